@@ -1,6 +1,7 @@
 #include "core/widgets/data/kpi_card.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/kpi_compact_scope.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/fit_label.h"
@@ -57,13 +58,6 @@ private:
     QColor m_background;
     bool m_compact;
 };
-
-QFont kpiFont(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 } // namespace
 
@@ -172,7 +166,7 @@ void KpiCard::rebuild()
     column->setSpacing(0);
     auto* label = new FitLabel(m_label);
     label->setObjectName(QStringLiteral("kpiLabel"));
-    label->setFont(kpiFont(font(), compact ? 11 : 12, QFont::Medium));
+    label->setFont(pixelFont(font(), compact ? 11 : 12, QFont::Medium));
     label->setColor(colors.inkMuted);
     column->addWidget(label);
     column->addSpacing(4);
@@ -181,7 +175,7 @@ void KpiCard::rebuild()
     row->setSpacing(compact ? 4 : 8);
     auto* value = new FitLabel(m_value);
     value->setObjectName(QStringLiteral("kpiValue"));
-    value->setFont(kpiFont(font(), compact ? 22 : 28, QFont::Bold));
+    value->setFont(pixelFont(font(), compact ? 22 : 28, QFont::Bold));
     value->setLetterSpacing(compact ? -0.25 : -0.5);
     value->setColor(m_look.valueColor.isValid() ? m_look.valueColor : colors.ink);
     row->addWidget(value, 1);
@@ -193,7 +187,7 @@ void KpiCard::rebuild()
         column->addSpacing(compact ? 2 : 4);
         auto* subtitle = new ElidedLabel(m_subtitle);
         subtitle->setObjectName(QStringLiteral("kpiSubtitle"));
-        subtitle->setFont(kpiFont(font(), compact ? 11 : 12, QFont::Medium));
+        subtitle->setFont(pixelFont(font(), compact ? 11 : 12, QFont::Medium));
         subtitle->setColor(m_look.subtitleColor.isValid() ? m_look.subtitleColor : colors.inkMuted);
         // Only a card made compact by its own flag gives its subtitle a second line.
         subtitle->setMaxLines(m_compact ? 2 : 1);

@@ -1,6 +1,7 @@
 #include "core/widgets/data/record_card_delegate.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -31,13 +32,6 @@ QJsonObject cardRecord(const QModelIndex& index) { return index.data(JsonRecordM
 QRect cardRect(const QRect& item, const QModelIndex& index)
 {
     return item.adjusted(0, index.row() > 0 ? RecordCardDelegate::gap : 0, 0, 0);
-}
-
-QFont sized(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
 }
 
 } // namespace
@@ -148,7 +142,7 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     const QString circleText = m_content.circleText ? m_content.circleText(record) : QString();
     if (!circleText.isEmpty()) {
         painter.setPen(Qt::white);
-        painter.setFont(sized(font, 12, QFont::DemiBold));
+        painter.setFont(pixelFont(font, 12, QFont::DemiBold));
         painter.drawText(parts.circle, Qt::AlignCenter, circleText);
     } else if (m_content.icon) {
         const QRect icon = parts.circle.adjusted((circleSize - circleIconSize) / 2, (circleSize - circleIconSize) / 2,
@@ -190,8 +184,8 @@ void RecordCardDelegate::paintTexts(
 {
     const AppColorsExt& colors = appColors();
     const QString subtitle = m_content.subtitle ? m_content.subtitle(record) : QString();
-    const QFont titleFont = sized(font, 15, QFont::DemiBold);
-    const QFont subtitleFont = sized(font, 13, QFont::Normal);
+    const QFont titleFont = pixelFont(font, 15, QFont::DemiBold);
+    const QFont subtitleFont = pixelFont(font, 13, QFont::Normal);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont).height() + 2;
     const std::optional<double> progress = m_content.progress ? m_content.progress(record) : std::nullopt;

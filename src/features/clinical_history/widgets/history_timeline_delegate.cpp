@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
@@ -59,15 +60,8 @@ TimelineStyle timelineStyleOf(const QJsonObject& record)
 
 QJsonObject timelineRecord(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
 
-QFont timelineFont(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-QFont infoFont(const QFont& base) { return timelineFont(base, 12, QFont::Normal); }
-QFont titleFont(const QFont& base) { return timelineFont(base, 14, QFont::DemiBold); }
+QFont infoFont(const QFont& base) { return pixelFont(base, 12, QFont::Normal); }
+QFont titleFont(const QFont& base) { return pixelFont(base, 14, QFont::DemiBold); }
 
 QString originLabelOf(const QJsonObject& record) { return historyOriginLabel(medicalRecordOrigin(record)); }
 
@@ -355,7 +349,7 @@ void HistoryTimelineDelegate::paintAttachments(
     painter.setBrush(QColor(0xF1, 0xED, 0xE4));
     painter.drawEllipse(parts.more);
     painter.setPen(QColor(0x6F, 0x78, 0x73));
-    painter.setFont(timelineFont(font, 13, QFont::Bold));
+    painter.setFont(pixelFont(font, 13, QFont::Bold));
     painter.drawText(parts.more, Qt::AlignCenter, QStringLiteral("+%1").arg(attachments.size() - parts.dots.size()));
 }
 

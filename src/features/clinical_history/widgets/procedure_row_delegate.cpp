@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -22,13 +23,6 @@ constexpr int procedureSpacing = 10;
 constexpr int procedureBadgeGap = 4;
 
 QJsonObject procedureRowOf(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
-
-QFont procedureFont(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 bool startsDay(const QJsonObject& row) { return !readText(row, u"procedure_day").isEmpty(); }
 
@@ -109,7 +103,7 @@ void ProcedureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const Layout parts = layout(option.rect, row, option.font);
     painter->save();
     if (parts.heading.isValid()) {
-        painter->setFont(procedureFont(option.font, 13, QFont::DemiBold));
+        painter->setFont(pixelFont(option.font, 13, QFont::DemiBold));
         painter->setPen(colors.ink);
         const QRect text = parts.heading.adjusted(procedurePaddingX, 4, -8, -6);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
@@ -133,12 +127,12 @@ void ProcedureRowDelegate::paintTexts(
     QPainter& painter, const Layout& parts, const QJsonObject& row, const QFont& font) const
 {
     const AppColorsExt& colors = appColors();
-    painter.setFont(procedureFont(font, 13, QFont::Normal));
+    painter.setFont(pixelFont(font, 13, QFont::Normal));
     painter.setPen(colors.inkSoft);
     painter.drawText(parts.date, Qt::AlignLeft | Qt::AlignVCenter, readText(row, u"procedure_date"));
     const QString subtitle = readText(row, u"procedure_subtitle");
-    const QFont titleFont = procedureFont(font, 14, QFont::DemiBold);
-    const QFont subtitleFont = procedureFont(font, 12, QFont::Normal);
+    const QFont titleFont = pixelFont(font, 14, QFont::DemiBold);
+    const QFont subtitleFont = pixelFont(font, 12, QFont::Normal);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont).height() + 2;
     const int top = parts.texts.top() + (parts.texts.height() - titleHeight - subtitleHeight) / 2;

@@ -1,6 +1,7 @@
 #include "features/fiscal/widgets/nfse_invoice_card_delegate.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -24,16 +25,9 @@ constexpr int nfseIconBox = 44;
 constexpr int nfseMenuButton = 32;
 constexpr int nfseCheckbox = 18;
 
-QFont nfseCardFont(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
+QFont nfseTitleFont(const QFont& base) { return pixelFont(base, 15, QFont::DemiBold); }
 
-QFont nfseTitleFont(const QFont& base) { return nfseCardFont(base, 15, QFont::DemiBold); }
-
-QFont nfseSubtitleFont(const QFont& base) { return nfseCardFont(base, 13, QFont::Normal); }
+QFont nfseSubtitleFont(const QFont& base) { return pixelFont(base, 13, QFont::Normal); }
 
 int nfseTextHeight(const QFont& base)
 {

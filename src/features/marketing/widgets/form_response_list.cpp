@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -22,13 +23,6 @@ constexpr int responseLinkHeight = 28;
 constexpr int responseLineGap = 2;
 
 QJsonObject responseAt(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
-
-QFont responseFont(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 } // namespace
 
@@ -64,13 +58,13 @@ int FormResponseDelegate::rowWidth() const { return std::max(160, m_view->viewpo
 
 QRect FormResponseDelegate::linkRectIn(const QRect& row, const QJsonObject& response) const
 {
-    const QFont name = responseFont(m_view->font(), 14, QFont::DemiBold);
-    const QFont small = responseFont(m_view->font(), 12);
+    const QFont name = pixelFont(m_view->font(), 14, QFont::DemiBold);
+    const QFont small = pixelFont(m_view->font(), 12);
     int top = row.top() + responsePadding + QFontMetrics(name).height() + responseLineGap;
     if (response.value(u"respondent_email").isString())
         top += QFontMetrics(small).height() + responseLineGap;
     const int width = std::min(row.width() - 2 * responsePadding,
-        QFontMetrics(responseFont(m_view->font(), 13, QFont::Medium)).horizontalAdvance(formResponseLinkLabel(response))
+        QFontMetrics(pixelFont(m_view->font(), 13, QFont::Medium)).horizontalAdvance(formResponseLinkLabel(response))
             + 40);
     return { row.left() + responsePadding - 4, top, width, responseLinkHeight };
 }
@@ -84,7 +78,7 @@ QSize FormResponseDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIn
 {
     const QJsonObject response = responseAt(index);
     const QRect link = linkRectIn(QRect(0, 0, rowWidth(), 0), response);
-    const QFontMetrics body(responseFont(m_view->font(), 13));
+    const QFontMetrics body(pixelFont(m_view->font(), 13));
     const int textWidth = rowWidth() - 2 * responsePadding;
     int height = link.bottom() + 1 + 4;
     for (const QString& line : formResponseLines(response))
@@ -101,7 +95,7 @@ void FormResponseDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     int top = row.top() + responsePadding;
-    const QFont name = responseFont(option.font, 14, QFont::DemiBold);
+    const QFont name = pixelFont(option.font, 14, QFont::DemiBold);
     painter->setFont(name);
     painter->setPen(colors.ink);
     const int nameHeight = QFontMetrics(name).height();
@@ -109,7 +103,7 @@ void FormResponseDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->fontMetrics().elidedText(formResponseName(response), Qt::ElideRight, textWidth));
     top += nameHeight + responseLineGap;
     if (const QJsonValue email = response.value(u"respondent_email"); email.isString()) {
-        const QFont small = responseFont(option.font, 12);
+        const QFont small = pixelFont(option.font, 12);
         painter->setFont(small);
         painter->setPen(colors.inkMuted);
         painter->drawText(QRect(row.left() + responsePadding, top, textWidth, QFontMetrics(small).height()),
@@ -121,12 +115,12 @@ void FormResponseDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const bool linked = response.value(u"patient").isObject();
     painter->drawPixmap(QRect(link.left() + 6, link.center().y() - 8, 16, 16),
         iconPixmap(linked ? u"check" : u"person_add_alt", accent, 16, painter->device()->devicePixelRatioF()));
-    painter->setFont(responseFont(option.font, 13, QFont::Medium));
+    painter->setFont(pixelFont(option.font, 13, QFont::Medium));
     painter->setPen(accent);
     painter->drawText(link.adjusted(28, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
         painter->fontMetrics().elidedText(formResponseLinkLabel(response), Qt::ElideRight, link.width() - 28));
     top = link.bottom() + 1 + 4;
-    painter->setFont(responseFont(option.font, 13));
+    painter->setFont(pixelFont(option.font, 13));
     painter->setPen(colors.inkSoft);
     for (const QString& line : formResponseLines(response)) {
         const QRect area = painter->fontMetrics().boundingRect(

@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -36,13 +37,6 @@ QJsonObject marketingCardRecord(const QModelIndex& index)
 QRect marketingCardRect(const QRect& item, const QModelIndex& index)
 {
     return item.adjusted(0, index.row() > 0 ? MarketingCardDelegate::gap : 0, 0, 0);
-}
-
-QFont marketingCardFont(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
 }
 
 // A square of `size` ending at `right`, centred on the card's middle line.
@@ -204,8 +198,8 @@ void MarketingCardDelegate::paintTexts(
     const AppColorsExt& colors = appColors();
     const QString title = m_content.title ? m_content.title(record) : QString();
     const QString subtitle = m_content.subtitle ? m_content.subtitle(record) : QString();
-    const QFont titleFont = marketingCardFont(font, 15, QFont::DemiBold);
-    const QFont subtitleFont = marketingCardFont(font, 13, QFont::Normal);
+    const QFont titleFont = pixelFont(font, 15, QFont::DemiBold);
+    const QFont subtitleFont = pixelFont(font, 13, QFont::Normal);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont).height() + 2;
     const int top = area.top() + (area.height() - titleHeight - subtitleHeight) / 2;

@@ -1,6 +1,7 @@
 #include "features/patients/widgets/birthday_tile_delegate.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -19,18 +20,11 @@ constexpr int birthdayAvatar = 40;
 constexpr int birthdaySpacing = 12;
 constexpr int birthdayDateWidth = 44;
 
-QFont birthdayFont(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 int birthdayTextHeight(const QFont& base, qsizetype lines)
 {
     const int name
-        = QFontMetrics(birthdayFont(base, base.pixelSize() > 0 ? base.pixelSize() : 14, QFont::DemiBold)).height();
-    return name + int(lines) * (QFontMetrics(birthdayFont(base, 12, QFont::Normal)).height() + 2);
+        = QFontMetrics(pixelFont(base, base.pixelSize() > 0 ? base.pixelSize() : 14, QFont::DemiBold)).height();
+    return name + int(lines) * (QFontMetrics(pixelFont(base, 12, QFont::Normal)).height() + 2);
 }
 
 } // namespace
@@ -69,7 +63,7 @@ void BirthdayTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QStringList lines = BirthdayMonths::contactLines(patient);
     int y = tile.top() + (tile.height() - birthdayTextHeight(option.font, lines.size())) / 2;
     const QFont nameFont
-        = birthdayFont(option.font, option.font.pixelSize() > 0 ? option.font.pixelSize() : 14, QFont::DemiBold);
+        = pixelFont(option.font, option.font.pixelSize() > 0 ? option.font.pixelSize() : 14, QFont::DemiBold);
     const QFontMetrics nameMetrics(nameFont);
     int nameWidth = width;
     QSize pill;
@@ -88,7 +82,7 @@ void BirthdayTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         badgePill::paint(*painter, mark, today, badgeColors(BadgeTone::gold), option.font);
     }
     y += nameMetrics.height();
-    const QFont small = birthdayFont(option.font, 12, QFont::Normal);
+    const QFont small = pixelFont(option.font, 12, QFont::Normal);
     painter->setFont(small);
     painter->setPen(colors.inkMuted);
     for (const QString& line : lines) {
@@ -98,8 +92,8 @@ void BirthdayTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         y += QFontMetrics(small).height();
     }
 
-    const QFont dayFont = birthdayFont(option.font, 22, QFont::Bold);
-    const QFont markFont = birthdayFont(option.font, 11, QFont::DemiBold);
+    const QFont dayFont = pixelFont(option.font, 22, QFont::Bold);
+    const QFont markFont = pixelFont(option.font, 11, QFont::DemiBold);
     const int dayHeight = QFontMetrics(dayFont).height();
     const int markHeight = QFontMetrics(markFont).height();
     const int dateTop = date.top() + (date.height() - dayHeight - markHeight) / 2;

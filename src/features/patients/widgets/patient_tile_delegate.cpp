@@ -1,6 +1,7 @@
 #include "features/patients/widgets/patient_tile_delegate.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -23,14 +24,7 @@ constexpr int tileButton = 32;
 constexpr int tileLineGap = 4;
 constexpr int tileChipGap = 6;
 
-QFont tileFont(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-int lineHeight(const QFont& base) { return std::max(QFontMetrics(tileFont(base, 12, QFont::Normal)).height(), 20); }
+int lineHeight(const QFont& base) { return std::max(QFontMetrics(pixelFont(base, 12, QFont::Normal)).height(), 20); }
 
 QString insuranceOf(const QJsonObject& patient) { return patient.value(u"insurance_name").toString().trimmed(); }
 
@@ -70,7 +64,7 @@ int PatientTileDelegate::lineCount(const QJsonObject& patient) const
 QSize PatientTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QJsonObject patient = index.data(JsonRecordModel::RecordRole).toJsonObject();
-    const int name = QFontMetrics(tileFont(option.font, 14, QFont::DemiBold)).height();
+    const int name = QFontMetrics(pixelFont(option.font, 14, QFont::DemiBold)).height();
     const int text = name + lineCount(patient) * (lineHeight(option.font) + tileLineGap);
     return { 0, std::max(tileAvatar, text) + 2 * tilePadding + 1 };
 }
@@ -111,7 +105,7 @@ void PatientTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const int width = std::max(0, right - left);
 
     int y = tile.top() + tilePadding;
-    const QFont nameFont = tileFont(option.font, 14, QFont::DemiBold);
+    const QFont nameFont = pixelFont(option.font, 14, QFont::DemiBold);
     const QFontMetrics nameMetrics(nameFont);
     painter->setFont(nameFont);
     painter->setPen(option.palette.color(QPalette::Text));
@@ -119,7 +113,7 @@ void PatientTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         nameMetrics.elidedText(name, Qt::ElideRight, width));
     y += nameMetrics.height() + tileLineGap;
 
-    const QFont small = tileFont(option.font, 12, QFont::Normal);
+    const QFont small = pixelFont(option.font, 12, QFont::Normal);
     const QFontMetrics smallMetrics(small);
     const int line = lineHeight(option.font);
     painter->setFont(small);

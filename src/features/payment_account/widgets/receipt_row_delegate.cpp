@@ -1,6 +1,7 @@
 #include "features/payment_account/widgets/receipt_row_delegate.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -32,18 +33,11 @@ QJsonObject receiptRowRecord(const QModelIndex& index)
     return index.data(JsonRecordModel::RecordRole).toJsonObject();
 }
 
-QFont receiptRowFont(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 QFont receiptTitleFont(const QFont& base, const ReceiptRow& row)
 {
     if (row.titleMuted)
-        return receiptRowFont(base, 12);
-    return receiptRowFont(base, 13, row.titleStrong ? QFont::DemiBold : QFont::Normal);
+        return pixelFont(base, 12);
+    return pixelFont(base, 13, row.titleStrong ? QFont::DemiBold : QFont::Normal);
 }
 
 int receiptRowLines(const ReceiptRow& row) { return 1 + (row.detail.isEmpty() ? 0 : 1) + (row.hint.isEmpty() ? 0 : 1); }
@@ -67,8 +61,8 @@ ReceiptRowDelegate::ReceiptRowDelegate(ReceiptRowContent content, QAbstractItemV
 int ReceiptRowDelegate::heightFor(int lines) const
 {
     const QFont base = m_view->font();
-    const int title = QFontMetrics(receiptRowFont(base, 13)).height();
-    const int small = QFontMetrics(receiptRowFont(base, 12)).height() + 2;
+    const int title = QFontMetrics(pixelFont(base, 13)).height();
+    const int small = QFontMetrics(pixelFont(base, 12)).height() + 2;
     const int text = title + std::max(0, lines - 1) * small;
     return 2 * receiptRowPaddingY + std::max(text, ActionButtonStrip::buttonSize) + gap;
 }
@@ -100,13 +94,13 @@ ReceiptRowDelegate::Layout ReceiptRowDelegate::layout(
         right = parts.buttons.left() - receiptRowSpacing / 2;
     }
     if (!row.textAction.isEmpty()) {
-        const int width = QFontMetrics(receiptRowFont(font, 13, QFont::DemiBold)).horizontalAdvance(row.textAction)
+        const int width = QFontMetrics(pixelFont(font, 13, QFont::DemiBold)).horizontalAdvance(row.textAction)
             + 2 * receiptRowTextActionPadding;
         parts.textAction = QRect(right - width, inner.center().y() - 16, width, 32);
         right = parts.textAction.left() - receiptRowSpacing / 2;
     }
     if (!row.amount.isEmpty()) {
-        const int width = QFontMetrics(receiptRowFont(font, 13, QFont::Medium)).horizontalAdvance(row.amount) + 2;
+        const int width = QFontMetrics(pixelFont(font, 13, QFont::Medium)).horizontalAdvance(row.amount) + 2;
         parts.amount = QRect(right - width, inner.top(), width, inner.height());
         right = parts.amount.left() - receiptRowSpacing;
     }
@@ -166,7 +160,7 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 
     if (!row.date.isEmpty()) {
-        painter->setFont(receiptRowFont(option.font, 13));
+        painter->setFont(pixelFont(option.font, 13));
         painter->setPen(colors.ink);
         painter->drawText(parts.lead, Qt::AlignLeft | Qt::AlignVCenter, row.date);
     } else if (!row.icon.isEmpty()) {
@@ -179,7 +173,7 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (row.badge)
         badgePill::paint(*painter, parts.badge, row.badge->text, badgeColors(row.badge->tone), option.font);
     if (parts.amount.isValid()) {
-        painter->setFont(receiptRowFont(option.font, 13, QFont::Medium));
+        painter->setFont(pixelFont(option.font, 13, QFont::Medium));
         painter->setPen(colors.ink);
         painter->drawText(parts.amount, Qt::AlignRight | Qt::AlignVCenter, row.amount);
     }
@@ -191,7 +185,7 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             painter->setBrush(tint);
             painter->drawRoundedRect(parts.textAction, 8, 8);
         }
-        painter->setFont(receiptRowFont(option.font, 13, QFont::DemiBold));
+        painter->setFont(pixelFont(option.font, 13, QFont::DemiBold));
         painter->setPen(colors.sage700);
         painter->drawText(parts.textAction, Qt::AlignCenter, row.textAction);
     }
@@ -212,9 +206,9 @@ void ReceiptRowDelegate::paintTexts(
     };
     QList<Line> lines { { row.title, receiptTitleFont(font, row), row.titleMuted ? colors.inkMuted : colors.ink } };
     if (!row.detail.isEmpty())
-        lines.append({ row.detail, receiptRowFont(font, 12), row.detailDanger ? colors.danger : colors.inkMuted });
+        lines.append({ row.detail, pixelFont(font, 12), row.detailDanger ? colors.danger : colors.inkMuted });
     if (!row.hint.isEmpty())
-        lines.append({ row.hint, receiptRowFont(font, 11), colors.danger });
+        lines.append({ row.hint, pixelFont(font, 11), colors.danger });
     int height = 0;
     for (const Line& line : lines)
         height += QFontMetrics(line.font).height() + 2;
