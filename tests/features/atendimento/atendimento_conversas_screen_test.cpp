@@ -157,11 +157,15 @@ TEST_F(AtendimentoConversasScreenTest, TheAddressStatusAndTheFiltersReachTheServ
     ASSERT_TRUE(chooseOption(screen->listColumn()->unreadChip(), QStringLiteral("Só não lidas")));
     ASSERT_TRUE(waitUntil([this] { return lists().back().queryValue("unread") == u"1"; }));
     EXPECT_FALSE(lists().back().query.hasQueryItem("channel"));
-    // The phone list stays until the unread answer replaces it: wait for one of another channel.
+    // The phone list and then the every-channel list may be shown before the unread answer replaces
+    // them: wait for a list of several channels where every conversation is unread.
     ASSERT_TRUE(waitUntil([screen] {
         const JsonList& shown = screen->state().conversations();
-        return std::any_of(shown.cbegin(), shown.cend(),
-            [](const QJsonObject& conversation) { return conversation.value(u"channel").toString() != u"phone"; });
+        const auto unread
+            = [](const QJsonObject& conversation) { return conversation.value(u"unread_count").toInt() > 0; };
+        return std::all_of(shown.cbegin(), shown.cend(), unread)
+            && std::any_of(shown.cbegin(), shown.cend(),
+                [](const QJsonObject& conversation) { return conversation.value(u"channel").toString() != u"phone"; });
     }));
     for (const QJsonObject& conversation : screen->state().conversations())
         EXPECT_GT(conversation.value(u"unread_count").toInt(), 0);
