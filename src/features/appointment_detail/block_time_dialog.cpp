@@ -346,6 +346,7 @@ QWidget* nameChoiceBox(const QString& searchLabel, const QList<QCheckBox*>& chec
         rows->addWidget(check);
     }
     auto* none = new QLabel(QStringLiteral("Nenhum resultado."), list);
+    none->setTextFormat(Qt::PlainText);
     none->setProperty("textRole", QStringLiteral("muted"));
     none->hide();
     rows->addWidget(none);

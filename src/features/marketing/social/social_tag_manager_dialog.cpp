@@ -69,6 +69,7 @@ SocialTagManagerDialog::SocialTagManagerDialog(QWidget* context, JsonList tags)
     column->addWidget(m_chips);
     column->addWidget(new DividerLine(this));
     auto* label = new QLabel(QStringLiteral("Nova tag"), this);
+    label->setTextFormat(Qt::PlainText);
     column->addWidget(label);
     m_name->setObjectName(QStringLiteral("socialNewTag"));
     m_name->setPlaceholderText(QStringLiteral("Nova tag"));
@@ -129,6 +130,7 @@ void SocialTagManagerDialog::rebuildChips()
     }
     if (m_tags.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("Nenhuma tag ainda."), m_chips);
+        none->setTextFormat(Qt::PlainText);
         none->setProperty("textRole", QStringLiteral("muted"));
         m_chipFlow->addWidget(none);
         return;

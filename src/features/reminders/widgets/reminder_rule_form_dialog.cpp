@@ -322,6 +322,7 @@ void ReminderRuleFormDialog::buildResponse()
         refresh();
     });
     m_responseTitle = new QLabel;
+    m_responseTitle->setTextFormat(Qt::PlainText);
     m_responseTitle->setObjectName(QStringLiteral("reminderResponseTitle"));
     m_responseTitle->setProperty("textRole", QStringLiteral("subtitle"));
     fields()->addFullWidthField(m_responseTitle);

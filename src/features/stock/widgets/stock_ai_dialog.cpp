@@ -135,6 +135,7 @@ QWidget* StockAiDialog::buildHeader()
     icon->setPixmap(iconPixmap(u"insights", appColors().gold700, 22));
     row->addWidget(icon);
     auto* title = new QLabel(QStringLiteral("Revezazu DE"), header);
+    title->setTextFormat(Qt::PlainText);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(title, 1);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);

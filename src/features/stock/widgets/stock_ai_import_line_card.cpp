@@ -243,6 +243,7 @@ QWidget* StockAiImportLineCard::buildNameCell()
         row->addWidget(validate);
     } else {
         m_status = new QLabel(cell);
+        m_status->setTextFormat(Qt::PlainText);
         m_status->setObjectName(QStringLiteral("stockAiImportStatus"));
         row->addWidget(m_status);
     }

@@ -148,6 +148,7 @@ QWidget* StockReportDialog::buildOverview()
 
     m_list = new QStackedWidget;
     auto* waiting = new QLabel(QStringLiteral("Carregando relatório…"));
+    waiting->setTextFormat(Qt::PlainText);
     waiting->setAlignment(Qt::AlignCenter);
     waiting->setProperty("textRole", QStringLiteral("muted"));
     m_model = new QStandardItemModel(this);
@@ -162,6 +163,7 @@ QWidget* StockReportDialog::buildOverview()
     connect(m_view, &QTreeView::collapsed, this,
         [this](const QModelIndex& index) { m_unfolded.remove(index.data(stockReportIdRole).toString()); });
     auto* none = new QLabel(QStringLiteral("Nenhum item corresponde aos filtros"));
+    none->setTextFormat(Qt::PlainText);
     none->setObjectName(QStringLiteral("stockReportNoItems"));
     none->setAlignment(Qt::AlignCenter);
     none->setProperty("textRole", QStringLiteral("muted"));
@@ -178,7 +180,9 @@ QWidget* StockReportDialog::buildPeriodRow()
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(new QLabel(QStringLiteral("Período:")));
+    auto* period = new QLabel(QStringLiteral("Período:"));
+    period->setTextFormat(Qt::PlainText);
+    row->addWidget(period);
     const std::pair<int, QString> presets[] = { { 30, QStringLiteral("Últimos 30 dias") },
         { 60, QStringLiteral("60 dias") }, { 90, QStringLiteral("90 dias") } };
     for (const auto& [days, label] : presets) {

@@ -105,6 +105,7 @@ QWidget* ScreenshotAnnotatorPage::makeTitleBar()
     m_close->setIconColor(Qt::white);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
     auto* title = new QLabel(QStringLiteral("Anotar captura"));
+    title->setTextFormat(Qt::PlainText);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     m_finish = makeFilledButton(QStringLiteral("Concluir"));
     m_finish->setObjectName(QStringLiteral("annotatorFinish"));

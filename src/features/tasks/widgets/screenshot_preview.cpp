@@ -26,6 +26,7 @@ ScreenshotPreview::ScreenshotPreview(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* caption = new QLabel(QStringLiteral("Captura de tela"));
+    caption->setTextFormat(Qt::PlainText);
     caption->setProperty("textRole", QStringLiteral("label"));
     column->addWidget(caption);
     m_image->setObjectName(QStringLiteral("screenshotPreviewImage"));
