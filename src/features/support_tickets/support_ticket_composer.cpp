@@ -50,7 +50,8 @@ QCoro::Task<> afterChatClosed()
     QTimer frame;
     frame.setSingleShot(true);
     frame.start(0);
-    co_await qCoro(&frame).waitForTimeout();
+    auto timer = qCoro(&frame);
+    co_await timer.waitForTimeout();
 }
 
 } // namespace

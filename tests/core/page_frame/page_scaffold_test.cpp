@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <optional>
+#include <utility>
+
 namespace oravela::tests {
 namespace {
 
@@ -327,6 +330,65 @@ TEST_F(PageFrameTest, CompactHeaderKeepsTwoIconActionsBesideTheTitle)
     resize(1000, 300);
     EXPECT_TRUE(header->isWide());
     EXPECT_EQ(header->actionPlacement(), PageHeader::ActionPlacement::wrapped);
+}
+
+// Gives its one widget the whole width until told to squeeze it, as a page's layout does when a sibling
+// grows or the window's breakpoint changes while the header is being put together.
+class SqueezingLayout final : public QLayout
+{
+public:
+    explicit SqueezingLayout(QWidget* parent)
+        : QLayout(parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~SqueezingLayout() override { delete m_item; }
+
+    void addItem(QLayoutItem* item) override { m_item = item; }
+    QSize sizeHint() const override { return m_item ? m_item->sizeHint() : QSize(); }
+    QSize minimumSize() const override { return {}; }
+    int count() const override { return m_item ? 1 : 0; }
+    QLayoutItem* itemAt(int index) const override { return index == 0 ? m_item : nullptr; }
+    QLayoutItem* takeAt(int index) override { return index == 0 ? std::exchange(m_item, nullptr) : nullptr; }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (m_item)
+            m_item->setGeometry(QRect(rect.topLeft(), QSize(squeezedTo.value_or(rect.width()), rect.height())));
+    }
+
+    std::optional<int> squeezedTo;
+
+private:
+    QLayoutItem* m_item = nullptr;
+};
+
+TEST_F(PageFrameTest, AHeaderSqueezedWhileItShowsItsNewArrangementTakesTheNarrowOne)
+{
+    auto* host = show(new QWidget, 1200, 300);
+    auto* layout = new SqueezingLayout(host);
+    auto* header = new PageHeader(QStringLiteral("Agenda"));
+    const QList<QWidget*> actions { makeOutlinedButton(QStringLiteral("Exportar")),
+        makeOutlinedButton(QStringLiteral("Bloquear")), makeFilledButton(QStringLiteral("Novo agendamento")) };
+    header->setActions(actions);
+    layout->addWidget(header);
+    header->show();
+    settle();
+    ASSERT_TRUE(header->isWide()) << header->width();
+
+    // The badge's new arrangement, once shown, lays the parents out and they narrow the header: the
+    // arrangement being shown must not be taken apart under it.
+    layout->squeezedTo = 520;
+    auto* badge = new QLabel(QStringLiteral("12 agendamentos"));
+    header->setTrailing(badge);
+    settle();
+
+    EXPECT_EQ(header->width(), 520);
+    EXPECT_FALSE(header->isWide());
+    EXPECT_EQ(header->actionPlacement(), PageHeader::ActionPlacement::strip);
+    EXPECT_TRUE(badge->isVisible());
+    for (QWidget* action : actions)
+        EXPECT_TRUE(action->isVisible());
 }
 
 TEST_F(PageFrameTest, SkeletonCardsFitTheArea)

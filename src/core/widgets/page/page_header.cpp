@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace oravela {
 
@@ -225,7 +226,24 @@ void PageHeader::releaseParts()
     m_middleBox = nullptr;
 }
 
+// Showing the new frame lays out the parents, which may resize this header across its breakpoint: the
+// nested request waits until the frame in hand is complete, or it would delete the frame being shown.
 void PageHeader::rebuild()
+{
+    if (m_building) {
+        m_rebuildAsked = true;
+        return;
+    }
+    m_building = true;
+    build();
+    // Once more, bounded: a header whose parents keep resizing it settles on the next resize.
+    if (std::exchange(m_rebuildAsked, false))
+        build();
+    m_rebuildAsked = false;
+    m_building = false;
+}
+
+void PageHeader::build()
 {
     releaseParts();
     const bool wide = isWide();

@@ -65,6 +65,7 @@ private:
     void replace(QPointer<QWidget>& slot, QWidget* part);
     void applyColors();
     void rebuild();
+    void build();
     void releaseParts();
     QWidget* buildTitleBlock(bool wide);
     QWidget* buildTitleRow(bool wide, QWidget* parent);
@@ -88,6 +89,8 @@ private:
     int m_wideFrom = 960;
 
     std::optional<bool> m_builtWide;
+    bool m_building = false;
+    bool m_rebuildAsked = false;
     ActionPlacement m_placement = ActionPlacement::none;
     QVBoxLayout* m_root;
     ElidedLabel* m_titleLabel;

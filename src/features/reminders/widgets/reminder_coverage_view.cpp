@@ -227,7 +227,8 @@ QCoro::Task<> ReminderCoverageView::send(QJsonObject row)
             byLink = status == u"no_automation";
         }
         if (byLink) {
-            const bool alive = co_await sendByLink(id, row.value(u"patient_name").toString(QStringLiteral("Paciente")));
+            const QString patientName = row.value(u"patient_name").toString(QStringLiteral("Paciente"));
+            const bool alive = co_await sendByLink(id, patientName);
             if (!alive)
                 co_return;
         }
@@ -258,7 +259,8 @@ QCoro::Task<bool> ReminderCoverageView::sendByLink(QString id, QString patientNa
     }
     m_sending.reset();
     redraw();
-    co_await showManualConfirmationDialog(this, text, link.value(u"whatsapp_number").toString(), patientName);
+    const QString number = link.value(u"whatsapp_number").toString();
+    co_await showManualConfirmationDialog(this, text, number, patientName);
     co_return !self.isNull();
 }
 
