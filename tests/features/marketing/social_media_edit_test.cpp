@@ -16,16 +16,52 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSlider>
 #include <QTest>
 #include <QThreadPool>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+// Keeps the shared pool's only thread busy while it lives, so picture work handed to the pool waits and the
+// dialog's "while it runs" state can be looked at; a fast machine would otherwise finish it before the wait.
+class HeldPool
+{
+public:
+    HeldPool()
+        : m_pool(QThreadPool::globalInstance())
+        , m_threads(m_pool->maxThreadCount())
+    {
+        m_pool->setMaxThreadCount(1);
+        m_pool->start([gate = m_gate] { gate->acquire(); });
+    }
+    ~HeldPool()
+    {
+        release();
+        m_pool->waitForDone();
+        m_pool->setMaxThreadCount(m_threads);
+    }
+    Q_DISABLE_COPY_MOVE(HeldPool)
+
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_gate->release();
+    }
+
+private:
+    QThreadPool* m_pool;
+    int m_threads;
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    bool m_released = false;
+};
 
 QRgb through(const ColorMatrix& matrix, QRgb pixel)
 {
@@ -279,11 +315,14 @@ TEST_F(MediaCropDialogTest, CancelGivesNothingAndAnUnreadablePictureCannotBeCrop
     MediaCropDialog* dialog = open(quarters(40, 40));
     ASSERT_TRUE(dialog);
     // While the crop runs, neither "Cancelar" nor Escape leaves; the crop's answer comes in the event loop.
+    auto held = std::make_unique<HeldPool>();
     ASSERT_TRUE(click(dialog, QStringLiteral("Avançar")));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Cancelar")));
     EXPECT_FALSE(button(dialog, QStringLiteral("Cancelar"))->isEnabled());
     EXPECT_TRUE(button(dialog, QStringLiteral("Recortando…")));
     dialog->reject();
     EXPECT_TRUE(dialog->isVisible());
+    held.reset();
     ASSERT_TRUE(waitUntil([dialog] { return dialog->isAdjusting(); }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Recorte")));
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
@@ -294,13 +333,14 @@ TEST_F(MediaCropDialogTest, CancelGivesNothingAndAnUnreadablePictureCannotBeCrop
     result.reset();
     dialog = open(quarters(400, 300));
     ASSERT_TRUE(dialog);
+    held = std::make_unique<HeldPool>();
     QTest::mouseClick(chip(dialog, QStringLiteral("Girar")), Qt::LeftButton);
     EXPECT_FALSE(chip(dialog, QStringLiteral("Girar"))->isEnabled());
     dialog->reject();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_FALSE(result->has_value());
     // The turn then ends into the closed dialog's absence (the tear-down runs its answer).
-    QThreadPool::globalInstance()->waitForDone();
+    held.reset();
 
     result.reset();
     QWidget* host = show(new QWidget);
