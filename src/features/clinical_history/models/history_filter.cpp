@@ -142,17 +142,21 @@ QList<HistoryEntry> filteredHistory(const QList<HistoryEntry>& entries, const Hi
     const QStringList words = historySearchWords(filter.search.trimmed().toLower());
     const bool byCategory = catalog && filter.subTab == u"triagem";
     std::vector<std::pair<QDateTime, HistoryEntry>> visible;
+    const bool byPeriod = filter.start || filter.end;
     for (const HistoryEntry& entry : historyOfSubTab(entries, filter.subTab)) {
         const QJsonObject& record = entry.record;
-        const auto at = serviceClinicTime(record.value(u"recorded_at"), clock);
+        // The instant orders the entries as their clinic times would; the clinic's day is read only for a
+        // period.
+        const auto instant = parseServiceInstant(record.value(u"recorded_at"));
         if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
             || !historyPickAllows(filter.authorIds, historyPickId(record, u"author"))
-            || !historyPickAllows(filter.tagIds, historyPickId(record, u"tag")) || !historyPeriodAllows(filter, at)
+            || !historyPickAllows(filter.tagIds, historyPickId(record, u"tag"))
+            || (byPeriod && !historyPeriodAllows(filter, instant ? std::optional(clock.at(*instant)) : std::nullopt))
             || !historyHasEveryWord(record, words)
             || (byCategory
                 && !catalog->admits(procedureName(record), filter.procedureCategory, filter.procedureSubcategory)))
             continue;
-        visible.emplace_back(at.value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)), entry);
+        visible.emplace_back(instant.value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)), entry);
     }
     std::ranges::stable_sort(visible, [](const auto& a, const auto& b) { return a.first > b.first; });
     QList<HistoryEntry> sorted;
