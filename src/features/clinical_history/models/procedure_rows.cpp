@@ -219,7 +219,8 @@ JsonList filterProcedures(
             if (day < *filter.start || day > *filter.end)
                 continue;
         }
-        if (!query.isEmpty() && !(QStringList { name } + additionalProcedures(entry)).join(u' ').toLower().contains(query))
+        if (!query.isEmpty()
+            && !(QStringList { name } + additionalProcedures(entry)).join(u' ').toLower().contains(query))
             continue;
         shown.append(entry);
     }
