@@ -119,6 +119,28 @@ TEST(ClinicalHistoryRulesTest, PeriodAndOrderFollowTheClinicsDays)
     EXPECT_FALSE(filter.isActive());
 }
 
+// The panel reads a sub-tab's entries and every count in one pass: it must agree with the two separate
+// readings for every sub-tab, an unknown one included.
+TEST(ClinicalHistoryRulesTest, OnePassSubTabAgreesWithItsCounts)
+{
+    const QList<HistoryEntry> entries = mergeClinicalHistory(
+        {
+            historyJson(R"({"id": 1, "record_type": "note"})"),
+            historyJson(R"({"id": 2, "record_type": "agendamento", "metadata": {"triage": "pressão"}})"),
+            historyJson(R"({"id": 3, "record_type": "agendamento"})"),
+            historyJson(R"({"id": 4, "record_type": "evolution", "metadata": {"origin": "outros"}})"),
+            historyJson(R"({"id": 5, "record_type": "anamnesis"})"),
+        },
+        { historyJson(R"({"id": 6, "title": "Atestado"})") }, {}, {});
+    for (const char* subTab : { "medico", "triagem", "outros", "tudo", "nenhuma" }) {
+        const HistorySubTab chosen = historySubTab(entries, subTab);
+        EXPECT_EQ(historyKeys(chosen.entries), historyKeys(historyOfSubTab(entries, subTab))) << subTab;
+        EXPECT_EQ(chosen.counts, historySubTabCounts(entries)) << subTab;
+    }
+    EXPECT_EQ(historySubTab(entries, "medico").counts.value("medico"), 3);
+    EXPECT_EQ(historySubTab(entries, "medico").counts.value("tudo"), 6);
+}
+
 TEST(ClinicalHistoryRulesTest, PickersOfferWhatTheEntriesHold)
 {
     const QList<HistoryEntry> entries = mergeClinicalHistory(

@@ -41,12 +41,13 @@ QString historyOriginLabel(const QString& key)
 
 QString medicalRecordOrigin(const QJsonObject& entry)
 {
-    const QJsonValue metadata = entry.value(u"metadata");
-    if (metadata.isObject() && isHistoryOriginKey(metadata.toObject().value(u"origin")))
-        return metadata.toObject().value(u"origin").toString();
-    if (isHistoryOriginKey(entry.value(u"history_origin")))
-        return entry.value(u"history_origin").toString();
-    if (metadata.isObject() && !metadata.toObject().value(u"triage").toString().trimmed().isEmpty())
+    // Each value is looked up once: every redraw asks this of every entry.
+    const QJsonObject metadata = entry.value(u"metadata").toObject();
+    if (const QJsonValue origin = metadata.value(u"origin"); isHistoryOriginKey(origin))
+        return origin.toString();
+    if (const QJsonValue origin = entry.value(u"history_origin"); isHistoryOriginKey(origin))
+        return origin.toString();
+    if (!metadata.value(u"triage").toString().trimmed().isEmpty())
         return QStringLiteral("triagem");
     if (readBool(entry, u"is_document") || readBool(entry, u"is_prescription"))
         return QStringLiteral("medico");

@@ -55,13 +55,18 @@ QList<AppSelectOption> historyPersonOptions(const QList<HistoryEntry>& entries, 
     QStringList order;
     QHash<QString, QString> names;
     for (const HistoryEntry& entry : entries) {
-        const auto id = historyPickId(entry.record, key);
-        const QJsonValue name = entry.record.value(key).toObject().value(u"name");
-        if (!id || (needsName ? name.toString().isEmpty() : name.isUndefined()))
+        // The person is read once: the pickers are refilled from every entry at each redraw.
+        const QJsonValue person = entry.record.value(key);
+        if (!person.isObject())
             continue;
-        if (!names.contains(*id))
-            order.append(*id);
-        names.insert(*id, name.toString());
+        const QJsonObject fields = person.toObject();
+        const QString id = jsonIdAsString(fields.value(u"id")).value_or(QString()).trimmed();
+        const QJsonValue name = fields.value(u"name");
+        if (id.isEmpty() || (needsName ? name.toString().isEmpty() : name.isUndefined()))
+            continue;
+        if (!names.contains(id))
+            order.append(id);
+        names.insert(id, name.toString());
     }
     QList<AppSelectOption> options;
     for (const QString& id : order)
@@ -113,6 +118,22 @@ QHash<QString, int> historySubTabCounts(const QList<HistoryEntry>& entries)
     return counts;
 }
 
+HistorySubTab historySubTab(const QList<HistoryEntry>& entries, const QString& subTab)
+{
+    HistorySubTab found;
+    const bool everything = subTab == u"tudo";
+    if (everything)
+        found.entries = entries;
+    for (const HistoryEntry& entry : entries) {
+        const QString origin = medicalRecordOrigin(entry.record);
+        ++found.counts[origin];
+        if (!everything && origin == subTab)
+            found.entries.append(entry);
+    }
+    found.counts.insert(QStringLiteral("tudo"), int(entries.size()));
+    return found;
+}
+
 namespace {
 
 QStringList historySearchWords(const QString& query)
@@ -138,21 +159,31 @@ bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query)
 QList<HistoryEntry> filteredHistory(const QList<HistoryEntry>& entries, const HistoryFilter& filter,
     const ClinicClock& clock, const ProcedureCatalog* catalog)
 {
+    return filteredSubTabHistory(historyOfSubTab(entries, filter.subTab), filter, clock, catalog);
+}
+
+QList<HistoryEntry> filteredSubTabHistory(const QList<HistoryEntry>& subTabEntries, const HistoryFilter& filter,
+    const ClinicClock& clock, const ProcedureCatalog* catalog)
+{
     // The words are split once for the whole list, not once per entry.
     const QStringList words = historySearchWords(filter.search.trimmed().toLower());
     const bool byCategory = catalog && filter.subTab == u"triagem";
     std::vector<std::pair<QDateTime, HistoryEntry>> visible;
-    for (const HistoryEntry& entry : historyOfSubTab(entries, filter.subTab)) {
+    const bool byPeriod = filter.start || filter.end;
+    for (const HistoryEntry& entry : subTabEntries) {
         const QJsonObject& record = entry.record;
-        const auto at = serviceClinicTime(record.value(u"recorded_at"), clock);
+        // The instant orders the entries as their clinic times would; the clinic's day is read only for a
+        // period.
+        const auto instant = parseServiceInstant(record.value(u"recorded_at"));
         if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
             || !historyPickAllows(filter.authorIds, historyPickId(record, u"author"))
-            || !historyPickAllows(filter.tagIds, historyPickId(record, u"tag")) || !historyPeriodAllows(filter, at)
+            || !historyPickAllows(filter.tagIds, historyPickId(record, u"tag"))
+            || (byPeriod && !historyPeriodAllows(filter, instant ? std::optional(clock.at(*instant)) : std::nullopt))
             || !historyHasEveryWord(record, words)
             || (byCategory
                 && !catalog->admits(procedureName(record), filter.procedureCategory, filter.procedureSubcategory)))
             continue;
-        visible.emplace_back(at.value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)), entry);
+        visible.emplace_back(instant.value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)), entry);
     }
     std::ranges::stable_sort(visible, [](const auto& a, const auto& b) { return a.first > b.first; });
     QList<HistoryEntry> sorted;

@@ -42,12 +42,23 @@ QList<HistoryEntry> historyOfSubTab(const QList<HistoryEntry>& entries, const QS
 // How many entries each origin holds, and "tudo" all.
 QHash<QString, int> historySubTabCounts(const QList<HistoryEntry>& entries);
 
+// One sub-tab's entries with every sub-tab's count, read in one pass over the entries.
+struct HistorySubTab
+{
+    QList<HistoryEntry> entries;
+    QHash<QString, int> counts;
+};
+HistorySubTab historySubTab(const QList<HistoryEntry>& entries, const QString& subTab);
+
 // Every word of the query, accents and case aside, is somewhere in the title, body or author's name.
 bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query);
 
 // The sub-tab's entries that pass every filter, newest first; undated entries last. Days are the clinic's.
 // The procedure categories count on "triagem" only, once the catalogue is known.
 QList<HistoryEntry> filteredHistory(const QList<HistoryEntry>& entries, const HistoryFilter& filter,
+    const ClinicClock& clock, const ProcedureCatalog* catalog = nullptr);
+// The same, from entries already of the filter's sub-tab.
+QList<HistoryEntry> filteredSubTabHistory(const QList<HistoryEntry>& subTabEntries, const HistoryFilter& filter,
     const ClinicClock& clock, const ProcedureCatalog* catalog = nullptr);
 
 // Choices of the three pickers, from the entries shown in the sub-tab, in order of first appearance.

@@ -70,11 +70,14 @@ bool procedureSameIds(const QJsonValue& a, const QJsonValue& b)
 
 QStringList procedureDistinctSorted(const JsonList& ranked, QString (*read)(const QJsonObject&))
 {
+    QSet<QString> seen;
     QStringList names;
     for (const QJsonObject& entry : ranked) {
         const QString name = read(entry);
-        if (!name.trimmed().isEmpty() && !names.contains(name))
+        if (!name.trimmed().isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
             names.append(name);
+        }
     }
     std::ranges::sort(names);
     return names;
@@ -152,12 +155,14 @@ JsonList rankedProcedures(const JsonList& records)
     JsonList kept;
     QHash<QString, qsizetype> byAppointment;
     for (const QJsonObject& entry : executions) {
-        const QString name = procedureName(entry).trimmed().toLower();
-        const qint64 minute = procedureMinuteKey(entry);
-        const QSet<qint64> folded = foldedMinutes.value(name);
-        if (additionalProcedures(entry).isEmpty()
-            && (folded.contains(minute) || folded.contains(minute - 1) || folded.contains(minute + 1)))
-            continue;
+        // Only a name some record folded in has its minute read.
+        const auto folded = foldedMinutes.isEmpty() ? foldedMinutes.cend()
+                                                    : foldedMinutes.constFind(procedureName(entry).trimmed().toLower());
+        if (folded != foldedMinutes.cend() && additionalProcedures(entry).isEmpty()) {
+            const qint64 minute = procedureMinuteKey(entry);
+            if (folded->contains(minute) || folded->contains(minute - 1) || folded->contains(minute + 1))
+                continue;
+        }
         const QString appointment = recordValueText(readMap(entry, u"metadata").value(u"appointment_id"));
         if (appointment.isEmpty()) {
             kept.append(entry);
@@ -199,20 +204,23 @@ JsonList filterProcedures(
 {
     const QString query = filter.search.trimmed().toLower();
     JsonList shown;
+    // Only what a filter asks for is read from each entry.
+    const bool byName = !filter.category.isEmpty() || !filter.procedure.isEmpty() || !query.isEmpty();
     for (const QJsonObject& entry : ranked) {
-        if (!catalog.admits(procedureName(entry), filter.category, filter.subcategory))
+        const QString name = byName ? procedureName(entry) : QString();
+        if (!filter.category.isEmpty() && !catalog.admits(name, filter.category, filter.subcategory))
             continue;
         if (!filter.professional.isEmpty() && procedurePerformerName(entry) != filter.professional)
             continue;
-        if (!filter.procedure.isEmpty() && procedureName(entry) != filter.procedure)
+        if (!filter.procedure.isEmpty() && name != filter.procedure)
             continue;
         if (filter.start && filter.end) {
             const QDate day = clock.at(procedureInstant(entry)).date();
             if (day < *filter.start || day > *filter.end)
                 continue;
         }
-        const QString text = (QStringList { procedureName(entry) } + additionalProcedures(entry)).join(u' ').toLower();
-        if (!query.isEmpty() && !text.contains(query))
+        if (!query.isEmpty()
+            && !(QStringList { name } + additionalProcedures(entry)).join(u' ').toLower().contains(query))
             continue;
         shown.append(entry);
     }

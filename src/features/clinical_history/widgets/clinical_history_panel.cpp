@@ -220,9 +220,10 @@ void ClinicalHistoryPanel::refresh()
     const MedicalRecordState& state = *m_record.state;
     m_drawn = { {}, state.records(), state.documents(), state.prescriptions(), state.formularios() };
     const QList<HistoryEntry> all = allEntries();
-    const QList<HistoryEntry> subTab = historyOfSubTab(all, m_filter.subTab);
-    m_visible = filteredHistory(all, m_filter, m_clock, &catalog());
-    refreshSubTabs(historySubTabCounts(all));
+    const HistorySubTab chosen = historySubTab(all, m_filter.subTab);
+    const QList<HistoryEntry>& subTab = chosen.entries;
+    m_visible = filteredSubTabHistory(subTab, m_filter, m_clock, &catalog());
+    refreshSubTabs(chosen.counts);
     refreshOptions(subTab);
     refreshHeader(!subTab.isEmpty());
     m_header->setProperty("subTabCount", int(subTab.size()));

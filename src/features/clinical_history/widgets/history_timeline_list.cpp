@@ -1,9 +1,8 @@
 #include "features/clinical_history/widgets/history_timeline_list.h"
 
-#include "core/json/json_read.h"
-#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "features/clinical_history/widgets/history_timeline_delegate.h"
+#include "features/clinical_history/widgets/lazy_record_model.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -16,16 +15,13 @@ namespace oravela {
 
 HistoryTimelineList::HistoryTimelineList(const ClinicClock& clock, QWidget* parent)
     : QWidget(parent)
-    , m_model(new JsonRecordModel(this))
+    , m_model(new LazyRecordModel(QStringLiteral("title"), this))
     , m_view(new QListView(this))
     , m_delegate(new HistoryTimelineDelegate(clock, m_view))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    DataColumn title;
-    title.reader = [](const QJsonObject& record) { return QVariant(readText(record, u"title")); };
-    m_model->setColumns({ title });
     m_view->setObjectName(QStringLiteral("historyList"));
     m_view->setStyleSheet(QStringLiteral("QListView#historyList { background: transparent; border: none; }"));
     m_view->setFrameShape(QFrame::NoFrame);
@@ -54,17 +50,17 @@ HistoryTimelineList::HistoryTimelineList(const ClinicClock& clock, QWidget* pare
 void HistoryTimelineList::setEntries(
     const QList<HistoryEntry>& entries, const std::function<bool(const HistoryEntry&)>& movable)
 {
-    JsonList rows;
-    rows.reserve(entries.size());
-    for (const HistoryEntry& entry : entries) {
-        QJsonObject row = entry.record;
-        row.insert(QStringLiteral("history_key"), entry.key);
-        row.insert(QStringLiteral("history_movable"), movable(entry));
-        rows.append(row);
-    }
+    m_entries = entries;
     // A redraw of the same list keeps where the user had scrolled to.
     const int scrolled = m_view->verticalScrollBar()->value();
-    m_model->setRecords(std::move(rows));
+    // An entry is given its key and movability when first drawn: a long history is not copied whole.
+    m_model->setRows(int(m_entries.size()), [this, movable](int row) {
+        const HistoryEntry& entry = m_entries.at(row);
+        QJsonObject record = entry.record;
+        record.insert(QStringLiteral("history_key"), entry.key);
+        record.insert(QStringLiteral("history_movable"), movable(entry));
+        return record;
+    });
     m_view->doItemsLayout();
     m_view->verticalScrollBar()->setValue(scrolled);
     m_jumps->setWanted(entries.size() > 4);
@@ -74,9 +70,8 @@ int HistoryTimelineList::count() const { return m_model->rowCount(); }
 
 std::optional<int> HistoryTimelineList::rowOf(const QString& key) const
 {
-    const JsonList& rows = m_model->records();
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows.at(row).value(u"history_key").toString() == key)
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (m_entries.at(row).key == key)
             return row;
     }
     return std::nullopt;
@@ -110,7 +105,7 @@ bool HistoryTimelineList::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         const QModelIndex current = m_view->currentIndex();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
-            Q_EMIT openRequested(readText(m_model->record(current.row()), u"history_key"));
+            Q_EMIT openRequested(m_entries.at(current.row()).key);
             return true;
         }
     }

@@ -14,10 +14,10 @@ namespace oravela {
 
 class ClinicClock;
 class HistoryTimelineDelegate;
-class JsonRecordModel;
+class LazyRecordModel;
 class ScrollJumpButtons;
 
-// The entries of the history as one list view over a JsonRecordModel, each drawn by
+// The entries of the history as one list view over a LazyRecordModel, each drawn by
 // HistoryTimelineDelegate, with the buttons that glide to its ends past four entries. Entries are found
 // by their key (kind and id), never by their row.
 class HistoryTimelineList : public QWidget
@@ -49,7 +49,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    JsonRecordModel* m_model;
+    LazyRecordModel* m_model;
+    // The listed entries, in the list's order.
+    QList<HistoryEntry> m_entries;
     QListView* m_view;
     HistoryTimelineDelegate* m_delegate;
     ScrollJumpButtons* m_jumps;

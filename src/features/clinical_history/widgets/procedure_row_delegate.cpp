@@ -7,6 +7,7 @@
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/clinical_history/widgets/lazy_record_model.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -93,7 +94,10 @@ QRect ProcedureRowDelegate::signatureRect(const QRect& item, const QJsonObject& 
 
 QSize ProcedureRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    return { 0, rowHeight + (startsDay(procedureRowOf(index)) ? headingHeight : 0) };
+    // A model that knows where days start answers without building the row.
+    const QVariant starts = index.data(LazyRecordModel::startsGroupRole);
+    const bool heading = starts.isValid() ? starts.toBool() : startsDay(procedureRowOf(index));
+    return { 0, rowHeight + (heading ? headingHeight : 0) };
 }
 
 void ProcedureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

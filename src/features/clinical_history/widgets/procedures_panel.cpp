@@ -9,7 +9,6 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
-#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -19,6 +18,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/services/procedure_catalog_source.h"
+#include "features/clinical_history/widgets/lazy_record_model.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/procedure_row_delegate.h"
@@ -80,10 +80,7 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     m_filterBar->setObjectName(QStringLiteral("proceduresFilterBar"));
     column->addWidget(m_filterBar);
     buildFilters();
-    m_model = new JsonRecordModel(this);
-    DataColumn title;
-    title.reader = [](const QJsonObject& row) { return QVariant(readText(row, u"procedure_title")); };
-    m_model->setColumns({ title });
+    m_model = new LazyRecordModel(QStringLiteral("procedure_title"), this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("proceduresList"));
     m_list->setStyleSheet(QStringLiteral("QListView#proceduresList { background: transparent; border: none; }"));
@@ -233,33 +230,45 @@ void ProceduresPanel::refreshList()
 {
     m_filterBar->setHasActiveFilters(m_filter.isActive());
     m_shown = filterProcedures(m_ranked, m_filter, m_clock, catalog());
-    JsonList rows;
-    rows.reserve(m_shown.size());
+    QStringList days;
+    QList<bool> startsDay;
+    days.reserve(m_shown.size());
+    startsDay.reserve(m_shown.size());
     std::optional<std::optional<QDate>> lastDay;
-    for (const QJsonObject& entry : m_shown) {
+    for (const QJsonObject& entry : std::as_const(m_shown)) {
         const std::optional<QDateTime> at = serviceClinicTime(entry.value(u"recorded_at"), m_clock);
-        QJsonObject row = rowOf(entry, at);
         const std::optional<QDate> day = at ? std::optional(at->date()) : std::nullopt;
         // The heading is written once per day: the rows come newest first.
-        if (!lastDay || *lastDay != day)
-            row.insert(QStringLiteral("procedure_day"), procedureDayHeading(day));
+        startsDay.append(!lastDay || *lastDay != day);
+        days.append(startsDay.back() ? procedureDayHeading(day) : QString());
         lastDay = day;
-        rows.append(row);
     }
     // A redraw (filters, signatures, reloads) keeps the list where the user had scrolled to.
     const int scrolled = m_list->verticalScrollBar()->value();
-    m_model->setRecords(std::move(rows));
+    // A row's look is worked out when it is first drawn, from the panel's state of this redraw.
+    m_model->setRows(
+        int(m_shown.size()),
+        [this, days](int row) {
+            const QJsonObject& entry = m_shown.at(row);
+            QJsonObject look = rowOf(entry, serviceClinicTime(entry.value(u"recorded_at"), m_clock));
+            if (!days.at(row).isEmpty())
+                look.insert(QStringLiteral("procedure_day"), days.at(row));
+            return look;
+        },
+        startsDay);
     m_list->doItemsLayout();
     m_list->verticalScrollBar()->setValue(scrolled);
     const bool none = m_shown.isEmpty();
     m_list->setVisible(!none);
     m_empty->setVisible(none);
-    m_empty->setText(procedureRecordCount(m_drawnRecords) == 0
-            ? QStringLiteral("Nenhum procedimento registrado")
-            : QStringLiteral("Nenhum procedimento encontrado\nTente ajustar a busca ou os filtros."));
+    // Counted only when the empty state shows.
+    if (none)
+        m_empty->setText(procedureRecordCount(m_drawnRecords) == 0
+                ? QStringLiteral("Nenhum procedimento registrado")
+                : QStringLiteral("Nenhum procedimento encontrado\nTente ajustar a busca ou os filtros."));
 }
 
-// What the row shows, worked out once per redraw so painting only reads it.
+// What the row shows, worked out once per row and redraw so painting only reads it.
 QJsonObject ProceduresPanel::rowOf(const QJsonObject& entry, const std::optional<QDateTime>& at) const
 {
     QJsonObject row = entry;
@@ -379,8 +388,11 @@ void ProceduresPanel::scrollToOpenedAppointment()
 // The opened row a fifth of the way down; false when no row is the opened one.
 bool ProceduresPanel::placeOpenedRow()
 {
+    // The same test as the row's tint, on the execution: no row is built for it.
+    const auto opened = m_record.state->route().appointmentId;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (!readBool(m_model->record(row), u"procedure_opened"))
+        const QString appointment = procedureAppointmentKey(m_shown.at(row));
+        if (appointment.isEmpty() || appointment != opened)
             continue;
         const QRect item = m_list->visualRect(m_model->index(row, 0));
         QScrollBar* bar = m_list->verticalScrollBar();

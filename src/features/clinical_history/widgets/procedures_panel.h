@@ -3,6 +3,7 @@
 #include "core/widgets/data/record_action.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"
+#include "features/clinical_history/widgets/lazy_record_model.h"
 #include "features/clinical_history/widgets/record_tab_filters.h"
 #include "features/medical_records/medical_record_slots.h"
 
@@ -17,7 +18,6 @@ class QListView;
 
 namespace oravela {
 
-class JsonRecordModel;
 class ProcedureCatalogSource;
 class ProcedureRowDelegate;
 
@@ -43,7 +43,7 @@ public:
     PageHeader* header() const { return m_header; }
     QListView* list() const { return m_list; }
     ProcedureRowDelegate* rowDelegate() const { return m_rows; }
-    JsonRecordModel* rowModel() const { return m_model; }
+    LazyRecordModel* rowModel() const { return m_model; }
     // The row whose title starts so, as drawn.
     std::optional<int> rowOfTitle(const QString& titleStart) const;
 
@@ -86,7 +86,7 @@ private:
     AppChipSelect* m_procedures = nullptr;
     AppChipSelect* m_performers = nullptr;
     PeriodFilter* m_period = nullptr;
-    JsonRecordModel* m_model = nullptr;
+    LazyRecordModel* m_model = nullptr;
     QListView* m_list = nullptr;
     ProcedureRowDelegate* m_rows = nullptr;
     QLabel* m_empty = nullptr;
