@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "core/utils/app_select_option.h"
+#include "features/financial/financial_category_manage.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -30,7 +30,7 @@ struct ExpenseFormInputs
     // Expense categories, top-level and subcategories together.
     JsonList categories;
     // The category select's entry that opens category management.
-    std::optional<AppSelectManage> manage = std::nullopt;
+    std::optional<FinancialCategoryManage> manage = std::nullopt;
     std::optional<QJsonObject> entry = std::nullopt;
     std::optional<qint64> initialAmountCents = std::nullopt;
     QString initialDescription = {};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "core/utils/app_select_option.h"
+#include "features/financial/financial_category_manage.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -31,7 +31,7 @@ struct FinancialEntryInputs
     // The page's categories of both types.
     JsonList categories;
     JsonList members;
-    std::optional<AppSelectManage> manage = std::nullopt;
+    std::optional<FinancialCategoryManage> manage = std::nullopt;
     std::optional<QJsonObject> entry = std::nullopt;
     QString type = QStringLiteral("income");
     std::optional<qint64> initialAmountCents = std::nullopt;

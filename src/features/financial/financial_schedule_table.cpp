@@ -239,8 +239,10 @@ void FinancialScheduleTable::refresh()
     m_model->setSelection(selected);
     m_model->setHighlighted(m_inputs.highlightedEntryId);
 
-    const Qt::CheckState state = scheduleHeaderCheckState(m_visible, selected);
-    const bool anyOpen = std::any_of(m_visible.cbegin(), m_visible.cend(), isSelectableScheduleRow);
+    // Only a table that ticks rows shows the tick-all box: the others need no pass over the rows for it.
+    const bool ticks = m_inputs.selectedIds.has_value();
+    const Qt::CheckState state = ticks ? scheduleHeaderCheckState(m_visible, selected) : Qt::Unchecked;
+    const bool anyOpen = ticks && std::any_of(m_visible.cbegin(), m_visible.cend(), isSelectableScheduleRow);
     m_header->setSort(m_sort);
     m_header->setSelection(m_inputs.selectedIds.has_value(), state, anyOpen);
     m_compactCheck->setVisible(m_inputs.selectedIds.has_value());

@@ -3,18 +3,23 @@
 // status changes, cancelling and deleting, with the demo clinic behind the page.
 
 #include "core/api/financial/financial_api.h"
+#include "core/api/financial_register/financial_register_api.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/financial/financial_entry_dialogs.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/models/entry_form_rules.h"
 #include "features/financial/screens/financial_entry_actions.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/entry_installment_preview.h"
+#include "features/financial/widgets/expense_form_dialog.h"
+#include "features/financial/widgets/financial_categories_manager.h"
 #include "features/financial/widgets/financial_entry_dialog.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_tab_panel.h"
@@ -563,4 +568,121 @@ TEST_F(FinancialEntryScreenTest, AReceivableIsLinkedToThePlanThatCoversItsAppoin
     ASSERT_TRUE(
         waitUntil([&] { return ready(screen) && !entryOf(screen, "fe67").value(u"linkable_plan").isObject(); }));
     EXPECT_TRUE(table->partRect(QStringLiteral("fe67"), ScheduleHit::linkPlan).isEmpty());
+}
+
+namespace {
+
+// Opens the category select's searchable menu and answers its manage entry.
+AppManageEntry* openManageEntry(AppSelectField* field)
+{
+    field->open();
+    AppSelectSearchMenu* menu = nullptr;
+    if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+        return nullptr;
+    return menu->findChild<AppManageEntry*>();
+}
+
+QStringList optionLabels(const AppSelectField* field)
+{
+    QStringList labels;
+    for (const AppSelectOption& option : field->options())
+        labels.append(option.label);
+    return labels;
+}
+
+} // namespace
+
+// A category created from inside the income editor or the expense form is offered there once the manager
+// closes, what was typed meanwhile stays, and the save sends the new category.
+TEST_F(FinancialEntryScreenTest, ACategoryAddedFromTheFormIsOfferedThereAndSaved)
+{
+    struct Case
+    {
+        const char* name;
+        QString pageType;
+        QString rowId;
+        QString categoryField;
+        QString descriptionField;
+        QString typeLabel;
+        QString newCategory;
+    };
+    const Case cases[] {
+        { "receivable", "income", "fe24", "entryCategory", "entryDescription", "Receita", "Estética" },
+        { "payable", "expense", "fe47", "expenseCategory", "expenseName", "Despesa", "Manutenção" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinancialScreen* screen = openPage(c.pageType);
+        FinancialScheduleTable* table
+            = (c.pageType == u"income" ? screen->incomeSchedule() : screen->expenseSchedule())->table();
+        const QRect row = table->partRect(c.rowId, ScheduleHit::menu);
+        ASSERT_FALSE(row.isEmpty());
+        QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, QPoint(row.left() - 300, row.center().y()));
+        QDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            form = c.pageType == u"income" ? static_cast<QDialog*>(visibleDialog<FinancialEntryDialog>())
+                                           : visibleDialog<ExpenseFormDialog>();
+            return form != nullptr;
+        }));
+        retype(findNamed<QLineEdit>(form, c.descriptionField), QStringLiteral("Retorno com ajuste"));
+        auto* category = findNamed<AppSelectField>(form, c.categoryField);
+        EXPECT_FALSE(optionLabels(category).contains(c.newCategory));
+
+        AppManageEntry* entry = openManageEntry(category);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->text(), u"Gerenciar categorias");
+        entry->click();
+        FinancialCategoriesManager* manager = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            manager = QApplication::activeModalWidget()
+                ? QApplication::activeModalWidget()->findChild<FinancialCategoriesManager*>()
+                : nullptr;
+            return manager && !manager->shownNames().isEmpty();
+        }));
+        type(findNamed<QLineEdit>(manager, "financialCategoriesNewName"), c.newCategory);
+        ASSERT_TRUE(chooseOption(manager->findChild<AppSelectField*>(), c.typeLabel));
+        ASSERT_TRUE(click(manager, QStringLiteral("Adicionar")));
+        ASSERT_TRUE(waitUntil([&] { return manager->shownNames().contains(c.newCategory); }));
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+
+        ASSERT_TRUE(waitUntil([&] { return optionLabels(category).contains(c.newCategory); }));
+        EXPECT_EQ(findNamed<QLineEdit>(form, c.descriptionField)->text(), QStringLiteral("Retorno com ajuste"));
+        EXPECT_EQ(category->value(), QVariant(c.pageType == u"income" ? "fc1" : "fc6"))
+            << "the category chosen before stays chosen";
+        ASSERT_TRUE(chooseOption(category, c.newCategory));
+        ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+        ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); }));
+
+        const auto created = service().requestsTo("POST", "/v1/financial/categories");
+        ASSERT_FALSE(created.empty());
+        EXPECT_EQ(created.back().json().toObject().value(u"type"), QJsonValue(c.pageType));
+        const JsonList categories = waitForTask(api().financialRegisters().getFinancialCategories());
+        QString createdId;
+        for (const QJsonObject& stored : categories) {
+            if (stored.value(u"name").toString() == c.newCategory)
+                createdId = jsonIdAsString(stored.value(u"id")).value_or(QString());
+        }
+        ASSERT_FALSE(createdId.isEmpty());
+        const QJsonObject body = lastBody("PUT", QStringLiteral("/v1/financial/entries/") + c.rowId);
+        EXPECT_EQ(body.value(u"category_id"), QJsonValue(createdId));
+        EXPECT_EQ(body.value(u"description"), QJsonValue("Retorno com ajuste"));
+        ASSERT_TRUE(waitUntil([&] { return ready(screen); }));
+    }
+}
+
+// Managing categories is for those who may write the clinic's money.
+TEST_F(FinancialEntryScreenTest, WithoutTheWriteRightTheManageEntryIsOff)
+{
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "financial.read" } } });
+    FinancialScreen* screen = openPage(QStringLiteral("income"));
+    FinancialScheduleTable* table = screen->incomeSchedule()->table();
+    const QRect row = table->partRect(QStringLiteral("fe24"), ScheduleHit::menu);
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, QPoint(row.left() - 300, row.center().y()));
+    FinancialEntryDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    AppManageEntry* entry = openManageEntry(findNamed<AppSelectField>(dialog, "entryCategory"));
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_EQ(entry->text(), u"Sem permissão para gerenciar");
 }

@@ -311,6 +311,24 @@ TEST(ScheduleRows, SortingIsOneOrderEvenWhenAColumnMixesNumbersDatesAndTexts)
     EXPECT_TRUE(other.ascending);
 }
 
+TEST(ScheduleRows, DueDaysAndDueInstantsSortByTheMomentTheyName)
+{
+    // Bare days count from their UTC midnight; an instant with an offset counts in UTC; an impossible day and
+    // an unreadable text come after every real moment, an absent one before them all when descending.
+    const JsonList entries = modelsEntries(R"([
+        {"id": "late", "due_date": "2026-12-10T23:30:00-03:00"},
+        {"id": "day11", "due_date": "2026-12-11"},
+        {"id": "noon", "due_date": "2026-12-10T12:00:00Z"},
+        {"id": "day10", "due_date": "2026-12-10"},
+        {"id": "none"},
+        {"id": "bad", "due_date": "2026-02-30"},
+        {"id": "old", "due_date": "1969-12-31"}])");
+    EXPECT_EQ(modelsIds(visibleScheduleRows(entries, {}, { ScheduleSortKey::dueDate, true }, modelsToday)),
+        QStringList({ "old", "day10", "noon", "day11", "late", "bad", "none" }));
+    EXPECT_EQ(modelsIds(visibleScheduleRows(entries, {}, { ScheduleSortKey::dueDate, false }, modelsToday)),
+        QStringList({ "none", "bad", "late", "day11", "noon", "day10", "old" }));
+}
+
 TEST(ScheduleRows, SelectionTicksOnlyOpenRowsAndLeavesHiddenOnesAlone)
 {
     const JsonList visible = modelsEntries(R"([{"id": "a"}, {"id": "b", "status": "partial"}, {"id": "c",

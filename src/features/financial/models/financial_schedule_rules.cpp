@@ -46,6 +46,35 @@ bool scheduleRowKept(const QJsonObject& entry, const ScheduleFilters& filters, Q
     return !filters.statusLabel || effectiveStatusLabel(entry, today) == *filters.statusLabel;
 }
 
+constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
+constexpr qint64 scheduleMsecsPerDay = 86'400'000;
+
+// A due day as a number the shared sort key compares at once (milliseconds of its UTC midnight, or of the
+// instant): handed a text or a date it would first try to read it as a number. A bare "yyyy-MM-dd" is read
+// by hand; what reads as neither is left to the shared key.
+QVariant scheduleDueSortValue(const QJsonValue& value)
+{
+    const QString text = value.toString();
+    if (value.isString() && text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        const auto number = [&text](qsizetype from, qsizetype length) {
+            int result = 0;
+            for (qsizetype i = from; i < from + length; ++i) {
+                const char16_t digit = text.at(i).unicode();
+                if (digit < u'0' || digit > u'9')
+                    return -1;
+                result = result * 10 + int(digit - u'0');
+            }
+            return result;
+        };
+        const QDate day(number(0, 4), number(5, 2), number(8, 2));
+        if (day.isValid())
+            return double((day.toJulianDay() - scheduleEpochJulianDay) * scheduleMsecsPerDay);
+    }
+    if (const std::optional<QDateTime> instant = parseServiceInstant(value))
+        return double(instant->toMSecsSinceEpoch());
+    return value.toVariant();
+}
+
 QVariant scheduleSortValue(const QJsonObject& entry, ScheduleSortKey key, QDate today)
 {
     switch (key) {
@@ -64,7 +93,7 @@ QVariant scheduleSortValue(const QJsonObject& entry, ScheduleSortKey key, QDate 
     case ScheduleSortKey::dueDate:
         break;
     }
-    return entry.value(u"due_date").toVariant();
+    return scheduleDueSortValue(entry.value(u"due_date"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/financial/screens/financial_entry_actions.h"
 
 #include "core/api/financial/financial_api.h"
+#include "core/api/financial_register/financial_register_api.h"
 #include "core/api/financial_report/financial_report_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
@@ -22,6 +23,7 @@
 #include "features/financial/models/entry_form_rules.h"
 #include "features/financial/widgets/card_machine_dialog.h"
 #include "features/financial/widgets/document_scan_dialog.h"
+#include "features/financial/widgets/financial_categories_manager.h"
 #include "features/payment_account/charge_patient.h"
 #include "features/payment_account/pay_bill.h"
 #include "features/revenue/revenue_creation_flow.h"
@@ -105,6 +107,29 @@ JsonList FinancialEntryActions::categoriesOf(const QString& type) const
             ofType.append(category);
     }
     return ofType;
+}
+
+FinancialCategoryManage FinancialEntryActions::categoryManage() const
+{
+    const UserMap& user = readProvider(authProvider).user();
+    const bool canDelete = canTenantAction(user, QStringLiteral("financial"), QStringLiteral("delete"));
+    return FinancialCategoryManage {
+        [canDelete, page = QPointer<QWidget>(m_page), reload = m_reload](
+            QWidget* over) { return manageCategories(over, canDelete, page, reload); },
+        hasTenantPermission(user, QStringLiteral("financial.write")),
+    };
+}
+
+QCoro::Task<JsonList> FinancialEntryActions::manageCategories(
+    QWidget* over, bool canDelete, QPointer<QWidget> page, std::function<void()> reload)
+{
+    auto managing = showFinancialCategoriesManager(over, canDelete);
+    co_await std::move(managing);
+    // The page shows the changed categories too, as after any change of them.
+    if (page)
+        reload();
+    auto reading = readProvider(financialRegisterApiProvider).getFinancialCategories();
+    co_return co_await std::move(reading);
 }
 
 void FinancialEntryActions::startNew()
@@ -199,6 +224,7 @@ void FinancialEntryActions::openNewEntry(FinancialEntryInputs inputs)
             const FinancialPageData page = m_data();
             inputs.categories = page.categories;
             inputs.members = page.members;
+            inputs.manage = categoryManage();
             inputs.canReceiveNow = canReceive();
             whileAlive(
                 m_page, showFinancialEntryDialog(m_page, inputs), [this](std::optional<FinancialEntryOutcome> outcome) {
@@ -215,6 +241,7 @@ void FinancialEntryActions::openExpenseForm(const FinancialEntryInputs& prefill)
 {
     ExpenseFormInputs inputs;
     inputs.categories = categoriesOf(QStringLiteral("expense"));
+    inputs.manage = categoryManage();
     inputs.initialAmountCents = prefill.initialAmountCents;
     inputs.initialDescription = prefill.initialDescription;
     inputs.initialDueDate = prefill.initialDueDate;
@@ -252,6 +279,7 @@ void FinancialEntryActions::edit(const QJsonObject& entry)
     if (!isIncomeEntry(entry)) {
         ExpenseFormInputs inputs;
         inputs.categories = categoriesOf(QStringLiteral("expense"));
+        inputs.manage = categoryManage();
         inputs.entry = entry;
         whileAlive(m_page, showExpenseFormDialog(m_page, inputs), [this](std::optional<ExpenseFormOutcome> outcome) {
             if (outcome)
@@ -262,6 +290,7 @@ void FinancialEntryActions::edit(const QJsonObject& entry)
     FinancialEntryInputs inputs;
     inputs.categories = m_data().categories;
     inputs.members = m_data().members;
+    inputs.manage = categoryManage();
     inputs.entry = entry;
     whileAlive(m_page, showFinancialEntryDialog(m_page, inputs), [this](std::optional<FinancialEntryOutcome> outcome) {
         if (outcome)

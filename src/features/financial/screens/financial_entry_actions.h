@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/financial/financial_category_manage.h"
 #include "features/financial/financial_screens.h"
 #include "features/financial/models/financial_schedule_rules.h"
 #include "features/financial/services/financial_page_loader.h"
@@ -60,6 +61,9 @@ private:
     void deleteEntry(const QString& id);
     void writeStatus(const QString& id, const QString& status, const QString& done, const QString& failure);
     JsonList categoriesOf(const QString& type) const;
+    FinancialCategoryManage categoryManage() const;
+    static QCoro::Task<JsonList> manageCategories(
+        QWidget* over, bool canDelete, QPointer<QWidget> page, std::function<void()> reload);
     static QCoro::Task<> registerCardMachine(QPointer<QWidget> page, JsonList bankAccounts);
 
     QWidget* m_page;

@@ -119,13 +119,21 @@ FinancialScreen::FinancialScreen(
     applyRoute(route);
     if (m_tabs->currentKey() == u"dashboard" && !m_dashboard)
         showDashboard(QStringLiteral("dashboard"));
+    // Once the page is whole: the payables schedule is made when its tab first shows.
+    refreshWhenShown(m_expenseHolder, [this] {
+        expenseSection();
+        redraw();
+    });
 }
 
 FinancialScreen::~FinancialScreen() = default;
 
 FinancialResultPanel* FinancialScreen::dashboard() const { return m_dashboard.data(); }
 
-FinancialScheduleTable* FinancialScreen::schedule() const { return m_expenseSchedule->table(); }
+FinancialScheduleTable* FinancialScreen::schedule() const
+{
+    return m_expenseSchedule ? m_expenseSchedule->table() : nullptr;
+}
 
 QWidget* FinancialScreen::buildHeader()
 {
@@ -183,9 +191,12 @@ void FinancialScreen::buildTabs()
     m_tabs->addTab(QStringLiteral("receitas"), QStringLiteral("Receitas"), receitas);
 
     auto* despesas = new FinancialTabPanel;
-    m_expenseSchedule = new FinancialScheduleSection(false);
     despesas->setObjectName(QStringLiteral("despesasTabs"));
-    despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseSchedule);
+    // The payables schedule is made when it first shows (or is first asked for): most visits never see it.
+    m_expenseHolder = new QWidget;
+    new QVBoxLayout(m_expenseHolder);
+    m_expenseHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseHolder);
     m_expenseControl = new ExpenseControlSection;
     despesas->addTab(QStringLiteral("recorrencias"), QStringLiteral("Recorrências e parcelas"),
         financialScreenScrolling(m_expenseControl));
@@ -197,15 +208,9 @@ void FinancialScreen::buildTabs()
         [despesas] { despesas->setCurrentKey(QStringLiteral("cronograma")); });
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
-    addScheduleExport(receitas, m_incomeSchedule);
-    addScheduleExport(despesas, m_expenseSchedule);
-    for (FinancialScheduleSection* section : { m_incomeSchedule, m_expenseSchedule }) {
-        connect(section, &FinancialScheduleSection::deductibleChosen, this, [this](std::optional<bool> deductible) {
-            m_taxDeductible = deductible;
-            load();
-        });
-    }
-    connect(m_expenseSchedule, &FinancialScheduleSection::payTickedRequested, this, &FinancialScreen::payTicked);
+    addScheduleExport(receitas, QStringLiteral("incomeSchedule"), [this] { return m_incomeSchedule; });
+    addScheduleExport(despesas, QStringLiteral("expenseSchedule"), [this] { return expenseSection(); });
+    connectSchedule(m_incomeSchedule);
 
     m_statement = new FinancialStatementTab;
     m_tabs->addTab(QStringLiteral("dre"), QStringLiteral("DRE"), financialScreenScrolling(m_statement));
@@ -280,17 +285,40 @@ void FinancialScreen::addInsuranceTab(const FinancialInsuranceHooks& insurance)
     addTabMadeWhenChosen(m_tabs, QStringLiteral("convenios"), QStringLiteral("Convênios"), insurance.createTab);
 }
 
-void FinancialScreen::addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section)
+FinancialScheduleSection* FinancialScreen::expenseSection()
+{
+    if (m_expenseSchedule)
+        return m_expenseSchedule;
+    m_expenseSchedule = new FinancialScheduleSection(false, m_expenseHolder);
+    m_expenseHolder->layout()->addWidget(m_expenseSchedule);
+    connectSchedule(m_expenseSchedule);
+    connect(m_expenseSchedule, &FinancialScheduleSection::payTickedRequested, this, &FinancialScreen::payTicked);
+    if (historyFloor())
+        m_expenseSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
+    m_expenseSchedule->show();
+    return m_expenseSchedule;
+}
+
+void FinancialScreen::connectSchedule(FinancialScheduleSection* section)
+{
+    connect(section, &FinancialScheduleSection::deductibleChosen, this, [this](std::optional<bool> deductible) {
+        m_taxDeductible = deductible;
+        load();
+    });
+}
+
+void FinancialScreen::addScheduleExport(
+    FinancialTabPanel* tabs, const QString& name, std::function<FinancialScheduleSection*()> section)
 {
     QPushButton* button = makeTextButton(QStringLiteral("Exportar"));
-    button->setObjectName(section->objectName() + QStringLiteral("Export"));
+    button->setObjectName(name + QStringLiteral("Export"));
     button->setIcon(themedIcon(u"download", appColors().sage700));
     tabs->setTrailing(button);
     // Only the schedule itself is exported.
     connect(tabs, &FinancialTabPanel::currentChanged, button,
         [button](const QString& key) { button->setVisible(key == u"cronograma"); });
     connect(button, &QPushButton::clicked, this,
-        [this, section] { exportFinancialSchedule(this, this, section, m_query.entries, financialScreenToday()); });
+        [this, section] { exportFinancialSchedule(this, this, section(), m_query.entries, financialScreenToday()); });
 }
 
 void FinancialScreen::applyRoute(const FinancialPageRoute& route)
@@ -302,7 +330,8 @@ void FinancialScreen::applyRoute(const FinancialPageRoute& route)
         m_entriesPeriod = financialMonthPeriod(*route.month);
     if (historyFloor()) {
         m_incomeSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
-        m_expenseSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
+        if (m_expenseSchedule)
+            m_expenseSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
     }
     if (route.relatorio) {
         if (const std::optional<FinancialPlace> place = financialReportPlace(*route.relatorio))
@@ -381,6 +410,8 @@ void FinancialScreen::redraw()
     const std::optional<QDate> floor = historyFloor();
     // Only the tab in sight is drawn now; the others when they are chosen, from what the page holds then.
     for (FinancialScheduleSection* section : { m_incomeSchedule, m_expenseSchedule }) {
+        if (!section)
+            continue;
         const bool income = section == m_incomeSchedule;
         refreshWhenShown(section, [this, section, income, today, floor] {
             section->setDeductible(m_taxDeductible);
@@ -455,7 +486,7 @@ void FinancialScreen::openEntriesTab(const QString& type, const std::optional<QS
     m_statusFilter = status;
     m_taxDeductible.reset();
     m_entriesPeriod.reset();
-    FinancialScheduleSection* section = type == u"expense" ? m_expenseSchedule : m_incomeSchedule;
+    FinancialScheduleSection* section = type == u"expense" ? expenseSection() : m_incomeSchedule;
     section->resetFilters(
         schedulePillForStatus(status), historyFloor() ? ScheduleRangeKind::month : ScheduleRangeKind::all);
     goToTab(financialScreenTabOfType(type), QStringLiteral("cronograma"));

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -48,8 +49,9 @@ public:
     const FinancialPageQuery& lastQuery() const { return m_query; }
     FinancialTabPanel* tabs() const { return m_tabs; }
     FinancialScheduleSection* incomeSchedule() const { return m_incomeSchedule; }
+    // Null until the payables schedule first showed or was needed.
     FinancialScheduleSection* expenseSchedule() const { return m_expenseSchedule; }
-    // The payables table.
+    // The payables table (null like its schedule).
     FinancialScheduleTable* schedule() const;
     void load();
     // Shows the schedule of a type with a status filter and loads again.
@@ -69,7 +71,10 @@ public:
 private:
     QWidget* buildHeader();
     void buildTabs();
-    void addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section);
+    void addScheduleExport(
+        FinancialTabPanel* tabs, const QString& name, std::function<FinancialScheduleSection*()> section);
+    FinancialScheduleSection* expenseSection();
+    void connectSchedule(FinancialScheduleSection* section);
     void applyRoute(const FinancialPageRoute& route);
     void redraw();
     FinancialScheduleInputs scheduleInputs(bool income);
@@ -105,6 +110,7 @@ private:
     PeriodFilter* m_periodFilter = nullptr;
     FinancialTabPanel* m_tabs = nullptr;
     FinancialScheduleSection* m_incomeSchedule = nullptr;
+    QWidget* m_expenseHolder = nullptr;
     FinancialScheduleSection* m_expenseSchedule = nullptr;
     FinancialPendingSection* m_pending = nullptr;
     ExpenseControlSection* m_expenseControl = nullptr;

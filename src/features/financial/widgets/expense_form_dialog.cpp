@@ -5,6 +5,7 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
@@ -40,6 +41,8 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -161,7 +164,9 @@ void ExpenseFormDialog::addCategoryFields()
     m_category->setObjectName(QStringLiteral("expenseCategory"));
     m_category->setOptions(expenseCategoryOptions(expenseTopCategories(m_inputs.categories)));
     m_category->setPlaceholder(QStringLiteral("Selecione"));
-    m_category->setManage(m_inputs.manage);
+    if (m_inputs.manage)
+        m_category->setManage(AppSelectManage {
+            [this] { manageCategories(); }, m_inputs.manage->enabled, QStringLiteral("Gerenciar categorias") });
     connect(m_category, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_topCategory = textOrNone(value);
         m_subcategory.reset();
@@ -390,6 +395,43 @@ void ExpenseFormDialog::loadReferences()
         [](std::exception_ptr) {
             // No suggestions; any creditor can still be typed.
         });
+}
+
+void ExpenseFormDialog::manageCategories()
+{
+    whileAlive(
+        this, m_inputs.manage->open(this),
+        [this](const JsonList& categories) {
+            m_inputs.categories.clear();
+            for (const QJsonObject& category : categories) {
+                if (readText(category, u"type") == u"expense")
+                    m_inputs.categories.append(category);
+            }
+            showCategories();
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar categorias"), error));
+        });
+}
+
+void ExpenseFormDialog::showCategories()
+{
+    const JsonList top = expenseTopCategories(m_inputs.categories);
+    const auto offers = [](const JsonList& list, const std::optional<QString>& id) {
+        return id && std::any_of(list.begin(), list.end(), [&id](const QJsonObject& category) {
+            return jsonIdAsString(category.value(u"id")) == *id;
+        });
+    };
+    // What was deleted meanwhile is no longer a choice; a new expense falls back to the first category.
+    if (!offers(top, m_topCategory)) {
+        m_topCategory = isEditing() ? std::nullopt : expenseCategoryChoice(m_inputs.categories, std::nullopt).topLevel;
+        m_subcategory.reset();
+    }
+    if (m_topCategory && !offers(expenseSubcategories(m_inputs.categories, *m_topCategory), m_subcategory))
+        m_subcategory.reset();
+    m_category->setOptions(expenseCategoryOptions(top));
+    m_category->setValue(m_topCategory ? QVariant(*m_topCategory) : QVariant());
+    showSubcategories();
 }
 
 void ExpenseFormDialog::showSubcategories()

@@ -65,6 +65,8 @@ private:
     void addButtons();
     void fillFromEntry();
     void loadReferences();
+    void manageCategories();
+    void showCategories();
     void showSubcategories();
     void showModes();
     void pickDueDate();

@@ -2,6 +2,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -33,6 +34,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -145,7 +148,9 @@ void FinancialEntryDialog::addTypeAndCategory()
     m_categoryField = new AppSelectField(QStringLiteral("Categoria"));
     m_categoryField->setObjectName(QStringLiteral("entryCategory"));
     m_categoryField->setPlaceholder(QStringLiteral("Selecione"));
-    m_categoryField->setManage(m_inputs.manage);
+    if (m_inputs.manage)
+        m_categoryField->setManage(AppSelectManage {
+            [this] { manageCategories(); }, m_inputs.manage->enabled, QStringLiteral("Gerenciar categorias") });
     connect(m_categoryField, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_category = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
         redraw();
@@ -386,6 +391,27 @@ void FinancialEntryDialog::showCategories()
                                   .arg(m_type == u"income" ? QStringLiteral("receita") : QStringLiteral("despesa")));
         m_noCategory->setVisible(categories.isEmpty());
     }
+}
+
+void FinancialEntryDialog::manageCategories()
+{
+    whileAlive(
+        this, m_inputs.manage->open(this),
+        [this](JsonList categories) {
+            m_inputs.categories = std::move(categories);
+            // A category deleted meanwhile is no longer a choice; everything else typed stays.
+            const JsonList& offered = m_inputs.categories;
+            const bool stillThere = std::any_of(offered.begin(), offered.end(), [this](const QJsonObject& category) {
+                return m_category && jsonIdAsString(category.value(u"id")) == *m_category;
+            });
+            if (!stillThere)
+                m_category.reset();
+            showCategories();
+            redraw();
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar categorias"), error));
+        });
 }
 
 void FinancialEntryDialog::redraw()

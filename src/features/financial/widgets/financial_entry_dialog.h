@@ -58,6 +58,7 @@ private:
     void chooseType(const QString& type);
     void redraw();
     void showCategories();
+    void manageCategories();
     void pickDueDate();
     void submit(bool payNow);
     JsonList categoriesOfType() const;
