@@ -100,8 +100,7 @@ void MessageThreadView::showThread(const std::optional<QString>& conversationId,
         m_hiddenPlace = HiddenPlace { true, std::nullopt };
         return;
     }
-    QListView::doItemsLayout();
-    scrollToBottom();
+    layOutKeeping(true, std::nullopt);
     measureRowsInView();
 }
 
@@ -134,8 +133,7 @@ void MessageThreadView::resizeEvent(QResizeEvent* event)
         return;
     }
     if (atEnd) {
-        QListView::doItemsLayout();
-        scrollToBottom();
+        layOutKeeping(true, std::nullopt);
         measureRowsInView();
     }
 }
@@ -148,11 +146,7 @@ void MessageThreadView::showEvent(QShowEvent* event)
         return;
     const HiddenPlace place = *std::exchange(m_hiddenPlace, std::nullopt);
     m_delegate->setRowWidth(viewport()->width());
-    QListView::doItemsLayout();
-    if (place.atEnd)
-        scrollToBottom();
-    else if (place.anchor)
-        restore(*place.anchor);
+    layOutKeeping(place.atEnd, place.anchor);
     measureRowsInView();
 }
 
@@ -191,12 +185,17 @@ void MessageThreadView::measureRowsInView()
         const std::optional<Anchor> anchor = atEnd ? std::nullopt : measuredAnchor();
         if (!measureShownRows())
             return;
-        QListView::doItemsLayout();
-        if (atEnd)
-            scrollToBottom();
-        else if (anchor)
-            restore(*anchor);
+        layOutKeeping(atEnd, anchor);
     }
+}
+
+void MessageThreadView::layOutKeeping(bool atEnd, const std::optional<Anchor>& anchor)
+{
+    QListView::doItemsLayout();
+    if (atEnd)
+        scrollToBottom();
+    else if (anchor)
+        restore(*anchor);
 }
 
 // Answers whether a row in view turned out taller or shorter than guessed.
@@ -307,11 +306,7 @@ void MessageThreadView::keepPlaceWhile(const std::function<void()>& change)
         m_hiddenPlace = HiddenPlace { atEnd, anchor };
         return;
     }
-    QListView::doItemsLayout();
-    if (atEnd)
-        scrollToBottom();
-    else if (anchor)
-        restore(*anchor);
+    layOutKeeping(atEnd, anchor);
     measureRowsInView();
 }
 

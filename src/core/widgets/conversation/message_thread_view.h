@@ -85,6 +85,8 @@ private:
     std::optional<Anchor> topAnchor() const;
     std::optional<Anchor> measuredAnchor() const;
     void measureRowsInView();
+    // Lays the rows out again, then shows the newest end or puts the anchor back where it was.
+    void layOutKeeping(bool atEnd, const std::optional<Anchor>& anchor);
     bool measureShownRows();
     void restore(const Anchor& anchor);
     void remeasure(const QList<int>& rows);
