@@ -144,14 +144,32 @@ TEST_F(ConversationViewTest, AThreadTakesOnlyItsOwnAnswersAndKeepsThePlace)
 
 namespace {
 
-// Every row is as tall as its bubble laid out for the width shown, whether the thread was filled while
-// hidden or the window changed width (narrow rows wrap more, so kept heights must not leak across).
-void expectRowsFitTheirBubbles(const MessageThreadView& view)
+// Every row in view is as tall as its bubble laid out for the width shown.
+void expectRowsInViewFitTheirBubbles(const MessageThreadView& view)
 {
     const MessageThreadModel& thread = view.thread();
     for (int row = thread.hasOlderRow() ? 1 : 0; row < thread.rowCount(); ++row) {
+        const QRect shown = view.visualRect(thread.index(row));
+        if (shown.bottom() < 0 || shown.top() >= view.viewport()->height())
+            continue;
         const int laid = view.bubbles().geometryOf(thread.contentAt(row), view.viewport()->width()).height;
-        ASSERT_EQ(view.visualRect(thread.index(row)).height(), laid) << "row " << row;
+        ASSERT_EQ(shown.height(), laid) << "row " << row;
+    }
+}
+
+// Every row is as tall as its bubble once it comes into view, whether the thread was filled while hidden
+// or the window changed width (narrow rows wrap more, so kept heights must not leak across): the rows in
+// view now, then each page of the thread from its top to its newest end.
+void expectRowsFitTheirBubbles(MessageThreadView& view)
+{
+    expectRowsInViewFitTheirBubbles(view);
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(0);
+    for (;;) {
+        expectRowsInViewFitTheirBubbles(view);
+        if (bar->value() >= bar->maximum())
+            return;
+        bar->setValue(bar->value() + bar->pageStep());
     }
 }
 
@@ -171,8 +189,8 @@ TEST_F(ConversationViewTest, AThreadFilledWhileHiddenOrResizedFitsItsBubblesAndK
         SCOPED_TRACE(width);
         resizeWindow(width);
         QTRY_COMPARE(view->width(), width - margins);
-        expectRowsFitTheirBubbles(*view);
         EXPECT_TRUE(view->isAtNewest());
+        expectRowsFitTheirBubbles(*view);
     }
 
     QScrollBar* bar = view->verticalScrollBar();
@@ -188,6 +206,63 @@ TEST_F(ConversationViewTest, AThreadFilledWhileHiddenOrResizedFitsItsBubblesAndK
     EXPECT_EQ(topRow().data(MessageThreadModel::IdRole).toString(), topId)
         << "older and newer messages that came while hidden do not move the reader";
     EXPECT_EQ(view->visualRect(topRow()).top(), topY);
+    expectRowsFitTheirBubbles(*view);
+}
+
+namespace {
+
+// Texts of one to several lines, which a guess from their length alone gets wrong now and then.
+JsonList conversationViewUnevenMessages(int count)
+{
+    static const QStringList bodies { QStringLiteral("Ok"),
+        QStringLiteral("Bom dia, gostaria de saber se a consulta de amanhã continua marcada para as dez horas, "
+                       "porque talvez eu precise chegar um pouco mais tarde por causa do trânsito."),
+        QStringLiteral("Linha um\nLinha dois\nLinha três\n\nLinha cinco"),
+        QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+        QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii") };
+    JsonList messages;
+    for (int i = 0; i < count; ++i)
+        messages.append(QJsonObject {
+            { "id", QStringLiteral("u%1").arg(i) }, { "body", bodies.at((i * 7 + i / 3) % bodies.size()) } });
+    return messages;
+}
+
+} // namespace
+
+TEST_F(ConversationViewTest, BubblesMeasuredAsTheyComeIntoViewShowWholeAndKeepTheReadersPlace)
+{
+    auto* view = place(new MessageThreadView(conversationViewBubbles(), conversationViewNoAddress, {}));
+    resizeWindow(700, 500);
+    view->showThread(QStringLiteral("a"), conversationViewUnevenMessages(600));
+    QCoreApplication::processEvents();
+    const MessageThreadModel& thread = view->thread();
+    EXPECT_TRUE(view->isAtNewest()) << "opened at the newest message";
+    const QRect newest = view->visualRect(thread.index(thread.rowCount() - 1));
+    EXPECT_LE(newest.bottom(), view->viewport()->height()) << "the newest bubble shows whole";
+    EXPECT_GT(newest.bottom(), view->viewport()->height() - 8);
+    expectRowsInViewFitTheirBubbles(*view);
+
+    // Wheel steps up and down: what the reader saw stays where the step put it while the rows coming in are
+    // measured.
+    QScrollBar* bar = view->verticalScrollBar();
+    for (const int step : { -72, -72, -300, 72, -500, 300 }) {
+        SCOPED_TRACE(step);
+        const QModelIndex middle = view->indexAt(QPoint(view->viewport()->width() / 2, view->viewport()->height() / 2));
+        const int middleTop = view->visualRect(middle).top();
+        bar->setValue(bar->value() + step);
+        EXPECT_EQ(view->visualRect(middle).top(), middleTop - step);
+        expectRowsInViewFitTheirBubbles(*view);
+    }
+
+    ASSERT_TRUE(view->scrollToMessage(QStringLiteral("u40")));
+    const QRect asked = view->visualRect(thread.index(40));
+    EXPECT_GE(asked.top(), 0) << "a message scrolled to far up the thread shows whole";
+    EXPECT_LE(asked.bottom(), view->viewport()->height());
+    expectRowsInViewFitTheirBubbles(*view);
+
+    view->scrollToNewest();
+    QTRY_VERIFY(view->isAtNewest());
+    QTRY_COMPARE(bar->value(), bar->maximum());
     expectRowsFitTheirBubbles(*view);
 }
 

@@ -322,16 +322,39 @@ int MessageBubbleDelegate::measureWidth() const
     return std::min(m_rowWidth, widest);
 }
 
+bool MessageBubbleDelegate::isMeasured(int row) const
+{
+    return m_model.isOlderRow(row) || m_model.keptHeight(row, measureWidth());
+}
+
+int MessageBubbleDelegate::measure(int row) const
+{
+    if (m_model.isOlderRow(row))
+        return olderRowHeight;
+    if (const std::optional<int> kept = m_model.keptHeight(row, measureWidth()))
+        return *kept;
+    const int height = geometryOf(m_model.contentAt(row), m_rowWidth).height;
+    m_model.keepHeight(row, measureWidth(), height);
+    return height;
+}
+
+int MessageBubbleDelegate::guessedHeight() const
+{
+    if (!m_oneLine || m_oneLine->first != measureWidth()) {
+        MessageBubbleContent line;
+        line.text = { { QStringLiteral("Ok"), MarkupSpan::Style::plain } };
+        line.timeText = QStringLiteral("00:00");
+        m_oneLine = { measureWidth(), geometryOf(line, m_rowWidth).height };
+    }
+    return m_oneLine->second;
+}
+
 QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    const int width = m_rowWidth;
-    if (m_model.isOlderRow(index.row()))
-        return { width, olderRowHeight };
-    if (const std::optional<int> kept = m_model.keptHeight(index.row(), measureWidth()))
-        return { width, *kept };
-    const int height = geometryOf(m_model.contentAt(index.row()), width).height;
-    m_model.keepHeight(index.row(), measureWidth(), height);
-    return { width, height };
+    const int row = index.row();
+    if (isMeasured(row))
+        return { m_rowWidth, measure(row) };
+    return { m_rowWidth, guessedHeight() };
 }
 
 void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -50,7 +50,10 @@ struct MessageBubbleHit
 // Paints a MessageThreadModel: the day divider, the avatar or its gap, the bubble with the sender, the
 // media (a picture, an audio bar, or a file tile) with "Abrir" and "Baixar", the text with its markup and
 // links, the time and the delivery mark; and the "older messages" row. Heights are measured once per
-// message and width and kept by the model; all widths past the widest bubble's share them.
+// message and width and kept by the model; all widths past the widest bubble's share them. A row not yet
+// measured counts as a one-line bubble, so that a long thread opens without working out and laying out
+// every message; the view measures rows as they come into view. The guess stays the same for every row,
+// so measuring rows in view never moves the rows above them.
 class MessageBubbleDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -70,6 +73,9 @@ public:
     // The width heights are kept for: the row's, up to where wider rows lay bubbles out alike.
     int measureWidth() const;
     MessageBubbleGeometry geometryOf(const MessageBubbleContent& content, int width) const;
+    bool isMeasured(int row) const;
+    // The row's exact height, laid out now unless it was already.
+    int measure(int row) const;
     MessageBubbleHit hitAt(const QModelIndex& index, const QRect& rowRect, QPoint point) const;
 
     static constexpr int olderRowHeight = 52;
@@ -107,6 +113,7 @@ private:
     void paintBubble(QPainter& painter, const QRect& row, const MessageBubbleContent& content) const;
     void paintMedia(QPainter& painter, const MessageBubbleGeometry& at, const MessageBubbleContent& content) const;
     void paintOlderRow(QPainter& painter, const QRect& row) const;
+    int guessedHeight() const;
     QFont bodyFont() const;
     QFont smallFont(int pixels, QFont::Weight weight = QFont::Normal) const;
 
@@ -116,6 +123,8 @@ private:
     mutable ContactAvatarPainter m_avatars;
     mutable QCache<QString, QPixmap> m_pictures;
     int m_rowWidth = 600;
+    // A one-line bubble's height at a measure width, the height of rows not yet measured.
+    mutable std::optional<QPair<int, int>> m_oneLine;
 };
 
 } // namespace oravela

@@ -38,13 +38,13 @@ MessageThreadModel::Change MessageThreadModel::refresh(const QString& conversati
     const qsizetype held = m_ids.size();
     if (ids.size() > held && ids.mid(0, held) == m_ids) {
         changeRows(messages.mid(0, held));
-        insertRows(held, messages.mid(held));
+        insertRows(held, messages.mid(held), ids.mid(held));
         return Change::appended;
     }
     if (ids.size() > held && ids.mid(ids.size() - held) == m_ids) {
         const qsizetype added = ids.size() - held;
         changeRows(messages.mid(added));
-        insertRows(0, messages.mid(0, added));
+        insertRows(0, messages.mid(0, added), ids.mid(0, added));
         // The first message held so far now has one before it: its divider and avatar may differ.
         forget(added);
         if (added < m_messages.size())
@@ -75,16 +75,15 @@ void MessageThreadModel::changeRows(const JsonList& messages)
     }
 }
 
-void MessageThreadModel::insertRows(qsizetype at, const JsonList& added)
+// Spliced rather than inserted one by one, which would move every later message once per new one.
+void MessageThreadModel::insertRows(qsizetype at, const JsonList& added, const QStringList& addedIds)
 {
     if (added.isEmpty())
         return;
     const int first = rowOfMessage(at);
     beginInsertRows({}, first, first + int(added.size()) - 1);
-    for (qsizetype i = 0; i < added.size(); ++i) {
-        m_messages.insert(at + i, added.at(i));
-        m_ids.insert(at + i, jsonIdAsString(added.at(i).value(u"id")).value_or(QString()));
-    }
+    m_messages = m_messages.mid(0, at) + added + m_messages.mid(at);
+    m_ids = m_ids.mid(0, at) + addedIds + m_ids.mid(at);
     m_contents.insert(m_contents.begin() + at, std::size_t(added.size()), std::nullopt);
     m_heights.insert(m_heights.begin() + at, std::size_t(added.size()), 0);
     endInsertRows();

@@ -53,7 +53,7 @@ private:
     static QStringList idsOf(const JsonList& messages);
     void forget(qsizetype messageIndex);
     void changeRows(const JsonList& messages);
-    void insertRows(qsizetype at, const JsonList& added);
+    void insertRows(qsizetype at, const JsonList& added, const QStringList& addedIds);
 
     MessageBubbleAdapter m_adapter;
     std::optional<QString> m_conversationId;

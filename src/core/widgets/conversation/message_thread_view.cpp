@@ -8,6 +8,7 @@
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QPropertyAnimation>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace oravela {
@@ -99,8 +100,8 @@ void MessageThreadView::showThread(const std::optional<QString>& conversationId,
         m_hiddenPlace = HiddenPlace { true, std::nullopt };
         return;
     }
-    doItemsLayout();
-    scrollToBottom();
+    layOutKeeping(true, std::nullopt);
+    measureRowsInView();
 }
 
 bool MessageThreadView::refresh(const QString& conversationId, const JsonList& messages, bool followNewest)
@@ -132,8 +133,8 @@ void MessageThreadView::resizeEvent(QResizeEvent* event)
         return;
     }
     if (atEnd) {
-        doItemsLayout();
-        scrollToBottom();
+        layOutKeeping(true, std::nullopt);
+        measureRowsInView();
     }
 }
 
@@ -145,11 +146,71 @@ void MessageThreadView::showEvent(QShowEvent* event)
         return;
     const HiddenPlace place = *std::exchange(m_hiddenPlace, std::nullopt);
     m_delegate->setRowWidth(viewport()->width());
-    doItemsLayout();
-    if (place.atEnd)
+    layOutKeeping(place.atEnd, place.anchor);
+    measureRowsInView();
+}
+
+void MessageThreadView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    measureRowsInView();
+}
+
+void MessageThreadView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    measureRowsInView();
+}
+
+// The row scrolled to is measured first, so that it lands where it was asked to.
+void MessageThreadView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && isVisible() && !m_delegate->isMeasured(index.row())) {
+        const int guessed = visualRect(index).height();
+        if (m_delegate->measure(index.row()) != guessed)
+            QListView::doItemsLayout();
+    }
+    QListView::scrollTo(index, hint);
+}
+
+// Measures what came into view until nothing in view is guessed any more, keeping the newest end in view
+// for a reader there and otherwise a row the reader already saw where it was.
+void MessageThreadView::measureRowsInView()
+{
+    if (m_measuring || !isVisible())
+        return;
+    const QScopedValueRollback measuring(m_measuring, true);
+    for (;;) {
+        const bool atEnd = isAtNewest();
+        const std::optional<Anchor> anchor = atEnd ? std::nullopt : measuredAnchor();
+        if (!measureShownRows())
+            return;
+        layOutKeeping(atEnd, anchor);
+    }
+}
+
+void MessageThreadView::layOutKeeping(bool atEnd, const std::optional<Anchor>& anchor)
+{
+    QListView::doItemsLayout();
+    if (atEnd)
         scrollToBottom();
-    else if (place.anchor)
-        restore(*place.anchor);
+    else if (anchor)
+        restore(*anchor);
+}
+
+// Answers whether a row in view turned out taller or shorter than guessed.
+bool MessageThreadView::measureShownRows()
+{
+    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+    bool changed = false;
+    for (int row = first.isValid() ? first.row() : 0; row < m_model->rowCount(); ++row) {
+        const QRect shown = visualRect(m_model->index(row));
+        if (shown.top() >= viewport()->height())
+            break;
+        if (!m_delegate->isMeasured(row))
+            changed = m_delegate->measure(row) != shown.height() || changed;
+    }
+    return changed;
 }
 
 bool MessageThreadView::isAtNewest() const
@@ -189,6 +250,8 @@ void MessageThreadView::scrollToNewest()
         m_glide = new QPropertyAnimation(bar, "value", this);
         m_glide->setDuration(300);
         m_glide->setEasingCurve(QEasingCurve::OutCubic);
+        // Rows measured on the way may have moved the end.
+        connect(m_glide, &QPropertyAnimation::finished, bar, [bar] { bar->setValue(bar->maximum()); });
     }
     m_glide->stop();
     m_glide->setStartValue(bar->value());
@@ -207,6 +270,20 @@ std::optional<MessageThreadView::Anchor> MessageThreadView::topAnchor() const
         return Anchor { m_model->data(top, MessageThreadModel::IdRole).toString(), visualRect(top).top() };
     }
     return std::nullopt;
+}
+
+std::optional<MessageThreadView::Anchor> MessageThreadView::measuredAnchor() const
+{
+    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+    for (int row = first.isValid() ? first.row() : 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        const QRect shown = visualRect(index);
+        if (shown.top() >= viewport()->height())
+            break;
+        if (!m_model->isOlderRow(row) && m_delegate->isMeasured(row))
+            return Anchor { m_model->data(index, MessageThreadModel::IdRole).toString(), shown.top() };
+    }
+    return topAnchor();
 }
 
 void MessageThreadView::restore(const Anchor& anchor)
@@ -229,11 +306,8 @@ void MessageThreadView::keepPlaceWhile(const std::function<void()>& change)
         m_hiddenPlace = HiddenPlace { atEnd, anchor };
         return;
     }
-    doItemsLayout();
-    if (atEnd)
-        scrollToBottom();
-    else if (anchor)
-        restore(*anchor);
+    layOutKeeping(atEnd, anchor);
+    measureRowsInView();
 }
 
 void MessageThreadView::remeasure(const QList<int>& rows)
@@ -243,9 +317,7 @@ void MessageThreadView::remeasure(const QList<int>& rows)
     for (const int row : rows) {
         const std::optional<int> before = m_model->keptHeight(row, width);
         m_model->forgetHeight(row);
-        QStyleOptionViewItem option;
-        option.rect = QRect(0, 0, m_delegate->rowWidth(), 0);
-        const int after = m_delegate->sizeHint(option, m_model->index(row)).height();
+        const int after = m_delegate->measure(row);
         resized = resized || before != after;
     }
     if (resized)

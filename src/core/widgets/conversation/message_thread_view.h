@@ -20,7 +20,9 @@ class MessageThreadModel;
 // The thread of the open conversation: one painted bubble per message (a five-thousand-message thread
 // scrolls like a short one), opened at its newest message. Refreshes name their conversation and are
 // dropped for any other; they keep the reader's place (the message at the top stays put, older messages
-// put in front included) unless the reader was at the newest end, which then stays in view.
+// put in front included) unless the reader was at the newest end, which then stays in view. Rows are laid
+// out on guessed heights; the rows coming into view are measured exactly before they are drawn, keeping
+// in place what the reader already saw.
 class MessageThreadView : public QListView
 {
     Q_OBJECT
@@ -48,6 +50,9 @@ public:
     MessageMediaAddresses& media() const { return *m_media; }
     MessageBubbleDelegate& bubbles() const { return *m_delegate; }
 
+    void doItemsLayout() override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     void olderRequested();
     void openRequested(const QJsonObject& message);
@@ -61,6 +66,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     struct Anchor
@@ -77,6 +83,11 @@ private:
 
     void keepPlaceWhile(const std::function<void()>& change);
     std::optional<Anchor> topAnchor() const;
+    std::optional<Anchor> measuredAnchor() const;
+    void measureRowsInView();
+    // Lays the rows out again, then shows the newest end or puts the anchor back where it was.
+    void layOutKeeping(bool atEnd, const std::optional<Anchor>& anchor);
+    bool measureShownRows();
     void restore(const Anchor& anchor);
     void remeasure(const QList<int>& rows);
     void mediaChanged(const QString& storedFileId);
@@ -88,6 +99,7 @@ private:
     MessageBubbleDelegate* m_delegate;
     QPointer<QPropertyAnimation> m_glide;
     std::optional<HiddenPlace> m_hiddenPlace;
+    bool m_measuring = false;
 };
 
 } // namespace oravela
