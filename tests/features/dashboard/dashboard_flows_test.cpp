@@ -4,11 +4,11 @@
 
 #include "core/storage/preferences.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
-#include "core/widgets/data/json_record_model.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"

@@ -398,8 +398,8 @@ TEST_F(DeviceConnectorsTest, AFailedLinkKeepsTheDialogAndItsPatientAndDiscarding
         << "no stored file, nothing to see";
     const int inbody = pendingRow(screen, QStringLiteral("Bioimpedância"));
     ASSERT_GE(inbody, 0);
-    EXPECT_EQ(
-        cards.subtitle(pendingRecord(screen, inbody)), QStringLiteral("No documento: Maria A. Silva · nasc. 14/03/1958"));
+    EXPECT_EQ(cards.subtitle(pendingRecord(screen, inbody)),
+        QStringLiteral("No documento: Maria A. Silva · nasc. 14/03/1958"));
     EXPECT_TRUE(cardPartPoint(*pendingList(screen), inbody, RecordCardDelegate::Part::button, viewButton));
 
     const QString linkPath = importsPath + QStringLiteral("/952/link");

@@ -54,7 +54,8 @@ int linesHeight(int lines, int lineHeight) { return lines * lineHeight + std::ma
 DashboardAppointmentDelegate::DashboardAppointmentDelegate(bool showDates, QAbstractItemView* view)
     : QStyledItemDelegate(view)
     , m_view(view)
-    , m_hover(new ItemHoverTracker(view, [](const QModelIndex&, QPoint) { return true; }, this))
+    , m_hover(new ItemHoverTracker(
+          view, [](const QModelIndex&, QPoint) { return true; }, this))
     , m_showDates(showDates)
 {
 }
@@ -127,8 +128,8 @@ void DashboardAppointmentDelegate::paint(
     painter->setFont(bold);
     painter->setPen(colors.ink);
     const QString patient = readText(appointment, u"patient_name", QString::fromUtf8("—"));
-    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(bold).elidedText(patient, Qt::ElideRight, line.width()));
+    painter->drawText(
+        line, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(bold).elidedText(patient, Qt::ElideRight, line.width()));
     painter->setFont(option.font);
     painter->setPen(colors.inkMuted);
     const QFontMetrics metrics(option.font);

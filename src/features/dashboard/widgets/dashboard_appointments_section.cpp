@@ -146,10 +146,10 @@ QWidget* DashboardAppointmentsSection::buildMessage(QWidget* parent)
 {
     if (needsFirstPatient())
         return buildFirstPatientPrompt(parent);
-    QLabel* empty = dashboardMuted(m_inputs.appointments.isEmpty()
-            ? m_inputs.emptyMessage
-            : QString::fromUtf8("Nenhuma consulta corresponde à busca"),
-        parent);
+    QLabel* empty
+        = dashboardMuted(m_inputs.appointments.isEmpty() ? m_inputs.emptyMessage
+                                                         : QString::fromUtf8("Nenhuma consulta corresponde à busca"),
+            parent);
     empty->setAlignment(Qt::AlignCenter);
     empty->setContentsMargins(0, 16, 0, 16);
     return empty;

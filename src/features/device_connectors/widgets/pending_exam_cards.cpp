@@ -33,8 +33,8 @@ RecordCardContent content()
         return DeviceConnectorDisplay::importTitle(deviceImport, readProvider(clinicClockProvider));
     };
     content.subtitle = [](const QJsonObject& deviceImport) {
-        return DeviceConnectorDisplay::hintLine(deviceImport).value_or(
-            QStringLiteral("Sem dados do paciente no documento."));
+        return DeviceConnectorDisplay::hintLine(deviceImport)
+            .value_or(QStringLiteral("Sem dados do paciente no documento."));
     };
     RecordAction open { openKey, QStringLiteral("visibility"), QStringLiteral("Ver documento") };
     open.shownFor
