@@ -5,6 +5,7 @@
 
 #include "bench_session_scope.h"
 #include "fake_service.h"
+#include "subtree_paint_watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,32 +19,14 @@
 
 namespace oravela {
 
-// Notes the first paint of the page it watches.
-class BenchPaintWatch final : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Nanoseconds from the start of `clock` to the first paint of `watched`, asking for one.
 inline qint64 benchUntilPainted(QWidget* watched, const QElapsedTimer& clock)
 {
-    BenchPaintWatch watch;
-    watched->installEventFilter(&watch);
-    watched->update();
-    while (!watch.painted)
+    const tests::SubtreePaintWatch watch(watched);
+    tests::requestSubtreePaint(watched);
+    while (!watch.painted())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 elapsed = clock.nsecsElapsed();
-    watched->removeEventFilter(&watch);
-    return elapsed;
+    return clock.nsecsElapsed();
 }
 
 // Nanoseconds from building a page in a shown window of `size` to the first paint of the widget `ready`
@@ -87,18 +70,15 @@ public:
         window.resize(m_window);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        BenchPaintWatch watch;
         QElapsedTimer clock;
         clock.start();
         QWidget* page = build(&window);
-        page->installEventFilter(&watch);
+        const tests::SubtreePaintWatch watch(page);
         layout->addWidget(page);
         window.show();
-        while (!watch.painted)
+        while (!watch.painted())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 elapsed = clock.nsecsElapsed();
-        page->removeEventFilter(&watch);
-        return elapsed;
+        return clock.nsecsElapsed();
     }
 
     // Each iteration times `page`, then opens the patients page, so both see the same machine state; the

@@ -555,6 +555,9 @@ TEST_F(CardListTest, AFittingListGrowsWithItsCardsAndNeverScrolls)
     list->setFitsContent(true);
     const int three = list->height();
     EXPECT_EQ(three, 3 * RecordCardDelegate::cardHeight + 2 * RecordCardDelegate::gap);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->view()->visualRect(list->view()->model()->index(2, 0)).bottom() + 1, three)
+        << "the last card ends where the list does";
     list->model()->appendRecords(rooms(5).mid(3));
     QCoreApplication::processEvents();
     EXPECT_EQ(list->height(), three + 2 * (RecordCardDelegate::cardHeight + RecordCardDelegate::gap));

@@ -4,11 +4,12 @@
 
 #include "core/storage/preferences.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
 #include "features/team_chat/support_ticket_launcher.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QJsonArray>
+#include <QListView>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -194,19 +196,54 @@ TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
     settle();
 }
 
-TEST_F(DashboardScreenTest, ATappedAppointmentOpensTheAgendasDetail)
+TEST_F(DashboardScreenTest, TodaysAppointmentsFilterAsTypedAndAClickedOrEnteredRowOpensTheAgendasDetail)
 {
     DashboardScreen* screen = open();
-    QWidget* scheduled = nullptr;
-    for (QWidget* row : screen->findChildren<QWidget*>(QStringLiteral("dashboardAppointmentRow"))) {
-        for (AppBadge* badge : row->findChildren<AppBadge*>()) {
-            if (badge->label() == u"Agendada" && !scheduled)
-                scheduled = row;
-        }
+    auto* list = dashboardNamed<QListView>(screen, QStringLiteral("dashboardAppointmentsList"));
+    ASSERT_TRUE(list);
+    const QStringList everyone = listedTitles(list);
+    ASSERT_GE(everyone.size(), 2) << "the demo day has several appointments";
+    const auto statusShown = [list](int row) {
+        const QJsonObject appointment = list->model()->index(row, 0).data(JsonRecordModel::RecordRole).toJsonObject();
+        return DashboardOverviewRules::statusLabel(appointment.value(u"status").toString());
+    };
+
+    // The filter keeps the rows that match, tells when none does, and brings them all back when cleared.
+    auto* filter = dashboardNamed<FilterBarSearchField>(screen, QStringLiteral("dashboardAppointmentsFilter"));
+    const QString first = everyone.front();
+    type(filter, first);
+    settle();
+    EXPECT_FALSE(listedTitles(list).isEmpty());
+    for (const QString& title : listedTitles(list))
+        EXPECT_TRUE(title.contains(first, Qt::CaseInsensitive)) << title.toStdString();
+    EXPECT_LT(listedTitles(list).size(), everyone.size());
+    retype(filter, QStringLiteral("zzzz"));
+    settle();
+    EXPECT_TRUE(listedTitles(list).isEmpty());
+    EXPECT_TRUE(shows(screen, QString::fromUtf8("Nenhuma consulta corresponde à busca")));
+    retype(filter, QString());
+    settle();
+    EXPECT_EQ(listedTitles(list), everyone);
+    EXPECT_FALSE(shows(screen, QString::fromUtf8("Nenhuma consulta corresponde à busca")));
+
+    int scheduled = -1;
+    for (int row = 0; row < list->model()->rowCount() && scheduled < 0; ++row) {
+        if (statusShown(row) == u"Agendada")
+            scheduled = row;
     }
-    ASSERT_TRUE(scheduled) << "the demo day has appointments still to come";
-    dashboardClick(scheduled);
+    ASSERT_GE(scheduled, 0) << "the demo day has appointments still to come";
+    const QModelIndex index = list->model()->index(scheduled, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("appointmentDetailDialog"))); }));
+    dialog->reject();
+    settle();
+    ASSERT_TRUE(waitUntil([] { return !dashboardOpenDialog(QStringLiteral("appointmentDetailDialog")); }));
+
+    list->setFocus();
+    list->setCurrentIndex(index);
+    QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(
         waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("appointmentDetailDialog"))); }));
     dialog->reject();

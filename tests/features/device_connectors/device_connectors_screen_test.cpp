@@ -6,6 +6,8 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -17,9 +19,10 @@
 #include "features/device_connectors/widgets/activation_dialog.h"
 #include "features/device_connectors/widgets/attach_exam_dialog.h"
 #include "features/device_connectors/widgets/new_connector_dialog.h"
-#include "features/device_connectors/widgets/pending_exam_tile.h"
+#include "features/device_connectors/widgets/pending_exam_cards.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "card_list_driver.h"
 #include "chosen_file_picker.h"
 #include "patient_picker_driver.h"
 #include "recording_desktop.h"
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -74,6 +78,39 @@ protected:
         return nullptr;
     }
 
+    // The shown list of the documents waiting for a patient (a reload leaves the old one hidden until it goes).
+    static DataCardList* pendingList(QWidget* root)
+    {
+        for (DataCardList* list : root->findChildren<DataCardList*>(QStringLiteral("pendingExamsList"))) {
+            if (list->isVisible())
+                return list;
+        }
+        return nullptr;
+    }
+
+    // The row, as shown, of the waiting document whose title holds `text`; -1 when none does.
+    static int pendingRow(QWidget* root, const QString& text)
+    {
+        const QStringList titles = listedTitles(pendingList(root) ? pendingList(root)->view() : nullptr);
+        for (qsizetype row = 0; row < titles.size(); ++row) {
+            if (titles.at(row).contains(text))
+                return int(row);
+        }
+        return -1;
+    }
+
+    static QJsonObject pendingRecord(QWidget* root, int row)
+    {
+        return pendingList(root)->view()->model()->index(row, 0).data(JsonRecordModel::RecordRole).toJsonObject();
+    }
+
+    // Clicks a button of the waiting document whose title holds `text`; false when it shows no such button.
+    static bool clickPending(QWidget* root, const QString& text, int buttonFromRight)
+    {
+        const int row = pendingRow(root, text);
+        return row >= 0 && clickCardPart(*pendingList(root), row, RecordCardDelegate::Part::button, buttonFromRight);
+    }
+
     static QString badgeOf(QWidget* tile)
     {
         auto* badge = tile ? tile->findChild<StatusBadge*>() : nullptr;
@@ -92,6 +129,11 @@ protected:
     QTemporaryDir m_folder;
     QStringList m_files;
 };
+
+// A waiting document's buttons, counted from the right.
+constexpr int choosePatientButton = 0;
+constexpr int discardButton = 1;
+constexpr int viewButton = 2;
 
 // The clinic three hours behind UTC.
 void setSaoPaulo(ClinicClock& clock) { clock.setOffsetMinutes(-180); }
@@ -347,18 +389,22 @@ TEST_F(DeviceConnectorsTest, TheProgressShowsWhileAFileIsSentAndLeavingStopsTheR
 TEST_F(DeviceConnectorsTest, AFailedLinkKeepsTheDialogAndItsPatientAndDiscardingIsAsked)
 {
     DeviceConnectorsScreen* screen = openScreen();
-    QWidget* tile = tileShowing(screen, "pendingExamTile", QStringLiteral("Hemograma completo"));
-    ASSERT_TRUE(tile);
-    EXPECT_TRUE(shows(tile, QStringLiteral("Sem dados do paciente no documento.")));
-    EXPECT_FALSE(button(tile, QStringLiteral("Ver")));
-    QWidget* inbody = tileShowing(screen, "pendingExamTile", QStringLiteral("Bioimpedância"));
-    ASSERT_TRUE(inbody);
-    EXPECT_TRUE(shows(inbody, QStringLiteral("No documento: Maria A. Silva · nasc. 14/03/1958")));
-    EXPECT_TRUE(button(inbody, QStringLiteral("Ver")));
+    const RecordCardContent cards = PendingExamCards::content();
+    const int blood = pendingRow(screen, QStringLiteral("Hemograma completo"));
+    ASSERT_GE(blood, 0);
+    EXPECT_EQ(cards.subtitle(pendingRecord(screen, blood)), QStringLiteral("Sem dados do paciente no documento."));
+    EXPECT_TRUE(cardPartPoint(*pendingList(screen), blood, RecordCardDelegate::Part::button, discardButton));
+    EXPECT_FALSE(cardPartPoint(*pendingList(screen), blood, RecordCardDelegate::Part::button, viewButton))
+        << "no stored file, nothing to see";
+    const int inbody = pendingRow(screen, QStringLiteral("Bioimpedância"));
+    ASSERT_GE(inbody, 0);
+    EXPECT_EQ(cards.subtitle(pendingRecord(screen, inbody)),
+        QStringLiteral("No documento: Maria A. Silva · nasc. 14/03/1958"));
+    EXPECT_TRUE(cardPartPoint(*pendingList(screen), inbody, RecordCardDelegate::Part::button, viewButton));
 
     const QString linkPath = importsPath + QStringLiteral("/952/link");
     service().replace("POST", linkPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
-    ASSERT_TRUE(click(tile, QStringLiteral("Escolher paciente")));
+    ASSERT_TRUE(clickPending(screen, QStringLiteral("Hemograma completo"), choosePatientButton));
     AttachExamDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AttachExamDialog>()) != nullptr; }));
     EXPECT_FALSE(dialog->attachButton()->isEnabled());
@@ -389,45 +435,30 @@ TEST_F(DeviceConnectorsTest, AFailedLinkKeepsTheDialogAndItsPatientAndDiscarding
     ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
     settleLayouts();
     answers().answerNext(confirmDialogKey, false);
-    ASSERT_TRUE(
-        click(tileShowing(screen, "pendingExamTile", QStringLiteral("Bioimpedância")), QStringLiteral("Descartar")));
+    ASSERT_TRUE(clickPending(screen, QStringLiteral("Bioimpedância"), discardButton));
     settleLayouts();
     EXPECT_TRUE(service().requestsTo("POST", importsPath + QStringLiteral("/951/discard")).empty());
     answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(
-        click(tileShowing(screen, "pendingExamTile", QStringLiteral("Bioimpedância")), QStringLiteral("Descartar")));
+    ASSERT_TRUE(clickPending(screen, QStringLiteral("Bioimpedância"), discardButton));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Documento descartado.")); }));
     EXPECT_EQ(service().requestsTo("POST", importsPath + QStringLiteral("/951/discard")).size(), 1U);
 }
 
-TEST_F(DeviceConnectorsTest, ANarrowTileFoldsItsActionsIntoTheMenu)
+TEST_F(DeviceConnectorsTest, ANarrowWindowKeepsEveryActionOfAWaitingDocumentAndTheCardChoosesThePatient)
 {
-    bool chosen = false;
-    bool discarded = false;
-    const QJsonObject withFile { { "id", 1 }, { "source", "upload" },
-        { "download_url", "https://arquivos.oravela.dev/1.pdf" } };
-    ClinicClock clock;
-    setSaoPaulo(clock);
-    auto* tile = show(new PendingExamTile(
-        withFile, clock, [&chosen] { chosen = true; }, [&discarded] { discarded = true; }));
-    tile->setFixedWidth(419);
-    settleLayouts();
-    EXPECT_FALSE(tile->isWide());
-    EXPECT_FALSE(button(tile, QStringLiteral("Ver")));
-    QAbstractButton* more = nullptr;
-    for (QPushButton* candidate : tile->findChildren<QPushButton*>()) {
-        if (candidate->isVisible() && candidate->toolTip() == QString::fromUtf8("Mais ações"))
-            more = candidate;
-    }
-    ASSERT_TRUE(more);
-    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Descartar")));
-    EXPECT_TRUE(discarded);
-    ASSERT_TRUE(click(tile, QStringLiteral("Escolher paciente")));
-    EXPECT_TRUE(chosen);
-    tile->setFixedWidth(420);
-    settleLayouts();
-    EXPECT_TRUE(tile->isWide());
-    EXPECT_TRUE(button(tile, QStringLiteral("Ver")));
+    resizeWindow(1024, 700);
+    DeviceConnectorsScreen* screen = openScreen();
+    const int inbody = pendingRow(screen, QStringLiteral("Bioimpedância"));
+    ASSERT_GE(inbody, 0);
+    for (const int button : { choosePatientButton, discardButton, viewButton })
+        EXPECT_TRUE(cardPartPoint(*pendingList(screen), inbody, RecordCardDelegate::Part::button, button)) << button;
+    grabToPng(&window(), "device_connectors_pending_1024");
+    ASSERT_TRUE(clickCardPart(*pendingList(screen), inbody, RecordCardDelegate::Part::card));
+    AttachExamDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AttachExamDialog>()) != nullptr; }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AttachExamDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("POST", importsPath + QStringLiteral("/951/link")).empty());
 }
 
 TEST_F(DeviceConnectorsTest, AReloadKeepsThePageOnScreenAndAFailedOneShowsTheError)
@@ -473,9 +504,8 @@ TEST_F(DeviceConnectorsTest, OnlyCheckedAddressesReachTheBrowser)
     devService().store().create(QStringLiteral("device_imports"), hostile);
     DeviceConnectorsScreen* screen = openScreen();
     ASSERT_TRUE(click(screen, QStringLiteral("Como instalar")));
-    ASSERT_TRUE(click(tileShowing(screen, "pendingExamTile", QStringLiteral("Laudo estranho")), QStringLiteral("Ver")));
-    ASSERT_TRUE(
-        click(tileShowing(screen, "pendingExamTile", QString::fromUtf8("Bioimpedância")), QStringLiteral("Ver")));
+    ASSERT_TRUE(clickPending(screen, QStringLiteral("Laudo estranho"), viewButton));
+    ASSERT_TRUE(clickPending(screen, QString::fromUtf8("Bioimpedância"), viewButton));
     EXPECT_EQ(desktop.opened,
         (QList<QUrl> { QUrl(QStringLiteral("https://ajuda.oravela.com.br/configuracoes/equipamentos")),
             QUrl(QStringLiteral("https://arquivos.oravela.dev/exames/951.pdf")) }));

@@ -54,6 +54,10 @@ DataCardList::DataCardList(RecordCardContent content, QWidget* parent)
     m_view->setModel(m_proxy);
     m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);
+    // Every card is one height with a gap above all but the first: thousands of cards are not measured.
+    m_fit->setRowsHeight([](int rows) {
+        return rows <= 0 ? 0 : rows * RecordCardDelegate::cardHeight + (rows - 1) * RecordCardDelegate::gap;
+    });
     connectDelegate();
 }
 

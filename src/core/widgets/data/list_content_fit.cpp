@@ -70,7 +70,9 @@ int ListContentFit::contentHeight() const
     int height = 0;
     // Rows of one height (a long list) are measured once, not one by one.
     const auto* list = qobject_cast<const QListView*>(m_view);
-    if (list && list->uniformItemSizes() && rows > 0) {
+    if (m_rowsHeight) {
+        height = m_rowsHeight(rows);
+    } else if (list && list->uniformItemSizes() && rows > 0) {
         height = rows * m_view->sizeHintForIndex(model->index(0, 0, m_view->rootIndex())).height();
     } else {
         for (int row = 0; row < rows; ++row)

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QAbstractItemView;
 class QWidget;
@@ -20,6 +22,9 @@ public:
 
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
+    // The height of `rows` items when the items' own delegate knows it without measuring each one (a long
+    // list of cards of one height); unset, every item is measured.
+    void setRowsHeight(std::function<int(int rows)> height) { m_rowsHeight = std::move(height); }
     int contentHeight() const;
     void refit();
 
@@ -29,6 +34,7 @@ private:
 
     QAbstractItemView* m_view;
     QWidget* m_sized;
+    std::function<int(int rows)> m_rowsHeight;
     bool m_enabled = false;
 };
 

@@ -1,76 +1,36 @@
 #include "features/dashboard/widgets/dashboard_appointments_section.h"
 
-#include "core/state/provider_scope.h"
-#include "core/theme/app_colors.h"
-#include "core/theme/badge_tone.h"
-#include "core/time/clinic_clock.h"
-#include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/data/status_badge.h"
-#include "core/widgets/foundation/pressable_widget.h"
-#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/data/data_column.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/list_content_fit.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_appointment_delegate.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
 
-BadgeTone dashboardStatusTone(const QString& status)
+// The patient's name is each row's title: what the list's keyboard search and assistive tools read.
+DataColumn patientColumn()
 {
-    static const QHash<QString, BadgeTone> tones {
-        { "scheduled", BadgeTone::info },
-        { "confirmed", BadgeTone::sage },
-        { "waiting", BadgeTone::info },
-        { "in_progress", BadgeTone::gold },
-        { "completed", BadgeTone::success },
-        { "cancelled", BadgeTone::danger },
-        { "no_show", BadgeTone::danger },
+    DataColumn column;
+    column.reader = [](const QJsonObject& appointment) {
+        return QVariant(readText(appointment, u"patient_name", QString::fromUtf8("—")));
     };
-    return tones.value(status, BadgeTone::neutral);
+    return column;
 }
-
-// A row that reacts to a click as a whole.
-class DashboardAppointmentRow final : public PressableWidget
-{
-public:
-    explicit DashboardAppointmentRow(QWidget* parent)
-        : PressableWidget(parent)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!isHovered())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(appColors().sage50);
-        painter.drawRoundedRect(rect(), 8, 8);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-            Q_EMIT clicked();
-        else
-            PressableWidget::keyPressEvent(event);
-    }
-};
 
 } // namespace
 
@@ -106,13 +66,43 @@ DashboardAppointmentsSection::DashboardAppointmentsSection(DashboardAppointments
         connect(m_filter, &FilterBarSearchField::clearRequested, m_filter, &QLineEdit::clear);
         layout->addWidget(m_filter);
     }
-    m_rows = new QWidget;
-    m_rowsLayout = new QVBoxLayout(m_rows);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(2);
-    addDashboardRows(frame, m_rows, m_inputs.fillHeight);
+    auto* message = new QWidget(content);
+    m_messageLayout = new QVBoxLayout(message);
+    m_messageLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(message);
+    buildList(content);
+    layout->addWidget(m_list, m_inputs.fillHeight ? 1 : 0);
+    if (!m_inputs.fillHeight)
+        layout->addStretch(1);
     frame.card->setContent(content);
     rebuildRows();
+}
+
+void DashboardAppointmentsSection::buildList(QWidget* parent)
+{
+    m_model = new JsonRecordModel(this);
+    m_model->setColumns({ patientColumn() });
+    m_list = new QListView(parent);
+    m_list->setObjectName(QStringLiteral("dashboardAppointmentsList"));
+    m_list->setAccessibleName(m_inputs.title);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setStyleSheet(
+        QStringLiteral("QListView#dashboardAppointmentsList { background: transparent; border: none; }"));
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows keep their height when the card narrows: the texts are cut, not wrapped.
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setModel(m_model);
+    m_delegate = new DashboardAppointmentDelegate(m_inputs.showDates, m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->installEventFilter(this);
+    connect(m_list, &QAbstractItemView::clicked, this, &DashboardAppointmentsSection::open);
+    // In a card that fills its cell the list scrolls by itself; otherwise it is as tall as its rows.
+    m_fit = new ListContentFit(m_list, m_list);
+    m_fit->setEnabled(!m_inputs.fillHeight);
 }
 
 bool DashboardAppointmentsSection::needsFirstPatient() const
@@ -120,81 +110,49 @@ bool DashboardAppointmentsSection::needsFirstPatient() const
     return m_inputs.clinicHasNoPatient && m_inputs.appointments.isEmpty();
 }
 
+bool DashboardAppointmentsSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            && m_list->currentIndex().isValid()) {
+            open(m_list->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardAppointmentsSection::open(const QModelIndex& index) const
+{
+    if (m_inputs.onOpen && index.isValid())
+        m_inputs.onOpen(m_model->record(index.row()));
+}
+
 void DashboardAppointmentsSection::rebuildRows()
 {
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
+    while (QLayoutItem* item = m_messageLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const JsonList shown = DashboardOverviewRules::filterAppointments(m_inputs.appointments, m_inputs.filter);
-    if (shown.isEmpty() && needsFirstPatient()) {
-        m_rowsLayout->addWidget(buildFirstPatientPrompt(m_rows));
-    } else if (shown.isEmpty()) {
-        QLabel* empty = dashboardMuted(m_inputs.appointments.isEmpty()
-                ? m_inputs.emptyMessage
-                : QString::fromUtf8("Nenhuma consulta corresponde à busca"),
-            m_rows);
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setContentsMargins(0, 16, 0, 16);
-        m_rowsLayout->addWidget(empty);
-    } else {
-        for (const QJsonObject& appointment : shown)
-            m_rowsLayout->addWidget(buildRow(appointment, m_rows));
-    }
-    m_rowsLayout->addStretch(1);
+    JsonList shown = DashboardOverviewRules::filterAppointments(m_inputs.appointments, m_inputs.filter);
+    m_list->setVisible(!shown.isEmpty());
+    if (shown.isEmpty())
+        m_messageLayout->addWidget(buildMessage(m_messageLayout->parentWidget()));
+    m_model->setRecords(std::move(shown));
 }
 
-QWidget* DashboardAppointmentsSection::buildRow(const QJsonObject& appointment, QWidget* parent)
+QWidget* DashboardAppointmentsSection::buildMessage(QWidget* parent)
 {
-    auto* row = new DashboardAppointmentRow(parent);
-    row->setObjectName(QStringLiteral("dashboardAppointmentRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(12);
-    const ClinicClock& clock = readProvider(clinicClockProvider);
-    auto* time = new QWidget(row);
-    auto* timeLayout = new QVBoxLayout(time);
-    timeLayout->setContentsMargins(0, 0, 0, 0);
-    timeLayout->setSpacing(0);
-    QLabel* start = makeWrappedLabel(DashboardOverviewRules::startTimeLabel(appointment, clock), time);
-    start->setWordWrap(false);
-    QFont bold = start->font();
-    bold.setWeight(QFont::DemiBold);
-    start->setFont(bold);
-    timeLayout->addWidget(start);
-    if (const std::optional<QString> duration = DashboardOverviewRules::durationLabel(appointment)) {
-        QLabel* label = dashboardMuted(*duration, time);
-        label->setWordWrap(false);
-        timeLayout->addWidget(label);
-    }
-    time->setMinimumWidth(48);
-    layout->addWidget(time, 0, Qt::AlignTop);
-    auto* text = new QWidget(row);
-    auto* textLayout = new QVBoxLayout(text);
-    textLayout->setContentsMargins(0, 0, 0, 0);
-    textLayout->setSpacing(2);
-    QLabel* patient = makeWrappedLabel(readText(appointment, u"patient_name", QString::fromUtf8("—")), text);
-    patient->setFont(bold);
-    textLayout->addWidget(patient);
-    for (const char16_t* key : { u"service", u"professional_name", u"unit_name" }) {
-        const QString value = readText(appointment, key);
-        if (!value.isEmpty())
-            textLayout->addWidget(dashboardMuted(value, text));
-    }
-    if (m_inputs.showDates) {
-        if (const auto day = serviceClinicDay(appointment.value(u"starts_at"), clock))
-            textLayout->addWidget(dashboardMuted(day->toString(QStringLiteral("dd/MM")), text));
-    }
-    layout->addWidget(text, 1);
-    const QString status = readText(appointment, u"status");
-    layout->addWidget(
-        new StatusBadge(DashboardOverviewRules::statusLabel(status), dashboardStatusTone(status), {}, row), 0,
-        Qt::AlignTop);
-    connect(row, &PressableWidget::clicked, this, [this, appointment] {
-        if (m_inputs.onOpen)
-            m_inputs.onOpen(appointment);
-    });
-    return row;
+    if (needsFirstPatient())
+        return buildFirstPatientPrompt(parent);
+    QLabel* empty
+        = dashboardMuted(m_inputs.appointments.isEmpty() ? m_inputs.emptyMessage
+                                                         : QString::fromUtf8("Nenhuma consulta corresponde à busca"),
+            parent);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setContentsMargins(0, 16, 0, 16);
+    return empty;
 }
 
 QWidget* DashboardAppointmentsSection::buildFirstPatientPrompt(QWidget* parent)

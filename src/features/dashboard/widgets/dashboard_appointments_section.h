@@ -6,11 +6,15 @@
 
 #include <functional>
 
+class QListView;
 class QVBoxLayout;
 
 namespace oravela {
 
+class DashboardAppointmentDelegate;
 class FilterBarSearchField;
+class JsonRecordModel;
+class ListContentFit;
 
 // What the appointments card is built from; the screen fills it from the overview.
 struct DashboardAppointmentsInputs
@@ -29,8 +33,8 @@ struct DashboardAppointmentsInputs
     std::function<void(const QString&)> onFilterChanged {};
 };
 
-// Today's appointments: a local filter, the rows (time, patient, service, professional, status) and the
-// empty or first-patient message. Rows open the appointment's actions.
+// Today's appointments: a local filter, the painted rows (time, patient, service, professional, status)
+// and the empty or first-patient message. A click or Enter on a row opens the appointment's actions.
 class DashboardAppointmentsSection final : public QWidget
 {
     Q_OBJECT
@@ -38,16 +42,28 @@ class DashboardAppointmentsSection final : public QWidget
 public:
     DashboardAppointmentsSection(DashboardAppointmentsInputs inputs, QWidget* parent);
 
+    // The rows as shown, for the keyboard and for tests; the patient's name is each row's title.
+    QListView* list() const { return m_list; }
+    const DashboardAppointmentDelegate* rowDelegate() const { return m_delegate; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildList(QWidget* parent);
     void rebuildRows();
-    QWidget* buildRow(const QJsonObject& appointment, QWidget* parent);
+    void open(const QModelIndex& index) const;
+    QWidget* buildMessage(QWidget* parent);
     QWidget* buildFirstPatientPrompt(QWidget* parent);
     bool needsFirstPatient() const;
 
     DashboardAppointmentsInputs m_inputs;
     FilterBarSearchField* m_filter = nullptr;
-    QWidget* m_rows = nullptr;
-    QVBoxLayout* m_rowsLayout = nullptr;
+    JsonRecordModel* m_model = nullptr;
+    QListView* m_list = nullptr;
+    DashboardAppointmentDelegate* m_delegate = nullptr;
+    ListContentFit* m_fit = nullptr;
+    QVBoxLayout* m_messageLayout = nullptr;
 };
 
 } // namespace oravela

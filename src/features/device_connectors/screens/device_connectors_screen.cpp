@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -26,7 +27,7 @@
 #include "features/device_connectors/widgets/attach_exam_dialog.h"
 #include "features/device_connectors/widgets/connector_tile.h"
 #include "features/device_connectors/widgets/new_connector_dialog.h"
-#include "features/device_connectors/widgets/pending_exam_tile.h"
+#include "features/device_connectors/widgets/pending_exam_cards.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -232,13 +233,22 @@ QWidget* DeviceConnectorsScreen::pendingSection(QWidget* parent)
         QString::fromUtf8("O sistema só anexa sozinho quando tem certeza de quem é. Estes chegaram sem CPF ou com "
                           "mais de um paciente parecido: escolha o paciente ou descarte."),
         section, "muted"));
-    const ClinicClock& clock = readProvider(clinicClockProvider);
-    column->addWidget(tileCard(section, QStringLiteral("pendingExamsCard"), m_lists.imports,
-        [this, &clock](const QJsonObject& deviceImport, QWidget* body) -> QWidget* {
-            return new PendingExamTile(
-                deviceImport, clock, [this, deviceImport] { link(deviceImport); },
-                [this, deviceImport] { discard(deviceImport); }, body);
-        }));
+    // Painted cards: thousands of waiting documents cost only the few on screen.
+    auto* cards = new DataCardList(PendingExamCards::content(), section);
+    cards->setObjectName(QStringLiteral("pendingExamsList"));
+    cards->setShowPill(false);
+    cards->setRecords(m_lists.imports);
+    cards->setFitsContent(true);
+    connect(cards, &DataCardList::cardActivated, this, [this](const QJsonObject& deviceImport) { link(deviceImport); });
+    connect(cards, &DataCardList::actionTriggered, this, [this](const QJsonObject& deviceImport, const QString& key) {
+        if (key == PendingExamCards::openKey)
+            openServiceLink(deviceImport.value(u"download_url").toString());
+        else if (key == PendingExamCards::discardKey)
+            discard(deviceImport);
+        else if (key == PendingExamCards::chooseKey)
+            link(deviceImport);
+    });
+    column->addWidget(cards);
     return section;
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/widgets/data/record_card_content.h"
+
+namespace oravela {
+
+// The painted cards of the documents waiting for a patient: what each is, where it came from and when, what
+// it says of its patient, and the buttons "Ver documento" (only with a stored file), "Descartar" and
+// "Escolher paciente". Clicking the card itself chooses the patient too.
+namespace PendingExamCards {
+
+inline const QString openKey = QStringLiteral("open");
+inline const QString discardKey = QStringLiteral("discard");
+inline const QString chooseKey = QStringLiteral("choose");
+
+RecordCardContent content();
+
+} // namespace PendingExamCards
+
+} // namespace oravela
