@@ -1,17 +1,26 @@
 // An item opened from the stock table: its figures, its lots and the default lot, and the edit form it
 // leads to.
 
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/stock/models/stock_item_view_rules.h"
+#include "features/stock/stock_expiry.h"
 #include "features/stock/stock_movements_history_view.h"
+#include "features/stock/stock_status_badge.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_item_metrics_row.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
+#include "features/stock/widgets/stock_lots_section.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,4 +232,126 @@ TEST_F(StockItemViewTest, WithoutLotsItOffersTheFirstEntryAndNarrowWindowsStackT
     StockMovementDialog* movement = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (movement = visibleDialog<StockMovementDialog>({ dialog })) != nullptr; }));
     EXPECT_EQ(movement->state().fields().type, u"in");
+}
+
+TEST(StockItemViewRules, ABatchListsItsComponentLotsScaledToItsKits)
+{
+    const struct
+    {
+        const char* what;
+        QJsonValue components;
+        QStringList lines;
+    } cases[] = {
+        { "two per kit in three kits",
+            QJsonArray { QJsonObject {
+                { "name", "Luva" }, { "quantity", 2 }, { "batch_number", " A1 " }, { "expiry_date", "2026-02-01" } } },
+            { "6x Luva / lote A1 / val: 01/02/26" } },
+        { "missing name, blank batch, no date",
+            QJsonArray { QJsonObject { { "quantity", "0,5" }, { "batch_number", "  " }, { "expiry_date", "amanhã" } } },
+            { "1,5x Insumo / lote — / val: —" } },
+        { "entries that are no maps are skipped", QJsonArray { 7, "x", QJsonObject { { "name", "Gaze" } } },
+            { "0x Gaze / lote — / val: —" } },
+        { "an empty list", QJsonArray {}, {} },
+        { "no list", QJsonValue(), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            stockKitComponentLines(QJsonObject { { "quantity", 3 }, { "kit_components", c.components } }), c.lines);
+    }
+
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const QJsonObject old { { "batch_number", "L9" }, { "quantity", 0 }, { "total_in", 12 },
+        { "created_at", "2026-03-06T01:30:00Z" }, { "supplier", "Dental Sul" }, { "brand", "" } };
+    EXPECT_EQ(stockOldLotTitle(old), u"Lote L9");
+    EXPECT_EQ(stockOldLotDetails(old, clock), u"Entrada: 05/03/2026 · Quantidade: 12 · Fornecedor: Dental Sul")
+        << "the clinic's day; what entered, not the balance of 0";
+    EXPECT_EQ(stockOldLotTitle(QJsonObject { { "batch_number", " " } }), u"Sem número de lote");
+    EXPECT_EQ(stockOldLotDetails(QJsonObject {}, clock), u"Quantidade: 0");
+}
+
+// Below 600 px the lots become cards: a frozen one is faded with its actions off but keeps its expiry badge,
+// a batch lists its components, and the star of another lot still works.
+TEST_F(StockItemViewTest, NarrowWindowsShowTheLotsAsCards)
+{
+    devService().store().update("stock_lots", "lt2",
+        { { "kit_components",
+            QJsonArray { QJsonObject { { "name", "Luva" }, { "quantity", 2 }, { "batch_number", "A1" } } } } });
+    devService().store().create("stock_lots",
+        { { "item_id", "si1" }, { "batch_number", "L2025009" }, { "quantity", 0 }, { "total_in", 30 },
+            { "supplier", "Odonto Distribuidora" }, { "created_at", "2025-11-03T13:00:00Z" } });
+    StockScreen* screen = open();
+    StockItemViewDialog* dialog = openView(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    // A request for one lot comes in while the view is open; the next load shows it.
+    devService().store().update("stock_items", "si1",
+        { { "pending_deletion",
+            QJsonObject { { "id", "dr9" }, { "scope", "lots" }, { "lot_ids", QJsonArray { "lt1" } } } } });
+    dialog->load();
+    resizeWindow(520, 700);
+    StockLotsSection* section = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        section = dialog->lotsSection();
+        return section && section->isCompact() && section->cards()->isVisible()
+            && dialog->item().contains("pending_deletion");
+    }));
+    EXPECT_FALSE(section->table()->isVisible());
+    const QList<AppSurfaceCard*> cards = section->cards()->findChildren<AppSurfaceCard*>("stockLotCard");
+    ASSERT_EQ(cards.size(), 2);
+    const auto iconButton = [](QWidget* card, const QString& tip) {
+        for (AppIconButton* button : card->findChildren<AppIconButton*>())
+            if (button->toolTip() == tip)
+                return button;
+        return static_cast<AppIconButton*>(nullptr);
+    };
+    AppSurfaceCard* frozen = cards[0];
+    EXPECT_EQ(frozen->property("lotId").toString(), u"lt1");
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(frozen->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_DOUBLE_EQ(fade->opacity(), 0.45);
+    EXPECT_FALSE(frozen->findChildren<StockStatusBadge*>().isEmpty()) << "the badge stays";
+    EXPECT_FALSE(iconButton(frozen, "Editar lote")->isEnabled());
+    EXPECT_FALSE(iconButton(frozen, "Movimentar este lote")->isEnabled());
+    EXPECT_NE(iconButton(frozen, "Lote padrão das deduções automáticas."), nullptr) << "a frozen lot keeps its star";
+    AppSurfaceCard* batch = cards[1];
+    EXPECT_EQ(batch->graphicsEffect(), nullptr);
+    EXPECT_TRUE(shows(batch, "18x Luva / lote A1 / val: —")) << "2 per kit, 9 kits";
+    EXPECT_TRUE(iconButton(batch, "Editar lote")->isEnabled());
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_item_view_cards"));
+    // The same lots laid out at their own height, as a dialog with room shows them.
+    StockLotsSection alone({ .lots = section->table()->model()->records(), .frozen = { "lt1" }, .defaultId = "lt1" });
+    alone.resize(520, 100);
+    QApplication::sendPostedEvents();
+    alone.resize(520, alone.sizeHint().height());
+    grabToPng(&alone, QStringLiteral("stock_item_lot_cards"));
+
+    AppIconButton* star = iconButton(batch, "Tornar este o lote padrão");
+    ASSERT_NE(star, nullptr);
+    QTest::mouseClick(star, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").empty(); }));
+
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([&] {
+        section = dialog->lotsSection();
+        return section && !section->isCompact() && section->table()->isVisible();
+    }));
+    EXPECT_TRUE(shows(section, "Conjunto — Lote L2026002"));
+    EXPECT_DOUBLE_EQ(section->table()->model()->index(0, 0).data(JsonRecordModel::OpacityRole).toDouble(), 0.45);
+    EXPECT_EQ(section->table()->model()->index(0, 0).data(JsonRecordModel::BadgeRole).value<DataBadge>().label,
+        stockExpiryStatus(QJsonValue(dialog->lotsTable()->model()->record(0).value("expiry_date"))).label)
+        << "frozen, yet its expiry is said";
+
+    ASSERT_TRUE(click(dialog, "Ver lotes antigos (1)"));
+    AppFormDialog* old = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (old = findNamed<AppFormDialog>(dialog, "stockOldLotsDialog")) && old->isVisible(); }));
+    EXPECT_EQ(old->dialogTitle()->text(), u"Lotes antigos — Luva nitrílica M");
+    const JsonRecordModel* rows = old->findChild<DataTable*>("stockOldLots")->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), u"Lote L2025009");
+    EXPECT_EQ(rows->index(0, 1).data().toString(),
+        u"Entrada: 03/11/2025 · Quantidade: 30 · Fornecedor: Odonto Distribuidora");
+    old->reject();
 }

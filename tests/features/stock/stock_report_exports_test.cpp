@@ -4,16 +4,21 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
 #include "features/stock/models/stock_movement_rows.h"
 #include "features/stock/models/stock_report_csv.h"
 #include "features/stock/screens/stock_screen_actions.h"
 #include "features/stock/widgets/stock_movements_dialog.h"
 
+#include "screenshot.h"
 #include "stock_screen_fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -102,4 +107,73 @@ TEST_F(StockScreenTest, TheSpreadsheetIsSavedUnderTheTabsNameBeforeItIsSaidDone)
     actions->exportCsv(selection);
     ASSERT_FALSE(notices().isEmpty());
     EXPECT_TRUE(notices().back().startsWith("Não foi possível baixar o arquivo")) << notices().back().toStdString();
+}
+
+// The movements table sorts each column by its raw value (dates as dates, types by their label, people by
+// name), missing values last going up and first going down; the people columns carry their pictures.
+TEST_F(StockScreenTest, TheMovementsTableSortsByValueAndShowsWhoMovedIt)
+{
+    StockScreen* screen = open();
+    const JsonList movements {
+        QJsonObject { { "id", "m1" }, { "created_at", "2026-03-02T10:00:00Z" }, { "type", "out" },
+            { "professional_name", "Dra. Ana" },
+            { "user", QJsonObject { { "name", "Bruno" }, { "avatar_url", "https://fotos.example/b.png" } } } },
+        QJsonObject { { "id", "m2" }, { "created_at", "2026-03-01T09:00:00-03:00" }, { "type", "in" } },
+        QJsonObject { { "id", "m3" }, { "type", "consumption" }, { "user", QJsonObject { { "name", "ana" } } } },
+    };
+    auto* dialog = new StockMovementsDialog(screen, "Luva", movements);
+    whileAlive(screen, runAppDialog(dialog, QStringLiteral("stock_movements_history")), [](std::optional<QVariant>) {});
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible() && dialog->table()->view()->isVisible(); }));
+    QTableView* view = dialog->table()->view();
+    const auto column = [&](const QString& title) {
+        for (int index = 0; index < view->model()->columnCount(); ++index)
+            if (view->model()->headerData(index, Qt::Horizontal).toString() == title)
+                return index;
+        ADD_FAILURE() << "no column " << title.toStdString();
+        return 0;
+    };
+    const auto sortBy = [&](const QString& title) {
+        const int index = column(title);
+        view->scrollTo(view->model()->index(0, index));
+        QHeaderView* header = view->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(index) + header->sectionSize(index) / 2, header->height() / 2));
+    };
+    const auto shownOrder = [&] {
+        QStringList ids;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            ids.append(
+                view->model()->index(row, 0).data(JsonRecordModel::RecordRole).toJsonObject().value("id").toString());
+        return ids;
+    };
+    EXPECT_EQ(shownOrder(), (QStringList { "m1", "m2", "m3" })) << "the service's order until a header is tapped";
+    const struct
+    {
+        const char* header;
+        QStringList order;
+    } taps[] = {
+        { "Data/hora", { "m2", "m1", "m3" } },
+        { "Data/hora", { "m3", "m1", "m2" } },
+        { "Tipo", { "m2", "m1", "m3" } },
+        { "Quem fez", { "m3", "m1", "m2" } },
+        { "Quem fez", { "m2", "m1", "m3" } },
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.header);
+        sortBy(tap.header);
+        EXPECT_EQ(shownOrder(), tap.order);
+    }
+
+    const JsonRecordModel* model = dialog->table()->model();
+    const auto cell
+        = [&](int row, const QString& title, int role) { return model->index(row, column(title)).data(role); };
+    EXPECT_EQ(cell(0, "Quem fez", JsonRecordModel::AvatarRole).toString(), u"https://fotos.example/b.png");
+    EXPECT_EQ(cell(0, "Quem fez", Qt::DisplayRole).toString(), u"Bruno");
+    EXPECT_TRUE(cell(0, "Profissional", JsonRecordModel::AvatarRole).isValid()) << "initials without a photo";
+    EXPECT_EQ(cell(1, "Quem fez", Qt::DisplayRole).toString(), u"—");
+    EXPECT_FALSE(cell(1, "Quem fez", JsonRecordModel::AvatarRole).isValid()) << "no picture beside the dash";
+    EXPECT_FALSE(cell(1, "Profissional", JsonRecordModel::AvatarRole).isValid());
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_movements_table"));
+    dialog->reject();
 }

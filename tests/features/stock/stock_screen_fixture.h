@@ -4,6 +4,7 @@
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "features/stock/models/stock_table_rows.h"
 #include "features/stock/screens/stock_screen.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
 
@@ -77,7 +78,7 @@ protected:
     static QJsonObject shownRow(StockScreen* screen, const QString& id)
     {
         const std::optional<int> row = screen->table()->model()->rowOfId(id);
-        return row ? screen->table()->model()->record(*row) : QJsonObject();
+        return row ? stockTableRowCells(screen->table()->model()->record(*row)) : QJsonObject();
     }
 
     static void clickCell(StockScreen* screen, const QString& id, const QString& key)

@@ -160,6 +160,12 @@ DataColumn& DataColumn::withDot(std::function<QColor(const QJsonObject&)> color)
     return *this;
 }
 
+DataColumn& DataColumn::withAvatar(std::function<std::optional<QString>(const QJsonObject&)> photo)
+{
+    avatar = std::move(photo);
+    return *this;
+}
+
 QVariant DataColumn::value(const QJsonObject& record) const
 {
     if (reader)

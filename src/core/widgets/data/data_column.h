@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace oravela {
 
@@ -51,6 +52,9 @@ struct DataColumn
     std::function<QString(const QJsonObject&)> tooltip;
     // A round mark of this colour before the text (a record's own colour); none for an invalid colour.
     std::function<QColor(const QJsonObject&)> dot;
+    // A person's round picture before the text, from this photo address (the text's initials when blank or
+    // not loaded); none where it answers nothing or the text is empty.
+    std::function<std::optional<QString>(const QJsonObject&)> avatar;
     // The text's colour for a record (a figure to heed in the error colour); the usual ink when invalid.
     std::function<QColor(const QJsonObject&)> textColor;
     // Records whose cell opens an editor when clicked: a pencil after the content says so.
@@ -73,6 +77,7 @@ struct DataColumn
     DataColumn& withMinWidth(int pixels);
     DataColumn& namingRows();
     DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);
+    DataColumn& withAvatar(std::function<std::optional<QString>(const QJsonObject&)> photo);
 
     bool sortable() const { return kind != DataCellKind::actions && kind != DataCellKind::check; }
     QVariant value(const QJsonObject& record) const;

@@ -11,6 +11,7 @@
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/money_cell_delegate.h"
+#include "core/widgets/foundation/network_image_cache.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -68,6 +69,9 @@ void DataTable::setUpView()
     connect(m_view, &QTableView::clicked, this, &DataTable::activate);
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataTable::selectionChanged);
     m_view->installEventFilter(this);
+    // A photo that arrives after its row was painted shows at once.
+    if (NetworkImageCache* photos = currentImageCache())
+        connect(photos, &NetworkImageCache::imageReady, m_view->viewport(), qOverload<>(&QWidget::update));
 }
 
 void DataTable::setColumns(QList<DataColumn> columns)

@@ -12,5 +12,7 @@ inline constexpr int nameColumnMinWidth = 200;
 inline constexpr int columnMinWidth = 64;
 // A status pill keeps room for a word or two; the rest of its label is in its tooltip.
 inline constexpr int badgeColumnMinWidth = 128;
+// The round picture of a person named in a cell.
+inline constexpr int avatarSize = 22;
 
 } // namespace oravela::dataTableMetrics

@@ -27,6 +27,13 @@ void JsonRecordModel::setRowTint(std::function<QColor(const QJsonObject&)> tint)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { Qt::BackgroundRole });
 }
 
+void JsonRecordModel::setRowOpacity(std::function<qreal(const QJsonObject&)> opacity)
+{
+    m_rowOpacity = std::move(opacity);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { OpacityRole });
+}
+
 void JsonRecordModel::setRecords(JsonList records)
 {
     beginResetModel();
@@ -107,6 +114,12 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
                                                                    : QVariant();
     case PencilRole:
         return cell.pencil && cell.pencil(row);
+    case AvatarRole: {
+        const std::optional<QString> photo = cell.avatar ? cell.avatar(row) : std::nullopt;
+        return photo ? QVariant(*photo) : QVariant();
+    }
+    case OpacityRole:
+        return m_rowOpacity ? m_rowOpacity(row) : 1.0;
     case Qt::ForegroundRole:
         return cell.textColor ? QVariant(cell.textColor(row)) : QVariant();
     case Qt::BackgroundRole:

@@ -28,6 +28,10 @@ public:
         MoreBadgesRole,
         // Whether the cell shows the pencil of an editable value (bool).
         PencilRole,
+        // How opaque the row is drawn (qreal, 1 when no row opacity is set).
+        OpacityRole,
+        // The photo address of the person the cell names (QString, maybe empty); invalid without a picture.
+        AvatarRole,
     };
 
     explicit JsonRecordModel(QObject* parent = nullptr);
@@ -35,6 +39,8 @@ public:
     void setColumns(QList<DataColumn> columns);
     // A background for whole rows (a record to notice); none where the colour is invalid.
     void setRowTint(std::function<QColor(const QJsonObject&)> tint);
+    // Rows drawn faded (a record that cannot be acted on now), from 0 to 1.
+    void setRowOpacity(std::function<qreal(const QJsonObject&)> opacity);
     const QList<DataColumn>& columns() const { return m_columns; }
     const DataColumn& column(int index) const { return m_columns.at(index); }
 
@@ -57,6 +63,7 @@ private:
     JsonList m_records;
     QList<DataColumn> m_columns;
     std::function<QColor(const QJsonObject&)> m_rowTint;
+    std::function<qreal(const QJsonObject&)> m_rowOpacity;
 };
 
 } // namespace oravela

@@ -4,6 +4,7 @@
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/select/app_select_avatar.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -15,6 +16,10 @@ namespace oravela {
 void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AppColorsExt& colors = appColors();
+    // Restored on every way out, so a faded row never fades the next cell.
+    painter->save();
+    if (const QVariant opacity = index.data(JsonRecordModel::OpacityRole); opacity.isValid())
+        painter->setOpacity(painter->opacity() * opacity.toReal());
     if (const QVariant tint = index.data(Qt::BackgroundRole);
         tint.typeId() == QMetaType::QColor && tint.value<QColor>().isValid())
         painter->fillRect(option.rect, tint.value<QColor>());
@@ -34,6 +39,13 @@ void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->restore();
         content.setLeft(content.left() + size + 8);
     }
+    if (const QVariant photo = index.data(JsonRecordModel::AvatarRole);
+        photo.isValid() && !index.data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
+        const int size = dataTableMetrics::avatarSize;
+        paintAvatar(*painter, QRectF(content.left(), content.center().y() - size / 2.0, size, size),
+            index.data(Qt::DisplayRole).toString().trimmed(), photo.toString());
+        content.setLeft(content.left() + size + 6);
+    }
     if (index.data(JsonRecordModel::PencilRole).toBool()) {
         const int size = 14;
         const QRect pencil(content.right() - size + 1, content.center().y() - size / 2, size, size);
@@ -41,6 +53,7 @@ void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         content.setRight(pencil.left() - 4);
     }
     paintContent(*painter, content, option, index);
+    painter->restore();
 }
 
 QSize KitCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

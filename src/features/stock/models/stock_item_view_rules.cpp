@@ -1,5 +1,6 @@
 #include "features/stock/models/stock_item_view_rules.h"
 
+#include "core/time/service_instant.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
@@ -59,6 +60,52 @@ QSet<QString> stockFrozenLotIds(const QJsonObject& item, const JsonList& lots)
     for (const QJsonValue& id : pending.toObject().value(u"lot_ids").toArray())
         frozen.insert(id.isString() ? id.toString() : id.toVariant().toString());
     return frozen;
+}
+
+QStringList stockKitComponentLines(const QJsonObject& lot)
+{
+    QStringList lines;
+    const qint64 kits = stockViewThousandths(lot.value(u"quantity"));
+    for (const QJsonValue& value : lot.value(u"kit_components").toArray()) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject component = value.toObject();
+        // Both factors are in thousandths: the product comes back to thousandths, rounded half away from zero.
+        const qint64 product = stockViewThousandths(component.value(u"quantity")) * kits;
+        const qint64 total = (product >= 0 ? product + 500 : product - 500) / 1000;
+        const QString name = component.value(u"name").toString();
+        const QString batch = component.value(u"batch_number").toString().trimmed();
+        const std::optional<QDate> expiry = component.value(u"expiry_date").toString().isEmpty()
+            ? std::nullopt
+            : parseServiceDate(component.value(u"expiry_date"));
+        lines.append(formatStockThousandths(total) + QStringLiteral("x ")
+            + (component.contains(u"name") && !component.value(u"name").isNull() ? name : QStringLiteral("Insumo"))
+            + QStringLiteral(" / lote ") + (batch.isEmpty() ? QStringLiteral("—") : batch) + QStringLiteral(" / val: ")
+            + (expiry ? expiry->toString(QStringLiteral("dd/MM/yy")) : QStringLiteral("—")));
+    }
+    return lines;
+}
+
+QString stockOldLotTitle(const QJsonObject& lot)
+{
+    const QString batch = lot.value(u"batch_number").toString().trimmed();
+    return batch.isEmpty() ? QStringLiteral("Sem número de lote") : QStringLiteral("Lote ") + batch;
+}
+
+QString stockOldLotDetails(const QJsonObject& lot, const ClinicClock& clock)
+{
+    QStringList parts;
+    if (const std::optional<QDate> entered = serviceClinicDay(lot.value(u"created_at"), clock))
+        parts.append(QStringLiteral("Entrada: ") + entered->toString(QStringLiteral("dd/MM/yyyy")));
+    parts.append(QStringLiteral("Quantidade: ") + formatStockThousandths(stockViewThousandths(lot.value(u"total_in"))));
+    const auto add = [&parts, &lot](const QString& label, QStringView key) {
+        const QString text = lot.value(key).toString().trimmed();
+        if (!text.isEmpty())
+            parts.append(label + text);
+    };
+    add(QStringLiteral("Fornecedor: "), u"supplier");
+    add(QStringLiteral("Marca: "), u"brand");
+    return parts.join(QStringLiteral(" · "));
 }
 
 } // namespace oravela

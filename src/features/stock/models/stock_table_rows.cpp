@@ -86,20 +86,21 @@ void fillStockMoneyCells(QJsonObject& row, const QJsonObject& item, qint64 thous
         stockRowTip(sale, saleTotal ? QStringLiteral("Total à venda: ") + stockTotalText(*saleTotal) : QString(), {}));
 }
 
-QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state)
+// The name shows the kit's fold and, while marking, the tick: the only texts that depend on the page.
+QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state, int position)
 {
-    QJsonObject row;
     const QString id = stockItemId(item);
-    row.insert("id", id);
-    row.insert("_row", QStringLiteral("item"));
-    row.insert("_item", item);
-    const QString name = stockRowText(item, u"name");
-    QString shownName = name;
+    QString shownName = stockRowText(item, u"name");
     if (isStockKit(item))
         shownName = (state.isKitExpanded(id) ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + shownName;
     if (state.isRequestMode())
         shownName = (state.requestSelection().contains(id) ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + shownName;
-    row.insert("_name", shownName);
+    return QJsonObject { { "id", id }, { "_row", QStringLiteral("item") }, { "_item", item }, { "_name", shownName },
+        { "_tint", stockRowTint(item, state, position) }, { "_lazy", true } };
+}
+
+void fillStockItemCells(QJsonObject& row, const QJsonObject& item)
+{
     row.insert("_category", stockRowText(item, u"category"));
     row.insert("_location", stockRowText(item.value(u"location").toObject(), u"name"));
     const qint64 shown = stockRowThousandths(stockShownQuantity(item));
@@ -121,7 +122,6 @@ QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state)
     const std::optional<qint64> totalValue = stockMicros(item.value(u"total_value"));
     fillStockMoneyCells(row, item, shown, QStringLiteral("Total em estoque: "),
         totalValue ? std::optional(stockMicrosToCents(*totalValue)) : std::optional<qint64>(0));
-    return row;
 }
 
 QJsonObject stockNoteRow(const QString& kitId, const QString& text)
@@ -214,16 +214,36 @@ QList<StockRowBadge> stockItemBadges(const QJsonObject& item)
     return badges;
 }
 
+QJsonObject stockTableRowCells(const QJsonObject& row)
+{
+    if (!row.value(u"_lazy").toBool())
+        return row;
+    QJsonObject full = row;
+    full.remove(u"_lazy");
+    fillStockItemCells(full, row.value(u"_item").toObject());
+    return full;
+}
+
+const QJsonObject& StockRowCells::of(const QJsonObject& row) const
+{
+    if (!row.value(u"_lazy").toBool())
+        return row;
+    const QString id = row.value(u"id").toString();
+    auto found = m_rows.constFind(id);
+    if (found == m_rows.constEnd())
+        found = m_rows.insert(id, stockTableRowCells(row));
+    return *found;
+}
+
 QString stockTotalText(qint64 cents) { return formatCents(cents).replace(QChar(0x00A0), u' '); }
 
 JsonList stockTableRows(const StockScreenState& state)
 {
     JsonList rows;
+    rows.reserve(state.items().size());
     int position = 0;
     for (const QJsonObject& item : state.items()) {
-        QJsonObject row = stockItemRow(item, state);
-        row.insert("_tint", stockRowTint(item, state, position++));
-        rows.append(row);
+        rows.append(stockItemRow(item, state, position++));
         if (isStockKit(item) && state.isKitExpanded(stockItemId(item)))
             appendStockKitRows(rows, item, state);
     }

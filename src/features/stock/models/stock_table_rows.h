@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -18,7 +19,22 @@ class StockScreenState;
 // the item it stands for under "_item". An item row says why it stands out under "_tint" ("pending",
 // "highlight", "kit", "odd" or empty) and its first badge under "_badge"; "_low" marks a quantity at or below
 // a minimum above 0.
+// An item row comes light: its id, kind, item, name and tint, with "_lazy" set; stockTableRowCells adds its
+// other texts, which only the rows drawn need.
 JsonList stockTableRows(const StockScreenState& state);
+// The row with all its shown texts (a light item row completed; any other row as it is).
+QJsonObject stockTableRowCells(const QJsonObject& row);
+
+// The completed rows of one answer, each worked out the first time it is read.
+class StockRowCells
+{
+public:
+    const QJsonObject& of(const QJsonObject& row) const;
+    void clear() { m_rows.clear(); }
+
+private:
+    mutable QHash<QString, QJsonObject> m_rows;
+};
 
 struct StockRowBadge
 {

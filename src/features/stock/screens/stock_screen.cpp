@@ -58,14 +58,18 @@ const QStringList stockSortKeys { QStringLiteral("name"), QStringLiteral("catego
     QStringLiteral("current_quantity"), QStringLiteral("min_quantity"), QStringLiteral("unit_cost"),
     QStringLiteral("sale_price") };
 
-DataColumn stockTextColumn(const QString& key, const QString& title, const char* field, const char* tip = nullptr)
+using StockCells = std::shared_ptr<const StockRowCells>;
+
+DataColumn stockTextColumn(
+    const StockCells& cells, const QString& key, const QString& title, const char* field, const char* tip = nullptr)
 {
     DataColumn column
-        = DataColumn::text(key, title).readBy([field = QString::fromLatin1(field)](const QJsonObject& row) {
-              return QVariant(row.value(field).toString());
+        = DataColumn::text(key, title).readBy([cells, field = QString::fromLatin1(field)](const QJsonObject& row) {
+              return QVariant(cells->of(row).value(field).toString());
           });
     if (tip)
-        column.tooltip = [tip = QString::fromLatin1(tip)](const QJsonObject& row) { return row.value(tip).toString(); };
+        column.tooltip = [cells, tip = QString::fromLatin1(tip)](
+                             const QJsonObject& row) { return cells->of(row).value(tip).toString(); };
     return column;
 }
 
@@ -79,13 +83,14 @@ bool stockRowPending(const QJsonObject& row)
 // Supplies open in the item view, kits in their own window (their unfolded components as supplies).
 bool stockRowOpens(const QJsonObject& row) { return row.contains(u"_item"); }
 
-QList<DataColumn> stockColumns()
+QList<DataColumn> stockColumns(const StockCells& cells)
 {
     const auto badgeOf = [](const StockRowBadge& badge) {
         return DataBadge { badge.label, badgeToneFromColorName(badge.color) };
     };
     // An item's badges stand apart, each in its own colour; a component row has one.
-    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [badgeOf](const QJsonObject& row) {
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [cells](const QJsonObject& light) {
+        const QJsonObject& row = cells->of(light);
         return DataBadge { row.value(row.contains(u"_badge") ? u"_badge" : u"_status").toString(),
             badgeToneFromColorName(row.value(u"_status_color").toString()) };
     });
@@ -100,21 +105,24 @@ QList<DataColumn> stockColumns()
     };
     status.key = QStringLiteral("status");
     DataColumn quantity
-        = stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170);
-    quantity.textColor
-        = [](const QJsonObject& row) { return row.value(u"_low").toBool() ? appColors().danger : QColor(); };
+        = stockTextColumn(cells, QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity")
+              .withWidth(170);
+    quantity.textColor = [cells](const QJsonObject& row) {
+        return cells->of(row).value(u"_low").toBool() ? appColors().danger : QColor();
+    };
     // The pencil shows where a click opens the value's editor for this user.
     const auto editable = [](const QJsonObject& row, QStringView hidden) {
         return stockRowIsItem(row) && !stockRowPending(row) && !row.value(u"_item").toObject().value(hidden).toBool();
     };
     // Room for the pencil too.
-    DataColumn cost = stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip")
+    DataColumn cost = stockTextColumn(cells, QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip")
                           .withWidth(136)
                           .withMinWidth(130);
     cost.pencil = [editable](const QJsonObject& row) { return stockCanEditCost() && editable(row, u"costs_hidden"); };
-    DataColumn sale = stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
-                          .withWidth(136)
-                          .withMinWidth(130);
+    DataColumn sale
+        = stockTextColumn(cells, QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
+              .withWidth(136)
+              .withMinWidth(130);
     sale.pencil = [editable](const QJsonObject& row) { return stockCanWrite() && editable(row, u"prices_hidden"); };
     DataColumn actions = DataColumn::actionButtons({
         RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false,
@@ -129,10 +137,11 @@ QList<DataColumn> stockColumns()
     });
     actions.key = QStringLiteral("actions");
     // Amounts keep their room when the page is narrow: an amount read in part reads wrong.
-    return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
-        stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
-        stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140), quantity,
-        stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
+    return { stockTextColumn(cells, QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
+        stockTextColumn(cells, QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
+        stockTextColumn(cells, QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
+        quantity,
+        stockTextColumn(cells, QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
         status.withWidth(200), cost, sale, actions.withWidth(136) };
 }
 
@@ -274,7 +283,7 @@ QWidget* StockScreen::buildBody()
     m_table = new DataTable(m_itemsArea);
     m_table->setObjectName(QStringLiteral("stockTable"));
     m_table->setServerSort(true);
-    m_table->setColumns(stockColumns());
+    m_table->setColumns(stockColumns(m_cells));
     m_table->model()->setRowTint(stockRowTintColor);
     connectTable();
     items->addWidget(m_table, 1);
@@ -661,6 +670,7 @@ void StockScreen::redrawFilters()
 void StockScreen::redrawItemsArea()
 {
     const JsonList rows = stockTableRows(*m_state);
+    m_cells->clear();
     m_table->setRecords(rows);
     if (const std::optional<QString>& highlight = m_state->highlightId())
         m_table->selectIds({ *highlight });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/stock/models/stock_screen_state.h"
+#include "features/stock/models/stock_table_rows.h"
 
 #include <QWidget>
 
@@ -86,6 +87,8 @@ private:
     QPushButton* m_requestSubmit = nullptr;
     QWidget* m_itemsArea = nullptr;
     DataTable* m_table = nullptr;
+    // The table's readers share it: a row's texts are worked out once, when first drawn.
+    std::shared_ptr<StockRowCells> m_cells = std::make_shared<StockRowCells>();
     QWidget* m_noMatch = nullptr;
     QLabel* m_noMatchText = nullptr;
     QPushButton* m_otherTabButton = nullptr;

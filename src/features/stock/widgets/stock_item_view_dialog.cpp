@@ -5,7 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
-#include "core/theme/badge_tone.h"
+#include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -19,7 +19,6 @@
 #include "core/widgets/page/empty_state.h"
 #include "features/stock/models/stock_deletion.h"
 #include "features/stock/models/stock_item_view_rules.h"
-#include "features/stock/stock_expiry.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_item_suppliers_dialog.h"
 #include "features/stock/stock_money.h"
@@ -28,6 +27,7 @@
 #include "features/stock/stock_pending_deletion_banner.h"
 #include "features/stock/widgets/stock_item_metrics_row.h"
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
+#include "features/stock/widgets/stock_lots_section.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_view_parts.h"
 
@@ -42,73 +42,6 @@
 namespace oravela {
 
 namespace {
-
-QString stockViewMapName(const QJsonObject& record, QStringView key)
-{
-    const QString name = record.value(key).toObject().value(u"name").toString().trimmed();
-    return name.isEmpty() ? QStringLiteral("—") : name;
-}
-
-QString stockViewTextOr(const QJsonObject& record, QStringView key)
-{
-    const QString text = record.value(key).toString().trimmed();
-    return text.isEmpty() ? QStringLiteral("—") : text;
-}
-
-QList<DataColumn> stockLotColumns(
-    const QSet<QString>& frozen, const std::optional<QString>& defaultId, bool costsHidden)
-{
-    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [frozen](const QJsonObject& lot) {
-        if (frozen.contains(stockItemId(lot)))
-            return DataBadge { QStringLiteral("Congelado"), BadgeTone::neutral };
-        const StockStatus expiry = stockExpiryStatus(lot.value(u"expiry_date"));
-        return DataBadge { expiry.label, badgeToneFromColorName(expiry.color) };
-    });
-    status.key = QStringLiteral("status");
-    const auto text = [](const QString& key, const QString& title, std::function<QString(const QJsonObject&)> read) {
-        return DataColumn::text(key, title).readBy([read](const QJsonObject& lot) { return QVariant(read(lot)); });
-    };
-    const auto notFrozen = [frozen](const QJsonObject& lot) { return !frozen.contains(stockItemId(lot)); };
-    DataColumn actions
-        = DataColumn::actionButtons({ RecordAction { QStringLiteral("move_lot"), QStringLiteral("swap_horiz"),
-                                          QStringLiteral("Movimentar este lote"), false, notFrozen },
-            RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
-                QStringLiteral("Tornar este o lote padrão"), false,
-                [frozen, defaultId](const QJsonObject& lot) {
-                    return stockItemId(lot) != defaultId && !frozen.contains(stockItemId(lot));
-                } },
-            RecordAction { QStringLiteral("edit_lot"), QStringLiteral("edit"), QStringLiteral("Editar lote"), false,
-                notFrozen } });
-    actions.key = QStringLiteral("actions");
-    return { status.withWidth(140),
-        text("quantity", "Quantidade",
-            [](const QJsonObject& lot) {
-                return formatStockThousandths(stockThousandths(lot.value(u"quantity")).value_or(0));
-            })
-            .withWidth(100),
-        text("location", "Estoque", [](const QJsonObject& lot) { return stockViewMapName(lot, u"location"); }),
-        text("batch_number", "Lote", [](const QJsonObject& lot) { return stockViewTextOr(lot, u"batch_number"); })
-            .namingRows(),
-        text("expiry_date", "Validade",
-            [](const QJsonObject& lot) {
-                const std::optional<QDate> day = parseServiceDate(lot.value(u"expiry_date"));
-                return day ? day->toString(QStringLiteral("dd/MM/yy")) : QStringLiteral("Sem validade");
-            })
-            .withWidth(100),
-        text("brand", "Marca", [](const QJsonObject& lot) { return stockViewTextOr(lot, u"brand"); }),
-        text("supplier", "Fornecedor", [](const QJsonObject& lot) { return stockViewTextOr(lot, u"supplier"); }),
-        text("unit_cost", "Custo por unidade",
-            [costsHidden](const QJsonObject& lot) {
-                return costsHidden ? QStringLiteral("****") : formatStockUnitCost(lot.value(u"unit_cost"));
-            })
-            .withWidth(140),
-        text("default", "Padrão",
-            [defaultId](const QJsonObject& lot) {
-                return stockItemId(lot) == defaultId ? QStringLiteral("★ Padrão") : QString();
-            })
-            .withWidth(100),
-        actions.withWidth(112) };
-}
 
 // Here a sale is told as any movement: the item view shows no charge.
 QCoro::Task<> postLotMovement(QJsonObject payload, QPointer<QWidget> page)
@@ -169,6 +102,8 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
     redraw();
 }
 
+DataTable* StockItemViewDialog::lotsTable() const { return m_lots ? m_lots->table() : nullptr; }
+
 void StockItemViewDialog::load()
 {
     const auto ticket = m_load.begin();
@@ -216,13 +151,11 @@ void StockItemViewDialog::redraw()
     if (active.isEmpty()) {
         m_column->addWidget(buildNoLots());
     } else {
-        m_lots = new DataTable;
-        m_lots->setObjectName(QStringLiteral("stockItemLots"));
-        m_lots->setColumns(stockLotColumns(
-            stockFrozenLotIds(m_item, all), stockDefaultLotId(active), stockItemFlag(m_item, u"costs_hidden")));
-        m_lots->setRecords(active);
-        m_lots->setMinimumHeight(std::min<int>(active.size(), 6) * 48 + 56);
-        connect(m_lots, &DataTable::actionTriggered, this, [this](const QJsonObject& lot, const QString& key) {
+        m_lots = new StockLotsSection({ .lots = active,
+            .frozen = stockFrozenLotIds(m_item, all),
+            .defaultId = stockDefaultLotId(active),
+            .costsHidden = stockItemFlag(m_item, u"costs_hidden") });
+        connect(m_lots, &StockLotsSection::actionTriggered, this, [this](const QJsonObject& lot, const QString& key) {
             if (key == u"move_lot")
                 moveLot(lot, std::nullopt);
             else if (key == u"edit_lot")
@@ -392,19 +325,23 @@ void StockItemViewDialog::decide(bool approve)
 
 void StockItemViewDialog::showOldLots()
 {
-    auto* dialog = new AppFormDialog(this, QStringLiteral("Lotes antigos"), FormDialogSizing { .requestedWidth = 720 });
+    auto* dialog = new AppFormDialog(this, QStringLiteral("Lotes antigos — ") + m_item.value(u"name").toString(),
+        FormDialogSizing { .requestedWidth = 620 });
+    dialog->setObjectName(QStringLiteral("stockOldLotsDialog"));
     auto* table = new DataTable;
-    table->setColumns({ DataColumn::text(QStringLiteral("batch_number"), QStringLiteral("Lote")),
-        DataColumn::date(QStringLiteral("expiry_date"), QStringLiteral("Validade")),
-        DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Entrada")),
-        DataColumn::text(QStringLiteral("brand"), QStringLiteral("Marca")) });
+    table->setObjectName(QStringLiteral("stockOldLots"));
+    const ClinicClock* clock = &readProvider(clinicClockProvider);
+    const auto title = [](const QJsonObject& lot) { return QVariant(stockOldLotTitle(lot)); };
+    const auto details = [clock](const QJsonObject& lot) { return QVariant(stockOldLotDetails(lot, *clock)); };
+    table->setColumns({ DataColumn::text(QStringLiteral("title"), QStringLiteral("Lote")).readBy(title).namingRows(),
+        DataColumn::text(QStringLiteral("details"), QStringLiteral("Detalhes")).readBy(details) });
     JsonList zeroed;
     for (const QJsonObject& lot : m_load.hasValue() ? m_load.value()->lots : JsonList()) {
         if (stockThousandths(lot.value(u"quantity")).value_or(0) <= 0)
             zeroed.append(lot);
     }
     table->setRecords(zeroed);
-    table->setMinimumHeight(240);
+    table->setFixedHeight(380);
     dialog->fields()->addFullWidthField(table);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
     connect(close, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class DataTable;
+class StockLotsSection;
 
 // The item and its lots as the last load brought them.
 struct StockItemWithLots
@@ -38,7 +39,9 @@ public:
         std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations = {}, JsonList physicalLocations = {});
 
     const QJsonObject& item() const { return m_item; }
-    DataTable* lotsTable() const { return m_lots; }
+    // The wide table of the lots with stock; none without such lots.
+    DataTable* lotsTable() const;
+    StockLotsSection* lotsSection() const { return m_lots; }
     void load();
 
 private:
@@ -63,7 +66,7 @@ private:
     LoadState<StockItemWithLots> m_load;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
-    DataTable* m_lots = nullptr;
+    StockLotsSection* m_lots = nullptr;
 };
 
 // Opens the view; done once it closed.

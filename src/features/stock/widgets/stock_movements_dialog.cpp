@@ -21,6 +21,15 @@ namespace oravela {
 
 namespace {
 
+// A person's picture only beside a name: "—" stands alone.
+std::optional<QString> stockMovementPerson(const QJsonObject& row, QStringView shown, const QString& photo)
+{
+    const QString name = row.value(shown).toString();
+    if (name.trimmed().isEmpty() || name == u"—")
+        return std::nullopt;
+    return photo;
+}
+
 DataColumn stockMovementColumn(const QString& key, const QString& title, const QString& shown)
 {
     return DataColumn::text(key, title)
@@ -54,10 +63,15 @@ QList<DataColumn> stockMovementColumns()
         stockMovementColumn(
             QStringLiteral("patient_name"), QStringLiteral("Paciente"), QStringLiteral("_patient_name")),
         stockMovementColumn(
-            QStringLiteral("professional_name"), QStringLiteral("Profissional"), QStringLiteral("_professional_name")),
+            QStringLiteral("professional_name"), QStringLiteral("Profissional"), QStringLiteral("_professional_name"))
+            .withAvatar([](const QJsonObject& row) { return stockMovementPerson(row, u"_professional_name", {}); }),
         stockMovementColumn(
             QStringLiteral("procedure_name"), QStringLiteral("Procedimento"), QStringLiteral("_procedure_name")),
-        stockMovementColumn(QStringLiteral("user"), QStringLiteral("Quem fez"), QStringLiteral("_user")) };
+        stockMovementColumn(QStringLiteral("user"), QStringLiteral("Quem fez"), QStringLiteral("_user"))
+            .withAvatar([](const QJsonObject& row) {
+                return stockMovementPerson(
+                    row, u"_user", row.value(u"user").toObject().value(u"avatar_url").toString());
+            }) };
 }
 
 } // namespace
