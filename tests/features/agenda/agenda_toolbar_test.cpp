@@ -301,7 +301,7 @@ TEST_F(AgendaToolbarTest, OnCompactWindowsTheHeaderScrollsAwayWithTheAgenda)
     };
     ASSERT_TRUE(waitUntil(scroller));
     bar->setValue(bar->maximum());
-    EXPECT_TRUE(waitUntil([&] { return page->isHidden(); }));
+    EXPECT_TRUE(waitUntil([&] { return page->isHidden() && page->headerFactor() == 0.0; }));
     settleLayouts();
     grabToPng(&window(), "agenda_compact_header_scrolled");
     bar->setValue(bar->minimum());
@@ -314,7 +314,7 @@ TEST_F(AgendaToolbarTest, OnCompactWindowsTheHeaderScrollsAwayWithTheAgenda)
     bar->setValue(bar->maximum());
     settleLayouts();
     EXPECT_FALSE(page->isHidden()) << "wider windows keep the header";
-    EXPECT_DOUBLE_EQ(page->headerFactor(), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return page->headerFactor() == 1.0; })) << "shown in full";
 }
 
 TEST_F(AgendaToolbarTest, TheFirstLoadShowsAProgressIndicator)
