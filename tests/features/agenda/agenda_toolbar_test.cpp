@@ -98,6 +98,19 @@ protected:
 
     QDate today() { return readProvider(clinicClockProvider).today(); }
 
+    // The manage entry of the narrow room select, with its menu opened.
+    static AppManageEntry* openRoomsManageEntry(AgendaScreen* screen)
+    {
+        auto* rooms = agendaPart<AppChipSelect>(screen, "agendaRoomSelect");
+        if (!rooms || !waitUntil([rooms] { return rooms->isVisible(); }))
+            return nullptr;
+        rooms->open();
+        AppSelectSearchMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+            return nullptr;
+        return menu->findChild<AppManageEntry*>();
+    }
+
     ManualClock clock;
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
@@ -252,10 +265,7 @@ TEST_F(AgendaToolbarTest, NarrowFiltersAreSelectsAndTheRoomsAreManagedFromThem)
     renamed.append(QJsonObject { { "id", 900 }, { "name", "Sala nova" }, { "active", true } });
     service().replace("GET", "/v1/settings/rooms", FakeAnswer::json(QJsonObject { { "rooms", renamed } }));
     answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
-    rooms->open();
-    AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
-    auto* entry = menu->findChild<AppManageEntry*>();
+    AppManageEntry* entry = openRoomsManageEntry(screen);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), u"Gerenciar salas");
     entry->click();
@@ -273,16 +283,11 @@ TEST_F(AgendaToolbarTest, TheNarrowRoomSelectsManageEntryNeedsTheSettingsRight)
     changeUser({ { "role", "member" }, { "permissions", QJsonArray { "agenda.read", "agenda.view_all" } } });
     AgendaScreen* screen = open();
     QTest::mouseClick(agendaPart<AppIconButton>(screen, "agenda-filters-toggle"), Qt::LeftButton);
-    auto* rooms = agendaPart<AppChipSelect>(screen, "agendaRoomSelect");
-    ASSERT_TRUE(waitUntil([rooms] { return rooms->isVisible(); }));
-    rooms->open();
-    AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
-    auto* entry = menu->findChild<AppManageEntry*>();
+    AppManageEntry* entry = openRoomsManageEntry(screen);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), u"Sem permissão para gerenciar");
     EXPECT_FALSE(entry->isEnabled());
-    menu->reject();
+    visibleDialog<AppSelectSearchMenu>()->reject();
 }
 
 // On compact windows the page header slides away while the agenda scrolls down and comes back up top.
