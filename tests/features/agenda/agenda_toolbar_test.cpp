@@ -249,6 +249,7 @@ TEST_F(AgendaToolbarTest, NarrowFiltersAreSelectsAndTheRoomsAreManagedFromThem)
     grabToPng(&window(), "agenda_narrow_filter_selects");
 
     const AppSelectOption professional = people->options().at(1);
+    EXPECT_TRUE(professional.showAvatar) << "each professional comes with their avatar";
     ASSERT_TRUE(chooseOption(people, professional.label));
     ASSERT_TRUE(settled(screen));
     EXPECT_EQ(screen->state().query().filters.professional, std::optional(professional.value.toString()));

@@ -135,7 +135,8 @@ void AgendaPageFilters::redrawCompactSelects(bool rowsShown, bool viewAll)
     const QStringList professionals = agendaProfessionalOptions(m_state);
     QList<AppSelectOption> people { { QVariant(), QStringLiteral("Todos os profissionais") } };
     for (const QString& name : professionals)
-        people.append({ name, professionalDisplayName(members, name) });
+        people.append({ name, professionalDisplayName(members, name), {},
+            avatarUrlForMemberName(members, name).value_or(QString()), true });
     QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Todas as salas") } };
     for (const QString& name : agendaRoomOptions(m_state))
         rooms.append({ name, name });
