@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "domain/appointments/appointment_composition_rules.h"
@@ -222,7 +223,9 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
     connect(m_general, &DetailGeneralTab::notesLeft, this, [this] { saveNotes(); });
     connect(m_general, &DetailGeneralTab::discardDraftRequested, this, [this] { discardDraft(); });
     connect(m_general, &DetailGeneralTab::compositionRequested, this, [this] { openComposition(); });
-    scroll->setWidget(m_general);
+    // The visit's facts can be selected and copied, one selection at a time.
+    m_generalArea = new ReliableSelectionArea(m_general);
+    scroll->setWidget(m_generalArea);
     m_pages->addWidget(scroll);
     // The other pages load what they show when first opened.
     for (int i = 1; i < m_tabKinds.size(); ++i)
@@ -321,6 +324,7 @@ void AppointmentDetailDialog::redraw()
         = recentNoShowCount(m_history.value_or(JsonList {}), readProvider(clinicClockProvider).currentInstant());
     m_header->showAppointment(m_current, m_patient, noShows, bool(m_options.navigate));
     m_general->showAppointment(m_current);
+    m_generalArea->makeTextSelectable();
     DetailActionsPlan plan = detailActionsPlan(m_current, m_options.primaryAction, m_options.hidden);
     if (!m_options.navigate && plan.lead == DetailActionsPlan::Lead::record)
         plan.lead = DetailActionsPlan::Lead::none;

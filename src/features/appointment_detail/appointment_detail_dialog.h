@@ -18,6 +18,7 @@ class AppTabBar;
 class ConfirmationLinkControls;
 class DetailActionsBar;
 class DetailGeneralTab;
+class ReliableSelectionArea;
 class DetailHeader;
 class DetailHistoryPanel;
 
@@ -105,6 +106,7 @@ private:
     std::optional<QString> m_linkError;
     DetailHeader* m_header = nullptr;
     DetailGeneralTab* m_general = nullptr;
+    ReliableSelectionArea* m_generalArea = nullptr;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     // What each tab shows, in the bar's order ("Financeiro" only when its module is there).

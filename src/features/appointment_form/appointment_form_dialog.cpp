@@ -40,6 +40,7 @@
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/plan/plan_coverage.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
+#include "features/appointment_form/plan/plan_schedule_panel.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/plan/plan_visit_hooks.h"
 #include "features/appointment_form/slot_confirmation.h"
@@ -67,6 +68,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace oravela {
@@ -244,6 +246,7 @@ void AppointmentFormDialog::buildFrame()
     m_pages->addWidget(buildPlanTab(planBanner));
     connect(m_planTab, &PlanTab::redrawn, this, &AppointmentFormDialog::refreshPendingPlanHint);
     refreshPendingPlanHint();
+    buildSchedulePanel();
     m_pages->addWidget(m_money->buildFinancialTab(nullptr));
     m_money->setPatient(m_model->values().patient);
 
@@ -346,6 +349,8 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
     addActivityFields(grid);
     addRecurrenceFields(grid);
     layout->addWidget(m_money->buildGeneralSection(page));
+    connect(
+        m_money->section(), &AdditionalServicesSection::planTabRequested, this, [this] { m_tabs->setCurrentIndex(1); });
     m_blockLine = new QLabel(page);
     m_blockLine->setObjectName(QStringLiteral("appointmentBlockLine"));
     m_blockLine->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
@@ -909,6 +914,23 @@ void AppointmentFormDialog::refreshPendingPlanHint()
         m_pendingPlanHint->findChild<QLabel*>(QStringLiteral("pending_plan_hint"))
             ->setText(pendingPlanHintText(sessions));
     m_pendingPlanHint->setVisible(shown);
+    m_money->section()->refreshPlanHints();
+}
+
+void AppointmentFormDialog::buildSchedulePanel()
+{
+    auto* panel = new PlanSchedulePanel;
+    setSidePanel(panel);
+    connect(panel, &PlanSchedulePanel::closeRequested, m_planTab, &PlanTab::closeSchedule);
+    const auto follow = [this, panel] {
+        const std::optional<QJsonObject> plan = m_planTab->schedulePlan();
+        if (plan)
+            panel->showPlan(*plan, readProvider(clinicClockProvider));
+        setSidePanelWanted(plan.has_value());
+    };
+    connect(m_planTab, &PlanTab::redrawn, this, follow);
+    connect(this, &AppFormDialog::wideWindowChanged, m_planTab, &PlanTab::setWideWindow);
+    m_planTab->setWideWindow(opensOverWideWindow());
 }
 
 void AppointmentFormDialog::refreshBlock()
@@ -1143,7 +1165,13 @@ void AppointmentFormDialog::makeMoneyPanel()
         .planId = [&model] { return model.values().planId; },
         .planTitle = [this] { return m_planTab ? m_planTab->linkedPlanTitle() : std::nullopt; },
         .editing = model.values().editing,
-        .repeats = [&model] { return model.values().recurrence != u"none"; } };
+        .repeats = [&model] { return model.values().recurrence != u"none"; },
+        .hasPendingPlanSession =
+            [this] {
+                return m_planTab && std::ranges::any_of(m_planTab->coverage().plans, [](const QJsonObject& plan) {
+                    return !pendingItemsOf(plan).isEmpty();
+                });
+            } };
     m_money = new AppointmentMoneyPanel(std::move(context), this);
     m_money->setObjectName(QStringLiteral("appointmentMoney"));
 }

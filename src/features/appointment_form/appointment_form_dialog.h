@@ -89,6 +89,8 @@ private:
     // The field with its minus and plus 5 minutes buttons.
     QWidget* durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room);
     QWidget* buildPendingPlanHint();
+    // The open plan's schedule beside the form on wide windows.
+    void buildSchedulePanel();
     void connectModel();
     void switchTab(int index);
     void refreshPendingPlanHint();

@@ -14,11 +14,16 @@
 #include "core/widgets/page/split_drag_handle.h"
 
 #include "kit_test.h"
+#include "wait_for.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using oravela::tests::KitTest;
@@ -104,6 +109,56 @@ TEST_F(SelectionTest, CopyTakesTheDialogsSelectionUntilTheDialogCloses)
     clipboard->setText(QStringLiteral("depois"));
     QTest::keyClick(pageLabel, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), QStringLiteral("depois"));
+}
+
+// One selection at a time across an area's labels; a press drops the old one at once; the context menu's
+// "Copiar" copies the area's text with the source's line breaks.
+TEST_F(SelectionTest, OneSelectionAcrossLabelsAndTheContextMenuCopiesIt)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(new QLabel(QStringLiteral("Queixa")));
+    column->addWidget(new QLabel(QStringLiteral("Dor de cabeça Repouso")));
+    place(new ReliableSelectionArea(content, QStringLiteral("Dor de cabeça\nRepouso")));
+    auto* other = place(new ReliableSelectionArea(new QLabel(QStringLiteral("Outra área"))));
+    const QList<QLabel*> labels = content->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    QLabel* title = labels.at(0);
+    QLabel* body = labels.at(1);
+    QLabel* otherLabel = other->findChild<QLabel*>();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    body->setSelection(4, 17);
+    QTest::mouseRelease(body, Qt::LeftButton, {}, QPoint(1, 1));
+    title->setSelection(0, 3);
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(body->hasSelectedText()) << "a new press leaves one selection in the area";
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(otherLabel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("antes")) << "the cleared selection is not copied from elsewhere";
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(1, 1));
+
+    body->setSelection(4, 17);
+    QTest::mousePress(body, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(body->hasSelectedText()) << "a right press keeps the selection for the menu";
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(1, 1), body->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(body, &menuEvent);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(oravela::tests::waitUntil([&menu] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QMenu*>(top); shown && shown->isVisible())
+                menu = shown;
+        return menu != nullptr;
+    }));
+    QAction* copy = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == u"Copiar")
+            copy = action;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    menu->close();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
 }
 
 using SplitRowTest = KitTest;

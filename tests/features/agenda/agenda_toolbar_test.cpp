@@ -17,13 +17,17 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/scroll_away_header.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_entry.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/widgets/agenda_header_tools.h"
 #include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_toolbar_frame.h"
+#include "features/appointment_detail/appointment_detail_hooks.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/documents/document_print_preview_dialog.h"
 
@@ -34,7 +38,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
+#include <QJsonArray>
+#include <QLabel>
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
@@ -90,6 +97,19 @@ protected:
     }
 
     QDate today() { return readProvider(clinicClockProvider).today(); }
+
+    // The manage entry of the narrow room select, with its menu opened.
+    static AppManageEntry* openRoomsManageEntry(AgendaScreen* screen)
+    {
+        auto* rooms = agendaPart<AppChipSelect>(screen, "agendaRoomSelect");
+        if (!rooms || !waitUntil([rooms] { return rooms->isVisible(); }))
+            return nullptr;
+        rooms->open();
+        AppSelectSearchMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+            return nullptr;
+        return menu->findChild<AppManageEntry*>();
+    }
 
     ManualClock clock;
     QTemporaryDir folder;
@@ -157,6 +177,162 @@ TEST_F(AgendaToolbarTest, TheHeadersStatusMenuFiltersAndSaysWhichStatus)
     resizeWindow(900, 700);
     settleLayouts();
     EXPECT_FALSE(tool->isVisible()) << "narrower windows keep the filter row's choice only";
+}
+
+// Below the wide breakpoint the filters fold behind a toggle at the end of the search row.
+TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOneIsOn)
+{
+    AgendaScreen* screen = open();
+    auto* toggle = agendaPart<AppIconButton>(screen, "agenda-filters-toggle");
+    auto* status = agendaPart<AppChipSelect>(screen, "agendaStatusFilter");
+    auto* clear = agendaPart<QPushButton>(screen, "agenda-clear-filters");
+    ASSERT_TRUE(toggle && status && clear);
+    EXPECT_FALSE(toggle->isVisible()) << "wide windows show the filters as they are";
+    EXPECT_TRUE(status->isVisible());
+
+    resizeWindow(800, 860);
+    settleLayouts();
+    ASSERT_TRUE(waitUntil([&] { return toggle->isVisible(); }));
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(toggle->toolTip(), "Filtros");
+    EXPECT_EQ(toggle->iconKind(), AppIconKind::tune);
+    EXPECT_TRUE(toggle->accessibleDescription().isEmpty());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(toggle->toolTip(), "Recolher filtros");
+    EXPECT_EQ(toggle->iconKind(), AppIconKind::expandLess);
+    EXPECT_FALSE(clear->isVisible()) << "nothing to clear yet";
+
+    ASSERT_TRUE(chooseOption(status, "Confirmado"));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_TRUE(toggle->accessibleDescription().isEmpty()) << "the open area shows the filter itself";
+    settleLayouts();
+    grabToPng(&window(), "agenda_narrow_filters_open");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(toggle->accessibleDescription(), "Há filtros ativos") << "a folded filter still says it is on";
+    EXPECT_EQ(screen->state().query().filters.status, std::optional<QString>("confirmed"));
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    clear->click();
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(screen->state().query().filters.status.has_value());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_TRUE(toggle->accessibleDescription().isEmpty());
+
+    resizeWindow(1280, 860);
+    settleLayouts();
+    EXPECT_TRUE(waitUntil([&] { return !toggle->isVisible() && status->isVisible(); }));
+}
+
+// Narrower windows pick the professional and the room from selects; the room select manages the rooms.
+TEST_F(AgendaToolbarTest, NarrowFiltersAreSelectsAndTheRoomsAreManagedFromThem)
+{
+    scope().read(appointmentDetailHooksProvider).roomsManageContent
+        = [] { return new QLabel(QStringLiteral("Salas da clínica")); };
+    resizeWindow(800, 860);
+    AgendaScreen* screen = open();
+    QTest::mouseClick(agendaPart<AppIconButton>(screen, "agenda-filters-toggle"), Qt::LeftButton);
+    auto* people = agendaPart<AppChipSelect>(screen, "agendaProfessionalSelect");
+    auto* rooms = agendaPart<AppChipSelect>(screen, "agendaRoomSelect");
+    ASSERT_TRUE(people && rooms);
+    ASSERT_TRUE(waitUntil([&] { return people->isVisible() && rooms->isVisible(); }));
+    EXPECT_FALSE(agendaPart<QWidget>(screen, "agendaProfessionalFilter")->isVisible()) << "no chip rows as well";
+    EXPECT_FALSE(agendaPart<QWidget>(screen, "agendaRoomFilter")->isVisible());
+    ASSERT_GE(people->options().size(), 2);
+    EXPECT_EQ(people->options().first().label, u"Todos os profissionais");
+    ASSERT_GE(rooms->options().size(), 2);
+    EXPECT_EQ(rooms->options().first().label, u"Todas as salas");
+    settleLayouts();
+    grabToPng(&window(), "agenda_narrow_filter_selects");
+
+    const AppSelectOption professional = people->options().at(1);
+    EXPECT_TRUE(professional.showAvatar) << "each professional comes with their avatar";
+    ASSERT_TRUE(chooseOption(people, professional.label));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->state().query().filters.professional, std::optional(professional.value.toString()));
+    const QString room = rooms->options().at(1).label;
+    ASSERT_TRUE(chooseOption(rooms, room));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->state().query().filters.room, std::optional(room));
+    ASSERT_TRUE(chooseOption(people, "Todos os profissionais"));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(screen->state().query().filters.professional.has_value());
+
+    // Once the rooms manager closes, the page reads its rooms again and offers what came back.
+    QJsonArray renamed;
+    renamed.append(QJsonObject { { "id", 900 }, { "name", "Sala nova" }, { "active", true } });
+    service().replace("GET", "/v1/settings/rooms", FakeAnswer::json(QJsonObject { { "rooms", renamed } }));
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    AppManageEntry* entry = openRoomsManageEntry(screen);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar salas");
+    entry->click();
+    EXPECT_TRUE(waitUntil([rooms] {
+        return std::ranges::any_of(rooms->options(), [](const AppSelectOption& o) { return o.label == u"Sala nova"; });
+    }));
+}
+
+// Without "settings.write" the manage entry stays, disabled.
+TEST_F(AgendaToolbarTest, TheNarrowRoomSelectsManageEntryNeedsTheSettingsRight)
+{
+    scope().read(appointmentDetailHooksProvider).roomsManageContent
+        = [] { return new QLabel(QStringLiteral("Salas da clínica")); };
+    resizeWindow(800, 860);
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "agenda.read", "agenda.view_all" } } });
+    AgendaScreen* screen = open();
+    QTest::mouseClick(agendaPart<AppIconButton>(screen, "agenda-filters-toggle"), Qt::LeftButton);
+    AppManageEntry* entry = openRoomsManageEntry(screen);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Sem permissão para gerenciar");
+    EXPECT_FALSE(entry->isEnabled());
+    visibleDialog<AppSelectSearchMenu>()->reject();
+}
+
+// On compact windows the page header slides away while the agenda scrolls down and comes back up top.
+TEST_F(AgendaToolbarTest, OnCompactWindowsTheHeaderScrollsAwayWithTheAgenda)
+{
+    resizeWindow(560, 760);
+    AgendaScreen* screen = open();
+    auto* page = agendaPart<ScrollAwayHeader>(screen, "agendaScrollAwayHeader");
+    ASSERT_NE(page, nullptr);
+    QScrollBar* bar = nullptr;
+    const auto scroller = [&] {
+        for (QAbstractScrollArea* area : screen->findChildren<QAbstractScrollArea*>())
+            if (area->isVisible() && area->verticalScrollBar()->maximum() > 0)
+                bar = area->verticalScrollBar();
+        return bar != nullptr;
+    };
+    ASSERT_TRUE(waitUntil(scroller));
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(waitUntil([&] { return page->isHidden() && page->headerFactor() == 0.0; }));
+    settleLayouts();
+    grabToPng(&window(), "agenda_compact_header_scrolled");
+    bar->setValue(bar->minimum());
+    EXPECT_TRUE(waitUntil([&] { return !page->isHidden(); }));
+
+    resizeWindow(1280, 760);
+    settleLayouts();
+    bar = nullptr;
+    ASSERT_TRUE(waitUntil(scroller));
+    bar->setValue(bar->maximum());
+    settleLayouts();
+    EXPECT_FALSE(page->isHidden()) << "wider windows keep the header";
+    EXPECT_TRUE(waitUntil([&] { return page->headerFactor() == 1.0; })) << "shown in full";
+}
+
+TEST_F(AgendaToolbarTest, TheFirstLoadShowsAProgressIndicator)
+{
+    session();
+    service().replace("GET", "/v1/appointments", FakeAnswer::hanging());
+    auto* screen = show(new AgendaScreen(AgendaRouteValues {}));
+    auto* spinner = agendaPart<QWidget>(screen, "agendaLoadingSpinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return spinner->isVisible(); }));
+    EXPECT_TRUE(shows(screen, QString::fromUtf8("Carregando agenda…")));
+    EXPECT_FALSE(agendaPart<QWidget>(screen, "agenda-refresh")->isEnabled());
 }
 
 TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownThroughThePrintPreview)

@@ -33,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -309,6 +310,37 @@ TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
         dialog->reject();
         result();
     }
+}
+
+TEST_F(AppointmentDetailDialogTest, TheVisitsFactsAreSelectedAndCopiedOneSelectionAtATime)
+{
+    answerPatient({ { "id", "p1" } });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    QWidget* general = findNamed<QWidget>(dialog, QStringLiteral("appointmentDetailGeneral"));
+    ASSERT_TRUE(general);
+    const auto labelShowing = [general](const QString& text) -> QLabel* {
+        for (QLabel* label : general->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text)
+                return label;
+        return nullptr;
+    };
+    QLabel* service = nullptr;
+    QLabel* room = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (service = labelShowing("Limpeza de pele")) && (room = labelShowing("Sala 1")); }));
+    ASSERT_TRUE(service->textInteractionFlags() & Qt::TextSelectableByMouse);
+    service->setSelection(0, 7);
+    QTest::mouseRelease(service, Qt::LeftButton, {}, QPoint(1, 1));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(room, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Limpeza"));
+    QTest::mousePress(room, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseRelease(room, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(service->hasSelectedText());
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, ATeleconsultationShowsItsChipWithTheCamera)

@@ -21,6 +21,7 @@
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/money/widgets/composition_dialog.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
+#include "features/appointment_form/plan/plan_schedule_panel.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
 #include "features/patients/patient_picker_field.h"
@@ -37,7 +38,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace oravela;
@@ -287,6 +290,116 @@ TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
         (QJsonObject { { "plan_id", "1" }, { "item_id", "2" } }));
     EXPECT_EQ(banner->additionalBanner(), nullptr);
     EXPECT_EQ(banner->title(), QStringLiteral("Restauração em resina 2/2 · Clareamento dental 1/2"));
+}
+
+TEST_F(PlanTabTest, AFurtherActivityRowPointsToThePlanTabWhileSessionsWait)
+{
+    const std::pair<AppointmentFormDialog*, PlanTab*> opened = openMariasPlan();
+    AppointmentFormDialog* dialog = opened.first;
+    PlanTab* tab = opened.second;
+    ASSERT_NE(tab, nullptr);
+    auto* tabs = part<AppTabBar>(dialog, "appointmentTabs");
+    tabs->setCurrentIndex(0);
+    auto* section = dialog->findChild<AdditionalServicesSection*>();
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    auto* hint = part<QWidget>(section, "addsvc_plan_hint_0");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return hint->isVisible(); }));
+    EXPECT_TRUE(shows(hint, "Se é uma sessão do plano, marque ela na aba Plano: entra aqui já vinculada."));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_row_plan_hint"));
+    ASSERT_TRUE(click(hint, "Abrir Plano"));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+
+    // A row that is a plan session already needs no pointer.
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Clareamento dental")));
+    auto* banner = dialog->findChild<PlanCoverageBanner*>();
+    ASSERT_NE(banner->additionalBanner(), nullptr);
+    banner->additionalBanner()->setExpanded(true);
+    ASSERT_TRUE(click(banner->additionalBanner(), "Usar o plano"));
+    ASSERT_TRUE(waitUntil([&] { return part<QWidget>(section, "addsvc_plan_hint_0") != nullptr; }));
+    EXPECT_FALSE(part<QWidget>(section, "addsvc_plan_hint_0")->isVisible());
+
+    // Once the patient's plans have nothing left to book, a row by hand gets no pointer either.
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(waitUntil([&] { return part<QWidget>(section, "addsvc_plan_hint_1") != nullptr; }));
+    EXPECT_TRUE(part<QWidget>(section, "addsvc_plan_hint_1")->isVisible());
+    service().replace("GET", "/v1/treatment-plans/coverage",
+        FakeAnswer::json(QJsonObject { { "plans",
+            QJsonArray { QJsonObject {
+                { "id", 1 }, { "title", "Reabilitação e clareamento" }, { "pending_items", QJsonArray() } } } } }));
+    tab->loadCoverage(true);
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->coverage().matches.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !part<QWidget>(section, "addsvc_plan_hint_1")->isVisible(); }));
+}
+
+TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOtherwise)
+{
+    resizeWindow(1366, 768);
+    const std::pair<AppointmentFormDialog*, PlanTab*> opened = openMariasPlan();
+    AppointmentFormDialog* dialog = opened.first;
+    PlanTab* tab = opened.second;
+    ASSERT_NE(tab, nullptr);
+    auto* panel = part<PlanSchedulePanel>(dialog, "planSchedulePanel");
+    ASSERT_NE(panel, nullptr);
+    const auto tableInCard = [tab] {
+        return std::ranges::any_of(tab->findChildren<QWidget*>(QStringLiteral("planScheduleTable")),
+            [](const QWidget* table) { return table->isVisible(); });
+    };
+    const auto openCard = [tab] {
+        for (QToolButton* opener : tab->findChildren<QToolButton*>())
+            if (opener->accessibleName() == u"Cronograma" && opener->isVisible())
+                return opener->click(), true;
+        return false;
+    };
+    const int formWidth = dialog->width();
+    EXPECT_FALSE(panel->isVisible());
+
+    ASSERT_TRUE(openCard());
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+    EXPECT_EQ(panel->shownTitle(), QStringLiteral("Reabilitação e clareamento"));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Cronograma do protocolo")));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Clareamento dental + Gel clareador")));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Cronograma aberto ao lado · toque para fechar")));
+    EXPECT_FALSE(tableInCard());
+    EXPECT_EQ(panel->width(), PlanSchedulePanel::panelWidth);
+    EXPECT_GE(dialog->width(), formWidth + PlanSchedulePanel::panelWidth);
+    EXPECT_LE(dialog->width(), 1366 - 64);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_schedule_panel_1366"));
+
+    // The window narrows below the wide breakpoint: the schedule moves into its card, and back.
+    resizeWindow(900, 700);
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible() && tableInCard(); }));
+    EXPECT_LE(dialog->width(), 900 - 64);
+    EXPECT_FALSE(shows(tab, QStringLiteral("Cronograma aberto ao lado · toque para fechar")));
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && !tableInCard(); }));
+    EXPECT_LE(dialog->width(), 1024 - 64);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_schedule_panel_1024"));
+
+    AppIconButton* close = nullptr;
+    for (AppIconButton* candidate : panel->findChildren<AppIconButton*>())
+        if (candidate->toolTip() == u"Fechar cronograma")
+            close = candidate;
+    ASSERT_NE(close, nullptr);
+    close->click();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_FALSE(tableInCard());
+    EXPECT_TRUE(std::ranges::any_of(tab->findChildren<QLabel*>(), [](const QLabel* label) {
+        return label->isVisible() && label->text().endsWith(u"toque para ver o cronograma");
+    }));
+    EXPECT_LT(dialog->width(), formWidth + PlanSchedulePanel::panelWidth);
+
+    // A schedule left open goes with the plans once the patient is taken away.
+    ASSERT_TRUE(openCard());
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
+    EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
 }
 
 TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)

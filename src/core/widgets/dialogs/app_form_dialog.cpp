@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/stop_scroll_chain.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@ namespace oravela {
 namespace {
 
 constexpr int kFormPadding = 24;
+constexpr int kSidePanelGap = 12;
 // Room around the fields inside the scroller, so focus borders are not cut.
 const QMargins kContentPadding(3, 12, 3, 3);
 
@@ -66,7 +68,11 @@ void AppFormDialog::build(AppDialogTitle* title)
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     stopScrollChain(m_scroll);
-    m_layout->addWidget(m_scroll, 1);
+    m_body = new QHBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(kSidePanelGap);
+    m_body->addWidget(m_scroll, 1);
+    m_layout->addLayout(m_body, 1);
     updateSizing();
 }
 
@@ -76,6 +82,24 @@ void AppFormDialog::setActions(QList<QPushButton*> actions)
     m_actions = new DialogActions(std::move(actions), this);
     m_layout->addSpacing(8);
     m_layout->addWidget(m_actions);
+}
+
+void AppFormDialog::setSidePanel(QWidget* panel)
+{
+    delete m_sidePanel;
+    m_sidePanel = panel;
+    if (panel) {
+        panel->setParent(this);
+        panel->hide();
+        m_body->insertWidget(0, panel);
+    }
+    updateSizing();
+}
+
+void AppFormDialog::setSidePanelWanted(bool wanted)
+{
+    m_sidePanelWanted = wanted;
+    updateSizing();
 }
 
 QWidget* AppFormDialog::hostWindow() const { return parentWidget() ? parentWidget()->window() : nullptr; }
@@ -94,14 +118,20 @@ void AppFormDialog::updateSizing()
     const int windowHeight = host ? host->height() : 800;
     const QRect screenArea = DialogPlacement::availableFor(this);
     const QSize frame = frameGeometry().size() - size();
+    const bool wide = windowWidth >= AppBreakpoints::wideFrom;
+    const bool panelShown = m_sidePanel && m_sidePanelWanted && wide;
+    if (m_sidePanel)
+        m_sidePanel->setVisible(panelShown);
+    const int panelWidth = panelShown ? m_sidePanel->width() + kSidePanelGap : 0;
     // A window wider or taller than its screen still gets a dialog whose buttons are on the screen.
     const int screenWidth = screenArea.isEmpty() ? QWIDGETSIZE_MAX : screenArea.width() - frame.width();
     if (m_sizing.requestedWidth) {
-        setFixedWidth(std::min(screenWidth, int(DialogMetrics::dialogWidth(windowWidth, *m_sizing.requestedWidth))));
+        setFixedWidth(
+            std::min(screenWidth, int(DialogMetrics::dialogWidth(windowWidth, *m_sizing.requestedWidth + panelWidth))));
         m_fields->setTwoColumns(false);
     } else {
-        setFixedWidth(
-            std::min(screenWidth, DialogMetrics::formDialogWidth(windowWidth, m_sizing.baseWidth, m_sizing.cap)));
+        setFixedWidth(std::min(screenWidth,
+            DialogMetrics::formDialogWidth(windowWidth, m_sizing.baseWidth + panelWidth, m_sizing.cap + panelWidth)));
         m_fields->setTwoColumns(windowWidth >= AppBreakpoints::wideFrom);
     }
 
@@ -111,12 +141,17 @@ void AppFormDialog::updateSizing()
     setMaximumHeight(maxHeight);
     // Let the scroller ask for all its content up to what the window allows.
     QWidget* content = m_scroll->widget();
-    const int contentWidth = width() - m_layout->contentsMargins().left() - m_layout->contentsMargins().right();
+    const int contentWidth
+        = width() - m_layout->contentsMargins().left() - m_layout->contentsMargins().right() - panelWidth;
     const int wanted
         = content->hasHeightForWidth() ? content->heightForWidth(contentWidth) : content->sizeHint().height();
     const int chrome = m_title->sizeHint().height() + (m_actions ? m_actions->sizeHint().height() + 16 : 0)
         + m_layout->contentsMargins().top() + m_layout->contentsMargins().bottom() + 8;
     m_scroll->setMinimumHeight(std::max(0, std::min(wanted, maxHeight - chrome)));
+    if (wide != m_wideWindow) {
+        m_wideWindow = wide;
+        Q_EMIT wideWindowChanged(wide);
+    }
 }
 
 void AppFormDialog::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -53,6 +54,18 @@ public:
     // Applies the sizes for the current window (called on show and whenever the window is resized).
     void updateSizing();
 
+    // A fixed-width column left of the fields (ownership taken). It shows only on wide windows and while
+    // wanted; the dialog grows by its width and the gap, within the window's limits.
+    void setSidePanel(QWidget* panel);
+    void setSidePanelWanted(bool wanted);
+    QWidget* sidePanel() const { return m_sidePanel; }
+    // The window the dialog opens over is wide (from AppBreakpoints::wideFrom).
+    bool opensOverWideWindow() const { return m_wideWindow; }
+
+Q_SIGNALS:
+    // The window crossed the wide breakpoint.
+    void wideWindowChanged(bool wide);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -66,6 +79,10 @@ private:
     FormFieldGrid* m_fields = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_layout = nullptr;
+    QHBoxLayout* m_body = nullptr;
+    QWidget* m_sidePanel = nullptr;
+    bool m_sidePanelWanted = false;
+    bool m_wideWindow = false;
     DialogActions* m_actions = nullptr;
     QPointer<QWidget> m_host;
 };

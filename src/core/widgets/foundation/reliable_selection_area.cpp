@@ -4,8 +4,11 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/selection_registry.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -49,9 +52,12 @@ ReliableSelectionArea::~ReliableSelectionArea()
 
 void ReliableSelectionArea::makeTextSelectable()
 {
+    // Labels that were selectable already are watched too, so copying and the single selection cover them.
+    static const char* const watched = "reliableSelectionWatched";
     for (QLabel* label : ownSelectableLabels(this)) {
-        if (label->textInteractionFlags() & Qt::TextSelectableByMouse)
+        if (label->property(watched).toBool())
             continue;
+        label->setProperty(watched, true);
         label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
         label->installEventFilter(this);
     }
@@ -114,9 +120,48 @@ bool ReliableSelectionArea::copySelection()
     return true;
 }
 
+void ReliableSelectionArea::startSelection(QLabel* pressed)
+{
+    for (QLabel* label : ownSelectableLabels(this)) {
+        if (label != pressed && label->hasSelectedText())
+            label->setSelection(0, 0);
+    }
+    if (m_registry)
+        m_registry->publish(this, QString());
+}
+
+void ReliableSelectionArea::showContextMenu(QLabel* label, const QPoint& globalPos)
+{
+    auto* menu = new QMenu(label);
+    menu->setObjectName(QStringLiteral("selectionContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString selected = selectedText();
+    QAction* copy = menu->addAction(QStringLiteral("Copiar"));
+    copy->setEnabled(!selected.isEmpty());
+    // The area's text, with the source's line breaks, rather than the label's own run-together copy.
+    connect(copy, &QAction::triggered, this, [this] {
+        if (const QString text = selectedText(); !text.isEmpty())
+            copyToClipboard(text, this);
+    });
+    QAction* all = menu->addAction(QStringLiteral("Selecionar tudo"));
+    connect(all, &QAction::triggered, label, [this, label] {
+        startSelection(label);
+        label->setSelection(0, int(label->text().size()));
+        if (m_registry)
+            m_registry->publish(this, selectedText());
+    });
+    menu->popup(globalPos);
+}
+
 bool ReliableSelectionArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (qobject_cast<QLabel*>(watched)) {
+    if (auto* label = qobject_cast<QLabel*>(watched)) {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            startSelection(label);
+        if (event->type() == QEvent::ContextMenu) {
+            showContextMenu(label, static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonRelease && m_registry)
             m_registry->publish(this, selectedText());
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))

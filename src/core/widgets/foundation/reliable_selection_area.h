@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QLabel;
+
 namespace oravela {
 
 class SelectionRegistry;
@@ -41,6 +43,9 @@ protected:
 
 private:
     QString resolveCopyText() const;
+    // A press starts a new selection: the area's other labels drop theirs, and so does the registry.
+    void startSelection(QLabel* pressed);
+    void showContextMenu(QLabel* label, const QPoint& globalPos);
 
     std::optional<QString> m_source;
     QPointer<SelectionRegistry> m_registry;

@@ -2,7 +2,10 @@
 
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/agenda/actions/appointment_action_rules.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_grouping.h"
@@ -29,9 +32,18 @@ AgendaPageContent::AgendaPageContent(AgendaPageState& state, QWidget* parent)
     // No view may widen or heighten the page: each fits the space it is given and scrolls inside it, so a
     // short window keeps the shell's bottom bar on screen.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    m_loading = new QLabel(QStringLiteral("Carregando agenda…"), this);
+    m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("agendaLoading"));
-    m_loading->setAlignment(Qt::AlignCenter);
+    auto* loading = new QVBoxLayout(m_loading);
+    loading->addStretch(1);
+    auto* spinner = new BusySpinner(32, currentAccent().primary, m_loading);
+    spinner->setObjectName(QStringLiteral("agendaLoadingSpinner"));
+    loading->addWidget(spinner, 0, Qt::AlignHCenter);
+    auto* words = new QLabel(QStringLiteral("Carregando agenda…"), m_loading);
+    words->setAlignment(Qt::AlignCenter);
+    words->setProperty("textRole", QStringLiteral("muted"));
+    loading->addWidget(words);
+    loading->addStretch(1);
     addWidget(m_loading);
     m_dayCard = new QFrame(this);
     m_dayCard->setObjectName(QStringLiteral("agendaDayCard"));

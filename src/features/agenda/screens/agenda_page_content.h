@@ -45,7 +45,8 @@ private:
     void redrawDay();
 
     AgendaPageState& m_state;
-    QLabel* m_loading = nullptr;
+    // A turning arc over "Carregando agenda…".
+    QWidget* m_loading = nullptr;
     QWidget* m_dayCard = nullptr;
     AgendaDayGridView* m_dayGrid = nullptr;
     AgendaTwinDayView* m_twin = nullptr;

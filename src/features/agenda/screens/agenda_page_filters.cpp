@@ -1,5 +1,6 @@
 #include "features/agenda/screens/agenda_page_filters.h"
 
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
@@ -9,9 +10,11 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/services/agenda_page_state.h"
+#include "features/appointment_detail/appointment_detail_hooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,9 +73,84 @@ AgendaPageFilters::AgendaPageFilters(AgendaPageState& state, QWidget* parent)
     m_rooms->setObjectName(QStringLiteral("agendaRoomFilter"));
     m_rooms->setOnSelected([this](const std::optional<QString>& name) { m_state.selectRoom(name); });
     buildMyAgendaRow();
+    buildCompactSelects();
     column->addWidget(m_professionals, 1);
     column->addWidget(m_myAgenda, 0, Qt::AlignLeft);
     column->addWidget(m_rooms, 1);
+    column->addWidget(m_compactRow);
+}
+
+void AgendaPageFilters::buildCompactSelects()
+{
+    m_compactRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_compactRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_professionalSelect = new AppChipSelect(QStringLiteral("Profissional"), m_compactRow);
+    m_professionalSelect->setObjectName(QStringLiteral("agendaProfessionalSelect"));
+    connect(m_professionalSelect, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_state.selectProfessional(value.isNull() ? std::nullopt : std::optional(value.toString()));
+    });
+    m_noProfessionals = new QLabel(QStringLiteral("Nenhum profissional cadastrado"), m_compactRow);
+    m_noProfessionals->setProperty("textRole", QStringLiteral("muted"));
+    m_roomSelect = new AppChipSelect(QStringLiteral("Sala"), m_compactRow);
+    m_roomSelect->setObjectName(QStringLiteral("agendaRoomSelect"));
+    connect(m_roomSelect, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_state.selectRoom(value.isNull() ? std::nullopt : std::optional(value.toString()));
+    });
+    if (readProvider(appointmentDetailHooksProvider).roomsManageContent) {
+        const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
+        m_roomSelect->setManage(
+            AppSelectManage { [this] { manageRooms(); }, mayManage, QStringLiteral("Gerenciar salas") });
+    }
+    row->addWidget(m_professionalSelect);
+    row->addWidget(m_noProfessionals);
+    row->addWidget(m_roomSelect);
+    row->addStretch(1);
+    m_compactRow->hide();
+}
+
+void AgendaPageFilters::manageRooms()
+{
+    QWidget* content = readProvider(appointmentDetailHooksProvider).roomsManageContent();
+    whileAlive(this, showAppManageDialog(this, content), [this] {
+        // A failed read keeps the rooms offered as they were.
+        whileAlive(
+            this, m_state.reloadReference(), [] {}, [](const std::exception_ptr&) {});
+    });
+}
+
+void AgendaPageFilters::setNarrow(bool narrow)
+{
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    redraw();
+}
+
+void AgendaPageFilters::redrawCompactSelects(bool rowsShown, bool viewAll)
+{
+    const AgendaPageQuery& query = m_state.query();
+    const JsonList& members = m_state.reference().members;
+    const QStringList professionals = agendaProfessionalOptions(m_state);
+    QList<AppSelectOption> people { { QVariant(), QStringLiteral("Todos os profissionais") } };
+    for (const QString& name : professionals)
+        people.append({ name, professionalDisplayName(members, name), {},
+            avatarUrlForMemberName(members, name).value_or(QString()), true });
+    QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Todas as salas") } };
+    for (const QString& name : agendaRoomOptions(m_state))
+        rooms.append({ name, name });
+    const QSignalBlocker quietPeople(m_professionalSelect);
+    const QSignalBlocker quietRooms(m_roomSelect);
+    if (!m_state.isLoading()) {
+        m_professionalSelect->setOptions(people);
+        m_roomSelect->setOptions(rooms);
+    }
+    m_professionalSelect->setValue(query.filters.professional ? QVariant(*query.filters.professional) : QVariant());
+    m_roomSelect->setValue(query.filters.room ? QVariant(*query.filters.room) : QVariant());
+    m_professionalSelect->setVisible(viewAll && !professionals.isEmpty());
+    m_noProfessionals->setVisible(viewAll && professionals.isEmpty());
+    m_compactRow->setVisible(m_narrow && rowsShown);
 }
 
 void AgendaPageFilters::buildMyAgendaRow()
@@ -130,9 +208,10 @@ void AgendaPageFilters::redraw()
     const QString ownName = agendaOwnUserName();
     m_myAgendaName->setText(professionalDisplayName(m_state.reference().members, ownName));
     m_status->setVisible(!query.isSearching());
-    m_professionals->setVisible(rowsShown && viewAll);
+    m_professionals->setVisible(rowsShown && viewAll && !m_narrow);
     m_myAgenda->setVisible(rowsShown && !viewAll && !ownName.isEmpty());
-    m_rooms->setVisible(rowsShown);
+    m_rooms->setVisible(rowsShown && !m_narrow);
+    redrawCompactSelects(rowsShown, viewAll);
 }
 
 QString agendaMyAgendaHint()

@@ -25,9 +25,15 @@ public:
 
     void redraw();
     void setFolded(bool folded);
+    // Narrower windows choose the professional and the room from compact selects instead of chip rows.
+    void setNarrow(bool narrow);
 
 private:
     void buildMyAgendaRow();
+    void buildCompactSelects();
+    void redrawCompactSelects(bool rowsShown, bool viewAll);
+    // "Gerenciar salas": the rooms settings as a dialog, then the page's catalogues again.
+    void manageRooms();
 
     AgendaPageState& m_state;
     AppChipSelect* m_status = nullptr;
@@ -36,6 +42,11 @@ private:
     // Instead of the professional chips for a user who may see only their own agenda.
     QWidget* m_myAgenda = nullptr;
     QLabel* m_myAgendaName = nullptr;
+    QWidget* m_compactRow = nullptr;
+    AppChipSelect* m_professionalSelect = nullptr;
+    QLabel* m_noProfessionals = nullptr;
+    AppChipSelect* m_roomSelect = nullptr;
+    bool m_narrow = false;
 };
 
 // What the banner's button does: with only a professional chosen, show everyone's; else clear every filter.

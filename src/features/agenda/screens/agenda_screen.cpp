@@ -7,6 +7,9 @@
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
@@ -14,11 +17,13 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
+#include "core/widgets/page/scroll_away_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "domain/appointments/agenda_schedule_json.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
@@ -153,6 +158,12 @@ void AgendaScreen::build()
     setHostedDialogs(false, false);
     m_filters = new AgendaPageFilters(*m_state, body);
     column->addWidget(m_filters);
+    m_clearFilters = makeTextButton(QStringLiteral("Limpar filtros"), body);
+    m_clearFilters->setObjectName(QStringLiteral("agenda-clear-filters"));
+    m_clearFilters->setIcon(appIcon(AppIconKind::filterOff, appColors().inkSoft, 18));
+    connect(m_clearFilters, &QPushButton::clicked, m_state, &AgendaPageState::clearFilters);
+    m_clearFilters->hide();
+    column->addWidget(m_clearFilters, 0, Qt::AlignLeft);
     m_bannerBox = new QWidget(body);
     m_bannerBox->setObjectName(QStringLiteral("agenda-filter-hides-all"));
     auto* bannerRow = new QHBoxLayout(m_bannerBox);
@@ -184,7 +195,10 @@ void AgendaScreen::build()
     column->addWidget(m_windowWarning);
     m_content = new AgendaPageContent(*m_state, body);
     column->addWidget(m_content, 1);
-    m_scaffold->setContent(body);
+    // On compact windows the header slides away while the agenda scrolls down.
+    m_page = new ScrollAwayHeader(m_header, body, m_scaffold);
+    m_page->setObjectName(QStringLiteral("agendaScrollAwayHeader"));
+    m_scaffold->setContent(m_page);
     m_scaffold->setScrollable(false);
     connectContent();
     buildFlows(column);
@@ -209,7 +223,6 @@ void AgendaScreen::buildFlows(QVBoxLayout* column)
 void AgendaScreen::buildHeader()
 {
     m_header = new PageHeader(QStringLiteral("Agenda"));
-    m_scaffold->setHeader(m_header);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("agenda-refresh"));
     connect(m_refresh, &QAbstractButton::clicked, m_state, &AgendaPageState::load);
@@ -316,6 +329,13 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
             m_searchField->clear();
     });
     layout->addWidget(m_searchField, 1);
+    m_filtersToggle = new AppIconButton(AppIconKind::tune, QStringLiteral("Filtros"), row, 20, 36);
+    m_filtersToggle->setObjectName(QStringLiteral("agenda-filters-toggle"));
+    connect(m_filtersToggle, &QAbstractButton::clicked, this, [this] {
+        m_filtersExpanded = !m_filtersExpanded;
+        redrawFilterArea();
+    });
+    layout->addWidget(m_filtersToggle);
     m_backFromSearch = makeOutlinedButton(QString::fromUtf8("Voltar à agenda"), row);
     connect(m_backFromSearch, &QPushButton::clicked, this, &AgendaScreen::backToAgenda);
     layout->addWidget(m_backFromSearch);
@@ -360,6 +380,34 @@ void AgendaScreen::adaptHeaderToWidth()
     // Narrower windows filter by status from the filter row only.
     m_tools->button(QStringLiteral("agenda-status-filter"))->setVisible(wide);
     m_filters->setFolded(m_toolbar->frame()->isFolded());
+    redrawFilterArea();
+}
+
+void AgendaScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    redrawFilterArea();
+}
+
+void AgendaScreen::redrawFilterArea()
+{
+    const AgendaPageQuery& query = m_state->query();
+    // The toolbar has its own, wider, breakpoint; the filters fold below the window's wide class.
+    const bool wide = AppBreakpoints::isWide(this);
+    const bool active = query.anyFilter();
+    m_filters->setNarrow(!wide);
+    const QColor accent = currentAccent().primary;
+    m_filtersToggle->setVisible(!wide && !query.isSearching());
+    m_filtersToggle->setIconKind(m_filtersExpanded ? AppIconKind::expandLess : AppIconKind::tune);
+    m_filtersToggle->setIconColor(active ? accent : appColors().inkMuted);
+    const bool marked = active && !m_filtersExpanded;
+    m_filtersToggle->setBadgeColor(marked ? accent : QColor());
+    m_filtersToggle->setAccessibleDescription(marked ? QStringLiteral("Há filtros ativos") : QString());
+    const QString tip = m_filtersExpanded ? QStringLiteral("Recolher filtros") : QStringLiteral("Filtros");
+    m_filtersToggle->setToolTip(tip);
+    m_filtersToggle->setAccessibleName(tip);
+    m_filters->setVisible(wide || m_filtersExpanded);
+    m_clearFilters->setVisible(!wide && m_filtersExpanded && active && !query.isSearching());
 }
 
 void AgendaScreen::redraw()
@@ -376,6 +424,7 @@ void AgendaScreen::redraw()
     m_searchHint->setVisible(query.isSearching());
     m_toolbar->redraw();
     m_filters->redraw();
+    redrawFilterArea();
     m_tools->setStatusFilter(query.filters.status);
     const QString banner = agendaFilterBannerText(*m_state);
     m_banner->setText(banner);
@@ -389,6 +438,8 @@ void AgendaScreen::redraw()
     m_windowWarning->setText(window.value_or(QString()));
     m_windowWarning->setVisible(window && dayGrid);
     m_content->redraw();
+    // Another view or a search brings the header back.
+    m_page->setResetKey(QVariant(int(query.position.view) * 2 + int(query.isSearching())));
 }
 
 void AgendaScreen::runSearch()

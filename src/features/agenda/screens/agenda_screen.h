@@ -38,6 +38,7 @@ class ClockTimer;
 class FilterBarSearchField;
 class PageHeader;
 class PageScaffold;
+class ScrollAwayHeader;
 
 // The clinic's agenda: one day, week or month (or two day agendas side by side) with its appointments
 // and time blocks, stepped on the clinic's calendar and narrowed by professional, room and status. The
@@ -77,6 +78,9 @@ private:
     void connectHeaderTools();
     void connectContent();
     void adaptHeaderToWidth();
+    // Narrower windows fold the filters behind a toggle at the end of the search row.
+    void redrawFilterArea();
+    void resizeEvent(QResizeEvent* event) override;
     void redraw();
     void runSearch();
     void backToAgenda();
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<ClockTimer> m_refreshTimer;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
+    ScrollAwayHeader* m_page = nullptr;
     AppIconButton* m_refresh = nullptr;
     QPushButton* m_newMenu = nullptr;
     QPushButton* m_createButton = nullptr;
@@ -106,6 +111,9 @@ private:
     bool m_reportHosted = false;
     AgendaSettingsOpener m_settingsOpener;
     AgendaPageFilters* m_filters = nullptr;
+    AppIconButton* m_filtersToggle = nullptr;
+    QPushButton* m_clearFilters = nullptr;
+    bool m_filtersExpanded = false;
     QWidget* m_bannerBox = nullptr;
     QLabel* m_banner = nullptr;
     QLabel* m_searchHint = nullptr;

@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/frequency_badge.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/appointment_form/plan/plan_widget_parts.h"
 
 #include <QCheckBox>
@@ -110,7 +111,14 @@ QWidget* buildPlanCard(
     layout->addLayout(header);
     auto* opener = new QToolButton(card);
     opener->setAutoRaise(true);
-    opener->setIcon(appIcon(open ? AppIconKind::expandMore : AppIconKind::chevronRight, colors.inkMuted, 20));
+    if (open && state.wide)
+        opener->setIcon(themedIcon(u"keyboard_double_arrow_left", colors.inkMuted));
+    else
+        opener->setIcon(appIcon(state.wide ? AppIconKind::chevronLeft
+                : open                     ? AppIconKind::expandMore
+                                           : AppIconKind::chevronRight,
+            colors.inkMuted, 20));
+    opener->setIconSize(QSize(20, 20));
     opener->setAccessibleName(QStringLiteral("Cronograma"));
     opener->setEnabled(planId.has_value());
     QObject::connect(opener, &QToolButton::clicked, card,
@@ -123,7 +131,8 @@ QWidget* buildPlanCard(
         addPlanBadge(header, *badge, card);
     header->addStretch(1);
     const std::optional<QString> start = planStartLabel(plan, state.day.clock);
-    const QString hint = start ? *start + QStringLiteral(" · toque para ver o cronograma")
+    const QString hint = open && state.wide ? QStringLiteral("Cronograma aberto ao lado · toque para fechar")
+        : start                             ? *start + QStringLiteral(" · toque para ver o cronograma")
         : !plan.contains("closed_at")
         ? QStringLiteral("Toque para ver o cronograma")
         : planClosedLine(plan, state.day.clock) + QStringLiteral(" · toque para ver o cronograma");
@@ -139,7 +148,7 @@ QWidget* buildPlanCard(
             whole, &QPushButton::clicked, card, [schedule = actions.scheduleWholePlan, plan] { schedule(plan); });
         layout->addWidget(whole, 0, Qt::AlignLeft);
     }
-    if (open)
+    if (open && !state.wide)
         layout->addWidget(buildPlanScheduleTable(card, plan, state.day.clock));
     for (const QJsonObject& item : items)
         layout->addWidget(buildPlanItemTile(card, plan, item, state, actions));

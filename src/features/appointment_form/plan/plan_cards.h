@@ -24,6 +24,8 @@ struct PlanCardState
     const PlanDayContext& day;
     bool editing = false;
     std::optional<QString> openSchedulePlanId {};
+    // On wide windows an open schedule stands beside the form instead of inside its card.
+    bool wide = false;
     // Plan items booked as further activities of the visit.
     QStringList activityItemIds {};
 };

@@ -413,7 +413,8 @@ void PlanTab::buildResults(const PlanFormContext& context)
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
     const AppColorsExt& colors = appColors();
     const PlanDayContext day { readProvider(clinicClockProvider), context.appointmentDay };
-    const PlanCardState state { m_coverage, m_link, day, context.editing, m_openSchedulePlanId, visitItemIds() };
+    const PlanCardState state { m_coverage, m_link, day, context.editing, m_openSchedulePlanId, m_wide,
+        visitItemIds() };
     const PlanCardActions actions {
         .toggleMatch = [this](const QJsonObject& match) { toggleMatch(match); },
         .applyItem = [this](const QJsonObject& plan, const QJsonObject& item) { applyItem(plan, item); },
@@ -460,6 +461,30 @@ void PlanTab::buildResults(const PlanFormContext& context)
     create->setIcon(appIcon(AppIconKind::add, colors.ink, 16));
     connect(create, &QPushButton::clicked, this, [this] { createPlan(); });
     layout->addWidget(create, 0, Qt::AlignCenter);
+}
+
+std::optional<QJsonObject> PlanTab::schedulePlan() const
+{
+    if (!m_openSchedulePlanId)
+        return std::nullopt;
+    for (const QJsonObject& plan : m_coverage.plans)
+        if (jsonIdAsString(plan.value("id")) == m_openSchedulePlanId)
+            return plan;
+    return std::nullopt;
+}
+
+void PlanTab::closeSchedule()
+{
+    m_openSchedulePlanId.reset();
+    redraw();
+}
+
+void PlanTab::setWideWindow(bool wide)
+{
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    redraw();
 }
 
 QCoro::Task<> PlanTab::createPlan()

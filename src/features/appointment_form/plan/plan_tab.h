@@ -71,6 +71,12 @@ public:
     // The edited supplies of the linked session's next visit, when its plan has them.
     std::optional<SupplyList> linkedNextSupplies() const;
 
+    // The plan whose schedule is open, while the coverage still lists it.
+    std::optional<QJsonObject> schedulePlan() const;
+    void closeSchedule();
+    // Wide windows show an open schedule beside the form (see schedulePlan), others inside the plan's card.
+    void setWideWindow(bool wide);
+
     // The patient, activity or day changed on the form.
     void formChanged();
     void loadCoverage(bool force);
@@ -117,6 +123,7 @@ private:
     std::optional<QString> m_lastPatient;
     std::optional<QString> m_lastProcedure;
     std::optional<QString> m_openSchedulePlanId;
+    bool m_wide = false;
     PlanCoverageBanner* m_banner;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;

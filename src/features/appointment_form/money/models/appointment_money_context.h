@@ -32,6 +32,8 @@ struct AppointmentMoneyContext
     // The edited appointment; none for a new one.
     std::optional<QJsonObject> editing {};
     std::function<bool()> repeats {};
+    // Some plan of the patient still has sessions to book.
+    std::function<bool()> hasPendingPlanSession {};
 };
 
 } // namespace oravela

@@ -174,6 +174,7 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), editor, 20, 32);
     header->addWidget(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
+    layout->addWidget(buildPlanHint(editor, row, index));
 
     addCategoryFields(editor, layout, row, index);
     auto* activity = new AppSelectField(QStringLiteral("Atividade"), editor);
@@ -215,6 +216,39 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
         }
     });
     return editor;
+}
+
+QWidget* AdditionalServicesSection::buildPlanHint(QWidget* editor, const AdditionalService& row, int index)
+{
+    auto* hint = new QWidget(editor);
+    hint->setObjectName(rowName("plan_hint", index));
+    auto* layout = new QHBoxLayout(hint);
+    layout->setContentsMargins(0, 4, 0, 0);
+    auto* icon = new QLabel(hint);
+    icon->setPixmap(appIconPixmap(AppIconKind::autoAwesome, appColors().inkMuted, 14));
+    layout->addWidget(icon, 0, Qt::AlignVCenter);
+    QLabel* text
+        = additionalLabel(QStringLiteral("Se é uma sessão do plano, marque ela na aba Plano: entra aqui já vinculada."),
+            QStringLiteral("caption"), hint);
+    layout->addWidget(text, 1);
+    QPushButton* open = makeTextButton(QStringLiteral("Abrir Plano"), hint);
+    connect(open, &QPushButton::clicked, this, &AdditionalServicesSection::planTabRequested);
+    layout->addWidget(open);
+    hint->setVisible(showsPlanHint(row));
+    return hint;
+}
+
+bool AdditionalServicesSection::showsPlanHint(const AdditionalService& row) const
+{
+    return !row.planItemId && m_context.hasPendingPlanSession && m_context.hasPendingPlanSession();
+}
+
+void AdditionalServicesSection::refreshPlanHints()
+{
+    for (int index = 0; index < m_state.additional.size(); ++index) {
+        if (auto* hint = findChild<QWidget*>(rowName("plan_hint", index)))
+            hint->setVisible(showsPlanHint(m_state.additional[index]));
+    }
 }
 
 std::optional<QString> AdditionalServicesSection::rowProfessionalUserId(const AdditionalService& row) const

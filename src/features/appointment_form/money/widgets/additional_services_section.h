@@ -27,16 +27,22 @@ public:
     // Redraws every row (after the main professional or room changed, or rows were added elsewhere).
     void refresh();
     void refreshCompositionTile();
+    // Shows or hides the rows' pointer to the plan tab after the patient's plans changed.
+    void refreshPlanHints();
 
 Q_SIGNALS:
     void compositionRequested();
     // A row's activity changed after its supplies were loaded.
     void rowActivityChanged();
     void durationsChanged();
+    // "Abrir Plano" of a row: a plan session is marked on the plan tab.
+    void planTabRequested();
 
 private:
     QWidget* buildEditor(const AdditionalService& row, int index);
     QWidget* buildTile(const AdditionalService& row, int index);
+    QWidget* buildPlanHint(QWidget* editor, const AdditionalService& row, int index);
+    bool showsPlanHint(const AdditionalService& row) const;
     // "Categoria" and "Subcategoria" narrow the row's activities, which are those its professional may do.
     void addCategoryFields(QWidget* editor, QVBoxLayout* layout, const AdditionalService& row, int index);
     void filterActivities(int key, const std::optional<QString>& typeId, const std::optional<QString>& viaId);
