@@ -3,12 +3,19 @@
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/clinical_history/widgets/generate_documents_panel.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
+#include "features/clinical_history/widgets/record_card_slot.h"
 
 namespace oravela {
 
 QWidget* createClinicalHistoryPanel(const MedicalRecordPanelContext& record, QWidget* parent)
 {
     return new ClinicalHistoryPanel(record, parent);
+}
+
+QWidget* createHistoryComposerSlot(
+    const MedicalRecordPanelContext& record, QWidget* history, QWidget* composer, QWidget* parent)
+{
+    return new RecordCardSlot(record, qobject_cast<ClinicalHistoryPanel*>(history), composer, parent);
 }
 
 QWidget* createGenerateDocumentsPanel(

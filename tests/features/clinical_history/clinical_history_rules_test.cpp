@@ -7,6 +7,7 @@
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/patient_reach.h"
 #include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/models/record_whatsapp.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -224,6 +225,28 @@ TEST(ClinicalHistoryRulesTest, OnlyAMissingWhatsAppFallsBackToThePhone)
         const PatientReach reach = patientReach(historyJson(c.patient));
         EXPECT_EQ(reach.phone, QString::fromUtf8(c.phone)) << c.patient;
         EXPECT_EQ(reach.hasEmail(), c.hasEmail) << c.patient;
+    }
+}
+
+// A chat opened from a note starts with its text; documents and prescriptions go as files, never pasted.
+TEST(ClinicalHistoryRulesTest, WhatsAppMessageOfAnEntry)
+{
+    const struct
+    {
+        const char* key;
+        const char* record;
+        const char* message;
+    } cases[] = {
+        { "record:1", R"({"body": "<p>Dor <b>lombar</b></p>", "body_delta": [{"insert": "Dor lombar\nRepouso\n"}]})",
+            "Dor lombar\nRepouso" },
+        { "record:2", R"({"body": "Retorno em 15 dias"})", "Retorno em 15 dias" },
+        { "record:3", R"({"body": "Laudo", "is_document": true})", "" },
+        { "document:4", R"({"body": "Atestado de repouso"})", "" },
+        { "prescription:5", R"({"body": "Amoxicilina 500 mg"})", "" },
+    };
+    for (const auto& c : cases) {
+        const HistoryEntry entry { QString::fromLatin1(c.key), historyJson(c.record) };
+        EXPECT_EQ(recordWhatsAppMessage(entry).trimmed(), QString::fromUtf8(c.message)) << c.key;
     }
 }
 

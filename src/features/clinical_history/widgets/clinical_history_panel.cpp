@@ -481,7 +481,7 @@ void ClinicalHistoryPanel::runRecordAction(const QString& action, const QJsonObj
     const QString id = jsonIdAsString(record.value(u"id")).value_or(QString());
     if (action == u"open") {
         const auto listed = entryOf(recordKeyOf(record));
-        showViewer(listed.value_or(HistoryEntry { recordKeyOf(record), record }));
+        openLarge(listed.value_or(HistoryEntry { recordKeyOf(record), record }));
     } else if (action == u"edit") {
         auto* dialog = new RecordEditDialog(this, m_record.state->patientId(), record);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -499,6 +499,16 @@ void ClinicalHistoryPanel::openEntry(const QString& key)
 {
     if (const auto entry = entryOf(key))
         showViewer(*entry);
+}
+
+// Prescriptions and forms keep their own views; other entries go to the card for those who may write.
+void ClinicalHistoryPanel::openLarge(const HistoryEntry& entry)
+{
+    const QString kind = historyEntryKind(entry);
+    if (m_opensLarge && m_record.rights.canWrite && kind != u"form" && kind != u"prescription")
+        Q_EMIT largeViewRequested(entry);
+    else
+        showViewer(entry);
 }
 
 void ClinicalHistoryPanel::showViewer(const HistoryEntry& entry)

@@ -7,7 +7,6 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
-#include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -17,13 +16,10 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/files/record_attachment_dots.h"
-#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/record_edit.h"
 #include "features/clinical_history/models/record_sections.h"
-#include "features/clinical_history/services/history_record_pdf.h"
-#include "features/clinical_history/services/history_record_send.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/execution_guide_preview.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
@@ -31,9 +27,8 @@
 #include "features/clinical_history/widgets/record_detail_body.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
-#include "features/clinical_history/widgets/record_send_choice.h"
+#include "features/clinical_history/widgets/record_take_out.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
-#include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/patient_documents/document_deletion_requests.h"
 #include "features/patient_documents/move_document_to_tab.h"
@@ -237,7 +232,8 @@ void RecordViewDialog::rebuildActions()
     if (kind != u"form") {
         auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
         send->setObjectName(QStringLiteral("recordViewSend"));
-        connect(send, &QPushButton::clicked, this, [this] { sendToPatient(QPointer<RecordViewDialog>(this)); });
+        connect(send, &QPushButton::clicked, this,
+            [this] { sendRecordToPatient(QPointer<QWidget>(this), m_entry, m_record.state); });
         m_closingActions->addWidget(send);
     }
     auto* copy = makeOutlinedButton(QStringLiteral("Copiar tudo"), this);
@@ -286,33 +282,6 @@ void RecordViewDialog::deleteRecord()
         if (deleted && self)
             self->accept();
     });
-}
-
-QCoro::Task<> RecordViewDialog::sendToPatient(QPointer<RecordViewDialog> self)
-{
-    QCoro::Task<std::optional<RecordDelivery>> ask
-        = askRecordDelivery(self, self->m_entry, self->m_record.state->patient());
-    const std::optional<RecordDelivery> delivery = co_await std::move(ask);
-    if (!delivery || !self)
-        co_return;
-    QString told;
-    try {
-        QCoro::Task<QString> send = sendHistoryRecord(self->m_entry, self->m_record.state->patientId(), *delivery);
-        told = co_await std::move(send);
-    } catch (...) {
-        if (self)
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao enviar"), std::current_exception()));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppNotice::info(self, told);
-    // The address the service now keeps shows on the record without reading it again.
-    if (delivery->email && delivery->options.saveEmail) {
-        QJsonObject patient = self->m_record.state->patient();
-        patient.insert(QStringLiteral("email"), *delivery->email);
-        self->m_record.state->replacePatient(patient);
-    }
 }
 
 // Documents and prescriptions: a pending request is only shown; a direct deletion asks first.
@@ -386,46 +355,12 @@ QCoro::Task<> RecordViewDialog::deleteDocumentAfterAsking(
         });
 }
 
-void RecordViewDialog::exportPdf() { exportAndOfferSending(QPointer<RecordViewDialog>(this)); }
-
-// The preview's "Enviar ao paciente" closes it, then asks how the entry goes.
-QCoro::Task<> RecordViewDialog::exportAndOfferSending(QPointer<RecordViewDialog> self)
+void RecordViewDialog::exportPdf()
 {
-    auto sendAsked = std::make_shared<bool>(false);
-    PrintPreviewOptions options;
-    options.templateMemoryKey = QStringLiteral("medical_record_entry");
-    options.patientName = readText(self->m_record.state->patient(), u"full_name");
-    options.extraActions.append({ QStringLiteral("Enviar ao paciente"), QStringLiteral("send"), false,
-        [sendAsked](DocumentPrintPreviewDialog& preview) {
-            *sendAsked = true;
-            preview.reject();
-        } });
-    const QString title = readText(self->m_entry.record, u"title");
-    QCoro::Task<> preview = DocumentPrintPreviewDialog::show(
-        self,
-        [entry = self->m_entry, patientId = self->m_record.state->patientId()](
-            std::optional<QString> templateId) { return historyRecordPdf(entry, patientId, std::move(templateId)); },
-        title.isEmpty() ? QStringLiteral("Evolução") : title, std::move(options));
-    co_await std::move(preview);
-    if (*sendAsked && self) {
-        QCoro::Task<> send = sendToPatient(self);
-        co_await std::move(send);
-    }
+    exportRecordOfferingSending(QPointer<QWidget>(this), m_entry, m_record.state);
 }
 
-// Only the body goes to the clipboard, as text.
-void RecordViewDialog::copyContent()
-{
-    const QString text
-        = RichTextContent::plainTextFromStored(m_entry.record.value(u"body_delta"), readText(m_entry.record, u"body"))
-              .trimmed();
-    if (text.isEmpty()) {
-        AppNotice::info(this, QStringLiteral("Este registro não tem conteúdo."));
-        return;
-    }
-    if (copyToClipboard(text, this))
-        AppNotice::info(this, QStringLiteral("Conteúdo copiado"));
-}
+void RecordViewDialog::copyContent() { copyRecordContent(this, m_entry); }
 
 // A second "Anexar documento" while files are still going up is ignored.
 void RecordViewDialog::attach()

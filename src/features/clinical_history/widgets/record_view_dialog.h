@@ -32,9 +32,7 @@ private:
     void rebuildActions();
     void addAction(const QString& label, const char* name, void (RecordViewDialog::*run)());
     QString recordId() const;
-    static QCoro::Task<> sendToPatient(QPointer<RecordViewDialog> self);
     void exportPdf();
-    static QCoro::Task<> exportAndOfferSending(QPointer<RecordViewDialog> self);
     void archive();
     void attach();
     void copyContent();

@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/medical_records/medical_record_state.h"
 
@@ -44,7 +45,7 @@ HistoryWithNotes::HistoryWithNotes(MedicalRecordPanelContext record, QWidget* hi
     m_split->addWidget(history);
     // Only those who may write notes get the composer; everyone may read the sheet.
     if (m_record.rights.canCompose())
-        m_split->addWidget(createNewNoteCard(m_record, true, m_split));
+        m_split->addWidget(createHistoryComposerSlot(m_record, history, createNewNoteCard(m_record, true, m_split), m_split));
     m_split->setStretchFactor(0, 2);
     m_split->setStretchFactor(1, 3);
     column->addWidget(m_split, 1);
