@@ -6,6 +6,7 @@
 #include "features/clinical_history/models/history_entries.h"
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/patient_reach.h"
+#include "features/clinical_history/models/record_edit.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/models/record_whatsapp.h"
 
@@ -248,6 +249,28 @@ TEST(ClinicalHistoryRulesTest, WhatsAppMessageOfAnEntry)
         const HistoryEntry entry { QString::fromLatin1(c.key), historyJson(c.record) };
         EXPECT_EQ(recordWhatsAppMessage(entry).trimmed(), QString::fromUtf8(c.message)) << c.key;
     }
+}
+
+TEST(ClinicalHistoryRulesTest, WhoMayCorrectTheSuppliesOfAnEntry)
+{
+    const struct
+    {
+        const char* entry;
+        bool canWrite;
+        bool allowed;
+    } cases[] = {
+        { R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": 9003}})", true, true },
+        { R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": 9003}})", false, false },
+        { R"({"record_type": "agendamento", "metadata": {"appointment_id": 9003}})", true, false },
+        { R"({"record_type": "agendamento", "editable": false, "metadata": {"appointment_id": 9003}})", true, false },
+        { R"({"record_type": "agendamento", "editable": true, "is_legacy": true, "metadata": {"appointment_id": 9003}})",
+            true, false },
+        { R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": " "}})", true, false },
+        { R"({"record_type": "agendamento", "editable": true, "metadata": "9003"})", true, false },
+        { R"({"record_type": "evolution", "editable": true, "metadata": {"appointment_id": 9003}})", true, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(canEditRecordSupplies(historyJson(c.entry), c.canWrite), c.allowed) << c.entry << c.canWrite;
 }
 
 TEST(ClinicalHistoryRulesTest, DocumentDeletionOffer)

@@ -26,6 +26,7 @@
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_history/widgets/record_take_out.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
@@ -206,6 +207,9 @@ void RecordViewDialog::rebuildActions()
     const bool editable = isRecord && recordIsEditable(m_entry.record);
     if (editable && m_record.rights.canEditEntries())
         addAction(QStringLiteral("Editar"), "recordViewEdit", &RecordViewDialog::edit);
+    if (isRecord && canEditRecordSupplies(m_entry.record, m_record.rights.canWrite))
+        addAction(
+            QStringLiteral("Corrigir medicação e materiais"), "recordViewSupplies", &RecordViewDialog::correctSupplies);
     if (editable && m_record.rights.canDeleteRecords)
         addAction(QStringLiteral("Excluir"), "recordViewDelete", &RecordViewDialog::deleteRecord);
     addDocumentDeletion();
@@ -272,6 +276,8 @@ void RecordViewDialog::edit()
     });
     dialog->open();
 }
+
+void RecordViewDialog::correctSupplies() { ProcedureEditDialog::start(this, m_record.state, m_entry.record); }
 
 void RecordViewDialog::showVersions() { RecordVersionsDialog::showFor(this, m_record.state->patientId(), recordId()); }
 

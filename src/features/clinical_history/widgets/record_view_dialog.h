@@ -38,6 +38,7 @@ private:
     void copyContent();
     static QCoro::Task<> attachFiles(QPointer<RecordViewDialog> self);
     void edit();
+    void correctSupplies();
     void showVersions();
     void deleteRecord();
     void addDocumentDeletion();
