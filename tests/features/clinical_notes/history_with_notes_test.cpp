@@ -23,6 +23,7 @@
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/clinical_notes/widgets/evolution_sheet_dialog.h"
+#include "features/clinical_notes/widgets/history_with_notes.h"
 #include "features/medical_records/medical_record_slots.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
@@ -40,6 +41,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -317,6 +319,47 @@ TEST_F(HistoryWithNotesTest, WhoGetsTheCardAndItsWhatsApp)
             history->openViewer()->close();
         }
     }
+}
+
+// Under 900 px the composer and the history become the tabs "Nova anotação" and "Registros (n)": the same
+// composer moves there with what was typed, and an entry opened large brings the first tab forward.
+TEST_F(HistoryWithNotesTest, NarrowTabShowsComposerAndRecordsAsTabs)
+{
+    MedicalRecordScreen* screen = open();
+    auto* tab = findNamed<HistoryWithNotes>(screen, "historyWithNotes");
+    auto* composer = screen->findChild<EvolutionComposer*>();
+    type(composer->findChild<RichTextEditor*>("evolutionBody")->textEdit(), "Texto em andamento");
+    const int margin = window().width() - tab->width();
+    const auto tabLabels = [&] {
+        QStringList labels;
+        const auto* bar = findNamed<QWidget>(screen, "historyNoteTabs")->findChild<QTabBar*>();
+        for (int index = 0; index < bar->count(); ++index)
+            labels.append(bar->tabText(index));
+        return labels;
+    };
+    for (const int width : { 900, 899 }) {
+        resizeWindow(width + margin, 768);
+        ASSERT_TRUE(waitUntil([&] { return tab->width() == width; })) << tab->width();
+        EXPECT_EQ(tab->isNarrow(), width < 900) << width;
+        EXPECT_EQ(findNamed<QSplitter>(screen, "historyNoteSplit")->isVisible(), width >= 900) << width;
+    }
+    grabToPng(&window(), QStringLiteral("history_with_notes_tabs"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->state()->sources().isLoading(); }));
+    EXPECT_EQ(tabLabels(), QStringList({ "Nova anotação", "Registros (25)" }));
+    EXPECT_TRUE(composer->isVisible());
+    EXPECT_EQ(RichTextContent::plainTextFromController(*composer->body()).trimmed(), "Texto em andamento");
+
+    auto* bar = findNamed<QWidget>(screen, "historyNoteTabs")->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    auto* history = screen->findChild<ClinicalHistoryPanel*>();
+    ASSERT_TRUE(waitUntil([&] { return history->isVisible() && !composer->isVisible(); }));
+    sheet(screen, "open", "2");
+    ASSERT_TRUE(waitUntil([&] { return shownCard(screen) != nullptr; }));
+    EXPECT_FALSE(history->isVisible());
+
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([&] { return !tab->isNarrow() && history->isVisible(); }));
+    EXPECT_NE(shownCard(screen), nullptr) << "the open entry stays beside the history";
 }
 
 } // namespace
