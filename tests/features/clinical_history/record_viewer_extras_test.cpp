@@ -19,7 +19,6 @@
 #include "features/documents/document_print_preview_dialog.h"
 
 #include "chosen_file_picker.h"
-
 #include "history_panel_fixture.h"
 
 #include <QClipboard>

@@ -4,12 +4,12 @@
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/page/page_header.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
@@ -18,15 +18,15 @@
 #include "features/clinical_history/widgets/record_edit_dialog.h"
 #include "features/clinical_history/widgets/record_view_card.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
-#include "features/documents/document_print_preview_dialog.h"
-#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/clinical_notes/widgets/evolution_sheet_dialog.h"
 #include "features/clinical_notes/widgets/history_with_notes.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_slots.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -37,8 +37,8 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>

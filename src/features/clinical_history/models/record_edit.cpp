@@ -29,7 +29,8 @@ bool canEditRecordSupplies(const QJsonObject& entry, bool canWrite)
 {
     const QJsonValue editable = entry.value(u"editable");
     return canWrite && readText(entry, u"record_type") == u"agendamento" && editable.isBool() && editable.toBool()
-        && !readBool(entry, u"is_legacy") && !recordValueText(readMap(entry, u"metadata").value(u"appointment_id")).isEmpty();
+        && !readBool(entry, u"is_legacy")
+        && !recordValueText(readMap(entry, u"metadata").value(u"appointment_id")).isEmpty();
 }
 
 } // namespace oravela

@@ -18,8 +18,8 @@ class RecordCardSlot : public QStackedWidget
     Q_OBJECT
 
 public:
-    RecordCardSlot(MedicalRecordPanelContext record, ClinicalHistoryPanel* history, QWidget* composer,
-        QWidget* parent = nullptr);
+    RecordCardSlot(
+        MedicalRecordPanelContext record, ClinicalHistoryPanel* history, QWidget* composer, QWidget* parent = nullptr);
 
     RecordViewCard* card() const { return m_card; }
     void showEntry(const HistoryEntry& entry);

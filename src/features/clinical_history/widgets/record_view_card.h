@@ -7,8 +7,8 @@
 
 namespace oravela {
 
-// One history entry read in the main area, in place of the new-note composer: its heading, when and by
-// whom, its content and attachments, and the ways to take it out of the record.
+// A history entry read beside the timeline while the composer steps aside: title, meta line, body and files,
+// with copy, PDF and chat at the foot.
 class RecordViewCard : public QFrame
 {
     Q_OBJECT

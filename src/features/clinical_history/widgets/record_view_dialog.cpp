@@ -22,11 +22,11 @@
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/execution_guide_preview.h"
+#include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
-#include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_history/widgets/record_take_out.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
@@ -361,10 +361,7 @@ QCoro::Task<> RecordViewDialog::deleteDocumentAfterAsking(
         });
 }
 
-void RecordViewDialog::exportPdf()
-{
-    exportRecordOfferingSending(QPointer<QWidget>(this), m_entry, m_record.state);
-}
+void RecordViewDialog::exportPdf() { exportRecordOfferingSending(QPointer<QWidget>(this), m_entry, m_record.state); }
 
 void RecordViewDialog::copyContent() { copyRecordContent(this, m_entry); }
 
