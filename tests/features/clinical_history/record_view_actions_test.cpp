@@ -4,6 +4,7 @@
 #include "features/clinical_history/widgets/record_view_actions.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "widget_driver.h"
 
 #include <QAbstractButton>
@@ -55,6 +56,8 @@ TEST_F(RecordViewActionsTest, LabelsFollowTheRowsOwnWidth)
         row->resize(c.width, row->sizeHint().height());
         EXPECT_EQ(row->isNarrow(), c.width < 380) << c.width;
         EXPECT_EQ(shownActions(row), c.shown) << c.width;
+        if (c.whatsApp && c.width <= 380)
+            grabToPng(row, QStringLiteral("record_view_actions_%1").arg(c.width));
         for (QAbstractButton* button : row->findChildren<QAbstractButton*>()) {
             if (button->isVisibleTo(row))
                 QTest::mouseClick(button, Qt::LeftButton);

@@ -67,6 +67,11 @@ void RecordViewActions::applyWidth(int width)
 {
     m_narrow = width < narrowBelow;
     m_copy->setText(m_narrow ? QStringLiteral("Copiar") : QStringLiteral("Copiar tudo"));
+    // Narrow, the two labelled buttons hug their text so that the three still fit.
+    const QString padding
+        = m_narrow ? QStringLiteral("QPushButton { padding-left: 8px; padding-right: 8px; }") : QString();
+    m_copy->setStyleSheet(padding);
+    m_export->setStyleSheet(padding);
     if (m_whatsApp) {
         m_whatsApp->setVisible(!m_narrow);
         m_whatsAppIcon->setVisible(m_narrow);
