@@ -23,6 +23,7 @@ class ClinicClock;
 class FilterBar;
 class PageHeader;
 class PeriodFilter;
+class RecordEntryActions;
 class RecordViewDialog;
 class HistoryTimelineList;
 
@@ -45,6 +46,7 @@ public:
     void setOpensLarge(bool opensLarge) { m_opensLarge = opensLarge; }
     RecordViewDialog* openViewer() const { return m_viewer; }
     HistoryTimelineList* timeline() const { return m_timeline; }
+    RecordEntryActions* entryActions() const { return m_entryActions; }
     // The user's saved defaults were asked for and have not answered yet.
     bool awaitsSavedDefaults() const { return m_savedDefaults.isPending(); }
 
@@ -99,6 +101,7 @@ private:
     QPushButton* m_emptyClear = nullptr;
     QTimer* m_focusEnd = nullptr;
     QPointer<RecordViewDialog> m_viewer;
+    RecordEntryActions* m_entryActions = nullptr;
     ProcedureCatalogSource* m_catalogSource = nullptr;
     AppChipSelect* m_procedureCategory = nullptr;
     AppChipSelect* m_procedureSubcategory = nullptr;

@@ -49,6 +49,11 @@ HistoryTimelineList::HistoryTimelineList(const ClinicClock& clock, QWidget* pare
         [this](const QString& key, const QRect& anchor) {
             Q_EMIT originMenuRequested(key, m_view->viewport()->mapToGlobal(anchor.bottomLeft()));
         });
+    connect(m_delegate, &HistoryTimelineDelegate::editRequested, this, &HistoryTimelineList::editRequested);
+    connect(m_delegate, &HistoryTimelineDelegate::actionsMenuRequested, this,
+        [this](const QString& key, const QRect& anchor) {
+            Q_EMIT actionsMenuRequested(key, m_view->viewport()->mapToGlobal(anchor.bottomLeft()));
+        });
 }
 
 void HistoryTimelineList::setEntries(
@@ -60,6 +65,7 @@ void HistoryTimelineList::setEntries(
         QJsonObject row = entry.record;
         row.insert(QStringLiteral("history_key"), entry.key);
         row.insert(QStringLiteral("history_movable"), movable(entry));
+        row.insert(QStringLiteral("history_editable"), m_editable && m_editable(entry));
         rows.append(row);
     }
     // A redraw of the same list keeps where the user had scrolled to.

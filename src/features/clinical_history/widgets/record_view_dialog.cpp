@@ -26,7 +26,7 @@
 #include "features/clinical_history/widgets/record_attachment_picker.h"
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
-#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_entry_operations.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_history/widgets/record_take_out.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
@@ -266,16 +266,7 @@ void RecordViewDialog::addAction(const QString& label, const char* name, void (R
 
 QString RecordViewDialog::recordId() const { return jsonIdAsString(m_entry.record.value(u"id")).value_or(QString()); }
 
-void RecordViewDialog::edit()
-{
-    auto* dialog = new RecordEditDialog(parentWidget(), m_record.state->patientId(), m_entry.record);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &RecordEditDialog::saved, this, [this] {
-        AppNotice::info(this, QStringLiteral("Registro atualizado"));
-        m_record.state->reload();
-    });
-    dialog->open();
-}
+void RecordViewDialog::edit() { editHistoryRecord(this, m_record.state, m_entry.record); }
 
 void RecordViewDialog::correctSupplies() { ProcedureEditDialog::start(this, m_record.state, m_entry.record); }
 
@@ -307,58 +298,16 @@ void RecordViewDialog::addDocumentDeletion()
     }
 }
 
-void RecordViewDialog::requestDeletion()
-{
-    const QString id = jsonIdAsString(m_entry.record.value(u"id")).value_or(QString());
-    const auto reloadWhenChanged = [this](bool changed) {
-        if (changed)
-            m_record.state->reload();
-    };
-    if (historyEntryKind(m_entry) == u"prescription")
-        whileAlive(this, requestPrescriptionDeletion(this, m_record.state->patientId(), id), reloadWhenChanged);
-    else
-        whileAlive(this, requestDocumentDeletion(this, id), reloadWhenChanged);
-}
+void RecordViewDialog::requestDeletion() { requestEntryDeletion(this, m_entry, m_record.state); }
 
-void RecordViewDialog::moveDocument()
-{
-    QCoro::Task<bool> move = moveDocumentToTab(this, jsonIdAsString(m_entry.record.value(u"id")).value_or(QString()));
-    whileAlive(this, std::move(move), [this](bool moved) {
-        if (moved)
-            m_record.state->reload();
-    });
-}
+void RecordViewDialog::moveDocument() { moveDocumentEntry(this, m_entry, m_record.state); }
 
 void RecordViewDialog::deleteDocument()
 {
-    deleteDocumentAfterAsking(QPointer<RecordViewDialog>(this), m_entry, m_record.state->patientId());
-}
-
-QCoro::Task<> RecordViewDialog::deleteDocumentAfterAsking(
-    QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId)
-{
-    const bool prescription = historyEntryKind(entry) == u"prescription";
-    const ConfirmOptions question { .title
-        = prescription ? QStringLiteral("Excluir receita") : QStringLiteral("Excluir documento"),
-        .message = prescription ? QStringLiteral("Deseja excluir esta receita?")
-                                : QStringLiteral("Deseja excluir este documento do prontuário?"),
-        .confirmLabel = QStringLiteral("Excluir"),
-        .destructive = true };
-    const bool confirmed = co_await confirmAction(self, question);
-    if (!confirmed || !self)
-        co_return;
-    const QString id = jsonIdAsString(entry.record.value(u"id")).value_or(QString());
-    auto removal = prescription ? readProvider(prescriptionApiProvider).deletePrescription(patientId, id)
-                                : readProvider(documentApiProvider).deleteDocument(id);
-    whileAlive(
-        self, std::move(removal),
-        [self] {
-            self->m_record.state->reload();
-            self->accept();
-        },
-        [self](const std::exception_ptr& error) {
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
-        });
+    whileAlive(this, deleteDocumentEntryAfterAsking(this, m_entry, m_record.state), [this](bool deleted) {
+        if (deleted)
+            accept();
+    });
 }
 
 void RecordViewDialog::exportPdf() { exportRecordOfferingSending(QPointer<QWidget>(this), m_entry, m_record.state); }
@@ -368,45 +317,22 @@ void RecordViewDialog::copyContent() { copyRecordContent(this, m_entry); }
 // A second "Anexar documento" while files are still going up is ignored.
 void RecordViewDialog::attach()
 {
-    if (!m_attaching)
-        attachFiles(QPointer<RecordViewDialog>(this));
+    if (m_attaching)
+        return;
+    m_attaching = true;
+    const auto done = [this] { m_attaching = false; };
+    whileAlive(
+        this, attachFilesToRecord(this, m_record.state, recordId()), [done](bool) { done(); },
+        [done](const std::exception_ptr&) { done(); });
 }
 
-QCoro::Task<> RecordViewDialog::attachFiles(QPointer<RecordViewDialog> self)
-{
-    self->m_attaching = true;
-    const auto picked = co_await pickRecordAttachments(self);
-    if (!self)
-        co_return;
-    if (!picked) {
-        self->m_attaching = false;
-        co_return;
-    }
-    const RecordAttachmentOutcome outcome
-        = co_await uploadRecordAttachments(self->m_record.state->patientId(), *picked, self->recordId());
-    if (!self)
-        co_return;
-    self->m_attaching = false;
-    self->m_record.state->reload();
-    AppNotice::info(self, recordAttachmentNotice(outcome));
-}
-
-// The dialog closes once the record is archived; a refusal keeps it open and says why.
+// The dialog closes once the record is archived, so the outcome is told over what it opened on.
 void RecordViewDialog::archive()
 {
-    const QString id = jsonIdAsString(m_entry.record.value(u"id")).value_or(QString());
-    whileAlive(
-        this,
-        discardValue(readProvider(medicalRecordApiProvider).archiveMedicalRecord(m_record.state->patientId(), id)),
-        [this] {
-            AppNotice::success(
-                parentWidget(), QStringLiteral("Evolução arquivada. Ela sai da coluna, mas continua no histórico."));
-            m_record.state->reload();
+    whileAlive(this, archiveHistoryRecord(parentWidget(), m_record.state, recordId()), [this](bool archived) {
+        if (archived)
             accept();
-        },
-        [this](const std::exception_ptr& error) {
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao arquivar"), error));
-        });
+    });
 }
 
 } // namespace oravela

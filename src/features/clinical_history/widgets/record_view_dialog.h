@@ -36,7 +36,6 @@ private:
     void archive();
     void attach();
     void copyContent();
-    static QCoro::Task<> attachFiles(QPointer<RecordViewDialog> self);
     void edit();
     void correctSupplies();
     void showVersions();
@@ -45,8 +44,6 @@ private:
     void deleteDocument();
     void requestDeletion();
     void moveDocument();
-    static QCoro::Task<> deleteDocumentAfterAsking(
-        QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId);
 
     HistoryEntry m_entry;
     MedicalRecordPanelContext m_record;
