@@ -508,7 +508,7 @@ void ClinicalHistoryPanel::runRecordAction(const QString& action, const QJsonObj
 void ClinicalHistoryPanel::openEntry(const QString& key)
 {
     if (const auto entry = entryOf(key))
-        showViewer(*entry);
+        openLarge(*entry);
 }
 
 // A prescription is read as its PDF and a form as its answers; other entries go to the card for those who
