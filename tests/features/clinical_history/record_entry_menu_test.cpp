@@ -79,6 +79,11 @@ TEST_F(RecordEntryMenuTest, EachKindOfEntryOffersItsOwnLines)
     EXPECT_TRUE(pending.contains("~Exclusão solicitada, aguardando aprovação")) << pending.join(u'|').toStdString();
     EXPECT_FALSE(pending.contains("Excluir"));
     EXPECT_FALSE(pending.contains("Arquivar"));
+    QMenu* menu = openActions("Fisioterapia");
+    ASSERT_NE(menu, nullptr);
+    grabToPng(&window(), "history_entry_actions");
+    grabToPng(menu, "history_entry_actions_menu");
+    menu->close();
 }
 
 // The service closed the record: no pencil, no deletion, the reason as a line that does nothing; a reader
