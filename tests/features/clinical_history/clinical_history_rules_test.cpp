@@ -338,10 +338,8 @@ TEST(ClinicalHistoryRulesTest, EntryControlsByKindStateAndRights)
     } cases[] = {
         { "record:1", R"({"record_type": "evolution", "editable": true})", all, DocumentDeletion::none, true,
             "view attach export archive delete" },
-        { "record:1", R"({"record_type": "evolution"})", chat, DocumentDeletion::none, false,
-            "view whatsapp export" },
-        { "record:1", R"({"record_type": "evolution"})", corrects, DocumentDeletion::none, true,
-            "view attach export" },
+        { "record:1", R"({"record_type": "evolution"})", chat, DocumentDeletion::none, false, "view whatsapp export" },
+        { "record:1", R"({"record_type": "evolution"})", corrects, DocumentDeletion::none, true, "view attach export" },
         // Closed by the service: no pencil and no deletion, only the hint, for whoever could have changed it.
         { "record:1", R"({"record_type": "evolution", "editable": false})", writes, DocumentDeletion::none, false,
             "view attach export archive ~hint" },
@@ -349,8 +347,8 @@ TEST(ClinicalHistoryRulesTest, EntryControlsByKindStateAndRights)
             "view export ~hint" },
         { "record:1", R"({"record_type": "note", "editable": false})", chat, DocumentDeletion::none, false,
             "view whatsapp export" },
-        { "record:1", R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": 7}})",
-            writes, DocumentDeletion::none, true, "view attach export supplies archive" },
+        { "record:1", R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": 7}})", writes,
+            DocumentDeletion::none, true, "view attach export supplies archive" },
         { "record:1", R"({"record_type": "agendamento", "metadata": {"appointment_id": 7}})", writes,
             DocumentDeletion::none, true, "view attach export archive" },
         // A document is never edited, attached to or archived; its deletion is the one it was offered.

@@ -2,6 +2,7 @@
 // ações" menu, clicked on the painted list, with what each choice sends and tells.
 
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
+
 #include "history_panel_fixture.h"
 
 namespace oravela::tests {
@@ -92,7 +93,8 @@ TEST_F(RecordEntryMenuTest, AClosedRecordSaysWhyItCannotChange)
 {
     open();
     EXPECT_FALSE(hasPencil("Retorno"));
-    const QString hint = QStringLiteral("~Editar e excluir só nas primeiras 24h. Para corrigir, faça uma nova anotação.");
+    const QString hint
+        = QStringLiteral("~Editar e excluir só nas primeiras 24h. Para corrigir, faça uma nova anotação.");
     const QStringList lines = menuLines("Retorno");
     EXPECT_TRUE(lines.contains(hint)) << lines.join(u'|').toStdString();
     EXPECT_FALSE(lines.contains("Excluir"));
@@ -164,9 +166,8 @@ TEST_F(RecordEntryMenuTest, ArchiveAndDeleteGoThroughTheService)
         return FakeAnswer::json(QJsonObject { { "record", *record } });
     });
     ASSERT_TRUE(choose("Retorno", "Arquivar"));
-    ASSERT_TRUE(waitUntil([this] {
-        return notices().contains("Evolução arquivada. Ela sai da coluna, mas continua no histórico.");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Evolução arquivada. Ela sai da coluna, mas continua no histórico."); }));
     ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }));
 
     answers().answerNext(confirmDialogKey, QVariant(false));

@@ -18,7 +18,10 @@ namespace oravela {
 
 namespace {
 
-QString actionEntryId(const HistoryEntry& entry) { return jsonIdAsString(entry.record.value(u"id")).value_or(QString()); }
+QString actionEntryId(const HistoryEntry& entry)
+{
+    return jsonIdAsString(entry.record.value(u"id")).value_or(QString());
+}
 
 } // namespace
 

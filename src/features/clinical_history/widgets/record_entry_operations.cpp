@@ -20,7 +20,10 @@ namespace oravela {
 
 namespace {
 
-QString operationEntryId(const HistoryEntry& entry) { return jsonIdAsString(entry.record.value(u"id")).value_or(QString()); }
+QString operationEntryId(const HistoryEntry& entry)
+{
+    return jsonIdAsString(entry.record.value(u"id")).value_or(QString());
+}
 
 void reloadAfterChange(QWidget* view, QCoro::Task<bool> change, MedicalRecordState* state)
 {
