@@ -80,6 +80,16 @@ TEST_F(RecordEntryMenuTest, EachKindOfEntryOffersItsOwnLines)
     EXPECT_TRUE(pending.contains("~Exclusão solicitada, aguardando aprovação")) << pending.join(u'|').toStdString();
     EXPECT_FALSE(pending.contains("Excluir"));
     EXPECT_FALSE(pending.contains("Arquivar"));
+    // From the keyboard, the menu key opens the current entry's menu.
+    QListView* list = panel->timeline()->view();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(*panel->timeline()->rowOf(*keyTitled("Fisioterapia")), 0));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* byKey = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (byKey = visibleDialog<QMenu>()) != nullptr; }));
+    EXPECT_EQ(byKey->actions().size(), 7);
+    byKey->close();
+    QCoreApplication::processEvents();
     QMenu* menu = openActions("Fisioterapia");
     ASSERT_NE(menu, nullptr);
     grabToPng(&window(), "history_entry_actions");

@@ -119,6 +119,13 @@ bool HistoryTimelineList::eventFilter(QObject* watched, QEvent* event)
             Q_EMIT openRequested(readText(m_model->record(current.row()), u"history_key"));
             return true;
         }
+        // The keyboard's way to the painted "Mais ações" button.
+        if (key == Qt::Key_Menu && current.isValid()) {
+            const QRect item = m_view->visualRect(current);
+            Q_EMIT actionsMenuRequested(readText(m_model->record(current.row()), u"history_key"),
+                m_view->viewport()->mapToGlobal(item.topRight()));
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
