@@ -1,14 +1,29 @@
 #include "features/clinical_history/clinical_history_panels.h"
 
+#include "features/clinical_history/models/history_entries.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/clinical_history/widgets/generate_documents_panel.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
+#include "features/clinical_history/widgets/record_card_slot.h"
+#include "features/medical_records/medical_record_state.h"
 
 namespace oravela {
 
 QWidget* createClinicalHistoryPanel(const MedicalRecordPanelContext& record, QWidget* parent)
 {
     return new ClinicalHistoryPanel(record, parent);
+}
+
+int clinicalHistoryEntryCount(const MedicalRecordState& state)
+{
+    return int(
+        mergeClinicalHistory(state.records(), state.documents(), state.prescriptions(), state.formularios()).size());
+}
+
+QWidget* createHistoryComposerSlot(
+    const MedicalRecordPanelContext& record, QWidget* history, QWidget* composer, QWidget* parent)
+{
+    return new RecordCardSlot(record, qobject_cast<ClinicalHistoryPanel*>(history), composer, parent);
 }
 
 QWidget* createGenerateDocumentsPanel(

@@ -109,14 +109,14 @@ TEST_F(ClinicalHistoryPanelTest, EntriesOfTheSameIdOpenAsThemselvesAndSurviveARe
 {
     open();
     chooseSubTab("Tudo");
-    RecordViewDialog* viewer = openItem("Receita pós-extração");
+    RecordViewDialog* viewer = openItem("Atestado de comparecimento");
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->entry().key, "prescription:1");
-    EXPECT_TRUE(shows(viewer, "Receita pós-extração"));
+    EXPECT_EQ(viewer->entry().key, "document:1");
+    EXPECT_TRUE(shows(viewer, "Atestado de comparecimento"));
     screen->state()->reload();
     ASSERT_TRUE(waitUntil([this] { return !screen->state()->sources().isLoading(); }));
     ASSERT_EQ(panel->openViewer(), viewer);
-    EXPECT_EQ(viewer->entry().key, "prescription:1");
+    EXPECT_EQ(viewer->entry().key, "document:1");
     QCoreApplication::processEvents();
     grabToPng(viewer, "clinical_history_viewer");
     viewer->close();
@@ -249,9 +249,8 @@ TEST_F(ClinicalHistoryPanelTest, ArchiveClosesOnlyAfterTheServiceAgreed)
 TEST_F(ClinicalHistoryPanelTest, ExportAsksThePdfOfTheEntrysOwnSource)
 {
     open();
-    RecordViewDialog* viewer = openItem("Receita pós-extração");
-    ASSERT_NE(viewer, nullptr);
-    ASSERT_TRUE(click(viewer, "Exportar"));
+    // A prescription opens as its PDF.
+    ASSERT_TRUE(clickPart("Receita pós-extração", HistoryTimelineDelegate::Part::card));
     EXPECT_TRUE(
         waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1/prescriptions/1/pdf").empty(); }));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/medical-records/1/pdf").empty());
@@ -374,12 +373,16 @@ TEST_F(ClinicalHistoryPanelTest, DeletingADocumentAsksFirst)
     ASSERT_TRUE(waitUntil([&] { return !alive; }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/3").size(), 1u);
 
-    viewer = openItem("Receita de colírio");
-    ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(button(viewer, "Excluir"), nullptr);
-    QAbstractButton* pending = button(viewer, "Exclusão solicitada, aguardando aprovação");
-    ASSERT_NE(pending, nullptr);
-    EXPECT_FALSE(pending->isEnabled());
+    // A prescription awaiting its deletion's approval says so in its menu, and offers no deletion.
+    ASSERT_TRUE(clickPart("Receita de colírio", HistoryTimelineDelegate::Part::actionsButton));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList lines;
+    for (const QAction* action : menu->actions())
+        lines.append((action->isEnabled() ? QString() : QStringLiteral("~")) + action->text());
+    menu->close();
+    EXPECT_TRUE(lines.contains("~Exclusão solicitada, aguardando aprovação")) << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.contains("Excluir"));
 }
 
 TEST_F(ClinicalHistoryPanelTest, MovingAnEntryToAnotherOrigin)

@@ -6,7 +6,10 @@
 #include "features/clinical_history/models/history_entries.h"
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/patient_reach.h"
+#include "features/clinical_history/models/record_actions.h"
+#include "features/clinical_history/models/record_edit.h"
 #include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/models/record_whatsapp.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -249,6 +252,50 @@ TEST(ClinicalHistoryRulesTest, OnlyAMissingWhatsAppFallsBackToThePhone)
     }
 }
 
+// A chat opened from a note starts with its text; documents and prescriptions go as files, never pasted.
+TEST(ClinicalHistoryRulesTest, WhatsAppMessageOfAnEntry)
+{
+    const struct
+    {
+        const char* key;
+        const char* record;
+        const char* message;
+    } cases[] = {
+        { "record:1", R"({"body": "<p>Dor <b>lombar</b></p>", "body_delta": [{"insert": "Dor lombar\nRepouso\n"}]})",
+            "Dor lombar\nRepouso" },
+        { "record:2", R"({"body": "Retorno em 15 dias"})", "Retorno em 15 dias" },
+        { "record:3", R"({"body": "Laudo", "is_document": true})", "" },
+        { "document:4", R"({"body": "Atestado de repouso"})", "" },
+        { "prescription:5", R"({"body": "Amoxicilina 500 mg"})", "" },
+    };
+    for (const auto& c : cases) {
+        const HistoryEntry entry { QString::fromLatin1(c.key), historyJson(c.record) };
+        EXPECT_EQ(recordWhatsAppMessage(entry).trimmed(), QString::fromUtf8(c.message)) << c.key;
+    }
+}
+
+TEST(ClinicalHistoryRulesTest, WhoMayCorrectTheSuppliesOfAnEntry)
+{
+    const struct
+    {
+        const char* entry;
+        bool canWrite;
+        bool allowed;
+    } cases[] = {
+        { R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": 9003}})", true, true },
+        { R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": 9003}})", false, false },
+        { R"({"record_type": "agendamento", "metadata": {"appointment_id": 9003}})", true, false },
+        { R"({"record_type": "agendamento", "editable": false, "metadata": {"appointment_id": 9003}})", true, false },
+        { R"({"record_type": "agendamento", "editable": true, "is_legacy": true, "metadata": {"appointment_id": 9003}})",
+            true, false },
+        { R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": " "}})", true, false },
+        { R"({"record_type": "agendamento", "editable": true, "metadata": "9003"})", true, false },
+        { R"({"record_type": "evolution", "editable": true, "metadata": {"appointment_id": 9003}})", true, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(canEditRecordSupplies(historyJson(c.entry), c.canWrite), c.allowed) << c.entry << c.canWrite;
+}
+
 TEST(ClinicalHistoryRulesTest, DocumentDeletionOffer)
 {
     const QDateTime now(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC);
@@ -284,6 +331,70 @@ TEST(ClinicalHistoryRulesTest, DocumentDeletionOffer)
     };
     for (const auto& c : cases)
         EXPECT_EQ(documentDeletionAction({ c.key, historyJson(c.record) }, c.user, now), c.action) << c.record;
+}
+
+// Each line as its value; a disabled line as "~" and its value, the edit window's hint as "~hint".
+QString actionLine(const QList<RecordActionItem>& items)
+{
+    QStringList values;
+    for (const RecordActionItem& item : items)
+        values.append((item.enabled ? QString() : QStringLiteral("~")) + (item.value.isEmpty() ? "hint" : item.value));
+    return values.join(u' ');
+}
+
+TEST(ClinicalHistoryRulesTest, EntryControlsByKindStateAndRights)
+{
+    const RecordActionRights all { .canWrite = true, .canEditEvolution = true, .canDeleteRecords = true };
+    const RecordActionRights chat { .canUseWhatsApp = true };
+    const RecordActionRights writes { .canWrite = true };
+    const RecordActionRights corrects { .canEditEvolution = true };
+    const RecordActionRights deletes { .canDeleteRecords = true };
+    const struct
+    {
+        const char* key;
+        const char* record;
+        RecordActionRights rights;
+        DocumentDeletion deletion;
+        bool pencil;
+        const char* menu;
+    } cases[] = {
+        { "record:1", R"({"record_type": "evolution", "editable": true})", all, DocumentDeletion::none, true,
+            "view attach export archive delete" },
+        { "record:1", R"({"record_type": "evolution"})", chat, DocumentDeletion::none, false, "view whatsapp export" },
+        { "record:1", R"({"record_type": "evolution"})", corrects, DocumentDeletion::none, true, "view attach export" },
+        // Closed by the service: no pencil and no deletion, only the hint, for whoever could have changed it.
+        { "record:1", R"({"record_type": "evolution", "editable": false})", writes, DocumentDeletion::none, false,
+            "view attach export archive ~hint" },
+        { "record:1", R"({"record_type": "note", "editable": false})", deletes, DocumentDeletion::none, false,
+            "view export ~hint" },
+        { "record:1", R"({"record_type": "note", "editable": false})", chat, DocumentDeletion::none, false,
+            "view whatsapp export" },
+        { "record:1", R"({"record_type": "agendamento", "editable": true, "metadata": {"appointment_id": 7}})", writes,
+            DocumentDeletion::none, true, "view attach export supplies archive" },
+        { "record:1", R"({"record_type": "agendamento", "metadata": {"appointment_id": 7}})", writes,
+            DocumentDeletion::none, true, "view attach export archive" },
+        // A document is never edited, attached to or archived; its deletion is the one it was offered.
+        { "document:3", R"({"is_document": true, "editable": true})", all, DocumentDeletion::remove, false,
+            "view export move_document delete_document" },
+        { "document:3", R"({"is_document": true})", RecordActionRights {}, DocumentDeletion::pending, false,
+            "view export ~pending_document_deletion" },
+        { "prescription:2", R"({"is_prescription": true})", writes, DocumentDeletion::request, false,
+            "view export request_document_deletion" },
+        { "form:4", R"({"is_form_response": true})", all, DocumentDeletion::none, false, "" },
+    };
+    for (const auto& c : cases) {
+        const HistoryEntry entry { QString::fromLatin1(c.key), historyJson(c.record) };
+        EXPECT_EQ(actionLine(recordActionItems(entry, c.rights, c.deletion)), QString::fromLatin1(c.menu))
+            << c.key << c.record;
+        EXPECT_EQ(recordOffersEditButton(entry, c.rights), c.pencil) << c.key << c.record;
+    }
+    const HistoryEntry closed { QStringLiteral("record:1"), historyJson(R"({"editable": false})") };
+    EXPECT_EQ(recordEditWindowClosedHint(closed, true),
+        "Editar e excluir só nas primeiras 24h. Para corrigir, faça uma nova anotação.");
+    EXPECT_TRUE(recordEditWindowClosedHint(closed, false).isEmpty());
+    EXPECT_TRUE(
+        recordEditWindowClosedHint({ QStringLiteral("document:1"), historyJson(R"({"editable": false})") }, true)
+            .isEmpty());
 }
 
 } // namespace

@@ -44,9 +44,7 @@ TEST_F(ClinicalHistoryPanelTest, DocumentsAndPrescriptionsGoWithTheChosenChannel
     viewer->close();
 
     // The PDF preview's "Enviar ao paciente" closes it and asks how the prescription goes.
-    viewer = openItem("Receita pós-extração");
-    ASSERT_NE(viewer, nullptr);
-    ASSERT_TRUE(click(viewer, "Exportar"));
+    ASSERT_TRUE(clickPart("Receita pós-extração", HistoryTimelineDelegate::Part::card));
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
     ConfigureSendResult toTypedEmail;
@@ -58,7 +56,6 @@ TEST_F(ClinicalHistoryPanelTest, DocumentsAndPrescriptionsGoWithTheChosenChannel
     EXPECT_EQ(sentBody(service(), "/v1/patients/1/prescriptions/1/send"),
         (QJsonObject {
             { "channel", "email" }, { "email", "maria.nova@exemplo.com.br" }, { "message", "Segue a sua receita." } }));
-    viewer->close();
 
     // A WhatsApp goes with the clinic's number chosen and the message.
     viewer = openItem("Atestado de comparecimento");

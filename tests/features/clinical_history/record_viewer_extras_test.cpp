@@ -12,6 +12,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/execution_supplies_table.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
+#include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_media/widgets/exam_upload_dialog.h"
 #include "features/clinical_media/widgets/picked_exam_file.h"
@@ -185,6 +186,31 @@ TEST_F(RecordViewerExtrasTest, ExpandingAProcedureShowsItsGuideAndOffersTheSigna
     RecordViewDialog* legacy = openItem(QString::fromUtf8("Avaliação postural"));
     ASSERT_NE(legacy, nullptr);
     EXPECT_EQ(button(legacy, "Expandir"), nullptr) << "an entry from the older record has no guide";
+}
+
+// An execution the service still lets change is corrected from the history too; the others offer nothing.
+TEST_F(RecordViewerExtrasTest, AnExecutionIsCorrectedFromTheHistory)
+{
+    for (const char* closed : { "Limpeza de pele", "Avaliação postural" }) {
+        RecordViewDialog* viewer = openAll(QString::fromUtf8(closed));
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(button(viewer, "Corrigir medicação e materiais"), nullptr) << closed;
+        viewer->close();
+        ASSERT_TRUE(waitUntil([viewer] { return !viewer->isVisible(); }));
+    }
+    RecordViewDialog* viewer = openAll(QStringLiteral("Aplicação de toxina"));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Corrigir medicação e materiais"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    retype(findNamed<QLineEdit>(dialog, "procedureDosage"), "3");
+    QPointer<ProcedureEditDialog> alive(dialog);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    const auto puts = service().requestsTo("PUT", "/v1/patients/1/medical-records/13");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject().value("metadata").toObject().value("dosage_amount").toDouble(), 3.0);
+    EXPECT_TRUE(waitUntil([this] { return notices().contains("Procedimento atualizado."); }));
 }
 
 TEST_F(RecordViewerExtrasTest, SupplyRowsKeepWhatWasRecorded)

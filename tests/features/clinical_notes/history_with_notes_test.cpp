@@ -3,34 +3,45 @@
 
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/clinical_history/widgets/history_timeline_delegate.h"
 #include "features/clinical_history/widgets/history_timeline_list.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_view_card.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/clinical_notes/widgets/evolution_sheet_dialog.h"
+#include "features/clinical_notes/widgets/history_with_notes.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_slots.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +82,20 @@ protected:
         auto* screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
         EXPECT_TRUE(waitUntil([screen] { return screen->findChild<EvolutionComposer*>() != nullptr; }));
         return screen;
+    }
+
+    // Hands the evolution sheet's row action back, as if the user chose it there.
+    void sheet(MedicalRecordScreen* screen, const char* action, const char* id)
+    {
+        answers().answerNext(EvolutionSheetDialog::dialogKey,
+            QVariant::fromValue(EvolutionSheetAction { QString::fromLatin1(action), QString::fromLatin1(id) }));
+        QTest::mouseClick(findNamed<QPushButton>(screen, "openEvolutionSheet"), Qt::LeftButton);
+    }
+
+    static RecordViewCard* shownCard(QWidget* screen)
+    {
+        auto* card = screen->findChild<RecordViewCard*>();
+        return card && card->isVisible() ? card : nullptr;
     }
 };
 
@@ -170,11 +195,7 @@ TEST_F(HistoryWithNotesTest, TheSheetsRowActionsActOnTheNote)
     ASSERT_TRUE(waitUntil([&] { return !history->awaitsSavedDefaults(); }));
     type(findNamed<FilterBar>(history, "historyFilterBar")->searchField(), "Solicitação de exames");
     ASSERT_EQ(history->visibleEntries().size(), 1);
-    const auto sheet = [&](const char* action, const char* id) {
-        answers().answerNext(EvolutionSheetDialog::dialogKey,
-            QVariant::fromValue(EvolutionSheetAction { QString::fromLatin1(action), QString::fromLatin1(id) }));
-        QTest::mouseClick(findNamed<QPushButton>(screen, "openEvolutionSheet"), Qt::LeftButton);
-    };
+    const auto sheet = [&](const char* action, const char* id) { this->sheet(screen, action, id); };
 
     sheet("focus", "2");
     ASSERT_TRUE(waitUntil([&] { return history->timeline()->delegate()->highlightedKey() == "record:2"; }));
@@ -183,10 +204,14 @@ TEST_F(HistoryWithNotesTest, TheSheetsRowActionsActOnTheNote)
         return history->timeline()->view()->viewport()->rect().intersects(history->timeline()->itemRect("record:2"));
     }));
 
+    // The owner may write: the note opens in the card that takes the composer's place.
     sheet("open", "2");
-    ASSERT_TRUE(waitUntil([&] { return history->openViewer() && history->openViewer()->isVisible(); }));
-    EXPECT_EQ(history->openViewer()->entry().key, "record:2");
-    history->openViewer()->close();
+    RecordViewCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = shownCard(screen)) != nullptr; }));
+    EXPECT_EQ(card->entry().key, "record:2");
+    EXPECT_EQ(history->openViewer(), nullptr);
+    QTest::mouseClick(findNamed<AppIconButton>(card, "recordCardClose"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownCard(screen) == nullptr; }));
 
     devService().store().update("medical_records", "8", { { "archived", true } });
     sheet("edit", "8");
@@ -201,6 +226,140 @@ TEST_F(HistoryWithNotesTest, TheSheetsRowActionsActOnTheNote)
 
     sheet("focus", "8");
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith("Evolução arquivada"); }));
+}
+
+// The card beside the history reads the note, takes it out of the record and follows it across reloads:
+// changed, it shows the change; archived, the composer comes back.
+TEST_F(HistoryWithNotesTest, TheOpenedNoteTakesTheComposersPlace)
+{
+    MedicalRecordScreen* screen = open();
+    auto* composer = screen->findChild<EvolutionComposer*>();
+    sheet(screen, "open", "2");
+    RecordViewCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = shownCard(screen)) != nullptr; }));
+    EXPECT_FALSE(composer->isVisible());
+    EXPECT_EQ(findNamed<PageHeader>(card, "recordCardHeader")->title(), "Retorno");
+    const QString meta = findNamed<QLabel>(card, "recordCardMeta")->text();
+    EXPECT_TRUE(meta.startsWith("Evolução · ") && meta.endsWith(" · Por Dra. Ana Souza")) << meta.toStdString();
+    EXPECT_NE(findNamed<QWidget>(card, "recordCardAttachments"), nullptr);
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        QCoreApplication::processEvents();
+        grabToPng(&window(), QStringLiteral("record_view_card_%1").arg(size.width()));
+    }
+
+    const QString body = "Melhora parcial da dor. Mantida a conduta; iniciar fisioterapia duas vezes por semana.";
+    ASSERT_TRUE(click(card, "Copiar tudo"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), body);
+    EXPECT_TRUE(notices().contains("Conteúdo copiado"));
+
+    ASSERT_TRUE(click(card, "WhatsApp"));
+    WhatsAppQuickChatDialog* chat = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chat = visibleDialog<WhatsAppQuickChatDialog>()) != nullptr; }));
+    EXPECT_EQ(findNamed<QPlainTextEdit>(chat, "whatsAppQuickChatComposer")->toPlainText().trimmed(), body);
+    chat->close();
+
+    ASSERT_TRUE(click(card, "Exportar"));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    preview->reject();
+
+    devService().store().update("medical_records", "2", { { "title", "Retorno revisto" } });
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([&] {
+        card = shownCard(screen);
+        return card && findNamed<PageHeader>(card, "recordCardHeader")->title() == "Retorno revisto";
+    }));
+
+    devService().store().update("medical_records", "2", { { "archived", true } });
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([&] { return shownCard(screen) == nullptr && composer->isVisible(); }));
+}
+
+// WhatsApp is offered only where the module is open to the user and the patient has a number; and only
+// those who may write the record read an entry in the card (the others in the viewer).
+TEST_F(HistoryWithNotesTest, WhoGetsTheCardAndItsWhatsApp)
+{
+    const QJsonObject owner { { "role", "owner" } };
+    const QJsonObject noWhatsApp { { "role", "owner" },
+        { "modules", QJsonObject { { "prontuario", true }, { "agenda", true }, { "whatsapp", false } } } };
+    const QJsonObject evolutionsOnly { { "role", "member" },
+        { "permissions",
+            QJsonArray { "medical_records.read", "medical_records.evolutions.read", "medical_records.evolutions.create",
+                "medical_records.evolutions.update" } } };
+    const struct
+    {
+        const char* name;
+        QJsonObject user;
+        QJsonValue whatsapp;
+        bool card;
+        bool offered;
+    } cases[] = {
+        { "number on file", owner, "(11) 98137-1211", true, true },
+        { "only a phone", owner, QJsonValue::Null, true, true },
+        { "blank WhatsApp", owner, "", true, false },
+        { "module off", noWhatsApp, "(11) 98137-1211", true, false },
+        { "evolutions only", evolutionsOnly, "(11) 98137-1211", false, false },
+    };
+    for (const auto& c : cases) {
+        changeUser(c.user);
+        devService().store().update("patients", "1", { { "whatsapp", c.whatsapp } });
+        MedicalRecordScreen* screen = open();
+        auto* history = screen->findChild<ClinicalHistoryPanel*>();
+        ASSERT_TRUE(waitUntil([&] { return !history->awaitsSavedDefaults(); })) << c.name;
+        sheet(screen, "open", "2");
+        if (c.card) {
+            RecordViewCard* card = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (card = shownCard(screen)) != nullptr; })) << c.name;
+            EXPECT_EQ(button(card, "WhatsApp") != nullptr, c.offered) << c.name;
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return history->openViewer() && history->openViewer()->isVisible(); }))
+                << c.name;
+            EXPECT_EQ(shownCard(screen), nullptr) << c.name;
+            history->openViewer()->close();
+        }
+    }
+}
+
+// Under 900 px the composer and the history become the tabs "Nova anotação" and "Registros (n)": the same
+// composer moves there with what was typed, and an entry opened large brings the first tab forward.
+TEST_F(HistoryWithNotesTest, NarrowTabShowsComposerAndRecordsAsTabs)
+{
+    MedicalRecordScreen* screen = open();
+    auto* tab = findNamed<HistoryWithNotes>(screen, "historyWithNotes");
+    auto* composer = screen->findChild<EvolutionComposer*>();
+    type(composer->findChild<RichTextEditor*>("evolutionBody")->textEdit(), "Texto em andamento");
+    const int margin = window().width() - tab->width();
+    const auto tabLabels = [&] {
+        QStringList labels;
+        const auto* bar = findNamed<QWidget>(screen, "historyNoteTabs")->findChild<QTabBar*>();
+        for (int index = 0; index < bar->count(); ++index)
+            labels.append(bar->tabText(index));
+        return labels;
+    };
+    for (const int width : { 900, 899 }) {
+        resizeWindow(width + margin, 768);
+        ASSERT_TRUE(waitUntil([&] { return tab->width() == width; })) << tab->width();
+        EXPECT_EQ(tab->isNarrow(), width < 900) << width;
+        EXPECT_EQ(findNamed<QSplitter>(screen, "historyNoteSplit")->isVisible(), width >= 900) << width;
+    }
+    grabToPng(&window(), QStringLiteral("history_with_notes_tabs"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->state()->sources().isLoading(); }));
+    EXPECT_EQ(tabLabels(), QStringList({ "Nova anotação", "Registros (25)" }));
+    EXPECT_TRUE(composer->isVisible());
+    EXPECT_EQ(RichTextContent::plainTextFromController(*composer->body()).trimmed(), "Texto em andamento");
+
+    auto* bar = findNamed<QWidget>(screen, "historyNoteTabs")->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    auto* history = screen->findChild<ClinicalHistoryPanel*>();
+    ASSERT_TRUE(waitUntil([&] { return history->isVisible() && !composer->isVisible(); }));
+    sheet(screen, "open", "2");
+    ASSERT_TRUE(waitUntil([&] { return shownCard(screen) != nullptr; }));
+    EXPECT_FALSE(history->isVisible());
+
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([&] { return !tab->isNarrow() && history->isVisible(); }));
+    EXPECT_NE(shownCard(screen), nullptr) << "the open entry stays beside the history";
 }
 
 } // namespace

@@ -53,7 +53,9 @@ void ScrollJumpButtons::setWanted(bool wanted)
 
 bool ScrollJumpButtons::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // The type first: the area being destroyed still sends focus events, and naming it through the
+    // pointer then reads an object that is no longer a scroll area.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == m_area)
         place();
     return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "features/clinical_history/models/record_edit.h"
 
 #include "core/json/json_read.h"
+#include "features/clinical_history/models/record_sections.h"
 
 namespace oravela {
 
@@ -22,6 +23,14 @@ bool recordIsEditable(const QJsonObject& entry)
 {
     const QJsonValue editable = entry.value(u"editable");
     return !(editable.isBool() && !editable.toBool());
+}
+
+bool canEditRecordSupplies(const QJsonObject& entry, bool canWrite)
+{
+    const QJsonValue editable = entry.value(u"editable");
+    return canWrite && readText(entry, u"record_type") == u"agendamento" && editable.isBool() && editable.toBool()
+        && !readBool(entry, u"is_legacy")
+        && !recordValueText(readMap(entry, u"metadata").value(u"appointment_id")).isEmpty();
 }
 
 } // namespace oravela

@@ -13,5 +13,8 @@ QJsonObject recordEditPayload(
 
 // Records only change while the service says so; a missing flag counts as editable.
 bool recordIsEditable(const QJsonObject& entry);
+// The supplies of an execution may be corrected only while the service says so outright, and only for a
+// procedure entry that an executed appointment stands behind.
+bool canEditRecordSupplies(const QJsonObject& entry, bool canWrite);
 
 } // namespace oravela

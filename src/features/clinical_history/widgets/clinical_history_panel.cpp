@@ -24,8 +24,10 @@
 #include "features/clinical_history/widgets/history_timeline_list.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/record_deletion.h"
-#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_entry_actions.h"
+#include "features/clinical_history/widgets/record_entry_operations.h"
 #include "features/clinical_history/widgets/record_tab_filters.h"
+#include "features/clinical_history/widgets/record_take_out.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/clinical_history/widgets/same_title_origin.h"
@@ -94,6 +96,20 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
                 this, m_record.state->patientId(), jsonIdAsString(entry->record.value(u"id")).value_or(QString()));
     });
     connect(m_timeline, &HistoryTimelineList::originMenuRequested, this, &ClinicalHistoryPanel::showOriginMenu);
+    m_entryActions = new RecordEntryActions(this, m_record, [this](const HistoryEntry& entry) { openLarge(entry); });
+    const RecordActionRights editRights { .canWrite = m_record.rights.canWrite,
+        .canEditEvolution = m_record.rights.canEditEvolution };
+    m_timeline->setEditRule(
+        [editRights](const HistoryEntry& entry) { return recordOffersEditButton(entry, editRights); });
+    connect(m_timeline, &HistoryTimelineList::editRequested, this, [this](const QString& key) {
+        if (const auto entry = entryOf(key))
+            m_entryActions->edit(*entry);
+    });
+    connect(m_timeline, &HistoryTimelineList::actionsMenuRequested, this,
+        [this](const QString& key, const QPoint& globalAnchor) {
+            if (const auto entry = entryOf(key))
+                m_entryActions->showMenu(*entry, globalAnchor);
+        });
     m_empty = buildEmptyState();
     column->addWidget(m_empty, 1);
     m_focusEnd = new QTimer(this);
@@ -482,15 +498,9 @@ void ClinicalHistoryPanel::runRecordAction(const QString& action, const QJsonObj
     const QString id = jsonIdAsString(record.value(u"id")).value_or(QString());
     if (action == u"open") {
         const auto listed = entryOf(recordKeyOf(record));
-        showViewer(listed.value_or(HistoryEntry { recordKeyOf(record), record }));
+        openLarge(listed.value_or(HistoryEntry { recordKeyOf(record), record }));
     } else if (action == u"edit") {
-        auto* dialog = new RecordEditDialog(this, m_record.state->patientId(), record);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &RecordEditDialog::saved, this, [this] {
-            AppNotice::info(this, QStringLiteral("Registro atualizado"));
-            m_record.state->reload();
-        });
-        dialog->open();
+        editHistoryRecord(this, m_record.state, record);
     } else if (action == u"delete" && !id.isEmpty()) {
         deleteRecordAfterAsking(this, m_record.state, id);
     }
@@ -499,7 +509,20 @@ void ClinicalHistoryPanel::runRecordAction(const QString& action, const QJsonObj
 void ClinicalHistoryPanel::openEntry(const QString& key)
 {
     if (const auto entry = entryOf(key))
-        showViewer(*entry);
+        openLarge(*entry);
+}
+
+// A prescription is read as its PDF and a form as its answers; other entries go to the card for those who
+// may write.
+void ClinicalHistoryPanel::openLarge(const HistoryEntry& entry)
+{
+    const QString kind = historyEntryKind(entry);
+    if (kind == u"prescription")
+        exportRecordOfferingSending(this, entry, m_record.state);
+    else if (m_opensLarge && m_record.rights.canWrite && kind != u"form")
+        Q_EMIT largeViewRequested(entry);
+    else
+        showViewer(entry);
 }
 
 void ClinicalHistoryPanel::showViewer(const HistoryEntry& entry)

@@ -23,6 +23,7 @@ class ClinicClock;
 class FilterBar;
 class PageHeader;
 class PeriodFilter;
+class RecordEntryActions;
 class RecordViewDialog;
 class HistoryTimelineList;
 
@@ -41,10 +42,16 @@ public:
     // The entry of this key as last loaded, if it is still there.
     std::optional<HistoryEntry> entryOf(const QString& key) const;
     void openEntry(const QString& key);
+    // Beside the composer, a writer reads what is opened large in its view card (`largeViewRequested`).
+    void setOpensLarge(bool opensLarge) { m_opensLarge = opensLarge; }
     RecordViewDialog* openViewer() const { return m_viewer; }
     HistoryTimelineList* timeline() const { return m_timeline; }
+    RecordEntryActions* entryActions() const { return m_entryActions; }
     // The user's saved defaults were asked for and have not answered yet.
     bool awaitsSavedDefaults() const { return m_savedDefaults.isPending(); }
+
+Q_SIGNALS:
+    void largeViewRequested(const HistoryEntry& entry);
 
 private:
     void buildFilters();
@@ -61,6 +68,7 @@ private:
     void focusEntry(const QString& key);
     void runRecordAction(const QString& action, const QJsonObject& record);
     void showViewer(const HistoryEntry& entry);
+    void openLarge(const HistoryEntry& entry);
     void applySavedDefaults();
     void clearFilters();
     void downloadHistoryPdf();
@@ -93,9 +101,11 @@ private:
     QPushButton* m_emptyClear = nullptr;
     QTimer* m_focusEnd = nullptr;
     QPointer<RecordViewDialog> m_viewer;
+    RecordEntryActions* m_entryActions = nullptr;
     ProcedureCatalogSource* m_catalogSource = nullptr;
     AppChipSelect* m_procedureCategory = nullptr;
     AppChipSelect* m_procedureSubcategory = nullptr;
+    bool m_opensLarge = false;
 };
 
 } // namespace oravela

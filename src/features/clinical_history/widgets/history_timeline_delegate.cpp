@@ -12,6 +12,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/clinical_history/models/history_entries.h"
+#include "features/clinical_history/models/record_actions.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -35,6 +36,8 @@ constexpr int timelineChevronSize = 14;
 constexpr int timelineDotSize = 34;
 constexpr int timelineDotGap = 4;
 constexpr int timelineDotIcon = 18;
+constexpr int timelineTitleButton = 24;
+constexpr int timelineTitleButtonIcon = 18;
 
 struct TimelineStyle
 {
@@ -68,6 +71,11 @@ QString originLabelOf(const QJsonObject& record) { return historyOriginLabel(med
 bool isAutomatic(const QJsonObject& record) { return readBool(record, u"automatic"); }
 
 QList<QJsonObject> attachmentsOf(const QJsonObject& record) { return readList(record, u"attachments"); }
+
+bool hasActionsMenu(const QJsonObject& record)
+{
+    return recordOffersActionsMenu(HistoryEntry { readText(record, u"history_key"), record });
+}
 
 // The origin chip of a movable entry: the pill with a chevron after its label.
 QSize originChipSize(const QFont& font, const QJsonObject& record)
@@ -138,6 +146,18 @@ HistoryTimelineDelegate::Layout HistoryTimelineDelegate::layout(
     y += info.height() + timelineLineGap;
     const QFontMetrics title(titleFont(font));
     parts.title = QRect(left, y, right - left, title.height());
+    // The entry's buttons sit at the title's end, centred on its line; the title gives way to them.
+    const int buttonTop = y + (title.height() - timelineTitleButton) / 2;
+    int buttonsLeft = right + 1;
+    if (hasActionsMenu(record)) {
+        buttonsLeft -= timelineTitleButton;
+        parts.actionsButton = QRect(buttonsLeft, buttonTop, timelineTitleButton, timelineTitleButton);
+    }
+    if (readBool(record, u"history_editable")) {
+        buttonsLeft -= timelineTitleButton + 2;
+        parts.editButton = QRect(buttonsLeft, buttonTop, timelineTitleButton, timelineTitleButton);
+    }
+    parts.title.setRight(std::max(left, buttonsLeft - 4));
     y += title.height() + 8;
     const QString type = recordTypeLabel(readOptionalText(record, u"record_type"));
     const QSize typeSize = badgePill::size(font, type);
@@ -177,6 +197,10 @@ QRect HistoryTimelineDelegate::partRect(const QRect& item, const QModelIndex& in
         return parts.dots.isEmpty() ? QRect() : parts.dots.front();
     case Part::moreAttachments:
         return parts.more;
+    case Part::editButton:
+        return parts.editButton;
+    case Part::actionsButton:
+        return parts.actionsButton;
     case Part::none:
         break;
     }
@@ -192,6 +216,10 @@ HistoryTimelineDelegate::Part HistoryTimelineDelegate::partAt(
         return Part::none;
     if (parts.edits.isValid() && parts.edits.contains(position))
         return Part::editsLink;
+    if (parts.editButton.isValid() && parts.editButton.contains(position))
+        return Part::editButton;
+    if (parts.actionsButton.isValid() && parts.actionsButton.contains(position))
+        return Part::actionsButton;
     if (readBool(record, u"history_movable") && parts.origin.contains(position))
         return Part::origin;
     if (dotAt(parts, position) >= 0)
@@ -229,6 +257,7 @@ void HistoryTimelineDelegate::paint(
     paintRail(*painter, parts, index, record);
     paintCard(*painter, parts, record, readText(record, u"history_key"));
     paintTexts(*painter, parts, record, option.font);
+    paintTitleButtons(*painter, parts, m_hover->positionOver(index));
     paintBadges(*painter, parts, record, option.font, m_hover->positionOver(index));
     paintAttachments(*painter, parts, record, option.font);
     painter->restore();
@@ -327,6 +356,29 @@ void HistoryTimelineDelegate::paintBadges(QPainter& painter, const Layout& parts
     }
 }
 
+void HistoryTimelineDelegate::paintTitleButtons(
+    QPainter& painter, const Layout& parts, std::optional<QPoint> hover) const
+{
+    const AppColorsExt& colors = appColors();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const int inset = (timelineTitleButton - timelineTitleButtonIcon) / 2;
+    const std::pair<QRect, QStringView> buttons[] = {
+        { parts.editButton, u"edit" },
+        { parts.actionsButton, u"more_vert" },
+    };
+    for (const auto& [box, icon] : buttons) {
+        if (!box.isValid())
+            continue;
+        if (hover && box.contains(*hover)) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(blendColor(colors.surface, colors.ink, 0.08));
+            painter.drawEllipse(box);
+        }
+        painter.drawPixmap(box.adjusted(inset, inset, -inset, -inset),
+            iconPixmap(icon, colors.inkMuted, timelineTitleButtonIcon, ratio));
+    }
+}
+
 void HistoryTimelineDelegate::paintAttachments(
     QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const
 {
@@ -375,6 +427,10 @@ bool HistoryTimelineDelegate::editorEvent(
         Q_EMIT versionsRequested(key);
     else if (part == Part::origin)
         Q_EMIT originMenuRequested(key, partRect(option.rect, index, Part::origin, option.font));
+    else if (part == Part::editButton)
+        Q_EMIT editRequested(key);
+    else if (part == Part::actionsButton)
+        Q_EMIT actionsMenuRequested(key, partRect(option.rect, index, Part::actionsButton, option.font));
     else
         Q_EMIT openRequested(key);
     return true;
@@ -394,6 +450,10 @@ bool HistoryTimelineDelegate::helpEvent(
         tip = readText(attachment, u"name", attachmentStyle(readText(attachment, u"mime_type")).label);
     } else if (parts.more.isValid() && parts.more.contains(event->pos()))
         tip = QStringLiteral("Ver todos os %1 anexos").arg(attachments.size());
+    else if (parts.editButton.isValid() && parts.editButton.contains(event->pos()))
+        tip = QStringLiteral("Editar");
+    else if (parts.actionsButton.isValid() && parts.actionsButton.contains(event->pos()))
+        tip = QStringLiteral("Mais ações");
     if (tip.isEmpty()) {
         QToolTip::hideText();
         return true;

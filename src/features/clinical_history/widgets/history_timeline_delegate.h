@@ -14,9 +14,10 @@ class ItemHoverTracker;
 // Paints one entry of the clinical history (a row of a JsonRecordModel holding the entry's record, its
 // key under "history_key" and whether the user may move it under "history_movable"): the rail with the
 // type's icon, the card with when and by whom, the "editado" link, the title, the type and origin badges
-// and up to three attachment dots (then "+k"). A click on the link asks for the versions, on a movable
-// origin for its menu, on a dot previews that file, on "+k" lists them all, anywhere else on the card
-// asks for the entry.
+// and up to three attachment dots (then "+k"), with the pencil (under "history_editable") and the "Mais
+// ações" button after the title. A click on the link asks for the versions, on a movable origin for its
+// menu, on a dot previews that file, on "+k" lists them all, on the pencil for the edit, on "Mais ações"
+// for the menu, anywhere else on the card asks for the entry.
 class HistoryTimelineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     static constexpr int gap = 8;
     static constexpr int maxDots = 3;
     // `attachment`: the first dot in partRect, any dot in partAt; `moreAttachments`: the "+k" circle.
-    enum class Part { none, card, editsLink, origin, attachment, moreAttachments };
+    enum class Part { none, card, editsLink, origin, attachment, moreAttachments, editButton, actionsButton };
 
     HistoryTimelineDelegate(const ClinicClock& clock, QAbstractItemView* view);
 
@@ -54,6 +55,9 @@ Q_SIGNALS:
     void versionsRequested(const QString& key);
     // `anchor`: the origin chip, in the view's viewport coordinates.
     void originMenuRequested(const QString& key, const QRect& anchor);
+    void editRequested(const QString& key);
+    // `anchor`: the "Mais ações" button, in the view's viewport coordinates.
+    void actionsMenuRequested(const QString& key, const QRect& anchor);
 
 private:
     struct Layout
@@ -63,6 +67,8 @@ private:
         QRect info;
         QRect edits;
         QRect title;
+        QRect editButton;
+        QRect actionsButton;
         QRect typeBadge;
         QRect automaticBadge;
         QRect origin;
@@ -76,6 +82,7 @@ private:
     void paintTexts(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
     void paintBadges(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font,
         std::optional<QPoint> hover) const;
+    void paintTitleButtons(QPainter& painter, const Layout& parts, std::optional<QPoint> hover) const;
     void paintAttachments(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
     // The dot under `position`, or −1.
     int dotAt(const Layout& parts, QPoint position) const;

@@ -45,6 +45,11 @@ HistoryTimelineList::HistoryTimelineList(const ClinicClock& clock, QWidget* pare
         [this](const QString& key, const QRect& anchor) {
             Q_EMIT originMenuRequested(key, m_view->viewport()->mapToGlobal(anchor.bottomLeft()));
         });
+    connect(m_delegate, &HistoryTimelineDelegate::editRequested, this, &HistoryTimelineList::editRequested);
+    connect(m_delegate, &HistoryTimelineDelegate::actionsMenuRequested, this,
+        [this](const QString& key, const QRect& anchor) {
+            Q_EMIT actionsMenuRequested(key, m_view->viewport()->mapToGlobal(anchor.bottomLeft()));
+        });
 }
 
 void HistoryTimelineList::setEntries(
@@ -59,6 +64,7 @@ void HistoryTimelineList::setEntries(
         QJsonObject record = entry.record;
         record.insert(QStringLiteral("history_key"), entry.key);
         record.insert(QStringLiteral("history_movable"), movable(entry));
+        record.insert(QStringLiteral("history_editable"), m_editable && m_editable(entry));
         return record;
     });
     m_view->doItemsLayout();
@@ -106,6 +112,13 @@ bool HistoryTimelineList::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex current = m_view->currentIndex();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
             Q_EMIT openRequested(m_entries.at(current.row()).key);
+            return true;
+        }
+        // The keyboard's way to the painted "Mais ações" button.
+        if (key == Qt::Key_Menu && current.isValid()) {
+            const QRect item = m_view->visualRect(current);
+            Q_EMIT actionsMenuRequested(readText(m_model->record(current.row()), u"history_key"),
+                m_view->viewport()->mapToGlobal(item.topRight()));
             return true;
         }
     }

@@ -27,6 +27,8 @@ class HistoryTimelineList : public QWidget
 public:
     HistoryTimelineList(const ClinicClock& clock, QWidget* parent = nullptr);
 
+    // Which entries show the pencil; read by the next setEntries.
+    void setEditRule(std::function<bool(const HistoryEntry&)> editable) { m_editable = std::move(editable); }
     // `movable`: whether the user may move an entry to another origin.
     void setEntries(const QList<HistoryEntry>& entries, const std::function<bool(const HistoryEntry&)>& movable);
     int count() const;
@@ -44,6 +46,8 @@ Q_SIGNALS:
     void openRequested(const QString& key);
     void versionsRequested(const QString& key);
     void originMenuRequested(const QString& key, const QPoint& globalAnchor);
+    void editRequested(const QString& key);
+    void actionsMenuRequested(const QString& key, const QPoint& globalAnchor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +60,7 @@ private:
     HistoryTimelineDelegate* m_delegate;
     ScrollJumpButtons* m_jumps;
     QPropertyAnimation* m_glide;
+    std::function<bool(const HistoryEntry&)> m_editable;
 };
 
 } // namespace oravela

@@ -7,7 +7,6 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
-#include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -17,23 +16,20 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/files/record_attachment_dots.h"
-#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/record_edit.h"
 #include "features/clinical_history/models/record_sections.h"
-#include "features/clinical_history/services/history_record_pdf.h"
-#include "features/clinical_history/services/history_record_send.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/execution_guide_preview.h"
+#include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
-#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_entry_operations.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
-#include "features/clinical_history/widgets/record_send_choice.h"
+#include "features/clinical_history/widgets/record_take_out.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
-#include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/patient_documents/document_deletion_requests.h"
 #include "features/patient_documents/move_document_to_tab.h"
@@ -211,6 +207,9 @@ void RecordViewDialog::rebuildActions()
     const bool editable = isRecord && recordIsEditable(m_entry.record);
     if (editable && m_record.rights.canEditEntries())
         addAction(QStringLiteral("Editar"), "recordViewEdit", &RecordViewDialog::edit);
+    if (isRecord && canEditRecordSupplies(m_entry.record, m_record.rights.canWrite))
+        addAction(
+            QStringLiteral("Corrigir medicação e materiais"), "recordViewSupplies", &RecordViewDialog::correctSupplies);
     if (editable && m_record.rights.canDeleteRecords)
         addAction(QStringLiteral("Excluir"), "recordViewDelete", &RecordViewDialog::deleteRecord);
     addDocumentDeletion();
@@ -237,7 +236,8 @@ void RecordViewDialog::rebuildActions()
     if (kind != u"form") {
         auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
         send->setObjectName(QStringLiteral("recordViewSend"));
-        connect(send, &QPushButton::clicked, this, [this] { sendToPatient(QPointer<RecordViewDialog>(this)); });
+        connect(send, &QPushButton::clicked, this,
+            [this] { sendRecordToPatient(QPointer<QWidget>(this), m_entry, m_record.state); });
         m_closingActions->addWidget(send);
     }
     auto* copy = makeOutlinedButton(QStringLiteral("Copiar tudo"), this);
@@ -266,16 +266,9 @@ void RecordViewDialog::addAction(const QString& label, const char* name, void (R
 
 QString RecordViewDialog::recordId() const { return jsonIdAsString(m_entry.record.value(u"id")).value_or(QString()); }
 
-void RecordViewDialog::edit()
-{
-    auto* dialog = new RecordEditDialog(parentWidget(), m_record.state->patientId(), m_entry.record);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &RecordEditDialog::saved, this, [this] {
-        AppNotice::info(this, QStringLiteral("Registro atualizado"));
-        m_record.state->reload();
-    });
-    dialog->open();
-}
+void RecordViewDialog::edit() { editHistoryRecord(this, m_record.state, m_entry.record); }
+
+void RecordViewDialog::correctSupplies() { ProcedureEditDialog::start(this, m_record.state, m_entry.record); }
 
 void RecordViewDialog::showVersions() { RecordVersionsDialog::showFor(this, m_record.state->patientId(), recordId()); }
 
@@ -286,33 +279,6 @@ void RecordViewDialog::deleteRecord()
         if (deleted && self)
             self->accept();
     });
-}
-
-QCoro::Task<> RecordViewDialog::sendToPatient(QPointer<RecordViewDialog> self)
-{
-    QCoro::Task<std::optional<RecordDelivery>> ask
-        = askRecordDelivery(self, self->m_entry, self->m_record.state->patient());
-    const std::optional<RecordDelivery> delivery = co_await std::move(ask);
-    if (!delivery || !self)
-        co_return;
-    QString told;
-    try {
-        QCoro::Task<QString> send = sendHistoryRecord(self->m_entry, self->m_record.state->patientId(), *delivery);
-        told = co_await std::move(send);
-    } catch (...) {
-        if (self)
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao enviar"), std::current_exception()));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppNotice::info(self, told);
-    // The address the service now keeps shows on the record without reading it again.
-    if (delivery->email && delivery->options.saveEmail) {
-        QJsonObject patient = self->m_record.state->patient();
-        patient.insert(QStringLiteral("email"), *delivery->email);
-        self->m_record.state->replacePatient(patient);
-    }
 }
 
 // Documents and prescriptions: a pending request is only shown; a direct deletion asks first.
@@ -332,143 +298,41 @@ void RecordViewDialog::addDocumentDeletion()
     }
 }
 
-void RecordViewDialog::requestDeletion()
-{
-    const QString id = jsonIdAsString(m_entry.record.value(u"id")).value_or(QString());
-    const auto reloadWhenChanged = [this](bool changed) {
-        if (changed)
-            m_record.state->reload();
-    };
-    if (historyEntryKind(m_entry) == u"prescription")
-        whileAlive(this, requestPrescriptionDeletion(this, m_record.state->patientId(), id), reloadWhenChanged);
-    else
-        whileAlive(this, requestDocumentDeletion(this, id), reloadWhenChanged);
-}
+void RecordViewDialog::requestDeletion() { requestEntryDeletion(this, m_entry, m_record.state); }
 
-void RecordViewDialog::moveDocument()
-{
-    QCoro::Task<bool> move = moveDocumentToTab(this, jsonIdAsString(m_entry.record.value(u"id")).value_or(QString()));
-    whileAlive(this, std::move(move), [this](bool moved) {
-        if (moved)
-            m_record.state->reload();
-    });
-}
+void RecordViewDialog::moveDocument() { moveDocumentEntry(this, m_entry, m_record.state); }
 
 void RecordViewDialog::deleteDocument()
 {
-    deleteDocumentAfterAsking(QPointer<RecordViewDialog>(this), m_entry, m_record.state->patientId());
+    whileAlive(this, deleteDocumentEntryAfterAsking(this, m_entry, m_record.state), [this](bool deleted) {
+        if (deleted)
+            accept();
+    });
 }
 
-QCoro::Task<> RecordViewDialog::deleteDocumentAfterAsking(
-    QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId)
-{
-    const bool prescription = historyEntryKind(entry) == u"prescription";
-    const ConfirmOptions question { .title
-        = prescription ? QStringLiteral("Excluir receita") : QStringLiteral("Excluir documento"),
-        .message = prescription ? QStringLiteral("Deseja excluir esta receita?")
-                                : QStringLiteral("Deseja excluir este documento do prontuário?"),
-        .confirmLabel = QStringLiteral("Excluir"),
-        .destructive = true };
-    const bool confirmed = co_await confirmAction(self, question);
-    if (!confirmed || !self)
-        co_return;
-    const QString id = jsonIdAsString(entry.record.value(u"id")).value_or(QString());
-    auto removal = prescription ? readProvider(prescriptionApiProvider).deletePrescription(patientId, id)
-                                : readProvider(documentApiProvider).deleteDocument(id);
-    whileAlive(
-        self, std::move(removal),
-        [self] {
-            self->m_record.state->reload();
-            self->accept();
-        },
-        [self](const std::exception_ptr& error) {
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
-        });
-}
+void RecordViewDialog::exportPdf() { exportRecordOfferingSending(QPointer<QWidget>(this), m_entry, m_record.state); }
 
-void RecordViewDialog::exportPdf() { exportAndOfferSending(QPointer<RecordViewDialog>(this)); }
-
-// The preview's "Enviar ao paciente" closes it, then asks how the entry goes.
-QCoro::Task<> RecordViewDialog::exportAndOfferSending(QPointer<RecordViewDialog> self)
-{
-    auto sendAsked = std::make_shared<bool>(false);
-    PrintPreviewOptions options;
-    options.templateMemoryKey = QStringLiteral("medical_record_entry");
-    options.patientName = readText(self->m_record.state->patient(), u"full_name");
-    options.extraActions.append({ QStringLiteral("Enviar ao paciente"), QStringLiteral("send"), false,
-        [sendAsked](DocumentPrintPreviewDialog& preview) {
-            *sendAsked = true;
-            preview.reject();
-        } });
-    const QString title = readText(self->m_entry.record, u"title");
-    QCoro::Task<> preview = DocumentPrintPreviewDialog::show(
-        self,
-        [entry = self->m_entry, patientId = self->m_record.state->patientId()](
-            std::optional<QString> templateId) { return historyRecordPdf(entry, patientId, std::move(templateId)); },
-        title.isEmpty() ? QStringLiteral("Evolução") : title, std::move(options));
-    co_await std::move(preview);
-    if (*sendAsked && self) {
-        QCoro::Task<> send = sendToPatient(self);
-        co_await std::move(send);
-    }
-}
-
-// Only the body goes to the clipboard, as text.
-void RecordViewDialog::copyContent()
-{
-    const QString text
-        = RichTextContent::plainTextFromStored(m_entry.record.value(u"body_delta"), readText(m_entry.record, u"body"))
-              .trimmed();
-    if (text.isEmpty()) {
-        AppNotice::info(this, QStringLiteral("Este registro não tem conteúdo."));
-        return;
-    }
-    if (copyToClipboard(text, this))
-        AppNotice::info(this, QStringLiteral("Conteúdo copiado"));
-}
+void RecordViewDialog::copyContent() { copyRecordContent(this, m_entry); }
 
 // A second "Anexar documento" while files are still going up is ignored.
 void RecordViewDialog::attach()
 {
-    if (!m_attaching)
-        attachFiles(QPointer<RecordViewDialog>(this));
+    if (m_attaching)
+        return;
+    m_attaching = true;
+    const auto done = [this] { m_attaching = false; };
+    whileAlive(
+        this, attachFilesToRecord(this, m_record.state, recordId()), [done](bool) { done(); },
+        [done](const std::exception_ptr&) { done(); });
 }
 
-QCoro::Task<> RecordViewDialog::attachFiles(QPointer<RecordViewDialog> self)
-{
-    self->m_attaching = true;
-    const auto picked = co_await pickRecordAttachments(self);
-    if (!self)
-        co_return;
-    if (!picked) {
-        self->m_attaching = false;
-        co_return;
-    }
-    const RecordAttachmentOutcome outcome
-        = co_await uploadRecordAttachments(self->m_record.state->patientId(), *picked, self->recordId());
-    if (!self)
-        co_return;
-    self->m_attaching = false;
-    self->m_record.state->reload();
-    AppNotice::info(self, recordAttachmentNotice(outcome));
-}
-
-// The dialog closes once the record is archived; a refusal keeps it open and says why.
+// The dialog closes once the record is archived, so the outcome is told over what it opened on.
 void RecordViewDialog::archive()
 {
-    const QString id = jsonIdAsString(m_entry.record.value(u"id")).value_or(QString());
-    whileAlive(
-        this,
-        discardValue(readProvider(medicalRecordApiProvider).archiveMedicalRecord(m_record.state->patientId(), id)),
-        [this] {
-            AppNotice::success(
-                parentWidget(), QStringLiteral("Evolução arquivada. Ela sai da coluna, mas continua no histórico."));
-            m_record.state->reload();
+    whileAlive(this, archiveHistoryRecord(parentWidget(), m_record.state, recordId()), [this](bool archived) {
+        if (archived)
             accept();
-        },
-        [this](const std::exception_ptr& error) {
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao arquivar"), error));
-        });
+    });
 }
 
 } // namespace oravela

@@ -32,22 +32,18 @@ private:
     void rebuildActions();
     void addAction(const QString& label, const char* name, void (RecordViewDialog::*run)());
     QString recordId() const;
-    static QCoro::Task<> sendToPatient(QPointer<RecordViewDialog> self);
     void exportPdf();
-    static QCoro::Task<> exportAndOfferSending(QPointer<RecordViewDialog> self);
     void archive();
     void attach();
     void copyContent();
-    static QCoro::Task<> attachFiles(QPointer<RecordViewDialog> self);
     void edit();
+    void correctSupplies();
     void showVersions();
     void deleteRecord();
     void addDocumentDeletion();
     void deleteDocument();
     void requestDeletion();
     void moveDocument();
-    static QCoro::Task<> deleteDocumentAfterAsking(
-        QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId);
 
     HistoryEntry m_entry;
     MedicalRecordPanelContext m_record;

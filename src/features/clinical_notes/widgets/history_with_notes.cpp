@@ -4,7 +4,9 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/medical_records/medical_record_state.h"
 
@@ -12,7 +14,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -27,6 +31,7 @@ HistoryWithNotes::HistoryWithNotes(MedicalRecordPanelContext record, QWidget* hi
     : QWidget(parent)
     , m_record(std::move(record))
     , m_split(new QSplitter(Qt::Horizontal, this))
+    , m_history(history)
 {
     setObjectName(QStringLiteral("historyWithNotes"));
     auto* column = new QVBoxLayout(this);
@@ -43,17 +48,79 @@ HistoryWithNotes::HistoryWithNotes(MedicalRecordPanelContext record, QWidget* hi
     m_split->setChildrenCollapsible(false);
     m_split->addWidget(history);
     // Only those who may write notes get the composer; everyone may read the sheet.
-    if (m_record.rights.canCompose())
-        m_split->addWidget(createNewNoteCard(m_record, true, m_split));
+    if (m_record.rights.canCompose()) {
+        m_side = createHistoryComposerSlot(m_record, history, createNewNoteCard(m_record, true, m_split), m_split);
+        m_split->addWidget(m_side);
+        column->addWidget(buildNarrowPages(), 1);
+    }
     m_split->setStretchFactor(0, 2);
     m_split->setStretchFactor(1, 3);
     column->addWidget(m_split, 1);
 }
 
+QWidget* HistoryWithNotes::buildNarrowPages()
+{
+    m_narrowPages = new QWidget(this);
+    m_narrowPages->setObjectName(QStringLiteral("historyNoteTabs"));
+    m_narrowPages->hide();
+    auto* column = new QVBoxLayout(m_narrowPages);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new AppTabBar({ { QStringLiteral("Nova anotação") }, { QStringLiteral("Registros") } }, m_narrowPages);
+    column->addWidget(m_tabs);
+    m_pages = new QStackedWidget(m_narrowPages);
+    m_sideScroll = new QScrollArea(m_pages);
+    m_sideScroll->setWidgetResizable(true);
+    m_sideScroll->setFrameShape(QFrame::NoFrame);
+    m_pages->addWidget(m_sideScroll);
+    m_historyPage = new QWidget(m_pages);
+    (new QVBoxLayout(m_historyPage))->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(m_historyPage);
+    column->addWidget(m_pages, 1);
+    connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    // An entry opened large shows on the first tab, where its card replaces the composer.
+    if (auto* slot = qobject_cast<QStackedWidget*>(m_side)) {
+        connect(slot, &QStackedWidget::currentChanged, this, [this](int index) {
+            if (index > 0)
+                m_tabs->setCurrentIndex(0);
+        });
+    }
+    connect(m_record.state, &Notifier::changed, this, &HistoryWithNotes::refreshTabLabels);
+    refreshTabLabels();
+    return m_narrowPages;
+}
+
+void HistoryWithNotes::refreshTabLabels()
+{
+    const int count = clinicalHistoryEntryCount(*m_record.state);
+    const int current = m_tabs->currentIndex();
+    m_tabs->setTabs({ { QStringLiteral("Nova anotação") },
+        { count > 0 ? QStringLiteral("Registros (%1)").arg(count) : QStringLiteral("Registros") } });
+    m_tabs->setCurrentIndex(current);
+}
+
 void HistoryWithNotes::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_split->setOrientation(event->size().width() >= splitFromWidth ? Qt::Horizontal : Qt::Vertical);
+    applyWidth(event->size().width());
+}
+
+// The same history and composer move between the split and the tabs, so nothing typed is lost.
+void HistoryWithNotes::applyWidth(int width)
+{
+    const bool narrow = m_side && width < splitFromWidth;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    if (narrow) {
+        m_historyPage->layout()->addWidget(m_history);
+        m_sideScroll->setWidget(m_side);
+    } else {
+        m_sideScroll->takeWidget();
+        m_split->insertWidget(0, m_history);
+        m_split->insertWidget(1, m_side);
+    }
+    m_split->setVisible(!narrow);
+    m_narrowPages->setVisible(narrow);
 }
 
 QCoro::Task<> HistoryWithNotes::openSheet()

@@ -6,12 +6,16 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class QScrollArea;
 class QSplitter;
+class QStackedWidget;
 
 namespace oravela {
 
-// The "Histórico" tab: the history beside the new-note card for those who may write notes (one over the
-// other under 900 px), and the history as a spreadsheet.
+class AppTabBar;
+
+// The "Histórico" tab: the history beside the new-note card for those who may write notes (under 900 px
+// the two as the tabs "Nova anotação" and "Registros"), and the history as a spreadsheet.
 class HistoryWithNotes : public QWidget
 {
     Q_OBJECT
@@ -19,15 +23,28 @@ class HistoryWithNotes : public QWidget
 public:
     HistoryWithNotes(MedicalRecordPanelContext record, QWidget* history, QWidget* parent = nullptr);
 
+    bool isNarrow() const { return m_narrow; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* buildNarrowPages();
+    void applyWidth(int width);
+    void refreshTabLabels();
     QCoro::Task<> openSheet();
     QCoro::Task<> runSheetAction(EvolutionSheetAction chosen);
 
     MedicalRecordPanelContext m_record;
     QSplitter* m_split;
+    QWidget* m_history;
+    QWidget* m_side = nullptr;
+    QWidget* m_narrowPages = nullptr;
+    AppTabBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QScrollArea* m_sideScroll = nullptr;
+    QWidget* m_historyPage = nullptr;
+    bool m_narrow = false;
 };
 
 } // namespace oravela

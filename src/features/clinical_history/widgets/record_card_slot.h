@@ -1,0 +1,37 @@
+#pragma once
+
+#include "features/clinical_history/models/history_entries.h"
+#include "features/medical_records/medical_record_slots.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+
+namespace oravela {
+
+class ClinicalHistoryPanel;
+class RecordViewCard;
+
+// Beside the history: the new-note composer, or the view card of the entry the history opened large. The
+// card follows its entry across reloads and goes back to the composer once the entry is gone or closed.
+class RecordCardSlot : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    RecordCardSlot(
+        MedicalRecordPanelContext record, ClinicalHistoryPanel* history, QWidget* composer, QWidget* parent = nullptr);
+
+    RecordViewCard* card() const { return m_card; }
+    void showEntry(const HistoryEntry& entry);
+    void showComposer();
+
+private:
+    void followReload();
+
+    MedicalRecordPanelContext m_record;
+    QPointer<ClinicalHistoryPanel> m_history;
+    QWidget* m_composer;
+    RecordViewCard* m_card = nullptr;
+};
+
+} // namespace oravela

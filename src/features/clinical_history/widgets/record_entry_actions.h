@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/clinical_history/models/record_actions.h"
+#include "features/medical_records/medical_record_slots.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QMenu;
+class QPoint;
+class QWidget;
+
+namespace oravela {
+
+// The history's controls of one entry: its pencil and its "Mais ações" menu, whose lines are computed
+// when it opens and whose choices run here over `view`.
+class RecordEntryActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    using OpenEntry = std::function<void(const HistoryEntry&)>;
+
+    RecordEntryActions(QWidget* view, MedicalRecordPanelContext record, OpenEntry openLarge);
+
+    RecordActionRights rights() const;
+    QMenu* showMenu(const HistoryEntry& entry, const QPoint& globalAnchor);
+    void run(const HistoryEntry& entry, const QString& value);
+    void edit(const HistoryEntry& entry);
+
+private:
+    void attach(const HistoryEntry& entry);
+    void archive(const HistoryEntry& entry);
+
+    QWidget* m_view;
+    MedicalRecordPanelContext m_record;
+    OpenEntry m_openLarge;
+    bool m_attaching = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,234 @@
+// The controls beside each history entry's title, as a clinician uses them: the pencil and the "Mais
+// ações" menu, clicked on the painted list, with what each choice sends and tells.
+
+#include "features/patient_documents/widgets/deletion_reason_dialog.h"
+
+#include "history_panel_fixture.h"
+
+namespace oravela::tests {
+namespace {
+
+using Part = HistoryTimelineDelegate::Part;
+
+class RecordEntryMenuTest : public ClinicalHistoryPanelTest
+{
+protected:
+    QMenu* openActions(const QString& title)
+    {
+        if (!clickPart(title, Part::actionsButton))
+            return nullptr;
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; });
+        return menu;
+    }
+
+    // The menu's lines; a disabled one starts with "~".
+    QStringList menuLines(const QString& title)
+    {
+        QMenu* menu = openActions(title);
+        if (!menu)
+            return { QStringLiteral("(no menu)") };
+        QStringList lines;
+        for (const QAction* action : menu->actions())
+            lines.append((action->isEnabled() ? QString() : QStringLiteral("~")) + action->text());
+        menu->close();
+        QCoreApplication::processEvents();
+        return lines;
+    }
+
+    // Clicks the line of the entry's menu; false when it is missing or disabled.
+    bool choose(const QString& title, const QString& label)
+    {
+        QMenu* menu = openActions(title);
+        if (!menu)
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == label && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return true;
+            }
+        }
+        menu->close();
+        return false;
+    }
+
+    bool hasPencil(const QString& title) const { return partOf(title, Part::editButton).isValid(); }
+
+    void signInWith(const QStringList& permissions)
+    {
+        QJsonArray list { "medical_records.read", "medical_records.evolutions.read" };
+        for (const QString& permission : permissions)
+            list.append(permission);
+        changeUser({ { "role", "member" }, { "permissions", list } });
+    }
+};
+
+TEST_F(RecordEntryMenuTest, EachKindOfEntryOffersItsOwnLines)
+{
+    open();
+    EXPECT_TRUE(hasPencil("Fisioterapia"));
+    EXPECT_EQ(menuLines("Fisioterapia"),
+        (QStringList { "Visualizar", "Falar com o paciente no WhatsApp", "Anexar documento",
+            "Exportar (salvar, imprimir ou enviar)", "Corrigir medicação e materiais", "Arquivar", "Excluir" }));
+
+    // An old document: moved or asked to be deleted, never edited, attached to or archived.
+    EXPECT_FALSE(hasPencil("Atestado de comparecimento"));
+    EXPECT_EQ(menuLines("Atestado de comparecimento"),
+        (QStringList { "Visualizar", "Falar com o paciente no WhatsApp", "Exportar (salvar, imprimir ou enviar)",
+            "Mover para outra aba", "Solicitar exclusão" }));
+    const QStringList pending = menuLines("Receita de colírio");
+    EXPECT_TRUE(pending.contains("~Exclusão solicitada, aguardando aprovação")) << pending.join(u'|').toStdString();
+    EXPECT_FALSE(pending.contains("Excluir"));
+    EXPECT_FALSE(pending.contains("Arquivar"));
+    // From the keyboard, the menu key opens the current entry's menu.
+    QListView* list = panel->timeline()->view();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(*panel->timeline()->rowOf(*keyTitled("Fisioterapia")), 0));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* byKey = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (byKey = visibleDialog<QMenu>()) != nullptr; }));
+    EXPECT_EQ(byKey->actions().size(), 7);
+    byKey->close();
+    QCoreApplication::processEvents();
+    QMenu* menu = openActions("Fisioterapia");
+    ASSERT_NE(menu, nullptr);
+    grabToPng(&window(), "history_entry_actions");
+    grabToPng(menu, "history_entry_actions_menu");
+    menu->close();
+}
+
+// The service closed the record: no pencil, no deletion, the reason as a line that does nothing; a reader
+// who could change nothing anyway is not told.
+TEST_F(RecordEntryMenuTest, AClosedRecordSaysWhyItCannotChange)
+{
+    open();
+    EXPECT_FALSE(hasPencil("Retorno"));
+    const QString hint
+        = QStringLiteral("~Editar e excluir só nas primeiras 24h. Para corrigir, faça uma nova anotação.");
+    const QStringList lines = menuLines("Retorno");
+    EXPECT_TRUE(lines.contains(hint)) << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.contains("Excluir"));
+    EXPECT_TRUE(hasPencil("Fisioterapia"));
+
+    signInWith({});
+    open();
+    EXPECT_FALSE(menuLines("Retorno").contains(hint));
+}
+
+TEST_F(RecordEntryMenuTest, RightsDecideThePencilAndTheLines)
+{
+    const QString chat = QStringLiteral("Falar com o paciente no WhatsApp");
+    const struct
+    {
+        QStringList permissions;
+        bool pencil;
+        QStringList lines;
+    } cases[] = {
+        { {}, false, { "Visualizar", chat, "Exportar (salvar, imprimir ou enviar)" } },
+        // Correcting evolutions is enough to edit and attach, not to archive or delete.
+        { { "medical_records.evolutions.update" }, true,
+            { "Visualizar", chat, "Anexar documento", "Exportar (salvar, imprimir ou enviar)" } },
+        { { "medical_records.delete" }, false,
+            { "Visualizar", chat, "Exportar (salvar, imprimir ou enviar)", "Excluir" } },
+        { { "medical_records.write" }, true,
+            { "Visualizar", chat, "Anexar documento", "Exportar (salvar, imprimir ou enviar)",
+                "Corrigir medicação e materiais", "Arquivar" } },
+    };
+    for (const auto& c : cases) {
+        signInWith(c.permissions);
+        open();
+        const std::string who = c.permissions.join(u',').toStdString();
+        EXPECT_EQ(hasPencil("Fisioterapia"), c.pencil) << who;
+        EXPECT_EQ(menuLines("Fisioterapia").join(u'|'), c.lines.join(u'|')) << who;
+    }
+}
+
+TEST_F(RecordEntryMenuTest, ThePencilEditsAndSavesTheRecord)
+{
+    open();
+    ASSERT_TRUE(clickPart("Fisioterapia", Part::editButton));
+    RecordEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordEditDialog>()) != nullptr; }));
+    QPointer<RecordEditDialog> alive(dialog);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "Fisioterapia corrigida");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    const auto sent = service().requestsTo("PUT", "/v1/patients/1/medical-records/5");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject().value("title").toString(), "Fisioterapia corrigida");
+    EXPECT_TRUE(waitUntil([this] { return notices().contains("Registro atualizado"); }));
+    EXPECT_TRUE(waitUntil([this] { return shownTitles().contains("Fisioterapia corrigida"); }));
+}
+
+TEST_F(RecordEntryMenuTest, ArchiveAndDeleteGoThroughTheService)
+{
+    open();
+    service().replace("POST", "/v1/patients/{id}/medical-records/{item}/archive",
+        FakeAnswer::json(QJsonObject { { "message", "Registro bloqueado." } }, 422));
+    ASSERT_TRUE(choose("Retorno", "Arquivar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith("Erro ao arquivar")) << notices().last().toStdString();
+    EXPECT_TRUE(shownTitles().contains("Retorno"));
+
+    service().replace("POST", "/v1/patients/{id}/medical-records/{item}/archive", [&](const RecordedRequest& r) {
+        const auto record
+            = devService().store().update("medical_records", r.params.value("item"), { { "archived", true } });
+        return FakeAnswer::json(QJsonObject { { "record", *record } });
+    });
+    ASSERT_TRUE(choose("Retorno", "Arquivar"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Evolução arquivada. Ela sai da coluna, mas continua no histórico."); }));
+    ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }));
+
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(choose("Fisioterapia", "Excluir"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/patients/1/medical-records/5").empty());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(choose("Fisioterapia", "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return !panel->entryOf("record:5"); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/medical-records/5").size(), 1u);
+}
+
+TEST_F(RecordEntryMenuTest, DocumentsLeaveOrMoveFromTheirMenu)
+{
+    open();
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(choose("Atestado de repouso", "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Atestado de repouso"); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/3").size(), 1u);
+
+    answers().answerNext(DeletionReasonDialog::dialogKey, QVariant(QStringLiteral("Paciente errado")));
+    ASSERT_TRUE(choose("Atestado de comparecimento", "Solicitar exclusão"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação enviada para aprovação."); }));
+    const auto requested = service().requestsTo("POST", "/v1/documents/1/deletion-requests");
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested.front().json().toObject().value("reason").toString(), "Paciente errado");
+    ASSERT_TRUE(waitUntil([this] {
+        return menuLines("Atestado de comparecimento").contains("~Exclusão solicitada, aguardando aprovação");
+    }));
+}
+
+// "Visualizar" opens a prescription as its PDF and any other entry in the viewer; "Exportar" asks the PDF
+// of the entry's own source.
+TEST_F(RecordEntryMenuTest, ViewAndExportOpenTheEntry)
+{
+    open();
+    ASSERT_TRUE(choose("Consulta inicial", "Visualizar"));
+    ASSERT_TRUE(waitUntil([this] { return panel->openViewer() && panel->openViewer()->isVisible(); }));
+    EXPECT_EQ(panel->openViewer()->entry().record.value("title").toString(), "Consulta inicial");
+    panel->openViewer()->close();
+
+    ASSERT_TRUE(choose("Receita pós-extração", "Visualizar"));
+    EXPECT_TRUE(
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1/prescriptions/1/pdf").empty(); }));
+    closeTopLevelsBut(&window());
+
+    ASSERT_TRUE(choose("Retorno", "Exportar (salvar, imprimir ou enviar)"));
+    EXPECT_TRUE(
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1/medical-records/2/pdf").empty(); }));
+    closeTopLevelsBut(&window());
+}
+
+} // namespace
+} // namespace oravela::tests
