@@ -22,6 +22,7 @@ bool clickCardPart(DataCardList& list, int row, RecordCardDelegate::Part part, i
 // The same for cards a page paints over a model of its own (a table's rows).
 std::optional<QPoint> cardPartPoint(
     const QListView& view, const RecordCardDelegate& cards, int row, RecordCardDelegate::Part part, int nth = 0);
-bool clickCardPart(QListView& view, const RecordCardDelegate& cards, int row, RecordCardDelegate::Part part, int nth = 0);
+bool clickCardPart(
+    QListView& view, const RecordCardDelegate& cards, int row, RecordCardDelegate::Part part, int nth = 0);
 
 } // namespace oravela::tests

@@ -497,20 +497,17 @@ void StockScreen::rowAction(const QJsonObject& row, const QString& key)
 QListView* StockScreen::buildCards(QWidget* parent)
 {
     QList<RecordAction> actions = stockRowActions();
-    const auto kitRow = [](const QJsonObject& row) {
-        return stockRowIsItem(row) && isStockKit(row.value(u"_item").toObject());
-    };
+    const auto kitRow
+        = [](const QJsonObject& row) { return stockRowIsItem(row) && isStockKit(row.value(u"_item").toObject()); };
     StockScreenState* state = m_state;
     const auto unfolded = [state](const QJsonObject& row) { return state->isKitExpanded(row.value(u"id").toString()); };
     // A kit unfolds from its card; clicking the card opens it, as on a phone.
-    actions.prepend(RecordAction { QStringLiteral("fold"), QStringLiteral("expand_less"),
-        QStringLiteral("Ocultar composição"), false, [kitRow, unfolded](const QJsonObject& row) {
-            return kitRow(row) && unfolded(row);
-        } });
-    actions.prepend(RecordAction { QStringLiteral("fold"), QStringLiteral("expand_more"),
-        QStringLiteral("Ver composição"), false, [kitRow, unfolded](const QJsonObject& row) {
-            return kitRow(row) && !unfolded(row);
-        } });
+    actions.prepend(
+        RecordAction { QStringLiteral("fold"), QStringLiteral("expand_less"), QStringLiteral("Ocultar composição"),
+            false, [kitRow, unfolded](const QJsonObject& row) { return kitRow(row) && unfolded(row); } });
+    actions.prepend(
+        RecordAction { QStringLiteral("fold"), QStringLiteral("expand_more"), QStringLiteral("Ver composição"), false,
+            [kitRow, unfolded](const QJsonObject& row) { return kitRow(row) && !unfolded(row); } });
     m_cards = new QListView(parent);
     m_cards->setObjectName(QStringLiteral("stockCards"));
     m_cards->setModel(m_table->model());
@@ -524,12 +521,12 @@ QListView* StockScreen::buildCards(QWidget* parent)
     m_cardDelegate = new RecordCardDelegate(stockItemCardContent(m_cells, actions), m_cards);
     m_cardDelegate->setPillClickable(false);
     m_cards->setItemDelegate(m_cardDelegate);
-    connect(m_cardDelegate, &RecordCardDelegate::cardActivated, this, [this](const QModelIndex& index) {
-        cardActivated(index.data(JsonRecordModel::RecordRole).toJsonObject());
-    });
-    connect(m_cardDelegate, &RecordCardDelegate::actionTriggered, this, [this](const QModelIndex& index, const QString& key) {
-        rowAction(index.data(JsonRecordModel::RecordRole).toJsonObject(), key);
-    });
+    connect(m_cardDelegate, &RecordCardDelegate::cardActivated, this,
+        [this](const QModelIndex& index) { cardActivated(index.data(JsonRecordModel::RecordRole).toJsonObject()); });
+    connect(m_cardDelegate, &RecordCardDelegate::actionTriggered, this,
+        [this](const QModelIndex& index, const QString& key) {
+            rowAction(index.data(JsonRecordModel::RecordRole).toJsonObject(), key);
+        });
     m_cards->hide();
     return m_cards;
 }
@@ -759,7 +756,8 @@ void StockScreen::redrawItemsArea()
     m_table->setRecords(rows);
     if (const std::optional<QString>& highlight = m_state->highlightId())
         m_table->selectIds({ *highlight });
-    if (const std::optional<int> row = m_state->highlightId() ? m_table->model()->rowOfId(*m_state->highlightId()) : std::nullopt)
+    if (const std::optional<int> row
+        = m_state->highlightId() ? m_table->model()->rowOfId(*m_state->highlightId()) : std::nullopt)
         m_cards->scrollTo(m_table->model()->index(*row, 0));
     const bool empty = m_state->items().isEmpty();
     showItemsLayout();

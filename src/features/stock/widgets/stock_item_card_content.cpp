@@ -2,9 +2,9 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "features/stock/models/stock_table_rows.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_numbers.h"
-#include "features/stock/models/stock_table_rows.h"
 
 #include <QStringList>
 
@@ -14,10 +14,7 @@ namespace {
 
 bool isItemRow(const QJsonObject& row) { return row.value(u"_row").toString() == u"item"; }
 
-bool isKitRow(const QJsonObject& row)
-{
-    return isItemRow(row) && isStockKit(row.value(u"_item").toObject());
-}
+bool isKitRow(const QJsonObject& row) { return isItemRow(row) && isStockKit(row.value(u"_item").toObject()); }
 
 // "—" stands for a missing text in the table's cells; a card leaves it out instead.
 QString present(const QJsonObject& row, QStringView key)
@@ -50,8 +47,8 @@ RecordCardContent stockItemCardContent(std::shared_ptr<const StockRowCells> cell
             for (const StockRowBadge& badge : stockItemBadges(row.value(u"_item").toObject()))
                 badges.append({ badge.label, badgeToneFromColorName(badge.color) });
         } else if (const QJsonObject& full = cells->of(row); full.contains(u"_status")) {
-            badges.append({ full.value(u"_status").toString(),
-                badgeToneFromColorName(full.value(u"_status_color").toString()) });
+            badges.append(
+                { full.value(u"_status").toString(), badgeToneFromColorName(full.value(u"_status_color").toString()) });
         }
         return badges;
     };
