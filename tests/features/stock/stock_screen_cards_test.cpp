@@ -117,6 +117,7 @@ TEST_F(StockCardsTest, AKitCardUnfoldsFromItsButtonAndOpensTheKitWhenClicked)
     ASSERT_TRUE(clickCard(screen, "si12", Part::button, 3));
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains("↳ Resina composta A2 x1/kit"); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/stock/items/si12/kit-components").size(), 1u);
+    grabToPng(&window(), QStringLiteral("stock_cards_kit_520"));
     ASSERT_TRUE(clickCard(screen, "si12", Part::button, 3));
     ASSERT_TRUE(waitUntil([&] { return !shownNames(screen).contains("↳ Resina composta A2 x1/kit"); }));
     ASSERT_TRUE(clickCard(screen, "si12", Part::card));
