@@ -8,15 +8,16 @@
 
 namespace oravela::tests {
 
-std::optional<QPoint> cardPartPoint(const DataCardList& list, int row, RecordCardDelegate::Part part, int nth)
+std::optional<QPoint> cardPartPoint(
+    const QListView& view, const RecordCardDelegate& cards, int row, RecordCardDelegate::Part part, int nth)
 {
-    const QModelIndex index = list.view()->model()->index(row, 0);
-    const QRect item = list.view()->visualRect(index);
+    const QModelIndex index = view.model()->index(row, 0);
+    const QRect item = view.visualRect(index);
     const int y = item.bottom() - RecordCardDelegate::cardHeight / 2;
     int found = 0;
     RecordCardDelegate::Part previous = RecordCardDelegate::Part::none;
     for (int x = item.right(); x >= item.left(); --x) {
-        const RecordCardDelegate::Part here = list.delegate()->partAt(index, QPoint(x, y));
+        const RecordCardDelegate::Part here = cards.partAt(index, QPoint(x, y));
         if (here == part && previous != part && found++ == nth)
             return QPoint(x - 6, y);
         previous = here;
@@ -24,13 +25,23 @@ std::optional<QPoint> cardPartPoint(const DataCardList& list, int row, RecordCar
     return std::nullopt;
 }
 
-bool clickCardPart(DataCardList& list, int row, RecordCardDelegate::Part part, int nth)
+bool clickCardPart(QListView& view, const RecordCardDelegate& cards, int row, RecordCardDelegate::Part part, int nth)
 {
-    const std::optional<QPoint> point = cardPartPoint(list, row, part, nth);
+    const std::optional<QPoint> point = cardPartPoint(view, cards, row, part, nth);
     if (!point)
         return false;
-    QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, *point);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, *point);
     return true;
+}
+
+std::optional<QPoint> cardPartPoint(const DataCardList& list, int row, RecordCardDelegate::Part part, int nth)
+{
+    return cardPartPoint(*list.view(), *list.delegate(), row, part, nth);
+}
+
+bool clickCardPart(DataCardList& list, int row, RecordCardDelegate::Part part, int nth)
+{
+    return clickCardPart(*list.view(), *list.delegate(), row, part, nth);
 }
 
 } // namespace oravela::tests

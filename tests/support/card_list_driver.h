@@ -4,6 +4,8 @@
 
 #include <QPoint>
 
+class QListView;
+
 #include <optional>
 
 namespace oravela {
@@ -17,5 +19,10 @@ namespace oravela::tests {
 std::optional<QPoint> cardPartPoint(const DataCardList& list, int row, RecordCardDelegate::Part part, int nth = 0);
 // Clicks that point; false when the card has no such part.
 bool clickCardPart(DataCardList& list, int row, RecordCardDelegate::Part part, int nth = 0);
+// The same for cards a page paints over a model of its own (a table's rows).
+std::optional<QPoint> cardPartPoint(
+    const QListView& view, const RecordCardDelegate& cards, int row, RecordCardDelegate::Part part, int nth = 0);
+bool clickCardPart(
+    QListView& view, const RecordCardDelegate& cards, int row, RecordCardDelegate::Part part, int nth = 0);
 
 } // namespace oravela::tests

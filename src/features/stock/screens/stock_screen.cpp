@@ -5,6 +5,7 @@
 #include "core/auth/unit_scope_listener.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/time/app_clock.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_row.h"
+#include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -37,6 +39,7 @@
 #include "features/stock/stock_money.h"
 #include "features/stock/widgets/stock_ai_dialog.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
+#include "features/stock/widgets/stock_item_card_content.h"
 #include "features/stock/widgets/stock_tag_filter_button.h"
 #include "features/stock/widgets/stock_templates_dialog.h"
 
@@ -44,8 +47,10 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -82,6 +87,22 @@ bool stockRowPending(const QJsonObject& row)
 
 // Supplies open in the item view, kits in their own window (their unfolded components as supplies).
 bool stockRowOpens(const QJsonObject& row) { return row.contains(u"_item"); }
+
+// The row's buttons, the same in the table and on the narrow page's cards.
+QList<RecordAction> stockRowActions()
+{
+    return {
+        RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false,
+            [](const QJsonObject& row) { return row.contains(u"_item") && !stockRowPending(row); } },
+        RecordAction { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false,
+            [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); } },
+        RecordAction { QStringLiteral("decide"), QStringLiteral("hourglass"),
+            QStringLiteral("Exclusão pendente — abrir para decidir"), false,
+            [](const QJsonObject& row) { return stockRowOpens(row) && stockRowPending(row); } },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true,
+            [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); } },
+    };
+}
 
 QList<DataColumn> stockColumns(const StockCells& cells)
 {
@@ -124,17 +145,7 @@ QList<DataColumn> stockColumns(const StockCells& cells)
               .withWidth(136)
               .withMinWidth(130);
     sale.pencil = [editable](const QJsonObject& row) { return stockCanWrite() && editable(row, u"prices_hidden"); };
-    DataColumn actions = DataColumn::actionButtons({
-        RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false,
-            [](const QJsonObject& row) { return row.contains(u"_item") && !stockRowPending(row); } },
-        RecordAction { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false,
-            [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); } },
-        RecordAction { QStringLiteral("decide"), QStringLiteral("hourglass"),
-            QStringLiteral("Exclusão pendente — abrir para decidir"), false,
-            [](const QJsonObject& row) { return stockRowOpens(row) && stockRowPending(row); } },
-        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true,
-            [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); } },
-    });
+    DataColumn actions = DataColumn::actionButtons(stockRowActions());
     actions.key = QStringLiteral("actions");
     // Amounts keep their room when the page is narrow: an amount read in part reads wrong.
     return { stockTextColumn(cells, QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
@@ -287,6 +298,7 @@ QWidget* StockScreen::buildBody()
     m_table->model()->setRowTint(stockRowTintColor);
     connectTable();
     items->addWidget(m_table, 1);
+    items->addWidget(buildCards(m_itemsArea), 1);
     items->addWidget(buildNoMatch(m_itemsArea), 1);
     column->addWidget(m_itemsArea, 1);
     m_footer = buildFooter(body);
@@ -453,15 +465,7 @@ void StockScreen::connectTable()
         else if (stockRowOpens(row))
             m_actions->openItem(item);
     });
-    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& row, const QString& key) {
-        const QJsonObject item = row.value(u"_item").toObject();
-        if (key == u"delete")
-            m_actions->confirmDelete(item);
-        else if (key == u"move")
-            m_actions->moveItem(item);
-        else if (stockRowOpens(row))
-            m_actions->openItem(item);
-    });
+    connect(m_table, &DataTable::actionTriggered, this, &StockScreen::rowAction);
     connect(
         m_table, &DataTable::cellEditRequested, this, [this](const QJsonObject& row, const QString& key, const QRect&) {
             const QJsonObject item = row.value(u"_item").toObject();
@@ -474,6 +478,84 @@ void StockScreen::connectTable()
             else if (key == u"sale_price" && !item.value(u"prices_hidden").toBool())
                 m_actions->editSalePrice(item);
         });
+}
+
+void StockScreen::rowAction(const QJsonObject& row, const QString& key)
+{
+    const QJsonObject item = row.value(u"_item").toObject();
+    if (key == u"delete")
+        m_actions->confirmDelete(item);
+    else if (key == u"move")
+        m_actions->moveItem(item);
+    else if (key == u"fold")
+        m_state->toggleKit(row.value(u"id").toString());
+    else if (stockRowOpens(row))
+        m_actions->openItem(item);
+}
+
+// The narrow layout: the table's own rows painted as cards, so both show the same page.
+QListView* StockScreen::buildCards(QWidget* parent)
+{
+    QList<RecordAction> actions = stockRowActions();
+    const auto kitRow
+        = [](const QJsonObject& row) { return stockRowIsItem(row) && isStockKit(row.value(u"_item").toObject()); };
+    StockScreenState* state = m_state;
+    const auto unfolded = [state](const QJsonObject& row) { return state->isKitExpanded(row.value(u"id").toString()); };
+    // A kit unfolds from its card; clicking the card opens it, as on a phone.
+    actions.prepend(
+        RecordAction { QStringLiteral("fold"), QStringLiteral("expand_less"), QStringLiteral("Ocultar composição"),
+            false, [kitRow, unfolded](const QJsonObject& row) { return kitRow(row) && unfolded(row); } });
+    actions.prepend(
+        RecordAction { QStringLiteral("fold"), QStringLiteral("expand_more"), QStringLiteral("Ver composição"), false,
+            [kitRow, unfolded](const QJsonObject& row) { return kitRow(row) && !unfolded(row); } });
+    m_cards = new QListView(parent);
+    m_cards->setObjectName(QStringLiteral("stockCards"));
+    m_cards->setModel(m_table->model());
+    m_cards->setMouseTracking(true);
+    m_cards->setSelectionMode(QAbstractItemView::NoSelection);
+    m_cards->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cards->setFrameShape(QFrame::NoFrame);
+    m_cards->setUniformItemSizes(true);
+    m_cardDelegate = new RecordCardDelegate(stockItemCardContent(m_cells, actions), m_cards);
+    m_cardDelegate->setPillClickable(false);
+    m_cards->setItemDelegate(m_cardDelegate);
+    connect(m_cardDelegate, &RecordCardDelegate::cardActivated, this,
+        [this](const QModelIndex& index) { cardActivated(index.data(JsonRecordModel::RecordRole).toJsonObject()); });
+    connect(m_cardDelegate, &RecordCardDelegate::actionTriggered, this,
+        [this](const QModelIndex& index, const QString& key) {
+            rowAction(index.data(JsonRecordModel::RecordRole).toJsonObject(), key);
+        });
+    m_cards->hide();
+    return m_cards;
+}
+
+// A card opens its item, a kit included; a component's or a note's card does nothing by itself.
+void StockScreen::cardActivated(const QJsonObject& row)
+{
+    if (!stockRowIsItem(row))
+        return;
+    if (m_state->isRequestMode() && stockCanMarkRequested())
+        m_state->toggleRequested(row.value(u"id").toString());
+    else
+        m_actions->openItem(row.value(u"_item").toObject());
+}
+
+bool StockScreen::compact() const { return width() < AppBreakpoints::compactBelow; }
+
+void StockScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if ((event->oldSize().width() < AppBreakpoints::compactBelow) != compact())
+        showItemsLayout();
+}
+
+void StockScreen::showItemsLayout()
+{
+    const bool rows = !m_state->items().isEmpty();
+    m_table->setVisible(rows && !compact());
+    m_cards->setVisible(rows && compact());
 }
 
 void StockScreen::redraw()
@@ -674,8 +756,11 @@ void StockScreen::redrawItemsArea()
     m_table->setRecords(rows);
     if (const std::optional<QString>& highlight = m_state->highlightId())
         m_table->selectIds({ *highlight });
+    if (const std::optional<int> row
+        = m_state->highlightId() ? m_table->model()->rowOfId(*m_state->highlightId()) : std::nullopt)
+        m_cards->scrollTo(m_table->model()->index(*row, 0));
     const bool empty = m_state->items().isEmpty();
-    m_table->setVisible(!empty);
+    showItemsLayout();
     m_noMatch->setVisible(empty);
     const qint64 others = m_state->otherTabCount();
     const bool kits = m_state->filters().kitsTab();

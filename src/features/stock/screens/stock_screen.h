@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLabel;
+class QListView;
 class QPushButton;
 class QProgressBar;
 
@@ -25,6 +26,7 @@ class DataTable;
 class FilterBar;
 class KpiCard;
 class PageScaffold;
+class RecordCardDelegate;
 class StockScreenActions;
 
 // The clinic's stock: supplies and kits, one service page of 50 at a time, with the key figures, a search,
@@ -40,10 +42,17 @@ public:
 
     StockScreenState& state() const { return *m_state; }
     DataTable* table() const { return m_table; }
+    // The narrow page's cards, over the table's rows.
+    QListView* cards() const { return m_cards; }
+    RecordCardDelegate* cardDelegate() const { return m_cardDelegate; }
+
     // The periodic refresh's tick: a silent reload when the page is in sight and nothing covers it.
     void autoRefreshTick();
     // "Davidadudo por IA": an invoice read and posted; the page says how many lines went in and reloads.
     void importInvoice();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
@@ -56,6 +65,11 @@ private:
     QWidget* buildRequestBar(QWidget* parent);
     void redrawRequestBar();
     void connectTable();
+    QListView* buildCards(QWidget* parent);
+    void rowAction(const QJsonObject& row, const QString& key);
+    void cardActivated(const QJsonObject& row);
+    bool compact() const;
+    void showItemsLayout();
     void rebuildHeader();
     void rebuildEmptyState();
     void redraw();
@@ -87,6 +101,8 @@ private:
     QPushButton* m_requestSubmit = nullptr;
     QWidget* m_itemsArea = nullptr;
     DataTable* m_table = nullptr;
+    QListView* m_cards = nullptr;
+    RecordCardDelegate* m_cardDelegate = nullptr;
     // The table's readers share it: a row's texts are worked out once, when first drawn.
     std::shared_ptr<StockRowCells> m_cells = std::make_shared<StockRowCells>();
     QWidget* m_noMatch = nullptr;
