@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/page_header.h"
 #include "features/stock/widgets/stock_delete_dialog.h"
 #include "features/stock/widgets/stock_item_card_content.h"
 #include "features/stock/widgets/stock_kit_dialog.h"
@@ -87,6 +88,15 @@ TEST_F(StockCardsTest, BelowSixHundredTheRowsAreCardsAndTheTableComesBackWhenWid
         grabToPng(&window(), QStringLiteral("stock_cards_%1").arg(size.width()));
         EXPECT_EQ(screen->cards()->isVisible(), screen->width() < 600) << size.width();
         EXPECT_EQ(screen->table()->isVisible(), screen->width() >= 600) << size.width();
+        // The header rearranged for the new width is given the height its actions now take.
+        const auto* header = screen->findChild<PageHeader*>();
+        ASSERT_TRUE(header);
+        for (const QWidget* action : header->actions()) {
+            if (!action->isVisible())
+                continue;
+            const QRect inHeader(action->mapTo(header, QPoint(0, 0)), action->size());
+            EXPECT_LE(inHeader.bottom(), header->rect().bottom()) << size.width();
+        }
     }
     ASSERT_TRUE(clickRowAction(screen, "si1", "move")) << "the wide table's buttons work again";
     EXPECT_NE(waitForDialog<StockMovementDialog>(), nullptr);

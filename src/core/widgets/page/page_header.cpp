@@ -241,6 +241,9 @@ void PageHeader::rebuild()
         build();
     m_rebuildAsked = false;
     m_building = false;
+    // The new arrangement may need another height for the same width (actions wrapping onto a second
+    // row): the page's layout has to ask again.
+    updateGeometry();
 }
 
 void PageHeader::build()
