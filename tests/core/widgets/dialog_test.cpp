@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -683,5 +684,73 @@ TEST_F(FormDialogTest, AConfirmationSizesToItsTextAndButtons)
         }
         dialog->reject();
         EXPECT_FALSE(waitForTask(std::move(asked)));
+    }
+}
+
+// A window narrowed under an open dialog and widened back: the dialog takes its content's height for each
+// width, within the window, so the fields of a tabbed form stay on show (scrolling when they do not fit)
+// and nothing stays taller than the window it came back to.
+TEST_F(FormDialogTest, AnOpenDialogFollowsItsContentAsTheWindowNarrowsAndWidens)
+{
+    struct Case
+    {
+        const char* name;
+        bool tabbed;
+    };
+    for (const Case c : { Case { "tabbed", true }, Case { "plain", false } }) {
+        SCOPED_TRACE(c.name);
+        resizeWindow(1366, 768);
+        auto* dialog = new AppFormDialog(m_page, QStringLiteral("Item"),
+            FormDialogSizing { .baseWidth = 1000, .cap = 1320, .heightFraction = 0.92 });
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* note
+            = new QLabel(QStringLiteral("Um aviso longo que quebra em mais linhas quando a janela fica estreita."));
+        note->setWordWrap(true);
+        column->addWidget(note);
+        QList<QLineEdit*> inputs;
+        for (int i = 0; i < 8; ++i) {
+            inputs.append(new QLineEdit);
+            column->addWidget(new AppFieldFrame(QStringLiteral("Campo %1").arg(i + 1), inputs.last()));
+        }
+        if (c.tabbed) {
+            auto* tabs = new QTabWidget;
+            tabs->addTab(page, QStringLiteral("Detalhes"));
+            tabs->addTab(new QWidget, QStringLiteral("Histórico"));
+            dialog->fields()->addFullWidthField(tabs);
+        } else {
+            dialog->fields()->addFullWidthField(page);
+        }
+        dialog->setActions({ new QPushButton(QStringLiteral("Fechar")) });
+        dialog->open();
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+        settleLayouts();
+        const int opened = dialog->height();
+        QScrollArea* scroll = dialog->scrollArea();
+        const auto inView = [scroll](QWidget* field) {
+            const QRect shown(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        for (const QSize window : { QSize(520, 768), QSize(1024, 700), QSize(1366, 768) }) {
+            SCOPED_TRACE(window.width());
+            resizeWindow(window.width(), window.height());
+            settleLayouts();
+            EXPECT_LE(dialog->height(), window.height());
+            EXPECT_LE(dialog->height(), dialog->maximumHeight());
+            const int wanted = std::max(page->heightForWidth(page->width()), page->minimumSizeHint().height());
+            EXPECT_GE(page->height(), wanted) << "the fields are not squashed";
+            EXPECT_GE(scroll->viewport()->height(), std::min(wanted, 300)) << "room to see the fields";
+            EXPECT_TRUE(inView(inputs.first()));
+            const auto reached = [&](QWidget* field) {
+                scroll->ensureWidgetVisible(field);
+                return inView(field);
+            };
+            EXPECT_TRUE(waitUntil([&] { return reached(inputs.last()); })) << "the last field is reached by scrolling";
+            scroll->verticalScrollBar()->setValue(0);
+            grabToPng(dialog, QStringLiteral("form_dialog_resized_%1_%2").arg(c.name).arg(window.width()));
+        }
+        EXPECT_EQ(dialog->height(), opened) << "back to the height it opened with";
+        delete dialog;
     }
 }

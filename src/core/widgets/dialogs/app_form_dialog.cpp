@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -104,7 +106,9 @@ void AppFormDialog::setSidePanelWanted(bool wanted)
 
 QWidget* AppFormDialog::hostWindow() const { return parentWidget() ? parentWidget()->window() : nullptr; }
 
-void AppFormDialog::updateSizing()
+void AppFormDialog::updateSizing() { applySizing(false); }
+
+void AppFormDialog::applySizing(bool hostResized)
 {
     QWidget* host = hostWindow();
     if (host != m_host) {
@@ -138,20 +142,32 @@ void AppFormDialog::updateSizing()
     int maxHeight = int(DialogMetrics::dialogHeight(windowHeight, windowWidth, m_sizing.heightFraction));
     if (!screenArea.isEmpty())
         maxHeight = std::min(maxHeight, screenArea.height() - frame.height());
-    setMaximumHeight(maxHeight);
-    // Let the scroller ask for all its content up to what the window allows.
-    QWidget* content = m_scroll->widget();
-    const int contentWidth
-        = width() - m_layout->contentsMargins().left() - m_layout->contentsMargins().right() - panelWidth;
-    const int wanted
-        = content->hasHeightForWidth() ? content->heightForWidth(contentWidth) : content->sizeHint().height();
+    // Let the scroller ask for all its content up to what the window allows. The floor goes first: a floor
+    // left from a narrower window would otherwise hold the dialog above its new ceiling.
     const int chrome = m_title->sizeHint().height() + (m_actions ? m_actions->sizeHint().height() + 16 : 0)
         + m_layout->contentsMargins().top() + m_layout->contentsMargins().bottom() + 8;
-    m_scroll->setMinimumHeight(std::max(0, std::min(wanted, maxHeight - chrome)));
+    const int scrollHeight = std::max(0, std::min(contentHeightFor(width() - panelWidth), maxHeight - chrome));
+    m_scroll->setMinimumHeight(scrollHeight);
+    m_layout->activate();
+    setMaximumHeight(maxHeight);
+    // Nothing else shrinks an open dialog whose window got wider, nor grows it back to its content.
+    if (hostResized && isVisible())
+        resize(width(), std::min(std::max(chrome + scrollHeight, minimumHeight()), maxHeight));
     if (wide != m_wideWindow) {
         m_wideWindow = wide;
         Q_EMIT wideWindowChanged(wide);
     }
+}
+
+int AppFormDialog::contentHeightFor(int dialogWidth) const
+{
+    QWidget* content = m_scroll->widget();
+    const int width = dialogWidth - m_layout->contentsMargins().left() - m_layout->contentsMargins().right();
+    if (!content->hasHeightForWidth())
+        return content->sizeHint().height();
+    // A layout's height for a width counts only what it can measure that way (a tab page without
+    // wrapping text adds little): the content never asks for less than its own minimum.
+    return std::max(content->heightForWidth(width), content->minimumSizeHint().height());
 }
 
 void AppFormDialog::showEvent(QShowEvent* event)
@@ -165,7 +181,7 @@ bool AppFormDialog::eventFilter(QObject* watched, QEvent* event)
     const bool hostResized = watched == m_host && event->type() == QEvent::Resize;
     const bool contentChanged = watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest;
     if (hostResized || contentChanged)
-        updateSizing();
+        applySizing(hostResized);
     return AppDialog::eventFilter(watched, event);
 }
 

@@ -73,6 +73,9 @@ protected:
 private:
     void build(AppDialogTitle* title);
     QWidget* hostWindow() const;
+    void applySizing(bool hostResized);
+    // The height the scrolled content asks for at a dialog width.
+    int contentHeightFor(int dialogWidth) const;
 
     Sizing m_sizing;
     AppDialogTitle* m_title = nullptr;
