@@ -257,6 +257,16 @@ protected:
         return dialog;
     }
 
+    // A click on a row's body, left of its menu, opens the row.
+    static bool clickRowBody(FinancialScheduleTable* table, const QString& id)
+    {
+        const QRect menu = table->partRect(id, ScheduleHit::menu);
+        if (menu.isEmpty())
+            return false;
+        QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, QPoint(menu.left() - 300, menu.center().y()));
+        return true;
+    }
+
     static void clickPart(FinancialScheduleTable* table, const QString& id, ScheduleHit hit)
     {
         const QRect part = table->partRect(id, hit);
@@ -362,9 +372,7 @@ TEST_F(FinancialEntryScreenTest, EditingAReceivableSendsItsStatusAndPaymentDay)
 {
     FinancialScreen* screen = openPage(QStringLiteral("income"));
     FinancialScheduleTable* table = screen->incomeSchedule()->table();
-    const QRect row = table->partRect(QStringLiteral("fe24"), ScheduleHit::menu);
-    ASSERT_FALSE(row.isEmpty());
-    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, QPoint(row.left() - 300, row.center().y()));
+    ASSERT_TRUE(clickRowBody(table, QStringLiteral("fe24")));
     FinancialEntryDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
     auto* status = findNamed<AppSelectField>(dialog, "entryStatus");
@@ -615,9 +623,7 @@ TEST_F(FinancialEntryScreenTest, ACategoryAddedFromTheFormIsOfferedThereAndSaved
         FinancialScreen* screen = openPage(c.pageType);
         FinancialScheduleTable* table
             = (c.pageType == u"income" ? screen->incomeSchedule() : screen->expenseSchedule())->table();
-        const QRect row = table->partRect(c.rowId, ScheduleHit::menu);
-        ASSERT_FALSE(row.isEmpty());
-        QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, QPoint(row.left() - 300, row.center().y()));
+        ASSERT_TRUE(clickRowBody(table, c.rowId));
         QDialog* form = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             form = c.pageType == u"income" ? static_cast<QDialog*>(visibleDialog<FinancialEntryDialog>())
@@ -676,9 +682,7 @@ TEST_F(FinancialEntryScreenTest, WithoutTheWriteRightTheManageEntryIsOff)
     changeUser({ { "role", "member" }, { "permissions", QJsonArray { "financial.read" } } });
     FinancialScreen* screen = openPage(QStringLiteral("income"));
     FinancialScheduleTable* table = screen->incomeSchedule()->table();
-    const QRect row = table->partRect(QStringLiteral("fe24"), ScheduleHit::menu);
-    ASSERT_FALSE(row.isEmpty());
-    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, QPoint(row.left() - 300, row.center().y()));
+    ASSERT_TRUE(clickRowBody(table, QStringLiteral("fe24")));
     FinancialEntryDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
     AppManageEntry* entry = openManageEntry(findNamed<AppSelectField>(dialog, "entryCategory"));
