@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -387,7 +388,7 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
             close = candidate;
     ASSERT_NE(close, nullptr);
     close->click();
-    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+    ASSERT_TRUE(waitUntil([watched = QPointer<QWidget>(panel)] { return !watched || !watched->isVisible(); }));
     EXPECT_FALSE(tableInCard());
     EXPECT_TRUE(std::ranges::any_of(tab->findChildren<QLabel*>(), [](const QLabel* label) {
         return label->isVisible() && label->text().endsWith(u"toque para ver o cronograma");
@@ -399,7 +400,7 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
-    EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(waitUntil([watched = QPointer<QWidget>(panel)] { return !watched || !watched->isVisible(); }));
 }
 
 TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
@@ -519,7 +520,7 @@ TEST_F(PlanTabTest, ThePlanTabChoosesThePatientItself)
     search->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(choosePatientInPicker(section->findChild<PatientPickerField*>(), QStringLiteral("Maria Aparecida")));
     ASSERT_TRUE(waitUntil([&] { return dialog->model().values().patient.has_value(); }));
-    ASSERT_TRUE(waitUntil([&] { return !section->isVisible(); }));
+    ASSERT_TRUE(waitUntil([watched = QPointer<QWidget>(section)] { return !watched || !watched->isVisible(); }));
     EXPECT_TRUE(readText(*dialog->model().values().patient, u"full_name").startsWith(u"Maria Aparecida"));
     const auto* general = part<PatientPickerField>(dialog, "appointmentPatient");
     EXPECT_TRUE(general->patient().has_value()) << "the general tab shows the same patient";

@@ -39,6 +39,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -656,8 +657,10 @@ TEST_F(FinancialEntryScreenTest, ACategoryAddedFromTheFormIsOfferedThereAndSaved
         EXPECT_EQ(category->value(), QVariant(c.pageType == u"income" ? "fc1" : "fc6"))
             << "the category chosen before stays chosen";
         ASSERT_TRUE(chooseOption(category, c.newCategory));
+        // The form deletes itself once closed: it is watched through a guarded pointer.
+        const QPointer<QDialog> open(form);
         ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
-        ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
 
         const auto created = service().requestsTo("POST", "/v1/financial/categories");
         ASSERT_FALSE(created.empty());
