@@ -186,9 +186,11 @@ TEST_F(StockMovementDialogTest, ASaleToAPatientSaysWhatWasCharged)
     ASSERT_TRUE(choosePatientInPicker(findNamed<PatientPickerField>(dialog, "stockMovementSalePatient"), "Maria",
         [this] { clock.advance(std::chrono::seconds(1)); }));
     ASSERT_TRUE(waitUntil([&] { return dialog->state().fields().patientId.has_value(); }));
+    // Read before the save: the dialog deletes itself once it closes.
+    const QString patientId = *dialog->state().fields().patientId;
     ASSERT_TRUE(submitted(dialog, 1));
     EXPECT_EQ(lastMovement().value(u"type").toString(), u"sale");
-    EXPECT_EQ(lastMovement().value(u"patient_id").toString(), *dialog->state().fields().patientId);
+    EXPECT_EQ(lastMovement().value(u"patient_id").toString(), patientId);
     ASSERT_TRUE(waitUntil([&] {
         return !notices().isEmpty() && notices().back().startsWith(u"Venda registrada: pendência de R$")
             && notices().back().endsWith(u"38,70 no financeiro do paciente.");
