@@ -70,15 +70,17 @@ protected:
     {
         QStringList names;
         const JsonRecordModel* model = screen->table()->model();
+        const StockRowCells cells(screen->state());
         for (int row = 0; row < model->rowCount(); ++row)
-            names.append(model->record(row).value(u"_name").toString());
+            names.append(cells.of(model->record(row)).value(u"_name").toString());
         return names;
     }
 
     static QJsonObject shownRow(StockScreen* screen, const QString& id)
     {
         const std::optional<int> row = screen->table()->model()->rowOfId(id);
-        return row ? stockTableRowCells(screen->table()->model()->record(*row)) : QJsonObject();
+        const StockRowCells cells(screen->state());
+        return row ? cells.of(screen->table()->model()->record(*row)) : QJsonObject();
     }
 
     static void clickCell(StockScreen* screen, const QString& id, const QString& key)

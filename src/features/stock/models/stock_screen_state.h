@@ -79,6 +79,7 @@ public:
     void clearRequestSelection();
 
     bool isKitExpanded(const QString& kitId) const { return m_expandedKits.contains(kitId); }
+    bool anyKitExpanded() const { return !m_expandedKits.empty(); }
     bool isKitLoading(const QString& kitId) const { return m_kitLoading.contains(kitId); }
     bool kitFailed(const QString& kitId) const { return m_kitFailed.contains(kitId); }
     // The components fetched for the kit; none while not fetched (loading or failed).

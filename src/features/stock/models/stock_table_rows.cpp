@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
+
 namespace oravela {
 
 namespace {
@@ -39,7 +42,7 @@ QString stockRowStatus(const QList<StockRowBadge>& badges)
 
 // Why the row stands out, the first that applies: a pending deletion, the item just pointed to, a kit,
 // else every second item.
-QString stockRowTint(const QJsonObject& item, const StockScreenState& state, int position)
+QString stockRowTint(const QJsonObject& item, const StockScreenState& state, const std::function<int()>& position)
 {
     if (item.value(u"pending_deletion").isObject())
         return QStringLiteral("pending");
@@ -47,7 +50,7 @@ QString stockRowTint(const QJsonObject& item, const StockScreenState& state, int
         return QStringLiteral("highlight");
     if (isStockKit(item))
         return QStringLiteral("kit");
-    return position % 2 == 1 ? QStringLiteral("odd") : QString();
+    return position() % 2 == 1 ? QStringLiteral("odd") : QString();
 }
 
 QString stockRowTip(const StockCostDisplay& display, const QString& totalLine, const QString& clickLine)
@@ -87,7 +90,7 @@ void fillStockMoneyCells(QJsonObject& row, const QJsonObject& item, qint64 thous
 }
 
 // The name shows the kit's fold and, while marking, the tick: the only texts that depend on the page.
-QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state, int position)
+QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state, const std::function<int()>& position)
 {
     const QString id = stockItemId(item);
     QString shownName = stockRowText(item, u"name");
@@ -224,27 +227,61 @@ QJsonObject stockTableRowCells(const QJsonObject& row)
     return full;
 }
 
+StockRowCells::StockRowCells(const StockScreenState& state)
+    : m_state(&state)
+{
+}
+
 const QJsonObject& StockRowCells::of(const QJsonObject& row) const
 {
-    if (!row.value(u"_lazy").toBool())
+    // The page's own items are the records without a kind.
+    const bool item = m_state && !row.contains(u"_row");
+    if (!item && !row.value(u"_lazy").toBool())
         return row;
-    const QString id = row.value(u"id").toString();
+    const QString id = item ? stockItemId(row) : row.value(u"id").toString();
     auto found = m_rows.constFind(id);
-    if (found == m_rows.constEnd())
-        found = m_rows.insert(id, stockTableRowCells(row));
+    if (found == m_rows.constEnd()) {
+        const QJsonObject light = item ? stockItemRow(row, *m_state, [this, &id] { return positionOf(id); }) : row;
+        found = m_rows.insert(id, stockTableRowCells(light));
+    }
     return *found;
+}
+
+void StockRowCells::clear()
+{
+    m_rows.clear();
+    m_positions.clear();
+}
+
+int StockRowCells::positionOf(const QString& id) const
+{
+    if (m_positions.isEmpty()) {
+        const JsonList& items = m_state->items();
+        m_positions.reserve(items.size());
+        for (int i = 0; i < items.size(); ++i) {
+            const QString key = stockItemId(items.at(i));
+            if (!m_positions.contains(key))
+                m_positions.insert(key, i);
+        }
+    }
+    return m_positions.value(id);
 }
 
 QString stockTotalText(qint64 cents) { return formatCents(cents).replace(QChar(0x00A0), u' '); }
 
 JsonList stockTableRows(const StockScreenState& state)
 {
+    const JsonList& items = state.items();
+    const auto unfolded
+        = [&state](const QJsonObject& item) { return isStockKit(item) && state.isKitExpanded(stockItemId(item)); };
+    // Nothing unfolded: the answer's list itself, shared rather than copied.
+    if (!state.anyKitExpanded() || std::none_of(items.cbegin(), items.cend(), unfolded))
+        return items;
     JsonList rows;
-    rows.reserve(state.items().size());
-    int position = 0;
-    for (const QJsonObject& item : state.items()) {
-        rows.append(stockItemRow(item, state, position++));
-        if (isStockKit(item) && state.isKitExpanded(stockItemId(item)))
+    rows.reserve(items.size());
+    for (const QJsonObject& item : items) {
+        rows.append(item);
+        if (unfolded(item))
             appendStockKitRows(rows, item, state);
     }
     return rows;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -13,27 +14,37 @@ namespace oravela {
 
 class StockScreenState;
 
-// The rows of the stock table: each item of the page, followed, for an unfolded kit, by its components
-// (or one note while they load, when there are none, or when they could not be read). Every row holds its
-// shown texts under keys starting with "_", the kind of row under "_row" ("item", "component", "note") and
-// the item it stands for under "_item". An item row says why it stands out under "_tint" ("pending",
-// "highlight", "kit", "odd" or empty) and its first badge under "_badge"; "_low" marks a quantity at or below
-// a minimum above 0.
-// An item row comes light: its id, kind, item, name and tint, with "_lazy" set; stockTableRowCells adds its
-// other texts, which only the rows drawn need.
+// The rows of the stock table: each item of the page as the service sent it, followed, for an unfolded kit,
+// by its components (or one note while they load, when there are none, or when they could not be read). The
+// items are the answer's own records, so a page of thousands costs nothing until its rows are drawn.
+// Completed by StockRowCells, every row holds its shown texts under keys starting with "_", the kind of row
+// under "_row" ("item", "component", "note") and the item it stands for under "_item". An item row says why
+// it stands out under "_tint" ("pending", "highlight", "kit", "odd" or empty) and its first badge under
+// "_badge"; "_low" marks a quantity at or below a minimum above 0.
+// A light item row (its id, kind, item, name and tint, with "_lazy" set) is completed the same way.
 JsonList stockTableRows(const StockScreenState& state);
 // The row with all its shown texts (a light item row completed; any other row as it is).
 QJsonObject stockTableRowCells(const QJsonObject& row);
 
-// The completed rows of one answer, each worked out the first time it is read.
+// The completed rows of one answer, each worked out the first time it is read. Without a page, only light
+// rows are completed.
 class StockRowCells
 {
 public:
+    StockRowCells() = default;
+    explicit StockRowCells(const StockScreenState& state);
+
     const QJsonObject& of(const QJsonObject& row) const;
-    void clear() { m_rows.clear(); }
+    void clear();
 
 private:
+    int positionOf(const QString& id) const;
+
+    // Watched: the table's readers may outlive the page's state while the page is taken down.
+    QPointer<const StockScreenState> m_state;
     mutable QHash<QString, QJsonObject> m_rows;
+    // Where each item stands among the page's items, for the tint of every second one; read once when needed.
+    mutable QHash<QString, int> m_positions;
 };
 
 struct StockRowBadge

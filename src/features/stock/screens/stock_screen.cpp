@@ -88,19 +88,25 @@ bool stockRowPending(const QJsonObject& row)
 // Supplies open in the item view, kits in their own window (their unfolded components as supplies).
 bool stockRowOpens(const QJsonObject& row) { return row.contains(u"_item"); }
 
+// A test of the completed row, for readers handed the table's record (an item as the service sent it).
+template <typename Test> auto stockOnCells(const StockCells& cells, Test test)
+{
+    return [cells, test](const QJsonObject& record) { return test(cells->of(record)); };
+}
+
 // The row's buttons, the same in the table and on the narrow page's cards.
-QList<RecordAction> stockRowActions()
+QList<RecordAction> stockRowActions(const StockCells& cells)
 {
     return {
         RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false,
-            [](const QJsonObject& row) { return row.contains(u"_item") && !stockRowPending(row); } },
+            stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); }) },
         RecordAction { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false,
-            [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); } },
+            stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); }) },
         RecordAction { QStringLiteral("decide"), QStringLiteral("hourglass"),
             QStringLiteral("Exclusão pendente — abrir para decidir"), false,
-            [](const QJsonObject& row) { return stockRowOpens(row) && stockRowPending(row); } },
+            stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row) && stockRowPending(row); }) },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true,
-            [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); } },
+            stockOnCells(cells, [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); }) },
     };
 }
 
@@ -115,7 +121,7 @@ QList<DataColumn> stockColumns(const StockCells& cells)
         return DataBadge { row.value(row.contains(u"_badge") ? u"_badge" : u"_status").toString(),
             badgeToneFromColorName(row.value(u"_status_color").toString()) };
     });
-    status.moreBadges = [badgeOf](const QJsonObject& row) {
+    status.moreBadges = stockOnCells(cells, [badgeOf](const QJsonObject& row) {
         QList<DataBadge> more;
         if (!stockRowIsItem(row))
             return more;
@@ -123,7 +129,7 @@ QList<DataColumn> stockColumns(const StockCells& cells)
         for (qsizetype i = 1; i < badges.size(); ++i)
             more.append(badgeOf(badges.at(i)));
         return more;
-    };
+    });
     status.key = QStringLiteral("status");
     DataColumn quantity
         = stockTextColumn(cells, QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity")
@@ -132,7 +138,8 @@ QList<DataColumn> stockColumns(const StockCells& cells)
         return cells->of(row).value(u"_low").toBool() ? appColors().danger : QColor();
     };
     // The pencil shows where a click opens the value's editor for this user.
-    const auto editable = [](const QJsonObject& row, QStringView hidden) {
+    const auto editable = [cells](const QJsonObject& record, QStringView hidden) {
+        const QJsonObject& row = cells->of(record);
         return stockRowIsItem(row) && !stockRowPending(row) && !row.value(u"_item").toObject().value(hidden).toBool();
     };
     // Room for the pencil too.
@@ -145,7 +152,7 @@ QList<DataColumn> stockColumns(const StockCells& cells)
               .withWidth(136)
               .withMinWidth(130);
     sale.pencil = [editable](const QJsonObject& row) { return stockCanWrite() && editable(row, u"prices_hidden"); };
-    DataColumn actions = DataColumn::actionButtons(stockRowActions());
+    DataColumn actions = DataColumn::actionButtons(stockRowActions(cells));
     actions.key = QStringLiteral("actions");
     // Amounts keep their room when the page is narrow: an amount read in part reads wrong.
     return { stockTextColumn(cells, QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
@@ -295,7 +302,8 @@ QWidget* StockScreen::buildBody()
     m_table->setObjectName(QStringLiteral("stockTable"));
     m_table->setServerSort(true);
     m_table->setColumns(stockColumns(m_cells));
-    m_table->model()->setRowTint(stockRowTintColor);
+    m_table->model()->setRowTint(
+        [cells = m_cells](const QJsonObject& row) { return stockRowTintColor(cells->of(row)); });
     connectTable();
     items->addWidget(m_table, 1);
     items->addWidget(buildCards(m_itemsArea), 1);
@@ -456,7 +464,8 @@ void StockScreen::connectTable()
         if (stockSortKeys.contains(key))
             m_state->applySort(key);
     });
-    connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& row) {
+    connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& record) {
+        const QJsonObject row = m_cells->of(record);
         const QJsonObject item = row.value(u"_item").toObject();
         if (stockRowIsItem(row) && m_state->isRequestMode() && stockCanMarkRequested())
             m_state->toggleRequested(row.value(u"id").toString());
@@ -466,8 +475,9 @@ void StockScreen::connectTable()
             m_actions->openItem(item);
     });
     connect(m_table, &DataTable::actionTriggered, this, &StockScreen::rowAction);
-    connect(
-        m_table, &DataTable::cellEditRequested, this, [this](const QJsonObject& row, const QString& key, const QRect&) {
+    connect(m_table, &DataTable::cellEditRequested, this,
+        [this](const QJsonObject& record, const QString& key, const QRect&) {
+            const QJsonObject row = m_cells->of(record);
             const QJsonObject item = row.value(u"_item").toObject();
             if (!stockRowIsItem(row) || stockRowPending(row))
                 return;
@@ -480,8 +490,9 @@ void StockScreen::connectTable()
         });
 }
 
-void StockScreen::rowAction(const QJsonObject& row, const QString& key)
+void StockScreen::rowAction(const QJsonObject& record, const QString& key)
 {
+    const QJsonObject row = m_cells->of(record);
     const QJsonObject item = row.value(u"_item").toObject();
     if (key == u"delete")
         m_actions->confirmDelete(item);
@@ -496,11 +507,12 @@ void StockScreen::rowAction(const QJsonObject& row, const QString& key)
 // The narrow layout: the table's own rows painted as cards, so both show the same page.
 QListView* StockScreen::buildCards(QWidget* parent)
 {
-    QList<RecordAction> actions = stockRowActions();
-    const auto kitRow
-        = [](const QJsonObject& row) { return stockRowIsItem(row) && isStockKit(row.value(u"_item").toObject()); };
+    QList<RecordAction> actions = stockRowActions(m_cells);
+    const auto kitRow = stockOnCells(m_cells,
+        [](const QJsonObject& row) { return stockRowIsItem(row) && isStockKit(row.value(u"_item").toObject()); });
     StockScreenState* state = m_state;
-    const auto unfolded = [state](const QJsonObject& row) { return state->isKitExpanded(row.value(u"id").toString()); };
+    const auto unfolded = stockOnCells(
+        m_cells, [state](const QJsonObject& row) { return state->isKitExpanded(row.value(u"id").toString()); });
     // A kit unfolds from its card; clicking the card opens it, as on a phone.
     actions.prepend(
         RecordAction { QStringLiteral("fold"), QStringLiteral("expand_less"), QStringLiteral("Ocultar composição"),
@@ -532,8 +544,9 @@ QListView* StockScreen::buildCards(QWidget* parent)
 }
 
 // A card opens its item, a kit included; a component's or a note's card does nothing by itself.
-void StockScreen::cardActivated(const QJsonObject& row)
+void StockScreen::cardActivated(const QJsonObject& record)
 {
+    const QJsonObject row = m_cells->of(record);
     if (!stockRowIsItem(row))
         return;
     if (m_state->isRequestMode() && stockCanMarkRequested())

@@ -104,7 +104,7 @@ private:
     QListView* m_cards = nullptr;
     RecordCardDelegate* m_cardDelegate = nullptr;
     // The table's readers share it: a row's texts are worked out once, when first drawn.
-    std::shared_ptr<StockRowCells> m_cells = std::make_shared<StockRowCells>();
+    std::shared_ptr<StockRowCells> m_cells = std::make_shared<StockRowCells>(*m_state);
     QWidget* m_noMatch = nullptr;
     QLabel* m_noMatchText = nullptr;
     QPushButton* m_otherTabButton = nullptr;

@@ -28,7 +28,8 @@ QString present(const QJsonObject& row, QStringView key)
 RecordCardContent stockItemCardContent(std::shared_ptr<const StockRowCells> cells, QList<RecordAction> actions)
 {
     RecordCardContent content;
-    content.circleColor = [](const QJsonObject& row, int) {
+    content.circleColor = [cells](const QJsonObject& record, int) {
+        const QJsonObject& row = cells->of(record);
         if (!row.contains(u"_item"))
             return appColors().sage300;
         // The table's orange row of a pending deletion, in the one colour a card has of its own.
@@ -36,17 +37,19 @@ RecordCardContent stockItemCardContent(std::shared_ptr<const StockRowCells> cell
             return QColor(0xF5, 0x9E, 0x0B);
         return isKitRow(row) ? appColors().gold500 : appColors().sage500;
     };
-    content.icon = [](const QJsonObject& row) {
-        return isKitRow(row) ? QStringLiteral("folder") : QStringLiteral("inventory_2");
+    content.icon = [cells](const QJsonObject& row) {
+        return isKitRow(cells->of(row)) ? QStringLiteral("folder") : QStringLiteral("inventory_2");
     };
     content.title = [cells](const QJsonObject& row) { return cells->of(row).value(u"_name").toString(); };
-    content.mutedTitle = [](const QJsonObject& row) { return row.value(u"_row").toString() == u"note"; };
+    content.mutedTitle
+        = [cells](const QJsonObject& row) { return cells->of(row).value(u"_row").toString() == u"note"; };
     content.titleBadges = [cells](const QJsonObject& row) {
         QList<RecordCardBadge> badges;
-        if (isItemRow(row)) {
-            for (const StockRowBadge& badge : stockItemBadges(row.value(u"_item").toObject()))
+        const QJsonObject& full = cells->of(row);
+        if (isItemRow(full)) {
+            for (const StockRowBadge& badge : stockItemBadges(full.value(u"_item").toObject()))
                 badges.append({ badge.label, badgeToneFromColorName(badge.color) });
-        } else if (const QJsonObject& full = cells->of(row); full.contains(u"_status")) {
+        } else if (full.contains(u"_status")) {
             badges.append(
                 { full.value(u"_status").toString(), badgeToneFromColorName(full.value(u"_status_color").toString()) });
         }
@@ -66,9 +69,9 @@ RecordCardContent stockItemCardContent(std::shared_ptr<const StockRowCells> cell
         if (!full.contains(u"_quantity"))
             return std::nullopt;
         QString label = full.value(u"_quantity").toString();
-        if (isItemRow(row))
+        if (isItemRow(full))
             label += QStringLiteral(" · mín. ")
-                + formatStockQuantity(row.value(u"_item").toObject().value(u"min_quantity"));
+                + formatStockQuantity(full.value(u"_item").toObject().value(u"min_quantity"));
         return RecordCardPill { label, full.value(u"_low").toBool() ? appColors().danger : appColors().inkMuted };
     };
     content.actions = std::move(actions);
