@@ -61,8 +61,9 @@ QScrollArea* sidewaysScrolling(QWidget* controls)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(controls);
+    // No style sheet of its own: it would restyle every filter under it, and the theme's already keeps
+    // scroll areas transparent.
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#stockHistoryFilters { background: transparent; }"));
     controls->setAutoFillBackground(false);
     scroll->setFixedHeight(controls->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
     return scroll;

@@ -244,21 +244,25 @@ bool stockHistoryQuantityColumn(const QString& title) { return title == u"Qtd" |
 
 QList<QPair<qint64, QString>> stockHistoryUsers(const JsonList& movements)
 {
-    QList<QPair<qint64, QString>> users;
-    for (const QJsonObject& movement : movements) {
-        const QJsonObject user = movement.value(u"user").toObject();
-        const QJsonValue id = user.value(u"id");
+    // Each user's place and the movement that names them last; the names are read once, at the end.
+    QList<QPair<qint64, qsizetype>> lastSeen;
+    for (qsizetype i = 0; i < movements.size(); ++i) {
+        const QJsonValue id = movements.at(i).value(u"user").toObject().value(u"id");
         if (!id.isDouble() || id.toDouble() != double(id.toInteger()))
             continue;
         const qint64 number = id.toInteger();
-        const QString name = plain(user.value(u"name"));
-        const QString shown = name.isEmpty() ? QStringLiteral("Usuário %1").arg(number) : name;
         const auto known
-            = std::find_if(users.begin(), users.end(), [number](const auto& u) { return u.first == number; });
-        if (known == users.end())
-            users.append({ number, shown });
+            = std::find_if(lastSeen.begin(), lastSeen.end(), [number](const auto& u) { return u.first == number; });
+        if (known == lastSeen.end())
+            lastSeen.append({ number, i });
         else
-            known->second = shown;
+            known->second = i;
+    }
+    QList<QPair<qint64, QString>> users;
+    users.reserve(lastSeen.size());
+    for (const auto& [number, at] : lastSeen) {
+        const QString name = plain(movements.at(at).value(u"user").toObject().value(u"name"));
+        users.append({ number, name.isEmpty() ? QStringLiteral("Usuário %1").arg(number) : name });
     }
     return users;
 }
