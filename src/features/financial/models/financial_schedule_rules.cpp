@@ -210,10 +210,10 @@ Qt::CheckState scheduleHeaderCheckState(const JsonList& visibleRows, const QSet<
 ScheduleTickState scheduleTickState(const JsonList& entries, const std::vector<ScheduleEntryKeys>& keys,
     const std::vector<qsizetype>& visible, const QSet<QString>& selected)
 {
+    const bool read = !keys.empty();
     int open = 0;
     int ticked = 0;
     for (const qsizetype index : visible) {
-        const bool read = !keys.empty();
         const QString status
             = read ? keys.at(std::size_t(index)).fields.status : financialEntryStatus(entries.at(index));
         const std::optional<QString> id = read ? keys.at(std::size_t(index)).id : financialEntryId(entries.at(index));
@@ -221,6 +221,9 @@ ScheduleTickState scheduleTickState(const JsonList& entries, const std::vector<S
             continue;
         ++open;
         ticked += selected.contains(*id) ? 1 : 0;
+        // With nothing ticked the box is unticked: one open row is all there is left to know.
+        if (selected.isEmpty())
+            break;
     }
     if (open == 0 || ticked == 0)
         return { Qt::Unchecked, open > 0 };
