@@ -63,17 +63,51 @@ qint64 financialRemainingCents(const QJsonObject& entry)
 
 qint64 financialDiscountCents(const QJsonObject& entry) { return financialCents(entry, u"discount_cents"); }
 
-std::optional<QDate> financialDueDate(const QJsonObject& entry) { return parseServiceDate(entry.value(u"due_date")); }
+// A bare "yyyy-MM-dd" in plain digits is read by hand: nearly every due day comes so, and the shared reader
+// goes through a pattern. Anything else is left to it.
+std::optional<QDate> financialDueDay(const QJsonValue& due)
+{
+    const QString text = due.toString();
+    if (due.isString() && text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        int parts[3] = { 0, 0, 0 };
+        const qsizetype starts[3] = { 0, 5, 8 };
+        const qsizetype lengths[3] = { 4, 2, 2 };
+        bool digits = true;
+        for (int part = 0; part < 3 && digits; ++part) {
+            for (qsizetype i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+                const char16_t digit = text.at(i).unicode();
+                digits = digits && digit >= u'0' && digit <= u'9';
+                parts[part] = parts[part] * 10 + int(digit - u'0');
+            }
+        }
+        if (digits) {
+            const QDate day(parts[0], parts[1], parts[2]);
+            return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+        }
+    }
+    return parseServiceDate(due);
+}
+
+std::optional<QDate> financialDueDate(const QJsonObject& entry) { return financialDueDay(entry.value(u"due_date")); }
 
 QString effectiveStatusLabel(const QJsonObject& entry, QDate today)
 {
-    if (const std::optional<QString> settled = settledStatusLabel(financialEntryStatus(entry)))
+    const QString status = financialEntryStatus(entry);
+    // A settled entry's due day is not read.
+    if (const std::optional<QString> settled = settledStatusLabel(status))
         return *settled;
     const QJsonValue due = entry.value(u"due_date");
-    if (due.isUndefined() || due.isNull())
+    const bool undated = due.isUndefined() || due.isNull();
+    return financialStatusLabel(status, undated, undated ? std::nullopt : financialDueDay(due), today);
+}
+
+QString financialStatusLabel(const QString& status, bool undated, const std::optional<QDate>& due, QDate today)
+{
+    if (const std::optional<QString> settled = settledStatusLabel(status))
+        return *settled;
+    if (undated)
         return pendingLabel;
-    const std::optional<QDate> day = financialDueDate(entry);
-    return day && *day < today ? overdueLabel : openLabel;
+    return due && *due < today ? overdueLabel : openLabel;
 }
 
 QString effectiveStatusLabel(const QJsonObject& entry) { return effectiveStatusLabel(entry, financialToday()); }
@@ -131,11 +165,12 @@ std::optional<QString> scheduleColumnStatusToApi(const std::optional<QString>& l
     return std::nullopt;
 }
 
+bool isOpenFinancialStatus(const QString& status) { return status == u"pending" || status == u"partial"; }
+
 bool isUndatedOpenEntry(const QJsonObject& entry)
 {
     const QJsonValue due = entry.value(u"due_date");
-    const QString status = financialEntryStatus(entry);
-    return (due.isUndefined() || due.isNull()) && (status == u"pending" || status == u"partial");
+    return (due.isUndefined() || due.isNull()) && isOpenFinancialStatus(financialEntryStatus(entry));
 }
 
 bool isCourtesySettlement(const QJsonObject& entry)

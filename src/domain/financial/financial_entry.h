@@ -35,11 +35,16 @@ qint64 financialDiscountCents(const QJsonObject& entry);
 
 // The due day as written ("2026-12-18", or the date at the start of an instant): no time zone moves it.
 std::optional<QDate> financialDueDate(const QJsonObject& entry);
+// The same from the value of `due_date`.
+std::optional<QDate> financialDueDay(const QJsonValue& due);
 
 // The label users see for the entry's state. Settled states come from `status`; an open entry is
 // "Pendente" without a due date, "Vencido" from the day after its due date on `today` (the clinic's day),
 // otherwise "Em aberto" (also for a due date that does not read).
 QString effectiveStatusLabel(const QJsonObject& entry, QDate today);
+// The same from the stored status, whether the entry has no due date, and its due day (none when it does not
+// read).
+QString financialStatusLabel(const QString& status, bool undated, const std::optional<QDate>& due, QDate today);
 // The same on the signed-in clinic's day.
 QString effectiveStatusLabel(const QJsonObject& entry);
 // The one overdue rule: the label is "Vencido".
@@ -54,7 +59,9 @@ BadgeTone statusToneForLabel(const QString& label);
 // "Pendente" → "open"); none for any other label.
 std::optional<QString> scheduleColumnStatusToApi(const std::optional<QString>& label);
 
-// An open entry ("pending" or "partial") without a due date.
+// An open stored status: "pending" or "partial".
+bool isOpenFinancialStatus(const QString& status);
+// An open entry without a due date.
 bool isUndatedOpenEntry(const QJsonObject& entry);
 // Settled entirely by discount: paid, nothing due, nothing paid, and a discount above 0.
 bool isCourtesySettlement(const QJsonObject& entry);

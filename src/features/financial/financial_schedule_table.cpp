@@ -203,6 +203,9 @@ void FinancialScheduleTable::bindChoiceFields(const ScheduleChoiceFields& fields
 void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
 {
     m_inputs = std::move(inputs);
+    m_people = schedulePersonOptions(m_inputs.entries);
+    m_keys.clear();
+    m_keysRead = false;
     m_header->setIncome(m_inputs.isIncome);
     m_cellDelegate->setIncome(m_inputs.isIncome);
     m_cardDelegate->setIncome(m_inputs.isIncome);
@@ -227,10 +230,27 @@ int FinancialScheduleTable::scrollGutter() const
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
 }
 
+void FinancialScheduleTable::readEntryKeys()
+{
+    if (m_keysRead)
+        return;
+    m_keys = scheduleEntryKeys(m_inputs.entries);
+    m_keysRead = true;
+}
+
 void FinancialScheduleTable::refresh()
 {
     const QDate today = financialToday();
-    m_visible = visibleScheduleRows(m_inputs.entries, m_filters, m_sort, today);
+    // Only a table that ticks rows shows the tick-all box: the others need no pass over the rows for it.
+    const bool ticks = m_inputs.selectedIds.has_value();
+    if (m_filters.any())
+        readEntryKeys();
+    const std::vector<qsizetype> shown = visibleScheduleIndexes(m_inputs.entries, m_keys, m_filters, m_sort, today);
+    JsonList visible;
+    visible.reserve(qsizetype(shown.size()));
+    for (const qsizetype index : shown)
+        visible.append(m_inputs.entries.at(index));
+    m_visible = std::move(visible);
     const ScheduleRowContext context { m_inputs.isIncome, bool(m_inputs.onCharge), bool(m_inputs.onLinkPlan), today,
         ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr, bool(m_inputs.onShowReceipt) };
     m_model->setRows(m_visible, context);
@@ -239,10 +259,10 @@ void FinancialScheduleTable::refresh()
     m_model->setSelection(selected);
     m_model->setHighlighted(m_inputs.highlightedEntryId);
 
-    // Only a table that ticks rows shows the tick-all box: the others need no pass over the rows for it.
-    const bool ticks = m_inputs.selectedIds.has_value();
-    const Qt::CheckState state = ticks ? scheduleHeaderCheckState(m_visible, selected) : Qt::Unchecked;
-    const bool anyOpen = ticks && std::any_of(m_visible.cbegin(), m_visible.cend(), isSelectableScheduleRow);
+    const ScheduleTickState tick
+        = ticks ? scheduleTickState(m_inputs.entries, m_keys, shown, selected) : ScheduleTickState {};
+    const Qt::CheckState state = tick.state;
+    const bool anyOpen = tick.anyOpen;
     m_header->setSort(m_sort);
     m_header->setSelection(m_inputs.selectedIds.has_value(), state, anyOpen);
     m_compactCheck->setVisible(m_inputs.selectedIds.has_value());
@@ -276,7 +296,7 @@ QString FinancialScheduleTable::emptyMessage() const
 
 ScheduleFilterChoices FinancialScheduleTable::filterChoices() const
 {
-    return { schedulePersonOptions(m_inputs.entries), m_inputs.categories, m_inputs.categoryManage };
+    return { m_people, m_inputs.categories, m_inputs.categoryManage };
 }
 
 void FinancialScheduleTable::resizeEvent(QResizeEvent* event)

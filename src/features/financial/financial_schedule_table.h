@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -106,6 +107,7 @@ private:
     void connectFilterSignals();
     void bindChoiceFields(const ScheduleChoiceFields& fields);
     void refresh();
+    void readEntryKeys();
     void layOut();
     ScheduleFilterChoices filterChoices() const;
     void setSearch(const QString& text);
@@ -124,6 +126,10 @@ private:
     ScheduleFilters m_filters;
     ScheduleSort m_sort;
     JsonList m_visible;
+    // Read from the entries once per inputs: the people at once, the keys when a filter first needs them.
+    QStringList m_people;
+    std::vector<ScheduleEntryKeys> m_keys;
+    bool m_keysRead = false;
     bool m_zoneClick = false;
 
     ScheduleTableModel* m_model;

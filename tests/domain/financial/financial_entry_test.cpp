@@ -2,7 +2,9 @@
 // the clinic's day, badge tones, the status filters the service takes, undated and courtesy entries,
 // money and payment texts, and the one body a payment registration sends.
 
+#include "core/time/service_instant.h"
 #include "domain/financial/financial_entry.h"
+#include "domain/financial/financial_entry_fields.h"
 #include "domain/financial/register_payment_body.h"
 
 #include <QJsonArray>
@@ -50,6 +52,7 @@ TEST(FinancialEntryStatus, LabelsFollowTheStatusThenTheDueDayOnTheClinicsDay)
         const QJsonObject entry = entryOf(row.entry);
         EXPECT_EQ(effectiveStatusLabel(entry, entryToday), QString::fromUtf8(row.label));
         EXPECT_EQ(isEntryOverdue(entry, entryToday), QString::fromUtf8(row.label) == u"Vencido");
+        EXPECT_EQ(readFinancialEntryFields(entry).statusLabel(entryToday), QString::fromUtf8(row.label));
     }
 }
 
@@ -111,6 +114,37 @@ TEST(FinancialEntryRecord, UndatedCourtesyAndAmounts)
         EXPECT_EQ(isCourtesySettlement(entry), row.courtesy);
         EXPECT_EQ(financialRemainingCents(entry), row.remaining);
         EXPECT_EQ(isIncomeEntry(entry), row.income);
+        const FinancialEntryFields fields = readFinancialEntryFields(entry);
+        EXPECT_EQ(fields.isUndatedOpen(), row.undated);
+        EXPECT_EQ(fields.income, row.income);
+    }
+}
+
+TEST(FinancialEntryRecord, DueDaysReadAsTheSharedReaderReadsThem)
+{
+    const struct
+    {
+        QJsonValue due;
+        std::optional<QDate> day;
+    } cases[] = {
+        { QJsonValue("2026-12-18"), QDate(2026, 12, 18) },
+        { QJsonValue("2028-02-29"), QDate(2028, 2, 29) },
+        { QJsonValue("2026-02-30"), std::nullopt },
+        { QJsonValue("2026-13-01"), std::nullopt },
+        { QJsonValue("0000-01-01"), std::nullopt },
+        { QJsonValue("2026-1a-01"), std::nullopt },
+        { QJsonValue(" 2026-12-18 "), QDate(2026, 12, 18) },
+        { QJsonValue("2026-12-18T02:00:00Z"), QDate(2026, 12, 18) },
+        { QJsonValue("2026-12-18T23:30:00-03:00"), QDate(2026, 12, 18) },
+        { QJsonValue("18/12/2026"), std::nullopt },
+        { QJsonValue(""), std::nullopt },
+        { QJsonValue(20261218), std::nullopt },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.due.toVariant().toString().toStdString());
+        EXPECT_EQ(financialDueDay(row.due), row.day);
+        EXPECT_EQ(financialDueDay(row.due), parseServiceDate(row.due));
+        EXPECT_EQ(financialDueDate(QJsonObject { { "due_date", row.due } }), row.day);
     }
 }
 

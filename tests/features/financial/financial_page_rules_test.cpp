@@ -207,6 +207,43 @@ TEST(FinancialPageRules, PillsCountFromTheUniverseAndKeepTheirLabels)
     EXPECT_EQ(schedulePillForStatus(std::nullopt), QStringLiteral("todos"));
 }
 
+TEST(FinancialPageRules, OneReadOfTheBatchGivesTheUniverseCountsAndPillOfEachType)
+{
+    const QDate today(2026, 12, 16);
+    const JsonList entries = pageRulesEntries(R"([
+        {"id":"in-open","due_date":"2026-12-20","status":"pending","category":{"type":"income"}},
+        {"id":"in-late","due_date":"2026-12-10","category":{"type":"income"}},
+        {"id":"in-paid","due_date":"2026-12-01","status":"paid","category":{"type":"income"}},
+        {"id":"in-review","due_date":"2026-12-02","status":"in_review","category":{"type":"income"}},
+        {"id":"in-undated","status":"pending","category":{"type":"income"}},
+        {"id":"in-next-year","due_date":"2027-01-05","status":"pending","category":{"type":"income"}},
+        {"id":"ex-late","due_date":"2026-12-15T23:00:00-03:00","status":"partial"},
+        {"id":"ex-undated","status":"pending","category":{"type":"expense"}},
+        {"id":"ex-paid","paid_at":"2026-12-05T10:00:00Z","status":"paid"},
+        {"id":"ex-cancelled","due_date":"2026-12-01","status":"cancelled"},
+        {"id":"ex-bad","due_date":"31/12/2026","status":"pending"}
+    ])");
+    const std::vector<ScheduleRangeEntry> read = scheduleRangeEntries(entries);
+    const ScheduleRange ranges[]
+        = { { ScheduleRangeKind::month, QDate(2026, 12, 1) }, { ScheduleRangeKind::all, QDate(2026, 12, 1) } };
+    for (const bool income : { true, false }) {
+        for (const ScheduleRange& range : ranges) {
+            for (const char* pill : { "todos", "pendentes", "vencidos", "pagos", "em_analise" }) {
+                SCOPED_TRACE(std::string(income ? "income " : "expense ") + pill);
+                const SchedulePillView view = schedulePillView(entries, read, income, range, pill, today);
+                const JsonList universe = scheduleUniverse(entries, income, range);
+                EXPECT_EQ(pageRulesIds(view.universe), pageRulesIds(universe));
+                EXPECT_EQ(view.counts, scheduleCounts(universe, today));
+                EXPECT_EQ(pageRulesIds(view.shown), pageRulesIds(applySchedulePill(universe, pill, today)));
+            }
+        }
+    }
+    const SchedulePillView december
+        = schedulePillView(entries, read, true, ranges[0], QStringLiteral("vencidos"), today);
+    EXPECT_EQ(pageRulesIds(december.shown), QStringList { "in-late" });
+    EXPECT_EQ(december.counts.value("todos"), 4);
+}
+
 TEST(FinancialPageRules, APagePeriodSendsItsOwnDatesOrThePresets)
 {
     const QDate today(2026, 12, 16);

@@ -219,6 +219,23 @@ TEST_F(ScheduleTableTest, TheColumnFiltersAndTheSearchNarrowTheRowsAndTellThePag
     EXPECT_EQ(table->filters().search, QStringLiteral("ENERGIA"));
 }
 
+TEST_F(ScheduleTableTest, NewEntriesAreFilteredAndTickedAsTheyNowAre)
+{
+    FinancialScheduleTable* table = openPayables();
+    ASSERT_TRUE(chooseOption(table->filterRow()->statusField(), QStringLiteral("Vencido")));
+    EXPECT_EQ(shownIds(table), QStringList({ "e1" }));
+    EXPECT_EQ(table->header()->checkBox()->state(), Qt::Unchecked);
+
+    // The page loads again: the rent was paid meanwhile, the energy bill fell due and was ticked.
+    selected = { "e2" };
+    FinancialScheduleInputs next = payablesInputs();
+    next.entries[0].insert("status", "paid");
+    next.entries[1].insert("due_date", "2026-12-15");
+    table->setInputs(next);
+    EXPECT_EQ(shownIds(table), QStringList({ "e2" }));
+    EXPECT_EQ(table->header()->checkBox()->state(), Qt::Checked);
+}
+
 TEST_F(ScheduleTableTest, PickingManageCategoriesLeavesTheFilterAsItWas)
 {
     FinancialScheduleTable* table = openPayables();

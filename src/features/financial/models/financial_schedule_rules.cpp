@@ -29,21 +29,26 @@ std::optional<QString> nonEmptyId(const QJsonValue& value)
     return id && !id->isEmpty() ? id : std::nullopt;
 }
 
-bool scheduleRowKept(const QJsonObject& entry, const ScheduleFilters& filters, QDate today)
+std::optional<QString> schedulePersonFrom(const QString& patient, const QString& supplier)
 {
-    if (!filters.search.isEmpty()) {
-        const QString haystack = readText(entry, u"description") + u' ' + readText(entry, u"patient_name") + u' '
-            + readText(entry, u"supplier");
-        if (!haystack.toLower().contains(filters.search.toLower()))
-            return false;
-    }
-    if (filters.person && schedulePersonOf(entry) != filters.person)
+    QString person = patient.trimmed();
+    if (person.isEmpty())
+        person = supplier.trimmed();
+    return person.isEmpty() ? std::nullopt : std::optional<QString>(person);
+}
+
+// `search`: the filter's search, lower-cased.
+bool scheduleRowKept(const ScheduleEntryKeys& keys, const ScheduleFilters& filters, const QString& search, QDate today)
+{
+    if (!search.isEmpty() && !keys.searchText.contains(search))
         return false;
-    if (filters.categoryId && jsonIdAsString(entry.value(u"category_id")) != filters.categoryId)
+    if (filters.person && keys.person != filters.person)
         return false;
-    if (filters.paymentMethod && readText(entry, u"payment_method") != *filters.paymentMethod)
+    if (filters.categoryId && keys.categoryId != filters.categoryId)
         return false;
-    return !filters.statusLabel || effectiveStatusLabel(entry, today) == *filters.statusLabel;
+    if (filters.paymentMethod && keys.paymentMethod != *filters.paymentMethod)
+        return false;
+    return !filters.statusLabel || keys.fields.statusLabel(today) == *filters.statusLabel;
 }
 
 constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
@@ -115,31 +120,56 @@ ScheduleSort ScheduleSort::toggled(ScheduleSortKey clicked) const
 
 std::optional<QString> schedulePersonOf(const QJsonObject& entry)
 {
-    QString person = readText(entry, u"patient_name").trimmed();
-    if (person.isEmpty())
-        person = readText(entry, u"supplier").trimmed();
-    return person.isEmpty() ? std::nullopt : std::optional<QString>(person);
+    return schedulePersonFrom(readText(entry, u"patient_name"), readText(entry, u"supplier"));
+}
+
+std::vector<ScheduleEntryKeys> scheduleEntryKeys(const JsonList& entries)
+{
+    std::vector<ScheduleEntryKeys> keys;
+    keys.reserve(std::size_t(entries.size()));
+    for (const QJsonObject& entry : entries) {
+        const QString patient = readText(entry, u"patient_name");
+        const QString supplier = readText(entry, u"supplier");
+        keys.push_back(
+            { readFinancialEntryFields(entry), financialEntryId(entry), schedulePersonFrom(patient, supplier),
+                (readText(entry, u"description") + u' ' + patient + u' ' + supplier).toLower(),
+                jsonIdAsString(entry.value(u"category_id")), readText(entry, u"payment_method") });
+    }
+    return keys;
 }
 
 JsonList visibleScheduleRows(
     const JsonList& entries, const ScheduleFilters& filters, const ScheduleSort& sort, QDate today)
 {
+    const std::vector<ScheduleEntryKeys> keys
+        = filters.any() ? scheduleEntryKeys(entries) : std::vector<ScheduleEntryKeys>();
+    JsonList rows;
+    for (const qsizetype index : visibleScheduleIndexes(entries, keys, filters, sort, today))
+        rows.append(entries.at(index));
+    return rows;
+}
+
+std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std::vector<ScheduleEntryKeys>& keys,
+    const ScheduleFilters& filters, const ScheduleSort& sort, QDate today)
+{
+    const bool filtered = filters.any();
+    const QString search = filters.search.toLower();
     // Each row's sort value is read once; the comparison itself is the shared table order.
     std::vector<std::pair<TableSortKey, qsizetype>> keyed;
-    keyed.reserve(entries.size());
+    keyed.reserve(std::size_t(entries.size()));
     for (qsizetype index = 0; index < entries.size(); ++index) {
-        if (scheduleRowKept(entries.at(index), filters, today))
+        if (!filtered || scheduleRowKept(keys.at(std::size_t(index)), filters, search, today))
             keyed.emplace_back(TableSortKey(scheduleSortValue(entries.at(index), sort.key, today)), index);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [&sort](const auto& a, const auto& b) {
         const int order = a.first.compare(b.first);
         return sort.ascending ? order < 0 : order > 0;
     });
-    JsonList rows;
-    rows.reserve(keyed.size());
+    std::vector<qsizetype> indexes;
+    indexes.reserve(keyed.size());
     for (const auto& [key, index] : keyed)
-        rows.append(entries.at(index));
-    return rows;
+        indexes.push_back(index);
+    return indexes;
 }
 
 QStringList schedulePersonOptions(const JsonList& entries)
@@ -156,8 +186,12 @@ QStringList schedulePersonOptions(const JsonList& entries)
 
 bool isSelectableScheduleRow(const QJsonObject& entry)
 {
-    const QString status = financialEntryStatus(entry);
-    return financialEntryId(entry).has_value() && status != u"paid" && status != u"in_review" && status != u"cancelled";
+    return isSelectableScheduleRow(financialEntryStatus(entry), financialEntryId(entry));
+}
+
+bool isSelectableScheduleRow(const QString& status, const std::optional<QString>& id)
+{
+    return id.has_value() && status != u"paid" && status != u"in_review" && status != u"cancelled";
 }
 
 bool isUnpricedScheduleRow(const QJsonObject& entry, bool isIncome)
@@ -168,17 +202,32 @@ bool isUnpricedScheduleRow(const QJsonObject& entry, bool isIncome)
 
 Qt::CheckState scheduleHeaderCheckState(const JsonList& visibleRows, const QSet<QString>& selected)
 {
+    std::vector<qsizetype> all(std::size_t(visibleRows.size()));
+    std::iota(all.begin(), all.end(), qsizetype(0));
+    return scheduleTickState(visibleRows, {}, all, selected).state;
+}
+
+ScheduleTickState scheduleTickState(const JsonList& entries, const std::vector<ScheduleEntryKeys>& keys,
+    const std::vector<qsizetype>& visible, const QSet<QString>& selected)
+{
+    const bool read = !keys.empty();
     int open = 0;
     int ticked = 0;
-    for (const QJsonObject& entry : visibleRows) {
-        if (!isSelectableScheduleRow(entry))
+    for (const qsizetype index : visible) {
+        const QString status
+            = read ? keys.at(std::size_t(index)).fields.status : financialEntryStatus(entries.at(index));
+        const std::optional<QString> id = read ? keys.at(std::size_t(index)).id : financialEntryId(entries.at(index));
+        if (!isSelectableScheduleRow(status, id))
             continue;
         ++open;
-        ticked += selected.contains(*financialEntryId(entry)) ? 1 : 0;
+        ticked += selected.contains(*id) ? 1 : 0;
+        // With nothing ticked the box is unticked: one open row is all there is left to know.
+        if (selected.isEmpty())
+            break;
     }
     if (open == 0 || ticked == 0)
-        return Qt::Unchecked;
-    return ticked == open ? Qt::Checked : Qt::PartiallyChecked;
+        return { Qt::Unchecked, open > 0 };
+    return { ticked == open ? Qt::Checked : Qt::PartiallyChecked, true };
 }
 
 QSet<QString> scheduleToggledAll(const JsonList& visibleRows, const QSet<QString>& selected)

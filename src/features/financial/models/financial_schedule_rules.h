@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "domain/financial/financial_entry_fields.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -42,20 +44,48 @@ struct ScheduleSort
 
 // The person of a row: the patient, else the supplier, trimmed; none when empty.
 std::optional<QString> schedulePersonOf(const QJsonObject& entry);
+
+// What the filters and the batch selection read of one entry. The table reads them once per list of
+// entries, so a keystroke filters thousands of rows without going back to their maps.
+struct ScheduleEntryKeys
+{
+    FinancialEntryFields fields;
+    std::optional<QString> id;
+    std::optional<QString> person;
+    QString searchText; // description, patient and supplier, lower-cased
+    std::optional<QString> categoryId;
+    QString paymentMethod;
+};
+std::vector<ScheduleEntryKeys> scheduleEntryKeys(const JsonList& entries);
+
 // The rows shown: those every filter keeps, ordered by the table comparison (absent values last when
 // ascending, first when descending). Status labels are taken on `today`.
 JsonList visibleScheduleRows(
     const JsonList& entries, const ScheduleFilters& filters, const ScheduleSort& sort, QDate today);
+// The same as positions in `entries`; `keys` (one per entry) are read only when a filter is on, and may be
+// empty otherwise.
+std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std::vector<ScheduleEntryKeys>& keys,
+    const ScheduleFilters& filters, const ScheduleSort& sort, QDate today);
 // The person filter's choices: every distinct person of all entries, in plain text order.
 QStringList schedulePersonOptions(const JsonList& entries);
 
 // Rows that can be ticked for a batch payment: with an id and still open ("in_review" is not).
 bool isSelectableScheduleRow(const QJsonObject& entry);
+bool isSelectableScheduleRow(const QString& status, const std::optional<QString>& id);
 // An open income row without a value ("Sem valor").
 bool isUnpricedScheduleRow(const QJsonObject& entry, bool isIncome);
 // The header box over the visible rows: unticked when none of their open rows is ticked (or there is none),
 // ticked when all are, partly otherwise.
 Qt::CheckState scheduleHeaderCheckState(const JsonList& visibleRows, const QSet<QString>& selected);
+// The same over the rows at `visible` of `entries`, and whether any of them is open; from `keys` when they
+// were read (one per entry), else from the entries.
+struct ScheduleTickState
+{
+    Qt::CheckState state = Qt::Unchecked;
+    bool anyOpen = false;
+};
+ScheduleTickState scheduleTickState(const JsonList& entries, const std::vector<ScheduleEntryKeys>& keys,
+    const std::vector<qsizetype>& visible, const QSet<QString>& selected);
 // The selection after the header box is pressed: all visible open rows ticked, or, when they all were,
 // unticked; rows the filters hide keep their state.
 QSet<QString> scheduleToggledAll(const JsonList& visibleRows, const QSet<QString>& selected);

@@ -18,6 +18,18 @@ std::optional<QDate> scheduleRangeEntryDay(const QJsonObject& entry)
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
+bool scheduleRangeKeeps(const ScheduleRangeEntry& entry, bool income, const ScheduleBounds& bounds)
+{
+    if (entry.fields.income != income)
+        return false;
+    if (entry.fields.isUndatedOpen())
+        return !income;
+    if (!bounds.first && !bounds.last)
+        return true;
+    const std::optional<QDate>& day = entry.day;
+    return day && !(bounds.first && *day < *bounds.first) && !(bounds.last && *day > *bounds.last);
+}
+
 QString schedulePillOfLabel(const QString& label)
 {
     if (label == u"Vencido")
@@ -106,28 +118,19 @@ bool canStepScheduleBack(const ScheduleRange& range, std::optional<QDate> floor)
     return !first || *first >= *floor;
 }
 
+std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries)
+{
+    std::vector<ScheduleRangeEntry> read;
+    read.reserve(std::size_t(entries.size()));
+    for (const QJsonObject& entry : entries)
+        read.push_back({ readFinancialEntryFields(entry), scheduleRangeEntryDay(entry) });
+    return read;
+}
+
 JsonList scheduleUniverse(const JsonList& entries, bool income, const ScheduleRange& range)
 {
-    const ScheduleBounds bounds = scheduleRangeBounds(range);
-    JsonList kept;
-    for (const QJsonObject& entry : entries) {
-        if (isIncomeEntry(entry) != income)
-            continue;
-        if (isUndatedOpenEntry(entry)) {
-            if (!income)
-                kept.append(entry);
-            continue;
-        }
-        if (!bounds.first && !bounds.last) {
-            kept.append(entry);
-            continue;
-        }
-        const std::optional<QDate> day = scheduleRangeEntryDay(entry);
-        if (!day || (bounds.first && *day < *bounds.first) || (bounds.last && *day > *bounds.last))
-            continue;
-        kept.append(entry);
-    }
-    return kept;
+    return schedulePillView(entries, scheduleRangeEntries(entries), income, range, QStringLiteral("todos"), QDate())
+        .universe;
 }
 
 QHash<QString, int> scheduleCounts(const JsonList& entries, QDate today)
@@ -151,6 +154,27 @@ JsonList applySchedulePill(const JsonList& entries, const QString& pill, QDate t
             kept.append(entry);
     }
     return kept;
+}
+
+SchedulePillView schedulePillView(const JsonList& entries, const std::vector<ScheduleRangeEntry>& read, bool income,
+    const ScheduleRange& range, const QString& pill, QDate today)
+{
+    const ScheduleBounds bounds = scheduleRangeBounds(range);
+    const bool all = pill == u"todos";
+    SchedulePillView view;
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const ScheduleRangeEntry& entry = read.at(std::size_t(index));
+        if (!scheduleRangeKeeps(entry, income, bounds))
+            continue;
+        view.universe.append(entries.at(index));
+        const QString entryPill = schedulePillOfLabel(entry.fields.statusLabel(today));
+        if (!entryPill.isEmpty())
+            ++view.counts[entryPill];
+        if (all || entryPill == pill)
+            view.shown.append(entries.at(index));
+    }
+    view.counts.insert(QStringLiteral("todos"), static_cast<int>(view.universe.size()));
+    return view;
 }
 
 QString schedulePillForStatus(const std::optional<QString>& status)

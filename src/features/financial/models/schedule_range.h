@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "domain/financial/financial_entry_fields.h"
 
 #include <QDate>
 #include <QHash>
@@ -8,6 +9,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace oravela {
 
@@ -41,12 +43,30 @@ ScheduleRange shiftedScheduleRange(ScheduleRange range, int delta);
 // Whether stepping back keeps the range's first day on or after the floor.
 bool canStepScheduleBack(const ScheduleRange& range, std::optional<QDate> floor);
 
+// What the ranges and pills read of one entry; a schedule reads it once per batch of entries.
+struct ScheduleRangeEntry
+{
+    FinancialEntryFields fields;
+    std::optional<QDate> day; // the due day, else the payment's, as written
+};
+std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries);
+
 // The entries of one type inside the range, in their order. Undated open receivables are left to the
 // pending list; undated open payables stay in every range.
 JsonList scheduleUniverse(const JsonList& entries, bool income, const ScheduleRange& range);
 // How many entries each status pill keeps ("todos", "pendentes", "vencidos", "pagos", "em_analise").
 QHash<QString, int> scheduleCounts(const JsonList& entries, QDate today);
 JsonList applySchedulePill(const JsonList& entries, const QString& pill, QDate today);
+
+// All three at once over `entries` read beforehand into `read` (one each, in the same order).
+struct SchedulePillView
+{
+    JsonList universe;
+    QHash<QString, int> counts;
+    JsonList shown; // what the pill keeps of the universe
+};
+SchedulePillView schedulePillView(const JsonList& entries, const std::vector<ScheduleRangeEntry>& read, bool income,
+    const ScheduleRange& range, const QString& pill, QDate today);
 // The pill a status filter of a link opens with.
 QString schedulePillForStatus(const std::optional<QString>& status);
 

@@ -396,7 +396,9 @@ FinancialPageData FinancialScreen::data() const { return m_state.value().value_o
 void FinancialScreen::redraw()
 {
     // The unit may have changed since the header was made: every change of scope loads the page again.
-    if (auto* header = qobject_cast<PageHeader*>(m_scaffold->header()))
+    // Setting it lays the header out again: only when it changed.
+    if (auto* header = qobject_cast<PageHeader*>(m_scaffold->header());
+        header && header->subtitle() != financialSubtitle())
         header->setSubtitle(financialSubtitle());
     const FinancialPageData page = data();
     const int overdue

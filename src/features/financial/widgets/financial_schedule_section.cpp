@@ -97,6 +97,7 @@ void FinancialScheduleSection::setData(
     if (!m_range.anchor.isValid())
         m_range.anchor = QDate(today.year(), today.month(), 1);
     m_entries = entries;
+    m_read = scheduleRangeEntries(entries);
     m_inputs = std::move(table);
     m_today = today;
     m_floor = floor;
@@ -119,10 +120,11 @@ void FinancialScheduleSection::resetFilters(const QString& pill, ScheduleRangeKi
 void FinancialScheduleSection::refresh()
 {
     m_rangeFilter->setState(m_range, QDate(m_today.year(), m_today.month(), 1), m_floor);
-    m_universe = scheduleUniverse(m_entries, m_income, m_range);
-    showPills(scheduleCounts(m_universe, m_today));
+    SchedulePillView view = schedulePillView(m_entries, m_read, m_income, m_range, m_pill, m_today);
+    m_universe = std::move(view.universe);
+    showPills(view.counts);
     FinancialScheduleInputs inputs = m_inputs;
-    inputs.entries = applySchedulePill(m_universe, m_pill, m_today);
+    inputs.entries = std::move(view.shown);
     inputs.isIncome = m_income;
     const qsizetype shown = inputs.entries.size();
     qDeleteAll(m_badgeHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));

@@ -51,6 +51,8 @@ private:
     QString m_pill = QStringLiteral("todos");
     ScheduleRange m_range;
     JsonList m_entries;
+    // The entries as the pills and the range read them, once per batch.
+    std::vector<ScheduleRangeEntry> m_read;
     JsonList m_universe;
     FinancialScheduleInputs m_inputs;
     QDate m_today;

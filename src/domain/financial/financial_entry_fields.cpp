@@ -1,0 +1,26 @@
+#include "domain/financial/financial_entry_fields.h"
+
+#include "domain/financial/financial_entry.h"
+
+namespace oravela {
+
+QString FinancialEntryFields::statusLabel(QDate today) const
+{
+    return financialStatusLabel(status, undated, dueDate, today);
+}
+
+bool FinancialEntryFields::isUndatedOpen() const { return undated && isOpenFinancialStatus(status); }
+
+FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry)
+{
+    FinancialEntryFields fields;
+    fields.status = financialEntryStatus(entry);
+    fields.income = isIncomeEntry(entry);
+    const QJsonValue due = entry.value(u"due_date");
+    fields.undated = due.isUndefined() || due.isNull();
+    if (!fields.undated)
+        fields.dueDate = financialDueDay(due);
+    return fields;
+}
+
+} // namespace oravela

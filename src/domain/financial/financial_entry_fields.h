@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// The fields of one entry its status and type depend on, taken from its map in one pass. A screen that
+// filters, counts and orders thousands of entries reads each of them once into this and works from it; the
+// answers are those of the readers of financial_entry.h.
+struct FinancialEntryFields
+{
+    QString status; // the stored status, "pending" when missing
+    bool income = false;
+    bool undated = true; // no due date (absent or null)
+    std::optional<QDate> dueDate; // none also for a due date that does not read
+
+    // `effectiveStatusLabel` on `today`.
+    QString statusLabel(QDate today) const;
+    // `isUndatedOpenEntry`.
+    bool isUndatedOpen() const;
+};
+
+FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry);
+
+} // namespace oravela
