@@ -271,6 +271,8 @@ void DashboardScreen::rebuildBody()
         m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body));
     }
     m_bodyLayout->addStretch(1);
+    if (!m_state.isLoading() && layout.state().loaded)
+        Q_EMIT contentShown();
 }
 
 QWidget* DashboardScreen::buildSlotCard(QWidget* parent)
