@@ -2,9 +2,10 @@
 // path and query a line in the file ORAVELA_BENCH_REQUESTS) to ORAVELA_BENCH_ORIGIN all at once with the
 // session's headers, shows how many were answered, and quits once that text has been painted.
 
+#include "startup/home_request_list.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,20 +19,6 @@
 namespace {
 
 QByteArray environmentBytes(const char* name) { return qEnvironmentVariable(name).toUtf8(); }
-
-QStringList requestedPaths()
-{
-    QFile file(qEnvironmentVariable("ORAVELA_BENCH_REQUESTS"));
-    QStringList paths;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return paths;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QString path = QString::fromUtf8(line.trimmed());
-        if (!path.isEmpty() && !path.startsWith(u'#'))
-            paths.append(path);
-    }
-    return paths;
-}
 
 void reportAndQuit()
 {
@@ -99,7 +86,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     const QUrl origin(qEnvironmentVariable("ORAVELA_BENCH_ORIGIN"));
-    const QStringList paths = requestedPaths();
+    const QStringList paths = oravela::bench::homeRequestList();
     if (paths.isEmpty()) {
         std::fprintf(stderr, "no requests in ORAVELA_BENCH_REQUESTS\n");
         return 2;

@@ -15,8 +15,9 @@
 #include "core/api/secure_store.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 
+#include "startup/home_request_list.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QPointer>
 #include <QTimer>
@@ -115,21 +116,6 @@ ProgramOptions benchOptions(SentGets& sent, const std::function<void()>& answere
     } };
 }
 
-// The home page's GETs, one path and query a line in the file ORAVELA_BENCH_REQUESTS.
-QStringList homeRequests()
-{
-    QFile file(environmentText("ORAVELA_BENCH_REQUESTS"));
-    QStringList paths;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return paths;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QString path = QString::fromUtf8(line.trimmed());
-        if (!path.isEmpty() && !path.startsWith(u'#'))
-            paths.append(path);
-    }
-    return paths;
-}
-
 // Waits for the dashboard to be built from its data and for every answer of the home page's GETs sent so far,
 // then for a paint inside the dashboard, and reports the moment after that paint has reached the window.
 class HomePaintedQuit final : public QObject
@@ -211,7 +197,7 @@ int main(int argc, char* argv[])
     const std::jthread fontDatabase([] { QFontDatabase::families(); });
 
     SentGets sent;
-    HomePaintedQuit quit(sent, homeRequests());
+    HomePaintedQuit quit(sent, oravela::bench::homeRequestList());
     Program::Launch launched = Program::launch({}, benchOptions(sent, [&quit] { quit.answered(); }));
     if (!launched.runtime)
         return launched.exitCode;
