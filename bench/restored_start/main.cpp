@@ -7,7 +7,6 @@
 // The moment the routed content was first drawn comes before ("first-frame-ns").
 
 #include "app/program.h"
-#include "app/router_view.h"
 #include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/http_client.h"
