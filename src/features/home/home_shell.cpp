@@ -292,9 +292,18 @@ void HomeShell::renderNavigation()
     const QString path = currentPath();
     m_panel->setItems(items, path);
     m_rail->setItems(items, path);
-    m_floating->setItems(items, path);
     m_drawer->panel()->setItems(items, path);
     m_bottomNav->setItems(items, path);
+    m_floatingStale = true;
+    fillFloatingPanel();
+}
+
+void HomeShell::fillFloatingPanel()
+{
+    if (!m_floatingStale || m_floating->isHidden())
+        return;
+    m_floating->setItems(sidebarItems(), currentPath());
+    m_floatingStale = false;
 }
 
 void HomeShell::relayout()
@@ -312,6 +321,7 @@ void HomeShell::relayout()
     if (!collapsed)
         m_hoverExpanded = false;
     m_floating->setVisible(collapsed && m_hoverExpanded);
+    fillFloatingPanel();
     placeFloatingPanel();
 }
 

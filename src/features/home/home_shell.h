@@ -56,6 +56,7 @@ private:
     void paintPageBackground();
     void relayout();
     void renderNavigation();
+    void fillFloatingPanel();
     void placeFloatingPanel();
     void placeDock();
     void hostFloatingEditors();
@@ -88,6 +89,8 @@ private:
     // The clinic the floating editors were written in; they are closed when the session leaves it.
     QString m_editorsClinic;
     bool m_hoverExpanded = false;
+    // The floating copy of the panel is filled when it floats: most runs never show it.
+    bool m_floatingStale = true;
 };
 
 } // namespace oravela

@@ -103,7 +103,7 @@ void ShellDuties::runStartupChecks()
 {
     readProvider(notificationsProvider).ensureStarted();
     setupPush();
-    maybeAskReview();
+    m_reviewTimer = m_clock.start(reviewCountDelay, TimerRepeat::once, [this] { maybeAskReview(); });
     m_surveyTimer = m_clock.start(surveyDelay, TimerRepeat::once, [this] { fetchInAppSurvey(); });
     m_whatsNewTimer = m_clock.start(whatsNewDelay, TimerRepeat::once, [this] { offerWhatsNew(); });
 }

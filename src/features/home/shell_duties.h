@@ -53,6 +53,8 @@ public:
     int surveyLooks() const { return m_surveyLooks; }
 
     static constexpr std::chrono::milliseconds surveyDelay { 25'000 };
+    // The review prompt's count is asked once the first page has had its own requests answered.
+    static constexpr std::chrono::milliseconds reviewCountDelay { 1'500 };
     static constexpr std::chrono::milliseconds surveyRetryInterval { 30'000 };
     static constexpr int surveyMaxRetries = 20;
     // The two actions of the survey dialog for the survey it was given.
@@ -89,6 +91,7 @@ private:
     AppLifecycle& m_lifecycle;
     std::unique_ptr<ClockTimer> m_presenceTimer;
     std::unique_ptr<ClockTimer> m_whatsNewTimer;
+    std::unique_ptr<ClockTimer> m_reviewTimer;
     std::optional<std::chrono::milliseconds> m_lastBeat;
     QString m_lastPath;
     QString m_locationLabel;

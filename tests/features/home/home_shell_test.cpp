@@ -105,6 +105,15 @@ QJsonObject ownerUser()
     return user;
 }
 
+// A staff member with three modules.
+QJsonObject receptionUser()
+{
+    QJsonObject user = sampleUser(1, 10, "Carla Mendes");
+    user.insert("role", "staff");
+    user.insert("modules", QJsonObject { { "pacientes", true }, { "agenda", true }, { "meu_perfil", true } });
+    return user;
+}
+
 } // namespace
 
 TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
@@ -179,6 +188,34 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_TRUE(navPanel->isVisible());
 }
 
+// The floating copy of the sidebar is filled only when it floats, with the entries and the page of that moment.
+TEST_F(HomeShellTest, TheFloatingPanelShowsTheMenuOfTheMomentItFloats)
+{
+    AuthNotifier& session = signIn(receptionUser());
+    router().go("/agenda");
+    RouterView view;
+    view.resize(1280, 800);
+    view.show();
+    HomeShell* shell = view.shell();
+    ASSERT_TRUE(shell);
+    auto* panel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+    auto* floating = shell->findChild<NavigationPanel*>(QStringLiteral("floatingNavigationPanel"));
+    const QStringList receptionEntries = tileLabels(panel);
+
+    session.updateUser(ownerUser());
+    router().go("/pacientes");
+    ASSERT_NE(tileLabels(panel), receptionEntries) << "the owner sees more of the menu";
+    scope().read(sidebarCollapsedProvider).setCollapsed(true);
+    shell->setHoverExpanded(true);
+    ASSERT_TRUE(floating->isVisible());
+    EXPECT_EQ(tileLabels(floating), tileLabels(panel));
+    EXPECT_EQ(selectedTile(floating), u"Pacientes");
+
+    // Floating, it follows the moves like the others.
+    router().go("/agenda");
+    EXPECT_EQ(selectedTile(floating), u"Agenda");
+}
+
 TEST_F(HomeShellTest, ThePunchReminderWaitsForAQuietShell)
 {
     AuthNotifier& session = signIn(ownerUser());
@@ -207,9 +244,7 @@ TEST_F(HomeShellTest, ThePunchReminderWaitsForAQuietShell)
 
 TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
 {
-    QJsonObject reception = sampleUser(1, 10, "Carla Mendes");
-    reception.insert("role", "staff");
-    reception.insert("modules", QJsonObject { { "pacientes", true }, { "agenda", true }, { "meu_perfil", true } });
+    const QJsonObject reception = receptionUser();
     AuthNotifier& session = signIn(reception);
     router().go("/financeiro");
     RouterView view;

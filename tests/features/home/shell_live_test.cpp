@@ -129,6 +129,19 @@ TEST_F(ShellLiveTest, TheBellCountFollowsANotificationTheServiceCreates)
     EXPECT_EQ(bell->toolTip(), "Notificações");
 }
 
+// The review prompt's count is shown nowhere: it waits until the first page has had its own answers.
+TEST_F(ShellLiveTest, TheReviewCountIsAskedAfterTheFirstPageNotWithIt)
+{
+    showShell();
+    const auto counts = [&] { return service().requestsTo("GET", "/v1/app-review/signals").size(); };
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/notifications").empty(); }));
+    EXPECT_EQ(counts(), 0U);
+    clock.advance(ShellDuties::reviewCountDelay - 1ms);
+    EXPECT_EQ(counts(), 0U);
+    clock.advance(1ms);
+    EXPECT_TRUE(waitUntil([&] { return counts() == 1; }));
+}
+
 TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
 {
     HomeShell* shell = showShell();

@@ -16,6 +16,11 @@ namespace oravela {
 
 namespace {
 
+std::array<QColor, 4> kpiThemeColors(const AppColorsExt& colors)
+{
+    return { colors.inkMuted, colors.ink, colors.sage800, colors.sage50 };
+}
+
 // The icon on its tinted rounded square.
 class KpiIcon : public QWidget
 {
@@ -142,13 +147,16 @@ void KpiCard::queueThemeRebuild()
     m_rebuildQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_rebuildQueued = false;
-        rebuild();
+        // A palette handed down by a new parent is no theme switch: the texts already have these colours.
+        if (kpiThemeColors(appColors()) != m_builtColors)
+            rebuild();
     });
 }
 
 void KpiCard::rebuild()
 {
     const AppColorsExt& colors = appColors();
+    m_builtColors = kpiThemeColors(colors);
     const bool compact = isCompact();
     m_shownCompact = compact;
     setPadding(compact ? QMargins(8, 8, 8, 8) : QMargins(16, 8, 16, 8));

@@ -3,6 +3,10 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/app_icons.h"
 
+#include <QColor>
+
+#include <array>
+
 class QLabel;
 
 namespace oravela {
@@ -61,6 +65,8 @@ private:
     bool m_shownCompact = false;
     bool m_rebuildQueued = false;
     int m_width = 0;
+    // The theme colours the shown texts were built with (muted ink, ink, icon, icon ground).
+    std::array<QColor, 4> m_builtColors;
 };
 
 } // namespace oravela

@@ -27,6 +27,7 @@
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/models/whats_new_seen.h"
 #include "features/dashboard/services/dashboard_layout_notifier.h"
+#include "features/dashboard/services/quick_access_notifier.h"
 #include "features/dashboard/widgets/campaign_banners.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_appointments_section.h"
@@ -126,6 +127,9 @@ void DashboardScreen::buildHeader()
 void DashboardScreen::load()
 {
     redrawHeaderActions();
+    // The shortcuts card's own load goes out with the page's, rather than a round trip after the card is built.
+    if (!readProvider(dashboardLayoutProvider).state().hidden.contains(QStringLiteral("quick_access")))
+        readProvider(quickAccessProvider);
     loadInto(this, m_state, loadDashboardData(), [this](std::exception_ptr error) { onLoaded(error); });
     redraw();
 }
@@ -271,6 +275,8 @@ void DashboardScreen::rebuildBody()
         m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body));
     }
     m_bodyLayout->addStretch(1);
+    if (!m_state.isLoading() && layout.state().loaded)
+        Q_EMIT contentShown();
 }
 
 QWidget* DashboardScreen::buildSlotCard(QWidget* parent)

@@ -33,6 +33,10 @@ public:
     // The offered card ids of what is held, in catalogue order.
     QStringList offeredCards() const;
 
+Q_SIGNALS:
+    // The body has been built from a finished load and the stored layout: what the page shows is all there.
+    void contentShown();
+
 private:
     void buildHeader();
     void redraw();
