@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -435,6 +437,42 @@ TEST(ClinicalHistoryRulesTest, HandReadTimesAgreeWithTheFullReader)
             EXPECT_EQ(recordClinicDay(msecs, clock), full.date());
         }
     }
+}
+
+// Where the clinic runs on the computer's zone, the day reader keeps what it learnt of a day: it must still
+// give each instant's own day across changes of the clock, those at midnight included, newest first or in
+// any order.
+TEST(ClinicalHistoryRulesTest, DaysReadInBulkAgreeAcrossClockChanges)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    // Summer time starting and ending at midnight, and one changing at 02:00 and 03:00.
+    for (const char* zone : { "BRT3BRST,M11.1.0/0,M2.3.0/0", "NZST-12NZDT,M9.5.0,M4.1.0/3" }) {
+        SCOPED_TRACE(zone);
+        qputenv("TZ", zone);
+        tzset();
+        const ClinicClock computerZone;
+        QList<qint64> instants;
+        for (const QDate& from : { QDate(2019, 2, 15), QDate(2018, 11, 2), QDate(2019, 4, 5), QDate(2018, 9, 28) }) {
+            const qint64 start = QDateTime(from, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+            for (qint64 step = 0; step < 4 * 24 * 3; ++step)
+                instants.append(start + step * 20 * 60'000 + 7'000);
+        }
+        std::ranges::sort(instants, std::greater<>());
+        QList<qint64> shuffled = instants;
+        for (qsizetype each = 0; each + 7 < shuffled.size(); each += 5)
+            std::swap(shuffled[each], shuffled[each + 7]);
+        for (const QList<qint64>& order : { instants, shuffled }) {
+            RecordDayReader reader(computerZone);
+            for (const qint64 msecs : order)
+                ASSERT_EQ(reader.dayOf(msecs), recordClinicDay(msecs, computerZone)) << msecs;
+        }
+    }
+    if (had)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace

@@ -175,6 +175,7 @@ QList<HistoryEntry> filteredSubTabHistory(const QList<HistoryEntry>& subTabEntri
     std::vector<std::pair<qint64, const HistoryEntry*>> visible;
     visible.reserve(size_t(subTabEntries.size()));
     const bool byPeriod = filter.start || filter.end;
+    RecordDayReader days(clock);
     for (const HistoryEntry& entry : subTabEntries) {
         const QJsonObject& record = entry.record;
         // The instant orders the entries as their clinic times would; the clinic's day is read only for a
@@ -183,9 +184,7 @@ QList<HistoryEntry> filteredSubTabHistory(const QList<HistoryEntry>& subTabEntri
         if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
             || !historyPickAllows(filter.authorIds, record, u"author")
             || !historyPickAllows(filter.tagIds, record, u"tag")
-            || (byPeriod
-                && !historyPeriodAllows(
-                    filter, instant ? std::optional(recordClinicDay(*instant, clock)) : std::nullopt))
+            || (byPeriod && !historyPeriodAllows(filter, instant ? std::optional(days.dayOf(*instant)) : std::nullopt))
             || !historyHasEveryWord(record, words)
             || (byCategory
                 && !catalog->admits(procedureName(record), filter.procedureCategory, filter.procedureSubcategory)))

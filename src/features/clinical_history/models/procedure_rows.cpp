@@ -234,6 +234,7 @@ JsonList filterProcedures(
     JsonList shown;
     // Only what a filter asks for is read from each entry.
     const bool byName = !filter.category.isEmpty() || !filter.procedure.isEmpty() || !query.isEmpty();
+    RecordDayReader days(clock);
     for (const QJsonObject& entry : ranked) {
         const QString name = byName ? procedureName(entry) : QString();
         if (!filter.category.isEmpty() && !catalog.admits(name, filter.category, filter.subcategory))
@@ -243,7 +244,7 @@ JsonList filterProcedures(
         if (!filter.procedure.isEmpty() && name != filter.procedure)
             continue;
         if (filter.start && filter.end) {
-            const QDate day = recordClinicDay(procedureInstant(entry), clock);
+            const QDate day = days.dayOf(procedureInstant(entry));
             if (day < *filter.start || day > *filter.end)
                 continue;
         }

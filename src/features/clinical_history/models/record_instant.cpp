@@ -98,4 +98,32 @@ QDate recordClinicDay(qint64 msecs, const ClinicClock& clock)
     return QDate::fromJulianDay(days + epochJulianDay);
 }
 
+RecordDayReader::RecordDayReader(const ClinicClock& clock)
+    : m_clock(clock)
+{
+}
+
+QDate RecordDayReader::dayOf(qint64 msecs)
+{
+    if (m_clock.offsetMinutes())
+        return recordClinicDay(msecs, m_clock);
+    if (m_first <= msecs && msecs <= m_last)
+        return m_day;
+    const QDateTime wall = recordClinicTime(msecs, m_clock);
+    const QDate day = wall.date();
+    if (day == m_day && wall.offsetFromUtc() == m_offset && m_first <= msecs) {
+        m_last = msecs;
+        return day;
+    }
+    // The day's first instant, when it exists at the same offset; otherwise this instant alone is known.
+    const QDateTime start(day, QTime(0, 0), Qt::LocalTime);
+    const bool sameOffset = start.isValid() && start.date() == day && start.offsetFromUtc() == wall.offsetFromUtc()
+        && start.toMSecsSinceEpoch() <= msecs;
+    m_day = day;
+    m_offset = wall.offsetFromUtc();
+    m_first = sameOffset ? start.toMSecsSinceEpoch() : msecs;
+    m_last = msecs;
+    return day;
+}
+
 } // namespace oravela

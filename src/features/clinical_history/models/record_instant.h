@@ -19,4 +19,23 @@ std::optional<qint64> recordInstantMsecs(const QJsonValue& value);
 QDateTime recordClinicTime(qint64 msecs, const ClinicClock& clock);
 QDate recordClinicDay(qint64 msecs, const ClinicClock& clock);
 
+// The clinic days of many instants, as recordClinicDay gives them. Where the clinic runs on the computer's
+// zone each conversion is slow, so the span of instants known to fall on the last day read is kept: from
+// that day's first instant up to the latest one read, both at the same UTC offset (no zone changes twice
+// in a day, so none changed between them).
+class RecordDayReader
+{
+public:
+    explicit RecordDayReader(const ClinicClock& clock);
+
+    QDate dayOf(qint64 msecs);
+
+private:
+    const ClinicClock& m_clock;
+    QDate m_day;
+    qint64 m_first = 0;
+    qint64 m_last = -1;
+    int m_offset = 0;
+};
+
 } // namespace oravela

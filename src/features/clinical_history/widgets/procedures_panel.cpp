@@ -236,9 +236,10 @@ void ProceduresPanel::refreshList()
     instants.reserve(m_shown.size());
     days.reserve(m_shown.size());
     startsDay.reserve(m_shown.size());
+    RecordDayReader dayReader(m_clock);
     for (const QJsonObject& entry : std::as_const(m_shown)) {
         const std::optional<qint64> at = recordInstantMsecs(entry.value(u"recorded_at"));
-        const std::optional<QDate> day = at ? std::optional(recordClinicDay(*at, m_clock)) : std::nullopt;
+        const std::optional<QDate> day = at ? std::optional(dayReader.dayOf(*at)) : std::nullopt;
         // A heading opens each day: the rows come newest first.
         startsDay.append(days.isEmpty() || days.back() != day);
         instants.append(at);
