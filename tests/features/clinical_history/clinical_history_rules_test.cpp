@@ -446,8 +446,10 @@ TEST(ClinicalHistoryRulesTest, DaysReadInBulkAgreeAcrossClockChanges)
 {
     const QByteArray before = qgetenv("TZ");
     const bool had = qEnvironmentVariableIsSet("TZ");
-    // Summer time starting and ending at midnight, and one changing at 02:00 and 03:00.
-    for (const char* zone : { "BRT3BRST,M11.1.0/0,M2.3.0/0", "NZST-12NZDT,M9.5.0,M4.1.0/3" }) {
+    // Summer time starting and ending at midnight, one ending at 00:30 (its last half hour before midnight
+    // comes twice, the second time on the day before), and one changing at 02:00 and 03:00.
+    for (const char* zone :
+        { "BRT3BRST,M11.1.0/0,M2.3.0/0", "BRT3BRST,M11.1.0/0,M2.3.0/0:30", "NZST-12NZDT,M9.5.0,M4.1.0/3" }) {
         SCOPED_TRACE(zone);
         qputenv("TZ", zone);
         tzset();
