@@ -59,7 +59,8 @@ protected:
             "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
     }
 
-    ProceduresPanel* open(const QString& appointment = {})
+    // The record page signed in, on its procedures tab.
+    void showTab(const QString& appointment = {})
     {
         session();
         MedicalRecordSlots recordSlots;
@@ -69,6 +70,11 @@ protected:
         route.tab = QStringLiteral("procedimentos");
         route.appointmentId = appointment;
         screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+    }
+
+    ProceduresPanel* open(const QString& appointment = {})
+    {
+        showTab(appointment);
         EXPECT_TRUE(waitUntil([this] { return screen->findChild<ProceduresPanel*>() != nullptr; }));
         panel = screen->findChild<ProceduresPanel*>();
         EXPECT_TRUE(waitUntil(
@@ -356,13 +362,7 @@ TEST_F(ProceduresPanelTest, RowsFallOnTheClinicsDays)
         {"id": 3, "record_type": "agendamento", "metadata": {"procedure_name": "Sem data"}},
         {"id": 4, "record_type": "agendamento", "recorded_at": "2026-12-10T00:30:00-03:00",
          "metadata": {"procedure_name": "Drenagem"}}]})")));
-    session();
-    MedicalRecordSlots recordSlots;
-    recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
-    MedicalRecordRoute route;
-    route.patientId = QStringLiteral("1");
-    route.tab = QStringLiteral("procedimentos");
-    screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+    showTab();
     ASSERT_TRUE(waitUntil([this] {
         panel = screen->findChild<ProceduresPanel*>();
         return panel && panel->shownRows().size() == 4;
