@@ -63,12 +63,20 @@ QString procedureNameIn(const QJsonObject& entry, const QJsonObject& metadata)
     return readText(entry, u"title");
 }
 
+// The named performer, else the record's author.
+QString procedurePerformerIn(const QJsonObject& entry, const QJsonObject& metadata)
+{
+    const QString performer = metadata.value(u"performed_by_user_name").toString().trimmed();
+    return performer.isEmpty() ? readMap(entry, u"author").value(u"name").toString() : performer;
+}
+
 // What the ranking reads of one execution, read once rather than at each comparison.
 struct RankedExecution
 {
     QJsonObject entry;
     QJsonObject metadata;
     qint64 instant = 0;
+    QString name;
     bool foldsOthers = false;
     // Worked out only when two records share an appointment.
     std::optional<int> score;
@@ -95,8 +103,7 @@ bool procedureFoldedAway(const RankedExecution& execution, const QHash<QString, 
 {
     if (foldedMinutes.isEmpty() || execution.foldsOthers)
         return false;
-    const auto folded
-        = foldedMinutes.constFind(procedureNameIn(execution.entry, execution.metadata).trimmed().toLower());
+    const auto folded = foldedMinutes.constFind(execution.name.trimmed().toLower());
     if (folded == foldedMinutes.cend())
         return false;
     const qint64 minute = procedureMinuteKey(execution.instant);
@@ -115,19 +122,18 @@ bool procedureSameIds(const QJsonValue& a, const QJsonValue& b)
     return left && right && *left == *right;
 }
 
-QStringList procedureDistinctSorted(const JsonList& ranked, QString (*read)(const QJsonObject&))
+// Blank texts are left out.
+void procedureAddDistinct(QSet<QString>& seen, const QString& text)
 {
-    QSet<QString> seen;
-    QStringList names;
-    for (const QJsonObject& entry : ranked) {
-        const QString name = read(entry);
-        if (!name.trimmed().isEmpty() && !seen.contains(name)) {
-            seen.insert(name);
-            names.append(name);
-        }
-    }
-    std::ranges::sort(names);
-    return names;
+    if (!text.trimmed().isEmpty())
+        seen.insert(text);
+}
+
+QStringList procedureSorted(const QSet<QString>& texts)
+{
+    QStringList sorted(texts.cbegin(), texts.cend());
+    std::ranges::sort(sorted);
+    return sorted;
 }
 
 } // namespace
@@ -141,8 +147,7 @@ QStringList additionalProcedures(const QJsonObject& entry)
 
 QString procedurePerformerName(const QJsonObject& entry)
 {
-    const QString performer = readMap(entry, u"metadata").value(u"performed_by_user_name").toString().trimmed();
-    return performer.isEmpty() ? readMap(entry, u"author").value(u"name").toString() : performer;
+    return procedurePerformerIn(entry, readMap(entry, u"metadata"));
 }
 
 QString procedurePerformerLine(const QJsonObject& entry)
@@ -176,14 +181,17 @@ int procedureRecordCount(const JsonList& records)
         records, [](const QJsonObject& entry) { return readText(entry, u"record_type") == u"agendamento"; }));
 }
 
-JsonList rankedProcedures(const JsonList& records)
+JsonList rankedProcedures(const JsonList& records) { return rankProcedures(records).ranked; }
+
+ProcedureRanking rankProcedures(const JsonList& records)
 {
     std::vector<RankedExecution> executions;
     QHash<QString, QSet<qint64>> foldedMinutes;
     for (const QJsonObject& entry : records) {
         if (readText(entry, u"record_type") != u"agendamento")
             continue;
-        RankedExecution execution { entry, readMap(entry, u"metadata"), procedureInstant(entry) };
+        const QJsonObject metadata = readMap(entry, u"metadata");
+        RankedExecution execution { entry, metadata, procedureInstant(entry), procedureNameIn(entry, metadata) };
         const QStringList folded = procedureNamesIn(readArray(execution.metadata, u"additional_procedures"));
         execution.foldsOthers = !folded.isEmpty();
         for (const QString& name : folded)
@@ -214,11 +222,19 @@ JsonList rankedProcedures(const JsonList& records)
             held = std::move(execution);
     }
     std::ranges::stable_sort(kept, [](const auto& a, const auto& b) { return a.instant > b.instant; });
-    JsonList ranked;
-    ranked.reserve(qsizetype(kept.size()));
-    for (RankedExecution& execution : kept)
-        ranked.append(std::move(execution.entry));
-    return ranked;
+    ProcedureRanking ranking;
+    ranking.recordCount = int(executions.size());
+    ranking.ranked.reserve(qsizetype(kept.size()));
+    QSet<QString> names;
+    QSet<QString> performers;
+    for (RankedExecution& execution : kept) {
+        procedureAddDistinct(names, execution.name);
+        procedureAddDistinct(performers, procedurePerformerIn(execution.entry, execution.metadata));
+        ranking.ranked.append(std::move(execution.entry));
+    }
+    ranking.names = procedureSorted(names);
+    ranking.performers = procedureSorted(performers);
+    return ranking;
 }
 
 bool ProcedureFilter::isActive() const
@@ -257,16 +273,10 @@ JsonList filterProcedures(
 }
 
 QStringList procedureNameOptions(
-    const JsonList& ranked, const ProcedureCatalog& catalog, const QString& category, const QString& subcategory)
+    QStringList names, const ProcedureCatalog& catalog, const QString& category, const QString& subcategory)
 {
-    QStringList names = procedureDistinctSorted(ranked, &procedureName);
     names.removeIf([&](const QString& name) { return !catalog.admits(name, category, subcategory); });
     return names;
-}
-
-QStringList procedurePerformerOptions(const JsonList& ranked)
-{
-    return procedureDistinctSorted(ranked, &procedurePerformerName);
 }
 
 ProcedureSignatureBadge procedureSignatureBadge(const std::optional<QJsonObject>& signature, const ClinicClock& clock)

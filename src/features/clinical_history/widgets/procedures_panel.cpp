@@ -196,20 +196,20 @@ void ProceduresPanel::clearFilters()
 void ProceduresPanel::refresh()
 {
     m_drawnRecords = m_record.state->records();
-    const int total = procedureRecordCount(m_drawnRecords);
+    const ProcedureRanking ranking = rankProcedures(m_drawnRecords);
+    const int total = ranking.recordCount;
     m_header->setSubtitle(QStringLiteral("%1 %2").arg(total).arg(
         total == 1 ? QStringLiteral("procedimento registrado") : QStringLiteral("procedimentos registrados")));
-    const JsonList ranked = rankedProcedures(m_drawnRecords);
     refreshCategories();
-    const QStringList names = procedureNameOptions(ranked, catalog(), m_filter.category, m_filter.subcategory);
+    const QStringList names = procedureNameOptions(ranking.names, catalog(), m_filter.category, m_filter.subcategory);
     m_procedures->setOptions(allThenNamedOptions(QStringLiteral("Todos os serviços"), names));
     m_procedures->setValue(m_filter.procedure.isEmpty() ? QVariant(QString()) : QVariant(m_filter.procedure));
     m_procedures->setVisible(!names.isEmpty());
-    const QStringList performers = procedurePerformerOptions(ranked);
+    const QStringList& performers = ranking.performers;
     m_performers->setOptions(allThenNamedOptions(QStringLiteral("Todos os profissionais"), performers));
     m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
     m_performers->setVisible(!performers.isEmpty());
-    m_ranked = ranked;
+    m_ranked = ranking.ranked;
     refreshList();
 }
 
