@@ -2,18 +2,22 @@
 // merge, searching, filtering on the clinic's days, and the sections of an entry's detail body.
 
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/history_entries.h"
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/patient_reach.h"
 #include "features/clinical_history/models/record_actions.h"
 #include "features/clinical_history/models/record_edit.h"
+#include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/models/record_whatsapp.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -395,6 +399,82 @@ TEST(ClinicalHistoryRulesTest, EntryControlsByKindStateAndRights)
     EXPECT_TRUE(
         recordEditWindowClosedHint({ QStringLiteral("document:1"), historyJson(R"({"editable": false})") }, true)
             .isEmpty());
+}
+
+// The long lists read times by hand: every shape must read as the full reader reads it, the odd ones
+// included, and the clinic's day must be the clock's, before the epoch and on either side of midnight.
+TEST(ClinicalHistoryRulesTest, HandReadTimesAgreeWithTheFullReader)
+{
+    const char* texts[] = { "2026-12-18T13:00:00Z", "2026-12-18T13:00:00.250Z", "2026-12-18T13:00:00.123456Z",
+        "2026-12-18T10:00:00-03:00", "2026-12-18T10:00:00.5-0300", "2026-12-18T23:30:00+05:30",
+        "2026-12-18T23:30:00+0530", "2026-12-18T13:00:00", "2026-12-18T13:00:00.125", "2026-12-18 13:00:00Z",
+        " 2026-12-18T13:00:00Z ", "2026-12-18T13:00:00+14:00", "2026-12-18T13:00:00-12:00", "1969-12-31T23:59:59.999Z",
+        "0001-01-01T00:00:00Z", "2024-02-29T12:00:00Z", "2026-12-18", "2026-02-30T10:00:00Z", "2026-13-01T10:00:00Z",
+        "2026-12-18T24:00:00Z", "2026-12-18T13:60:00Z", "2026-12-18T13:00:60Z", "2026-12-18T13:00Z",
+        "2026-12-18t13:00:00z", "18/12/2026 13:00", "2026-12-18T13:00:00Zx", "2026-12-18T13:00:00+03:0",
+        "2026-12-18T13:00:00.12Z", "", "  " };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::optional<QDateTime> full = parseServiceInstant(QString::fromLatin1(text));
+        const std::optional<qint64> hand = recordInstantMsecs(QString::fromLatin1(text));
+        ASSERT_EQ(hand.has_value(), full.has_value());
+        if (hand)
+            EXPECT_EQ(*hand, full->toMSecsSinceEpoch());
+    }
+    EXPECT_FALSE(recordInstantMsecs(QJsonValue(1766062800)));
+    EXPECT_FALSE(recordInstantMsecs(QJsonValue()));
+
+    for (const std::optional<int> offset :
+        { std::optional(-180), std::optional(330), std::optional(0), std::optional<int>() }) {
+        ClinicClock clock;
+        clock.setOffsetMinutes(offset);
+        for (const char* text : { "2026-12-16T02:59:59.999Z", "2026-12-16T03:00:00Z", "2026-12-15T18:29:00Z",
+                 "2026-12-15T18:30:00Z", "1969-12-31T23:59:59Z", "1960-06-01T01:00:00Z" }) {
+            SCOPED_TRACE(text);
+            const QDateTime full = clock.at(*parseServiceInstant(QString::fromLatin1(text)));
+            const qint64 msecs = *recordInstantMsecs(QString::fromLatin1(text));
+            EXPECT_EQ(recordClinicTime(msecs, clock), full);
+            EXPECT_EQ(recordClinicDay(msecs, clock), full.date());
+        }
+    }
+}
+
+// Where the clinic runs on the computer's zone, the day reader keeps what it learnt of a day: it must still
+// give each instant's own day across changes of the clock, those at midnight included, newest first or in
+// any order.
+TEST(ClinicalHistoryRulesTest, DaysReadInBulkAgreeAcrossClockChanges)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    // Summer time starting and ending at midnight, one ending at 00:30 (its last half hour before midnight
+    // comes twice, the second time on the day before), and one changing at 02:00 and 03:00.
+    for (const char* zone :
+        { "BRT3BRST,M11.1.0/0,M2.3.0/0", "BRT3BRST,M11.1.0/0,M2.3.0/0:30", "NZST-12NZDT,M9.5.0,M4.1.0/3" }) {
+        SCOPED_TRACE(zone);
+        qputenv("TZ", zone);
+        tzset();
+        const ClinicClock computerZone;
+        QList<qint64> instants;
+        for (const QDate& from : { QDate(2019, 2, 15), QDate(2018, 11, 2), QDate(2019, 4, 5), QDate(2018, 9, 28) }) {
+            const qint64 start = QDateTime(from, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+            for (qint64 step = 0; step < 4 * 24 * 3; ++step)
+                instants.append(start + step * 20 * 60'000 + 7'000);
+        }
+        std::ranges::sort(instants, std::greater<>());
+        QList<qint64> shuffled = instants;
+        for (qsizetype each = 0; each + 7 < shuffled.size(); each += 5)
+            std::swap(shuffled[each], shuffled[each + 7]);
+        for (const QList<qint64>& order : { instants, shuffled }) {
+            RecordDayReader reader(computerZone);
+            for (const qint64 msecs : order)
+                ASSERT_EQ(reader.dayOf(msecs), recordClinicDay(msecs, computerZone)) << msecs;
+        }
+    }
+    if (had)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace

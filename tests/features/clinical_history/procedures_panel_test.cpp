@@ -59,7 +59,8 @@ protected:
             "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
     }
 
-    ProceduresPanel* open(const QString& appointment = {})
+    // The record page signed in, on its procedures tab.
+    void showTab(const QString& appointment = {})
     {
         session();
         MedicalRecordSlots recordSlots;
@@ -69,6 +70,11 @@ protected:
         route.tab = QStringLiteral("procedimentos");
         route.appointmentId = appointment;
         screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+    }
+
+    ProceduresPanel* open(const QString& appointment = {})
+    {
+        showTab(appointment);
         EXPECT_TRUE(waitUntil([this] { return screen->findChild<ProceduresPanel*>() != nullptr; }));
         panel = screen->findChild<ProceduresPanel*>();
         EXPECT_TRUE(waitUntil(
@@ -342,6 +348,36 @@ TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "procedureDosage")->text(), "60");
     dialog->reject();
+}
+
+// Dates and day headings are the clinic's, three hours behind UTC: an evening in the clinic is the next day
+// in UTC, a time with its own offset reads as that instant, and an undated row comes last under "—".
+TEST_F(ProceduresPanelTest, RowsFallOnTheClinicsDays)
+{
+    service().replace("GET", "/v1/patients/1/medical-records", FakeAnswer::json(procedureJson(R"({"records": [
+        {"id": 1, "record_type": "agendamento", "recorded_at": "2026-12-09T15:00:00.250Z",
+         "metadata": {"procedure_name": "Peeling"}},
+        {"id": 2, "record_type": "agendamento", "recorded_at": "2026-12-10T02:30:00Z",
+         "metadata": {"procedure_name": "Limpeza"}},
+        {"id": 3, "record_type": "agendamento", "metadata": {"procedure_name": "Sem data"}},
+        {"id": 4, "record_type": "agendamento", "recorded_at": "2026-12-10T00:30:00-03:00",
+         "metadata": {"procedure_name": "Drenagem"}}]})")));
+    showTab();
+    ASSERT_TRUE(waitUntil([this] {
+        panel = screen->findChild<ProceduresPanel*>();
+        return panel && panel->shownRows().size() == 4;
+    }));
+    QStringList lines;
+    for (int each = 0; each < panel->rowModel()->rowCount(); ++each) {
+        const QJsonObject& shown = panel->rowModel()->record(each);
+        lines.append(QStringList {
+            readText(shown, u"procedure_day"), readText(shown, u"procedure_date"), readText(shown, u"procedure_title") }
+                         .join(" | "));
+    }
+    EXPECT_EQ(lines,
+        (QStringList { "Quinta-feira, 10 de dezembro de 2026 | 10/12/26 · 00:30 | Drenagem",
+            "Quarta-feira, 09 de dezembro de 2026 | 09/12/26 · 23:30 | Limpeza", " | 09/12/26 · 12:00 | Peeling",
+            "— | — | Sem data" }));
 }
 
 TEST(ProcedureRulesTest, OneRowPerAppointmentAndFoldedProceduresHidden)

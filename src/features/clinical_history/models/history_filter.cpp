@@ -2,10 +2,10 @@
 
 #include "core/rich_text/rich_preview_text.h"
 #include "core/time/clinic_clock.h"
-#include "core/time/service_instant.h"
 #include "core/utils/search_fold.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"
+#include "features/clinical_history/models/record_instant.h"
 
 #include <QRegularExpression>
 
@@ -24,9 +24,13 @@ std::optional<QString> historyPickId(const QJsonObject& entry, QStringView key)
     return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
 }
 
-bool historyPickAllows(const QStringList& selected, const std::optional<QString>& id)
+// The person is read only when some are chosen.
+bool historyPickAllows(const QStringList& selected, const QJsonObject& entry, QStringView key)
 {
-    return selected.isEmpty() || (id && selected.contains(*id));
+    if (selected.isEmpty())
+        return true;
+    const std::optional<QString> id = historyPickId(entry, key);
+    return id && selected.contains(*id);
 }
 
 QString historySearchText(const QJsonObject& entry)
@@ -39,15 +43,15 @@ QString historySearchText(const QJsonObject& entry)
     return foldSearchText(parts.join(u' ').replace(spaces, QStringLiteral(" ")));
 }
 
-bool historyPeriodAllows(const HistoryFilter& filter, const std::optional<QDateTime>& at)
+bool historyPeriodAllows(const HistoryFilter& filter, const std::optional<QDate>& day)
 {
     if (!filter.start && !filter.end)
         return true;
-    if (!at)
+    if (!day)
         return false;
-    if (filter.start && at->date() < *filter.start)
+    if (filter.start && *day < *filter.start)
         return false;
-    return !filter.end || at->date() <= *filter.end;
+    return !filter.end || *day <= *filter.end;
 }
 
 QList<AppSelectOption> historyPersonOptions(const QList<HistoryEntry>& entries, QStringView key, bool needsName)
@@ -168,28 +172,31 @@ QList<HistoryEntry> filteredSubTabHistory(const QList<HistoryEntry>& subTabEntri
     // The words are split once for the whole list, not once per entry.
     const QStringList words = historySearchWords(filter.search.trimmed().toLower());
     const bool byCategory = catalog && filter.subTab == u"triagem";
-    std::vector<std::pair<QDateTime, HistoryEntry>> visible;
+    std::vector<std::pair<qint64, const HistoryEntry*>> visible;
+    visible.reserve(size_t(subTabEntries.size()));
     const bool byPeriod = filter.start || filter.end;
+    RecordDayReader days(clock);
     for (const HistoryEntry& entry : subTabEntries) {
         const QJsonObject& record = entry.record;
         // The instant orders the entries as their clinic times would; the clinic's day is read only for a
         // period.
-        const auto instant = parseServiceInstant(record.value(u"recorded_at"));
+        const std::optional<qint64> instant = recordInstantMsecs(record.value(u"recorded_at"));
         if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
-            || !historyPickAllows(filter.authorIds, historyPickId(record, u"author"))
-            || !historyPickAllows(filter.tagIds, historyPickId(record, u"tag"))
-            || (byPeriod && !historyPeriodAllows(filter, instant ? std::optional(clock.at(*instant)) : std::nullopt))
+            || !historyPickAllows(filter.authorIds, record, u"author")
+            || !historyPickAllows(filter.tagIds, record, u"tag")
+            || (byPeriod && !historyPeriodAllows(filter, instant ? std::optional(days.dayOf(*instant)) : std::nullopt))
             || !historyHasEveryWord(record, words)
             || (byCategory
                 && !catalog->admits(procedureName(record), filter.procedureCategory, filter.procedureSubcategory)))
             continue;
-        visible.emplace_back(instant.value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)), entry);
+        // Undated entries sort as the epoch, after every dated one.
+        visible.emplace_back(instant.value_or(0), &entry);
     }
     std::ranges::stable_sort(visible, [](const auto& a, const auto& b) { return a.first > b.first; });
     QList<HistoryEntry> sorted;
     sorted.reserve(qsizetype(visible.size()));
-    for (auto& item : visible)
-        sorted.append(std::move(item.second));
+    for (const auto& item : visible)
+        sorted.append(*item.second);
     return sorted;
 }
 

@@ -3,6 +3,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/period_selection.h"
 #include "core/time/service_instant.h"
+#include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 
 #include <QHash>
@@ -36,24 +37,77 @@ void applySavedProcedureDefaults(
 
 namespace {
 
-QDateTime procedureInstant(const QJsonObject& entry)
+// Milliseconds since the epoch; an undated record counts as the epoch.
+qint64 procedureInstant(const QJsonObject& entry)
 {
-    return parseServiceInstant(entry.value(u"recorded_at")).value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+    return recordInstantMsecs(entry.value(u"recorded_at")).value_or(0);
 }
 
-qint64 procedureMinuteKey(const QJsonObject& entry) { return procedureInstant(entry).toSecsSinceEpoch() / 60; }
+qint64 procedureMinuteKey(qint64 instant) { return instant / 1000 / 60; }
 
-int procedureScore(const QJsonObject& entry)
+QStringList procedureNamesIn(const QJsonArray& items)
 {
-    const QJsonObject metadata = readMap(entry, u"metadata");
-    int score = additionalProcedures(entry).isEmpty() ? 0 : 1000;
+    QStringList names;
+    for (const QJsonValue& item : items) {
+        const QString name = recordValueText(item);
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QString procedureNameIn(const QJsonObject& entry, const QJsonObject& metadata)
+{
+    if (metadata.contains(u"procedure_name"))
+        return recordValueText(metadata.value(u"procedure_name"));
+    return readText(entry, u"title");
+}
+
+// The named performer, else the record's author.
+QString procedurePerformerIn(const QJsonObject& entry, const QJsonObject& metadata)
+{
+    const QString performer = metadata.value(u"performed_by_user_name").toString().trimmed();
+    return performer.isEmpty() ? readMap(entry, u"author").value(u"name").toString() : performer;
+}
+
+// What the ranking reads of one execution, read once rather than at each comparison.
+struct RankedExecution
+{
+    QJsonObject entry;
+    QJsonObject metadata;
+    qint64 instant = 0;
+    QString name;
+    bool foldsOthers = false;
+    // Worked out only when two records share an appointment.
+    std::optional<int> score;
+};
+
+int procedureScore(RankedExecution& execution)
+{
+    if (execution.score)
+        return *execution.score;
+    const QJsonObject& metadata = execution.metadata;
+    int score = execution.foldsOthers ? 1000 : 0;
     if (!metadata.value(u"dosage_amount").isNull() && !metadata.value(u"dosage_amount").isUndefined())
         score += 100;
     if (!recordValueText(readMap(metadata, u"legacy_fields").value(u"current_illness_history")).isEmpty())
         score += 10;
     if (!recordValueText(metadata.value(u"triage")).isEmpty())
         score += 1;
+    execution.score = score;
     return score;
+}
+
+// A procedure without folded ones of its own, at the minute (or one beside it) another record folded it in.
+bool procedureFoldedAway(const RankedExecution& execution, const QHash<QString, QSet<qint64>>& foldedMinutes)
+{
+    if (foldedMinutes.isEmpty() || execution.foldsOthers)
+        return false;
+    const auto folded = foldedMinutes.constFind(execution.name.trimmed().toLower());
+    if (folded == foldedMinutes.cend())
+        return false;
+    const qint64 minute = procedureMinuteKey(execution.instant);
+    return folded->contains(minute) || folded->contains(minute - 1) || folded->contains(minute + 1);
 }
 
 QString procedurePersonName(const QJsonObject& entry, QStringView key)
@@ -68,46 +122,32 @@ bool procedureSameIds(const QJsonValue& a, const QJsonValue& b)
     return left && right && *left == *right;
 }
 
-QStringList procedureDistinctSorted(const JsonList& ranked, QString (*read)(const QJsonObject&))
+// Blank texts are left out.
+void procedureAddDistinct(QSet<QString>& seen, const QString& text)
 {
-    QSet<QString> seen;
-    QStringList names;
-    for (const QJsonObject& entry : ranked) {
-        const QString name = read(entry);
-        if (!name.trimmed().isEmpty() && !seen.contains(name)) {
-            seen.insert(name);
-            names.append(name);
-        }
-    }
-    std::ranges::sort(names);
-    return names;
+    if (!text.trimmed().isEmpty())
+        seen.insert(text);
+}
+
+QStringList procedureSorted(const QSet<QString>& texts)
+{
+    QStringList sorted(texts.cbegin(), texts.cend());
+    std::ranges::sort(sorted);
+    return sorted;
 }
 
 } // namespace
 
-QString procedureName(const QJsonObject& entry)
-{
-    const QJsonObject metadata = readMap(entry, u"metadata");
-    if (metadata.contains(u"procedure_name"))
-        return recordValueText(metadata.value(u"procedure_name"));
-    return readText(entry, u"title");
-}
+QString procedureName(const QJsonObject& entry) { return procedureNameIn(entry, readMap(entry, u"metadata")); }
 
 QStringList additionalProcedures(const QJsonObject& entry)
 {
-    QStringList names;
-    for (const QJsonValue& item : readArray(readMap(entry, u"metadata"), u"additional_procedures")) {
-        const QString name = recordValueText(item);
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
+    return procedureNamesIn(readArray(readMap(entry, u"metadata"), u"additional_procedures"));
 }
 
 QString procedurePerformerName(const QJsonObject& entry)
 {
-    const QString performer = readMap(entry, u"metadata").value(u"performed_by_user_name").toString().trimmed();
-    return performer.isEmpty() ? readMap(entry, u"author").value(u"name").toString() : performer;
+    return procedurePerformerIn(entry, readMap(entry, u"metadata"));
 }
 
 QString procedurePerformerLine(const QJsonObject& entry)
@@ -141,56 +181,60 @@ int procedureRecordCount(const JsonList& records)
         records, [](const QJsonObject& entry) { return readText(entry, u"record_type") == u"agendamento"; }));
 }
 
-JsonList rankedProcedures(const JsonList& records)
+JsonList rankedProcedures(const JsonList& records) { return rankProcedures(records).ranked; }
+
+ProcedureRanking rankProcedures(const JsonList& records)
 {
-    JsonList executions;
+    std::vector<RankedExecution> executions;
     QHash<QString, QSet<qint64>> foldedMinutes;
     for (const QJsonObject& entry : records) {
         if (readText(entry, u"record_type") != u"agendamento")
             continue;
-        executions.append(entry);
-        for (const QString& name : additionalProcedures(entry))
-            foldedMinutes[name.toLower()].insert(procedureMinuteKey(entry));
+        const QJsonObject metadata = readMap(entry, u"metadata");
+        RankedExecution execution { entry, metadata, procedureInstant(entry), procedureNameIn(entry, metadata) };
+        const QStringList folded = procedureNamesIn(readArray(execution.metadata, u"additional_procedures"));
+        execution.foldsOthers = !folded.isEmpty();
+        for (const QString& name : folded)
+            foldedMinutes[name.toLower()].insert(procedureMinuteKey(execution.instant));
+        executions.push_back(std::move(execution));
     }
-    JsonList kept;
-    QHash<QString, qsizetype> byAppointment;
-    for (const QJsonObject& entry : executions) {
-        // Only a name some record folded in has its minute read.
-        const auto folded = foldedMinutes.isEmpty() ? foldedMinutes.cend()
-                                                    : foldedMinutes.constFind(procedureName(entry).trimmed().toLower());
-        if (folded != foldedMinutes.cend() && additionalProcedures(entry).isEmpty()) {
-            const qint64 minute = procedureMinuteKey(entry);
-            if (folded->contains(minute) || folded->contains(minute - 1) || folded->contains(minute + 1))
-                continue;
-        }
-        const QString appointment = recordValueText(readMap(entry, u"metadata").value(u"appointment_id"));
+    std::vector<RankedExecution> kept;
+    kept.reserve(executions.size());
+    QHash<QString, size_t> byAppointment;
+    for (RankedExecution& execution : executions) {
+        if (procedureFoldedAway(execution, foldedMinutes))
+            continue;
+        const QString appointment = recordValueText(execution.metadata.value(u"appointment_id"));
         if (appointment.isEmpty()) {
-            kept.append(entry);
+            kept.push_back(std::move(execution));
             continue;
         }
         const auto at = byAppointment.constFind(appointment);
         if (at == byAppointment.cend()) {
             byAppointment.insert(appointment, kept.size());
-            kept.append(entry);
+            kept.push_back(std::move(execution));
             continue;
         }
-        const QJsonObject& held = kept[*at];
+        RankedExecution& held = kept[*at];
         const int heldScore = procedureScore(held);
-        const int score = procedureScore(entry);
-        if (score > heldScore || (score == heldScore && procedureInstant(entry) > procedureInstant(held)))
-            kept[*at] = entry;
+        const int score = procedureScore(execution);
+        if (score > heldScore || (score == heldScore && execution.instant > held.instant))
+            held = std::move(execution);
     }
-    // Each time is read once, not at every comparison.
-    std::vector<std::pair<QDateTime, QJsonObject>> timed;
-    timed.reserve(size_t(kept.size()));
-    for (const QJsonObject& entry : std::as_const(kept))
-        timed.emplace_back(procedureInstant(entry), entry);
-    std::ranges::stable_sort(timed, [](const auto& a, const auto& b) { return a.first > b.first; });
-    JsonList ranked;
-    ranked.reserve(kept.size());
-    for (auto& [at, entry] : timed)
-        ranked.append(std::move(entry));
-    return ranked;
+    std::ranges::stable_sort(kept, [](const auto& a, const auto& b) { return a.instant > b.instant; });
+    ProcedureRanking ranking;
+    ranking.recordCount = int(executions.size());
+    ranking.ranked.reserve(qsizetype(kept.size()));
+    QSet<QString> names;
+    QSet<QString> performers;
+    for (RankedExecution& execution : kept) {
+        procedureAddDistinct(names, execution.name);
+        procedureAddDistinct(performers, procedurePerformerIn(execution.entry, execution.metadata));
+        ranking.ranked.append(std::move(execution.entry));
+    }
+    ranking.names = procedureSorted(names);
+    ranking.performers = procedureSorted(performers);
+    return ranking;
 }
 
 bool ProcedureFilter::isActive() const
@@ -206,6 +250,7 @@ JsonList filterProcedures(
     JsonList shown;
     // Only what a filter asks for is read from each entry.
     const bool byName = !filter.category.isEmpty() || !filter.procedure.isEmpty() || !query.isEmpty();
+    RecordDayReader days(clock);
     for (const QJsonObject& entry : ranked) {
         const QString name = byName ? procedureName(entry) : QString();
         if (!filter.category.isEmpty() && !catalog.admits(name, filter.category, filter.subcategory))
@@ -215,7 +260,7 @@ JsonList filterProcedures(
         if (!filter.procedure.isEmpty() && name != filter.procedure)
             continue;
         if (filter.start && filter.end) {
-            const QDate day = clock.at(procedureInstant(entry)).date();
+            const QDate day = days.dayOf(procedureInstant(entry));
             if (day < *filter.start || day > *filter.end)
                 continue;
         }
@@ -228,16 +273,10 @@ JsonList filterProcedures(
 }
 
 QStringList procedureNameOptions(
-    const JsonList& ranked, const ProcedureCatalog& catalog, const QString& category, const QString& subcategory)
+    QStringList names, const ProcedureCatalog& catalog, const QString& category, const QString& subcategory)
 {
-    QStringList names = procedureDistinctSorted(ranked, &procedureName);
     names.removeIf([&](const QString& name) { return !catalog.admits(name, category, subcategory); });
     return names;
-}
-
-QStringList procedurePerformerOptions(const JsonList& ranked)
-{
-    return procedureDistinctSorted(ranked, &procedurePerformerName);
 }
 
 ProcedureSignatureBadge procedureSignatureBadge(const std::optional<QJsonObject>& signature, const ClinicClock& clock)

@@ -27,6 +27,18 @@ QString procedureAppointmentKey(const QJsonObject& entry);
 JsonList rankedProcedures(const JsonList& records);
 int procedureRecordCount(const JsonList& records);
 
+// The ranking with what the tab's pickers offer, each record read once.
+struct ProcedureRanking
+{
+    JsonList ranked;
+    // The procedure records before the ranking (procedureRecordCount).
+    int recordCount = 0;
+    // The ranked rows' names and performers, each once, in character order.
+    QStringList names;
+    QStringList performers;
+};
+ProcedureRanking rankProcedures(const JsonList& records);
+
 struct ProcedureFilter
 {
     QString search;
@@ -51,10 +63,9 @@ void applySavedProcedureDefaults(
 // Days are the clinic's. Categories filter only once the catalogue is known.
 JsonList filterProcedures(
     const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock, const ProcedureCatalog& catalog);
-// The services to pick, narrowed to the chosen category or subcategory.
-QStringList procedureNameOptions(const JsonList& ranked, const ProcedureCatalog& catalog = {},
-    const QString& category = {}, const QString& subcategory = {});
-QStringList procedurePerformerOptions(const JsonList& ranked);
+// The services to pick (a ranking's names), narrowed to the chosen category or subcategory.
+QStringList procedureNameOptions(QStringList names, const ProcedureCatalog& catalog = {}, const QString& category = {},
+    const QString& subcategory = {});
 
 struct ProcedureSignatureBadge
 {

@@ -113,8 +113,12 @@ QString recordValueText(const QJsonValue& value)
 {
     if (value.isString())
         return value.toString().trimmed();
-    if (value.isDouble())
-        return jsonIdAsString(value).value_or(QString::number(value.toDouble())).trimmed();
+    if (value.isDouble()) {
+        // The fallback is formatted only when needed: formatting a double is slow, and every row reads ids.
+        if (const std::optional<QString> whole = jsonIdAsString(value))
+            return whole->trimmed();
+        return QString::number(value.toDouble()).trimmed();
+    }
     if (value.isBool())
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return {};

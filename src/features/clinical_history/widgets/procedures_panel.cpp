@@ -8,7 +8,6 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
-#include "core/time/service_instant.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -16,6 +15,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/services/procedure_catalog_source.h"
 #include "features/clinical_history/widgets/lazy_record_model.h"
@@ -196,20 +196,20 @@ void ProceduresPanel::clearFilters()
 void ProceduresPanel::refresh()
 {
     m_drawnRecords = m_record.state->records();
-    const int total = procedureRecordCount(m_drawnRecords);
+    const ProcedureRanking ranking = rankProcedures(m_drawnRecords);
+    const int total = ranking.recordCount;
     m_header->setSubtitle(QStringLiteral("%1 %2").arg(total).arg(
         total == 1 ? QStringLiteral("procedimento registrado") : QStringLiteral("procedimentos registrados")));
-    const JsonList ranked = rankedProcedures(m_drawnRecords);
     refreshCategories();
-    const QStringList names = procedureNameOptions(ranked, catalog(), m_filter.category, m_filter.subcategory);
+    const QStringList names = procedureNameOptions(ranking.names, catalog(), m_filter.category, m_filter.subcategory);
     m_procedures->setOptions(allThenNamedOptions(QStringLiteral("Todos os serviços"), names));
     m_procedures->setValue(m_filter.procedure.isEmpty() ? QVariant(QString()) : QVariant(m_filter.procedure));
     m_procedures->setVisible(!names.isEmpty());
-    const QStringList performers = procedurePerformerOptions(ranked);
+    const QStringList& performers = ranking.performers;
     m_performers->setOptions(allThenNamedOptions(QStringLiteral("Todos os profissionais"), performers));
     m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
     m_performers->setVisible(!performers.isEmpty());
-    m_ranked = ranked;
+    m_ranked = ranking.ranked;
     refreshList();
 }
 
@@ -230,29 +230,33 @@ void ProceduresPanel::refreshList()
 {
     m_filterBar->setHasActiveFilters(m_filter.isActive());
     m_shown = filterProcedures(m_ranked, m_filter, m_clock, catalog());
-    QStringList days;
+    QList<std::optional<qint64>> instants;
+    QList<std::optional<QDate>> days;
     QList<bool> startsDay;
+    instants.reserve(m_shown.size());
     days.reserve(m_shown.size());
     startsDay.reserve(m_shown.size());
-    std::optional<std::optional<QDate>> lastDay;
+    RecordDayReader dayReader(m_clock);
     for (const QJsonObject& entry : std::as_const(m_shown)) {
-        const std::optional<QDateTime> at = serviceClinicTime(entry.value(u"recorded_at"), m_clock);
-        const std::optional<QDate> day = at ? std::optional(at->date()) : std::nullopt;
-        // The heading is written once per day: the rows come newest first.
-        startsDay.append(!lastDay || *lastDay != day);
-        days.append(startsDay.back() ? procedureDayHeading(day) : QString());
-        lastDay = day;
+        const std::optional<qint64> at = recordInstantMsecs(entry.value(u"recorded_at"));
+        const std::optional<QDate> day = at ? std::optional(dayReader.dayOf(*at)) : std::nullopt;
+        // A heading opens each day: the rows come newest first.
+        startsDay.append(days.isEmpty() || days.back() != day);
+        instants.append(at);
+        days.append(day);
     }
     // A redraw (filters, signatures, reloads) keeps the list where the user had scrolled to.
     const int scrolled = m_list->verticalScrollBar()->value();
-    // A row's look is worked out when it is first drawn, from the panel's state of this redraw.
+    // A row's look, its day's heading included, is worked out when it is first drawn, from the panel's state
+    // of this redraw.
     m_model->setRows(
         int(m_shown.size()),
-        [this, days](int row) {
-            const QJsonObject& entry = m_shown.at(row);
-            QJsonObject look = rowOf(entry, serviceClinicTime(entry.value(u"recorded_at"), m_clock));
-            if (!days.at(row).isEmpty())
-                look.insert(QStringLiteral("procedure_day"), days.at(row));
+        [this, instants, days, startsDay](int row) {
+            const std::optional<qint64> at = instants.at(row);
+            QJsonObject look
+                = rowOf(m_shown.at(row), at ? std::optional(recordClinicTime(*at, m_clock)) : std::nullopt);
+            if (startsDay.at(row))
+                look.insert(QStringLiteral("procedure_day"), procedureDayHeading(days.at(row)));
             return look;
         },
         startsDay);

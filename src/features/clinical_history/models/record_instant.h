@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonValue>
+
+#include <optional>
+
+namespace oravela {
+
+class ClinicClock;
+
+// A service instant as milliseconds since the epoch, read as parseServiceInstant reads it. The shapes the
+// service writes ("2026-12-18T13:00:00Z", with milliseconds or an offset) are read by hand: the history and
+// the procedures tab read thousands of them per redraw, and QDateTime's own reader is slow.
+std::optional<qint64> recordInstantMsecs(const QJsonValue& value);
+
+// The clinic's wall-clock time and day of an instant, as ClinicClock::at gives them.
+QDateTime recordClinicTime(qint64 msecs, const ClinicClock& clock);
+QDate recordClinicDay(qint64 msecs, const ClinicClock& clock);
+
+// The clinic days of many instants, as recordClinicDay gives them. Where the clinic runs on the computer's
+// zone each conversion is slow, so the span of instants known to fall on the last day read is kept: from
+// that day's first instant up to the latest one read, both at the same UTC offset (no zone changes twice
+// in a day, so none changed between them).
+class RecordDayReader
+{
+public:
+    explicit RecordDayReader(const ClinicClock& clock);
+
+    QDate dayOf(qint64 msecs);
+
+private:
+    const ClinicClock& m_clock;
+    QDate m_day;
+    qint64 m_first = 0;
+    qint64 m_last = -1;
+    int m_offset = 0;
+};
+
+} // namespace oravela
