@@ -2,6 +2,7 @@
 // copying a selection from wherever the focus is, the split row's share and bounds, the banner's header
 // and the embedded settings section's faces.
 
+#include "core/theme/plain_text_labels.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/pressable_widget.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace oravela;
 using oravela::tests::KitTest;
@@ -163,7 +165,8 @@ TEST_F(SelectionTest, OneSelectionAcrossLabelsAndTheContextMenuCopiesIt)
     EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
 }
 
-// Inside an area a click on a label still reaches the card under it, also through an area nested in a card; only a drag
+// Inside an area a click on a label still reaches the card under it, also through an area nested in a card, and a
+// link in a label still opens; only a drag
 // over a label's text selects it, and only until the next press.
 TEST_F(SelectionTest, AClickOnALabelReachesWhatLiesUnderItAndADragSelects)
 {
@@ -179,6 +182,9 @@ TEST_F(SelectionTest, AClickOnALabelReachesWhatLiesUnderItAndADragSelects)
     column->addWidget(bodyCard);
     auto* loose = new QLabel(QStringLiteral("Queixa principal"));
     column->addWidget(loose);
+    auto* link = new QLabel;
+    showOwnMarkup(link, QStringLiteral("<a href=\"ficha\">Abrir ficha</a>"));
+    column->addWidget(link);
     place(new ReliableSelectionArea(content));
     QCoreApplication::sendPostedEvents();
     tests::settleLayouts();
@@ -209,6 +215,24 @@ TEST_F(SelectionTest, AClickOnALabelReachesWhatLiesUnderItAndADragSelects)
     EXPECT_FALSE(loose->textInteractionFlags() & Qt::TextSelectableByMouse);
     QTest::mouseDClick(loose, Qt::LeftButton, {}, tests::labelTextPoint(loose, 9));
     EXPECT_EQ(loose->selectedText(), QStringLiteral("principal"));
+
+    // The same through the window, as the platform delivers a press and the moves that follow it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    QWindow* window = m_window.windowHandle();
+    const auto inWindow
+        = [this](QLabel* label, int index) { return label->mapTo(&m_window, tests::labelTextPoint(label, index)); };
+    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(cardText, 2));
+    EXPECT_EQ(cardClicks, 4);
+    EXPECT_FALSE(loose->hasSelectedText());
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(loose, 0));
+    QTest::mouseMove(window, inWindow(loose, 3));
+    QTest::mouseMove(window, inWindow(loose, 6));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(loose, 6));
+    EXPECT_EQ(loose->selectedText(), QStringLiteral("Queixa"));
+    QStringList links;
+    QObject::connect(link, &QLabel::linkActivated, [&links](const QString& target) { links.append(target); });
+    QTest::mouseClick(window, Qt::LeftButton, {}, link->mapTo(&m_window, QPoint(8, link->height() / 2)));
+    EXPECT_EQ(links, QStringList { QStringLiteral("ficha") });
 }
 
 // A record body drawn without labels: a drag selects across its lines (painted as selected), Ctrl+C copies them
