@@ -219,6 +219,11 @@ TEST_F(SelectionTest, AClickOnALabelReachesWhatLiesUnderItAndADragSelects)
     // The same through the window, as the platform delivers a press and the moves that follow it.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     QWindow* window = m_window.windowHandle();
+    // Buttons that presses sent straight to widgets left down in the application's view are let go first.
+    for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton }) {
+        if (QGuiApplication::mouseButtons() & button)
+            QTest::mouseRelease(window, button, {}, QPoint(1, 1));
+    }
     const auto inWindow
         = [this](QLabel* label, int index) { return label->mapTo(&m_window, tests::labelTextPoint(label, index)); };
     QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(cardText, 2));
