@@ -10,6 +10,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
 #include "features/patients/screens/patients_screen.h"
 
 #include "fake_service.h"
@@ -20,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -201,6 +203,58 @@ void BM_PatientsFiftyPagesMemory(benchmark::State& state)
 
 } // namespace
 
+namespace {
+
+// Nanoseconds to build the page, load its rows and draw its first frame, bare or inside the selection area
+// the root puts around every page.
+qint64 patientsBenchBuildAndDrawNs(bool inSelectionArea)
+{
+    return patientsBenchElapsedNs([inSelectionArea] {
+        QWidget window;
+        window.resize(1280, 800);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget* host = &window;
+        if (inSelectionArea) {
+            host = new QWidget;
+            layout->addWidget(new ReliableSelectionArea(host, std::nullopt, &window));
+            layout = new QVBoxLayout(host);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        auto* screen = new PatientsScreen({}, host);
+        layout->addWidget(screen);
+        window.show();
+        PatientsPageBenchSetup::settle(screen);
+        benchmark::DoNotOptimize(window.grab());
+    });
+}
+
+// The same page built and drawn bare and inside the selection area, in the same iterations.
+void BM_PatientsPageInSelectionAreaVersusBare(benchmark::State& state)
+{
+    PatientsPageBenchSetup setup;
+    patientsBenchBuildAndDrawNs(false);
+    qint64 bareNs = 0;
+    qint64 wrappedNs = 0;
+    bool wrappedFirst = false;
+    for (auto _ : state) {
+        // Taking turns at going first, so neither gains from what the other left warm.
+        if (wrappedFirst)
+            wrappedNs += patientsBenchBuildAndDrawNs(true);
+        bareNs += patientsBenchBuildAndDrawNs(false);
+        if (!wrappedFirst)
+            wrappedNs += patientsBenchBuildAndDrawNs(true);
+        wrappedFirst = !wrappedFirst;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["bare_us"] = double(bareNs) / iterations / 1e3;
+    state.counters["in_area_us"] = double(wrappedNs) / iterations / 1e3;
+    state.counters["in_area_over_bare"] = double(wrappedNs) / double(bareNs);
+}
+
+} // namespace
+
 BENCHMARK(BM_PatientsAnswerParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PatientsAnswerToRowsVersusParse)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientsPageInSelectionAreaVersusBare)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatientsFiftyPagesMemory)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
 #include "core/widgets/foundation/app_scroll_behavior.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/foundation/text_area_tab_keys.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/update/force_update_gate.h"
@@ -77,7 +78,10 @@ void OravelaApp::showRoutedContent()
 {
     if (m_routedContent)
         return;
-    auto* gate = new ForceUpdateGate(m_overlay);
+    // Every page's text can be selected and copied. The area is in place before the page is built into it, so
+    // nothing built is moved (and styled again) afterwards.
+    auto* gate = new ForceUpdateGate;
+    auto* selection = new ReliableSelectionArea(gate, std::nullopt, m_overlay);
     QWidget* content = m_source.createRoutedContent(gate);
     if (!content)
         content = new QWidget(gate);
@@ -86,7 +90,7 @@ void OravelaApp::showRoutedContent()
     // The routed page usually covers the content box entirely, and Qt then paints only the page: watch
     // every paint until one lands inside the routed content.
     qApp->installEventFilter(this);
-    m_overlay->setContent(gate);
+    m_overlay->setContent(selection);
 }
 
 void OravelaApp::resizeEvent(QResizeEvent* event)

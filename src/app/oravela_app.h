@@ -12,7 +12,7 @@ class RootContentSource;
 // and wraps the content in the app-wide layers:
 //   - the capture area (what a screen capture shows), holding the root overlay: the content (the waiting
 //     screen while a session restore lasts more than a moment, then the routed content behind the
-//     force-update gate) with the notices above it;
+//     force-update gate, inside the selection area of every page) with the notices above it;
 //   - app-level layers above the capture area, which captures never show, and the update banner.
 class OravelaApp : public QWidget
 {

@@ -15,6 +15,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/auth/login_screen.h"
 #include "features/home/shell_hooks.h"
@@ -136,7 +137,10 @@ TEST(Program, ShowsTheLoginRouteWithoutAWaitingScreenWhenTheRestoreEndsAtOnce)
     QObject::connect(&runtime, &AppRuntime::routedContentDrawn, [&drawn] { drawn = true; });
 
     ASSERT_TRUE(waitUntil([app] { return app->isShowingRoutedContent(); }));
-    EXPECT_TRUE(qobject_cast<ForceUpdateGate*>(app->overlay()->content()));
+    // The gate and the pages inside it lie in the selection area of every page.
+    auto* selection = qobject_cast<ReliableSelectionArea*>(app->overlay()->content());
+    ASSERT_TRUE(selection);
+    EXPECT_TRUE(selection->findChild<ForceUpdateGate*>(QString(), Qt::FindDirectChildrenOnly));
     auto* routed = qobject_cast<RouterView*>(app->routedContent());
     ASSERT_TRUE(routed);
     EXPECT_TRUE(qobject_cast<LoginScreen*>(routed->page()));

@@ -324,7 +324,6 @@ void AppointmentDetailDialog::redraw()
         = recentNoShowCount(m_history.value_or(JsonList {}), readProvider(clinicClockProvider).currentInstant());
     m_header->showAppointment(m_current, m_patient, noShows, bool(m_options.navigate));
     m_general->showAppointment(m_current);
-    m_generalArea->makeTextSelectable();
     DetailActionsPlan plan = detailActionsPlan(m_current, m_options.primaryAction, m_options.hidden);
     if (!m_options.navigate && plan.lead == DetailActionsPlan::Lead::record)
         plan.lead = DetailActionsPlan::Lead::none;

@@ -19,6 +19,7 @@
 #include "../rich_text/rich_text_test_json.h"
 #include "kit_test.h"
 #include "screenshot.h"
+#include "text_drag.h"
 #include "wait_for.h"
 
 #include <QApplication>
@@ -368,8 +369,10 @@ TEST_F(RichTextEditorTest, FocusInTheEditorClearsThePageSelection)
     auto* editor = new RichTextEditor(&controller, {});
     column->addWidget(editor);
     place(new ReliableSelectionArea(content));
+    // Shown and laid out, as the user sees it before dragging over it.
+    QCoreApplication::sendPostedEvents();
     tests::settleLayouts();
-    label->setSelection(0, 5);
+    tests::dragOverLabel(label, 0, 5);
     ASSERT_TRUE(label->hasSelectedText());
     editor->textEdit()->setFocus();
     QApplication::processEvents();

@@ -2,8 +2,10 @@
 // copying a selection from wherever the focus is, the split row's share and bounds, the banner's header
 // and the embedded settings section's faces.
 
+#include "core/theme/plain_text_labels.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/foundation/select_on_pointer_down.h"
 #include "core/widgets/notices/collapsible_banner.h"
@@ -12,18 +14,23 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/resizable_split_row.h"
 #include "core/widgets/page/split_drag_handle.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 
 #include "kit_test.h"
+#include "screenshot.h"
+#include "text_drag.h"
 #include "wait_for.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QJsonValue>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace oravela;
 using oravela::tests::KitTest;
@@ -99,9 +106,7 @@ TEST_F(SelectionTest, CopyTakesTheDialogsSelectionUntilTheDialogCloses)
         new QLabel(QStringLiteral("Dor de cabeça Repouso")), QStringLiteral("Dor de cabeça\nRepouso"));
     dialog->show();
     auto* dialogLabel = dialog->findChild<QLabel*>();
-    ASSERT_TRUE(dialogLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
-    dialogLabel->setSelection(4, 17);
-    QTest::mouseRelease(dialogLabel, Qt::LeftButton, {}, QPoint(1, 1));
+    tests::dragOverLabel(dialogLabel, 4, 21);
     QTest::keyClick(pageLabel, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
 
@@ -128,9 +133,8 @@ TEST_F(SelectionTest, OneSelectionAcrossLabelsAndTheContextMenuCopiesIt)
     QLabel* otherLabel = other->findChild<QLabel*>();
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    body->setSelection(4, 17);
-    QTest::mouseRelease(body, Qt::LeftButton, {}, QPoint(1, 1));
-    title->setSelection(0, 3);
+    tests::dragOverLabel(body, 4, 21);
+    ASSERT_EQ(body->selectedText(), QStringLiteral("de cabeça Repouso"));
     QTest::mousePress(title, Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_FALSE(body->hasSelectedText()) << "a new press leaves one selection in the area";
     clipboard->setText(QStringLiteral("antes"));
@@ -138,7 +142,7 @@ TEST_F(SelectionTest, OneSelectionAcrossLabelsAndTheContextMenuCopiesIt)
     EXPECT_EQ(clipboard->text(), QStringLiteral("antes")) << "the cleared selection is not copied from elsewhere";
     QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(1, 1));
 
-    body->setSelection(4, 17);
+    tests::dragOverLabel(body, 4, 21);
     QTest::mousePress(body, Qt::RightButton, {}, QPoint(1, 1));
     EXPECT_TRUE(body->hasSelectedText()) << "a right press keeps the selection for the menu";
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(1, 1), body->mapToGlobal(QPoint(1, 1)));
@@ -159,6 +163,124 @@ TEST_F(SelectionTest, OneSelectionAcrossLabelsAndTheContextMenuCopiesIt)
     copy->trigger();
     menu->close();
     EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
+}
+
+// Inside an area a click on a label still reaches the card under it, also through an area nested in a card, and a
+// link in a label still opens; only a drag
+// over a label's text selects it, and only until the next press.
+TEST_F(SelectionTest, AClickOnALabelReachesWhatLiesUnderItAndADragSelects)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* card = new PressableWidget;
+    auto* cardText = new QLabel(QStringLiteral("Ana Beatriz Souza"));
+    (new QVBoxLayout(card))->addWidget(cardText);
+    column->addWidget(card);
+    auto* bodyCard = new PressableWidget;
+    auto* bodyText = new QLabel(QStringLiteral("Evolução do dia"));
+    (new QVBoxLayout(bodyCard))->addWidget(new ReliableSelectionArea(bodyText));
+    column->addWidget(bodyCard);
+    auto* loose = new QLabel(QStringLiteral("Queixa principal"));
+    column->addWidget(loose);
+    auto* link = new QLabel;
+    showOwnMarkup(link, QStringLiteral("<a href=\"ficha\">Abrir ficha</a>"));
+    column->addWidget(link);
+    place(new ReliableSelectionArea(content));
+    QCoreApplication::sendPostedEvents();
+    tests::settleLayouts();
+    int cardClicks = 0;
+    int bodyCardClicks = 0;
+    QObject::connect(card, &PressableWidget::clicked, [&cardClicks] { ++cardClicks; });
+    QObject::connect(bodyCard, &PressableWidget::clicked, [&bodyCardClicks] { ++bodyCardClicks; });
+
+    QTest::mouseClick(cardText, Qt::LeftButton, {}, tests::labelTextPoint(cardText, 2));
+    QTest::mouseClick(bodyText, Qt::LeftButton, {}, tests::labelTextPoint(bodyText, 2));
+    EXPECT_EQ(cardClicks, 1);
+    EXPECT_EQ(bodyCardClicks, 1);
+    // A drag that starts on the card is the card's: its press and release are a click there.
+    tests::dragOverLabel(cardText, 0, 3);
+    EXPECT_FALSE(cardText->hasSelectedText());
+    EXPECT_EQ(cardClicks, 2);
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("antes"));
+    tests::dragOverLabel(loose, 0, 6);
+    EXPECT_EQ(loose->selectedText(), QStringLiteral("Queixa"));
+    QTest::keyClick(loose, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Queixa"));
+    // The next press drops the selection, and the label lets the clicks through again.
+    QTest::mouseClick(cardText, Qt::LeftButton, {}, tests::labelTextPoint(cardText, 2));
+    EXPECT_EQ(cardClicks, 3);
+    EXPECT_FALSE(loose->hasSelectedText());
+    EXPECT_FALSE(loose->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTest::mouseDClick(loose, Qt::LeftButton, {}, tests::labelTextPoint(loose, 9));
+    EXPECT_EQ(loose->selectedText(), QStringLiteral("principal"));
+
+    // The same through the window, as the platform delivers a press and the moves that follow it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    QWindow* window = m_window.windowHandle();
+    // Buttons that presses sent straight to widgets left down in the application's view are let go first.
+    for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton }) {
+        if (QGuiApplication::mouseButtons() & button)
+            QTest::mouseRelease(window, button, {}, QPoint(1, 1));
+    }
+    const auto inWindow
+        = [this](QLabel* label, int index) { return label->mapTo(&m_window, tests::labelTextPoint(label, index)); };
+    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(cardText, 2));
+    EXPECT_EQ(cardClicks, 4);
+    EXPECT_FALSE(loose->hasSelectedText());
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(loose, 0));
+    QTest::mouseMove(window, inWindow(loose, 3));
+    QTest::mouseMove(window, inWindow(loose, 6));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(loose, 6));
+    EXPECT_EQ(loose->selectedText(), QStringLiteral("Queixa"));
+    QStringList links;
+    QObject::connect(link, &QLabel::linkActivated, [&links](const QString& target) { links.append(target); });
+    QTest::mouseClick(window, Qt::LeftButton, {}, link->mapTo(&m_window, QPoint(8, link->height() / 2)));
+    EXPECT_EQ(links, QStringList { QStringLiteral("ficha") });
+}
+
+// A record body drawn without labels: a drag selects across its lines (painted as selected), Ctrl+C copies them
+// with the source's line breaks, a double click takes a word, a press elsewhere drops the selection and a click on
+// it still reaches the card it lies in.
+TEST_F(SelectionTest, ADragOverARichBodySelectsItAndCopiesItsLines)
+{
+    const QString source = QStringLiteral("Queixa: dor lombar\nConduta: repouso\nRetorno em 7 dias");
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* title = new QLabel(QStringLiteral("Evolução"));
+    column->addWidget(title);
+    auto* body = new RichContentPreview(source, QJsonValue());
+    column->addWidget(new ReliableSelectionArea(body, source));
+    auto* card = new PressableWidget;
+    auto* cardBody = new RichContentPreview(QStringLiteral("Nota curta"), QJsonValue(), {}, card);
+    (new QVBoxLayout(card))->addWidget(cardBody);
+    column->addWidget(card);
+    column->addStretch();
+    place(new ReliableSelectionArea(content));
+    QCoreApplication::sendPostedEvents();
+    tests::settleLayouts();
+    int cardClicks = 0;
+    QObject::connect(card, &PressableWidget::clicked, [&cardClicks] { ++cardClicks; });
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QImage before = body->grab().toImage();
+
+    tests::dragAcross(body, QPoint(0, 2), QPoint(body->width() - 1, body->height() - 1));
+    EXPECT_EQ(body->selectedText(), source);
+    EXPECT_NE(body->grab().toImage(), before) << "the selection is painted";
+    tests::grabToPng(&m_window, QStringLiteral("selection_rich_body"));
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(body, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), source);
+
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(body->selectedText().isEmpty());
+    EXPECT_EQ(body->grab().toImage(), before);
+    QTest::mouseDClick(body, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(body->selectedText(), QStringLiteral("Queixa"));
+    QTest::mouseClick(cardBody, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(cardClicks, 1);
+    EXPECT_TRUE(body->selectedText().isEmpty());
 }
 
 using SplitRowTest = KitTest;

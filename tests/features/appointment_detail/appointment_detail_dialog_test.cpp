@@ -28,6 +28,7 @@
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "text_drag.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -329,9 +330,7 @@ TEST_F(AppointmentDetailDialogTest, TheVisitsFactsAreSelectedAndCopiedOneSelecti
     QLabel* room = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (service = labelShowing("Limpeza de pele")) && (room = labelShowing("Sala 1")); }));
-    ASSERT_TRUE(service->textInteractionFlags() & Qt::TextSelectableByMouse);
-    service->setSelection(0, 7);
-    QTest::mouseRelease(service, Qt::LeftButton, {}, QPoint(1, 1));
+    tests::dragOverLabel(service, 0, 7);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("antes"));
     QTest::keyClick(room, Qt::Key_C, Qt::ControlModifier);

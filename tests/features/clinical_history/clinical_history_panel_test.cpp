@@ -2,14 +2,20 @@
 // filtering by type, period and author, searching, opening entries whose ids collide across sources,
 // an open entry surviving a reload, and attachments opened only through the service-link check.
 
+#include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 #include "features/patient_documents/widgets/move_document_dialog.h"
 
 #include "history_panel_fixture.h"
+#include "screenshot.h"
+#include "text_drag.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QJsonArray>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -218,6 +224,36 @@ TEST_F(ClinicalHistoryPanelTest, AnEntrysDotsPreviewItsFilesAndTheLastCircleList
     EXPECT_TRUE(shows(list, "Anexos (5)"));
     EXPECT_EQ(list->findChildren<QWidget*>("attachmentListRow").size(), 5);
     list->close();
+}
+
+// The entry's text is selected with the mouse and copied with its own line breaks; a press elsewhere drops it.
+TEST_F(ClinicalHistoryPanelTest, TheEntrysBodyIsSelectedAndCopiedWithItsLines)
+{
+    const QString body = QStringLiteral("Queixa: dor lombar\nConduta: repouso\nRetorno em 7 dias");
+    devService().store().update("medical_records", "2", { { "body", body }, { "body_delta", QJsonValue::Null } });
+    open();
+    RecordViewDialog* viewer = openItem("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    auto* preview = findNamed<RichContentPreview>(viewer, "recordBodyPreview");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(waitUntil([preview] { return preview->isVisible() && preview->height() > 0; }));
+    dragAcross(preview, QPoint(0, 2), QPoint(preview->width() - 1, preview->height() - 1));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(preview, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), body);
+    grabDialogToPng(viewer, QStringLiteral("record_body_selected_1366"));
+    resizeWindow(1024, 700);
+    grabDialogToPng(viewer, QStringLiteral("record_body_selected_1024"));
+
+    QLabel* title = nullptr;
+    for (QLabel* label : viewer->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == u"Retorno")
+            title = label;
+    ASSERT_TRUE(title);
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(preview->selectedText().isEmpty());
+    viewer->close();
 }
 
 TEST_F(ClinicalHistoryPanelTest, ArchiveClosesOnlyAfterTheServiceAgreed)

@@ -3,30 +3,63 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/selection_registry.h"
+#include "core/widgets/foundation/text_selection_target.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
 
-// The labels of this area, not those of an area nested in it.
-QList<QLabel*> ownSelectableLabels(const ReliableSelectionArea* area)
+// The nearest area around the widget within its window.
+ReliableSelectionArea* areaAround(const QWidget* widget)
 {
-    QList<QLabel*> own;
-    for (QLabel* label : area->findChildren<QLabel*>()) {
-        QWidget* owner = label->parentWidget();
-        while (owner && !qobject_cast<ReliableSelectionArea*>(owner))
-            owner = owner->parentWidget();
-        if (owner == area)
-            own.append(label);
+    if (widget->isWindow())
+        return nullptr;
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<ReliableSelectionArea*>(above))
+            return area;
+        if (above->isWindow())
+            break;
     }
-    return own;
+    return nullptr;
+}
+
+TextSelectionTarget* asTextTarget(QWidget* widget) { return dynamic_cast<TextSelectionTarget*>(widget); }
+
+// The label's selection with its blocks on lines of their own, as the rest of the program writes them.
+QString labelSelection(const QLabel* label)
+{
+    QString text = label->selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+int labelLength(const QLabel* label)
+{
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return int(label->text().size());
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.characterCount() - 1;
+}
+
+void sendLeftButton(QWidget* to, QEvent::Type type, QPoint globalPos)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(
+        type, to->mapFromGlobal(QPointF(globalPos)), QPointF(globalPos), button, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
 }
 
 } // namespace
@@ -41,7 +74,6 @@ ReliableSelectionArea::ReliableSelectionArea(QWidget* content, std::optional<QSt
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(content);
     m_registry->add(this);
-    makeTextSelectable();
 }
 
 ReliableSelectionArea::~ReliableSelectionArea()
@@ -50,18 +82,7 @@ ReliableSelectionArea::~ReliableSelectionArea()
         m_registry->remove(this);
 }
 
-void ReliableSelectionArea::makeTextSelectable()
-{
-    // Labels that were selectable already are watched too, so copying and the single selection cover them.
-    static const char* const watched = "reliableSelectionWatched";
-    for (QLabel* label : ownSelectableLabels(this)) {
-        if (label->property(watched).toBool())
-            continue;
-        label->setProperty(watched, true);
-        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
-        label->installEventFilter(this);
-    }
-}
+ReliableSelectionArea* ReliableSelectionArea::around(const QWidget* widget) { return areaAround(widget); }
 
 QString ReliableSelectionArea::withLineBreaksFrom(const QString& selected, const std::optional<QString>& source)
 {
@@ -89,11 +110,12 @@ QString ReliableSelectionArea::withLineBreaksFrom(const QString& selected, const
 
 QString ReliableSelectionArea::selectedText() const
 {
-    for (const QLabel* label : ownSelectableLabels(this)) {
-        if (label->hasSelectedText())
-            return withLineBreaksFrom(label->selectedText(), m_source);
-    }
-    return {};
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(m_holder.data()))
+        text = labelSelection(label);
+    else if (const TextSelectionTarget* target = asTextTarget(m_holder.data()))
+        text = target->selectedText();
+    return text.isEmpty() ? QString() : withLineBreaksFrom(text, m_source);
 }
 
 QString ReliableSelectionArea::resolveCopyText() const
@@ -120,19 +142,107 @@ bool ReliableSelectionArea::copySelection()
     return true;
 }
 
-void ReliableSelectionArea::startSelection(QLabel* pressed)
+void ReliableSelectionArea::clearSelection()
 {
-    for (QLabel* label : ownSelectableLabels(this)) {
-        if (label != pressed && label->hasSelectedText())
+    QWidget* holder = m_holder;
+    m_holder = nullptr;
+    if (holder) {
+        holder->removeEventFilter(this);
+        if (auto* label = qobject_cast<QLabel*>(holder)) {
             label->setSelection(0, 0);
+            // Back to a label that lets its clicks through.
+            if (m_labelBefore) {
+                label->setTextInteractionFlags(Qt::TextInteractionFlags(m_labelBefore->flags));
+                label->setFocusPolicy(m_labelBefore->focus);
+            }
+        } else if (TextSelectionTarget* target = asTextTarget(holder)) {
+            target->clearSelection();
+        }
     }
+    m_labelBefore.reset();
     if (m_registry)
         m_registry->publish(this, QString());
 }
 
-void ReliableSelectionArea::showContextMenu(QLabel* label, const QPoint& globalPos)
+void ReliableSelectionArea::notePress(QWidget* pressed)
 {
-    auto* menu = new QMenu(label);
+    if (pressed == m_holder && !m_labelBefore)
+        return;
+    clearSelection();
+    auto* label = qobject_cast<QLabel*>(pressed);
+    if (label && (label->textInteractionFlags() & Qt::TextSelectableByMouse) && areaAround(label) == this)
+        hold(label);
+}
+
+void ReliableSelectionArea::hold(QWidget* target)
+{
+    if (m_holder == target)
+        return;
+    clearSelection();
+    m_holder = target;
+    target->installEventFilter(this);
+}
+
+// The held label selects for as long as it holds the selection; one that selects by itself is left alone.
+void ReliableSelectionArea::makeSelectable(QLabel* label)
+{
+    if (label->textInteractionFlags() & Qt::TextSelectableByMouse)
+        return;
+    m_labelBefore = LabelState { int(label->textInteractionFlags()), label->focusPolicy() };
+    label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+}
+
+// A label becomes selectable only now, and gets the press the area took as if it had been its own.
+void ReliableSelectionArea::startDrag(QWidget* target, QPoint pressGlobal, QPoint nowGlobal)
+{
+    auto* label = qobject_cast<QLabel*>(target);
+    TextSelectionTarget* drawn = asTextTarget(target);
+    if (!label && !(drawn && drawn->startSelectionAt(target->mapFromGlobal(pressGlobal))))
+        return;
+    hold(target);
+    if (label) {
+        makeSelectable(label);
+        sendLeftButton(label, QEvent::MouseButtonPress, pressGlobal);
+    }
+    target->setFocus(Qt::MouseFocusReason);
+    sendLeftButton(target, QEvent::MouseMove, nowGlobal);
+}
+
+void ReliableSelectionArea::selectWord(QWidget* target, QPoint globalPos)
+{
+    hold(target);
+    if (auto* label = qobject_cast<QLabel*>(target)) {
+        makeSelectable(label);
+        sendLeftButton(label, QEvent::MouseButtonPress, globalPos);
+        sendLeftButton(label, QEvent::MouseButtonDblClick, globalPos);
+    } else if (TextSelectionTarget* drawn = asTextTarget(target)) {
+        drawn->selectWordAt(target->mapFromGlobal(globalPos));
+    }
+    target->setFocus(Qt::MouseFocusReason);
+    publish();
+}
+
+void ReliableSelectionArea::selectAll(QWidget* target)
+{
+    hold(target);
+    if (auto* label = qobject_cast<QLabel*>(target)) {
+        makeSelectable(label);
+        label->setSelection(0, labelLength(label));
+    } else if (TextSelectionTarget* drawn = asTextTarget(target)) {
+        drawn->selectAllText();
+    }
+    publish();
+}
+
+void ReliableSelectionArea::publish()
+{
+    if (m_registry)
+        m_registry->publish(this, selectedText());
+}
+
+void ReliableSelectionArea::showContextMenu(QWidget* target, const QPoint& globalPos)
+{
+    auto* menu = new QMenu(target);
     menu->setObjectName(QStringLiteral("selectionContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString selected = selectedText();
@@ -144,28 +254,38 @@ void ReliableSelectionArea::showContextMenu(QLabel* label, const QPoint& globalP
             copyToClipboard(text, this);
     });
     QAction* all = menu->addAction(QStringLiteral("Selecionar tudo"));
-    connect(all, &QAction::triggered, label, [this, label] {
-        startSelection(label);
-        label->setSelection(0, int(label->text().size()));
-        if (m_registry)
-            m_registry->publish(this, selectedText());
+    QPointer<QWidget> guarded(target);
+    connect(all, &QAction::triggered, this, [this, guarded] {
+        if (guarded)
+            selectAll(guarded);
     });
     menu->popup(globalPos);
 }
 
+bool ReliableSelectionArea::takesPointer() const { return areaAround(this) == nullptr; }
+
+// Only the widget right under the pointer: a press on a card's padding is no press on its text.
+QWidget* ReliableSelectionArea::targetAt(QPoint pos) const
+{
+    QWidget* hit = childAt(pos);
+    if (auto* label = qobject_cast<QLabel*>(hit))
+        return label->text().isEmpty() ? nullptr : label;
+    return asTextTarget(hit) ? hit : nullptr;
+}
+
 bool ReliableSelectionArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (auto* label = qobject_cast<QLabel*>(watched)) {
-        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            startSelection(label);
-        if (event->type() == QEvent::ContextMenu) {
-            showContextMenu(label, static_cast<QContextMenuEvent*>(event)->globalPos());
+    if (watched == m_holder) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            publish();
+            break;
+        case QEvent::ContextMenu:
+            showContextMenu(m_holder, static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
+        default:
+            break;
         }
-        if (event->type() == QEvent::MouseButtonRelease && m_registry)
-            m_registry->publish(this, selectedText());
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
-            return copySelection();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -175,6 +295,66 @@ void ReliableSelectionArea::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy) && copySelection())
         return;
     QWidget::keyPressEvent(event);
+}
+
+// Reached only by a press nothing inside took.
+void ReliableSelectionArea::mousePressEvent(QMouseEvent* event)
+{
+    QWidget* target
+        = event->button() == Qt::LeftButton && takesPointer() ? targetAt(event->position().toPoint()) : nullptr;
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    m_press = Press { target, event->globalPosition().toPoint() };
+    event->accept();
+}
+
+void ReliableSelectionArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_press || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    const QPoint now = event->globalPosition().toPoint();
+    if ((now - m_press->globalPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const Press press = *m_press;
+    m_press.reset();
+    if (press.target) {
+        if (ReliableSelectionArea* owner = areaAround(press.target))
+            owner->startDrag(press.target, press.globalPos, now);
+    }
+}
+
+void ReliableSelectionArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_press.reset();
+    event->ignore();
+}
+
+void ReliableSelectionArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget* target
+        = event->button() == Qt::LeftButton && takesPointer() ? targetAt(event->position().toPoint()) : nullptr;
+    ReliableSelectionArea* owner = target ? areaAround(target) : nullptr;
+    if (!owner) {
+        event->ignore();
+        return;
+    }
+    m_press.reset();
+    owner->selectWord(target, event->globalPosition().toPoint());
+}
+
+void ReliableSelectionArea::contextMenuEvent(QContextMenuEvent* event)
+{
+    QWidget* target = takesPointer() ? targetAt(event->pos()) : nullptr;
+    ReliableSelectionArea* owner = target ? areaAround(target) : nullptr;
+    if (!owner) {
+        event->ignore();
+        return;
+    }
+    owner->showContextMenu(target, event->globalPos());
 }
 
 } // namespace oravela

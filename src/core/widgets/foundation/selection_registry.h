@@ -13,7 +13,8 @@ namespace oravela {
 class ReliableSelectionArea;
 
 // Every selection area of the program and the text last selected in each, so that a copy asked in one
-// area can take the selection made in another (focus in the page, selection in a dialog).
+// area can take the selection made in another (focus in the page, selection in a dialog). It watches the
+// user's presses for the areas: any left press drops the selection they hold, so there is one at a time.
 class SelectionRegistry : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     QString latestText() const;
     // The areas, most recently added first.
     QList<ReliableSelectionArea*> newestFirst() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<QPointer<ReliableSelectionArea>> m_areas;

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 namespace oravela {
@@ -134,8 +135,81 @@ QSize RichContentPreview::sizeHint() const
     return { width, heightForWidth(width) };
 }
 
+std::optional<int> RichContentPreview::positionAt(QPoint at) const
+{
+    if (!m_document || m_document->isEmpty())
+        return std::nullopt;
+    layoutForWidth(width());
+    const int position = m_document->documentLayout()->hitTest(at, Qt::FuzzyHit);
+    return position < 0 ? std::nullopt : std::optional<int>(position);
+}
+
+bool RichContentPreview::startSelectionAt(QPoint at)
+{
+    const std::optional<int> position = positionAt(at);
+    if (!position)
+        return false;
+    m_selection = QTextCursor(m_document);
+    m_selection.setPosition(*position);
+    m_selecting = true;
+    update();
+    return true;
+}
+
+void RichContentPreview::selectWordAt(QPoint at)
+{
+    if (!startSelectionAt(at))
+        return;
+    m_selection.select(QTextCursor::WordUnderCursor);
+    update();
+}
+
+void RichContentPreview::selectAllText()
+{
+    if (!m_document || m_document->isEmpty())
+        return;
+    m_selection = QTextCursor(m_document);
+    m_selection.select(QTextCursor::Document);
+    update();
+}
+
+QString RichContentPreview::selectedText() const
+{
+    if (m_selection.isNull() || !m_selection.hasSelection())
+        return {};
+    QString text = m_selection.selection().toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text;
+}
+
+void RichContentPreview::clearSelection()
+{
+    m_selecting = false;
+    if (m_selection.isNull())
+        return;
+    m_selection = QTextCursor();
+    update();
+}
+
+void RichContentPreview::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (const std::optional<int> position = positionAt(event->position().toPoint())) {
+        m_selection.setPosition(*position, QTextCursor::KeepAnchor);
+        update();
+    }
+}
+
 void RichContentPreview::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The end of a selection opens no link.
+    if (m_selecting && event->button() == Qt::LeftButton) {
+        m_selecting = false;
+        return;
+    }
     if (m_document && event->button() == Qt::LeftButton) {
         const QString link = m_document->documentLayout()->anchorAt(event->position());
         if (!link.isEmpty() && openRichTextLink(link)) {
@@ -153,7 +227,17 @@ void RichContentPreview::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     if (!m_maxLines) {
         layoutForWidth(width());
-        m_document->drawContents(&painter, rect());
+        painter.setClipRect(rect());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = rect();
+        if (!m_selection.isNull() && m_selection.hasSelection()) {
+            QAbstractTextDocumentLayout::Selection selection;
+            selection.cursor = m_selection;
+            selection.format.setBackground(palette().brush(QPalette::Highlight));
+            selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+            context.selections.append(selection);
+        }
+        m_document->documentLayout()->draw(&painter, context);
         return;
     }
     const QFontMetrics metrics(font());

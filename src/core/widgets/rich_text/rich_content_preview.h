@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/rich_text/delta.h"
+#include "core/widgets/foundation/text_selection_target.h"
 
 #include <QJsonValue>
 #include <QString>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <optional>
@@ -16,8 +18,9 @@ class RichTextEmbedObject;
 // A stored rich text shown read-only: in full, drawn exactly as the editor draws the same delta, or
 // compactly (a maximum number of lines) as one flattened text for list rows and cards. No text widget
 // is made per preview, so hundreds fit in a list. Stored HTML passes through the same reader and
-// sanitiser as the editor's, so no markup of a record reaches the screen unchecked.
-class RichContentPreview : public QWidget
+// sanitiser as the editor's, so no markup of a record reaches the screen unchecked. Inside a selection area
+// the full form's text can be selected with the mouse.
+class RichContentPreview : public QWidget, public TextSelectionTarget
 {
     Q_OBJECT
 
@@ -40,18 +43,29 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return { 0, heightForWidth(width()) }; }
 
+    bool startSelectionAt(QPoint at) override;
+    void selectWordAt(QPoint at) override;
+    void selectAllText() override;
+    QString selectedText() const override;
+    void clearSelection() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     static std::optional<Delta> documentOf(const QString& body, const QJsonValue& delta);
     void layoutForWidth(int width) const;
+    std::optional<int> positionAt(QPoint at) const;
 
     std::optional<int> m_maxLines;
     QString m_inlineText;
     DeltaTextDocument* m_document = nullptr;
     RichTextEmbedObject* m_embeds = nullptr;
+    QTextCursor m_selection;
+    // A drag selection goes on: the moves extend it and the release ends it.
+    bool m_selecting = false;
 };
 
 // The delta's colours made readable on a dark theme, by the rules of stripInlineColors.

@@ -16,7 +16,6 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
-#include "core/widgets/foundation/selection_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_editor.h"
@@ -33,7 +32,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTextBlock>
@@ -737,14 +735,8 @@ void RichTextEditor::clearPageSelection()
 {
     // A page selection left standing beside the editor's would be what Ctrl+C copies elsewhere.
     for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        auto* area = qobject_cast<ReliableSelectionArea*>(ancestor);
-        if (!area)
-            continue;
-        for (QLabel* label : area->findChildren<QLabel*>()) {
-            if (label->hasSelectedText())
-                label->setSelection(0, 0);
-        }
-        readProvider(selectionRegistryProvider).publish(area, QString());
+        if (auto* area = qobject_cast<ReliableSelectionArea*>(ancestor))
+            area->clearSelection();
     }
 }
 

@@ -1,8 +1,10 @@
 #include "features/clinical_history/widgets/record_detail_body.h"
 
 #include "core/json/json_read.h"
+#include "core/rich_text/rich_text_content.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/clinical_history/models/record_sections.h"
 
@@ -13,6 +15,27 @@
 
 namespace oravela {
 
+namespace {
+
+// The text a body was written as: a copy of a selection in it keeps that text's line breaks.
+std::optional<QString> bodySourceText(const QString& stored)
+{
+    const QString text = stored.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return RichTextContent::looksLikeHtml(text) ? RichContentPreview::htmlToPlainText(text) : text;
+}
+
+// The body in a selection area of its own, which knows its source text.
+ReliableSelectionArea* selectableBody(RichContentPreview* preview, const QString& stored, QWidget* parent)
+{
+    auto* area = new ReliableSelectionArea(preview, bodySourceText(stored), parent);
+    area->setObjectName(QStringLiteral("recordBodySelection"));
+    return area;
+}
+
+} // namespace
+
 RecordDetailBody::RecordDetailBody(const QJsonObject& entry, QWidget* parent)
     : QWidget(parent)
 {
@@ -22,9 +45,10 @@ RecordDetailBody::RecordDetailBody(const QJsonObject& entry, QWidget* parent)
     column->setSpacing(12);
     const QList<RecordSection> sections = recordDetailSections(entry);
     if (sections.isEmpty()) {
-        auto* body = new RichContentPreview(readText(entry, u"body"), entry.value(u"body_delta"), {}, this);
+        const QString stored = readText(entry, u"body");
+        auto* body = new RichContentPreview(stored, entry.value(u"body_delta"), {}, this);
         body->setObjectName(QStringLiteral("recordBodyPreview"));
-        column->addWidget(body);
+        column->addWidget(selectableBody(body, stored, this));
         return;
     }
     for (const RecordSection& section : sections)
@@ -58,7 +82,7 @@ QWidget* RecordDetailBody::buildSection(const RecordSection& section)
     rows->addLayout(head);
     auto* text = new RichContentPreview(section.text, QJsonValue(), {}, box);
     text->setObjectName(QStringLiteral("recordSectionText"));
-    rows->addWidget(text);
+    rows->addWidget(selectableBody(text, section.text, box));
     return box;
 }
 
