@@ -46,11 +46,13 @@ void BM_CrmRegistrationsPageFiveThousandRowsFirstFrameVersusPatientsPage(benchma
     BenchPageSetup setup;
     const QJsonObject answer { { "patients", crmRegistrationsBenchPatients() }, { "total", crmRegistrationsBenchRows },
         { "page", 1 }, { "per_page", crmRegistrationsBenchRows } };
-    // The patients page of the baseline reads the same path: only the registrations' query gets them.
-    setup.service().on("GET", "/v1/patients", [answer](const tests::RecordedRequest& request) {
-        return tests::FakeAnswer::json(request.queryValue(QStringLiteral("status")) == u"Lead"
-                ? answer
-                : QJsonObject { { "patients", QJsonArray() }, { "total", 0 } });
+    // Written once: the service's own encoding is not the page's work. The patients page of the baseline reads
+    // the same path: only the registrations' query gets them.
+    const tests::FakeAnswer registrations = tests::FakeAnswer::json(answer);
+    const tests::FakeAnswer none
+        = tests::FakeAnswer::json(QJsonObject { { "patients", QJsonArray() }, { "total", 0 } });
+    setup.service().on("GET", "/v1/patients", [registrations, none](const tests::RecordedRequest& request) {
+        return request.queryValue(QStringLiteral("status")) == u"Lead" ? registrations : none;
     });
     setup.compareWithPatientsPage(state, "crm_registrations", crmRegistrationsBenchFirstFullFrame);
 }

@@ -32,6 +32,31 @@ std::optional<QDate> leadingServiceDate(const QString& text)
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
+// The service's usual "yyyy-MM-ddTHH:mm:ssZ", read without Qt's general parser, which lists of thousands of
+// records feel; any other text, or one that is not a real day and time, is left to the parser.
+std::optional<QDateTime> plainUtcInstant(const QString& text)
+{
+    if (text.size() != 20 || text.at(10) != u'T' || text.at(19) != u'Z')
+        return std::nullopt;
+    const auto number = [&text](int from, int digits) {
+        int value = 0;
+        for (int at = from; at < from + digits; ++at) {
+            const char16_t unit = text.at(at).unicode();
+            if (unit < u'0' || unit > u'9')
+                return -1;
+            value = value * 10 + (unit - u'0');
+        }
+        return value;
+    };
+    if (text.at(4) != u'-' || text.at(7) != u'-' || text.at(13) != u':' || text.at(16) != u':')
+        return std::nullopt;
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(day, time, Qt::UTC);
+}
+
 using ClinicReading = std::function<QDateTime(const QDateTime&)>;
 
 std::optional<QDateTime> serviceTimeOnClinicClock(const QJsonValue& value, const ClinicReading& toClinic)
@@ -53,7 +78,11 @@ std::optional<QDate> serviceDayOnClinicClock(const QJsonValue& value, const Clin
 std::optional<QDateTime> parseServiceInstant(const QJsonValue& value)
 {
     const std::optional<QString> text = serviceTimeText(value);
-    if (!text || isDateAlone(*text) || !leadingServiceDate(*text))
+    if (!text || isDateAlone(*text))
+        return std::nullopt;
+    if (const std::optional<QDateTime> plain = plainUtcInstant(*text))
+        return plain;
+    if (!leadingServiceDate(*text))
         return std::nullopt;
     QDateTime instant = QDateTime::fromString(*text, Qt::ISODateWithMs);
     if (instant.isValid() && instant.timeSpec() == Qt::LocalTime)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <variant>
 #include <vector>
 
@@ -60,6 +61,23 @@ std::optional<QDateTime> asDate(const QVariant& value)
     return day ? std::optional(day->startOfDay(Qt::UTC)) : std::nullopt;
 }
 
+// QString::toLower goes through the full Unicode tables for every character, which a sort of thousands of
+// names feels. Latin-1 has only one-to-one mappings (capitals A-Z and U+00C0-U+00DE but U+00D7), so such a
+// text is lowered here; any other text keeps the full mapping.
+QString lowered(const QString& text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit > 0xFF)
+            return text.toLower();
+        const bool capital = (unit >= u'A' && unit <= u'Z') || (unit >= 0xC0 && unit <= 0xDE && unit != 0xD7);
+        *out++ = QChar(char16_t(capital ? unit + 0x20 : unit));
+    }
+    return result;
+}
+
 template <typename T> int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 } // namespace
@@ -73,7 +91,7 @@ TableSortKey::TableSortKey(const QVariant& value)
     else if (const auto date = asDate(value))
         m_cell = *date;
     else
-        m_cell = value.toString().toLower();
+        m_cell = lowered(value.toString());
 }
 
 int TableSortKey::compare(const TableSortKey& other) const
@@ -92,17 +110,20 @@ int compareTableCells(const QVariant& a, const QVariant& b) { return TableSortKe
 
 JsonList sortedMaps(const JsonList& rows, const std::function<QVariant(const QJsonObject&)>& key, bool ascending)
 {
-    std::vector<std::pair<TableSortKey, qsizetype>> keyed;
-    keyed.reserve(rows.size());
-    for (qsizetype index = 0; index < rows.size(); ++index)
-        keyed.emplace_back(TableSortKey(key(rows.at(index))), index);
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& x, const auto& y) {
-        const int order = x.first.compare(y.first);
-        return ascending ? order < 0 : order > 0;
+    std::vector<TableSortKey> keys;
+    keys.reserve(rows.size());
+    for (const QJsonObject& row : rows)
+        keys.emplace_back(key(row));
+    // The sort moves row numbers, not the keys: a key holding a text or a date is dear to move.
+    std::vector<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](qsizetype x, qsizetype y) {
+        const int sign = keys[x].compare(keys[y]);
+        return ascending ? sign < 0 : sign > 0;
     });
     JsonList sorted;
     sorted.reserve(rows.size());
-    for (const auto& [cell, index] : keyed)
+    for (const qsizetype index : order)
         sorted.append(rows.at(index));
     return sorted;
 }

@@ -96,9 +96,9 @@ DocumentLibraryRowDelegate::Layout DocumentLibraryRowDelegate::layout(const QRec
         right = rect.left() - spacing;
     }
     const int left = parts.lead.right() + 1 + spacing;
-    const int titleHeight = QFontMetrics(sized(m_view->font(), titlePixels)).height();
+    const int titleHeight = lineHeights().title;
     const bool subtitled = !index.data(SubtitleRole).toString().isEmpty();
-    const int subtitleHeight = subtitled ? QFontMetrics(sized(m_view->font(), subtitlePixels)).height() : 0;
+    const int subtitleHeight = subtitled ? lineHeights().subtitle : 0;
     const int top = centred(titleHeight + subtitleHeight);
     parts.title = QRect(left, top, qMax(0, right - left), titleHeight);
     if (subtitled)
@@ -106,11 +106,21 @@ DocumentLibraryRowDelegate::Layout DocumentLibraryRowDelegate::layout(const QRec
     return parts;
 }
 
+const DocumentLibraryRowDelegate::LineHeights& DocumentLibraryRowDelegate::lineHeights() const
+{
+    const QFont& font = m_view->font();
+    if (!m_lineHeights || m_lineHeights->font != font) {
+        m_lineHeights = LineHeights { font, QFontMetrics(sized(font, titlePixels)).height(),
+            QFontMetrics(sized(font, subtitlePixels)).height() };
+    }
+    return *m_lineHeights;
+}
+
 QSize DocumentLibraryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    int text = QFontMetrics(sized(m_view->font(), titlePixels)).height();
+    int text = lineHeights().title;
     if (!index.data(SubtitleRole).toString().isEmpty())
-        text += QFontMetrics(sized(m_view->font(), subtitlePixels)).height();
+        text += lineHeights().subtitle;
     int content = qMax(text, iconSize);
     for (const Button* each : buttonsOf(index))
         content = qMax(content, each->size.height());

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QSize>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 class QAbstractItemView;
 
@@ -103,7 +106,15 @@ private:
         QRect rect;
     };
 
+    struct LineHeights
+    {
+        QFont font;
+        int title = 0;
+        int subtitle = 0;
+    };
+
     Layout layout(const QRect& item, const QModelIndex& index) const;
+    const LineHeights& lineHeights() const;
     Hit hitAt(const Layout& parts, QPoint position) const;
     QList<const Button*> buttonsOf(const QModelIndex& index) const;
     void paintButton(QPainter& painter, const Button& button, const QRect& rect, bool hovered) const;
@@ -113,6 +124,8 @@ private:
     ItemHoverTracker* m_hover;
     QPersistentModelIndex m_pressed;
     QPersistentModelIndex m_faded;
+    // Measured again only when the view's font changes: every row of a long list asks for them.
+    mutable std::optional<LineHeights> m_lineHeights;
 };
 
 } // namespace oravela

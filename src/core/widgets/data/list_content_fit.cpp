@@ -1,5 +1,6 @@
 #include "core/widgets/data/list_content_fit.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -8,6 +9,12 @@
 namespace oravela {
 
 namespace {
+
+// The view's item options are protected; naming them through a subclass lets the fit ask for them once.
+struct ItemOptionReader : QAbstractItemView
+{
+    using QAbstractItemView::initViewItemOption;
+};
 
 QScrollArea* enclosingScrollArea(const QWidget* widget)
 {
@@ -74,9 +81,15 @@ int ListContentFit::contentHeight() const
         height = m_rowsHeight(rows);
     } else if (list && list->uniformItemSizes() && rows > 0) {
         height = rows * m_view->sizeHintForIndex(model->index(0, 0, m_view->rootIndex())).height();
-    } else {
-        for (int row = 0; row < rows; ++row)
-            height += m_view->sizeHintForIndex(model->index(row, 0, m_view->rootIndex())).height();
+    } else if (rows > 0) {
+        // What sizeHintForIndex does, with the view's item options read once rather than once a row.
+        QStyleOptionViewItem option;
+        (m_view->*&ItemOptionReader::initViewItemOption)(&option);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, 0, m_view->rootIndex());
+            if (QAbstractItemDelegate* delegate = m_view->itemDelegateForIndex(index))
+                height += delegate->sizeHint(option, index).height();
+        }
     }
     return height + 2 * m_view->frameWidth();
 }

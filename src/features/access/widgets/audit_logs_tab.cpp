@@ -77,6 +77,8 @@ AuditLogsTab::~AuditLogsTab() = default;
 void AuditLogsTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_stripStale)
+        buildMemberStrip();
     if (!m_started) {
         m_started = true;
         load();
@@ -117,6 +119,16 @@ void AuditLogsTab::setMembers(const JsonList& members)
     if (members == m_members)
         return;
     m_members = members;
+    // A tab not open yet builds its boxes when it opens: a clinic's thousands of members cost nothing before.
+    m_stripStale = true;
+    if (isVisible())
+        buildMemberStrip();
+}
+
+void AuditLogsTab::buildMemberStrip()
+{
+    m_stripStale = false;
+    const JsonList& members = m_members;
     auto* scroll = static_cast<QScrollArea*>(m_strip);
     auto* row = new QWidget;
     auto* boxes = new QHBoxLayout(row);

@@ -50,6 +50,7 @@ protected:
 
 private:
     QWidget* buildFilters();
+    void buildMemberStrip();
     void pickRange();
     void clearFilters();
     void showState();
@@ -67,6 +68,7 @@ private:
     QPushButton* m_clear = nullptr;
     QWidget* m_strip = nullptr;
     JsonList m_members;
+    bool m_stripStale = false;
     PageBody* m_body;
     DataCardList* m_list;
     AccessPager* m_pager;

@@ -29,6 +29,7 @@ public:
     // False when the id's change is already in flight.
     bool beginToggle(const QString& id);
     bool isToggling(const QString& id) const { return m_toggling.contains(id); }
+    bool isTogglingAny() const { return !m_toggling.isEmpty(); }
     // The service took `status`: the record shows it now and loads begun before keep it.
     void confirmStatus(const QString& id, const QString& status);
     void endToggle(const QString& id) { m_toggling.remove(id); }

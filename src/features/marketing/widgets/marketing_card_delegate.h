@@ -46,6 +46,8 @@ struct MarketingCardContent
     std::function<QString(const QJsonObject&)> subtitle;
     std::function<std::optional<MarketingCardBadge>(const QJsonObject&)> badge;
     std::function<std::optional<MarketingCardSwitch>(const QJsonObject&)> toggle;
+    // False while no switch can be busy (no change in flight): the list then asks no record whether it is.
+    std::function<bool()> mayBeBusy;
     std::function<std::optional<MarketingCardOpen>(const QJsonObject&)> open;
     std::function<bool(const QJsonObject&)> menu;
 };

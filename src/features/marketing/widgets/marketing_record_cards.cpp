@@ -78,7 +78,7 @@ void MarketingRecordCards::setActivatable(bool activatable)
 
 bool MarketingRecordCards::anyBusy() const
 {
-    if (!m_content.toggle)
+    if (!m_content.toggle || (m_content.mayBeBusy && !m_content.mayBeBusy()))
         return false;
     for (const QJsonObject& record : m_model->records()) {
         const std::optional<MarketingCardSwitch> toggle = m_content.toggle(record);

@@ -126,6 +126,7 @@ MarketingCardContent MarketingRecordListPage::cardContent()
             toggle->busy = m_state.isToggling(marketingListRecordId(record));
         return toggle;
     };
+    content.mayBeBusy = [this] { return m_state.isTogglingAny(); };
     content.open = [this](const QJsonObject& record) -> std::optional<MarketingCardOpen> {
         return m_hooks.open ? m_hooks.open(record, isCompact()) : std::nullopt;
     };
