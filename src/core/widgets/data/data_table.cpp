@@ -291,9 +291,12 @@ void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
         Qt::Edge edge;
         int column;
     } edges[] = { { Qt::LeftEdge, name }, { Qt::RightEdge, actions != name ? actions : -1 } };
+    // A table not shown yet has no width of its own: its pinned views wait for its first showing.
+    const bool shown = m_view->isVisible();
+    m_pinsWaiting = !shown && (name >= 0 || actions >= 0);
     for (const auto& [edge, column] : edges) {
         DataTablePinnedColumn* pinned
-            = column >= 0 ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
+            = column >= 0 && shown ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
         if (!pinned)
             continue;
         if (column < 0)
@@ -431,6 +434,9 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event)
         m_placeholder->setGeometry(m_view->viewport()->rect().adjusted(24, 24, -24, -24));
         applyColumnWidths();
     }
+    // Once shown, the table takes its width from the layout: the pins skipped before wait for it.
+    if (watched == m_view->viewport() && event->type() == QEvent::Show && m_pinsWaiting)
+        QMetaObject::invokeMethod(this, &DataTable::applyColumnWidths, Qt::QueuedConnection);
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {

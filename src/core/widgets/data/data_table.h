@@ -111,6 +111,8 @@ private:
     bool m_actionClick = false;
     bool m_serverSort = false;
     bool m_multiSelection = false;
+    // Columns overflowed while the table was hidden: its pinned views are made once it is shown.
+    bool m_pinsWaiting = false;
     QStringList m_editableColumns;
     std::optional<int> m_markColumn;
     Qt::SortOrder m_markOrder = Qt::AscendingOrder;
