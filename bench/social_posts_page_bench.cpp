@@ -29,8 +29,8 @@ QJsonArray socialPostsBenchList()
             { "status", statuses.at(i % 3) }, { "networks", QJsonArray { "instagram", "facebook" } },
             { "target_channel_ids", i % 2 == 0 ? QJsonArray { "ch_ig", "ch_li" } : QJsonArray() } };
         if (i % 3 == 1)
-            post.insert("scheduled_at",
-                QStringLiteral("2026-12-%1T15:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+            post.insert(
+                "scheduled_at", QStringLiteral("2026-12-%1T15:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
         posts.append(post);
     }
     return posts;

@@ -86,7 +86,7 @@ SupportTicketsDialog::SupportTicketsDialog(QWidget* parent)
     m_rowsColumn = new QVBoxLayout(m_rows);
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
     m_rowsColumn->setSpacing(0);
-    m_growth = new GrowWhileNearEnd(m_rows, [this] { return addRows(); });
+    m_growth = new GrowWhileNearEnd(m_rows, [this] { return addRows(rowsMade() + rowsPerStep); });
     scroll->setWidget(m_rows);
     m_listPages->addWidget(scroll);
     m_modes->addWidget(m_listPages);
@@ -151,24 +151,28 @@ void SupportTicketsDialog::renderList()
 
 void SupportTicketsDialog::fillRows(const QList<QJsonObject>& tickets)
 {
+    // As many as before, so a reload keeps the reader's place.
+    const qsizetype made = std::max(rowsMade(), rowsPerStep);
     while (QLayoutItem* item = m_rowsColumn->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     m_rowsColumn->addStretch(1);
     m_shownTickets = tickets;
-    addRows();
+    addRows(made);
     m_growth->schedule();
 }
 
-bool SupportTicketsDialog::addRows()
+// Each ticket is a row and its divider, and the stretch stays last.
+qsizetype SupportTicketsDialog::rowsMade() const { return std::max(0, m_rowsColumn->count() - 1) / 2; }
+
+bool SupportTicketsDialog::addRows(qsizetype upTo)
 {
-    // Each ticket is a row and its divider, and the stretch stays last.
-    const qsizetype built = (m_rowsColumn->count() - 1) / 2;
+    const qsizetype built = rowsMade();
     if (built >= m_shownTickets.size())
         return false;
     const ClinicClock& clock = readProvider(clinicClockProvider);
-    const qsizetype end = std::min(m_shownTickets.size(), built + rowsPerStep);
+    const qsizetype end = std::min(m_shownTickets.size(), upTo);
     for (qsizetype i = built; i < end; ++i) {
         const QJsonObject& ticket = m_shownTickets.at(i);
         const QString subject = readText(ticket, u"subject");

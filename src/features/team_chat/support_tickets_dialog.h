@@ -31,8 +31,9 @@ private:
     QWidget* buildHeader();
     void renderList();
     void fillRows(const QList<QJsonObject>& tickets);
-    // Answers false when every ticket has its row.
-    bool addRows();
+    // Makes the rows up to `upTo`; answers false when every ticket already had its row.
+    bool addRows(qsizetype upTo);
+    qsizetype rowsMade() const;
     void startTicket();
 
     LoadState<QList<QJsonObject>> m_tickets;

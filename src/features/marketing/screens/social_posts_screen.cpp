@@ -39,8 +39,9 @@ namespace oravela {
 namespace {
 
 constexpr std::chrono::seconds connectWait { 90 };
-// More than a tall window shows; the rest are made as the reader nears them.
-constexpr qsizetype cardsPerStep = 16;
+// A screen of cards (each wraps and cuts its text, which is dear); the rest are made as the reader nears
+// them.
+constexpr qsizetype cardsPerStep = 6;
 
 QString postId(const QJsonObject& post) { return jsonIdAsString(post.value(u"id")).value_or(QString()); }
 
@@ -69,7 +70,7 @@ SocialPostsScreen::SocialPostsScreen(QWidget* parent)
     m_cardsLayout = new QVBoxLayout(m_cardsHost);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(10);
-    m_growth = new GrowWhileNearEnd(m_cardsHost, [this] { return addCards(); });
+    m_growth = new GrowWhileNearEnd(m_cardsHost, [this] { return addCards(m_cardsLayout->count() + cardsPerStep); });
     bodyLayout->addWidget(m_cardsHost);
     // Below the chips rather than in their place, so an empty filter can be undone.
     m_empty = new EmptyState(QStringLiteral("Nenhum post ainda"),
@@ -220,6 +221,8 @@ void SocialPostsScreen::refresh()
 
 void SocialPostsScreen::rebuildCards()
 {
+    // As many as before, so a reload keeps the reader's place.
+    const qsizetype made = std::max<qsizetype>(m_cardsLayout->count(), cardsPerStep);
     while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
         // Later: a card's open menu may be what asked for the rebuild.
         if (QWidget* card = item->widget()) {
@@ -229,18 +232,18 @@ void SocialPostsScreen::rebuildCards()
         delete item;
     }
     m_cardPosts = m_posts.value().value_or(JsonList());
-    addCards();
+    addCards(made);
     m_growth->schedule();
     m_empty->setVisible(m_cardPosts.isEmpty() && m_posts.status() == LoadStatus::ready);
 }
 
-bool SocialPostsScreen::addCards()
+bool SocialPostsScreen::addCards(qsizetype upTo)
 {
     const qsizetype built = m_cardsLayout->count();
     if (built >= m_cardPosts.size())
         return false;
     const ClinicClock& clock = readProvider(clinicClockProvider);
-    const qsizetype end = std::min(m_cardPosts.size(), built + cardsPerStep);
+    const qsizetype end = std::min(m_cardPosts.size(), upTo);
     for (qsizetype i = built; i < end; ++i) {
         const QJsonObject& post = m_cardPosts.at(i);
         SocialPostCardLook look;

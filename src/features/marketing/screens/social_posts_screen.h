@@ -66,8 +66,8 @@ private:
     void showConfig();
     void refresh();
     void rebuildCards();
-    // Answers false when every post has its card.
-    bool addCards();
+    // Makes the cards up to `upTo`; answers false when every post already had its card.
+    bool addCards(qsizetype upTo);
     void finishConnectWait();
     void notice(const QString& text);
 
