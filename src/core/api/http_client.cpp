@@ -13,6 +13,7 @@
 #include "core/api/single_send_body.h"
 #include "core/api/write_action.h"
 #include "core/config/build_config.h"
+#include "core/json/json_piecewise_decode.h"
 #include "core/state/provider_scope.h"
 
 #include <QJsonDocument>
@@ -63,7 +64,7 @@ QJsonValue decodeBody(const QByteArray& body)
     if (body.trimmed().isEmpty())
         return QJsonValue::Undefined;
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument document = decodeJsonPiecewise(body, &error);
     if (error.error != QJsonParseError::NoError)
         return QString::fromUtf8(body);
     if (document.isObject())

@@ -10,6 +10,7 @@
 #include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/grow_while_near_end.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -32,6 +33,8 @@ namespace {
 
 enum TicketsMode { listMode, threadMode };
 enum ListPage { listLoadingPage, listErrorPage, listEmptyPage, listRowsPage };
+// More than the dialog shows; the rest are made as the reader nears them.
+constexpr qsizetype rowsPerStep = 20;
 
 QLabel* ticketLabel(const QString& text, QWidget* parent)
 {
@@ -83,6 +86,7 @@ SupportTicketsDialog::SupportTicketsDialog(QWidget* parent)
     m_rowsColumn = new QVBoxLayout(m_rows);
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
     m_rowsColumn->setSpacing(0);
+    m_growth = new GrowWhileNearEnd(m_rows, [this] { return addRows(rowsMade() + rowsPerStep); });
     scroll->setWidget(m_rows);
     m_listPages->addWidget(scroll);
     m_modes->addWidget(m_listPages);
@@ -147,12 +151,30 @@ void SupportTicketsDialog::renderList()
 
 void SupportTicketsDialog::fillRows(const QList<QJsonObject>& tickets)
 {
+    // As many as before, so a reload keeps the reader's place.
+    const qsizetype made = std::max(rowsMade(), rowsPerStep);
     while (QLayoutItem* item = m_rowsColumn->takeAt(0)) {
         delete item->widget();
         delete item;
     }
+    m_rowsColumn->addStretch(1);
+    m_shownTickets = tickets;
+    addRows(made);
+    m_growth->schedule();
+}
+
+// Each ticket is a row and its divider, and the stretch stays last.
+qsizetype SupportTicketsDialog::rowsMade() const { return std::max(0, m_rowsColumn->count() - 1) / 2; }
+
+bool SupportTicketsDialog::addRows(qsizetype upTo)
+{
+    const qsizetype built = rowsMade();
+    if (built >= m_shownTickets.size())
+        return false;
     const ClinicClock& clock = readProvider(clinicClockProvider);
-    for (const QJsonObject& ticket : tickets) {
+    const qsizetype end = std::min(m_shownTickets.size(), upTo);
+    for (qsizetype i = built; i < end; ++i) {
+        const QJsonObject& ticket = m_shownTickets.at(i);
         const QString subject = readText(ticket, u"subject");
         auto* title = ticketLabel(subject.isEmpty() ? QStringLiteral("Chamado") : subject, m_rows);
         auto* row = new AppInteractiveListRow(title, ticketStatusBadge(readText(ticket, u"status"), m_rows), m_rows);
@@ -167,11 +189,11 @@ void SupportTicketsDialog::fillRows(const QList<QJsonObject>& tickets)
         row->setClickable(id.has_value());
         if (id)
             connect(row, &PressableWidget::clicked, this, [this, ticketId = *id] { showTicket(ticketId); });
-        m_rowsColumn->addWidget(row);
-        auto* divider = new DividerLine(m_rows);
-        m_rowsColumn->addWidget(divider);
+        const int at = m_rowsColumn->count() - 1;
+        m_rowsColumn->insertWidget(at, row);
+        m_rowsColumn->insertWidget(at + 1, new DividerLine(m_rows));
     }
-    m_rowsColumn->addStretch(1);
+    return true;
 }
 
 void SupportTicketsDialog::showTicket(const QString& ticketId)

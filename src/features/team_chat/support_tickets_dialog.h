@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class GrowWhileNearEnd;
 class SupportTicketThread;
 
 // The clinic's support tickets ("Meus chamados"): the list, and one ticket's thread with its replies.
@@ -30,9 +31,14 @@ private:
     QWidget* buildHeader();
     void renderList();
     void fillRows(const QList<QJsonObject>& tickets);
+    // Makes the rows up to `upTo`; answers false when every ticket already had its row.
+    bool addRows(qsizetype upTo);
+    qsizetype rowsMade() const;
     void startTicket();
 
     LoadState<QList<QJsonObject>> m_tickets;
+    // The tickets the rows are made from: the first screens of them, more as the list is scrolled.
+    QList<QJsonObject> m_shownTickets;
     QLabel* m_title = nullptr;
     QWidget* m_back = nullptr;
     QWidget* m_create = nullptr;
@@ -40,6 +46,7 @@ private:
     QStackedWidget* m_listPages = nullptr;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
+    GrowWhileNearEnd* m_growth = nullptr;
     SupportTicketThread* m_thread = nullptr;
 };
 

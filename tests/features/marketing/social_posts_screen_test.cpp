@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/auth/cloud_authorization.h"
 #include "features/marketing/models/social_post_rules.h"
@@ -25,7 +26,9 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 
@@ -416,6 +419,60 @@ TEST_F(SocialPostsScreenTest, CardStatesAndDisconnect)
     EXPECT_TRUE(badgeLabels(screen->connectionCard()).isEmpty());
     EXPECT_EQ(
         badgeLabels(cardOf(screen, QStringLiteral("nova sala"))), (QStringList { "Rascunho", "Rede", "Rede", "Rede" }));
+}
+
+TEST_F(SocialPostsScreenTest, ALongListShowsEveryPostAsThePageIsScrolled)
+{
+    QJsonArray posts;
+    for (int i = 0; i < 60; ++i) {
+        posts.append(QJsonObject { { "id", QStringLiteral("lp%1").arg(i) },
+            { "content", QStringLiteral("Post número %1").arg(i) }, { "status", "draft" } });
+    }
+    devService().store().replaceAll(QStringLiteral("social_posts"), posts);
+    SocialPostsScreen* screen = open();
+    EXPECT_TRUE(waitUntil([screen] { return badgeLabels(screen).contains(u"60 posts"); }));
+    EXPECT_LT(screen->cards().size(), 60);
+    EXPECT_TRUE(cardOf(screen, QStringLiteral("Post número 0")));
+    QScrollBar* bar = screen->scaffold()->body()->outerScrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] {
+        bar->setValue(bar->maximum());
+        return screen->cards().size() == 60;
+    }));
+    QWidget* last = cardOf(screen, QStringLiteral("Post número 59"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(screen->cards().last(), last);
+    EXPECT_EQ(menuEntries(actionsOf(last)),
+        (QStringList { "Editar", "Publicar nas redes", "Marcar como publicado", "Excluir" }));
+    // A reload makes again every card that was made, so the reader is not sent back to the first screen.
+    ASSERT_TRUE(chooseMenuEntry(actionsOf(last), QStringLiteral("Marcar como publicado")));
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* card = cardOf(screen, QStringLiteral("Post número 59"));
+        return card && badgeLabels(card).first() == u"Publicado";
+    }));
+    EXPECT_EQ(screen->cards().size(), 60);
+}
+
+TEST_F(SocialPostsScreenTest, ALongTextIsCutToFourLinesEndingInAnEllipsis)
+{
+    QString words;
+    for (int i = 0; i < 120; ++i)
+        words += QStringLiteral("palavra%1 ").arg(i);
+    devService().store().replaceAll(QStringLiteral("social_posts"),
+        QJsonArray { QJsonObject { { "id", "long" }, { "content", QString("Primeira linha\n" + words + "fim") } },
+            QJsonObject { { "id", "short" }, { "content", "Curto." } } });
+    SocialPostsScreen* screen = open();
+    ASSERT_EQ(screen->cards().size(), 2);
+    auto* cut = findNamed<QLabel>(screen->cards()[0], QStringLiteral("socialPostContent"));
+    auto* whole = findNamed<QLabel>(screen->cards()[1], QStringLiteral("socialPostContent"));
+    ASSERT_TRUE(cut && whole);
+    ASSERT_TRUE(waitUntil([cut] { return cut->text().endsWith(u"…"); }));
+    EXPECT_TRUE(cut->text().startsWith(u"Primeira linha\npalavra0 "));
+    EXPECT_FALSE(cut->text().contains(u"fim"));
+    const int line = cut->fontMetrics().lineSpacing();
+    EXPECT_LT(cut->heightForWidth(cut->width()), 5 * line);
+    EXPECT_GT(cut->heightForWidth(cut->width()), 3 * line);
+    EXPECT_EQ(whole->text(), u"Curto.");
+    grabToPng(&window(), QStringLiteral("social_posts_long_text"));
 }
 
 TEST_F(SocialPostsScreenTest, FitsTheSmallestWindowWithEveryCardsActions)

@@ -23,6 +23,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -199,6 +201,30 @@ TEST_F(SupportTicketsDialogTest, AReplyShowsTheAnsweredTicketAndRefreshesTheList
     type(reply, "   ");
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_EQ(service().requestsTo("POST", "/v1/support-tickets/t1/comments").size(), 2u);
+}
+
+TEST_F(SupportTicketsDialogTest, ALongListShowsEveryTicketAsItIsScrolled)
+{
+    QJsonArray tickets;
+    for (int i = 0; i < 45; ++i) {
+        tickets.append(QJsonObject { { "id", QStringLiteral("lt%1").arg(i) }, { "number", 3000 + i },
+            { "subject", QStringLiteral("Chamado %1").arg(i) }, { "status", "open" },
+            { "created_at", "2026-12-19T13:00:00Z" } });
+    }
+    devService().store().replaceAll(QStringLiteral("support_tickets"), tickets);
+    SupportTicketsDialog* dialog = openTickets();
+    ASSERT_TRUE(waitUntil([&] { return !rows(dialog).isEmpty(); }));
+    EXPECT_LT(rows(dialog).size(), 45);
+    auto* area = qobject_cast<QScrollArea*>(rows(dialog).first()->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] {
+        bar->setValue(bar->maximum());
+        return rows(dialog).size() == 45;
+    }));
+    EXPECT_EQ(visibleTexts(dialog, "supportTicketRowSubtitle").last(), "3044 · 19/12/2026 10:00");
+    QTest::mouseClick(rows(dialog).last(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Chamado 44"); }));
 }
 
 TEST_F(SupportTicketsDialogTest, AFailedListOffersARetryAndAnEmptyListSaysSo)

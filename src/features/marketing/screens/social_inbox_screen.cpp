@@ -192,17 +192,7 @@ void SocialInboxScreen::rebuildChips()
 
 void SocialInboxScreen::refreshPage()
 {
-    const int count = int(m_state->conversations().size());
-    QLayout* countRow = m_countHost->layout();
-    while (QLayoutItem* item = countRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* badge = new CountBadge(
-        count, QStringLiteral("conversa"), QStringLiteral("conversas"), BadgeTone::sage, {}, m_countHost);
-    countRow->addWidget(badge);
-    // Shown now, not a turn later as a new widget in a shown layout would be.
-    badge->show();
+    refreshCount();
     m_refresh->setEnabled(!m_state->isLoading());
     m_filters->setHasActiveFilters(m_state->filters().active());
     rebuildChips();
@@ -215,6 +205,25 @@ void SocialInboxScreen::refreshPage()
     else
         m_page->setStatus(PageStatus::data);
     relayout();
+}
+
+void SocialInboxScreen::refreshCount()
+{
+    const int count = int(m_state->conversations().size());
+    // Showing a new badge lays the header out again: only when the count moved.
+    if (count == m_shownCount)
+        return;
+    m_shownCount = count;
+    QLayout* countRow = m_countHost->layout();
+    while (QLayoutItem* item = countRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* badge = new CountBadge(
+        count, QStringLiteral("conversa"), QStringLiteral("conversas"), BadgeTone::sage, {}, m_countHost);
+    countRow->addWidget(badge);
+    // Shown now, not a turn later as a new widget in a shown layout would be.
+    badge->show();
 }
 
 void SocialInboxScreen::resizeEvent(QResizeEvent* event)

@@ -45,12 +45,15 @@ private:
     QWidget* buildHeader();
     void rebuildChips();
     void refreshPage();
+    void refreshCount();
     void relayout();
     void showTagManager();
 
     SocialInboxState* m_state;
     PageScaffold* m_page;
     QWidget* m_countHost;
+    // The count the header's badge shows; none before the first.
+    int m_shownCount = -1;
     QPushButton* m_inbound;
     QPushButton* m_manageTags;
     QPushButton* m_refresh;

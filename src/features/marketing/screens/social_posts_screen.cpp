@@ -13,6 +13,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/grow_while_near_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -38,6 +39,9 @@ namespace oravela {
 namespace {
 
 constexpr std::chrono::seconds connectWait { 90 };
+// A screen of cards (each wraps and cuts its text, which is dear); the rest are made as the reader nears
+// them.
+constexpr qsizetype cardsPerStep = 6;
 
 QString postId(const QJsonObject& post) { return jsonIdAsString(post.value(u"id")).value_or(QString()); }
 
@@ -66,6 +70,7 @@ SocialPostsScreen::SocialPostsScreen(QWidget* parent)
     m_cardsLayout = new QVBoxLayout(m_cardsHost);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(10);
+    m_growth = new GrowWhileNearEnd(m_cardsHost, [this] { return addCards(m_cardsLayout->count() + cardsPerStep); });
     bodyLayout->addWidget(m_cardsHost);
     // Below the chips rather than in their place, so an empty filter can be undone.
     m_empty = new EmptyState(QStringLiteral("Nenhum post ainda"),
@@ -216,6 +221,8 @@ void SocialPostsScreen::refresh()
 
 void SocialPostsScreen::rebuildCards()
 {
+    // As many as before, so a reload keeps the reader's place.
+    const qsizetype made = std::max<qsizetype>(m_cardsLayout->count(), cardsPerStep);
     while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
         // Later: a card's open menu may be what asked for the rebuild.
         if (QWidget* card = item->widget()) {
@@ -224,9 +231,21 @@ void SocialPostsScreen::rebuildCards()
         }
         delete item;
     }
-    const JsonList posts = m_posts.value().value_or(JsonList());
+    m_cardPosts = m_posts.value().value_or(JsonList());
+    addCards(made);
+    m_growth->schedule();
+    m_empty->setVisible(m_cardPosts.isEmpty() && m_posts.status() == LoadStatus::ready);
+}
+
+bool SocialPostsScreen::addCards(qsizetype upTo)
+{
+    const qsizetype built = m_cardsLayout->count();
+    if (built >= m_cardPosts.size())
+        return false;
     const ClinicClock& clock = readProvider(clinicClockProvider);
-    for (const QJsonObject& post : posts) {
+    const qsizetype end = std::min(m_cardPosts.size(), upTo);
+    for (qsizetype i = built; i < end; ++i) {
+        const QJsonObject& post = m_cardPosts.at(i);
         SocialPostCardLook look;
         look.destinations = socialPostDestinations(post, m_config);
         look.schedule = socialPostScheduleText(post, clock);
@@ -235,7 +254,7 @@ void SocialPostsScreen::rebuildCards()
         m_cardsLayout->addWidget(card);
         card->show();
     }
-    m_empty->setVisible(posts.isEmpty() && m_posts.status() == LoadStatus::ready);
+    return true;
 }
 
 void SocialPostsScreen::showConfig()

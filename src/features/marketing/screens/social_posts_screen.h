@@ -21,6 +21,7 @@ class AppIconButton;
 class ClockTimer;
 class ConversationFilterChip;
 class EmptyState;
+class GrowWhileNearEnd;
 class PageScaffold;
 class SocialConnectionCard;
 
@@ -54,7 +55,7 @@ public:
     SocialConnectionCard* connectionCard() const { return m_connection; }
     const QList<ConversationFilterChip*>& statusChips() const { return m_chips; }
     EmptyState* emptyState() const { return m_empty; }
-    // The cards shown, in the list's order.
+    // The cards made so far, in the list's order: the first screens of it, more as the page is scrolled.
     QList<QWidget*> cards() const;
 
 private:
@@ -65,10 +66,14 @@ private:
     void showConfig();
     void refresh();
     void rebuildCards();
+    // Makes the cards up to `upTo`; answers false when every post already had its card.
+    bool addCards(qsizetype upTo);
     void finishConnectWait();
     void notice(const QString& text);
 
     LoadState<JsonList> m_posts;
+    // The posts the cards are made from, the list as it was at the last rebuild.
+    JsonList m_cardPosts;
     std::optional<QJsonObject> m_config;
     std::optional<QString> m_filter;
     bool m_connecting = false;
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<ClockTimer> m_wait;
     PageScaffold* m_page = nullptr;
     QWidget* m_countHost = nullptr;
+    GrowWhileNearEnd* m_growth = nullptr;
     AppIconButton* m_refresh = nullptr;
     SocialConnectionCard* m_connection = nullptr;
     QList<ConversationFilterChip*> m_chips;

@@ -7,8 +7,10 @@
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -17,7 +19,9 @@ namespace {
 
 constexpr int contentLines = 4;
 
-// The text cut to four lines at the width it gets, ending in an ellipsis when it is longer.
+// The text cut to four lines at the width it gets, ending in an ellipsis when it is longer. The cut is
+// worked out from one line layout per width, and heights are kept per text and width: a page lays out
+// many cards, each asking several times.
 class ClampedTextLabel : public QLabel
 {
 public:
@@ -35,34 +39,60 @@ public:
 
     const QString& fullText() const { return m_full; }
 
+    int heightForWidth(int width) const override
+    {
+        const auto key = std::make_pair(text(), width);
+        if (m_heights.size() > 8)
+            m_heights.clear();
+        const auto held = m_heights.constFind(key);
+        if (held != m_heights.cend())
+            return *held;
+        const int height = QLabel::heightForWidth(width);
+        m_heights.insert(key, height);
+        return height;
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QLabel::resizeEvent(event);
-        const QFontMetrics metrics(font());
-        const int limit = metrics.lineSpacing() * contentLines;
-        QString shown = m_full;
-        const auto height = [&](const QString& text) {
-            return metrics.boundingRect(QRect(0, 0, width(), 100000), Qt::TextWordWrap, text).height();
-        };
-        if (width() > 0 && height(shown) > limit) {
-            qsizetype low = 0;
-            qsizetype high = m_full.size();
-            while (low < high) {
-                const qsizetype middle = (low + high + 1) / 2;
-                if (height(m_full.left(middle) + QStringLiteral("…")) <= limit)
-                    low = middle;
-                else
-                    high = middle - 1;
-            }
-            shown = m_full.left(low).trimmed() + QStringLiteral("…");
-        }
+        const QString shown = width() > 0 ? clampedTo(width()) : m_full;
         if (shown != text())
             setText(shown);
     }
 
 private:
+    QString clampedTo(int width) const
+    {
+        // Laid out as the label shows it: a line break in the text starts a line.
+        QString laid = m_full;
+        laid.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(laid, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qsizetype fourthStart = -1;
+        bool longer = false;
+        for (int line = 0; line <= contentLines; ++line) {
+            QTextLine next = layout.createLine();
+            if (!next.isValid())
+                break;
+            next.setLineWidth(width);
+            if (line == contentLines - 1)
+                fourthStart = next.textStart();
+            longer = line == contentLines;
+        }
+        layout.endLayout();
+        if (!longer || fourthStart < 0)
+            return m_full;
+        const QString last
+            = QFontMetrics(font()).elidedText(m_full.mid(fourthStart).simplified(), Qt::ElideRight, width);
+        return m_full.left(fourthStart) + last;
+    }
+
     QString m_full;
+    mutable QHash<std::pair<QString, int>, int> m_heights;
 };
 
 void addBadge(FlowLayout* flow, QWidget* host, const QString& label, BadgeTone tone, QStringView icon = {})

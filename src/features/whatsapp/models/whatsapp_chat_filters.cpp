@@ -2,6 +2,9 @@
 
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace oravela {
 
 namespace {
@@ -122,14 +125,16 @@ JsonList whatsAppVisibleConversations(
     const bool hideClosed = !filters.status && !filters.archivedOnly && !filters.unreadOnly;
     if (!filters.team && !hideClosed)
         return conversations;
-    JsonList visible;
-    for (const QJsonObject& conversation : conversations) {
-        if (filters.team && whatsAppTeamOf(conversation, teams) != filters.team)
-            continue;
-        if (hideClosed && conversation.value(u"status").toString() == u"closed")
-            continue;
-        visible.append(conversation);
-    }
+    const auto shown = [&](const QJsonObject& conversation) {
+        return !(filters.team && whatsAppTeamOf(conversation, teams) != filters.team)
+            && !(hideClosed && conversation.value(u"status").toString() == u"closed");
+    };
+    // Usually nothing is left out: the list itself is answered then, so an unchanged list compares at once.
+    const auto firstHidden = std::find_if_not(conversations.cbegin(), conversations.cend(), shown);
+    if (firstHidden == conversations.cend())
+        return conversations;
+    JsonList visible(conversations.cbegin(), firstHidden);
+    std::copy_if(firstHidden, conversations.cend(), std::back_inserter(visible), shown);
     return visible;
 }
 

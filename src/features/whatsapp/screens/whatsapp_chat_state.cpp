@@ -128,8 +128,9 @@ QCoro::Task<> WhatsAppChatState::load()
         co_return;
     if (conversationList.value) {
         m_conversationsFailed = false;
+        // Drawn once, by the list signal at the end, after the teams answer set the team filter.
         if (request == m_listRequest)
-            setConversations(*conversationList.value);
+            m_conversations = *conversationList.value;
     } else {
         m_conversationsFailed = true;
     }

@@ -1,0 +1,90 @@
+// A large answer read in pieces must read exactly as QJsonDocument::fromJson reads it, and anything the
+// pieces cannot follow must fall back to the whole reading with the same error.
+
+#include "core/json/json_piecewise_decode.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+
+namespace {
+
+// An object answer over the piecewise threshold: `records` records whose texts hold the characters that
+// could mislead a scan (quotes, escapes, commas and brackets inside strings, nested lists and objects).
+QByteArray largeAnswer(int records, const QByteArray& head = "{\"total\": 3, \"conversations\": [",
+    const QByteArray& tail = "], \"stamp\": \"a,b]\"}")
+{
+    QByteArray body = head;
+    for (int i = 0; i < records; ++i) {
+        if (i > 0)
+            body += i % 3 == 0 ? ",\n  " : ",";
+        body += "{\"id\": " + QByteArray::number(i)
+            + ", \"text\": \"vírgula, \\\"aspas\\\" ] } [ { \\\\\", \"tags\": [[1, 2], {\"a\": [3, \"]\"]}],"
+              " \"ok\": true, \"n\": null, \"x\": -1.5e3}";
+    }
+    return body + tail;
+}
+
+TEST(JsonPiecewiseDecodeTest, ReadsAsTheWholeReadingDoes)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        { "large list", largeAnswer(4000) },
+        { "list first and last", largeAnswer(4000, "  {\"conversations\":[", "]}\n") },
+        { "two lists", largeAnswer(4000, "{\"small\": [1, 2], \"conversations\": [", "], \"more\": [[], {}]}") },
+        { "empty key and unicode key", largeAnswer(4000, "{\"\": 1, \"conversa\\u00e7\\u00f5es\": [", "]}") },
+        { "small answer", QByteArray("{\"a\": [1, 2, 3]}") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonParseError wholeError {};
+        const QJsonDocument whole = QJsonDocument::fromJson(c.body, &wholeError);
+        ASSERT_EQ(wholeError.error, QJsonParseError::NoError);
+        QJsonParseError error {};
+        const QJsonDocument read = decodeJsonPiecewise(c.body, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError);
+        EXPECT_EQ(read, whole);
+    }
+    const QJsonObject object = decodeJsonPiecewise(largeAnswer(4000)).object();
+    const QJsonArray list = object.value(u"conversations").toArray();
+    ASSERT_EQ(list.size(), 4000);
+    EXPECT_EQ(list.at(3999).toObject().value(u"id").toInt(), 3999);
+    EXPECT_EQ(list.at(0).toObject().value(u"text").toString(), u"vírgula, \"aspas\" ] } [ { \\");
+    EXPECT_EQ(object.value(u"stamp").toString(), u"a,b]");
+}
+
+TEST(JsonPiecewiseDecodeTest, WhatThePiecesCannotFollowIsReadWholeWithItsError)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        // The later key wins in the whole reading; the pieces must not put the long list back.
+        { "key given twice", largeAnswer(4000, "{\"conversations\": [", "], \"conversations\": []}") },
+        { "key given twice, escaped", largeAnswer(4000, "{\"conversations\": [", "], \"conversation\\u0073\": 7}") },
+        { "a list answer", largeAnswer(4000, "[{\"conversations\": [", "]}]") },
+        { "a record broken", largeAnswer(4000, "{\"conversations\": [", ", {\"id\": }]}") },
+        { "text after the object", largeAnswer(4000, "{\"conversations\": [", "]} x") },
+        { "never closed", largeAnswer(4000, "{\"conversations\": [", "]") },
+        { "string never closed", largeAnswer(4000, "{\"conversations\": [", "], \"a\": \"b}") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonParseError wholeError {};
+        const QJsonDocument whole = QJsonDocument::fromJson(c.body, &wholeError);
+        QJsonParseError error {};
+        const QJsonDocument read = decodeJsonPiecewise(c.body, &error);
+        EXPECT_EQ(error.error, wholeError.error);
+        EXPECT_EQ(error.offset, wholeError.offset);
+        EXPECT_EQ(read, whole);
+    }
+}
+
+} // namespace
