@@ -184,7 +184,9 @@ std::optional<QJsonArray> readList(const QByteArray& text)
 {
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    // A piece is cut after a comma, so it always holds a record: an empty one means the list ended in a
+    // comma, which the whole reading refuses.
+    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().isEmpty())
         return std::nullopt;
     return document.array();
 }

@@ -74,6 +74,9 @@ TEST(JsonPiecewiseDecodeTest, WhatThePiecesCannotFollowIsReadWholeWithItsError)
         { "text after the object", largeAnswer(4000, "{\"conversations\": [", "]} x") },
         { "never closed", largeAnswer(4000, "{\"conversations\": [", "]") },
         { "string never closed", largeAnswer(4000, "{\"conversations\": [", "], \"a\": \"b}") },
+        // The cut falls inside the long last record, so the only comma after it is the stray last one.
+        { "a comma before the list closes",
+            largeAnswer(10, "{\"conversations\": [", ", {\"long\": \"" + QByteArray(700 * 1024, 'x') + "\"},]}") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
