@@ -38,5 +38,27 @@ TEST_F(PageFrameTest, HeaderScrollsAwayOnCompactWindowsOnly)
     EXPECT_TRUE(waitUntil([&] { return frame->headerFactor() == 1.0; }));
 }
 
+TEST_F(PageFrameTest, AReaderAtTheEndKeepsTheHeaderAwayWhileTheBodyGrowsIntoItsRoom)
+{
+    auto* list = new QScrollArea;
+    auto* rows = new QLabel(QStringLiteral("Agenda"));
+    list->setWidget(rows);
+    list->setWidgetResizable(true);
+    auto* header = new PageHeader(QStringLiteral("Agenda"));
+    auto* frame = show(new ScrollAwayHeader(header, list), 420, 600);
+    // Longer than the body by a little more than the header's room: once the header is away, the end of
+    // the list comes closer by all of that room.
+    ASSERT_GT(header->height(), 8);
+    rows->setMinimumHeight(list->viewport()->height() + header->height() + 40);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(waitUntil([&] { return frame->headerFactor() == 0.0; }));
+    EXPECT_TRUE(frame->isHidden()) << "the body taking the header's room pulled the reader back";
+    bar->setValue(bar->minimum());
+    EXPECT_FALSE(frame->isHidden());
+}
+
 } // namespace
 } // namespace oravela::tests

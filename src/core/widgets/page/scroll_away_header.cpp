@@ -80,8 +80,13 @@ void ScrollAwayHeader::onScrolled(QScrollBar* bar, int value)
     bar->setProperty(lastValueProperty, value);
     if (!AppBreakpoints::isCompact(this))
         return;
+    // The header going away makes the body taller, which can pull a reader at the end back to the new,
+    // smaller maximum: that is not the reader scrolling up, and showing the header for it would start over.
+    const bool pulledBackToTheEnd = value < last && value == bar->maximum() && last > bar->maximum();
     if (value <= bar->minimum())
         setHidden(false);
+    else if (pulledBackToTheEnd)
+        return;
     else if (value > last)
         setHidden(true);
     else if (value < last)
