@@ -38,23 +38,13 @@ std::optional<QDateTime> plainUtcInstant(const QString& text)
 {
     if (text.size() != 20 || text.at(10) != u'T' || text.at(19) != u'Z')
         return std::nullopt;
-    const auto number = [&text](int from, int digits) {
-        int value = 0;
-        for (int at = from; at < from + digits; ++at) {
-            const char16_t unit = text.at(at).unicode();
-            if (unit < u'0' || unit > u'9')
-                return -1;
-            value = value * 10 + (unit - u'0');
-        }
-        return value;
-    };
-    if (text.at(4) != u'-' || text.at(7) != u'-' || text.at(13) != u':' || text.at(16) != u':')
+    if (text.at(13) != u':' || text.at(16) != u':')
         return std::nullopt;
-    const QDate day(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
-    if (!day.isValid() || !time.isValid())
+    const std::optional<QDate> day = plainIsoDay(QStringView(text).first(10));
+    const QTime time(plainDigitsValue(text, 11, 2), plainDigitsValue(text, 14, 2), plainDigitsValue(text, 17, 2));
+    if (!day || !time.isValid())
         return std::nullopt;
-    return QDateTime(day, time, Qt::UTC);
+    return QDateTime(*day, time, Qt::UTC);
 }
 
 using ClinicReading = std::function<QDateTime(const QDateTime&)>;
@@ -118,6 +108,26 @@ std::optional<QDate> serviceClinicDay(const QJsonValue& value, const ClinicClock
 std::optional<QDate> serviceClinicDay(const QJsonValue& value)
 {
     return serviceDayOnClinicClock(value, clinicTimeOfInstant);
+}
+
+int plainDigitsValue(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype at = from; at < from + count; ++at) {
+        const char16_t digit = text[at].unicode();
+        if (digit < u'0' || digit > u'9')
+            return -1;
+        value = value * 10 + (digit - u'0');
+    }
+    return value;
+}
+
+std::optional<QDate> plainIsoDay(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const QDate day(plainDigitsValue(text, 0, 4), plainDigitsValue(text, 5, 2), plainDigitsValue(text, 8, 2));
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
 } // namespace oravela

@@ -28,4 +28,10 @@ std::optional<QDate> parseServiceDate(const QJsonValue& value);
 std::optional<QDate> serviceClinicDay(const QJsonValue& value, const ClinicClock& clock);
 std::optional<QDate> serviceClinicDay(const QJsonValue& value);
 
+// For readers of long lists that skip the general parsers on the common shapes:
+// the number written in `count` plain digits from `from`, −1 when one of them is not a digit;
+int plainDigitsValue(QStringView text, qsizetype from, qsizetype count);
+// a bare "yyyy-MM-dd" in plain digits as its day, none for any other text or a day that does not exist.
+std::optional<QDate> plainIsoDay(QStringView text);
+
 } // namespace oravela

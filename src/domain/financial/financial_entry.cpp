@@ -67,24 +67,8 @@ qint64 financialDiscountCents(const QJsonObject& entry) { return financialCents(
 // goes through a pattern. Anything else is left to it.
 std::optional<QDate> financialDueDay(const QJsonValue& due)
 {
-    const QString text = due.toString();
-    if (due.isString() && text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
-        int parts[3] = { 0, 0, 0 };
-        const qsizetype starts[3] = { 0, 5, 8 };
-        const qsizetype lengths[3] = { 4, 2, 2 };
-        bool digits = true;
-        for (int part = 0; part < 3 && digits; ++part) {
-            for (qsizetype i = starts[part]; i < starts[part] + lengths[part]; ++i) {
-                const char16_t digit = text.at(i).unicode();
-                digits = digits && digit >= u'0' && digit <= u'9';
-                parts[part] = parts[part] * 10 + int(digit - u'0');
-            }
-        }
-        if (digits) {
-            const QDate day(parts[0], parts[1], parts[2]);
-            return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
-        }
-    }
+    if (const std::optional<QDate> day = due.isString() ? plainIsoDay(due.toString()) : std::nullopt)
+        return day;
     return parseServiceDate(due);
 }
 

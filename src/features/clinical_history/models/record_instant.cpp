@@ -10,19 +10,6 @@ namespace {
 constexpr qint64 msecsPerDay = 86'400'000;
 constexpr qint64 epochJulianDay = 2'440'588;
 
-// The number written in `count` digits from `from`; −1 when one of them is not a digit.
-int instantDigits(QStringView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype at = from; at < from + count; ++at) {
-        const char16_t digit = text[at].unicode();
-        if (digit < u'0' || digit > u'9')
-            return -1;
-        value = value * 10 + (digit - u'0');
-    }
-    return value;
-}
-
 // Seconds east of UTC of "", "Z", "±HH:MM" or "±HHMM"; none for any other zone, left to the full reader.
 std::optional<int> instantZoneSeconds(QStringView zone)
 {
@@ -31,8 +18,8 @@ std::optional<int> instantZoneSeconds(QStringView zone)
     const bool colon = zone.size() == 6;
     if ((!colon && zone.size() != 5) || (zone[0] != u'+' && zone[0] != u'-') || (colon && zone[3] != u':'))
         return std::nullopt;
-    const int hours = instantDigits(zone, 1, 2);
-    const int minutes = instantDigits(zone, colon ? 4 : 3, 2);
+    const int hours = plainDigitsValue(zone, 1, 2);
+    const int minutes = plainDigitsValue(zone, colon ? 4 : 3, 2);
     if (hours < 0 || hours > 12 || minutes < 0 || minutes > 59)
         return std::nullopt;
     const int seconds = hours * 3600 + minutes * 60;
@@ -45,17 +32,17 @@ std::optional<qint64> handReadInstant(QStringView text)
     if (text.size() < 19 || text[4] != u'-' || text[7] != u'-' || (text[10] != u'T' && text[10] != u' ')
         || text[13] != u':' || text[16] != u':')
         return std::nullopt;
-    const int year = instantDigits(text, 0, 4);
-    const int hour = instantDigits(text, 11, 2);
-    const int minute = instantDigits(text, 14, 2);
-    const int second = instantDigits(text, 17, 2);
-    const QDate day(year, instantDigits(text, 5, 2), instantDigits(text, 8, 2));
+    const int year = plainDigitsValue(text, 0, 4);
+    const int hour = plainDigitsValue(text, 11, 2);
+    const int minute = plainDigitsValue(text, 14, 2);
+    const int second = plainDigitsValue(text, 17, 2);
+    const QDate day(year, plainDigitsValue(text, 5, 2), plainDigitsValue(text, 8, 2));
     if (year < 1 || !day.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return std::nullopt;
     qsizetype zoneAt = 19;
     int millis = 0;
     if (text.size() > zoneAt && text[zoneAt] == u'.') {
-        millis = text.size() >= zoneAt + 4 ? instantDigits(text, zoneAt + 1, 3) : -1;
+        millis = text.size() >= zoneAt + 4 ? plainDigitsValue(text, zoneAt + 1, 3) : -1;
         if (millis < 0)
             return std::nullopt;
         zoneAt += 4;

@@ -59,22 +59,8 @@ constexpr qint64 scheduleMsecsPerDay = 86'400'000;
 // by hand; what reads as neither is left to the shared key.
 QVariant scheduleDueSortValue(const QJsonValue& value)
 {
-    const QString text = value.toString();
-    if (value.isString() && text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
-        const auto number = [&text](qsizetype from, qsizetype length) {
-            int result = 0;
-            for (qsizetype i = from; i < from + length; ++i) {
-                const char16_t digit = text.at(i).unicode();
-                if (digit < u'0' || digit > u'9')
-                    return -1;
-                result = result * 10 + int(digit - u'0');
-            }
-            return result;
-        };
-        const QDate day(number(0, 4), number(5, 2), number(8, 2));
-        if (day.isValid())
-            return double((day.toJulianDay() - scheduleEpochJulianDay) * scheduleMsecsPerDay);
-    }
+    if (const std::optional<QDate> day = value.isString() ? plainIsoDay(value.toString()) : std::nullopt)
+        return double((day->toJulianDay() - scheduleEpochJulianDay) * scheduleMsecsPerDay);
     if (const std::optional<QDateTime> instant = parseServiceInstant(value))
         return double(instant->toMSecsSinceEpoch());
     return value.toVariant();
