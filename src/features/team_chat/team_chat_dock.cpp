@@ -113,13 +113,36 @@ void TeamChatDock::relayout()
     if (hidden)
         return;
     syncHeads();
+    m_stacking.clear();
     QRegion shown;
     if (width() >= narrowBelow)
         layoutDesktop(shown);
     else
         layoutNarrow(shown);
     layoutPopup(shown);
+    restack();
     setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
+}
+
+void TeamChatDock::stackOnTop(QWidget* widget)
+{
+    m_stacking.removeAll(widget);
+    m_stacking.append(widget);
+}
+
+// The discs and the cards took turns at the top, so raising each on every pass repainted the whole dock
+// whenever the list was polled: they are raised only when the order on screen differs.
+void TeamChatDock::restack()
+{
+    QList<QWidget*> order;
+    for (QObject* child : children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            order.append(widget);
+    }
+    if (order.size() >= m_stacking.size() && order.mid(order.size() - m_stacking.size()) == m_stacking)
+        return;
+    for (QWidget* widget : std::as_const(m_stacking))
+        widget->raise();
 }
 
 void TeamChatDock::syncHeads()
@@ -149,7 +172,7 @@ void TeamChatDock::placeDisc(QWidget* widget, QPointF circleBottomRight)
     // The disc's circle sits 1 px from its left and 7 px from its top (room for the badge).
     widget->move(int(circleBottomRight.x()) - disc - 1, int(circleBottomRight.y()) - disc - 7);
     widget->show();
-    widget->raise();
+    stackOnTop(widget);
 }
 
 void TeamChatDock::ensurePanel()
@@ -179,7 +202,7 @@ void TeamChatDock::layoutDesktop(QRegion& shown)
         ensurePanel();
         m_panelCard->setGeometry(right - cardWidth, bottom - disc - 8 - cardHeight, cardWidth, cardHeight);
         m_panelCard->show();
-        m_panelCard->raise();
+        stackOnTop(m_panelCard);
         shown += m_panelCard->geometry();
         columnLeft = right - cardWidth;
     } else if (m_panelCard) {
@@ -231,7 +254,7 @@ void TeamChatDock::layoutNarrow(QRegion& shown)
         ensurePanel();
         m_panelCard->setGeometry(rect());
         m_panelCard->show();
-        m_panelCard->raise();
+        stackOnTop(m_panelCard);
         shown += rect();
     } else if (m_panelCard) {
         m_panelCard->hide();
@@ -289,10 +312,10 @@ void TeamChatDock::layoutPopup(QRegion& shown)
         window->composer()->focusEditor();
     }
     m_barrier->setGeometry(rect());
-    m_barrier->raise();
+    stackOnTop(m_barrier);
     const QSize size(std::min(560, width() - 24), std::min(600, height() - 24));
     m_popup->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
-    m_popup->raise();
+    stackOnTop(m_popup);
     shown = QRegion(rect());
 }
 
@@ -311,7 +334,7 @@ ChatWindow* TeamChatDock::placeWindow(const QString& id, bool standalone, const 
     }
     placed.frame->setGeometry(box);
     placed.frame->show();
-    placed.frame->raise();
+    stackOnTop(placed.frame);
     return placed.window;
 }
 

@@ -59,6 +59,8 @@ private:
     void dropWindowsBut(const QSet<QString>& kept);
     void ensurePanel();
     void placeDisc(QWidget* disc, QPointF circleBottomRight);
+    void stackOnTop(QWidget* widget);
+    void restack();
     void startHeadDrag(const QString& id, QPointF globalPosition);
     void dragHead(const QString& id, QPointF delta);
     double reservedHeight() const;
@@ -72,6 +74,8 @@ private:
     QPointer<QWidget> m_barrier;
     QPointer<QWidget> m_popup;
     bool m_relayoutQueued = false;
+    // What a layout pass puts on top, bottom to top.
+    QList<QWidget*> m_stacking;
     std::optional<QString> m_toldSoundError;
 };
 

@@ -26,6 +26,7 @@
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "subtree_paint_watch.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -207,6 +208,21 @@ TEST_F(TeamChatDockTest, LoadsOlderPagesAndFollowsNewMessagesOnlyNearTheEnd)
     bar->setValue(bar->maximum() - 120);
     colleagueWrites("Segunda");
     EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }));
+}
+
+TEST_F(TeamChatDockTest, PollsThatBringNothingNewRedrawNothingInTheWindow)
+{
+    TeamChatDock* dock = showDock();
+    ChatWindow* chat = openWindow(dock, "tcg");
+    ASSERT_TRUE(threadShows(chat, 50));
+    settleLayouts();
+    const auto lists = [this] { return service().requestsTo("GET", "/v1/team-chat/conversations").size(); };
+    const std::size_t before = lists();
+    const SubtreePaintWatch watch(chat);
+    clock.advance(TeamChatConversationsController::pollInterval);
+    ASSERT_TRUE(waitUntil([&] { return lists() > before && !conversations().loading(); }));
+    settleLayouts();
+    EXPECT_FALSE(watch.painted()) << "the same list and thread lay out and draw nothing again";
 }
 
 TEST_F(TeamChatDockTest, CallsAttentionOnceWithinThreeSeconds)

@@ -108,6 +108,9 @@ bool MessageThreadView::refresh(const QString& conversationId, const JsonList& m
 {
     if (m_model->conversationId() != conversationId)
         return false;
+    // Every idle poll hands the same thread again: nothing to lay out or repaint.
+    if (messages == m_model->messages())
+        return true;
     MessageThreadModel::Change change = MessageThreadModel::Change::none;
     keepPlaceWhile([&] { change = m_model->refresh(conversationId, messages); });
     if (followNewest && change == MessageThreadModel::Change::appended)

@@ -18,6 +18,7 @@ struct TeamChatParticipant
     std::optional<QString> avatarUrl;
 
     static TeamChatParticipant fromJson(const QJsonObject& json);
+    bool operator==(const TeamChatParticipant&) const = default;
 };
 
 // One conversation as the service lists it: the general room, a group or a direct conversation. Built
@@ -39,6 +40,7 @@ struct TeamChatConversation
     std::optional<QString> avatarColor;
 
     static TeamChatConversation fromJson(const QJsonObject& json);
+    bool operator==(const TeamChatConversation&) const = default;
 
     bool isGroup() const { return type == u"group"; }
     bool isGeneral() const { return type == u"general"; }

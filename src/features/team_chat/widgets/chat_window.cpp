@@ -186,7 +186,10 @@ void ChatWindow::followConversation()
     const std::optional<TeamChatConversation> conversation
         = readProvider(teamChatConversationsProvider).byId(m_conversationId);
     m_avatar->setConversation(conversation);
-    m_title->setText(conversation ? conversation->name : QStringLiteral("Conversa"));
+    // A title set again lays the window out again, and every list poll tells each window.
+    const QString title = conversation ? conversation->name : QStringLiteral("Conversa");
+    if (title != m_title->text())
+        m_title->setText(title);
     m_nudge->setVisible(!conversation || !conversation->isGeneral());
     m_manage->setVisible(conversation && conversation->isGroup());
 }

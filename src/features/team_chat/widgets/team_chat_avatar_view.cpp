@@ -17,6 +17,9 @@ TeamChatAvatarView::TeamChatAvatarView(int side, QWidget* parent)
 
 void TeamChatAvatarView::setConversation(const std::optional<TeamChatConversation>& conversation)
 {
+    // Every list poll hands the same conversation again.
+    if (conversation == m_conversation)
+        return;
     m_conversation = conversation;
     update();
 }

@@ -29,12 +29,16 @@ TeamChatButton::TeamChatButton(QWidget* parent)
 void TeamChatButton::follow()
 {
     const TeamChatConversationsController& conversations = readProvider(teamChatConversationsProvider);
-    m_panelOpen = conversations.isOpen();
+    // Every list poll tells the button: only a new face repaints it (the badge repaints itself).
+    const bool open = conversations.isOpen();
+    const bool turned = open != m_panelOpen;
+    m_panelOpen = open;
     setBadge(m_panelOpen ? QString() : teamChatBadgeText(conversations.totalUnread()));
     setToolTip(m_panelOpen ? QStringLiteral("Fechar chat da equipe") : QStringLiteral("Chat da equipe"));
     setAccessibleName(toolTip());
     m_pulse->setActive(readProvider(teamChatDockProvider).hasFlashing() && !m_panelOpen);
-    update();
+    if (turned)
+        update();
 }
 
 void TeamChatButton::paintFace(QPainter& painter, const QRectF& circle)
