@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -42,7 +43,11 @@ template <typename T> T* dashboardNamed(QWidget* root, const QString& name)
 void dashboardClick(QWidget* widget)
 {
     ASSERT_TRUE(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    // A user clicks what is drawn: on a loaded machine the grid may not have given the card its size yet, and a
+    // click on an empty rectangle reaches no button.
+    const QPointer<QWidget> target(widget);
+    ASSERT_TRUE(waitUntil([&target] { return target && target->isVisible() && !target->size().isEmpty(); }));
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
 }
 
 QDialog* dashboardOpenDialog(const QString& name)
