@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -215,7 +216,17 @@ TEST_F(TeamChatDockTest, PollsThatBringNothingNewRedrawNothingInTheWindow)
     TeamChatDock* dock = showDock();
     ChatWindow* chat = openWindow(dock, "tcg");
     ASSERT_TRUE(threadShows(chat, 50));
-    settleLayouts();
+    // Only the poll may be watched: a blinking caret paints on its own timer, and on a loaded machine the
+    // opening's last frames (the glide to the newest message) can still be coming.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlash = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    ASSERT_TRUE(waitUntil([chat] {
+        const SubtreePaintWatch quiet(chat);
+        settleLayouts();
+        QTest::qWait(60);
+        return !quiet.painted();
+    }));
     const auto lists = [this] { return service().requestsTo("GET", "/v1/team-chat/conversations").size(); };
     const std::size_t before = lists();
     const SubtreePaintWatch watch(chat);
