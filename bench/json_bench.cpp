@@ -1,8 +1,10 @@
 // JSON decode of a large list answer: the list-result helper's copy against QJsonDocument::fromJson alone.
 
 #include "core/api/result_readers.h"
+#include "core/json/json_piecewise_decode.h"
 #include "core/json/json_read.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,3 +48,53 @@ void BM_DecodeAndListCopy(benchmark::State& state)
 
 BENCHMARK(BM_DecodeOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAndListCopy)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A stock-like answer: one long list of records with nested objects and lists, and a few keys around it.
+QByteArray itemsAnswer(int count)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i) {
+        items.append(QJsonObject { { QStringLiteral("id"), i },
+            { QStringLiteral("name"), QStringLiteral("Resina composta A%1 \"seringa\" 4g").arg(i) },
+            { QStringLiteral("category"),
+                QJsonObject { { QStringLiteral("id"), i % 12 },
+                    { QStringLiteral("name"), QStringLiteral("Materiais, {restauradores}") } } },
+            { QStringLiteral("unit"), QStringLiteral("un") }, { QStringLiteral("quantity"), i % 40 },
+            { QStringLiteral("minimum_quantity"), 5 }, { QStringLiteral("unit_cost_cents"), 1990 + i },
+            { QStringLiteral("batches"),
+                QJsonArray { QJsonObject { { QStringLiteral("code"), QStringLiteral("L%1").arg(i) },
+                    { QStringLiteral("expires_on"), QStringLiteral("2027-03-01") } } } },
+            { QStringLiteral("updated_at"), QStringLiteral("2026-11-01T10:00:00Z") } });
+    }
+    return QJsonDocument(
+        QJsonObject { { QStringLiteral("summary"), QJsonObject { { QStringLiteral("total"), count } } },
+            { QStringLiteral("items"), items }, { QStringLiteral("page"), 1 } })
+        .toJson(QJsonDocument::Compact);
+}
+
+// The reading the HTTP client does against Qt's whole reading, in the same iterations.
+void BM_PiecewiseDecodeVersusWhole(benchmark::State& state)
+{
+    const QByteArray body = itemsAnswer(int(state.range(0)));
+    qint64 piecewise = 0;
+    qint64 whole = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(oravela::decodeJsonPiecewise(body));
+        piecewise += clock.nsecsElapsed();
+        clock.restart();
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(body));
+        whole += clock.nsecsElapsed();
+    }
+    state.counters["kb"] = double(body.size()) / 1024.0;
+    state.counters["piecewise_ms"] = double(piecewise) / 1e6 / double(state.iterations());
+    state.counters["whole_ms"] = double(whole) / 1e6 / double(state.iterations());
+    state.counters["piecewise_per_whole"] = whole > 0 ? double(piecewise) / double(whole) : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_PiecewiseDecodeVersusWhole)->Arg(5000)->Unit(benchmark::kMillisecond);

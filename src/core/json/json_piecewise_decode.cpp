@@ -71,9 +71,43 @@ public:
 
     TopLevelScan scan()
     {
-        qsizetype at = skipSpaces(0);
+        const qsizetype at = skipSpaces(0);
         if (at >= m_size || m_data[at] != '{')
             return std::move(m_scan);
+        return scanOn(at);
+    }
+
+    // Reads up to `stop`; true when `stop` is a comma between the records of a list given as a value of
+    // the answer's object. That list (its opening and key) and the keys before it are in `current()`
+    // and `keys()`.
+    bool scanUntil(qsizetype stop)
+    {
+        qsizetype at = skipSpaces(0);
+        if (at >= m_size || m_data[at] != '{')
+            return false;
+        for (; at < stop; ++at) {
+            if (!step(at) || m_depth == 0)
+                return false;
+        }
+        return at == stop && m_data[at] == ',' && m_depth == 2 && m_current.open >= 0;
+    }
+
+    // Reads on from `from`, taken to be where a record of such a list starts, to the end: the answer has
+    // that list's closing as `longest.close` and the object's keys after it.
+    TopLevelScan scanFromInsideList(qsizetype from)
+    {
+        m_depth = 2;
+        m_current.open = from - 1;
+        m_firstListOnly = true;
+        return scanOn(from);
+    }
+
+    const TopLevelList& current() const { return m_current; }
+    const QList<QByteArrayView>& keys() const { return m_scan.keys; }
+
+private:
+    TopLevelScan scanOn(qsizetype at)
+    {
         for (; at < m_size; ++at) {
             if (!step(at))
                 return std::move(m_scan);
@@ -85,7 +119,6 @@ public:
         return std::move(m_scan);
     }
 
-private:
     qsizetype skipSpaces(qsizetype at) const
     {
         while (at < m_size && isJsonSpace(m_data[at]))
@@ -124,7 +157,7 @@ private:
         case '}':
             if (m_depth == 2 && m_current.open >= 0 && m_data[at] == ']') {
                 m_current.close = at;
-                if (m_scan.longest.open < 0 || m_current.length() > m_scan.longest.length())
+                if (m_scan.longest.open < 0 || (!m_firstListOnly && m_current.length() > m_scan.longest.length()))
                     m_scan.longest = m_current;
                 m_current.open = -1;
             }
@@ -142,6 +175,7 @@ private:
     const char* m_data;
     qsizetype m_size;
     int m_depth = 0;
+    bool m_firstListOnly = false;
     QByteArrayView m_lastString;
     TopLevelList m_current;
     TopLevelScan m_scan;
@@ -163,6 +197,11 @@ std::optional<QString> soleKeyOf(const TopLevelScan& scan)
     return same == 1 ? std::optional<QString>(key) : std::nullopt;
 }
 
+QByteArray listText(const QByteArray& body, qsizetype from, qsizetype to)
+{
+    return QByteArray("[") + QByteArrayView(body).sliced(from, to - from) + QByteArray("]");
+}
+
 // The records of the list cut at commas into about `count` runs of similar length, each as a list text.
 QList<QByteArray> listPieces(const QByteArray& body, const TopLevelList& list, int count)
 {
@@ -173,10 +212,10 @@ QList<QByteArray> listPieces(const QByteArray& body, const TopLevelList& list, i
         const auto comma = std::lower_bound(list.commas.cbegin(), list.commas.cend(), std::max(target, from));
         if (comma == list.commas.cend())
             break;
-        pieces.append(QByteArray("[") + QByteArrayView(body).sliced(from, *comma - from) + QByteArray("]"));
+        pieces.append(listText(body, from, *comma));
         from = *comma + 1;
     }
-    pieces.append(QByteArray("[") + QByteArrayView(body).sliced(from, list.close - from) + QByteArray("]"));
+    pieces.append(listText(body, from, list.close));
     return pieces;
 }
 
@@ -191,24 +230,14 @@ std::optional<QJsonArray> readList(const QByteArray& text)
     return document.array();
 }
 
-std::optional<QJsonDocument> readInPieces(const QByteArray& body, const TopLevelScan& scan, int count)
+// The object read without its list, with the records read in pieces put in the list's place.
+std::optional<QJsonDocument> withRecords(const QByteArray& body, const TopLevelList& list, const QString& key,
+    const std::vector<std::optional<QJsonArray>>& read)
 {
-    const std::optional<QString> key = soleKeyOf(scan);
-    if (!key)
-        return std::nullopt;
-    const TopLevelList& list = scan.longest;
-    const QList<QByteArray> pieces = listPieces(body, list, count);
-    std::vector<std::future<std::optional<QJsonArray>>> reading;
-    for (qsizetype i = 1; i < pieces.size(); ++i)
-        reading.push_back(std::async(std::launch::async, readList, pieces.at(i)));
-    const std::optional<QJsonArray> first = readList(pieces.first());
     const QByteArray rest = QByteArrayView(body).first(list.open).toByteArray() + QByteArray("[]")
         + QByteArrayView(body).sliced(list.close + 1);
     QJsonParseError restError {};
     const QJsonDocument outer = QJsonDocument::fromJson(rest, &restError);
-    std::vector<std::optional<QJsonArray>> read { first };
-    for (auto& future : reading)
-        read.push_back(future.get());
     if (restError.error != QJsonParseError::NoError || !outer.isObject())
         return std::nullopt;
     QJsonArray records;
@@ -219,8 +248,129 @@ std::optional<QJsonDocument> readInPieces(const QByteArray& body, const TopLevel
             records.append(record);
     }
     QJsonObject object = outer.object();
-    object.insert(*key, records);
+    object.insert(key, records);
     return QJsonDocument(object);
+}
+
+std::optional<QJsonDocument> readInPieces(const QByteArray& body, const TopLevelScan& scan, int count)
+{
+    const std::optional<QString> key = soleKeyOf(scan);
+    if (!key)
+        return std::nullopt;
+    const QList<QByteArray> pieces = listPieces(body, scan.longest, count);
+    std::vector<std::future<std::optional<QJsonArray>>> reading;
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        reading.push_back(std::async(std::launch::async, readList, pieces.at(i)));
+    std::vector<std::optional<QJsonArray>> read { readList(pieces.first()) };
+    for (auto& future : reading)
+        read.push_back(future.get());
+    return withRecords(body, scan.longest, *key, read);
+}
+
+// The next comma from `from` with a closing brace before it and an opening one after it, spaces aside:
+// where two records of a list of objects meet, unless it sits inside a string or deeper down.
+qsizetype recordSeamFrom(const QByteArray& body, qsizetype from)
+{
+    const char* data = body.constData();
+    const qsizetype size = body.size();
+    while (from < size) {
+        const void* found = std::memchr(data + from, ',', std::size_t(size - from));
+        if (!found)
+            return -1;
+        const qsizetype comma = static_cast<const char*>(found) - data;
+        qsizetype before = comma - 1;
+        while (before > 0 && isJsonSpace(data[before]))
+            --before;
+        qsizetype after = comma + 1;
+        while (after < size && isJsonSpace(data[after]))
+            ++after;
+        if (before > 0 && after < size && data[before] == '}' && data[after] == '{')
+            return comma;
+        from = comma + 1;
+    }
+    return -1;
+}
+
+// About `count` seams spread evenly over the body, in order.
+std::vector<qsizetype> guessedSeams(const QByteArray& body, int count)
+{
+    std::vector<qsizetype> seams;
+    for (int piece = 1; piece < count; ++piece) {
+        const qsizetype target = body.size() * piece / count;
+        const qsizetype seam = recordSeamFrom(body, seams.empty() ? target : std::max(target, seams.back() + 1));
+        if (seam < 0)
+            break;
+        seams.push_back(seam);
+    }
+    return seams;
+}
+
+struct LastPiece
+{
+    TopLevelScan scan;
+    std::optional<QJsonArray> records;
+};
+
+LastPiece readLastPiece(const QByteArray& body, qsizetype from)
+{
+    LastPiece last { TopLevelScanner(body).scanFromInsideList(from), std::nullopt };
+    if (last.scan.complete && last.scan.longest.open >= 0)
+        last.records = readList(listText(body, from, last.scan.longest.close));
+    return last;
+}
+
+// Reads the pieces between guessed seams on several threads without scanning the whole body first. The
+// first piece is scanned from the start, which proves its seam; a piece that then reads as whole records
+// proves the next seam, and so on, so that the last piece's scan starts where a record does. Any guess
+// that does not hold gives up, and the body is read the careful way.
+std::optional<QJsonDocument> readBetweenGuessedSeams(const QByteArray& body, int count)
+{
+    const std::vector<qsizetype> seams = guessedSeams(body, count);
+    if (seams.empty())
+        return std::nullopt;
+    std::vector<std::future<std::optional<QJsonArray>>> reading;
+    for (std::size_t i = 1; i < seams.size(); ++i)
+        reading.push_back(std::async(std::launch::async, readList, listText(body, seams[i - 1] + 1, seams[i])));
+    std::future<LastPiece> lastReading = std::async(std::launch::async, readLastPiece, body, seams.back() + 1);
+    TopLevelScanner first(body);
+    const bool firstSeamHolds = first.scanUntil(seams.front());
+    std::vector<std::optional<QJsonArray>> read;
+    if (firstSeamHolds)
+        read.push_back(readList(listText(body, first.current().open + 1, seams.front())));
+    for (auto& future : reading)
+        read.push_back(future.get());
+    LastPiece last = lastReading.get();
+    if (!firstSeamHolds || !last.records)
+        return std::nullopt;
+    read.push_back(std::move(last.records));
+    TopLevelScan whole;
+    whole.longest = first.current();
+    whole.longest.close = last.scan.longest.close;
+    whole.keys = first.keys() + last.scan.keys;
+    const std::optional<QString> key = soleKeyOf(whole);
+    if (!key)
+        return std::nullopt;
+    return withRecords(body, whole.longest, *key, read);
+}
+
+int pieceCount(qsizetype length)
+{
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, mostPieces);
+    return int(std::min<qsizetype>(length / smallestPiece, threads));
+}
+
+std::optional<QJsonDocument> readPiecewise(const QByteArray& body)
+{
+    const int guessedCount = pieceCount(body.size());
+    if (guessedCount < 2)
+        return std::nullopt;
+    if (std::optional<QJsonDocument> document = readBetweenGuessedSeams(body, guessedCount))
+        return document;
+    const TopLevelScan scan = TopLevelScanner(body).scan();
+    const int count = pieceCount(scan.longest.open >= 0 ? scan.longest.length() : 0);
+    if (!scan.complete || count < 2)
+        return std::nullopt;
+    return readInPieces(body, scan, count);
 }
 
 } // namespace
@@ -228,18 +378,12 @@ std::optional<QJsonDocument> readInPieces(const QByteArray& body, const TopLevel
 QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error)
 {
     if (body.size() >= piecewiseFrom) {
-        const TopLevelScan scan = TopLevelScanner(body).scan();
-        const qsizetype length = scan.longest.open >= 0 ? scan.longest.length() : 0;
-        const int threads = std::clamp(QThread::idealThreadCount(), 1, mostPieces);
-        const int count = int(std::min<qsizetype>(length / smallestPiece, threads));
-        if (scan.complete && count >= 2) {
-            if (std::optional<QJsonDocument> document = readInPieces(body, scan, count)) {
-                if (error) {
-                    error->offset = 0;
-                    error->error = QJsonParseError::NoError;
-                }
-                return *document;
+        if (std::optional<QJsonDocument> document = readPiecewise(body)) {
+            if (error) {
+                error->offset = 0;
+                error->error = QJsonParseError::NoError;
             }
+            return *document;
         }
     }
     return QJsonDocument::fromJson(body, error);

@@ -40,6 +40,15 @@ TEST(JsonPiecewiseDecodeTest, ReadsAsTheWholeReadingDoes)
         { "two lists", largeAnswer(4000, "{\"small\": [1, 2], \"conversations\": [", "], \"more\": [[], {}]}") },
         { "empty key and unicode key", largeAnswer(4000, "{\"\": 1, \"conversa\\u00e7\\u00f5es\": [", "]}") },
         { "small answer", QByteArray("{\"a\": [1, 2, 3]}") },
+        // Seams are guessed where a brace, a comma and a brace meet: here they also meet inside strings
+        // and inside nested lists, and around a list that is not the longest.
+        { "seams inside strings and deeper down",
+            "{\"rows\": [" + QByteArray("{\"s\": \"},{\", \"deep\": [{}, {\"x\": 1}]},").repeated(20000) + "{}]}" },
+        { "a longer list after the cut one",
+            largeAnswer(2000, "{\"first\": [", "], \"second\": [" + largeAnswer(4000, "", "") + "], \"n\": 1}") },
+        { "a shorter list after the cut one",
+            largeAnswer(4400, "{\"first\": [", "], \"second\": [" + largeAnswer(595, "", "") + "], \"n\": 1}") },
+        { "records of lists", "{\"rows\": [" + QByteArray("[1, {\"a\": 2}],").repeated(40000) + "[]]}" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +80,8 @@ TEST(JsonPiecewiseDecodeTest, WhatThePiecesCannotFollowIsReadWholeWithItsError)
         { "key given twice, escaped", largeAnswer(4000, "{\"conversations\": [", "], \"conversation\\u0073\": 7}") },
         { "a list answer", largeAnswer(4000, "[{\"conversations\": [", "]}]") },
         { "a record broken", largeAnswer(4000, "{\"conversations\": [", ", {\"id\": }]}") },
+        { "a record broken in the middle",
+            largeAnswer(2000, "{\"conversations\": [", ", {\"id\": }, " + largeAnswer(2000, "", "") + "]}") },
         { "text after the object", largeAnswer(4000, "{\"conversations\": [", "]} x") },
         { "never closed", largeAnswer(4000, "{\"conversations\": [", "]") },
         { "string never closed", largeAnswer(4000, "{\"conversations\": [", "], \"a\": \"b}") },
