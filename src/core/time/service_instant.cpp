@@ -47,6 +47,43 @@ std::optional<QDateTime> plainUtcInstant(const QString& text)
     return QDateTime(*day, time, Qt::UTC);
 }
 
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Days from 1970-01-01 to a day of the proleptic Gregorian calendar (Howard Hinnant's days_from_civil).
+qint64 daysSinceEpoch(int year, int month, int day)
+{
+    const int shifted = month <= 2 ? year - 1 : year;
+    const int era = (shifted >= 0 ? shifted : shifted - 399) / 400;
+    const int yearOfEra = shifted - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return qint64(era) * 146097 + dayOfEra - 719468;
+}
+
+// plainUtcInstant's shape as milliseconds, without building the date and time; year 0 is left to Qt.
+std::optional<qint64> plainUtcMsecs(QStringView text)
+{
+    if (text.size() != 20 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
+        || text[16] != u':' || text[19] != u'Z')
+        return std::nullopt;
+    const int year = plainDigitsValue(text, 0, 4);
+    const int month = plainDigitsValue(text, 5, 2);
+    const int day = plainDigitsValue(text, 8, 2);
+    const int hour = plainDigitsValue(text, 11, 2);
+    const int minute = plainDigitsValue(text, 14, 2);
+    const int second = plainDigitsValue(text, 17, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour < 0 || hour > 23
+        || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    return (daysSinceEpoch(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) * 1000;
+}
+
 using ClinicReading = std::function<QDateTime(const QDateTime&)>;
 
 std::optional<QDateTime> serviceTimeOnClinicClock(const QJsonValue& value, const ClinicReading& toClinic)
@@ -80,6 +117,16 @@ std::optional<QDateTime> parseServiceInstant(const QJsonValue& value)
     if (!instant.isValid())
         return std::nullopt;
     return instant.toUTC();
+}
+
+std::optional<qint64> parseServiceInstantMsecs(const QJsonValue& value)
+{
+    if (value.isString()) {
+        if (const std::optional<qint64> plain = plainUtcMsecs(value.toString()))
+            return plain;
+    }
+    const std::optional<QDateTime> instant = parseServiceInstant(value);
+    return instant ? std::optional(instant->toMSecsSinceEpoch()) : std::nullopt;
 }
 
 std::optional<QDateTime> serviceClinicTime(const QJsonValue& value, const ClinicClock& clock)

@@ -16,6 +16,8 @@ class ClinicClock;
 
 // The instant (in UTC); none for anything else, a date alone included.
 std::optional<QDateTime> parseServiceInstant(const QJsonValue& value);
+// The same instant as milliseconds since the epoch, for lists that sort or compare thousands of them.
+std::optional<qint64> parseServiceInstantMsecs(const QJsonValue& value);
 // The instant as the clinic's clock reads it (a clinic wall-clock value). Without a clock, the signed-in
 // clinic's one (the computer's zone where no provider scope runs).
 std::optional<QDateTime> serviceClinicTime(const QJsonValue& value, const ClinicClock& clock);

@@ -73,6 +73,12 @@ TEST(ServiceInstant, ReadsIsoTextsAsUtcInstantsWhateverTheComputersZone)
         { "18/12/2026 13:00", std::nullopt },
         { "2026-12-18T13:00:00Zx", std::nullopt },
         { "", std::nullopt },
+        { "1970-01-01T00:00:00Z", utcAt(1970, 1, 1, 0, 0) },
+        { "1969-12-31T23:59:59Z", utcAt(1969, 12, 31, 23, 59, 59) },
+        { "2000-02-29T12:00:00Z", utcAt(2000, 2, 29, 12, 0) },
+        { "2100-02-29T12:00:00Z", std::nullopt },
+        { "2026-12-18T24:00:00Z", utcAt(2026, 12, 19, 0, 0) },
+        { "2026-13-01T10:00:00Z", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -82,9 +88,13 @@ TEST(ServiceInstant, ReadsIsoTextsAsUtcInstantsWhateverTheComputersZone)
             EXPECT_EQ(*read, *c.instant);
             EXPECT_EQ(read->timeSpec(), Qt::UTC);
         }
+        // The milliseconds' own reader of the usual shape must agree with the full one.
+        const std::optional<qint64> msecs = parseServiceInstantMsecs(QString::fromLatin1(c.text));
+        EXPECT_EQ(msecs, read ? std::optional(read->toMSecsSinceEpoch()) : std::nullopt);
     }
     EXPECT_FALSE(parseServiceInstant(QJsonValue(1766062800)));
     EXPECT_FALSE(parseServiceInstant(QJsonValue()));
+    EXPECT_FALSE(parseServiceInstantMsecs(QJsonValue(1766062800)));
 }
 
 TEST(ServiceInstant, ClinicTimesAndDaysNeverMoveADateAlone)

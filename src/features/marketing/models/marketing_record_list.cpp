@@ -12,14 +12,13 @@ namespace oravela {
 
 namespace {
 
-QDateTime marketingRecordDate(const QJsonObject& record)
+qint64 marketingRecordMsecs(const QJsonObject& record)
 {
     for (const char16_t* key : { u"updated_at", u"created_at" }) {
-        const std::optional<QDateTime> instant = parseServiceInstant(record.value(QStringView(key)));
-        if (instant && instant->isValid())
+        if (const std::optional<qint64> instant = parseServiceInstantMsecs(record.value(QStringView(key))))
             return *instant;
     }
-    return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    return 0;
 }
 
 bool marketingRecordMatches(const QJsonObject& record, const MarketingListFilter& filter, const QString& query)
@@ -51,10 +50,11 @@ bool isMarketingPublished(const QJsonObject& record) { return readText(record, u
 
 std::vector<qsizetype> marketingNewestFirst(const JsonList& records)
 {
-    std::vector<std::pair<QDateTime, qsizetype>> dated;
+    // Compared as milliseconds: comparing date-times works out each side's instant on every comparison.
+    std::vector<std::pair<qint64, qsizetype>> dated;
     dated.reserve(std::size_t(records.size()));
     for (qsizetype index = 0; index < records.size(); ++index)
-        dated.emplace_back(marketingRecordDate(records.at(index)), index);
+        dated.emplace_back(marketingRecordMsecs(records.at(index)), index);
     std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<qsizetype> order;
     order.reserve(dated.size());

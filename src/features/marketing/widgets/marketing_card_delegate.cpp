@@ -8,6 +8,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -166,10 +167,9 @@ void MarketingCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setRenderHint(QPainter::Antialiasing);
     const bool focused = option.state.testFlag(QStyle::State_HasFocus) && m_view->hasFocus();
     const bool hovered = hover && m_activatable && parts.card.contains(*hover);
-    painter->setPen(
-        focused ? QPen(currentAccent().primary, 1.5) : QPen(hovered ? colors.border : colors.borderSoft, 1));
-    painter->setBrush(colors.surface);
-    painter->drawRoundedRect(QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintOutlinedRoundedRect(*painter, QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), 12,
+        focused ? QPen(currentAccent().primary, 1.5) : QPen(hovered ? colors.border : colors.borderSoft, 1),
+        colors.surface);
     if (parts.circle.isValid()) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(colors.sage500);
