@@ -6,6 +6,7 @@
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -132,9 +133,8 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const bool cardHovered = hover && m_activatable && parts.card.contains(*hover);
-    painter.setPen(QPen(cardHovered ? colors.border : colors.borderSoft, 1));
-    painter.setBrush(colors.surface);
-    painter.drawRoundedRect(QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    paintOutlinedRoundedRect(painter, QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), radius,
+        QPen(cardHovered ? colors.border : colors.borderSoft, 1), colors.surface);
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500);
