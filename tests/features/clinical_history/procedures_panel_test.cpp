@@ -13,6 +13,7 @@
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/models/procedure_correction.h"
 #include "features/clinical_history/models/procedure_rows.h"
+#include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/procedure_row_delegate.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
@@ -402,6 +403,54 @@ TEST(ProcedureRulesTest, OneRowPerAppointmentAndFoldedProceduresHidden)
         ids.append(entry.value("id").toVariant().toString());
     EXPECT_EQ(ids, (QStringList { "6", "4", "2" }));
     EXPECT_EQ(procedureRecordCount(records), 6);
+}
+
+// The tab filters the ranking with the times the ranking read: the rows kept are those the entry filter keeps,
+// each with its own time (none when undated); 23:30 at the clinic on the 15th is the 16th in UTC.
+TEST(ProcedureRulesTest, TheRankingsFilterKeepsEachRowsTime)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const JsonList records {
+        procedureJson(R"({"id": 1, "record_type": "agendamento", "recorded_at": "2026-12-16T02:30:00Z",
+                          "metadata": {"procedure_name": "Peeling", "performed_by_user_name": "Ana"}})"),
+        procedureJson(R"({"id": 2, "record_type": "agendamento", "recorded_at": "2026-12-16T03:30:00Z",
+                          "metadata": {"procedure_name": "Toxina", "performed_by_user_name": "Bruno"}})"),
+        procedureJson(R"({"id": 3, "record_type": "agendamento", "title": "Sem data",
+                          "metadata": {"performed_by_user_name": "Ana"}})"),
+    };
+    const ProcedureRanking ranking = rankProcedures(records);
+    ProcedureFilter byDay;
+    byDay.start = QDate(2026, 12, 15);
+    byDay.end = QDate(2026, 12, 15);
+    ProcedureFilter byPerformer;
+    byPerformer.professional = QStringLiteral("Ana");
+    ProcedureFilter bySearch;
+    bySearch.search = QStringLiteral(" toxina ");
+    const struct
+    {
+        const char* what;
+        ProcedureFilter filter;
+        QStringList ids;
+    } cases[] = {
+        { "no filter", ProcedureFilter(), { "2", "1", "3" } },
+        { "the clinic's day", byDay, { "1" } },
+        { "performer", byPerformer, { "1", "3" } },
+        { "search", bySearch, { "2" } },
+    };
+    for (const auto& c : cases) {
+        const ProcedureRows rows = filterProcedureRanking(ranking, c.filter, clock, ProcedureCatalog());
+        ASSERT_EQ(rows.recordedAt.size(), rows.entries.size()) << c.what;
+        QStringList ids;
+        for (qsizetype i = 0; i < rows.entries.size(); ++i) {
+            const QJsonObject& entry = rows.entries.at(i);
+            ids.append(entry.value("id").toVariant().toString());
+            EXPECT_EQ(rows.recordedAt.at(i), recordInstantMsecs(entry.value("recorded_at"))) << c.what;
+        }
+        EXPECT_EQ(ids, c.ids) << c.what;
+        EXPECT_EQ(rows.entries, filterProcedures(ranking.ranked, c.filter, clock, ProcedureCatalog())) << c.what;
+    }
+    EXPECT_EQ(filterProcedureRanking(ranking, {}, clock, ProcedureCatalog()).recordedAt.back(), std::nullopt);
 }
 
 TEST(ProcedureRulesTest, CorrectionPayload)

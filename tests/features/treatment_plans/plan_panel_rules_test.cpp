@@ -3,6 +3,7 @@
 // dashboard's labels.
 
 #include "features/treatment_plans/models/plan_dashboard_rules.h"
+#include "features/treatment_plans/models/plan_list_rules.h"
 #include "features/treatment_plans/models/plan_panel_rules.h"
 #include "features/treatment_plans/utils/plan_schedule.h"
 #include "features/treatment_plans/widgets/patient_plan_card.h"
@@ -295,4 +296,21 @@ TEST(PlanScheduleRulesTest, WhatAPlanHasToScheduleAndToBook)
     for (const auto& c : items)
         EXPECT_EQ(planHasSessionsToBook(QJsonObject { { "items", QJsonArray { c.item } } }), c.book) << c.name;
     EXPECT_FALSE(planHasSessionsToBook(QJsonObject { { "items", "x" } }));
+}
+
+// The list page's patient picker: each patient once (the first map seen), by name with letter case aside,
+// namesakes in the order first seen; plans without a patient or its id offer none.
+TEST(PlanListRulesTest, PatientsOfThePlansOnceEachByName)
+{
+    const auto plan = [](const QJsonValue& patient) { return QJsonObject { { "patient", patient } }; };
+    const auto person = [](const QJsonValue& id, const char* name) {
+        return QJsonObject { { "id", id }, { "full_name", name } };
+    };
+    const JsonList plans { plan(person(3, "carla Dias")), plan(person(1, "Bruno")), plan(person(3, "Carla (outra)")),
+        plan(person("7", "Ana")), plan(QJsonValue()), plan(person(QJsonValue(), "Sem id")), plan(person(9, "Bruno")),
+        plan(QStringLiteral("texto")) };
+    QStringList shown;
+    for (const QJsonObject& patient : planPatientsOf(plans))
+        shown.append(patient.value(u"id").toVariant().toString() + u'=' + patient.value(u"full_name").toString());
+    EXPECT_EQ(shown, (QStringList { "7=Ana", "1=Bruno", "9=Bruno", "3=carla Dias" }));
 }

@@ -21,7 +21,9 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractItemModel>
 #include <QJsonArray>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -99,6 +101,11 @@ TEST_F(TreatmentPlansScreensTest, TheListPageStartsOnItsAddresssStatusAndOpensEa
         service().requestsTo("GET", "/v1/treatment-plans").back().queryValue("templates_only"), QStringLiteral("1"));
     EXPECT_EQ(titles(screen->shownRows()),
         (QStringList { "Manutenção ortodôntica", "Protocolo Botox", "Clareamento em consultório" }));
+    const auto* templateCards = screen->findChild<DataCardList*>(QStringLiteral("treatmentPlanTemplatesRows"));
+    ASSERT_NE(templateCards, nullptr);
+    EXPECT_TRUE(templateCards->isVisible());
+    EXPECT_EQ(templateCards->view()->model()->rowCount(), 3);
+    EXPECT_FALSE(screen->findChild<DataCardList*>(QStringLiteral("treatmentPlansRows"))->isVisible());
     resizeWindow(1024, 700);
     snap(&window(), "treatment_plans_templates_small");
     screen->openPlan(screen->shownRows().at(1));

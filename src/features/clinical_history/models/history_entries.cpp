@@ -8,9 +8,11 @@ namespace {
 
 const QStringList historyOriginKeys { QStringLiteral("medico"), QStringLiteral("triagem"), QStringLiteral("outros") };
 
-bool isHistoryOriginKey(const QJsonValue& value)
+// The value's text when it is an origin key; empty otherwise. Read once: the text is copied out of the JSON.
+QString historyOriginKeyOf(const QJsonValue& value)
 {
-    return value.isString() && historyOriginKeys.contains(value.toString());
+    QString key = value.toString();
+    return historyOriginKeys.contains(key) ? key : QString();
 }
 
 QString historyKeyOf(const QString& kind, const QJsonValue& id)
@@ -43,10 +45,10 @@ QString medicalRecordOrigin(const QJsonObject& entry)
 {
     // Each value is looked up once: every redraw asks this of every entry.
     const QJsonObject metadata = entry.value(u"metadata").toObject();
-    if (const QJsonValue origin = metadata.value(u"origin"); isHistoryOriginKey(origin))
-        return origin.toString();
-    if (const QJsonValue origin = entry.value(u"history_origin"); isHistoryOriginKey(origin))
-        return origin.toString();
+    if (QString origin = historyOriginKeyOf(metadata.value(u"origin")); !origin.isEmpty())
+        return origin;
+    if (QString origin = historyOriginKeyOf(entry.value(u"history_origin")); !origin.isEmpty())
+        return origin;
     if (!metadata.value(u"triage").toString().trimmed().isEmpty())
         return QStringLiteral("triagem");
     if (readBool(entry, u"is_document") || readBool(entry, u"is_prescription"))

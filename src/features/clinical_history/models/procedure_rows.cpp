@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace oravela {
@@ -37,10 +38,9 @@ void applySavedProcedureDefaults(
 
 namespace {
 
-// Milliseconds since the epoch; an undated record counts as the epoch.
-qint64 procedureInstant(const QJsonObject& entry)
+std::optional<qint64> procedureRecordedAt(const QJsonObject& entry)
 {
-    return recordInstantMsecs(entry.value(u"recorded_at")).value_or(0);
+    return recordInstantMsecs(entry.value(u"recorded_at"));
 }
 
 qint64 procedureMinuteKey(qint64 instant) { return instant / 1000 / 60; }
@@ -58,9 +58,9 @@ QStringList procedureNamesIn(const QJsonArray& items)
 
 QString procedureNameIn(const QJsonObject& entry, const QJsonObject& metadata)
 {
-    if (metadata.contains(u"procedure_name"))
-        return recordValueText(metadata.value(u"procedure_name"));
-    return readText(entry, u"title");
+    // One lookup: the ranking asks this of every execution.
+    const QJsonValue name = metadata.value(u"procedure_name");
+    return name.isUndefined() ? readText(entry, u"title") : recordValueText(name);
 }
 
 // The named performer, else the record's author.
@@ -75,8 +75,10 @@ struct RankedExecution
 {
     QJsonObject entry;
     QJsonObject metadata;
-    qint64 instant = 0;
+    std::optional<qint64> recordedAt;
     QString name;
+    // Milliseconds since the epoch; an undated record counts as the epoch.
+    qint64 instant = 0;
     bool foldsOthers = false;
     // Worked out only when two records share an appointment.
     std::optional<int> score;
@@ -186,12 +188,14 @@ JsonList rankedProcedures(const JsonList& records) { return rankProcedures(recor
 ProcedureRanking rankProcedures(const JsonList& records)
 {
     std::vector<RankedExecution> executions;
+    executions.reserve(size_t(records.size()));
     QHash<QString, QSet<qint64>> foldedMinutes;
     for (const QJsonObject& entry : records) {
         if (readText(entry, u"record_type") != u"agendamento")
             continue;
         const QJsonObject metadata = readMap(entry, u"metadata");
-        RankedExecution execution { entry, metadata, procedureInstant(entry), procedureNameIn(entry, metadata) };
+        RankedExecution execution { entry, metadata, procedureRecordedAt(entry), procedureNameIn(entry, metadata) };
+        execution.instant = execution.recordedAt.value_or(0);
         const QStringList folded = procedureNamesIn(readArray(execution.metadata, u"additional_procedures"));
         execution.foldsOthers = !folded.isEmpty();
         for (const QString& name : folded)
@@ -225,12 +229,14 @@ ProcedureRanking rankProcedures(const JsonList& records)
     ProcedureRanking ranking;
     ranking.recordCount = int(executions.size());
     ranking.ranked.reserve(qsizetype(kept.size()));
+    ranking.recordedAt.reserve(qsizetype(kept.size()));
     QSet<QString> names;
     QSet<QString> performers;
     for (RankedExecution& execution : kept) {
         procedureAddDistinct(names, execution.name);
         procedureAddDistinct(performers, procedurePerformerIn(execution.entry, execution.metadata));
         ranking.ranked.append(std::move(execution.entry));
+        ranking.recordedAt.append(execution.recordedAt);
     }
     ranking.names = procedureSorted(names);
     ranking.performers = procedureSorted(performers);
@@ -243,15 +249,20 @@ bool ProcedureFilter::isActive() const
         || !category.isEmpty() || !subcategory.isEmpty();
 }
 
-JsonList filterProcedures(
-    const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock, const ProcedureCatalog& catalog)
+namespace {
+
+// The positions of the rows the filter keeps; `recordedAt` answers a row's instant.
+QList<qsizetype> procedureRowsKept(const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock,
+    const ProcedureCatalog& catalog, const std::function<std::optional<qint64>(qsizetype)>& recordedAt)
 {
     const QString query = filter.search.trimmed().toLower();
-    JsonList shown;
+    QList<qsizetype> kept;
+    kept.reserve(ranked.size());
     // Only what a filter asks for is read from each entry.
     const bool byName = !filter.category.isEmpty() || !filter.procedure.isEmpty() || !query.isEmpty();
     RecordDayReader days(clock);
-    for (const QJsonObject& entry : ranked) {
+    for (qsizetype row = 0; row < ranked.size(); ++row) {
+        const QJsonObject& entry = ranked.at(row);
         const QString name = byName ? procedureName(entry) : QString();
         if (!filter.category.isEmpty() && !catalog.admits(name, filter.category, filter.subcategory))
             continue;
@@ -260,16 +271,43 @@ JsonList filterProcedures(
         if (!filter.procedure.isEmpty() && name != filter.procedure)
             continue;
         if (filter.start && filter.end) {
-            const QDate day = days.dayOf(procedureInstant(entry));
+            const QDate day = days.dayOf(recordedAt(row).value_or(0));
             if (day < *filter.start || day > *filter.end)
                 continue;
         }
         if (!query.isEmpty()
             && !(QStringList { name } + additionalProcedures(entry)).join(u' ').toLower().contains(query))
             continue;
-        shown.append(entry);
+        kept.append(row);
     }
+    return kept;
+}
+
+} // namespace
+
+JsonList filterProcedures(
+    const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock, const ProcedureCatalog& catalog)
+{
+    JsonList shown;
+    const auto recordedAt = [&ranked](qsizetype row) { return procedureRecordedAt(ranked.at(row)); };
+    for (const qsizetype row : procedureRowsKept(ranked, filter, clock, catalog, recordedAt))
+        shown.append(ranked.at(row));
     return shown;
+}
+
+ProcedureRows filterProcedureRanking(const ProcedureRanking& ranking, const ProcedureFilter& filter,
+    const ClinicClock& clock, const ProcedureCatalog& catalog)
+{
+    ProcedureRows rows;
+    const auto recordedAt = [&ranking](qsizetype row) { return ranking.recordedAt.at(row); };
+    const QList<qsizetype> kept = procedureRowsKept(ranking.ranked, filter, clock, catalog, recordedAt);
+    rows.entries.reserve(kept.size());
+    rows.recordedAt.reserve(kept.size());
+    for (const qsizetype row : kept) {
+        rows.entries.append(ranking.ranked.at(row));
+        rows.recordedAt.append(ranking.recordedAt.at(row));
+    }
+    return rows;
 }
 
 QStringList procedureNameOptions(

@@ -36,6 +36,8 @@ struct ProcedureRanking
     // The ranked rows' names and performers, each once, in character order.
     QStringList names;
     QStringList performers;
+    // Each ranked row's instant in milliseconds, as read for the ranking; none when undated.
+    QList<std::optional<qint64>> recordedAt;
 };
 ProcedureRanking rankProcedures(const JsonList& records);
 
@@ -63,6 +65,14 @@ void applySavedProcedureDefaults(
 // Days are the clinic's. Categories filter only once the catalogue is known.
 JsonList filterProcedures(
     const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock, const ProcedureCatalog& catalog);
+// The rows a filter keeps, with the instants the ranking read.
+struct ProcedureRows
+{
+    JsonList entries;
+    QList<std::optional<qint64>> recordedAt;
+};
+ProcedureRows filterProcedureRanking(const ProcedureRanking& ranking, const ProcedureFilter& filter,
+    const ClinicClock& clock, const ProcedureCatalog& catalog);
 // The services to pick (a ranking's names), narrowed to the chosen category or subcategory.
 QStringList procedureNameOptions(QStringList names, const ProcedureCatalog& catalog = {}, const QString& category = {},
     const QString& subcategory = {});

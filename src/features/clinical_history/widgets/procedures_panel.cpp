@@ -209,7 +209,7 @@ void ProceduresPanel::refresh()
     m_performers->setOptions(allThenNamedOptions(QStringLiteral("Todos os profissionais"), performers));
     m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
     m_performers->setVisible(!performers.isEmpty());
-    m_ranked = ranking.ranked;
+    m_ranking = ranking;
     refreshList();
 }
 
@@ -229,20 +229,19 @@ void ProceduresPanel::refreshCategories()
 void ProceduresPanel::refreshList()
 {
     m_filterBar->setHasActiveFilters(m_filter.isActive());
-    m_shown = filterProcedures(m_ranked, m_filter, m_clock, catalog());
-    QList<std::optional<qint64>> instants;
+    // The instants come from the ranking: each entry's time is read once per load.
+    ProcedureRows rows = filterProcedureRanking(m_ranking, m_filter, m_clock, catalog());
+    m_shown = std::move(rows.entries);
+    const QList<std::optional<qint64>> instants = std::move(rows.recordedAt);
     QList<std::optional<QDate>> days;
     QList<bool> startsDay;
-    instants.reserve(m_shown.size());
     days.reserve(m_shown.size());
     startsDay.reserve(m_shown.size());
     RecordDayReader dayReader(m_clock);
-    for (const QJsonObject& entry : std::as_const(m_shown)) {
-        const std::optional<qint64> at = recordInstantMsecs(entry.value(u"recorded_at"));
+    for (const std::optional<qint64>& at : instants) {
         const std::optional<QDate> day = at ? std::optional(dayReader.dayOf(*at)) : std::nullopt;
         // A heading opens each day: the rows come newest first.
         startsDay.append(days.isEmpty() || days.back() != day);
-        instants.append(at);
         days.append(day);
     }
     // A redraw (filters, signatures, reloads) keeps the list where the user had scrolled to.
@@ -449,7 +448,7 @@ void ProceduresPanel::loadSignatures()
     // The ranking drawn last is the records' own: every change of them is drawn first.
     QStringList ids;
     QSet<QString> seen;
-    for (const QJsonObject& entry : std::as_const(m_ranked)) {
+    for (const QJsonObject& entry : std::as_const(m_ranking.ranked)) {
         if (ids.size() >= 500)
             break;
         const QString id = recordValueText(readMap(entry, u"metadata").value(u"appointment_id"));

@@ -77,7 +77,7 @@ private:
     JsonList m_shown;
     JsonList m_drawnRecords;
     // The drawn records ranked (one row per appointment, newest first), before the filters.
-    JsonList m_ranked;
+    ProcedureRanking m_ranking;
     QHash<QString, QJsonObject> m_signatures;
     PageHeader* m_header;
     FilterBar* m_filterBar;

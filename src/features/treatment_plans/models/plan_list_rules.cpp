@@ -4,7 +4,7 @@
 #include "core/time/service_instant.h"
 #include "features/treatment_plans/utils/treatment_plan_labels.h"
 
-#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -108,23 +108,26 @@ JsonList shownPlans(const JsonList& plans, const QString& query)
 
 JsonList planPatientsOf(const JsonList& plans)
 {
-    QHash<QString, QJsonObject> byId;
-    QStringList order;
+    // Each patient's name is lowered once, not at every comparison of the sort.
+    std::vector<std::pair<QString, QJsonObject>> patients;
+    QSet<QString> seen;
     for (const QJsonObject& plan : plans) {
         const QJsonValue patient = plan.value(u"patient");
-        const QString id = jsonIdAsString(patient.toObject().value(u"id")).value_or(QString());
-        if (!patient.isObject() || id.isEmpty() || byId.contains(id))
+        if (!patient.isObject())
             continue;
-        byId.insert(id, patient.toObject());
-        order.append(id);
+        QJsonObject fields = patient.toObject();
+        const QString id = jsonIdAsString(fields.value(u"id")).value_or(QString());
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        patients.emplace_back(readText(fields, u"full_name").toLower(), std::move(fields));
     }
-    JsonList patients;
-    for (const QString& id : order)
-        patients.append(byId.value(id));
-    std::stable_sort(patients.begin(), patients.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return readText(a, u"full_name").toLower() < readText(b, u"full_name").toLower();
-    });
-    return patients;
+    std::ranges::stable_sort(patients, std::less<>(), &std::pair<QString, QJsonObject>::first);
+    JsonList sorted;
+    sorted.reserve(qsizetype(patients.size()));
+    for (auto& [name, fields] : patients)
+        sorted.append(std::move(fields));
+    return sorted;
 }
 
 bool planDeletionReasonIsEnough(const QString& reason) { return reason.trimmed().size() >= 10; }

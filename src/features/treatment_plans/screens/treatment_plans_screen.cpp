@@ -73,14 +73,6 @@ TreatmentPlansScreen::TreatmentPlansScreen(std::optional<QString> initialStatus,
     connect(m_plans, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
     connect(m_plans, &DataCardList::actionTriggered, this, open);
     column->addWidget(m_plans, 1);
-    m_templateCards = new DataCardList(planTemplateCardContent({ { QStringLiteral("open"),
-                                           QStringLiteral("open_in_new"), QStringLiteral("Abrir modelo") } }),
-        body);
-    m_templateCards->setObjectName(QStringLiteral("treatmentPlanTemplatesRows"));
-    m_templateCards->setShowActions(true);
-    connect(m_templateCards, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
-    connect(m_templateCards, &DataCardList::actionTriggered, this, open);
-    column->addWidget(m_templateCards, 1);
     m_scaffold->setContent(body);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
@@ -108,6 +100,24 @@ void TreatmentPlansScreen::buildHeader()
     connect(m_refresh, &AppIconButton::clicked, this, &TreatmentPlansScreen::load);
     m_header->setActions({ m_count, m_mode, m_create, m_refresh });
     m_scaffold->setHeader(m_header);
+}
+
+// Built when the templates are first shown: most visits never leave the plans.
+DataCardList* TreatmentPlansScreen::templateCards()
+{
+    if (m_templateCards)
+        return m_templateCards;
+    QWidget* body = m_plans->parentWidget();
+    m_templateCards = new DataCardList(planTemplateCardContent({ { QStringLiteral("open"),
+                                           QStringLiteral("open_in_new"), QStringLiteral("Abrir modelo") } }),
+        body);
+    m_templateCards->setObjectName(QStringLiteral("treatmentPlanTemplatesRows"));
+    m_templateCards->setShowActions(true);
+    connect(m_templateCards, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
+    connect(m_templateCards, &DataCardList::actionTriggered, this,
+        [this](const QJsonObject& plan, const QString&) { openPlan(plan); });
+    static_cast<QVBoxLayout*>(body->layout())->addWidget(m_templateCards, 1);
+    return m_templateCards;
 }
 
 QString TreatmentPlansScreen::createLocation() const
@@ -218,8 +228,9 @@ void TreatmentPlansScreen::redraw()
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os planos."));
     m_scaffold->setStatus(pageStatusOf(m_state, rows.isEmpty()));
     m_plans->setVisible(!m_templates);
-    m_templateCards->setVisible(m_templates);
-    (m_templates ? m_templateCards : m_plans)->setRecords(rows);
+    if (m_templates || m_templateCards)
+        templateCards()->setVisible(m_templates);
+    (m_templates ? templateCards() : m_plans)->setRecords(rows);
 }
 
 void TreatmentPlansScreen::switchMode(bool templates)

@@ -46,6 +46,7 @@ private:
     void rebuildFilters();
     void redraw();
     bool hasActiveFilters() const;
+    DataCardList* templateCards();
 
     LoadState<JsonList> m_state;
     JsonList m_patients;
