@@ -14,6 +14,7 @@
 #include "features/stock/widgets/stock_history_compact_model.h"
 #include "features/stock/widgets/stock_history_general_filters.h"
 #include "features/stock/widgets/stock_history_table_model.h"
+#include "features/stock/widgets/stock_history_user_box.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -178,7 +179,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
     });
     row->addWidget(captioned(QStringLiteral("Tipo"), m_typeBox), 0, Qt::AlignBottom);
 
-    m_userBox = new QComboBox;
+    m_userBox = new StockHistoryUserBox([this] { return stockHistoryUsers(m_model->movements()); });
     m_userBox->setObjectName(QStringLiteral("stockHistoryUser"));
     m_userBox->setFixedWidth(180);
     connect(m_userBox, &QComboBox::activated, this, [this](int index) {
@@ -296,7 +297,7 @@ void StockMovementsHistoryView::redraw()
     for (int i = 0; i < shown.size(); ++i)
         m_table->setColumnWidth(
             i, std::max(metrics.horizontalAdvance(shown.at(i).title) + 28, shown.at(i).weight * 11));
-    refillUsers();
+    m_userBox->refill(m_userId);
     if (m_general && loaded)
         m_general->setItemOptions(m_load.value()->itemOptions);
     m_compactModel->reset(m_model->movements(), shown);
@@ -314,19 +315,6 @@ void StockMovementsHistoryView::resizeEvent(QResizeEvent* event)
     const bool compact = event->size().width() < compactWidth;
     if (m_body->currentIndex() == (compact ? tablePage : compactPage))
         m_body->setCurrentIndex(compact ? compactPage : tablePage);
-}
-
-void StockMovementsHistoryView::refillUsers()
-{
-    const QList<QPair<qint64, QString>> users = stockHistoryUsers(m_model->movements());
-    m_userBox->clear();
-    m_userBox->addItem(QStringLiteral("Todos"));
-    for (const auto& [id, name] : users)
-        m_userBox->addItem(name, QVariant::fromValue(id));
-    if (m_userId) {
-        const int index = m_userBox->findData(QVariant::fromValue(*m_userId));
-        m_userBox->setCurrentIndex(std::max(0, index));
-    }
 }
 
 void StockMovementsHistoryView::exportText(const QString& kind)

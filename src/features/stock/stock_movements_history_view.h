@@ -24,6 +24,7 @@ class AppSegmentedBar;
 struct AppSegmentedItem;
 class StockDateField;
 class StockHistoryGeneralFilters;
+class StockHistoryUserBox;
 class StockHistoryCompactModel;
 class StockHistoryTableModel;
 
@@ -77,7 +78,6 @@ private:
     QWidget* buildFilters();
     QList<AppSegmentedItem> modeItems();
     void redraw();
-    void refillUsers();
     StockMovementFilter filter() const;
 
     StockMovementsHistoryArgs m_args;
@@ -90,7 +90,7 @@ private:
     StockHistoryTableModel* m_model = nullptr;
     AppSegmentedBar* m_modes = nullptr;
     QComboBox* m_typeBox = nullptr;
-    QComboBox* m_userBox = nullptr;
+    StockHistoryUserBox* m_userBox = nullptr;
     QStackedWidget* m_body = nullptr;
     QLabel* m_waiting = nullptr;
     QPushButton* m_retry = nullptr;

@@ -1,9 +1,13 @@
 // The templates explorer's rules without widgets: which folder a kind opens, what a list asks the service,
-// the row texts, the place marked in a move of several templates, and the copy of a template.
+// the row texts, the place marked in a move of several templates, the copy of a template, and the rows the
+// template list shows as its listing, folders and marks change.
 
+#include "features/document_folders/document_library_row_delegate.h"
 #include "features/document_templates/models/documents_screen_state.h"
 #include "features/document_templates/models/template_copy.h"
 #include "features/document_templates/models/template_rows.h"
+#include "features/document_templates/widgets/template_list_model.h"
+#include "features/document_templates/widgets/template_list_rows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,3 +166,51 @@ TEST(TemplateCopyTest, ACopyKeepsEverythingButItsTitleAndItsViewersFollowARestri
 }
 
 } // namespace
+
+// The list keeps its rows while it is handed the same listing: each change below must still reach the row.
+TEST(TemplateListModelTest, ARedrawShowsWhatChangedInTheListingTheFoldersOrTheMarks)
+{
+    const auto record = [](const QString& title) {
+        return QJsonObject { { "id", 1 }, { "title", title }, { "status", "draft" }, { "folder_id", "f1" } };
+    };
+    const auto folders = [](const QString& name) {
+        return JsonList { QJsonObject { { "id", "f1" }, { "name", name } } };
+    };
+    TemplateListView view;
+    view.templates = { record("Termo") };
+    view.folders = folders("Atestados");
+    view.searching = true;
+    view.canManage = true;
+    const struct
+    {
+        const char* change;
+        std::function<void(TemplateListView&)> apply;
+        QString title;
+        QString subtitle;
+        QVariant check;
+    } steps[] = {
+        { "first listing", [](TemplateListView&) {}, "Termo", "Rascunho · em Atestados", QVariant() },
+        { "a renamed folder while searching", [&](TemplateListView& v) { v.folders = folders("Laudos"); }, "Termo",
+            "Rascunho · em Laudos", QVariant() },
+        { "a retitled template, same count", [&](TemplateListView& v) { v.templates = { record("Termo novo") }; },
+            "Termo novo", "Rascunho · em Laudos", QVariant() },
+        { "marking it",
+            [](TemplateListView& v) {
+                v.picking = true;
+                v.picked = { "1" };
+            },
+            "Termo novo", "Rascunho · em Laudos", QVariant(Qt::Checked) },
+        { "the search left", [](TemplateListView& v) { v.searching = false; }, "Termo novo", "Rascunho",
+            QVariant(Qt::Checked) },
+    };
+    TemplateListModel model;
+    for (const auto& step : steps) {
+        step.apply(view);
+        model.setView(view);
+        ASSERT_EQ(model.rowCount(), 1) << step.change;
+        const QModelIndex index = model.index(0);
+        EXPECT_EQ(index.data(Qt::DisplayRole).toString(), step.title) << step.change;
+        EXPECT_EQ(index.data(DocumentLibraryRowDelegate::SubtitleRole).toString(), step.subtitle) << step.change;
+        EXPECT_EQ(index.data(Qt::CheckStateRole), step.check) << step.change;
+    }
+}

@@ -282,3 +282,41 @@ TEST_F(StockScreenTest, ANarrowHistoryListsCompactEntries)
     view.resize(900, 600);
     ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
 }
+
+TEST_F(StockScreenTest, TheResponsibleMenuOffersTheMovementsUsersAndKeepsTheChosenOne)
+{
+    const auto movement = [](const QString& id, int user, const QString& name) {
+        return QJsonObject { { "id", id }, { "type", "out" }, { "quantity", 1 },
+            { "user", QJsonObject { { "id", user }, { "name", name } } } };
+    };
+    // The service filters by the chosen user.
+    service().replace("GET", "/v1/stock/movements", [movement](const RecordedRequest& request) {
+        const QJsonArray all { movement("m1", 3, "Ana"), movement("m2", 5, "Bruno"), movement("m3", 3, "Ana") };
+        const QJsonArray chosen { movement("m2", 5, "Bruno") };
+        return FakeAnswer::json(QJsonObject { { "movements", request.queryValue("user_id") == u"5" ? chosen : all } });
+    });
+    session();
+    StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({}));
+    ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
+    auto* users = view.findChild<QComboBox*>("stockHistoryUser");
+    ASSERT_NE(users, nullptr);
+    const auto offered = [users] {
+        QStringList names;
+        for (int i = 0; i < users->count(); ++i)
+            names.append(users->itemText(i));
+        return names;
+    };
+
+    users->showPopup();
+    EXPECT_EQ(offered(), (QStringList { "Todos", "Ana", "Bruno" }));
+    users->hidePopup();
+    const qsizetype calls = service().requestsTo("GET", "/v1/stock/movements").size();
+    const int bruno = users->findData(QVariant::fromValue(qint64(5)));
+    users->setCurrentIndex(bruno);
+    emit users->activated(bruno);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/movements").size() > calls; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("user_id"), u"5");
+    ASSERT_TRUE(waitUntil([&] { return view.table()->model()->rowCount() == 1; }));
+    EXPECT_EQ(users->currentText(), u"Bruno") << "the reloaded history still shows whom it is filtered by";
+    EXPECT_EQ(offered(), (QStringList { "Todos", "Bruno" }));
+}

@@ -6,7 +6,9 @@
 
 namespace oravela {
 
-void TemplateListModel::setView(const TemplateListView& view)
+namespace {
+
+QList<DocumentLibraryRow> templateListRows(const TemplateListView& view)
 {
     QList<DocumentLibraryRow> rows;
     rows.reserve(view.templates.size());
@@ -19,7 +21,34 @@ void TemplateListModel::setView(const TemplateListView& view)
             .buttons = { DocumentLibraryRowDelegate::menuKey },
             .record = record });
     }
-    setRows(std::move(rows), { view.picking && view.canManage, view.picked, view.openId });
+    return rows;
+}
+
+} // namespace
+
+// The lists are compared first by their shared data, so an unchanged listing costs nothing to recognise.
+bool TemplateListModel::showsRowsOf(const TemplateListView& view) const
+{
+    return m_built && view.templates == m_templates && view.searching == m_searching
+        && (!view.searching || view.folders == m_folders);
+}
+
+void TemplateListModel::setView(const TemplateListView& view)
+{
+    DocumentLibraryRowMarks marks { view.picking && view.canManage, view.picked, view.openId };
+    if (showsRowsOf(view)) {
+        if (marks.picking == m_marks.picking && marks.picked == m_marks.picked
+            && marks.selectedId == m_marks.selectedId)
+            return;
+    } else {
+        m_rows = templateListRows(view);
+        m_templates = view.templates;
+        m_folders = view.folders;
+        m_searching = view.searching;
+        m_built = true;
+    }
+    m_marks = marks;
+    setRows(m_rows, std::move(marks));
 }
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_read.h"
 #include "features/document_folders/document_library_row_model.h"
 
 namespace oravela {
@@ -16,6 +17,18 @@ public:
     using DocumentLibraryRowModel::DocumentLibraryRowModel;
 
     void setView(const TemplateListView& view);
+
+private:
+    bool showsRowsOf(const TemplateListView& view) const;
+
+    // What the shown rows were made of: a page redrawn with the same listing keeps its rows (thousands of them)
+    // and changes only the marks, if those changed.
+    JsonList m_templates;
+    JsonList m_folders;
+    bool m_searching = false;
+    bool m_built = false;
+    QList<DocumentLibraryRow> m_rows;
+    DocumentLibraryRowMarks m_marks;
 };
 
 } // namespace oravela

@@ -241,7 +241,8 @@ const QJsonObject& StockRowCells::of(const QJsonObject& row) const
     const QString id = item ? stockItemId(row) : row.value(u"id").toString();
     auto found = m_rows.constFind(id);
     if (found == m_rows.constEnd()) {
-        const QJsonObject light = item ? stockItemRow(row, *m_state, [this, &id] { return positionOf(id); }) : row;
+        const QJsonObject light
+            = item ? stockItemRow(row, *m_state, [this, &row, &id] { return positionOf(row, id); }) : row;
         found = m_rows.insert(id, stockTableRowCells(light));
     }
     return *found;
@@ -253,10 +254,16 @@ void StockRowCells::clear()
     m_positions.clear();
 }
 
-int StockRowCells::positionOf(const QString& id) const
+int StockRowCells::positionOf(const QJsonObject& item, const QString& id) const
 {
+    // The table holds the answer's own list, so an item read from it is found by its address in that list
+    // without reading the id of every item of the page.
+    const JsonList& items = m_state->items();
+    const QJsonObject* first = items.constData();
+    const std::less<const QJsonObject*> before;
+    if (!items.isEmpty() && !before(&item, first) && before(&item, first + items.size()))
+        return int(&item - first);
     if (m_positions.isEmpty()) {
-        const JsonList& items = m_state->items();
         m_positions.reserve(items.size());
         for (int i = 0; i < items.size(); ++i) {
             const QString key = stockItemId(items.at(i));

@@ -38,12 +38,13 @@ public:
     void clear();
 
 private:
-    int positionOf(const QString& id) const;
+    int positionOf(const QJsonObject& item, const QString& id) const;
 
     // Watched: the table's readers may outlive the page's state while the page is taken down.
     QPointer<const StockScreenState> m_state;
     mutable QHash<QString, QJsonObject> m_rows;
-    // Where each item stands among the page's items, for the tint of every second one; read once when needed.
+    // Where each item stands among the page's items, for the tint of every second one: read once when needed,
+    // for an item that is a copy rather than one of the page's own records.
     mutable QHash<QString, int> m_positions;
 };
 

@@ -224,8 +224,8 @@ StockScreen::StockScreen(const StockScreenInputs& inputs, QWidget* parent)
     });
     m_filterBar->searchField()->setText(m_state->filters().search);
     startTimers();
+    // The load draws the page as it starts.
     m_state->load();
-    redraw();
 }
 
 StockScreen::~StockScreen() = default;
@@ -617,7 +617,11 @@ void StockScreen::rebuildHeader()
         ? unitScopePageSubtitle()
         : unitScopePageSubtitle(QString::number(total) + u' ' + stockItemWord(m_state->filters().kitsTab(), total));
     auto* header = static_cast<PageHeader*>(m_scaffold->header());
-    header->setSubtitle(subtitle);
+    // The header lays itself out anew for each subtitle it is given.
+    if (subtitle != m_shownSubtitle) {
+        m_shownSubtitle = subtitle;
+        header->setSubtitle(subtitle);
+    }
     const QString key = QStringLiteral("%1/%2").arg(m_actions->canCreate()).arg(stockCanMarkRequested());
     if (key == m_shownHeaderKey)
         return;

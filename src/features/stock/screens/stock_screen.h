@@ -115,6 +115,7 @@ private:
     AppIconButton* m_next = nullptr;
     AppIconButton* m_refresh = nullptr;
     QString m_shownHeaderKey;
+    QString m_shownSubtitle;
     QString m_shownEmptyKey;
     QString m_shownLocationsKey;
     std::unique_ptr<ClockTimer> m_highlightTimer;
