@@ -7,6 +7,7 @@
 #include "core/utils/table_sort.h"
 #include "domain/financial/financial_entry.h"
 
+#include <QSet>
 #include <QVariant>
 
 #include <algorithm>
@@ -160,12 +161,13 @@ std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std
 
 QStringList schedulePersonOptions(const JsonList& entries)
 {
-    QStringList people;
+    // Thousands of rows name a few hundred people.
+    QSet<QString> seen;
     for (const QJsonObject& entry : entries) {
         if (const std::optional<QString> person = schedulePersonOf(entry))
-            people.append(*person);
+            seen.insert(*person);
     }
-    people.removeDuplicates();
+    QStringList people(seen.begin(), seen.end());
     std::sort(people.begin(), people.end());
     return people;
 }
