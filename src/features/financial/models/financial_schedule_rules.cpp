@@ -107,7 +107,10 @@ ScheduleSort ScheduleSort::toggled(ScheduleSortKey clicked) const
 
 std::optional<QString> schedulePersonOf(const QJsonObject& entry)
 {
-    return schedulePersonFrom(readText(entry, u"patient_name"), readText(entry, u"supplier"));
+    // The supplier is read only for a row that names no patient.
+    if (const QString patient = readText(entry, u"patient_name").trimmed(); !patient.isEmpty())
+        return patient;
+    return schedulePersonFrom({}, readText(entry, u"supplier"));
 }
 
 std::vector<ScheduleEntryKeys> scheduleEntryKeys(const JsonList& entries)
