@@ -40,7 +40,12 @@ QString financialEntryStatus(const QJsonObject& entry)
     return status && !status->isEmpty() ? *status : QStringLiteral("pending");
 }
 
-bool isIncomeEntry(const QJsonObject& entry) { return readText(readMap(entry, u"category"), u"type") == u"income"; }
+bool isIncomeEntry(const QJsonObject& entry)
+{
+    // Asked of every row of a schedule: only a text can say "income", so nothing else is turned into one.
+    const QJsonValue type = entry.value(u"category").toObject().value(u"type");
+    return type.isString() && type.toString() == u"income";
+}
 
 std::optional<QString> financialEntryId(const QJsonObject& entry)
 {

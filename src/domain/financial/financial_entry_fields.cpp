@@ -13,10 +13,14 @@ bool FinancialEntryFields::isUndatedOpen() const { return undated && isOpenFinan
 
 FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry)
 {
+    return readFinancialEntryFields(entry, entry.value(u"due_date"));
+}
+
+FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry, const QJsonValue& due)
+{
     FinancialEntryFields fields;
     fields.status = financialEntryStatus(entry);
     fields.income = isIncomeEntry(entry);
-    const QJsonValue due = entry.value(u"due_date");
     fields.undated = due.isUndefined() || due.isNull();
     if (!fields.undated)
         fields.dueDate = financialDueDay(due);

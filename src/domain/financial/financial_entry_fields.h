@@ -25,5 +25,7 @@ struct FinancialEntryFields
 };
 
 FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry);
+// The same with its "due_date" already read.
+FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry, const QJsonValue& due);
 
 } // namespace oravela

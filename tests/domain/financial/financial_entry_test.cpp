@@ -106,6 +106,8 @@ TEST(FinancialEntryRecord, UndatedCourtesyAndAmounts)
             true },
         { R"({"amount_cents": 10000, "remaining_amount_cents": 3000, "category": {"name": "x"}})", true, false, 3000,
             false },
+        { R"({"category": "income"})", true, false, 0, false },
+        { R"({"category": {"type": 1}})", true, false, 0, false },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.entry);

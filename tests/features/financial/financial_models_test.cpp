@@ -278,6 +278,10 @@ TEST(ScheduleRows, FiltersKeepRowsThatMatchEveryConditionSetOnTheClinicsDay)
     filters.person = "Ana";
     EXPECT_EQ(filters.activeChoices(), 2);
     EXPECT_EQ(schedulePersonOptions(entries), QStringList({ "Ana", "Imobiliária", "Saneamento" }));
+    // A patient's name wins over a supplier; a blank one leaves the row to its supplier.
+    EXPECT_EQ(schedulePersonOptions(modelsEntries(R"([{"patient_name": "Bia", "supplier": "Dental X"},
+        {"patient_name": "  ", "supplier": " Dental Y "}, {"patient_name": "Bia"}])")),
+        QStringList({ "Bia", "Dental Y" }));
 }
 
 TEST(ScheduleRows, SortingIsOneOrderEvenWhenAColumnMixesNumbersDatesAndTexts)

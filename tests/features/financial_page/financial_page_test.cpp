@@ -24,6 +24,7 @@
 #include "features/financial/widgets/reconciliation_tab.h"
 #include "features/financial/widgets/schedule_export.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -421,6 +422,44 @@ TEST_F(FinancialPageTest, ReconciliationListsPaidMovementsOfTheChosenAccount)
     tab->chooseAccount(QStringLiteral("gone"));
     EXPECT_TRUE(tab->totalsLine().isEmpty());
     EXPECT_TRUE(tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_all"))->isChecked());
+}
+
+TEST_F(FinancialPageTest, ATabMadeWhenChosenTakesItsPlaceInTheTabOrder)
+{
+    FinancialScreen* screen = openPage();
+    // Made after the page, as the shell's later widgets are: a tab made when chosen is made later still.
+    auto* later = new QPushButton(QStringLiteral("Depois"), &window());
+    later->show();
+    const struct
+    {
+        const char* tab;
+        const char* subTab;
+    } cases[] = {
+        { "dre", "" },
+        { "conciliacao", "" },
+        { "despesas", "recorrencias" },
+        { "despesas", "relatorio" },
+        { "receitas", "relatorio" },
+        { "receitas", "pendencias" },
+        { "configuracoes", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tab) + "/" + c.subTab);
+        screen->goToTab(QString::fromLatin1(c.tab), QString::fromLatin1(c.subTab));
+        settleLayouts();
+        QWidget* body = screen->tabs()->body(QString::fromLatin1(c.tab));
+        if (auto* sub = qobject_cast<FinancialTabPanel*>(body); sub && *c.subTab)
+            body = sub->body(QString::fromLatin1(c.subTab));
+        ASSERT_TRUE(body);
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        const QList<QWidget*> stops = tabStops(&window());
+        const auto inTab
+            = std::find_if(stops.begin(), stops.end(), [body](QWidget* w) { return body->isAncestorOf(w); });
+        ASSERT_NE(inTab, stops.end()) << "Tab reaches the tab's controls";
+        const auto after = std::find(stops.begin(), stops.end(), later);
+        EXPECT_TRUE(after == stops.end() || inTab < after) << "and before what was made after the page";
+    }
 }
 
 TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)

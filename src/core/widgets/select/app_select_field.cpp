@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
@@ -22,16 +21,17 @@ namespace oravela {
 
 namespace {
 
-// Gives the drop-down's closed face the option's dot or avatar as its icon.
-class DecoratedOptions : public QIdentityProxyModel
+// Gives the drop-down's closed face the option's dot or avatar as its icon. The options themselves, not a
+// proxy over them: a proxy's wiring costs more than the rest of a field.
+class DecoratedOptions : public AppSelectOptionModel
 {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    using AppSelectOptionModel::AppSelectOptionModel;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DecorationRole)
-            return QIdentityProxyModel::data(index, role);
+            return AppSelectOptionModel::data(index, role);
         const bool avatar = index.data(AppSelectOptionModel::ShowAvatarRole).toBool();
         const QVariant color = index.data(AppSelectOptionModel::ColorRole);
         if (!avatar && !color.isValid())
@@ -69,7 +69,7 @@ AppSelectField::AppSelectField(const QString& label, QWidget* parent)
     , m_stack(new QWidget)
     , m_combo(new QComboBox(m_stack))
     , m_box(new AppFieldBox(m_stack))
-    , m_comboModel(new AppSelectOptionModel(this))
+    , m_comboModel(new DecoratedOptions(this))
 {
     setObjectName(QStringLiteral("appSelectField"));
     auto* stack = new QStackedLayout(m_stack);
@@ -81,9 +81,7 @@ AppSelectField::AppSelectField(const QString& label, QWidget* parent)
     column->addWidget(m_frame);
     setFocusProxy(m_frame);
 
-    auto* decorated = new DecoratedOptions(this);
-    decorated->setSourceModel(m_comboModel);
-    m_combo->setModel(decorated);
+    m_combo->setModel(m_comboModel);
     m_combo->setItemDelegate(new AppSelectOptionDelegate(m_combo));
     m_combo->setMaxVisibleItems(8);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -7,6 +7,7 @@
 #include "core/utils/table_sort.h"
 #include "domain/financial/financial_entry.h"
 
+#include <QSet>
 #include <QVariant>
 
 #include <algorithm>
@@ -106,7 +107,10 @@ ScheduleSort ScheduleSort::toggled(ScheduleSortKey clicked) const
 
 std::optional<QString> schedulePersonOf(const QJsonObject& entry)
 {
-    return schedulePersonFrom(readText(entry, u"patient_name"), readText(entry, u"supplier"));
+    // The supplier is read only for a row that names no patient.
+    if (const QString patient = readText(entry, u"patient_name").trimmed(); !patient.isEmpty())
+        return patient;
+    return schedulePersonFrom({}, readText(entry, u"supplier"));
 }
 
 std::vector<ScheduleEntryKeys> scheduleEntryKeys(const JsonList& entries)
@@ -160,12 +164,13 @@ std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std
 
 QStringList schedulePersonOptions(const JsonList& entries)
 {
-    QStringList people;
+    // Thousands of rows name a few hundred people.
+    QSet<QString> seen;
     for (const QJsonObject& entry : entries) {
         if (const std::optional<QString> person = schedulePersonOf(entry))
-            people.append(*person);
+            seen.insert(*person);
     }
-    people.removeDuplicates();
+    QStringList people(seen.begin(), seen.end());
     std::sort(people.begin(), people.end());
     return people;
 }

@@ -1,5 +1,6 @@
 #include "features/financial/models/schedule_range.h"
 
+#include "core/time/service_instant.h"
 #include "domain/financial/financial_entry.h"
 
 #include <QLocale>
@@ -8,13 +9,16 @@ namespace oravela {
 
 namespace {
 
-std::optional<QDate> scheduleRangeEntryDay(const QJsonObject& entry)
+std::optional<QDate> scheduleRangeEntryDay(const QJsonObject& entry, const QJsonValue& due)
 {
-    QString text = entry.value(u"due_date").toString();
+    QString text = due.toString();
     if (text.isEmpty())
         text = entry.value(u"paid_at").toString();
     // The day as written: no zone moves a date-only value.
-    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    const QStringView written = QStringView(text).left(10);
+    if (const std::optional<QDate> plain = plainIsoDay(written))
+        return plain;
+    const QDate day = QDate::fromString(written, Qt::ISODate);
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
@@ -122,8 +126,10 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries)
 {
     std::vector<ScheduleRangeEntry> read;
     read.reserve(std::size_t(entries.size()));
-    for (const QJsonObject& entry : entries)
-        read.push_back({ readFinancialEntryFields(entry), scheduleRangeEntryDay(entry) });
+    for (const QJsonObject& entry : entries) {
+        const QJsonValue due = entry.value(u"due_date");
+        read.push_back({ readFinancialEntryFields(entry, due), scheduleRangeEntryDay(entry, due) });
+    }
     return read;
 }
 

@@ -22,6 +22,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/refresh_when_shown.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -76,6 +77,28 @@ QWidget* financialScreenScrolling(QWidget* body)
 
 QDate financialScreenToday() { return readProvider(clinicClockProvider).today(); }
 
+bool financialScreenTabStop(const QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy();
+}
+
+// Made after the page, the content would come last in the window's Tab order: it goes where its tab stands,
+// after the last stop before the holder.
+void placeInTabOrder(QWidget* holder)
+{
+    QWidget* before = holder->previousInFocusChain();
+    while (before != holder && (holder->isAncestorOf(before) || !financialScreenTabStop(before)))
+        before = before->previousInFocusChain();
+    if (before == holder)
+        return;
+    QList<QWidget*> chain { before };
+    for (QWidget* next = holder->nextInFocusChain(); next != holder; next = next->nextInFocusChain()) {
+        if (holder->isAncestorOf(next) && financialScreenTabStop(next))
+            chain.append(next);
+    }
+    chainTabOrder(chain);
+}
+
 // A tab whose content is made the first time someone chooses it, so the page opens with only what it shows.
 void addTabMadeWhenChosen(
     FinancialTabPanel* tabs, const QString& key, const QString& label, std::function<QWidget*(QWidget*)> make)
@@ -92,6 +115,7 @@ void addTabMadeWhenChosen(
             layout->addWidget(content);
             // In sight at once, as a tab made with the page would be, not at the next turn of the loop.
             content->show();
+            placeInTabOrder(holder);
         });
 }
 
@@ -181,12 +205,15 @@ void FinancialScreen::buildTabs()
     });
     addPlansTab(receitas, QStringLiteral("recorrencia"), QStringLiteral("Recorrência"), QStringLiteral("approved"));
     addPlansTab(receitas, QStringLiteral("orcamentos"), QStringLiteral("Orçamentos"), QStringLiteral("budget"));
-    m_sales = new SalesReportSection;
-    connect(m_sales, &SalesReportSection::viewChanged, this, [this](const QString& view) {
-        m_salesView = view;
-        load();
+    addTabMadeWhenChosen(receitas, QStringLiteral("relatorio"), QStringLiteral("Relatório"), [this](QWidget*) {
+        m_sales = new SalesReportSection;
+        connect(m_sales, &SalesReportSection::viewChanged, this, [this](const QString& view) {
+            m_salesView = view;
+            load();
+        });
+        redraw();
+        return financialScreenScrolling(m_sales);
     });
-    receitas->addTab(QStringLiteral("relatorio"), QStringLiteral("Relatório"), financialScreenScrolling(m_sales));
     addCardReceivablesTab(receitas);
     m_tabs->addTab(QStringLiteral("receitas"), QStringLiteral("Receitas"), receitas);
 
@@ -197,28 +224,40 @@ void FinancialScreen::buildTabs()
     new QVBoxLayout(m_expenseHolder);
     m_expenseHolder->layout()->setContentsMargins(0, 0, 0, 0);
     despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseHolder);
-    m_expenseControl = new ExpenseControlSection;
-    despesas->addTab(QStringLiteral("recorrencias"), QStringLiteral("Recorrências e parcelas"),
-        financialScreenScrolling(m_expenseControl));
-    m_expenseReport = new ExpenseReportSection;
-    despesas->addTab(
-        QStringLiteral("relatorio"), QStringLiteral("Relatório"), financialScreenScrolling(m_expenseReport));
-    connect(m_expenseControl, &ExpenseControlSection::reloadRequested, this, &FinancialScreen::load);
-    connect(m_expenseReport, &ExpenseReportSection::scheduleRequested, despesas,
-        [despesas] { despesas->setCurrentKey(QStringLiteral("cronograma")); });
+    addTabMadeWhenChosen(
+        despesas, QStringLiteral("recorrencias"), QStringLiteral("Recorrências e parcelas"), [this](QWidget*) {
+            // It loads its own lists when it shows.
+            m_expenseControl = new ExpenseControlSection;
+            connect(m_expenseControl, &ExpenseControlSection::reloadRequested, this, &FinancialScreen::load);
+            return financialScreenScrolling(m_expenseControl);
+        });
+    addTabMadeWhenChosen(
+        despesas, QStringLiteral("relatorio"), QStringLiteral("Relatório"), [this, despesas](QWidget*) {
+            m_expenseReport = new ExpenseReportSection;
+            connect(m_expenseReport, &ExpenseReportSection::scheduleRequested, despesas,
+                [despesas] { despesas->setCurrentKey(QStringLiteral("cronograma")); });
+            if (m_state.hasValue())
+                m_expenseReport->setStatement(data().dre);
+            return financialScreenScrolling(m_expenseReport);
+        });
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
     addScheduleExport(receitas, QStringLiteral("incomeSchedule"), [this] { return m_incomeSchedule; });
     addScheduleExport(despesas, QStringLiteral("expenseSchedule"), [this] { return expenseSection(); });
     connectSchedule(m_incomeSchedule);
 
-    m_statement = new FinancialStatementTab;
-    m_tabs->addTab(QStringLiteral("dre"), QStringLiteral("DRE"), financialScreenScrolling(m_statement));
-    m_reconciliation = new ReconciliationTab;
-    m_tabs->addTab(
-        QStringLiteral("conciliacao"), QStringLiteral("Conciliação"), financialScreenScrolling(m_reconciliation));
-    connect(m_reconciliation, &ReconciliationTab::reloadRequested, this, &FinancialScreen::load);
-    connect(m_reconciliation, &ReconciliationTab::entryChosen, m_actions, &FinancialEntryActions::edit);
+    addTabMadeWhenChosen(m_tabs, QStringLiteral("dre"), QStringLiteral("DRE"), [this](QWidget*) {
+        m_statement = new FinancialStatementTab;
+        redraw();
+        return financialScreenScrolling(m_statement);
+    });
+    addTabMadeWhenChosen(m_tabs, QStringLiteral("conciliacao"), QStringLiteral("Conciliação"), [this](QWidget*) {
+        m_reconciliation = new ReconciliationTab;
+        connect(m_reconciliation, &ReconciliationTab::reloadRequested, this, &FinancialScreen::load);
+        connect(m_reconciliation, &ReconciliationTab::entryChosen, m_actions, &FinancialEntryActions::edit);
+        redraw();
+        return financialScreenScrolling(m_reconciliation);
+    });
 
     addTabMadeWhenChosen(
         m_tabs, QStringLiteral("configuracoes"), QStringLiteral("Configurações"), [this](QWidget* holder) {
@@ -382,8 +421,10 @@ void FinancialScreen::load()
             // Only a new batch replaces what the settings show (and any change not yet saved there).
             if (m_settings)
                 m_settings->setData(data(), canDelete());
-            m_expenseReport->setStatement(data().dre);
-            m_expenseControl->invalidate();
+            if (m_expenseReport)
+                m_expenseReport->setStatement(data().dre);
+            if (m_expenseControl)
+                m_expenseControl->invalidate();
         }
         redraw();
         maybeOpenEntry();
@@ -422,9 +463,12 @@ void FinancialScreen::redraw()
     }
     if (m_pending)
         refreshWhenShown(m_pending, [this, today, floor] { m_pending->setInputs(scheduleInputs(true), today, floor); });
-    refreshWhenShown(m_statement, [this] { m_statement->setStatement(data().dre); });
-    refreshWhenShown(m_sales, [this] { m_sales->setReport(data().salesReport, m_salesView); });
-    refreshWhenShown(m_reconciliation, [this, today] { m_reconciliation->setInputs(reconciliationInputs(today)); });
+    if (m_statement)
+        refreshWhenShown(m_statement, [this] { m_statement->setStatement(data().dre); });
+    if (m_sales)
+        refreshWhenShown(m_sales, [this] { m_sales->setReport(data().salesReport, m_salesView); });
+    if (m_reconciliation)
+        refreshWhenShown(m_reconciliation, [this, today] { m_reconciliation->setInputs(reconciliationInputs(today)); });
     // Last: the content it shows draws itself from the page as it is now, once.
     const bool placeholder = !m_state.hasValue() && m_state.isLoading();
     m_scaffold->setStatus(placeholder ? PageStatus::loading : PageStatus::data);

@@ -57,14 +57,15 @@ public:
     // Shows the schedule of a type with a status filter and loads again.
     void openEntriesTab(const QString& type, const std::optional<QString>& status);
     void goToTab(const QString& key, const QString& subKey = {});
+    // The tabs below are null until their tab is first chosen.
     FinancialSettingsTab* settings() const { return m_settings; }
     FinancialStatementTab* statement() const { return m_statement; }
     FinancialPendingSection* pending() const { return m_pending; }
     ReconciliationTab* reconciliation() const { return m_reconciliation; }
-    FinancialEntryActions* entryActions() const { return m_actions; }
     ExpenseControlSection* expenseControl() const { return m_expenseControl; }
     ExpenseReportSection* expenseReport() const { return m_expenseReport; }
     SalesReportSection* salesReport() const { return m_sales; }
+    FinancialEntryActions* entryActions() const { return m_actions; }
     // The dashboard tab's panel while that tab is shown.
     FinancialResultPanel* dashboard() const;
 
