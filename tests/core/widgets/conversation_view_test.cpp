@@ -266,6 +266,34 @@ TEST_F(ConversationViewTest, BubblesMeasuredAsTheyComeIntoViewShowWholeAndKeepTh
     expectRowsFitTheirBubbles(*view);
 }
 
+TEST_F(ConversationViewTest, IdsAreReadWhenAskedAndFollowEachNewOrder)
+{
+    int reads = 0;
+    ConversationListAdapter adapter = conversationViewTiles();
+    adapter.id = [&reads, id = adapter.id](const QJsonObject& c) {
+        ++reads;
+        return id(c);
+    };
+    ConversationListModel model(adapter);
+    JsonList rows;
+    for (int i = 0; i < 500; ++i)
+        rows.append(QJsonObject { { "id", QStringLiteral("r%1").arg(i) } });
+    model.setConversations(rows, false);
+    EXPECT_EQ(reads, 0) << "a first list reads no id before one is asked";
+    model.setSelectedId(QStringLiteral("r2"));
+    EXPECT_TRUE(model.isSelected(2));
+    EXPECT_LT(reads, 10) << "finding a row reads only the ids up to it";
+    // Same count, same heights, another order: every id asked must be the new row's.
+    JsonList swapped = rows;
+    std::swap(swapped[0], swapped[2]);
+    model.setConversations(swapped, false);
+    EXPECT_TRUE(model.isSelected(0));
+    EXPECT_FALSE(model.isSelected(2));
+    EXPECT_EQ(model.rowOfId(QStringLiteral("r0")), 2);
+    EXPECT_EQ(model.data(model.index(2), ConversationListModel::IdRole).toString(), u"r0");
+    EXPECT_EQ(model.rowOfId(QStringLiteral("r500")), std::nullopt);
+}
+
 TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)
 {
     ConversationListModel model(conversationViewTiles());
