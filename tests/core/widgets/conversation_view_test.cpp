@@ -294,6 +294,33 @@ TEST_F(ConversationViewTest, IdsAreReadWhenAskedAndFollowEachNewOrder)
     EXPECT_EQ(model.rowOfId(QStringLiteral("r500")), std::nullopt);
 }
 
+TEST_F(ConversationViewTest, AThreadFilledFromNothingTellsItsIdsAndTakesEachLaterChange)
+{
+    using Change = MessageThreadModel::Change;
+    MessageThreadModel thread(conversationViewBubbles());
+    thread.showThread(QStringLiteral("a"), {});
+    const auto idAt = [&thread](int row) { return thread.data(thread.index(row), MessageThreadModel::IdRole); };
+    const struct
+    {
+        int first;
+        int count;
+        Change change;
+    } steps[] = {
+        { 100, 3, Change::appended },
+        { 100, 5, Change::appended },
+        { 98, 7, Change::prepended },
+        { 98, 7, Change::none },
+        { 1, 2, Change::replaced },
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(thread.refresh(QStringLiteral("a"), conversationViewMessages(step.first, step.count)), step.change)
+            << step.first << "+" << step.count;
+        ASSERT_EQ(thread.rowCount(), step.count);
+        EXPECT_EQ(idAt(0).toString(), QStringLiteral("m%1").arg(step.first));
+        EXPECT_EQ(idAt(step.count - 1).toString(), QStringLiteral("m%1").arg(step.first + step.count - 1));
+    }
+}
+
 TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)
 {
     ConversationListModel model(conversationViewTiles());
