@@ -266,6 +266,61 @@ TEST_F(ConversationViewTest, BubblesMeasuredAsTheyComeIntoViewShowWholeAndKeepTh
     expectRowsFitTheirBubbles(*view);
 }
 
+TEST_F(ConversationViewTest, IdsAreReadWhenAskedAndFollowEachNewOrder)
+{
+    int reads = 0;
+    ConversationListAdapter adapter = conversationViewTiles();
+    adapter.id = [&reads, id = adapter.id](const QJsonObject& c) {
+        ++reads;
+        return id(c);
+    };
+    ConversationListModel model(adapter);
+    JsonList rows;
+    for (int i = 0; i < 500; ++i)
+        rows.append(QJsonObject { { "id", QStringLiteral("r%1").arg(i) } });
+    model.setConversations(rows, false);
+    EXPECT_EQ(reads, 0) << "a first list reads no id before one is asked";
+    model.setSelectedId(QStringLiteral("r2"));
+    EXPECT_TRUE(model.isSelected(2));
+    EXPECT_LT(reads, 10) << "finding a row reads only the ids up to it";
+    // Same count, same heights, another order: every id asked must be the new row's.
+    JsonList swapped = rows;
+    std::swap(swapped[0], swapped[2]);
+    model.setConversations(swapped, false);
+    EXPECT_TRUE(model.isSelected(0));
+    EXPECT_FALSE(model.isSelected(2));
+    EXPECT_EQ(model.rowOfId(QStringLiteral("r0")), 2);
+    EXPECT_EQ(model.data(model.index(2), ConversationListModel::IdRole).toString(), u"r0");
+    EXPECT_EQ(model.rowOfId(QStringLiteral("r500")), std::nullopt);
+}
+
+TEST_F(ConversationViewTest, AThreadFilledFromNothingTellsItsIdsAndTakesEachLaterChange)
+{
+    using Change = MessageThreadModel::Change;
+    MessageThreadModel thread(conversationViewBubbles());
+    thread.showThread(QStringLiteral("a"), {});
+    const auto idAt = [&thread](int row) { return thread.data(thread.index(row), MessageThreadModel::IdRole); };
+    const struct
+    {
+        int first;
+        int count;
+        Change change;
+    } steps[] = {
+        { 100, 3, Change::appended },
+        { 100, 5, Change::appended },
+        { 98, 7, Change::prepended },
+        { 98, 7, Change::none },
+        { 1, 2, Change::replaced },
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(thread.refresh(QStringLiteral("a"), conversationViewMessages(step.first, step.count)), step.change)
+            << step.first << "+" << step.count;
+        ASSERT_EQ(thread.rowCount(), step.count);
+        EXPECT_EQ(idAt(0).toString(), QStringLiteral("m%1").arg(step.first));
+        EXPECT_EQ(idAt(step.count - 1).toString(), QStringLiteral("m%1").arg(step.first + step.count - 1));
+    }
+}
+
 TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)
 {
     ConversationListModel model(conversationViewTiles());

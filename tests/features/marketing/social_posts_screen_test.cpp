@@ -224,6 +224,25 @@ TEST_F(SocialPostsScreenTest, CardsShowStatusDestinationsAndScheduleOnTheClinicC
     EXPECT_TRUE(button(screen, QStringLiteral("Novo post")));
 }
 
+TEST_F(SocialPostsScreenTest, CardsWaitForTheSchedulerAnswerOrItsFailure)
+{
+    // The cards show the scheduler's channels: made before it answers, they would be made twice.
+    service().injectFault(
+        "GET", "/v1/marketing/postiz/config", FakeFault { FakeFault::Kind::late, std::chrono::milliseconds(2500) });
+    auto* screen = show(new SocialPostsScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->posts().status() == LoadStatus::ready; }));
+    ASSERT_FALSE(screen->postizConfig().has_value());
+    EXPECT_TRUE(screen->cards().isEmpty());
+    EXPECT_FALSE(screen->emptyState()->isVisible()) << "the posts are there: no empty list in the meantime";
+    ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 4; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(badgeLabels(screen->cards()[0]).contains(u"Instagram · @clinicasorriso"));
+
+    service().injectFault("GET", "/v1/marketing/postiz/config", FakeFault {}, 3);
+    auto* failing = show(new SocialPostsScreen);
+    EXPECT_TRUE(waitUntil([failing] { return failing->cards().size() == 4; }, std::chrono::seconds(10)))
+        << "a failed answer does not keep the posts away";
+}
+
 TEST_F(SocialPostsScreenTest, AnEmptyFilterKeepsTheChipsAndCardSoItCanBeUndone)
 {
     devService().store().update(

@@ -15,7 +15,7 @@ bool ConversationListModel::sameRows(const JsonList& conversations, const std::v
     if (conversations.size() != m_conversations.size() || chips != m_hasChips)
         return false;
     for (qsizetype row = 0; row < conversations.size(); ++row) {
-        if (m_adapter.id(conversations.at(row)) != m_ids.at(row))
+        if (m_adapter.id(conversations.at(row)) != idAt(row))
             return false;
     }
     return true;
@@ -55,10 +55,7 @@ bool ConversationListModel::setConversations(const JsonList& conversations, bool
     beginResetModel();
     m_conversations = conversations;
     m_hasChips = std::move(chips);
-    m_ids.clear();
-    m_ids.reserve(conversations.size());
-    for (const QJsonObject& conversation : conversations)
-        m_ids.append(m_adapter.id(conversation));
+    m_ids.assign(std::size_t(conversations.size()), std::nullopt);
     m_tiles.assign(std::size_t(conversations.size()), std::nullopt);
     m_hasMore = hasMore;
     endResetModel();
@@ -86,7 +83,13 @@ int ConversationListModel::rowCount(const QModelIndex& parent) const
     return int(m_conversations.size()) + (m_hasMore ? 1 : 0);
 }
 
-QString ConversationListModel::idAt(int row) const { return m_ids.at(row); }
+const QString& ConversationListModel::idAt(qsizetype row) const
+{
+    std::optional<QString>& id = m_ids[std::size_t(row)];
+    if (!id)
+        id = m_adapter.id(m_conversations.at(row));
+    return *id;
+}
 
 const ConversationTileContent& ConversationListModel::tileAt(int row) const
 {
@@ -98,13 +101,16 @@ const ConversationTileContent& ConversationListModel::tileAt(int row) const
 
 bool ConversationListModel::isSelected(int row) const
 {
-    return m_selectedId && row < int(m_ids.size()) && m_ids.at(row) == *m_selectedId;
+    return m_selectedId && row >= 0 && row < int(m_conversations.size()) && idAt(row) == *m_selectedId;
 }
 
 std::optional<int> ConversationListModel::rowOfId(const QString& id) const
 {
-    const qsizetype row = m_ids.indexOf(id);
-    return row < 0 ? std::nullopt : std::optional<int>(int(row));
+    for (qsizetype row = 0; row < m_conversations.size(); ++row) {
+        if (idAt(row) == id)
+            return int(row);
+    }
+    return std::nullopt;
 }
 
 QVariant ConversationListModel::data(const QModelIndex& index, int role) const

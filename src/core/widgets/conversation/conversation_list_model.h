@@ -12,7 +12,8 @@ namespace oravela {
 
 // The conversations of a list view, in the order given, plus a last row that stands for "more to load"
 // while the owner says there is more. Rows are drawn from the adapter's contents, worked out when a row is
-// first drawn and kept until its record changes; an equal list changes nothing.
+// first drawn and kept until its record changes; an equal list changes nothing. Ids too are read when first
+// asked: a first list of thousands then reads only what the row heights need.
 class ConversationListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -40,12 +41,12 @@ public:
     std::optional<int> rowOfId(const QString& id) const;
 
 private:
-    QString idAt(int row) const;
+    const QString& idAt(qsizetype row) const;
     bool sameRows(const JsonList& conversations, const std::vector<bool>& chips) const;
 
     ConversationListAdapter m_adapter;
     JsonList m_conversations;
-    QStringList m_ids;
+    mutable std::vector<std::optional<QString>> m_ids;
     std::vector<bool> m_hasChips;
     mutable std::vector<std::optional<ConversationTileContent>> m_tiles;
     bool m_hasMore = false;

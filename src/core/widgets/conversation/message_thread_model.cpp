@@ -17,12 +17,22 @@ QStringList MessageThreadModel::idsOf(const JsonList& messages)
     return ids;
 }
 
+const QStringList& MessageThreadModel::ids() const
+{
+    if (!m_idsRead) {
+        m_ids = idsOf(m_messages);
+        m_idsRead = true;
+    }
+    return m_ids;
+}
+
 void MessageThreadModel::showThread(const std::optional<QString>& conversationId, const JsonList& messages)
 {
     beginResetModel();
     m_conversationId = conversationId;
     m_messages = messages;
-    m_ids = idsOf(messages);
+    m_ids.clear();
+    m_idsRead = messages.isEmpty();
     m_contents.assign(std::size_t(messages.size()), std::nullopt);
     m_heights.assign(std::size_t(messages.size()), 0);
     m_hasOlder = false;
@@ -34,24 +44,35 @@ MessageThreadModel::Change MessageThreadModel::refresh(const QString& conversati
 {
     if (m_conversationId != conversationId || messages == m_messages)
         return Change::none;
-    const QStringList ids = idsOf(messages);
-    const qsizetype held = m_ids.size();
-    if (ids.size() > held && ids.mid(0, held) == m_ids) {
-        changeRows(messages.mid(0, held));
-        insertRows(held, messages.mid(held), ids.mid(held));
+    if (m_messages.isEmpty()) {
+        // Nothing held: every message is new and no id needs comparing yet.
+        beginInsertRows({}, rowOfMessage(0), rowOfMessage(messages.size() - 1));
+        m_messages = messages;
+        m_ids.clear();
+        m_idsRead = false;
+        m_contents.assign(std::size_t(messages.size()), std::nullopt);
+        m_heights.assign(std::size_t(messages.size()), 0);
+        endInsertRows();
         return Change::appended;
     }
-    if (ids.size() > held && ids.mid(ids.size() - held) == m_ids) {
-        const qsizetype added = ids.size() - held;
+    const QStringList next = idsOf(messages);
+    const qsizetype held = ids().size();
+    if (next.size() > held && next.mid(0, held) == m_ids) {
+        changeRows(messages.mid(0, held));
+        insertRows(held, messages.mid(held), next.mid(held));
+        return Change::appended;
+    }
+    if (next.size() > held && next.mid(next.size() - held) == m_ids) {
+        const qsizetype added = next.size() - held;
         changeRows(messages.mid(added));
-        insertRows(0, messages.mid(0, added), ids.mid(0, added));
+        insertRows(0, messages.mid(0, added), next.mid(0, added));
         // The first message held so far now has one before it: its divider and avatar may differ.
         forget(added);
         if (added < m_messages.size())
             Q_EMIT dataChanged(index(rowOfMessage(added)), index(rowOfMessage(added)));
         return Change::prepended;
     }
-    if (ids == m_ids) {
+    if (next == m_ids) {
         changeRows(messages);
         return Change::updated;
     }
@@ -183,7 +204,7 @@ QVariant MessageThreadModel::data(const QModelIndex& index, int role) const
     if (isOlderRow(index.row()))
         return role == Qt::DisplayRole ? QVariant(QStringLiteral("Carregar mensagens anteriores")) : QVariant();
     if (role == IdRole)
-        return m_ids.at(*messageIndexOf(index.row()));
+        return ids().at(*messageIndexOf(index.row()));
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     const MessageBubbleContent& content = contentAt(index.row());

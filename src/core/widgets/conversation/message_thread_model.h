@@ -51,6 +51,8 @@ public:
 
 private:
     static QStringList idsOf(const JsonList& messages);
+    // The ids of the messages held, read when first needed: a first fill compares none.
+    const QStringList& ids() const;
     void forget(qsizetype messageIndex);
     void changeRows(const JsonList& messages);
     void insertRows(qsizetype at, const JsonList& added, const QStringList& addedIds);
@@ -58,7 +60,8 @@ private:
     MessageBubbleAdapter m_adapter;
     std::optional<QString> m_conversationId;
     JsonList m_messages;
-    QStringList m_ids;
+    mutable QStringList m_ids;
+    mutable bool m_idsRead = true;
     mutable std::vector<std::optional<MessageBubbleContent>> m_contents;
     mutable std::vector<int> m_heights; // 0: not measured at m_heightWidth
     mutable int m_heightWidth = 0;

@@ -25,9 +25,11 @@
 #include "features/marketing/social/social_post_card.h"
 #include "features/marketing/social/social_post_form_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -170,11 +172,16 @@ void SocialPostsScreen::loadPostiz(std::function<void()> after)
         this, readProvider(socialMarketingApiProvider).getPostizConfig(),
         [this, after](const QJsonObject& config) {
             m_config = config;
+            m_configRead = true;
             showConfig();
             if (after)
                 after();
         },
-        [after](std::exception_ptr) {
+        [this, after](std::exception_ptr) {
+            if (!m_configRead) {
+                m_configRead = true;
+                rebuildCards();
+            }
             if (after)
                 after();
         });
@@ -231,10 +238,11 @@ void SocialPostsScreen::rebuildCards()
         }
         delete item;
     }
-    m_cardPosts = m_posts.value().value_or(JsonList());
+    const JsonList posts = m_posts.value().value_or(JsonList());
+    m_cardPosts = m_configRead ? posts : JsonList();
     addCards(made);
     m_growth->schedule();
-    m_empty->setVisible(m_cardPosts.isEmpty() && m_posts.status() == LoadStatus::ready);
+    m_empty->setVisible(posts.isEmpty() && m_posts.status() == LoadStatus::ready);
 }
 
 bool SocialPostsScreen::addCards(qsizetype upTo)
@@ -242,6 +250,13 @@ bool SocialPostsScreen::addCards(qsizetype upTo)
     const qsizetype built = m_cardsLayout->count();
     if (built >= m_cardPosts.size())
         return false;
+    // A card shown in a shown host lays the whole page out again, every card: the host is hidden while they
+    // are made and shown again in the same turn, one layout pass for all.
+    const bool shown = m_cardsHost->isVisible();
+    QWidget* focus = QApplication::focusWidget();
+    const QPointer<QWidget> focused = shown && m_cardsHost->isAncestorOf(focus) ? focus : nullptr;
+    if (shown)
+        m_cardsHost->hide();
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const qsizetype end = std::min(m_cardPosts.size(), upTo);
     for (qsizetype i = built; i < end; ++i) {
@@ -254,6 +269,10 @@ bool SocialPostsScreen::addCards(qsizetype upTo)
         m_cardsLayout->addWidget(card);
         card->show();
     }
+    if (shown)
+        m_cardsHost->show();
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

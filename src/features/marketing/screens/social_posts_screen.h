@@ -77,6 +77,9 @@ private:
     std::optional<QJsonObject> m_config;
     std::optional<QString> m_filter;
     bool m_connecting = false;
+    // Whether the scheduler's configuration answered (or failed): the cards show its channels, so they wait
+    // for it rather than being made twice.
+    bool m_configRead = false;
     QSet<QString> m_publishing;
     std::function<void()> m_cancelListener;
     std::unique_ptr<ClockTimer> m_wait;

@@ -26,6 +26,9 @@ public:
     explicit SocialChatPanel(SocialInboxState& state, QWidget* parent = nullptr);
 
     void setCompact(bool compact);
+    // The panel fills the height it is given; its wrapped texts, those of hidden faces too, would otherwise be
+    // measured again at every layout pass of the page.
+    bool hasHeightForWidth() const override { return false; }
 
     SocialChatHeader* header() const { return m_header; }
     MessageThreadView* thread() const { return m_thread; }

@@ -17,6 +17,9 @@ class WhatsAppChatEmptyState : public QWidget
 
 public:
     explicit WhatsAppChatEmptyState(WhatsAppChatState& state, QWidget* parent = nullptr);
+    // It fills the height it is given, hidden or not: its wrapped texts need not be measured at every layout
+    // pass of the page.
+    bool hasHeightForWidth() const override { return false; }
 
 Q_SIGNALS:
     void createRequested();

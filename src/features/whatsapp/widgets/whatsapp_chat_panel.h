@@ -35,6 +35,8 @@ class WhatsAppChatPanel : public QWidget
 public:
     WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent = nullptr);
     ~WhatsAppChatPanel() override;
+    // It fills the height it is given: its wrapped texts need not be measured at every layout pass of the page.
+    bool hasHeightForWidth() const override { return false; }
 
     void setCompact(bool compact, bool showBack);
     bool isCompact() const { return m_compact; }
