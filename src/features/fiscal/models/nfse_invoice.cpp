@@ -6,7 +6,11 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <array>
+#include <future>
+#include <utility>
+#include <vector>
 
 namespace oravela {
 
@@ -40,9 +44,8 @@ std::optional<QDateTime> nfseInstant(const QJsonValue& value)
     return parseServiceInstant(value);
 }
 
-std::optional<double> nfseIssRate(const QJsonObject& record)
+std::optional<double> nfseIssRate(const QJsonValue& value)
 {
-    const QJsonValue value = record.value(u"iss_rate");
     if (value.isDouble())
         return value.toDouble();
     if (!value.isString())
@@ -53,18 +56,150 @@ std::optional<double> nfseIssRate(const QJsonObject& record)
     return rate;
 }
 
-std::optional<qint64> nfseCents(const QJsonObject& record, QStringView key)
+std::optional<qint64> nfseCents(const QJsonValue& value)
 {
-    const QJsonValue value = record.value(key);
     if (!value.isDouble() && !value.isString())
         return std::nullopt;
     return jsonIdAsInt(value);
 }
 
-std::optional<QString> nfseDownload(const QJsonObject& record, QStringView key, const std::optional<QString>& view)
+enum class NfseKey {
+    id,
+    status,
+    patientId,
+    nfseNumber,
+    verificationCode,
+    serviceDescription,
+    amountCents,
+    issRate,
+    netAmountCents,
+    errorMessage,
+    xmlUrl,
+    pdfUrl,
+    pdfDownloadUrl,
+    xmlDownloadUrl,
+    patient,
+    issuedAt,
+    createdAt,
+    author,
+    other,
+};
+
+const std::array<std::pair<QLatin1StringView, NfseKey>, 18> nfseKeys { {
+    { QLatin1StringView("id"), NfseKey::id },
+    { QLatin1StringView("status"), NfseKey::status },
+    { QLatin1StringView("patient_id"), NfseKey::patientId },
+    { QLatin1StringView("nfse_number"), NfseKey::nfseNumber },
+    { QLatin1StringView("verification_code"), NfseKey::verificationCode },
+    { QLatin1StringView("service_description"), NfseKey::serviceDescription },
+    { QLatin1StringView("amount_cents"), NfseKey::amountCents },
+    { QLatin1StringView("iss_rate"), NfseKey::issRate },
+    { QLatin1StringView("net_amount_cents"), NfseKey::netAmountCents },
+    { QLatin1StringView("error_message"), NfseKey::errorMessage },
+    { QLatin1StringView("xml_url"), NfseKey::xmlUrl },
+    { QLatin1StringView("pdf_url"), NfseKey::pdfUrl },
+    { QLatin1StringView("pdf_download_url"), NfseKey::pdfDownloadUrl },
+    { QLatin1StringView("xml_download_url"), NfseKey::xmlDownloadUrl },
+    { QLatin1StringView("patient"), NfseKey::patient },
+    { QLatin1StringView("issued_at"), NfseKey::issuedAt },
+    { QLatin1StringView("created_at"), NfseKey::createdAt },
+    { QLatin1StringView("author"), NfseKey::author },
+} };
+
+NfseKey nfseKeyOf(const QString& key)
 {
-    const std::optional<QString> own = fiscalTextOrNull(record, key);
-    return own ? own : view;
+    for (const auto& [name, field] : nfseKeys) {
+        if (key == name)
+            return field;
+    }
+    return NfseKey::other;
+}
+
+// What a record's keys fill of an invoice; a download address the record does not give is its viewing one,
+// and the patient's contacts come from its map, both once every key has been read.
+struct NfseInvoiceReading
+{
+    NfseInvoice invoice;
+    std::optional<QString> pdfDownloadUrl;
+    std::optional<QString> xmlDownloadUrl;
+    QJsonValue patient;
+};
+
+void nfseRead(NfseInvoiceReading& reading, NfseKey field, const QJsonValue& value, const QString& key)
+{
+    NfseInvoice& invoice = reading.invoice;
+    switch (field) {
+    case NfseKey::id:
+        invoice.id = jsonIdAsString(value).value_or(QString());
+        break;
+    case NfseKey::status:
+        invoice.status = nfseStatusFromApi(fiscalTextOrNull(value, key));
+        break;
+    case NfseKey::patientId:
+        invoice.patientId = jsonIdAsString(value);
+        break;
+    case NfseKey::nfseNumber:
+        invoice.nfseNumber = jsonIdAsString(value);
+        break;
+    case NfseKey::verificationCode:
+        invoice.verificationCode = fiscalTextOrNull(value, key);
+        break;
+    case NfseKey::serviceDescription:
+        invoice.serviceDescription = fiscalTextOrNull(value, key);
+        break;
+    case NfseKey::amountCents:
+        invoice.amountCents = nfseCents(value);
+        break;
+    case NfseKey::issRate:
+        invoice.issRate = nfseIssRate(value);
+        break;
+    case NfseKey::netAmountCents:
+        invoice.netAmountCents = nfseCents(value);
+        break;
+    case NfseKey::errorMessage:
+        invoice.errorMessage = fiscalTextOrNull(value, key);
+        break;
+    case NfseKey::xmlUrl:
+        invoice.xmlUrl = fiscalTextOrNull(value, key);
+        break;
+    case NfseKey::pdfUrl:
+        invoice.pdfUrl = fiscalTextOrNull(value, key);
+        break;
+    case NfseKey::pdfDownloadUrl:
+        reading.pdfDownloadUrl = fiscalTextOrNull(value, key);
+        break;
+    case NfseKey::xmlDownloadUrl:
+        reading.xmlDownloadUrl = fiscalTextOrNull(value, key);
+        break;
+    case NfseKey::patient:
+        reading.patient = value;
+        break;
+    case NfseKey::issuedAt:
+        invoice.issuedAt = nfseInstant(value);
+        break;
+    case NfseKey::createdAt:
+        invoice.createdAt = nfseInstant(value);
+        break;
+    case NfseKey::author:
+        invoice.author = FiscalPartyRef::maybeFrom(value);
+        break;
+    case NfseKey::other:
+        break;
+    }
+}
+
+constexpr qsizetype nfseItemsPerPiece = 500;
+constexpr qsizetype nfseMostPieces = 4;
+
+QList<NfseInvoice> nfseInvoicesIn(const QJsonArray& items, qsizetype from, qsizetype to)
+{
+    QList<NfseInvoice> invoices;
+    for (qsizetype index = from; index < to; ++index) {
+        const QJsonValue item = items.at(index);
+        if (item.isObject())
+            invoices.append(NfseInvoice::fromJson(item.toObject()));
+    }
+    return invoices;
 }
 
 } // namespace
@@ -110,40 +245,41 @@ std::optional<FiscalPartyRef> FiscalPartyRef::maybeFrom(const QJsonValue& value)
 
 NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
 {
-    NfseInvoice invoice;
-    invoice.id = jsonIdAsString(record.value(u"id")).value_or(QString());
-    invoice.status = nfseStatusFromApi(fiscalTextOrNull(record, u"status"));
-    invoice.patientId = jsonIdAsString(record.value(u"patient_id"));
-    invoice.nfseNumber = jsonIdAsString(record.value(u"nfse_number"));
-    invoice.verificationCode = fiscalTextOrNull(record, u"verification_code");
-    invoice.serviceDescription = fiscalTextOrNull(record, u"service_description");
-    invoice.amountCents = nfseCents(record, u"amount_cents");
-    invoice.issRate = nfseIssRate(record);
-    invoice.netAmountCents = nfseCents(record, u"net_amount_cents");
-    invoice.errorMessage = fiscalTextOrNull(record, u"error_message");
-    invoice.xmlUrl = fiscalTextOrNull(record, u"xml_url");
-    invoice.pdfUrl = fiscalTextOrNull(record, u"pdf_url");
-    invoice.pdfDownloadUrl = nfseDownload(record, u"pdf_download_url", invoice.pdfUrl);
-    invoice.xmlDownloadUrl = nfseDownload(record, u"xml_download_url", invoice.xmlUrl);
-    const QJsonValue patient = record.value(u"patient");
-    if (patient.isObject()) {
-        invoice.patientEmail = fiscalTextOrNull(patient.toObject(), u"email");
-        invoice.patientWhatsapp = jsonIdAsString(patient.toObject().value(u"whatsapp"));
+    // One walk over the record's keys: thousands of invoices arrive in one answer, and a lookup per field
+    // costs several times as much.
+    NfseInvoiceReading reading;
+    for (auto entry = record.constBegin(); entry != record.constEnd(); ++entry) {
+        const QString key = entry.key();
+        nfseRead(reading, nfseKeyOf(key), entry.value(), key);
     }
-    invoice.issuedAt = nfseInstant(record.value(u"issued_at"));
-    invoice.createdAt = nfseInstant(record.value(u"created_at"));
-    invoice.patient = FiscalPartyRef::maybeFrom(patient);
-    invoice.author = FiscalPartyRef::maybeFrom(record.value(u"author"));
-    return invoice;
+    NfseInvoice& invoice = reading.invoice;
+    invoice.pdfDownloadUrl = reading.pdfDownloadUrl ? reading.pdfDownloadUrl : invoice.pdfUrl;
+    invoice.xmlDownloadUrl = reading.xmlDownloadUrl ? reading.xmlDownloadUrl : invoice.xmlUrl;
+    if (reading.patient.isObject()) {
+        const QJsonObject patient = reading.patient.toObject();
+        invoice.patientEmail = fiscalTextOrNull(patient, u"email");
+        invoice.patientWhatsapp = jsonIdAsString(patient.value(u"whatsapp"));
+        invoice.patient = FiscalPartyRef::maybeFrom(reading.patient);
+    }
+    return std::move(reading.invoice);
 }
 
 QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value)
 {
+    const QJsonArray items = value.toArray();
+    const qsizetype pieces = std::clamp(items.size() / nfseItemsPerPiece, qsizetype(1), nfseMostPieces);
+    if (pieces == 1)
+        return nfseInvoicesIn(items, 0, items.size());
+    // Thousands of invoices are read in pieces on several threads; a piece that throws fails the list.
+    std::vector<std::future<QList<NfseInvoice>>> reading;
+    const qsizetype step = (items.size() + pieces - 1) / pieces;
+    for (qsizetype from = 0; from < items.size(); from += step)
+        reading.push_back(std::async(
+            std::launch::async, nfseInvoicesIn, std::cref(items), from, std::min(items.size(), from + step)));
     QList<NfseInvoice> invoices;
-    for (const QJsonValue& item : value.toArray()) {
-        if (item.isObject())
-            invoices.append(fromJson(item.toObject()));
-    }
+    invoices.reserve(items.size());
+    for (std::future<QList<NfseInvoice>>& piece : reading)
+        invoices.append(piece.get());
     return invoices;
 }
 
