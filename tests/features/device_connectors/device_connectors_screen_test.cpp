@@ -18,6 +18,7 @@
 #include "features/device_connectors/screens/device_connectors_screen.h"
 #include "features/device_connectors/widgets/activation_dialog.h"
 #include "features/device_connectors/widgets/attach_exam_dialog.h"
+#include "features/device_connectors/widgets/measured_wrap_label.h"
 #include "features/device_connectors/widgets/new_connector_dialog.h"
 #include "features/device_connectors/widgets/pending_exam_cards.h"
 #include "features/patients/patient_picker_field.h"
@@ -232,6 +233,37 @@ TEST(DeviceConnectorTexts, DocumentTitlesHintsAndUploadSummaries)
     };
     for (const auto& c : summaries)
         EXPECT_EQ(DeviceConnectorDisplay::uploadSummary(c.attached, c.waiting, c.failed), QString::fromUtf8(c.summary));
+}
+
+TEST(MeasuredWrapLabel, MeasuresAgainOnceItsTextFontOrMarginsChanged)
+{
+    const QString words = QStringLiteral("Exames e laudos dos aparelhos da clínica ");
+    const struct
+    {
+        const char* name;
+        std::function<void(QLabel&)> change;
+    } cases[] = {
+        { "a longer text", [&words](QLabel& label) { label.setText(words.repeated(6)); } },
+        { "a larger font",
+            [](QLabel& label) {
+                QFont font = label.font();
+                font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() * 2 : 28);
+                label.setFont(font);
+            } },
+        { "wider margins", [](QLabel& label) { label.setContentsMargins(60, 20, 60, 20); } },
+    };
+    for (const auto& c : cases) {
+        MeasuredWrapLabel label(words.repeated(2), nullptr);
+        const int before = label.heightForWidth(240);
+        EXPECT_EQ(label.heightForWidth(240), before) << c.name;
+        c.change(label);
+        EXPECT_GT(label.heightForWidth(240), before) << c.name;
+        QLabel plain(label.text());
+        plain.setWordWrap(true);
+        plain.setFont(label.font());
+        plain.setContentsMargins(label.contentsMargins());
+        EXPECT_EQ(label.heightForWidth(240), plain.heightForWidth(240)) << c.name;
+    }
 }
 
 TEST_F(DeviceConnectorsTest, ConnectorsAreCreatedReinstalledAndSwitchedOff)
