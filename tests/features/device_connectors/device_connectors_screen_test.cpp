@@ -18,7 +18,7 @@
 #include "features/device_connectors/screens/device_connectors_screen.h"
 #include "features/device_connectors/widgets/activation_dialog.h"
 #include "features/device_connectors/widgets/attach_exam_dialog.h"
-#include "features/device_connectors/widgets/measured_wrap_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/device_connectors/widgets/new_connector_dialog.h"
 #include "features/device_connectors/widgets/pending_exam_cards.h"
 #include "features/patients/patient_picker_field.h"
@@ -255,6 +255,7 @@ TEST(MeasuredWrapLabel, MeasuresAgainOnceItsTextFontOrMarginsChanged)
     for (const auto& c : cases) {
         MeasuredWrapLabel label(words.repeated(2), nullptr);
         const int before = label.heightForWidth(240);
+        EXPECT_GT(label.heightForWidth(120), before) << c.name;
         EXPECT_EQ(label.heightForWidth(240), before) << c.name;
         c.change(label);
         EXPECT_GT(label.heightForWidth(240), before) << c.name;
@@ -262,7 +263,8 @@ TEST(MeasuredWrapLabel, MeasuresAgainOnceItsTextFontOrMarginsChanged)
         plain.setWordWrap(true);
         plain.setFont(label.font());
         plain.setContentsMargins(label.contentsMargins());
-        EXPECT_EQ(label.heightForWidth(240), plain.heightForWidth(240)) << c.name;
+        for (const int width : { 240, 120, 240 })
+            EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << c.name << " at " << width;
     }
 }
 

@@ -26,7 +26,7 @@
 #include "features/device_connectors/widgets/attach_exam_dialog.h"
 #include "features/device_connectors/widgets/connector_tile.h"
 #include "features/device_connectors/widgets/new_connector_dialog.h"
-#include "features/device_connectors/widgets/measured_wrap_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/device_connectors/widgets/pending_exam_cards.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "features/device_connectors/models/device_connector_display.h"
-#include "features/device_connectors/widgets/measured_wrap_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>

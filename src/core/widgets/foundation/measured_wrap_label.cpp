@@ -1,4 +1,4 @@
-#include "features/device_connectors/widgets/measured_wrap_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 
 #include <QEvent>
 
@@ -15,20 +15,32 @@ MeasuredWrapLabel::MeasuredWrapLabel(const QString& text, QWidget* parent, const
 
 int MeasuredWrapLabel::heightForWidth(int width) const
 {
-    if (width != m_width || text() != m_text || font() != m_font) {
-        m_height = QLabel::heightForWidth(width);
-        m_width = width;
+    if (text() != m_text || font() != m_font) {
+        forget();
         m_text = text();
         m_font = font();
     }
-    return m_height;
+    for (const Measure& measure : m_measures) {
+        if (measure.width == width)
+            return measure.height;
+    }
+    Measure& measure = m_measures.at(m_next);
+    m_next = (m_next + 1) % m_measures.size();
+    measure = Measure { width, QLabel::heightForWidth(width) };
+    return measure.height;
 }
 
 void MeasuredWrapLabel::changeEvent(QEvent* event)
 {
     // Margins, indent and style change the room the text has.
-    m_width = -1;
+    forget();
     QLabel::changeEvent(event);
+}
+
+void MeasuredWrapLabel::forget() const
+{
+    m_measures.fill(Measure {});
+    m_next = 0;
 }
 
 } // namespace oravela
