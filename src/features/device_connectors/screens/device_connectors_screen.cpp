@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -26,7 +27,6 @@
 #include "features/device_connectors/widgets/attach_exam_dialog.h"
 #include "features/device_connectors/widgets/connector_tile.h"
 #include "features/device_connectors/widgets/new_connector_dialog.h"
-#include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/device_connectors/widgets/pending_exam_cards.h"
 
 #include <QFile>

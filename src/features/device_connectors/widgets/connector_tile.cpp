@@ -4,8 +4,8 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/elided_label.h"
-#include "features/device_connectors/models/device_connector_display.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
+#include "features/device_connectors/models/device_connector_display.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -51,7 +51,8 @@ ConnectorTile::ConnectorTile(const QJsonObject& connector, const ClinicClock& cl
         if (compact)
             actions->addStretch(1);
     }
-    column->addWidget(new MeasuredWrapLabel(DeviceConnectorDisplay::connectorDetail(connector, clock), this, "caption"));
+    column->addWidget(
+        new MeasuredWrapLabel(DeviceConnectorDisplay::connectorDetail(connector, clock), this, "caption"));
     for (const QJsonValue& value : connector.value(u"drivers").toArray()) {
         const QJsonObject driver = value.toObject();
         QLabel* line = new MeasuredWrapLabel(DeviceConnectorDisplay::driverLine(driver), this,
