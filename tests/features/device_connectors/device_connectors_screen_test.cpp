@@ -250,7 +250,8 @@ TEST(MeasuredWrapLabel, MeasuresAgainOnceItsTextFontOrMarginsChanged)
                 font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() * 2 : 28);
                 label.setFont(font);
             } },
-        { "wider margins", [](QLabel& label) { label.setContentsMargins(60, 20, 60, 20); } },
+        { "wider contents margins", [](QLabel& label) { label.setContentsMargins(60, 20, 60, 20); } },
+        { "a margin", [](QLabel& label) { label.setMargin(30); } },
     };
     for (const auto& c : cases) {
         MeasuredWrapLabel label(words.repeated(2), nullptr);
@@ -263,6 +264,7 @@ TEST(MeasuredWrapLabel, MeasuresAgainOnceItsTextFontOrMarginsChanged)
         plain.setWordWrap(true);
         plain.setFont(label.font());
         plain.setContentsMargins(label.contentsMargins());
+        plain.setMargin(label.margin());
         for (const int width : { 240, 120, 240 })
             EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << c.name << " at " << width;
     }

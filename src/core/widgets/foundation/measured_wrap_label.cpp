@@ -15,10 +15,9 @@ MeasuredWrapLabel::MeasuredWrapLabel(const QString& text, QWidget* parent, const
 
 int MeasuredWrapLabel::heightForWidth(int width) const
 {
-    if (text() != m_text || font() != m_font) {
+    if (Shape now = shape(); !(now == m_measured)) {
         forget();
-        m_text = text();
-        m_font = font();
+        m_measured = std::move(now);
     }
     for (const Measure& measure : m_measures) {
         if (measure.width == width)
@@ -32,9 +31,14 @@ int MeasuredWrapLabel::heightForWidth(int width) const
 
 void MeasuredWrapLabel::changeEvent(QEvent* event)
 {
-    // Margins, indent and style change the room the text has.
+    // Contents margins and style change the room the text has.
     forget();
     QLabel::changeEvent(event);
+}
+
+MeasuredWrapLabel::Shape MeasuredWrapLabel::shape() const
+{
+    return Shape { text(), font(), margin(), indent(), wordWrap() };
 }
 
 void MeasuredWrapLabel::forget() const
