@@ -270,15 +270,16 @@ QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value)
     const qsizetype pieces = std::clamp(items.size() / nfseItemsPerPiece, qsizetype(1), nfseMostPieces);
     if (pieces == 1)
         return nfseInvoicesIn(items, 0, items.size());
-    // Thousands of invoices are read in pieces on several threads; a piece that throws fails the list.
-    std::vector<std::future<QList<NfseInvoice>>> reading;
+    // Thousands of invoices are read in pieces, the first here and the others on threads of their own; a piece
+    // that throws fails the list.
     const qsizetype step = (items.size() + pieces - 1) / pieces;
-    for (qsizetype from = 0; from < items.size(); from += step)
-        reading.push_back(std::async(
+    std::vector<std::future<QList<NfseInvoice>>> others;
+    for (qsizetype from = step; from < items.size(); from += step)
+        others.push_back(std::async(
             std::launch::async, nfseInvoicesIn, std::cref(items), from, std::min(items.size(), from + step)));
-    QList<NfseInvoice> invoices;
+    QList<NfseInvoice> invoices = nfseInvoicesIn(items, 0, step);
     invoices.reserve(items.size());
-    for (std::future<QList<NfseInvoice>>& piece : reading)
+    for (std::future<QList<NfseInvoice>>& piece : others)
         invoices.append(piece.get());
     return invoices;
 }
