@@ -63,47 +63,45 @@ std::optional<qint64> nfseCents(const QJsonValue& value)
     return jsonIdAsInt(value);
 }
 
+// The keys read as a text or nothing, each into its field; a download address the record does not give is
+// its viewing one, filled once every key has been read.
+const std::array<std::pair<QLatin1StringView, std::optional<QString> NfseInvoice::*>, 7> nfseTextKeys { {
+    { QLatin1StringView("verification_code"), &NfseInvoice::verificationCode },
+    { QLatin1StringView("service_description"), &NfseInvoice::serviceDescription },
+    { QLatin1StringView("error_message"), &NfseInvoice::errorMessage },
+    { QLatin1StringView("xml_url"), &NfseInvoice::xmlUrl },
+    { QLatin1StringView("pdf_url"), &NfseInvoice::pdfUrl },
+    { QLatin1StringView("pdf_download_url"), &NfseInvoice::pdfDownloadUrl },
+    { QLatin1StringView("xml_download_url"), &NfseInvoice::xmlDownloadUrl },
+} };
+
 enum class NfseKey {
     id,
     status,
     patientId,
     nfseNumber,
-    verificationCode,
-    serviceDescription,
     amountCents,
     issRate,
     netAmountCents,
-    errorMessage,
-    xmlUrl,
-    pdfUrl,
-    pdfDownloadUrl,
-    xmlDownloadUrl,
-    patient,
     issuedAt,
     createdAt,
     author,
-    other,
+    patient,
+    other
 };
 
-const std::array<std::pair<QLatin1StringView, NfseKey>, 18> nfseKeys { {
+const std::array<std::pair<QLatin1StringView, NfseKey>, 11> nfseKeys { {
     { QLatin1StringView("id"), NfseKey::id },
     { QLatin1StringView("status"), NfseKey::status },
     { QLatin1StringView("patient_id"), NfseKey::patientId },
     { QLatin1StringView("nfse_number"), NfseKey::nfseNumber },
-    { QLatin1StringView("verification_code"), NfseKey::verificationCode },
-    { QLatin1StringView("service_description"), NfseKey::serviceDescription },
     { QLatin1StringView("amount_cents"), NfseKey::amountCents },
     { QLatin1StringView("iss_rate"), NfseKey::issRate },
     { QLatin1StringView("net_amount_cents"), NfseKey::netAmountCents },
-    { QLatin1StringView("error_message"), NfseKey::errorMessage },
-    { QLatin1StringView("xml_url"), NfseKey::xmlUrl },
-    { QLatin1StringView("pdf_url"), NfseKey::pdfUrl },
-    { QLatin1StringView("pdf_download_url"), NfseKey::pdfDownloadUrl },
-    { QLatin1StringView("xml_download_url"), NfseKey::xmlDownloadUrl },
-    { QLatin1StringView("patient"), NfseKey::patient },
     { QLatin1StringView("issued_at"), NfseKey::issuedAt },
     { QLatin1StringView("created_at"), NfseKey::createdAt },
     { QLatin1StringView("author"), NfseKey::author },
+    { QLatin1StringView("patient"), NfseKey::patient },
 } };
 
 NfseKey nfseKeyOf(const QString& key)
@@ -115,20 +113,16 @@ NfseKey nfseKeyOf(const QString& key)
     return NfseKey::other;
 }
 
-// What a record's keys fill of an invoice; a download address the record does not give is its viewing one,
-// and the patient's contacts come from its map, both once every key has been read.
-struct NfseInvoiceReading
+// One key of a record into the invoice; the patient's map is kept for the end, when its contacts are read.
+void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, const QJsonValue& value)
 {
-    NfseInvoice invoice;
-    std::optional<QString> pdfDownloadUrl;
-    std::optional<QString> xmlDownloadUrl;
-    QJsonValue patient;
-};
-
-void nfseRead(NfseInvoiceReading& reading, NfseKey field, const QJsonValue& value, const QString& key)
-{
-    NfseInvoice& invoice = reading.invoice;
-    switch (field) {
+    for (const auto& [name, field] : nfseTextKeys) {
+        if (key == name) {
+            invoice.*field = fiscalTextOrNull(value, key);
+            return;
+        }
+    }
+    switch (nfseKeyOf(key)) {
     case NfseKey::id:
         invoice.id = jsonIdAsString(value).value_or(QString());
         break;
@@ -141,12 +135,6 @@ void nfseRead(NfseInvoiceReading& reading, NfseKey field, const QJsonValue& valu
     case NfseKey::nfseNumber:
         invoice.nfseNumber = jsonIdAsString(value);
         break;
-    case NfseKey::verificationCode:
-        invoice.verificationCode = fiscalTextOrNull(value, key);
-        break;
-    case NfseKey::serviceDescription:
-        invoice.serviceDescription = fiscalTextOrNull(value, key);
-        break;
     case NfseKey::amountCents:
         invoice.amountCents = nfseCents(value);
         break;
@@ -156,24 +144,6 @@ void nfseRead(NfseInvoiceReading& reading, NfseKey field, const QJsonValue& valu
     case NfseKey::netAmountCents:
         invoice.netAmountCents = nfseCents(value);
         break;
-    case NfseKey::errorMessage:
-        invoice.errorMessage = fiscalTextOrNull(value, key);
-        break;
-    case NfseKey::xmlUrl:
-        invoice.xmlUrl = fiscalTextOrNull(value, key);
-        break;
-    case NfseKey::pdfUrl:
-        invoice.pdfUrl = fiscalTextOrNull(value, key);
-        break;
-    case NfseKey::pdfDownloadUrl:
-        reading.pdfDownloadUrl = fiscalTextOrNull(value, key);
-        break;
-    case NfseKey::xmlDownloadUrl:
-        reading.xmlDownloadUrl = fiscalTextOrNull(value, key);
-        break;
-    case NfseKey::patient:
-        reading.patient = value;
-        break;
     case NfseKey::issuedAt:
         invoice.issuedAt = nfseInstant(value);
         break;
@@ -182,6 +152,9 @@ void nfseRead(NfseInvoiceReading& reading, NfseKey field, const QJsonValue& valu
         break;
     case NfseKey::author:
         invoice.author = FiscalPartyRef::maybeFrom(value);
+        break;
+    case NfseKey::patient:
+        patient = value;
         break;
     case NfseKey::other:
         break;
@@ -247,21 +220,21 @@ NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
 {
     // One walk over the record's keys: thousands of invoices arrive in one answer, and a lookup per field
     // costs several times as much.
-    NfseInvoiceReading reading;
-    for (auto entry = record.constBegin(); entry != record.constEnd(); ++entry) {
-        const QString key = entry.key();
-        nfseRead(reading, nfseKeyOf(key), entry.value(), key);
+    NfseInvoice invoice;
+    QJsonValue patient;
+    for (auto entry = record.constBegin(); entry != record.constEnd(); ++entry)
+        nfseRead(invoice, patient, entry.key(), entry.value());
+    if (!invoice.pdfDownloadUrl)
+        invoice.pdfDownloadUrl = invoice.pdfUrl;
+    if (!invoice.xmlDownloadUrl)
+        invoice.xmlDownloadUrl = invoice.xmlUrl;
+    if (patient.isObject()) {
+        const QJsonObject map = patient.toObject();
+        invoice.patientEmail = fiscalTextOrNull(map, u"email");
+        invoice.patientWhatsapp = jsonIdAsString(map.value(u"whatsapp"));
+        invoice.patient = FiscalPartyRef::maybeFrom(patient);
     }
-    NfseInvoice& invoice = reading.invoice;
-    invoice.pdfDownloadUrl = reading.pdfDownloadUrl ? reading.pdfDownloadUrl : invoice.pdfUrl;
-    invoice.xmlDownloadUrl = reading.xmlDownloadUrl ? reading.xmlDownloadUrl : invoice.xmlUrl;
-    if (reading.patient.isObject()) {
-        const QJsonObject patient = reading.patient.toObject();
-        invoice.patientEmail = fiscalTextOrNull(patient, u"email");
-        invoice.patientWhatsapp = jsonIdAsString(patient.value(u"whatsapp"));
-        invoice.patient = FiscalPartyRef::maybeFrom(reading.patient);
-    }
-    return std::move(reading.invoice);
+    return invoice;
 }
 
 QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value)
