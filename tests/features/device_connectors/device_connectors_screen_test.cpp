@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/device_connectors/models/device_connector_display.h"
@@ -232,6 +233,41 @@ TEST(DeviceConnectorTexts, DocumentTitlesHintsAndUploadSummaries)
     };
     for (const auto& c : summaries)
         EXPECT_EQ(DeviceConnectorDisplay::uploadSummary(c.attached, c.waiting, c.failed), QString::fromUtf8(c.summary));
+}
+
+TEST(MeasuredWrapLabel, MeasuresAgainOnceItsTextFontOrMarginsChanged)
+{
+    const QString words = QStringLiteral("Exames e laudos dos aparelhos da clínica ");
+    const struct
+    {
+        const char* name;
+        std::function<void(QLabel&)> change;
+    } cases[] = {
+        { "a longer text", [&words](QLabel& label) { label.setText(words.repeated(6)); } },
+        { "a larger font",
+            [](QLabel& label) {
+                QFont font = label.font();
+                font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() * 2 : 28);
+                label.setFont(font);
+            } },
+        { "wider contents margins", [](QLabel& label) { label.setContentsMargins(60, 20, 60, 20); } },
+        { "a margin", [](QLabel& label) { label.setMargin(30); } },
+    };
+    for (const auto& c : cases) {
+        MeasuredWrapLabel label(words.repeated(2), nullptr);
+        const int before = label.heightForWidth(240);
+        EXPECT_GT(label.heightForWidth(120), before) << c.name;
+        EXPECT_EQ(label.heightForWidth(240), before) << c.name;
+        c.change(label);
+        EXPECT_GT(label.heightForWidth(240), before) << c.name;
+        QLabel plain(label.text());
+        plain.setWordWrap(true);
+        plain.setFont(label.font());
+        plain.setContentsMargins(label.contentsMargins());
+        plain.setMargin(label.margin());
+        for (const int width : { 240, 120, 240 })
+            EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << c.name << " at " << width;
+    }
 }
 
 TEST_F(DeviceConnectorsTest, ConnectorsAreCreatedReinstalledAndSwitchedOff)

@@ -107,6 +107,33 @@ TEST(NfseInvoiceRecord, ValuesOfTheWrongKindFailTheList)
         2);
 }
 
+TEST(NfseInvoiceRecord, ALongListIsReadWholeInItsOrderAndABadRecordAnywhereFailsIt)
+{
+    QJsonArray records;
+    QStringList ids;
+    for (int i = 0; i < 2503; ++i) {
+        if (i % 500 == 7) {
+            records.append(i);
+            continue;
+        }
+        records.append(QJsonObject { { "id", i }, { "status", i % 2 ? "draft" : "issued" } });
+        ids.append(QString::number(i));
+    }
+    const QList<NfseInvoice> invoices = NfseInvoice::listFrom(records);
+    QStringList read;
+    for (const NfseInvoice& invoice : invoices)
+        read.append(invoice.id);
+    EXPECT_EQ(read, ids);
+    ASSERT_EQ(invoices.size(), ids.size());
+    EXPECT_EQ(invoices.at(1).status, NfseStatus::draft);
+    EXPECT_EQ(invoices.last().status, NfseStatus::issued);
+    for (const int bad : { 0, 1250, 2502 }) {
+        QJsonArray broken = records;
+        broken.replace(bad, QJsonObject { { "id", bad }, { "error_message", 5 } });
+        EXPECT_THROW(NfseInvoice::listFrom(broken), FiscalRecordError) << bad;
+    }
+}
+
 TEST(FiscalStatusRecord, ReadsBothMaps)
 {
     const struct

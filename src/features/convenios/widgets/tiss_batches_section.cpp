@@ -17,6 +17,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -29,7 +30,6 @@
 #include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
-#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -124,13 +124,11 @@ void TissBatchesSection::build()
     connect(m_refresh, &QAbstractButton::clicked, this, &TissBatchesSection::load);
     header->setActions({ m_count, m_refresh });
     m_scaffold->setHeader(header);
-    auto* explain
-        = new QLabel(QStringLiteral("Baixe o arquivo e suba no portal da operadora. Marcado como enviado, o lote "
-                                    "vira conta a receber do convênio; o retorno da operadora dá baixa no que "
-                                    "foi pago e registra a glosa."));
-    explain->setWordWrap(true);
-    explain->setProperty("textRole", QStringLiteral("muted"));
-    m_scaffold->setToolbar(explain);
+    m_scaffold->setToolbar(new MeasuredWrapLabel(
+        QStringLiteral("Baixe o arquivo e suba no portal da operadora. Marcado como enviado, o lote "
+                       "vira conta a receber do convênio; o retorno da operadora dá baixa no que "
+                       "foi pago e registra a glosa."),
+        nullptr, "muted"));
     auto* empty = new EmptyState(QStringLiteral("Nenhum lote ainda"),
         QStringLiteral("Gere o lote em Guias, marcando as guias prontas de um convênio."));
     empty->setIcon(AppIconKind::assignment);

@@ -16,6 +16,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -148,14 +149,11 @@ QWidget* TissGuidesSection::buildStrip()
     auto* column = new QVBoxLayout(toolbar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* explain
-        = new QLabel(QStringLiteral("A guia nasce do agendamento de convênio e fica pronta quando o atendimento "
-                                    "é concluído sem pendência. Marque as prontas de um mesmo convênio e tipo "
-                                    "para gerar o lote (até 100 guias)."),
-            toolbar);
-    explain->setWordWrap(true);
-    explain->setProperty("textRole", QStringLiteral("muted"));
-    column->addWidget(explain);
+    column->addWidget(new MeasuredWrapLabel(
+        QStringLiteral("A guia nasce do agendamento de convênio e fica pronta quando o atendimento "
+                       "é concluído sem pendência. Marque as prontas de um mesmo convênio e tipo "
+                       "para gerar o lote (até 100 guias)."),
+        toolbar, "muted"));
     auto* strip = new QWidget(toolbar);
     auto* flow = new FlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);

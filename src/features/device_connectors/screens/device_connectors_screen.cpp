@@ -17,7 +17,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -189,8 +189,8 @@ QWidget* DeviceConnectorsScreen::inboxCard(QWidget* parent)
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeWrappedLabel(QStringLiteral("Exames sem abrir a ficha"), body, "subtitle"));
-    column->addWidget(makeWrappedLabel(
+    column->addWidget(new MeasuredWrapLabel(QStringLiteral("Exames sem abrir a ficha"), body, "subtitle"));
+    column->addWidget(new MeasuredWrapLabel(
         QString::fromUtf8("Clique em Enviar exames e escolha vários arquivos de uma vez (PDF ou foto). O sistema lê "
                           "cada um, acha o paciente pelo CPF ou pelo nome com a data de nascimento e salva na aba "
                           "certa do prontuário. Se tiver qualquer dúvida, o exame espera aqui você escolher o "
@@ -198,12 +198,12 @@ QWidget* DeviceConnectorsScreen::inboxCard(QWidget* parent)
         body, "muted"));
     const QString email = m_lists.examEmail;
     if (!email.isEmpty()) {
-        column->addWidget(makeWrappedLabel(
+        column->addWidget(new MeasuredWrapLabel(
             QString::fromUtf8("Ou mande por e-mail (serve para o aparelho que tem a opção \"enviar por e-mail\" e "
                               "para o laboratório):"),
             body, "muted"));
         auto* row = new QHBoxLayout;
-        QLabel* address = makeWrappedLabel(email, body);
+        QLabel* address = new MeasuredWrapLabel(email, body);
         address->setObjectName(QStringLiteral("examEmail"));
         address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         row->addWidget(address);
@@ -226,10 +226,10 @@ QWidget* DeviceConnectorsScreen::pendingSection(QWidget* parent)
     auto* section = new QWidget(parent);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeWrappedLabel(
+    column->addWidget(new MeasuredWrapLabel(
         QStringLiteral("Esperando paciente (") + QString::number(m_lists.imports.size()) + QStringLiteral(")"), section,
         "subtitle"));
-    column->addWidget(makeWrappedLabel(
+    column->addWidget(new MeasuredWrapLabel(
         QString::fromUtf8("O sistema só anexa sozinho quando tem certeza de quem é. Estes chegaram sem CPF ou com "
                           "mais de um paciente parecido: escolha o paciente ou descarte."),
         section, "muted"));
@@ -257,7 +257,7 @@ QWidget* DeviceConnectorsScreen::connectorsSection(QWidget* parent)
     auto* section = new QWidget(parent);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeWrappedLabel(QStringLiteral("Conectores"), section, "subtitle"));
+    column->addWidget(new MeasuredWrapLabel(QStringLiteral("Conectores"), section, "subtitle"));
     if (m_lists.connectors.isEmpty()) {
         auto* empty = new EmptyState(QStringLiteral("Nenhum conector ainda"),
             QString::fromUtf8("O conector é um programa instalado no computador da clínica onde fica o sistema do "

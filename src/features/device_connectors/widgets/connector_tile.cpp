@@ -4,7 +4,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/elided_label.h"
-#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/device_connectors/models/device_connector_display.h"
 
 #include <QHBoxLayout>
@@ -51,10 +51,11 @@ ConnectorTile::ConnectorTile(const QJsonObject& connector, const ClinicClock& cl
         if (compact)
             actions->addStretch(1);
     }
-    column->addWidget(makeWrappedLabel(DeviceConnectorDisplay::connectorDetail(connector, clock), this, "caption"));
+    column->addWidget(
+        new MeasuredWrapLabel(DeviceConnectorDisplay::connectorDetail(connector, clock), this, "caption"));
     for (const QJsonValue& value : connector.value(u"drivers").toArray()) {
         const QJsonObject driver = value.toObject();
-        QLabel* line = makeWrappedLabel(DeviceConnectorDisplay::driverLine(driver), this,
+        QLabel* line = new MeasuredWrapLabel(DeviceConnectorDisplay::driverLine(driver), this,
             DeviceConnectorDisplay::isDriverFailing(driver) ? "danger" : "caption");
         line->setObjectName(QStringLiteral("connectorDriverLine"));
         column->addWidget(line);

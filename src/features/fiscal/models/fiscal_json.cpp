@@ -17,7 +17,11 @@ FiscalRecordError::FiscalRecordError(const QString& key)
 
 std::optional<QString> fiscalTextOrNull(const QJsonObject& record, QStringView key)
 {
-    const QJsonValue value = record.value(key);
+    return fiscalTextOrNull(record.value(key), key);
+}
+
+std::optional<QString> fiscalTextOrNull(const QJsonValue& value, QStringView key)
+{
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (!value.isString())

@@ -6,7 +6,11 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <array>
+#include <future>
+#include <utility>
+#include <vector>
 
 namespace oravela {
 
@@ -40,9 +44,8 @@ std::optional<QDateTime> nfseInstant(const QJsonValue& value)
     return parseServiceInstant(value);
 }
 
-std::optional<double> nfseIssRate(const QJsonObject& record)
+std::optional<double> nfseIssRate(const QJsonValue& value)
 {
-    const QJsonValue value = record.value(u"iss_rate");
     if (value.isDouble())
         return value.toDouble();
     if (!value.isString())
@@ -53,18 +56,123 @@ std::optional<double> nfseIssRate(const QJsonObject& record)
     return rate;
 }
 
-std::optional<qint64> nfseCents(const QJsonObject& record, QStringView key)
+std::optional<qint64> nfseCents(const QJsonValue& value)
 {
-    const QJsonValue value = record.value(key);
     if (!value.isDouble() && !value.isString())
         return std::nullopt;
     return jsonIdAsInt(value);
 }
 
-std::optional<QString> nfseDownload(const QJsonObject& record, QStringView key, const std::optional<QString>& view)
+// The keys read as a text or nothing, each into its field; a download address the record does not give is
+// its viewing one, filled once every key has been read.
+const std::array<std::pair<QLatin1StringView, std::optional<QString> NfseInvoice::*>, 7> nfseTextKeys { {
+    { QLatin1StringView("verification_code"), &NfseInvoice::verificationCode },
+    { QLatin1StringView("service_description"), &NfseInvoice::serviceDescription },
+    { QLatin1StringView("error_message"), &NfseInvoice::errorMessage },
+    { QLatin1StringView("xml_url"), &NfseInvoice::xmlUrl },
+    { QLatin1StringView("pdf_url"), &NfseInvoice::pdfUrl },
+    { QLatin1StringView("pdf_download_url"), &NfseInvoice::pdfDownloadUrl },
+    { QLatin1StringView("xml_download_url"), &NfseInvoice::xmlDownloadUrl },
+} };
+
+enum class NfseKey {
+    id,
+    status,
+    patientId,
+    nfseNumber,
+    amountCents,
+    issRate,
+    netAmountCents,
+    issuedAt,
+    createdAt,
+    author,
+    patient,
+    other
+};
+
+const std::array<std::pair<QLatin1StringView, NfseKey>, 11> nfseKeys { {
+    { QLatin1StringView("id"), NfseKey::id },
+    { QLatin1StringView("status"), NfseKey::status },
+    { QLatin1StringView("patient_id"), NfseKey::patientId },
+    { QLatin1StringView("nfse_number"), NfseKey::nfseNumber },
+    { QLatin1StringView("amount_cents"), NfseKey::amountCents },
+    { QLatin1StringView("iss_rate"), NfseKey::issRate },
+    { QLatin1StringView("net_amount_cents"), NfseKey::netAmountCents },
+    { QLatin1StringView("issued_at"), NfseKey::issuedAt },
+    { QLatin1StringView("created_at"), NfseKey::createdAt },
+    { QLatin1StringView("author"), NfseKey::author },
+    { QLatin1StringView("patient"), NfseKey::patient },
+} };
+
+NfseKey nfseKeyOf(const QString& key)
 {
-    const std::optional<QString> own = fiscalTextOrNull(record, key);
-    return own ? own : view;
+    for (const auto& [name, field] : nfseKeys) {
+        if (key == name)
+            return field;
+    }
+    return NfseKey::other;
+}
+
+// One key of a record into the invoice; the patient's map is kept for the end, when its contacts are read.
+void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, const QJsonValue& value)
+{
+    for (const auto& [name, field] : nfseTextKeys) {
+        if (key == name) {
+            invoice.*field = fiscalTextOrNull(value, key);
+            return;
+        }
+    }
+    switch (nfseKeyOf(key)) {
+    case NfseKey::id:
+        invoice.id = jsonIdAsString(value).value_or(QString());
+        break;
+    case NfseKey::status:
+        invoice.status = nfseStatusFromApi(fiscalTextOrNull(value, key));
+        break;
+    case NfseKey::patientId:
+        invoice.patientId = jsonIdAsString(value);
+        break;
+    case NfseKey::nfseNumber:
+        invoice.nfseNumber = jsonIdAsString(value);
+        break;
+    case NfseKey::amountCents:
+        invoice.amountCents = nfseCents(value);
+        break;
+    case NfseKey::issRate:
+        invoice.issRate = nfseIssRate(value);
+        break;
+    case NfseKey::netAmountCents:
+        invoice.netAmountCents = nfseCents(value);
+        break;
+    case NfseKey::issuedAt:
+        invoice.issuedAt = nfseInstant(value);
+        break;
+    case NfseKey::createdAt:
+        invoice.createdAt = nfseInstant(value);
+        break;
+    case NfseKey::author:
+        invoice.author = FiscalPartyRef::maybeFrom(value);
+        break;
+    case NfseKey::patient:
+        patient = value;
+        break;
+    case NfseKey::other:
+        break;
+    }
+}
+
+constexpr qsizetype nfseItemsPerPiece = 500;
+constexpr qsizetype nfseMostPieces = 4;
+
+QList<NfseInvoice> nfseInvoicesIn(const QJsonArray& items, qsizetype from, qsizetype to)
+{
+    QList<NfseInvoice> invoices;
+    for (qsizetype index = from; index < to; ++index) {
+        const QJsonValue item = items.at(index);
+        if (item.isObject())
+            invoices.append(NfseInvoice::fromJson(item.toObject()));
+    }
+    return invoices;
 }
 
 } // namespace
@@ -110,40 +218,42 @@ std::optional<FiscalPartyRef> FiscalPartyRef::maybeFrom(const QJsonValue& value)
 
 NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
 {
+    // One walk over the record's keys: thousands of invoices arrive in one answer, and a lookup per field
+    // costs several times as much.
     NfseInvoice invoice;
-    invoice.id = jsonIdAsString(record.value(u"id")).value_or(QString());
-    invoice.status = nfseStatusFromApi(fiscalTextOrNull(record, u"status"));
-    invoice.patientId = jsonIdAsString(record.value(u"patient_id"));
-    invoice.nfseNumber = jsonIdAsString(record.value(u"nfse_number"));
-    invoice.verificationCode = fiscalTextOrNull(record, u"verification_code");
-    invoice.serviceDescription = fiscalTextOrNull(record, u"service_description");
-    invoice.amountCents = nfseCents(record, u"amount_cents");
-    invoice.issRate = nfseIssRate(record);
-    invoice.netAmountCents = nfseCents(record, u"net_amount_cents");
-    invoice.errorMessage = fiscalTextOrNull(record, u"error_message");
-    invoice.xmlUrl = fiscalTextOrNull(record, u"xml_url");
-    invoice.pdfUrl = fiscalTextOrNull(record, u"pdf_url");
-    invoice.pdfDownloadUrl = nfseDownload(record, u"pdf_download_url", invoice.pdfUrl);
-    invoice.xmlDownloadUrl = nfseDownload(record, u"xml_download_url", invoice.xmlUrl);
-    const QJsonValue patient = record.value(u"patient");
+    QJsonValue patient;
+    for (auto entry = record.constBegin(); entry != record.constEnd(); ++entry)
+        nfseRead(invoice, patient, entry.key(), entry.value());
+    if (!invoice.pdfDownloadUrl)
+        invoice.pdfDownloadUrl = invoice.pdfUrl;
+    if (!invoice.xmlDownloadUrl)
+        invoice.xmlDownloadUrl = invoice.xmlUrl;
     if (patient.isObject()) {
-        invoice.patientEmail = fiscalTextOrNull(patient.toObject(), u"email");
-        invoice.patientWhatsapp = jsonIdAsString(patient.toObject().value(u"whatsapp"));
+        const QJsonObject map = patient.toObject();
+        invoice.patientEmail = fiscalTextOrNull(map, u"email");
+        invoice.patientWhatsapp = jsonIdAsString(map.value(u"whatsapp"));
+        invoice.patient = FiscalPartyRef::maybeFrom(patient);
     }
-    invoice.issuedAt = nfseInstant(record.value(u"issued_at"));
-    invoice.createdAt = nfseInstant(record.value(u"created_at"));
-    invoice.patient = FiscalPartyRef::maybeFrom(patient);
-    invoice.author = FiscalPartyRef::maybeFrom(record.value(u"author"));
     return invoice;
 }
 
 QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value)
 {
-    QList<NfseInvoice> invoices;
-    for (const QJsonValue& item : value.toArray()) {
-        if (item.isObject())
-            invoices.append(fromJson(item.toObject()));
-    }
+    const QJsonArray items = value.toArray();
+    const qsizetype pieces = std::clamp(items.size() / nfseItemsPerPiece, qsizetype(1), nfseMostPieces);
+    if (pieces == 1)
+        return nfseInvoicesIn(items, 0, items.size());
+    // Thousands of invoices are read in pieces, the first here and the others on threads of their own; a piece
+    // that throws fails the list.
+    const qsizetype step = (items.size() + pieces - 1) / pieces;
+    std::vector<std::future<QList<NfseInvoice>>> others;
+    for (qsizetype from = step; from < items.size(); from += step)
+        others.push_back(std::async(
+            std::launch::async, nfseInvoicesIn, std::cref(items), from, std::min(items.size(), from + step)));
+    QList<NfseInvoice> invoices = nfseInvoicesIn(items, 0, step);
+    invoices.reserve(items.size());
+    for (std::future<QList<NfseInvoice>>& piece : others)
+        invoices.append(piece.get());
     return invoices;
 }
 

@@ -61,7 +61,8 @@ struct NfseInvoice
     std::optional<FiscalPartyRef> author;
 
     static NfseInvoice fromJson(const QJsonObject& record);
-    // The objects of a list, in order; other items are skipped, and anything but a list gives none.
+    // The objects of a list, in order; other items are skipped, and anything but a list gives none. A long
+    // list is read on several threads.
     static QList<NfseInvoice> listFrom(const QJsonValue& value);
 
     // Only the viewing addresses tell whether a document exists.

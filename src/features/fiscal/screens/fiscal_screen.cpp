@@ -60,8 +60,13 @@ FiscalScreen::FiscalScreen(QWidget* parent)
     m_invoicesTab = new NfseInvoicesTab(m_pages);
     m_pages->addWidget(m_invoicesTab);
     connectInvoicesTab();
-    rebuildConfigTab();
-    connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) { fiscalShowPage(m_pages, index); });
+    // The configuration is a long form the first frame does not show: it is made when its tab is first opened.
+    m_pages->addWidget(new QWidget(m_pages));
+    connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) {
+        if (index == 1 && !m_configTab)
+            showConfigInputs();
+        fiscalShowPage(m_pages, index);
+    });
     fiscalShowPage(m_pages, 0);
     m_scaffold->setContent(new WideContentCap(m_pages));
     m_scaffold->setScrollable(true);
@@ -143,18 +148,10 @@ void FiscalScreen::redraw()
 {
     const FiscalPageData& data = m_state.data();
     rebuildHeaderActions();
-    if (m_configIdentity != m_state.configIdentity())
-        rebuildConfigTab();
     m_invoicesTab->showView(NfseInvoicesView { data.invoices, m_state.statusFilter(), m_state.period(),
         m_state.hasActiveFilters(), m_state.selectedDrafts() });
-    FiscalConfigInputs inputs;
-    inputs.status = data.status;
-    inputs.settings = data.settings;
-    inputs.emissores = data.emissores;
-    inputs.selectedEmissorId = m_state.selectedEmissorId();
-    inputs.editable = m_state.configEditable();
-    inputs.lockReason = m_state.data().emissorId == m_state.selectedEmissorId() ? data.settingsError : QString();
-    m_configTab->setInputs(std::move(inputs));
+    if (m_configTab)
+        showConfigInputs();
     const bool nothingHeld = data.invoices.isEmpty() && data.emissores.isEmpty();
     if (m_loads.status() == LoadStatus::failed) {
         m_scaffold->setErrorMessage(m_error);
@@ -164,6 +161,21 @@ void FiscalScreen::redraw()
     } else {
         m_scaffold->setStatus(PageStatus::data);
     }
+}
+
+void FiscalScreen::showConfigInputs()
+{
+    if (!m_configTab || m_configIdentity != m_state.configIdentity())
+        rebuildConfigTab();
+    const FiscalPageData& data = m_state.data();
+    FiscalConfigInputs inputs;
+    inputs.status = data.status;
+    inputs.settings = data.settings;
+    inputs.emissores = data.emissores;
+    inputs.selectedEmissorId = m_state.selectedEmissorId();
+    inputs.editable = m_state.configEditable();
+    inputs.lockReason = data.emissorId == m_state.selectedEmissorId() ? data.settingsError : QString();
+    m_configTab->setInputs(std::move(inputs));
 }
 
 void FiscalScreen::rebuildHeaderActions()
@@ -213,14 +225,11 @@ void FiscalScreen::rebuildConfigTab()
     callbacks.removeEmissor = [this](const QString& id) { m_emissorActions->deleteEmissor(id); };
     callbacks.retry = [this] { load(); };
     auto* tab = new FiscalConfigTab(std::move(callbacks), m_pages);
-    if (m_configTab) {
-        const int index = m_pages->indexOf(m_configTab);
-        m_pages->insertWidget(index, tab);
-        m_pages->removeWidget(m_configTab);
-        m_configTab->deleteLater();
-    } else {
-        m_pages->addWidget(tab);
-    }
+    // The new tab takes the old one's place, or that of the empty page held until the tab is first opened.
+    QWidget* previous = m_pages->widget(1);
+    m_pages->insertWidget(1, tab);
+    m_pages->removeWidget(previous);
+    previous->deleteLater();
     m_configTab = tab;
     fiscalShowPage(m_pages, m_tabs ? m_tabs->currentIndex() : 0);
 }

@@ -38,6 +38,7 @@ public:
     const FiscalPageState& state() const { return m_state; }
     const LoadState<FiscalPageData>& loads() const { return m_loads; }
     NfseInvoicesTab* invoicesTab() const { return m_invoicesTab; }
+    // Null until the configuration tab is first opened.
     FiscalConfigTab* configTab() const { return m_configTab; }
     AppTabBar* tabBar() const { return m_tabs; }
     PageScaffold* scaffold() const { return m_scaffold; }
@@ -48,6 +49,7 @@ private:
     void loaded(std::exception_ptr error);
     void redraw();
     void rebuildHeaderActions();
+    void showConfigInputs();
     void rebuildConfigTab();
     void openEmit();
 

@@ -1,0 +1,52 @@
+#include "core/widgets/foundation/measured_wrap_label.h"
+
+#include <QEvent>
+
+namespace oravela {
+
+MeasuredWrapLabel::MeasuredWrapLabel(const QString& text, QWidget* parent, const char* role)
+    : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    if (role)
+        setProperty("textRole", QString::fromLatin1(role));
+}
+
+int MeasuredWrapLabel::heightForWidth(int width) const
+{
+    if (Shape now = shape(); !(now == m_measured)) {
+        forget();
+        m_measured = std::move(now);
+    }
+    for (const Measure& measure : m_measures) {
+        if (measure.width == width)
+            return measure.height;
+    }
+    Measure& measure = m_measures.at(m_next);
+    m_next = (m_next + 1) % m_measures.size();
+    measure = Measure { width, QLabel::heightForWidth(width) };
+    return measure.height;
+}
+
+void MeasuredWrapLabel::changeEvent(QEvent* event)
+{
+    // Contents margins and style change the room the text has.
+    forget();
+    QLabel::changeEvent(event);
+}
+
+MeasuredWrapLabel::Shape MeasuredWrapLabel::shape() const
+{
+    return Shape { text(), font(), margin(), indent(), wordWrap() };
+}
+
+void MeasuredWrapLabel::forget() const
+{
+    m_measures.fill(Measure {});
+    m_next = 0;
+}
+
+} // namespace oravela
+
+#include "moc_measured_wrap_label.cpp"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+
+#include <array>
+
+namespace oravela {
+
+// A wrapped plain-text label that keeps the heights it measured for the last few widths: the page's nested
+// layouts ask each label for its height at the same widths dozens of times while it opens, and Qt lays the
+// text out anew for every ask. A new text, font, margin, indent, wrapping or style measures again.
+class MeasuredWrapLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    MeasuredWrapLabel(const QString& text, QWidget* parent, const char* role = nullptr);
+
+    int heightForWidth(int width) const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Measure
+    {
+        int width = -1;
+        int height = 0;
+    };
+
+    // What the heights depend on besides the width and the style.
+    struct Shape
+    {
+        QString text;
+        QFont font;
+        int margin = 0;
+        int indent = -1;
+        bool wrapped = true;
+
+        bool operator==(const Shape&) const = default;
+    };
+
+    Shape shape() const;
+    void forget() const;
+
+    mutable std::array<Measure, 4> m_measures;
+    mutable std::size_t m_next = 0;
+    mutable Shape m_measured;
+};
+
+} // namespace oravela
