@@ -159,20 +159,28 @@ QCoro::Task<void> AuthNotifier::restoreStoredSession()
 // connection, or while the service fails, the token stays so that a retry or the next start can restore it.
 QCoro::Task<bool> AuthNotifier::resumeStoredSession()
 {
+    // The clinics are the user's, whichever clinic the stored keys name: asked together with who-am-I, not
+    // after it. Their answer is kept only once the session is entered.
+    QCoro::Task<JsonList> tenants = askTenants();
     bool refused = false;
+    std::optional<QJsonObject> user;
     try {
-        const QJsonObject user = co_await fetchUser();
-        co_await storeTenantOf(user);
-        co_await persistUnitScope(user);
-        co_await loadTenants(false);
-        setUser(user);
-        co_return true;
+        QJsonObject answer = co_await fetchUser();
+        co_await storeTenantOf(answer);
+        co_await persistUnitScope(answer);
+        user = std::move(answer);
     } catch (const RequestFailure& failure) {
         refused = isUnauthorized(failure);
         if (!refused)
             m_restoreError = messageFromRequestError(failure, restoreFallback);
     } catch (const std::exception&) {
         m_restoreError = restoreFallback;
+    }
+    JsonList clinics = co_await std::move(tenants);
+    if (user) {
+        keepTenants(std::move(clinics), false);
+        setUser(std::move(user));
+        co_return true;
     }
     if (refused)
         co_await live(m_storage.remove(SecureKeys::authToken));
@@ -589,13 +597,24 @@ QCoro::Task<void> AuthNotifier::persistUnitScope(QJsonObject user)
 
 QCoro::Task<void> AuthNotifier::loadTenants(bool askOnLogin)
 {
-    JsonList tenants;
+    JsonList tenants = co_await askTenants();
+    keepTenants(std::move(tenants), askOnLogin);
+}
+
+// None when the service fails: the session goes on without the clinic list.
+QCoro::Task<JsonList> AuthNotifier::askTenants()
+{
     try {
-        tenants = co_await live(m_api.myTenants());
+        JsonList tenants = co_await live(m_api.myTenants());
+        co_return tenants;
     } catch (const std::exception&) {
-        tenants.clear();
+        co_return JsonList {};
     }
-    m_tenants = tenants;
+}
+
+void AuthNotifier::keepTenants(JsonList tenants, bool askOnLogin)
+{
+    m_tenants = std::move(tenants);
     m_askClinicOnLogin = askOnLogin && m_tenants.size() > 1;
 }
 

@@ -124,6 +124,8 @@ private:
     QCoro::Task<void> storeTenantOf(QJsonObject user);
     QCoro::Task<void> persistUnitScope(QJsonObject user);
     QCoro::Task<void> loadTenants(bool askOnLogin);
+    QCoro::Task<JsonList> askTenants();
+    void keepTenants(JsonList tenants, bool askOnLogin);
     QCoro::Task<void> writeOrRemove(QString key, std::optional<QString> value);
     void announceEnd(SessionEnd end);
     QCoro::Task<bool> runSessionStart(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);

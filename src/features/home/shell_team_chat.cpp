@@ -19,9 +19,10 @@ ShellTeamChat::ShellTeamChat(AuthNotifier& auth, ShellDuties& duties, QObject* p
     connect(&duties, &ShellDuties::teamChatNudged, this,
         [](const QString& conversationId) { readProvider(teamChatDockProvider).receiveNudge(conversationId); });
     connect(&m_auth, &Notifier::changed, this, &ShellTeamChat::followSession);
+    // The unread count only: the members are read once a chat is opened.
     afterNextFrame(this, [this] {
         if (m_auth.user())
-            readProvider(teamChatConversationsProvider).ensureStarted();
+            readProvider(teamChatConversationsProvider).ensureListStarted();
     });
 }
 
@@ -35,7 +36,7 @@ void ShellTeamChat::followSession()
     readProvider(teamChatDockProvider).reset();
     readProvider(teamChatThreadsProvider).reset();
     if (m_auth.user())
-        readProvider(teamChatConversationsProvider).ensureStarted();
+        readProvider(teamChatConversationsProvider).ensureListStarted();
 }
 
 } // namespace oravela

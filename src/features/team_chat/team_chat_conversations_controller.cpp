@@ -29,6 +29,11 @@ TeamChatConversationsController::TeamChatConversationsController(
     , m_poll(new ChatLivePoll(
           clock, lifecycle, pollInterval, [this] { startRefresh(); }, this))
 {
+    // A chat window shows the members' pictures and offers them for mentions.
+    connect(&m_dock, &Notifier::changed, this, [this] {
+        if (m_started && !m_membersAsked && !m_dock.openOrder().isEmpty())
+            loadMembers();
+    });
 }
 
 TeamChatConversationsController::~TeamChatConversationsController() = default;
@@ -86,11 +91,17 @@ std::optional<TeamChatConversation> TeamChatConversationsController::directWith(
 
 void TeamChatConversationsController::ensureStarted()
 {
+    ensureListStarted();
+    if (!m_membersAsked)
+        loadMembers();
+}
+
+void TeamChatConversationsController::ensureListStarted()
+{
     if (m_started)
         return;
     m_started = true;
     startRefresh();
-    loadMembers();
     m_poll->start();
 }
 
@@ -150,6 +161,7 @@ QCoro::Task<void> TeamChatConversationsController::ensureLoaded()
 
 QCoro::Task<void> TeamChatConversationsController::loadMembers()
 {
+    m_membersAsked = true;
     const quint64 generation = m_generation;
     QPointer<TeamChatConversationsController> self(this);
     std::optional<JsonList> members;
@@ -350,6 +362,7 @@ void TeamChatConversationsController::reset()
     m_poll->stop();
     m_conversations.clear();
     m_members.clear();
+    m_membersAsked = false;
     m_open = false;
     m_started = false;
     m_error.reset();

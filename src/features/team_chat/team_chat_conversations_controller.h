@@ -49,6 +49,8 @@ public:
     std::optional<TeamChatConversation> directWith(qint64 userId) const;
 
     void ensureStarted();
+    // The list and its poll; the members wait until a chat is opened (the panel or a window).
+    void ensureListStarted();
     bool isStarted() const { return m_started; }
     // Never fails. Asked while a load runs, the load is run once more after it.
     QCoro::Task<void> refresh();
@@ -94,6 +96,7 @@ private:
     bool m_loading = false;
     bool m_refreshAgain = false;
     bool m_started = false;
+    bool m_membersAsked = false;
 };
 
 extern const Provider<TeamChatConversationsController> teamChatConversationsProvider;

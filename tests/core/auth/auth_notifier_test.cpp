@@ -82,10 +82,26 @@ TEST_F(AuthTest, RestoreKeepsTheTokenUnlessTheServiceRefusesIt)
         EXPECT_EQ(auth.isAuthenticated(), c.signedIn);
         EXPECT_EQ(value(stored(), SecureKeys::authToken).has_value(), c.tokenKept);
         EXPECT_EQ(auth.restoreError(), c.restoreError);
+        // The clinics were asked with who-am-I; a session not entered keeps none of them.
+        EXPECT_EQ(auth.tenants().size(), c.signedIn ? 1 : 0);
         // The clinic and unit come from the user when there is one, and stay otherwise.
         EXPECT_EQ(value(stored(), SecureKeys::tenantId), c.signedIn ? "3" : "1");
         EXPECT_EQ(value(stored(), SecureKeys::unitId), c.signedIn ? "30" : "10");
     }
+}
+
+// The clinics do not wait for who-am-I's answer.
+TEST_F(AuthTest, RestoreAsksTheClinicsWhileWhoAmIIsOnItsWay)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    service().replace("GET", "/v1/auth/me", FakeAnswer::hanging());
+    answerTenants(2);
+
+    AuthNotifier auth(api(), units(), storage());
+    EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/auth/tenants").empty(); }));
+    EXPECT_TRUE(auth.isRestoring());
+    EXPECT_FALSE(auth.isAuthenticated());
+    EXPECT_TRUE(auth.tenants().isEmpty());
 }
 
 // A secure store that fails while the session is restored ends the restore with its reason for the login

@@ -21,6 +21,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/fit_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -239,6 +240,42 @@ TEST_F(KitWidgetsTest, KpiCardTakesTheColoursOfANewTheme)
     readProvider(themeModeProvider).set(ThemeMode::dark);
     ASSERT_TRUE(readProvider(appThemeProvider).isDark());
     EXPECT_TRUE(waitUntil([&] { return valueColor() == readProvider(appThemeProvider).colors().ink; }));
+}
+
+// A card set up through its setters shows each of them, in the parts it was built with.
+TEST_F(KitWidgetsTest, KpiCardSettersChangeWhatItShows)
+{
+    auto* card = place(new KpiCard(QStringLiteral("Pacientes"), QStringLiteral("12"), AppIconKind::calendar));
+    const auto part = [card](const char* name) { return card->findChild<QWidget*>(QString::fromLatin1(name)); };
+    const auto height = [card] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return card->sizeHint().height();
+    };
+    const QWidget* value = part("kpiValue");
+    card->setValue(QStringLiteral("13"));
+    card->setLabel(QStringLiteral("Pacientes ativos"));
+    card->setLook({ QColor(0xA07539), QColor(0xFAF3E8), QColor(0x123456), {} });
+    EXPECT_EQ(part("kpiValue"), value);
+    EXPECT_EQ(static_cast<const FitLabel*>(value)->text(), "13");
+    EXPECT_EQ(card->findChild<FitLabel*>(QStringLiteral("kpiLabel"))->text(), "Pacientes ativos");
+    EXPECT_EQ(static_cast<const FitLabel*>(value)->color(), QColor(0x123456));
+
+    card->setSubtitle(QStringLiteral("+2 nesta semana"));
+    const auto* subtitle = card->findChild<ElidedLabel*>(QStringLiteral("kpiSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->text(), "+2 nesta semana");
+    EXPECT_TRUE(subtitle->isVisibleTo(card));
+    const int withSubtitle = height();
+    card->setSubtitle({});
+    EXPECT_EQ(part("kpiSubtitle"), nullptr);
+    EXPECT_LT(height(), withSubtitle);
+
+    card->setCardWidth(260);
+    EXPECT_EQ(card->width(), 260 + AppSurfaceCard::shadowMargins.left() + AppSurfaceCard::shadowMargins.right());
+    const int wide = height();
+    card->setCompact(true);
+    EXPECT_LT(height(), wide);
+    EXPECT_EQ(card->findChild<FitLabel*>(QStringLiteral("kpiValue"))->text(), "13");
 }
 
 TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)

@@ -62,6 +62,32 @@ TEST_F(TeamChatControllersTest, LoadsTheListSkippingAConversationOfAWrongShape)
     EXPECT_FALSE(conversations().directWith(3));
 }
 
+// Started for the unread count, the list waits with the members until a chat is opened: the panel or a window.
+TEST_F(TeamChatControllersTest, TheMembersAreAskedOnceAChatIsOpened)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(TeamChatConversationsController&)> openChat;
+    } cases[] = {
+        { "panel", [](TeamChatConversationsController& list) { list.open(); } },
+        { "window", [this](TeamChatConversationsController&) { scope().read(teamChatDockProvider).open("tcg"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conversations().reset();
+        service().clearRequests();
+        conversations().ensureListStarted();
+        ASSERT_TRUE(waitUntil([&] { return !conversations().loading(); }));
+        EXPECT_EQ(requestsTo("GET", "/v1/team-chat/conversations"), 1u);
+        EXPECT_EQ(requestsTo("GET", "/v1/team-chat/members"), 0u);
+        c.openChat(conversations());
+        EXPECT_TRUE(waitUntil([&] { return conversations().members().size() == 2; }));
+        EXPECT_EQ(requestsTo("GET", "/v1/team-chat/members"), 1u);
+        scope().read(teamChatDockProvider).reset();
+    }
+}
+
 TEST_F(TeamChatControllersTest, ARefreshAskedDuringALoadRunsOnceMoreAfterIt)
 {
     QCoro::Task<void> first = conversations().refresh();

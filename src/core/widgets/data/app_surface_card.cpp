@@ -34,8 +34,10 @@ void AppSurfaceCard::setContent(QWidget* content)
     m_content = content;
     layout()->addWidget(content);
     // Shown now: a layout shows a widget added to a visible parent only on a later turn of the event
-    // loop, and a picture taken in between (a theme switch rebuilds a KPI card's content) has an empty card.
-    content->show();
+    // loop, and a picture taken in between has an empty card. A card not on screen yet shows it with itself,
+    // in the same pass (showing it here would lay it out once more).
+    if (isVisible())
+        content->show();
 }
 
 void AppSurfaceCard::setPadding(const QMargins& padding)

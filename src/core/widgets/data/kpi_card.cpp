@@ -21,8 +21,10 @@ std::array<QColor, 4> kpiThemeColors(const AppColorsExt& colors)
     return { colors.inkMuted, colors.ink, colors.sage800, colors.sage50 };
 }
 
+} // namespace
+
 // The icon on its tinted rounded square.
-class KpiIcon : public QWidget
+class KpiIcon final : public QWidget
 {
 public:
     KpiIcon(AppIconKind icon, QString iconName, const QColor& color, const QColor& background, bool compact,
@@ -36,6 +38,19 @@ public:
     {
         const int side = iconSize() + 2 * padding();
         setFixedSize(side, side);
+    }
+
+    void setIcon(AppIconKind icon, const QString& iconName)
+    {
+        m_icon = icon;
+        m_iconName = iconName;
+        update();
+    }
+    void setColors(const QColor& color, const QColor& background)
+    {
+        m_color = color;
+        m_background = background;
+        update();
     }
 
 protected:
@@ -64,8 +79,6 @@ private:
     bool m_compact;
 };
 
-} // namespace
-
 KpiCard::KpiCard(const QString& label, const QString& value, AppIconKind icon, QWidget* parent)
     : AppSurfaceCard(parent)
     , m_label(label)
@@ -77,12 +90,13 @@ KpiCard::KpiCard(const QString& label, const QString& value, AppIconKind icon, Q
     rebuild();
 }
 
+// The setters change the parts already built: a card set up through several of them is built once.
 void KpiCard::setLabel(const QString& label)
 {
     if (label == m_label)
         return;
     m_label = label;
-    rebuild();
+    m_labelView->setText(m_label);
 }
 
 void KpiCard::setValue(const QString& value)
@@ -90,37 +104,52 @@ void KpiCard::setValue(const QString& value)
     if (value == m_value)
         return;
     m_value = value;
-    rebuild();
+    m_valueView->setText(m_value);
 }
 
 void KpiCard::setSubtitle(const QString& subtitle)
 {
+    if (subtitle == m_subtitle)
+        return;
     m_subtitle = subtitle;
-    rebuild();
+    showSubtitle();
 }
 
 void KpiCard::setLook(const Look& look)
 {
     m_look = look;
-    rebuild();
+    applyLook();
 }
 
 void KpiCard::setIconName(const QString& name)
 {
+    if (name == m_iconName)
+        return;
     m_iconName = name;
-    rebuild();
+    m_iconView->setIcon(m_icon, m_iconName);
 }
 
 void KpiCard::setCompact(bool compact)
 {
+    if (compact == m_compact)
+        return;
+    const bool wasCompact = isCompact();
     m_compact = compact;
-    rebuild();
+    if (isCompact() != wasCompact)
+        rebuild();
+    else {
+        // Only a card made compact by its own flag gives its subtitle a second line.
+        showSubtitle();
+        applyWidth();
+    }
 }
 
 void KpiCard::setCardWidth(int width)
 {
+    if (width == m_width)
+        return;
     m_width = width;
-    rebuild();
+    applyWidth();
 }
 
 bool KpiCard::isCompact() const { return m_compact || KpiCompactScope::of(this); }
@@ -140,7 +169,7 @@ bool KpiCard::event(QEvent* event)
     return AppSurfaceCard::event(event);
 }
 
-// The texts carry the theme's colours, so a theme switch rebuilds them; later, because the palette is
+// The texts carry the theme's colours, so a theme switch colours them again; later, because the palette is
 // still being handed down to the current texts.
 void KpiCard::queueThemeRebuild()
 {
@@ -149,8 +178,63 @@ void KpiCard::queueThemeRebuild()
         m_rebuildQueued = false;
         // A palette handed down by a new parent is no theme switch: the texts already have these colours.
         if (kpiThemeColors(appColors()) != m_builtColors)
-            rebuild();
+            applyLook();
     });
+}
+
+void KpiCard::applyWidth()
+{
+    const int width = m_width != 0 ? std::max(0, m_width) : (m_shownCompact ? 0 : 200);
+    if (width > 0) {
+        setFixedWidth(width + shadowMargins.left() + shadowMargins.right());
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void KpiCard::applyLook()
+{
+    const AppColorsExt& colors = appColors();
+    m_builtColors = kpiThemeColors(colors);
+    m_labelView->setColor(colors.inkMuted);
+    m_valueView->setColor(m_look.valueColor.isValid() ? m_look.valueColor : colors.ink);
+    m_iconView->setColors(m_look.iconColor.isValid() ? m_look.iconColor : colors.sage800,
+        m_look.iconBackground.isValid() ? m_look.iconBackground : colors.sage50);
+    if (m_subtitleView)
+        m_subtitleView->setColor(m_look.subtitleColor.isValid() ? m_look.subtitleColor : colors.inkMuted);
+}
+
+void KpiCard::showSubtitle()
+{
+    if (m_subtitle.isEmpty()) {
+        if (m_subtitleSpacing) {
+            m_column->removeItem(m_subtitleSpacing);
+            delete m_subtitleSpacing;
+            m_subtitleSpacing = nullptr;
+        }
+        delete m_subtitleView;
+        m_subtitleView = nullptr;
+        // The card's own layout holds the content's old size until told.
+        m_column->parentWidget()->updateGeometry();
+        return;
+    }
+    if (!m_subtitleView) {
+        const bool compact = m_shownCompact;
+        m_subtitleSpacing = new QSpacerItem(0, compact ? 2 : 4, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_column->addItem(m_subtitleSpacing);
+        m_subtitleView = new ElidedLabel(m_subtitle);
+        m_subtitleView->setObjectName(QStringLiteral("kpiSubtitle"));
+        m_subtitleView->setFont(pixelFont(font(), compact ? 11 : 12, QFont::Medium));
+        m_subtitleView->setColor(m_look.subtitleColor.isValid() ? m_look.subtitleColor : appColors().inkMuted);
+        m_column->addWidget(m_subtitleView);
+        // A card on screen would show it only on a later turn of the event loop.
+        m_subtitleView->show();
+        m_column->parentWidget()->updateGeometry();
+    }
+    m_subtitleView->setText(m_subtitle);
+    // Only a card made compact by its own flag gives its subtitle a second line.
+    m_subtitleView->setMaxLines(m_compact ? 2 : 1);
 }
 
 void KpiCard::rebuild()
@@ -160,47 +244,35 @@ void KpiCard::rebuild()
     const bool compact = isCompact();
     m_shownCompact = compact;
     setPadding(compact ? QMargins(8, 8, 8, 8) : QMargins(16, 8, 16, 8));
-    const int width = m_width != 0 ? std::max(0, m_width) : (compact ? 0 : 200);
-    if (width > 0) {
-        setFixedWidth(width + shadowMargins.left() + shadowMargins.right());
-    } else {
-        setMinimumWidth(0);
-        setMaximumWidth(QWIDGETSIZE_MAX);
-    }
+    applyWidth();
 
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* label = new FitLabel(m_label);
-    label->setObjectName(QStringLiteral("kpiLabel"));
-    label->setFont(pixelFont(font(), compact ? 11 : 12, QFont::Medium));
-    label->setColor(colors.inkMuted);
-    column->addWidget(label);
-    column->addSpacing(4);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_labelView = new FitLabel(m_label);
+    m_labelView->setObjectName(QStringLiteral("kpiLabel"));
+    m_labelView->setFont(pixelFont(font(), compact ? 11 : 12, QFont::Medium));
+    m_labelView->setColor(colors.inkMuted);
+    m_column->addWidget(m_labelView);
+    m_column->addSpacing(4);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(compact ? 4 : 8);
-    auto* value = new FitLabel(m_value);
-    value->setObjectName(QStringLiteral("kpiValue"));
-    value->setFont(pixelFont(font(), compact ? 22 : 28, QFont::Bold));
-    value->setLetterSpacing(compact ? -0.25 : -0.5);
-    value->setColor(m_look.valueColor.isValid() ? m_look.valueColor : colors.ink);
-    row->addWidget(value, 1);
-    row->addWidget(new KpiIcon(m_icon, m_iconName, m_look.iconColor.isValid() ? m_look.iconColor : colors.sage800,
-        m_look.iconBackground.isValid() ? m_look.iconBackground : colors.sage50, compact, content));
-    column->addLayout(row);
+    m_valueView = new FitLabel(m_value);
+    m_valueView->setObjectName(QStringLiteral("kpiValue"));
+    m_valueView->setFont(pixelFont(font(), compact ? 22 : 28, QFont::Bold));
+    m_valueView->setLetterSpacing(compact ? -0.25 : -0.5);
+    m_valueView->setColor(m_look.valueColor.isValid() ? m_look.valueColor : colors.ink);
+    row->addWidget(m_valueView, 1);
+    m_iconView = new KpiIcon(m_icon, m_iconName, m_look.iconColor.isValid() ? m_look.iconColor : colors.sage800,
+        m_look.iconBackground.isValid() ? m_look.iconBackground : colors.sage50, compact, content);
+    row->addWidget(m_iconView);
+    m_column->addLayout(row);
 
-    if (!m_subtitle.isEmpty()) {
-        column->addSpacing(compact ? 2 : 4);
-        auto* subtitle = new ElidedLabel(m_subtitle);
-        subtitle->setObjectName(QStringLiteral("kpiSubtitle"));
-        subtitle->setFont(pixelFont(font(), compact ? 11 : 12, QFont::Medium));
-        subtitle->setColor(m_look.subtitleColor.isValid() ? m_look.subtitleColor : colors.inkMuted);
-        // Only a card made compact by its own flag gives its subtitle a second line.
-        subtitle->setMaxLines(m_compact ? 2 : 1);
-        column->addWidget(subtitle);
-    }
+    m_subtitleView = nullptr;
+    m_subtitleSpacing = nullptr;
+    showSubtitle();
     setContent(content);
 }
 

@@ -7,11 +7,14 @@
 
 #include <array>
 
-class QLabel;
+class QSpacerItem;
+class QVBoxLayout;
 
 namespace oravela {
 
+class ElidedLabel;
 class FitLabel;
+class KpiIcon;
 
 // One key figure: a muted label, a large value (already formatted by the caller), an icon on a tinted
 // square and an optional subtitle. 200 px wide unless told or compact; compact cards (set here or by a
@@ -52,6 +55,8 @@ protected:
 
 private:
     void applyLook();
+    void applyWidth();
+    void showSubtitle();
     void rebuild();
     void queueThemeRebuild();
 
@@ -67,6 +72,12 @@ private:
     int m_width = 0;
     // The theme colours the shown texts were built with (muted ink, ink, icon, icon ground).
     std::array<QColor, 4> m_builtColors;
+    QVBoxLayout* m_column = nullptr;
+    FitLabel* m_labelView = nullptr;
+    FitLabel* m_valueView = nullptr;
+    KpiIcon* m_iconView = nullptr;
+    QSpacerItem* m_subtitleSpacing = nullptr;
+    ElidedLabel* m_subtitleView = nullptr;
 };
 
 } // namespace oravela
