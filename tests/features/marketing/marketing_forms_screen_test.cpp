@@ -534,3 +534,23 @@ TEST_F(MarketingFormsTest, AFailedLoadShowsTheErrorAndRetries)
     ASSERT_TRUE(waitUntil([&] { return screen->page()->scaffold()->status() == PageStatus::error; }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar os formulários.")));
 }
+
+// Far more answers than a batch: the rows at the top must be placed as soon as the list is laid out, not
+// after every answer below them (a list laid out in batches paints none of its rows until then).
+TEST_F(MarketingFormsTest, AListOfManyAnswersPlacesItsFirstRowsInItsFirstLayout)
+{
+    JsonList responses;
+    for (int i = 0; i < 240; ++i) {
+        responses.append(QJsonObject { { "id", QStringLiteral("r%1").arg(i) },
+            { "respondent_name", QStringLiteral("Paciente %1").arg(i) },
+            { "answers", QJsonArray { QJsonObject { { "label", "Nome completo" }, { "value", "Paciente" } } } } });
+    }
+    auto* list = new FormResponseList(&window());
+    list->resize(600, 400);
+    list->setResponses(responses);
+    list->show();
+    list->view()->doItemsLayout();
+    const QModelIndex top = list->view()->indexAt(QPoint(20, 20));
+    ASSERT_TRUE(top.isValid());
+    EXPECT_EQ(top.row(), 0);
+}

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -82,22 +83,6 @@ void AppSurfaceCard::hoverChanged()
     update();
 }
 
-namespace {
-
-// The line a pen of `width` would stroke along the rounded rectangle, as an area: filling it costs the
-// raster engine far less than stroking the curve, and every card paints four of them.
-QPainterPath roundedRing(const QRectF& along, qreal radius, qreal width)
-{
-    const qreal half = width / 2;
-    QPainterPath ring;
-    ring.addRoundedRect(along.adjusted(-half, -half, half, half), radius + half, radius + half);
-    ring.addRoundedRect(
-        along.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half), std::max<qreal>(0, radius - half));
-    return ring;
-}
-
-} // namespace
-
 void AppSurfaceCard::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
@@ -109,7 +94,7 @@ void AppSurfaceCard::paintEvent(QPaintEvent*)
     const double strength = 0.04 + 0.04 * m_lift;
     for (int step = 1; step <= 3; ++step) {
         painter.setBrush(withOpacity(colors.sage900, strength * (4 - step) / 3.0));
-        painter.drawPath(roundedRing(surface.adjusted(-step + 1, step, step - 1, step), 10 + step, 1));
+        painter.drawPath(roundedRingPath(surface.adjusted(-step + 1, step, step - 1, step), 10 + step, 1));
     }
     const QColor border = m_borderColor.isValid() ? m_borderColor : blendColor(colors.border, colors.sage300, m_lift);
     const qreal inset = m_borderWidth / 2;
@@ -118,7 +103,7 @@ void AppSurfaceCard::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(outline, 10, 10);
     if (m_borderWidth > 0) {
         painter.setBrush(border);
-        painter.drawPath(roundedRing(outline, 10, m_borderWidth));
+        painter.drawPath(roundedRingPath(outline, 10, m_borderWidth));
     }
 }
 

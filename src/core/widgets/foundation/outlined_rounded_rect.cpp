@@ -1,9 +1,21 @@
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 
 #include <QPainter>
-#include <QPainterPath>
+
+#include <algorithm>
 
 namespace oravela {
+
+QPainterPath roundedRingPath(const QRectF& along, qreal radius, qreal width)
+{
+    // A stroke of a circular corner is the ring between two circles half its width either side.
+    const qreal half = width / 2;
+    const qreal inner = std::max<qreal>(0, radius - half);
+    QPainterPath ring;
+    ring.addRoundedRect(along.adjusted(-half, -half, half, half), radius + half, radius + half);
+    ring.addRoundedRect(along.adjusted(half, half, -half, -half), inner, inner);
+    return ring;
+}
 
 void paintOutlinedRoundedRect(
     QPainter& painter, const QRectF& outline, qreal radius, const QPen& pen, const QBrush& fill)
@@ -23,12 +35,7 @@ void paintOutlinedRoundedRect(
         inside.addRoundedRect(outline, radius, radius);
         painter.fillPath(inside, fill);
     }
-    // A stroke of a circular corner is the ring between two circles half its width either side.
-    QPainterPath ring;
-    ring.setFillRule(Qt::OddEvenFill);
-    ring.addRoundedRect(outline.adjusted(-half, -half, half, half), radius + half, radius + half);
-    ring.addRoundedRect(outline.adjusted(half, half, -half, -half), radius - half, radius - half);
-    painter.fillPath(ring, pen.brush());
+    painter.fillPath(roundedRingPath(outline, radius, pen.widthF()), pen.brush());
 }
 
 } // namespace oravela

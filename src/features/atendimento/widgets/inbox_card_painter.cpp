@@ -4,6 +4,7 @@
 #include "core/theme/badge_tone.h"
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
 
@@ -71,9 +72,9 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(state.dragged ? 0.4 : 1.0);
-    painter.setPen(state.focused ? appColors().sage600 : appColors().border);
-    painter.setBrush(state.mouse ? appColors().sage50 : appColors().surface);
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    paintOutlinedRoundedRect(painter, QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 10,
+        QPen(state.focused ? appColors().sage600 : appColors().border),
+        state.mouse ? appColors().sage50 : appColors().surface);
     const QString title = inboxRowTitle(card);
     const QRect avatar(rect.left() + inboxCardPadding, rect.top() + inboxCardPadding, inboxCardAvatar, inboxCardAvatar);
     const ContactAvatarColors colors = contactAvatarColors(title, inboxIsOpen(card));

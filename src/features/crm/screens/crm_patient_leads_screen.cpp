@@ -96,10 +96,7 @@ QWidget* CrmPatientLeadsScreen::buildList()
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFrameShape(QFrame::NoFrame);
-    // A row is measured by laying out its texts: a batch at a time, thousands of them show the first ones at
-    // once and the rest follow between events.
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(50);
+    // Laid out in one pass: a list laid out in batches paints no row until its last batch is placed.
     m_model = new JsonRecordModel(m_list);
     m_model->setColumns({ DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Nome")) });
     m_list->setModel(m_model);

@@ -5,6 +5,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 #include "features/fiscal/models/nfse_invoice_texts.h"
 #include "features/fiscal/widgets/nfse_invoice_list_model.h"
 
@@ -132,9 +133,8 @@ void NfseInvoiceCardDelegate::paint(
     const bool focused = option.state.testFlag(QStyle::State_HasFocus) && m_view->hasFocus();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(focused ? colors.sage600 : (hover ? colors.border : colors.borderSoft), focused ? 2 : 1));
-    painter->setBrush(colors.surface);
-    painter->drawRoundedRect(QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), nfseCardRadius, nfseCardRadius);
+    paintOutlinedRoundedRect(*painter, QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), nfseCardRadius,
+        QPen(focused ? colors.sage600 : (hover ? colors.border : colors.borderSoft), focused ? 2 : 1), colors.surface);
     const qreal ratio = painter->device()->devicePixelRatioF();
     if (parts.checkbox.isValid()) {
         QStyleOptionButton box;

@@ -169,10 +169,7 @@ FormResponseList::FormResponseList(QWidget* parent)
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setResizeMode(QListView::Adjust);
-    // Each answer is measured by wrapping its texts: laid out a batch at a time, thousands of them show the
-    // first ones at once and the rest follow between events.
-    m_view->setLayoutMode(QListView::Batched);
-    m_view->setBatchSize(50);
+    // Laid out in one pass: a list laid out in batches paints no row until its last batch is placed.
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     m_view->setMouseTracking(true);

@@ -6,6 +6,7 @@
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -150,9 +151,8 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QColor border = row.frame == ReceiptRowFrame::accent ? colors.sage700
         : row.frame == ReceiptRowFrame::danger                 ? colors.danger
                                                                : colors.border;
-    painter->setPen(QPen(border, 1));
-    painter->setBrush(row.highlighted ? colors.sage50 : QColor(Qt::transparent));
-    painter->drawRoundedRect(QRectF(parts.box).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    paintOutlinedRoundedRect(*painter, QRectF(parts.box).adjusted(0.5, 0.5, -0.5, -0.5), 10, QPen(border, 1),
+        row.highlighted ? QBrush(colors.sage50) : QBrush(Qt::NoBrush));
     if (option.state.testFlag(QStyle::State_HasFocus) && m_view->hasFocus()) {
         painter->setPen(QPen(colors.sage500, 2));
         painter->setBrush(Qt::NoBrush);
