@@ -31,11 +31,15 @@ BoardCardList::BoardCardList(const BoardCardPainter* painter, QWidget* parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
-    // The panel draws the column; the list only its cards.
-    setStyleSheet(QStringLiteral("QListView#boardCardList { background: transparent; border: none; }"));
+    // The panel draws the column, the list only its cards: the application's style sheet makes it transparent
+    // by its name (a sheet of its own would be parsed and applied again for every column of every reload).
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setResizeMode(QListView::Adjust);
+    // Cards are measured a batch at a time: a long column shows its first cards at once and measures the rest
+    // between events, and a width that the layout is still settling measures only a batch before it changes.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(layoutBatch);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);

@@ -26,6 +26,8 @@ class BoardCardList : public QListView
 public:
     // The width of a lifted card's image.
     static constexpr int dragImageWidth = 268;
+    // Cards measured per turn of the event loop: more than a tall window shows.
+    static constexpr int layoutBatch = 40;
 
     BoardCardList(const BoardCardPainter* painter, QWidget* parent = nullptr);
     ~BoardCardList() override;
