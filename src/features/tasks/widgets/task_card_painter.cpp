@@ -122,14 +122,13 @@ TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
     facts.title = card.value(u"title").toString();
     facts.description = taskCardDescription(card);
     facts.done = card.value(taskCardInDoneColumnKey).toBool() || isTaskDoneStatus(card);
-    const ClinicClock& clock = readProvider(clinicClockProvider);
-    facts.due = taskDueStatus(card.value(u"due_date"), facts.done, m_today.isValid() ? m_today : clock.today(), clock);
+    facts.due = dueStatusOf(card, facts.done);
     if (facts.due && (facts.due->urgency == TaskDueUrgency::overdue || facts.due->urgency == TaskDueUrgency::today))
         facts.accent = colors.danger;
     else if (facts.due && facts.due->urgency == TaskDueUrgency::soon)
         facts.accent = colors.gold500;
-    facts.fill = facts.done ? colors.borderSoft : taskPriorityColor(taskPriority(card));
     const std::optional<QString> priority = taskPriority(card);
+    facts.fill = facts.done ? colors.borderSoft : taskPriorityColor(priority);
     if (priority == u"high") {
         facts.priorityLabel = QStringLiteral("Alta");
         facts.tone = BadgeTone::danger;
@@ -281,12 +280,36 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
 
 TaskCardMetrics& TaskCardPainter::metricsFor(const QFont& font) const
 {
-    const QString key = font.key();
-    if (!m_metrics || key != m_metricsFont) {
+    // Compared as fonts, not by key: every card of a column asks, and a key is a string built anew.
+    if (!m_metrics || font != m_metricsFont) {
         m_metrics = std::make_unique<TaskCardMetrics>(font);
-        m_metricsFont = key;
+        m_metricsFont = font;
     }
     return *m_metrics;
+}
+
+std::optional<TaskDueStatus> TaskCardPainter::dueStatusOf(const QJsonObject& card, bool done) const
+{
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QDate today = m_today.isValid() ? m_today : clock.today();
+    const QJsonValue stored = card.value(u"due_date");
+    if (!stored.isString())
+        return taskDueStatus(stored, done, today, clock);
+    if (today != m_dueDay) {
+        m_dues.clear();
+        m_doneDues.clear();
+        m_dueDay = today;
+    }
+    QHash<QString, std::optional<TaskDueStatus>>& known = done ? m_doneDues : m_dues;
+    const QString text = stored.toString();
+    auto found = known.constFind(text);
+    if (found == known.constEnd()) {
+        // Dates, not cards: a few hundred at most stay between two days.
+        if (known.size() > 1000)
+            known.clear();
+        found = known.insert(text, taskDueStatus(stored, done, today, clock));
+    }
+    return *found;
 }
 
 int TaskCardPainter::cardHeight(const QJsonObject& card, int width, const QFont& font) const

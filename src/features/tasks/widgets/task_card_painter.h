@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/widgets/board/board_card_painter.h"
+#include "features/tasks/models/task_due_status.h"
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
+#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -67,9 +70,15 @@ private:
     Layout layoutOf(const Facts& facts, int width, TaskCardMetrics& metrics) const;
     // The fonts and text widths of cards in this base font (kept while the font stays).
     TaskCardMetrics& metricsFor(const QFont& font) const;
+    // The deadline of a card: a board holds many cards due on the same few days, each read and labelled once.
+    std::optional<TaskDueStatus> dueStatusOf(const QJsonObject& card, bool done) const;
 
     mutable std::unique_ptr<TaskCardMetrics> m_metrics;
-    mutable QString m_metricsFont;
+    mutable QFont m_metricsFont;
+    // Labels by due date as stored, done ones apart, for the day in m_dueDay.
+    mutable QHash<QString, std::optional<TaskDueStatus>> m_dues;
+    mutable QHash<QString, std::optional<TaskDueStatus>> m_doneDues;
+    mutable QDate m_dueDay;
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;
