@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace oravela;
@@ -25,11 +26,15 @@ using namespace oravela::tests;
 
 namespace {
 
-// Cards 40 px high with a "remove" button in their right 30 px.
+// Cards 40 px high with a "remove" button in their right 30 px; counts the cards measured.
 class BoardTestPainter : public BoardCardPainter
 {
 public:
-    int cardHeight(const QJsonObject&, int, const QFont&) const override { return 40; }
+    int cardHeight(const QJsonObject&, int, const QFont&) const override
+    {
+        ++measured;
+        return 40;
+    }
     void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState&,
         const QFont&) const override
     {
@@ -40,6 +45,8 @@ public:
     {
         return point.x() >= size.width() - 30 ? QStringLiteral("remove") : QString();
     }
+
+    mutable int measured = 0;
 };
 
 QJsonObject boardViewCard(const QString& id) { return { { "id", id }, { "title", id.toUpper() } }; }
@@ -60,7 +67,7 @@ protected:
     BoardViewTest()
     {
         resizeWindow(1200, 700);
-        m_board = place(new BoardView(std::make_shared<BoardTestPainter>()));
+        m_board = place(new BoardView(m_painter));
         m_board->setHeaderFactory([](const BoardColumnData& column, int) {
             return new BoardColumnHeader(column.id(), QColor(0xFF1565C0), int(column.shownCards.size()));
         });
@@ -89,6 +96,7 @@ protected:
         return m_board->cardList(columnId)->cardRectAt(row).center();
     }
 
+    std::shared_ptr<BoardTestPainter> m_painter = std::make_shared<BoardTestPainter>();
     BoardView* m_board = nullptr;
     QStringList m_drops;
 };
@@ -177,4 +185,28 @@ TEST_F(BoardViewTest, AThousandCardsAreRowsOfAModelNotWidgets)
     m_board->setColumns({ columns.at(1) });
     EXPECT_EQ(m_board->cardList("col1"), kept);
     EXPECT_EQ(m_board->panels().size(), 1);
+}
+
+TEST_F(BoardViewTest, ALongColumnShowsItsFirstCardsAtOnceAndLaysOutTheRestBetweenEvents)
+{
+    QStringList ids;
+    for (int card = 0; card < 300; ++card)
+        ids.append(QStringLiteral("c%1").arg(card));
+    m_board->setColumns({ boardViewColumn("long", ids, ids) });
+    BoardCardList* list = m_board->cardList("long");
+    m_painter->measured = 0;
+    list->doItemsLayout();
+    EXPECT_TRUE(list->cardRectAt(0).isValid());
+    EXPECT_LT(m_painter->measured, 300) << "a layout measures the cards a screen needs, not the whole column";
+    // The rest follow: every card in its place, the end zone after the last, and the scroll range over all.
+    const int row = 40 + 2 * BoardCardDelegate::cardGap;
+    ASSERT_TRUE(waitUntil([list] { return list->cardRectAt(299).isValid(); }));
+    settleLayouts();
+    EXPECT_EQ(list->cardRectAt(299).top() - list->cardRectAt(0).top(), 299 * row);
+    list->scrollToBottom();
+    settleLayouts();
+    EXPECT_EQ(list->cardBeforeAt(list->cardRectAt(299).center()), "c299");
+    const QRect end = list->visualRect(list->cardModel()->index(300));
+    EXPECT_EQ(end.top(), list->cardRectAt(299).bottom() + 1 + BoardCardDelegate::cardGap);
+    EXPECT_GE(list->verticalScrollBar()->maximum(), 300 * row - list->viewport()->height());
 }

@@ -62,6 +62,9 @@ public:
 
     // Whether the card's footer takes two lines at this width.
     bool footerWraps(const QJsonObject& card, int width, const QFont& font) const;
+    // The deadline the card shows, finished or not: a board holds many cards due on the same few days, each
+    // date read and labelled once per day.
+    std::optional<TaskDueStatus> dueStatusOf(const QJsonObject& card, bool done) const;
 
 private:
     struct Facts;
@@ -70,8 +73,6 @@ private:
     Layout layoutOf(const Facts& facts, int width, TaskCardMetrics& metrics) const;
     // The fonts and text widths of cards in this base font (kept while the font stays).
     TaskCardMetrics& metricsFor(const QFont& font) const;
-    // The deadline of a card: a board holds many cards due on the same few days, each read and labelled once.
-    std::optional<TaskDueStatus> dueStatusOf(const QJsonObject& card, bool done) const;
 
     mutable std::unique_ptr<TaskCardMetrics> m_metrics;
     mutable QFont m_metricsFont;
