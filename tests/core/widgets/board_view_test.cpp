@@ -2,6 +2,7 @@
 // dropped on a filtered column answered with its place in the stored order, the landing strips while a card
 // is dragged, and a board of a thousand cards laid out without a widget per card.
 
+#include "core/theme/app_colors.h"
 #include "core/utils/board_order.h"
 #include "core/widgets/board/board_card_delegate.h"
 #include "core/widgets/board/board_card_list.h"
@@ -209,4 +210,28 @@ TEST_F(BoardViewTest, ALongColumnShowsItsFirstCardsAtOnceAndLaysOutTheRestBetwee
     const QRect end = list->visualRect(list->cardModel()->index(300));
     EXPECT_EQ(end.top(), list->cardRectAt(299).bottom() + 1 + BoardCardDelegate::cardGap);
     EXPECT_GE(list->verticalScrollBar()->maximum(), 300 * row - list->viewport()->height());
+}
+
+TEST_F(BoardViewTest, AColumnIsDrawnAsOneRoundedOutlinedCard)
+{
+    m_board->setColumns({ boardViewColumn("col", { "a" }, { "a" }) });
+    settleLayouts();
+    BoardColumnPanel* panel = m_board->panel("col");
+    for (const QSize size : { QSize(300, 640), QSize(300, 12) }) {
+        SCOPED_TRACE(size.height());
+        panel->resize(size);
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        panel->render(&drawn, QPoint(), QRegion(), {});
+        // The same card drawn in one go: the corners, the sides and the middle must meet without a seam.
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(appColors().border, 1));
+        painter.setBrush(appColors().surface);
+        painter.drawRoundedRect(QRectF(QPoint(), size).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.end();
+        EXPECT_EQ(drawn, expected);
+    }
 }
