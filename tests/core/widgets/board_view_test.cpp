@@ -27,18 +27,15 @@ using namespace oravela::tests;
 
 namespace {
 
-// Cards 40 px high with a "remove" button in their right 30 px; counts the cards measured.
+// Cards 40 px high with a "remove" button in their right 30 px; counts the cards painted.
 class BoardTestPainter : public BoardCardPainter
 {
 public:
-    int cardHeight(const QJsonObject&, int, const QFont&) const override
-    {
-        ++measured;
-        return 40;
-    }
+    int cardHeight(const QJsonObject&, int, const QFont&) const override { return 40; }
     void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState&,
         const QFont&) const override
     {
+        ++painted;
         painter.fillRect(rect, Qt::white);
         painter.drawText(rect, card.value(u"title").toString());
     }
@@ -47,7 +44,7 @@ public:
         return point.x() >= size.width() - 30 ? QStringLiteral("remove") : QString();
     }
 
-    mutable int measured = 0;
+    mutable int painted = 0;
 };
 
 QJsonObject boardViewCard(const QString& id) { return { { "id", id }, { "title", id.toUpper() } }; }
@@ -188,21 +185,18 @@ TEST_F(BoardViewTest, AThousandCardsAreRowsOfAModelNotWidgets)
     EXPECT_EQ(m_board->panels().size(), 1);
 }
 
-TEST_F(BoardViewTest, ALongColumnShowsItsFirstCardsAtOnceAndLaysOutTheRestBetweenEvents)
+TEST_F(BoardViewTest, ALongColumnShowsItsCardsInItsFirstFrameAndLaysOutEveryOne)
 {
     QStringList ids;
     for (int card = 0; card < 300; ++card)
         ids.append(QStringLiteral("c%1").arg(card));
+    m_painter->painted = 0;
     m_board->setColumns({ boardViewColumn("long", ids, ids) });
     BoardCardList* list = m_board->cardList("long");
-    m_painter->measured = 0;
-    list->doItemsLayout();
-    EXPECT_TRUE(list->cardRectAt(0).isValid());
-    EXPECT_LT(m_painter->measured, 300) << "a layout measures the cards a screen needs, not the whole column";
-    // The rest follow: every card in its place, the end zone after the last, and the scroll range over all.
-    const int row = 40 + 2 * BoardCardDelegate::cardGap;
-    ASSERT_TRUE(waitUntil([list] { return list->cardRectAt(299).isValid(); }));
+    list->viewport()->grab();
+    EXPECT_GT(m_painter->painted, 0) << "the first frame of a column draws the cards it shows";
     settleLayouts();
+    const int row = 40 + 2 * BoardCardDelegate::cardGap;
     EXPECT_EQ(list->cardRectAt(299).top() - list->cardRectAt(0).top(), 299 * row);
     list->scrollToBottom();
     settleLayouts();

@@ -36,10 +36,6 @@ BoardCardList::BoardCardList(const BoardCardPainter* painter, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setResizeMode(QListView::Adjust);
-    // Cards are measured a batch at a time: a long column shows its first cards at once and measures the rest
-    // between events, and a width that the layout is still settling measures only a batch before it changes.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(layoutBatch);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);

@@ -26,9 +26,6 @@ class BoardCardList : public QListView
 public:
     // The width of a lifted card's image.
     static constexpr int dragImageWidth = 268;
-    // Cards measured per turn of the event loop, about a tall window of them: the first frame waits for one
-    // batch, and a batch measured before the scroll bar shows is measured again at the narrower width.
-    static constexpr int layoutBatch = 24;
 
     BoardCardList(const BoardCardPainter* painter, QWidget* parent = nullptr);
     ~BoardCardList() override;

@@ -195,9 +195,6 @@ QWidget* CrmLeadsScreen::buildBody()
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFrameShape(QFrame::NoFrame);
-    // Thousands of leads: the first rows show at once and the rest are measured a batch at a time between events.
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(50);
     m_model = new CrmLeadListModel(m_list);
     m_list->setModel(m_model);
     m_delegate = new CrmLeadRowDelegate(m_list, m_list);
