@@ -47,11 +47,11 @@ public:
     ~TaskCardPainter() override;
 
     // Whether the patient line offers the WhatsApp button (the user may use the module).
-    void setShowWhatsApp(bool show) { m_showWhatsApp = show; }
+    void setShowWhatsApp(bool show);
     // The owner of the member pipe shown (none on a thematic pipe): that member's own tasks show no avatar.
-    void setPipeOwnerId(std::optional<QString> ownerId) { m_pipeOwnerId = std::move(ownerId); }
+    void setPipeOwnerId(std::optional<QString> ownerId);
     // Today on the clinic's calendar (the deadline labels count from it).
-    void setToday(QDate today) { m_today = today; }
+    void setToday(QDate today);
 
     int cardHeight(const QJsonObject& card, int width, const QFont& font) const override;
     void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState& state,
@@ -68,9 +68,20 @@ public:
 
 private:
     struct Facts;
+    // A card's facts as last measured, kept while the card is the same object: a column is measured again
+    // at each width it takes (the scroll bar showing is one), and only the layout depends on the width.
+    struct MeasuredFacts
+    {
+        QJsonObject card;
+        std::shared_ptr<const Facts> facts;
+    };
+    std::shared_ptr<const Facts> measuredFactsOf(const QJsonObject& card) const;
     struct Layout;
     Facts factsOf(const QJsonObject& card) const;
     Layout layoutOf(const Facts& facts, int width, TaskCardMetrics& metrics) const;
+    int heightOf(const Facts& facts, int width, TaskCardMetrics& metrics) const;
+    // The room the footer's parts want on one line; more than the card's inner width wraps it.
+    static int footerEstimate(const Facts& facts);
     // The fonts and text widths of cards in this base font (kept while the font stays).
     TaskCardMetrics& metricsFor(const QFont& font) const;
 
@@ -80,6 +91,7 @@ private:
     mutable QHash<QString, std::optional<TaskDueStatus>> m_dues;
     mutable QHash<QString, std::optional<TaskDueStatus>> m_doneDues;
     mutable QDate m_dueDay;
+    mutable QHash<QString, MeasuredFacts> m_measured;
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;
