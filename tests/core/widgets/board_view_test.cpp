@@ -2,6 +2,7 @@
 // dropped on a filtered column answered with its place in the stored order, the landing strips while a card
 // is dragged, and a board of a thousand cards laid out without a widget per card.
 
+#include "core/theme/app_colors.h"
 #include "core/utils/board_order.h"
 #include "core/widgets/board/board_card_delegate.h"
 #include "core/widgets/board/board_card_list.h"
@@ -18,6 +19,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace oravela;
@@ -25,7 +27,7 @@ using namespace oravela::tests;
 
 namespace {
 
-// Cards 40 px high with a "remove" button in their right 30 px.
+// Cards 40 px high with a "remove" button in their right 30 px; counts the cards painted.
 class BoardTestPainter : public BoardCardPainter
 {
 public:
@@ -33,6 +35,7 @@ public:
     void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState&,
         const QFont&) const override
     {
+        ++painted;
         painter.fillRect(rect, Qt::white);
         painter.drawText(rect, card.value(u"title").toString());
     }
@@ -40,6 +43,8 @@ public:
     {
         return point.x() >= size.width() - 30 ? QStringLiteral("remove") : QString();
     }
+
+    mutable int painted = 0;
 };
 
 QJsonObject boardViewCard(const QString& id) { return { { "id", id }, { "title", id.toUpper() } }; }
@@ -60,7 +65,7 @@ protected:
     BoardViewTest()
     {
         resizeWindow(1200, 700);
-        m_board = place(new BoardView(std::make_shared<BoardTestPainter>()));
+        m_board = place(new BoardView(m_painter));
         m_board->setHeaderFactory([](const BoardColumnData& column, int) {
             return new BoardColumnHeader(column.id(), QColor(0xFF1565C0), int(column.shownCards.size()));
         });
@@ -89,6 +94,7 @@ protected:
         return m_board->cardList(columnId)->cardRectAt(row).center();
     }
 
+    std::shared_ptr<BoardTestPainter> m_painter = std::make_shared<BoardTestPainter>();
     BoardView* m_board = nullptr;
     QStringList m_drops;
 };
@@ -177,4 +183,49 @@ TEST_F(BoardViewTest, AThousandCardsAreRowsOfAModelNotWidgets)
     m_board->setColumns({ columns.at(1) });
     EXPECT_EQ(m_board->cardList("col1"), kept);
     EXPECT_EQ(m_board->panels().size(), 1);
+}
+
+TEST_F(BoardViewTest, ALongColumnShowsItsCardsInItsFirstFrameAndLaysOutEveryOne)
+{
+    QStringList ids;
+    for (int card = 0; card < 300; ++card)
+        ids.append(QStringLiteral("c%1").arg(card));
+    m_painter->painted = 0;
+    m_board->setColumns({ boardViewColumn("long", ids, ids) });
+    BoardCardList* list = m_board->cardList("long");
+    list->viewport()->grab();
+    EXPECT_GT(m_painter->painted, 0) << "the first frame of a column draws the cards it shows";
+    settleLayouts();
+    const int row = 40 + 2 * BoardCardDelegate::cardGap;
+    EXPECT_EQ(list->cardRectAt(299).top() - list->cardRectAt(0).top(), 299 * row);
+    list->scrollToBottom();
+    settleLayouts();
+    EXPECT_EQ(list->cardBeforeAt(list->cardRectAt(299).center()), "c299");
+    const QRect end = list->visualRect(list->cardModel()->index(300));
+    EXPECT_EQ(end.top(), list->cardRectAt(299).bottom() + 1 + BoardCardDelegate::cardGap);
+    EXPECT_GE(list->verticalScrollBar()->maximum(), 300 * row - list->viewport()->height());
+}
+
+TEST_F(BoardViewTest, AColumnIsDrawnAsOneRoundedOutlinedCard)
+{
+    m_board->setColumns({ boardViewColumn("col", { "a" }, { "a" }) });
+    settleLayouts();
+    BoardColumnPanel* panel = m_board->panel("col");
+    for (const QSize size : { QSize(300, 640), QSize(300, 12) }) {
+        SCOPED_TRACE(size.height());
+        panel->resize(size);
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        panel->render(&drawn, QPoint(), QRegion(), {});
+        // The same card drawn in one go: the corners, the sides and the middle must meet without a seam.
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(appColors().border, 1));
+        painter.setBrush(appColors().surface);
+        painter.drawRoundedRect(QRectF(QPoint(), size).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.end();
+        EXPECT_EQ(drawn, expected);
+    }
 }

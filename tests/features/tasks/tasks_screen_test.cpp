@@ -250,6 +250,35 @@ TEST_F(TasksScreenTest, TheOwnersBoardShowsEveryDeadlineAndPriority)
     grabToPng(&window(), "tasks_board_1024");
 }
 
+TEST_F(TasksScreenTest, CardDeadlinesAreLabelledForTheDayTheBoardIsDrawnOn)
+{
+    // One painter across the rows, as a board open past midnight: labels read once must not outlive their day.
+    TaskCardPainter painter;
+    struct Case
+    {
+        QDate today;
+        const char* due;
+        bool done;
+        QString label;
+    };
+    const Case cases[] = {
+        { QDate(2026, 12, 16), "2026-12-16", false, "Hoje" },
+        { QDate(2026, 12, 16), "2026-12-16", true, "16/12" },
+        { QDate(2026, 12, 16), "2026-12-17", false, "Amanhã" },
+        { QDate(2026, 12, 17), "2026-12-16", false, "Atrasada 1 dia" },
+        { QDate(2026, 12, 17), "2026-12-17", false, "Hoje" },
+        { QDate(2026, 12, 17), "2026-12-16", true, "16/12" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " " + c.due);
+        painter.setToday(c.today);
+        const std::optional<TaskDueStatus> status = painter.dueStatusOf(QJsonObject { { "due_date", c.due } }, c.done);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->label, c.label);
+    }
+    EXPECT_FALSE(painter.dueStatusOf(QJsonObject { { "due_date", "" } }, false));
+}
+
 TEST_F(TasksScreenTest, APipeChosenWhileAnotherLoadsEndsOnTheLastOneChosen)
 {
     open();

@@ -31,8 +31,8 @@ BoardCardList::BoardCardList(const BoardCardPainter* painter, QWidget* parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
-    // The panel draws the column; the list only its cards.
-    setStyleSheet(QStringLiteral("QListView#boardCardList { background: transparent; border: none; }"));
+    // The panel draws the column, the list only its cards: the application's style sheet makes it transparent
+    // by its name (a sheet of its own would be parsed and applied again for every column of every reload).
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setResizeMode(QListView::Adjust);

@@ -52,11 +52,36 @@ void BoardColumnPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal border = m_hovered ? 2.0 : 1.0;
-    const QRectF area = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    painter.setPen(QPen(m_hovered ? currentAccent().primary : appColors().border, border));
-    painter.setBrush(appColors().surface);
-    painter.drawRoundedRect(area, 8, 8);
+    const int border = m_hovered ? 2 : 1;
+    const QColor edge = m_hovered ? currentAccent().primary : appColors().border;
+    const QColor surface = appColors().surface;
+    const int w = width();
+    const int h = height();
+    const int end = columnRadius + border;
+    painter.setPen(QPen(edge, border));
+    painter.setBrush(surface);
+    if (w <= 2 * end || h <= 2 * end) {
+        const qreal half = border / 2.0;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), columnRadius, columnRadius);
+        return;
+    }
+    // A column is as tall as the window: its straight sides and middle are plain fills, and only the four
+    // corners go through the antialiased outline, which gives the same pixels for a fraction of the work.
+    painter.fillRect(QRect(border, end, w - 2 * border, h - 2 * end), surface);
+    painter.fillRect(QRect(end, border, w - 2 * end, end - border), surface);
+    painter.fillRect(QRect(end, h - end, w - 2 * end, end - border), surface);
+    painter.fillRect(QRect(0, end, border, h - 2 * end), edge);
+    painter.fillRect(QRect(w - border, end, border, h - 2 * end), edge);
+    painter.fillRect(QRect(end, 0, w - 2 * end, border), edge);
+    painter.fillRect(QRect(end, h - border, w - 2 * end, border), edge);
+    const qreal half = border / 2.0;
+    const QRectF corner = QRectF(0, 0, 2 * end, 2 * end).adjusted(half, half, -half, -half);
+    for (const QPoint at : { QPoint(0, 0), QPoint(w - end, 0), QPoint(0, h - end), QPoint(w - end, h - end) }) {
+        painter.setClipRect(QRect(at, QSize(end, end)));
+        // The small rounded square whose corner in the clip is the column's own corner.
+        const QPoint origin(at.x() == 0 ? 0 : w - 2 * end, at.y() == 0 ? 0 : h - 2 * end);
+        painter.drawRoundedRect(corner.translated(origin), columnRadius, columnRadius);
+    }
 }
 
 void BoardColumnPanel::setHovered(bool hovered)

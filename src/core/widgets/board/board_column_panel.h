@@ -41,6 +41,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    static constexpr int columnRadius = 8;
+
     void setHovered(bool hovered);
 
     QVBoxLayout* m_layout;

@@ -80,9 +80,13 @@ void BoardView::setColumns(QList<BoardColumnData> columns)
 {
     m_columns = std::move(columns);
     QHash<QString, BoardColumnPanel*> kept;
+    const int width = currentColumnWidth();
     for (int index = 0; index < m_columns.size(); ++index) {
         const BoardColumnData& column = m_columns.at(index);
         BoardColumnPanel* shown = panelFor(column.id());
+        // Before it shows: showing lays the row out at once, and a column not yet at its width would measure
+        // its cards at widths it never keeps.
+        shown->setFixedWidth(width);
         m_panels.remove(column.id());
         kept.insert(column.id(), shown);
         QWidget* header = m_headerFactory ? m_headerFactory(column, index) : nullptr;

@@ -7,6 +7,8 @@
 #include "core/state/provider_scope.h"
 #include "features/crm/crm_format.h"
 
+#include <QSet>
+
 namespace oravela {
 
 namespace {
@@ -174,9 +176,12 @@ void CrmLeadsPageState::setExporting(bool exporting)
 
 void CrmLeadsPageState::keepListedSelection()
 {
-    QStringList listed;
+    // Thousands of leads come back with nothing ticked, most of the time.
+    if (m_selection.isEmpty())
+        return;
+    QSet<QString> listed;
     for (const QJsonObject& lead : leadList())
-        listed.append(crmLeadId(lead));
+        listed.insert(crmLeadId(lead));
     m_selection.removeIf([&listed](const QString& id) { return !listed.contains(id); });
 }
 

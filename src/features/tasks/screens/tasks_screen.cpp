@@ -386,10 +386,16 @@ QList<BoardColumnData> TasksScreen::cardsForBoard() const
     for (int index = 0; index < columns.size(); ++index) {
         BoardColumnData& column = columns[index];
         const bool done = isDoneTaskColumn(column.column.value(u"name").toString());
+        const bool left = index > 0;
+        const bool right = index + 1 < columns.size();
+        // Only the facts that hold are written (an absent one reads as false): every card is a copy to write.
         for (QJsonObject& card : column.shownCards) {
-            card.insert(taskCardInDoneColumnKey, done);
-            card.insert(taskCardCanMoveLeftKey, index > 0);
-            card.insert(taskCardCanMoveRightKey, index + 1 < columns.size());
+            if (done)
+                card.insert(taskCardInDoneColumnKey, true);
+            if (left)
+                card.insert(taskCardCanMoveLeftKey, true);
+            if (right)
+                card.insert(taskCardCanMoveRightKey, true);
         }
     }
     return columns;

@@ -122,14 +122,13 @@ TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
     facts.title = card.value(u"title").toString();
     facts.description = taskCardDescription(card);
     facts.done = card.value(taskCardInDoneColumnKey).toBool() || isTaskDoneStatus(card);
-    const ClinicClock& clock = readProvider(clinicClockProvider);
-    facts.due = taskDueStatus(card.value(u"due_date"), facts.done, m_today.isValid() ? m_today : clock.today(), clock);
+    facts.due = dueStatusOf(card, facts.done);
     if (facts.due && (facts.due->urgency == TaskDueUrgency::overdue || facts.due->urgency == TaskDueUrgency::today))
         facts.accent = colors.danger;
     else if (facts.due && facts.due->urgency == TaskDueUrgency::soon)
         facts.accent = colors.gold500;
-    facts.fill = facts.done ? colors.borderSoft : taskPriorityColor(taskPriority(card));
     const std::optional<QString> priority = taskPriority(card);
+    facts.fill = facts.done ? colors.borderSoft : taskPriorityColor(priority);
     if (priority == u"high") {
         facts.priorityLabel = QStringLiteral("Alta");
         facts.tone = BadgeTone::danger;
@@ -209,9 +208,7 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
     const int actions = facts.hasOrigin ? 4 : 3;
     const int arrows = (facts.canMoveLeft ? 1 : 0) + (facts.canMoveRight ? 1 : 0);
     const bool counters = facts.checklist.total > 0 || facts.comments > 0;
-    const int estimate = taskCardButton * (arrows + actions) + (facts.priorityLabel.isEmpty() ? 0 : 60)
-        + (facts.showAssignee ? 80 : 0) + (facts.checklist.total > 0 ? 56 : 0) + (facts.comments > 0 ? 40 : 0);
-    layout.footerWraps = estimate > inner;
+    layout.footerWraps = footerEstimate(facts) > inner;
     const int firstLine = y;
     const int secondLine = layout.footerWraps ? y + taskCardButton + taskCardGap : y;
 
@@ -281,17 +278,119 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
 
 TaskCardMetrics& TaskCardPainter::metricsFor(const QFont& font) const
 {
-    const QString key = font.key();
-    if (!m_metrics || key != m_metricsFont) {
+    // Compared as fonts, not by key: every card of a column asks, and a key is a string built anew.
+    if (!m_metrics || font != m_metricsFont) {
         m_metrics = std::make_unique<TaskCardMetrics>(font);
-        m_metricsFont = key;
+        m_metricsFont = font;
     }
     return *m_metrics;
 }
 
+std::optional<TaskDueStatus> TaskCardPainter::dueStatusOf(const QJsonObject& card, bool done) const
+{
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QDate today = m_today.isValid() ? m_today : clock.today();
+    const QJsonValue stored = card.value(u"due_date");
+    if (!stored.isString())
+        return taskDueStatus(stored, done, today, clock);
+    if (today != m_dueDay) {
+        m_dues.clear();
+        m_doneDues.clear();
+        m_dueDay = today;
+    }
+    QHash<QString, std::optional<TaskDueStatus>>& known = done ? m_doneDues : m_dues;
+    const QString text = stored.toString();
+    auto found = known.constFind(text);
+    if (found == known.constEnd()) {
+        // Dates, not cards: a few hundred at most stay between two days.
+        if (known.size() > 1000)
+            known.clear();
+        found = known.insert(text, taskDueStatus(stored, done, today, clock));
+    }
+    return *found;
+}
+
+void TaskCardPainter::setShowWhatsApp(bool show)
+{
+    if (show != m_showWhatsApp)
+        m_measured.clear();
+    m_showWhatsApp = show;
+}
+
+void TaskCardPainter::setPipeOwnerId(std::optional<QString> ownerId)
+{
+    if (ownerId != m_pipeOwnerId)
+        m_measured.clear();
+    m_pipeOwnerId = std::move(ownerId);
+}
+
+void TaskCardPainter::setToday(QDate today)
+{
+    if (today != m_today)
+        m_measured.clear();
+    m_today = today;
+}
+
+std::shared_ptr<const TaskCardPainter::Facts> TaskCardPainter::measuredFactsOf(const QJsonObject& card) const
+{
+    const QString id = jsonIdAsString(card.value(u"id")).value_or(QString());
+    if (id.isEmpty())
+        return std::make_shared<const Facts>(factsOf(card));
+    auto known = m_measured.constFind(id);
+    // The same card object compares at once; a changed one is read again.
+    if (known != m_measured.constEnd() && known->card == card)
+        return known->facts;
+    if (m_measured.size() > 5000)
+        m_measured.clear();
+    auto facts = std::make_shared<const Facts>(factsOf(card));
+    m_measured.insert(id, { card, facts });
+    return facts;
+}
+
+int TaskCardPainter::heightOf(const Facts& facts, int width, TaskCardMetrics& metrics) const
+{
+    // The heights of layoutOf without placing anything: every card of a column is measured, few are painted.
+    using Role = TaskCardMetrics::Role;
+    const int inner = std::max(40, width - 2 * taskCardPadding);
+    const int smallHeight = metrics.height(Role::small);
+    int y = taskCardPadding;
+    int dueWidth = 0;
+    int dueHeight = 0;
+    if (facts.due) {
+        const Role due = facts.accent ? Role::dueAccent : Role::dueMuted;
+        dueWidth = metrics.width(due, facts.due->label) + 2;
+        dueHeight = metrics.height(due);
+    }
+    const int titleWidth = std::max(20, inner - (facts.due ? dueWidth + 8 : 0));
+    const int titleLines = metrics.width(Role::title, facts.title) <= titleWidth ? 1 : 2;
+    y += std::max(titleLines * metrics.height(Role::title), dueHeight);
+    if (!facts.description.isEmpty())
+        y += taskCardGap + (metrics.width(Role::small, facts.description) <= inner ? 1 : 2) * smallHeight;
+    if (facts.patient)
+        y += taskCardGap + (facts.patientWhatsApp ? taskCardWhatsApp : std::max(taskCardSmallIcon, smallHeight));
+    if (!facts.forwardedBy.isEmpty())
+        y += taskCardGap + std::max(taskCardSmallIcon, smallHeight);
+    y += taskCardGap;
+    const bool wraps = footerEstimate(facts) > inner;
+    const int secondLine = wraps ? y + taskCardButton + taskCardGap : y;
+    return secondLine + taskCardButton + taskCardPadding - 4;
+}
+
+int TaskCardPainter::footerEstimate(const Facts& facts)
+{
+    const int actions = facts.hasOrigin ? 4 : 3;
+    const int arrows = (facts.canMoveLeft ? 1 : 0) + (facts.canMoveRight ? 1 : 0);
+    return taskCardButton * (arrows + actions) + (facts.priorityLabel.isEmpty() ? 0 : 60)
+        + (facts.showAssignee ? 80 : 0) + (facts.checklist.total > 0 ? 56 : 0) + (facts.comments > 0 ? 40 : 0);
+}
+
 int TaskCardPainter::cardHeight(const QJsonObject& card, int width, const QFont& font) const
 {
-    return layoutOf(factsOf(card), width, metricsFor(font)).height;
+    const std::shared_ptr<const Facts> facts = measuredFactsOf(card);
+    TaskCardMetrics& metrics = metricsFor(font);
+    const int height = heightOf(*facts, width, metrics);
+    Q_ASSERT(height == layoutOf(*facts, width, metrics).height);
+    return height;
 }
 
 bool TaskCardPainter::footerWraps(const QJsonObject& card, int width, const QFont& font) const

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/widgets/board/board_card_painter.h"
+#include "features/tasks/models/task_due_status.h"
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
+#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -44,11 +47,11 @@ public:
     ~TaskCardPainter() override;
 
     // Whether the patient line offers the WhatsApp button (the user may use the module).
-    void setShowWhatsApp(bool show) { m_showWhatsApp = show; }
+    void setShowWhatsApp(bool show);
     // The owner of the member pipe shown (none on a thematic pipe): that member's own tasks show no avatar.
-    void setPipeOwnerId(std::optional<QString> ownerId) { m_pipeOwnerId = std::move(ownerId); }
+    void setPipeOwnerId(std::optional<QString> ownerId);
     // Today on the clinic's calendar (the deadline labels count from it).
-    void setToday(QDate today) { m_today = today; }
+    void setToday(QDate today);
 
     int cardHeight(const QJsonObject& card, int width, const QFont& font) const override;
     void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState& state,
@@ -59,17 +62,36 @@ public:
 
     // Whether the card's footer takes two lines at this width.
     bool footerWraps(const QJsonObject& card, int width, const QFont& font) const;
+    // The deadline the card shows, finished or not: a board holds many cards due on the same few days, each
+    // date read and labelled once per day.
+    std::optional<TaskDueStatus> dueStatusOf(const QJsonObject& card, bool done) const;
 
 private:
     struct Facts;
+    // A card's facts as last measured, kept while the card is the same object: a column is measured again
+    // at each width it takes (the scroll bar showing is one), and only the layout depends on the width.
+    struct MeasuredFacts
+    {
+        QJsonObject card;
+        std::shared_ptr<const Facts> facts;
+    };
+    std::shared_ptr<const Facts> measuredFactsOf(const QJsonObject& card) const;
     struct Layout;
     Facts factsOf(const QJsonObject& card) const;
     Layout layoutOf(const Facts& facts, int width, TaskCardMetrics& metrics) const;
+    int heightOf(const Facts& facts, int width, TaskCardMetrics& metrics) const;
+    // The room the footer's parts want on one line; more than the card's inner width wraps it.
+    static int footerEstimate(const Facts& facts);
     // The fonts and text widths of cards in this base font (kept while the font stays).
     TaskCardMetrics& metricsFor(const QFont& font) const;
 
     mutable std::unique_ptr<TaskCardMetrics> m_metrics;
-    mutable QString m_metricsFont;
+    mutable QFont m_metricsFont;
+    // Labels by due date as stored, done ones apart, for the day in m_dueDay.
+    mutable QHash<QString, std::optional<TaskDueStatus>> m_dues;
+    mutable QHash<QString, std::optional<TaskDueStatus>> m_doneDues;
+    mutable QDate m_dueDay;
+    mutable QHash<QString, MeasuredFacts> m_measured;
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;
