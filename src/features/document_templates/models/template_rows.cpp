@@ -74,6 +74,12 @@ QString subtitleOf(const QJsonObject& record, const JsonList& folders, bool sear
     return parts.join(QStringLiteral(" · "));
 }
 
+bool hasSubtitle(const QJsonObject& record, const JsonList& folders, bool searching)
+{
+    return !readText(record, u"status").isEmpty() || isTopic(record) || !typeNameOf(record).isEmpty()
+        || (searching && !folderNameIn(folders, folderIdOf(record)).isEmpty());
+}
+
 QString countLabel(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" modelo") : QStringLiteral(" modelos"));
