@@ -76,8 +76,11 @@ QString subtitleOf(const QJsonObject& record, const JsonList& folders, bool sear
 
 bool hasSubtitle(const QJsonObject& record, const JsonList& folders, bool searching)
 {
-    return !readText(record, u"status").isEmpty() || isTopic(record) || !typeNameOf(record).isEmpty()
-        || (searching && !folderNameIn(folders, folderIdOf(record)).isEmpty());
+    // Asked of thousands of records at once: most tell it by a status string, looked at in place.
+    const auto status = record.constFind(QLatin1StringView("status"));
+    if (status != record.constEnd() && status->isString() && !status->toString().isEmpty())
+        return true;
+    return !subtitleOf(record, folders, searching).isEmpty();
 }
 
 QString countLabel(qsizetype count)
