@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -116,16 +118,40 @@ const DocumentLibraryRowDelegate::LineHeights& DocumentLibraryRowDelegate::lineH
     return *m_lineHeights;
 }
 
+int DocumentLibraryRowDelegate::buttonsHeight(const QStringList& keys) const
+{
+    // Rows sharing one list of keys are told at once, without hashing the keys again.
+    if (m_lastButtons && m_lastButtons->first == keys)
+        return m_lastButtons->second;
+    auto found = m_buttonsHeights.constFind(keys);
+    if (found == m_buttonsHeights.cend()) {
+        int height = 0;
+        for (const QString& key : keys) {
+            if (const Button* each = button(key))
+                height = qMax(height, each->size.height());
+        }
+        found = m_buttonsHeights.insert(keys, height);
+    }
+    m_lastButtons = { keys, *found };
+    return *found;
+}
+
+int DocumentLibraryRowDelegate::rowHeight(int row, bool subtitled, const QStringList& buttonKeys) const
+{
+    const LineHeights& lines = lineHeights();
+    const int text = lines.title + (subtitled ? lines.subtitle : 0);
+    const int content = std::max({ text, iconSize, buttonsHeight(buttonKeys) });
+    return content + 2 * verticalMargin + (row > 0 ? gap : 0);
+}
+
 QSize DocumentLibraryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    int text = lineHeights().title;
-    if (!index.data(SubtitleRole).toString().isEmpty())
-        text += lineHeights().subtitle;
-    int content = qMax(text, iconSize);
-    for (const Button* each : buttonsOf(index))
-        content = qMax(content, each->size.height());
+    const QVariant subtitled = index.data(SubtitledRole);
     // As narrow as the view allows: a row takes the width of the list.
-    return { 0, content + 2 * verticalMargin + (index.row() > 0 ? gap : 0) };
+    return { 0,
+        rowHeight(index.row(),
+            subtitled.isValid() ? subtitled.toBool() : !index.data(SubtitleRole).toString().isEmpty(),
+            index.data(ButtonsRole).toStringList()) };
 }
 
 DocumentLibraryRowDelegate::Hit DocumentLibraryRowDelegate::hitAt(const Layout& parts, QPoint position) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QSize>
@@ -32,6 +33,9 @@ public:
         SelectedRole,
         // The keys of the buttons the row shows, left to right (QStringList).
         ButtonsRole,
+        // Whether the row shows a subtitle (bool), answered without working out its texts; unset, the
+        // subtitle itself tells.
+        SubtitledRole,
     };
     enum class Part { none, row, check, button };
     static constexpr int gap = 2;
@@ -65,6 +69,9 @@ public:
     QRect menuButtonRect(const QModelIndex& index) const { return buttonRect(index, menuKey); }
     // The row drawn faded (one being dragged); an invalid index fades none.
     void setFaded(const QModelIndex& index);
+
+    // The height of a row from what decides it.
+    int rowHeight(int row, bool subtitled, const QStringList& buttonKeys) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -117,6 +124,7 @@ private:
     const LineHeights& lineHeights() const;
     Hit hitAt(const Layout& parts, QPoint position) const;
     QList<const Button*> buttonsOf(const QModelIndex& index) const;
+    int buttonsHeight(const QStringList& keys) const;
     void paintButton(QPainter& painter, const Button& button, const QRect& rect, bool hovered) const;
 
     QAbstractItemView* m_view;
@@ -126,6 +134,9 @@ private:
     QPersistentModelIndex m_faded;
     // Measured again only when the view's font changes: every row of a long list asks for them.
     mutable std::optional<LineHeights> m_lineHeights;
+    // The tallest button of each set of keys the rows show, for sizing thousands of rows alike.
+    mutable QHash<QStringList, int> m_buttonsHeights;
+    mutable std::optional<std::pair<QStringList, int>> m_lastButtons;
 };
 
 } // namespace oravela

@@ -31,6 +31,13 @@ DocumentLibraryRowList::DocumentLibraryRowList(const QString& name, DocumentLibr
     setFocusPolicy(Qt::TabFocus);
     setModel(m_rows);
     setItemDelegate(m_delegate);
+    // Summed from what decides each row's height, without asking the rows through the view one by one.
+    m_fit->setRowsHeight([this](int rows) {
+        int height = 0;
+        for (int row = 0; row < rows; ++row)
+            height += m_delegate->rowHeight(row, m_rows->isSubtitled(row), m_rows->buttonsOf(row));
+        return height;
+    });
     m_fit->setEnabled(true);
     connect(m_delegate, &DocumentLibraryRowDelegate::rowClicked, this, &DocumentLibraryRowList::activate);
     connect(m_delegate, &DocumentLibraryRowDelegate::checkClicked, this, &DocumentLibraryRowList::activate);

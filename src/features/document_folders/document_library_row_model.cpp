@@ -7,37 +7,128 @@ namespace oravela {
 
 void DocumentLibraryRowModel::setRows(QList<DocumentLibraryRow> rows, DocumentLibraryRowMarks marks)
 {
-    if (rows != m_rows) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_marks = std::move(marks);
-        endResetModel();
+    if (m_given && rows == *m_given) {
+        setMarks(std::move(marks));
         return;
     }
+    DocumentLibraryRowSource source;
+    source.count = rows.size();
+    source.make = [rows](qsizetype row) { return rows.at(row); };
+    source.id = [rows](qsizetype row) { return rows.at(row).id; };
+    source.subtitled = [rows](qsizetype row) { return !rows.at(row).subtitle.isEmpty(); };
+    source.buttons = [rows](qsizetype row) { return rows.at(row).buttons; };
+    reset(std::move(source), std::move(marks));
+    m_given = std::move(rows);
+}
+
+void DocumentLibraryRowModel::setRows(DocumentLibraryRowSource source, DocumentLibraryRowMarks marks)
+{
+    reset(std::move(source), std::move(marks));
+}
+
+void DocumentLibraryRowModel::reset(DocumentLibraryRowSource source, DocumentLibraryRowMarks marks)
+{
+    beginResetModel();
+    m_source = std::move(source);
+    m_given.reset();
     m_marks = std::move(marks);
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    m_made.assign(std::size_t(m_source.count), std::nullopt);
+    m_subtitled.assign(std::size_t(m_source.count), -1);
+    m_rowsById.reset();
+    endResetModel();
+}
+
+QSet<QString> DocumentLibraryRowModel::idsMarkedDifferently(const DocumentLibraryRowMarks& marks) const
+{
+    if (marks.picking)
+        return (marks.picked - m_marks.picked) + (m_marks.picked - marks.picked);
+    QSet<QString> ids;
+    if (marks.selectedId != m_marks.selectedId) {
+        for (const std::optional<QString>& id : { marks.selectedId, m_marks.selectedId }) {
+            if (id)
+                ids.insert(*id);
+        }
+    }
+    return ids;
+}
+
+void DocumentLibraryRowModel::setMarks(DocumentLibraryRowMarks marks)
+{
+    if (marks == m_marks)
+        return;
+    const int rows = rowCount();
+    if (marks.picking != m_marks.picking) {
+        // Every row swaps its icon for a check box, or back.
+        m_marks = std::move(marks);
+        if (rows > 0)
+            Q_EMIT dataChanged(index(0), index(rows - 1));
+        return;
+    }
+    const QSet<QString> changed = idsMarkedDifferently(marks);
+    m_marks = std::move(marks);
+    const QList<int> roles { Qt::CheckStateRole, DocumentLibraryRowDelegate::SelectedRole };
+    for (const QString& id : changed) {
+        for (const int row : rowsOfId(id))
+            Q_EMIT dataChanged(index(row), index(row), roles);
+    }
+}
+
+const DocumentLibraryRow& DocumentLibraryRowModel::row(int row) const
+{
+    std::optional<DocumentLibraryRow>& made = m_made.at(std::size_t(row));
+    if (!made)
+        made = m_source.make(row);
+    return *made;
+}
+
+bool DocumentLibraryRowModel::isSubtitled(int row) const
+{
+    qint8& subtitled = m_subtitled.at(std::size_t(row));
+    if (subtitled < 0) {
+        const std::optional<DocumentLibraryRow>& made = m_made.at(std::size_t(row));
+        subtitled = (made ? !made->subtitle.isEmpty() : m_source.subtitled(row)) ? 1 : 0;
+    }
+    return subtitled == 1;
+}
+
+QStringList DocumentLibraryRowModel::buttonsOf(int row) const
+{
+    const std::optional<DocumentLibraryRow>& made = m_made.at(std::size_t(row));
+    return made ? made->buttons : m_source.buttons(row);
+}
+
+QList<int> DocumentLibraryRowModel::rowsOfId(const QString& id) const
+{
+    if (!m_rowsById) {
+        QHash<QString, QList<int>> rows;
+        for (int row = 0; row < rowCount(); ++row)
+            rows[m_source.id(row)].append(row);
+        m_rowsById = std::move(rows);
+    }
+    return m_rowsById->value(id);
 }
 
 std::optional<int> DocumentLibraryRowModel::rowOfId(const QString& id) const
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).id == id)
-            return row;
-    }
-    return std::nullopt;
+    const QList<int> rows = rowsOfId(id);
+    return rows.isEmpty() ? std::nullopt : std::optional<int>(rows.front());
 }
 
 int DocumentLibraryRowModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_source.count);
 }
 
 QVariant DocumentLibraryRowModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const DocumentLibraryRow& row = m_rows.at(index.row());
+    // Asked of every row to size it: answered without making the row.
+    if (role == DocumentLibraryRowDelegate::SubtitledRole)
+        return isSubtitled(index.row());
+    if (role == DocumentLibraryRowDelegate::ButtonsRole)
+        return buttonsOf(index.row());
+    const DocumentLibraryRow& row = this->row(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -52,8 +143,6 @@ QVariant DocumentLibraryRowModel::data(const QModelIndex& index, int role) const
         return row.subtitle;
     case DocumentLibraryRowDelegate::SelectedRole:
         return m_marks.picking ? m_marks.picked.contains(row.id) : m_marks.selectedId == row.id;
-    case DocumentLibraryRowDelegate::ButtonsRole:
-        return row.buttons;
     case RecordRole:
         return row.record;
     case IdRole:

@@ -108,6 +108,23 @@ TEST(TemplateExplorerStateTest, EachNewTemplateOfAKindGetsAFreshEditor)
     EXPECT_TRUE(state.editorKey().isEmpty());
 }
 
+// A row is sized from hasSubtitle() before its subtitle is worked out: the two must agree on every record.
+TEST(TemplateRowsTest, WhetherARowHasASubtitleAgreesWithItsSubtitle)
+{
+    const JsonList folders = explorerRecords(explorerFolders);
+    const JsonList listed = explorerRecords(R"([
+        {"id": 1, "status": "published"}, {"id": 2, "status": ""}, {"id": 3, "template_type": "topic"},
+        {"id": 4, "document_type_name": "Prescrição"}, {"id": 5, "document_type_obj": {"name": "Exames"}},
+        {"id": 6, "folder_id": "f-rx"}, {"id": 7, "folder_id": "gone"}, {"id": 8, "status": 3}, {"id": 9}])");
+    for (const QJsonObject& record : listed) {
+        for (const bool searching : { false, true }) {
+            EXPECT_EQ(template_rows::hasSubtitle(record, folders, searching),
+                !template_rows::subtitleOf(record, folders, searching).isEmpty())
+                << record.value("id").toInt() << (searching ? " searching" : "");
+        }
+    }
+}
+
 TEST(TemplateRowsTest, RowTextsAndThePlaceSharedByMarkedTemplates)
 {
     const JsonList folders = explorerRecords(explorerFolders);

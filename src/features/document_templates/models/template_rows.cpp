@@ -74,6 +74,15 @@ QString subtitleOf(const QJsonObject& record, const JsonList& folders, bool sear
     return parts.join(QStringLiteral(" · "));
 }
 
+bool hasSubtitle(const QJsonObject& record, const JsonList& folders, bool searching)
+{
+    // Asked of thousands of records at once: most tell it by a status string, looked at in place.
+    const auto status = record.constFind(QLatin1StringView("status"));
+    if (status != record.constEnd() && status->isString() && !status->toString().isEmpty())
+        return true;
+    return !subtitleOf(record, folders, searching).isEmpty();
+}
+
 QString countLabel(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" modelo") : QStringLiteral(" modelos"));

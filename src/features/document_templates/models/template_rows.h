@@ -19,6 +19,8 @@ bool hasStoredFile(const QJsonObject& record);
 QString statusLabel(const QString& status);
 // Type, "Tópico", status and, while searching, "em <folder>", joined with " · ".
 QString subtitleOf(const QJsonObject& record, const JsonList& folders, bool searching);
+// Whether subtitleOf() is not empty, mostly told by the status alone.
+bool hasSubtitle(const QJsonObject& record, const JsonList& folders, bool searching);
 QString countLabel(qsizetype count);
 QString emptyLabel(bool trash, bool filtered);
 // "Marque os modelos", "1 marcado", "3 marcados".

@@ -8,20 +8,30 @@ namespace oravela {
 
 namespace {
 
-QList<DocumentLibraryRow> templateListRows(const TemplateListView& view)
+// Each row's texts are worked out when the list first shows it; its height needs only whether it has a subtitle.
+DocumentLibraryRowSource templateListRows(const TemplateListView& view)
 {
-    QList<DocumentLibraryRow> rows;
-    rows.reserve(view.templates.size());
-    for (const QJsonObject& record : view.templates) {
+    const JsonList templates = view.templates;
+    const JsonList folders = view.folders;
+    const bool searching = view.searching;
+    const QStringList buttons { DocumentLibraryRowDelegate::menuKey };
+    DocumentLibraryRowSource source;
+    source.count = templates.size();
+    source.make = [templates, folders, searching, buttons](qsizetype row) {
+        const QJsonObject& record = templates.at(row);
         const bool file = template_rows::hasStoredFile(record);
-        rows.append({ .id = template_rows::idOf(record),
+        return DocumentLibraryRow { .id = template_rows::idOf(record),
             .title = template_rows::titleOf(record),
-            .subtitle = template_rows::subtitleOf(record, view.folders, view.searching),
+            .subtitle = template_rows::subtitleOf(record, folders, searching),
             .icon = file ? QStringLiteral("attach_file") : QStringLiteral("description"),
-            .buttons = { DocumentLibraryRowDelegate::menuKey },
-            .record = record });
-    }
-    return rows;
+            .buttons = buttons,
+            .record = record };
+    };
+    source.id = [templates](qsizetype row) { return template_rows::idOf(templates.at(row)); };
+    source.subtitled = [templates, folders, searching](
+                           qsizetype row) { return template_rows::hasSubtitle(templates.at(row), folders, searching); };
+    source.buttons = [buttons](qsizetype) { return buttons; };
+    return source;
 }
 
 } // namespace
@@ -37,18 +47,14 @@ void TemplateListModel::setView(const TemplateListView& view)
 {
     DocumentLibraryRowMarks marks { view.picking && view.canManage, view.picked, view.openId };
     if (showsRowsOf(view)) {
-        if (marks.picking == m_marks.picking && marks.picked == m_marks.picked
-            && marks.selectedId == m_marks.selectedId)
-            return;
-    } else {
-        m_rows = templateListRows(view);
-        m_templates = view.templates;
-        m_folders = view.folders;
-        m_searching = view.searching;
-        m_built = true;
+        setMarks(std::move(marks));
+        return;
     }
-    m_marks = marks;
-    setRows(m_rows, std::move(marks));
+    m_templates = view.templates;
+    m_folders = view.folders;
+    m_searching = view.searching;
+    m_built = true;
+    setRows(templateListRows(view), std::move(marks));
 }
 
 } // namespace oravela

@@ -21,14 +21,12 @@ public:
 private:
     bool showsRowsOf(const TemplateListView& view) const;
 
-    // What the shown rows were made of: a page redrawn with the same listing keeps its rows (thousands of them)
+    // What the shown rows are made of: a page redrawn with the same listing keeps its rows (thousands of them)
     // and changes only the marks, if those changed.
     JsonList m_templates;
     JsonList m_folders;
     bool m_searching = false;
     bool m_built = false;
-    QList<DocumentLibraryRow> m_rows;
-    DocumentLibraryRowMarks m_marks;
 };
 
 } // namespace oravela
