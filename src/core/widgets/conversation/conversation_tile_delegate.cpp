@@ -88,7 +88,8 @@ void ConversationTileDelegate::paintTile(
     // The divider as the area a square-capped one-pixel line covers: filling it costs far less than
     // stroking the line under antialiasing, and gives the same pixels.
     const qreal dividerLeft = rect.left() + tilePadding + 2 * tileAvatarRadius + 12;
-    painter.fillRect(QRectF(dividerLeft - 0.5, rect.bottom() - 0.5, rect.right() - dividerLeft + 1, 1), colors.borderSoft);
+    painter.fillRect(
+        QRectF(dividerLeft - 0.5, rect.bottom() - 0.5, rect.right() - dividerLeft + 1, 1), colors.borderSoft);
 
     const QRectF avatarBox(rect.left() + tilePadding, rect.top() + (rowHeight - 2 * tileAvatarRadius) / 2.0,
         2.0 * tileAvatarRadius, 2.0 * tileAvatarRadius);
