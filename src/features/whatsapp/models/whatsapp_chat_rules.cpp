@@ -100,7 +100,9 @@ QString whatsAppConversationPreview(const QJsonObject& conversation)
 QString whatsAppOwnerFirstName(const QJsonObject& conversation)
 {
     const QString name = conversation.value(u"assignee").toObject().value(u"name").toString().trimmed();
-    return name.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    // Built once: read for every tile drawn.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return name.section(spaces, 0, 0);
 }
 
 bool whatsAppHasContactChips(const QJsonObject& conversation)
