@@ -238,6 +238,29 @@ TEST(WhatsAppTileRules, TitlePreviewAndUnreadBadge)
         whatsAppHasContactChips(whatsAppRulesRecord({ { "lead", QJsonObject { { "stage", QJsonObject() } } } })));
 }
 
+TEST(WhatsAppFilterRules, WhichRowsCarryContactChips)
+{
+    const QJsonObject tag { { "name", "Retorno" } };
+    const struct
+    {
+        const char* name;
+        QJsonObject conversation;
+        bool chips;
+    } cases[] = {
+        { "neither", {}, false },
+        { "a tag", { { "tags", QJsonArray { tag } } }, true },
+        { "tags that are no list", { { "tags", "Retorno" } }, false },
+        { "a lead at a stage", { { "lead", QJsonObject { { "stage", QJsonObject { { "name", "Novo" } } } } } }, true },
+        { "a lead whose stage is no record", { { "lead", QJsonObject { { "stage", "Novo" } } } }, false },
+        { "a lead with no stage, and a tag", { { "lead", QJsonObject() }, { "tags", QJsonArray { tag } } }, true },
+        { "a lead that is no record", { { "lead", "l1" } }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(whatsAppHasContactChips(c.conversation), c.chips);
+    }
+}
+
 TEST(WhatsAppFilterRules, TheTeamAndContactChip)
 {
     const JsonList teams { QJsonObject { { "id", "tm1" }, { "name", "Recepção" }, { "is_default", true } },
@@ -265,6 +288,9 @@ TEST(WhatsAppFilterRules, TheTeamAndContactChip)
     const JsonList conversations { QJsonObject { { "id", "a" }, { "status", "open" } },
         QJsonObject { { "id", "b" }, { "status", "closed" } },
         QJsonObject { { "id", "c" }, { "status", "open" }, { "whatsapp_team_id", "tm2" } } };
+    const JsonList unsure { QJsonObject { { "id", "d" } }, QJsonObject { { "id", "e" }, { "status", QJsonValue() } },
+        QJsonObject { { "id", "f" }, { "status", "Closed" } }, QJsonObject { { "id", "g" }, { "status", "closed" } } };
+    EXPECT_EQ(whatsAppVisibleConversations(unsure, {}, {}).size(), 3) << "only a status of closed hides a row";
     WhatsAppChatFilters filters;
     filters.team = QStringLiteral("tm1");
     EXPECT_EQ(whatsAppVisibleConversations(conversations, filters, teams).size(), 1) << "the default team, open only";

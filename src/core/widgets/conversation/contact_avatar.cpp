@@ -33,7 +33,9 @@ QString initialsForLabel(const QString& label)
     const QString trimmed = label.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("?");
-    const QStringList parts = trimmed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    // Built once: a pattern compiled for every avatar drawn cost more than drawing it.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QStringList parts = trimmed.split(spaces, Qt::SkipEmptyParts);
     if (parts.size() >= 2)
         return (parts.first().left(1) + parts.last().left(1)).toUpper();
     return trimmed.left(2).toUpper();

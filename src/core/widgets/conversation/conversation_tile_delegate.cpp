@@ -85,8 +85,11 @@ void ConversationTileDelegate::paintTile(
         painter.fillRect(rect, withOpacity(m_look.accent, 0.08));
     else if (hovered)
         painter.fillRect(rect, withOpacity(colors.ink, 0.03));
-    painter.setPen(QPen(colors.borderSoft, 1));
-    painter.drawLine(rect.left() + tilePadding + 2 * tileAvatarRadius + 12, rect.bottom(), rect.right(), rect.bottom());
+    // The divider as the area a square-capped one-pixel line covers: filling it costs far less than
+    // stroking the line under antialiasing, and gives the same pixels.
+    const qreal dividerLeft = rect.left() + tilePadding + 2 * tileAvatarRadius + 12;
+    painter.fillRect(
+        QRectF(dividerLeft - 0.5, rect.bottom() - 0.5, rect.right() - dividerLeft + 1, 1), colors.borderSoft);
 
     const QRectF avatarBox(rect.left() + tilePadding, rect.top() + (rowHeight - 2 * tileAvatarRadius) / 2.0,
         2.0 * tileAvatarRadius, 2.0 * tileAvatarRadius);

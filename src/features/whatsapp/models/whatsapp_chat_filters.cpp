@@ -20,6 +20,13 @@ std::optional<QJsonObject> whatsAppTeamNamed(const JsonList& teams, const std::o
     return std::nullopt;
 }
 
+// Read for every row of a long list: a Latin-1 key and no copy of the whole value.
+bool whatsAppIsClosed(const QJsonObject& conversation)
+{
+    const auto status = conversation.constFind(QLatin1StringView("status"));
+    return status != conversation.constEnd() && status->toString() == QLatin1StringView("closed");
+}
+
 } // namespace
 
 const QList<WhatsAppFilterChoice>& whatsAppContactChoices()
@@ -127,7 +134,7 @@ JsonList whatsAppVisibleConversations(
         return conversations;
     const auto shown = [&](const QJsonObject& conversation) {
         return !(filters.team && whatsAppTeamOf(conversation, teams) != filters.team)
-            && !(hideClosed && conversation.value(u"status").toString() == u"closed");
+            && !(hideClosed && whatsAppIsClosed(conversation));
     };
     // Usually nothing is left out: the list itself is answered then, so an unchanged list compares at once.
     const auto firstHidden = std::find_if_not(conversations.cbegin(), conversations.cend(), shown);

@@ -100,15 +100,22 @@ QString whatsAppConversationPreview(const QJsonObject& conversation)
 QString whatsAppOwnerFirstName(const QJsonObject& conversation)
 {
     const QString name = conversation.value(u"assignee").toObject().value(u"name").toString().trimmed();
-    return name.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    // Built once: read for every tile drawn.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return name.section(spaces, 0, 0);
 }
 
 bool whatsAppHasContactChips(const QJsonObject& conversation)
 {
-    const QJsonValue lead = conversation.value(u"lead");
-    if (lead.isObject() && lead.toObject().value(u"stage").isObject())
-        return true;
-    return !conversation.value(u"tags").toArray().isEmpty();
+    // Asked of every row of a long list at once: Latin-1 keys and no copied values keep each lookup cheap,
+    // and most rows have no lead at all.
+    if (conversation.contains(QLatin1StringView("lead"))) {
+        const QJsonValue lead = conversation.value(QLatin1StringView("lead"));
+        if (lead.isObject() && lead.toObject().value(u"stage").isObject())
+            return true;
+    }
+    const auto tags = conversation.constFind(QLatin1StringView("tags"));
+    return tags != conversation.constEnd() && tags->isArray() && !tags->toArray().isEmpty();
 }
 
 WhatsAppConversationState whatsAppConversationState(const QJsonObject& conversation)
