@@ -20,6 +20,8 @@ BusySpinner::BusySpinner(int size, const QColor& color, QWidget* parent)
     });
 }
 
+bool BusySpinner::isTurning() const { return m_timer->isActive(); }
+
 void BusySpinner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

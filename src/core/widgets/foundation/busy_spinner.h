@@ -15,6 +15,9 @@ class BusySpinner : public QWidget
 public:
     BusySpinner(int size, const QColor& color, QWidget* parent = nullptr);
 
+    // Whether the arc is turning now: only while the spinner is shown.
+    bool isTurning() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

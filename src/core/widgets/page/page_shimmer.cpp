@@ -13,6 +13,8 @@ PageShimmer::PageShimmer(Shape shape, QSize size, QWidget* parent)
     , m_size(size)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Each pulse frame fills the whole block itself, so the card underneath is not painted again per frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (shape == Shape::circle) {
         setFixedSize(size);
     } else {
@@ -29,10 +31,12 @@ bool PageShimmer::isPulsing() const { return m_animation && m_animation->state()
 void PageShimmer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const AppColorsExt& colors = appColors();
+    painter.fillRect(rect(), colors.surface);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_opacity);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(appColors().borderSoft);
+    painter.setBrush(colors.borderSoft);
     if (m_shape == Shape::circle)
         painter.drawEllipse(rect());
     else

@@ -7,7 +7,8 @@ class QVariantAnimation;
 namespace oravela {
 
 // A placeholder block of the loading skeletons: a rounded bar or a circle in the soft border colour whose
-// opacity pulses between 0.45 and 1 while it is shown.
+// opacity pulses between 0.45 and 1 while it is shown. It sits on a card's surface and paints that colour
+// around its shape.
 class PageShimmer : public QWidget
 {
     Q_OBJECT
