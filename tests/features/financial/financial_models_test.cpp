@@ -333,6 +333,33 @@ TEST(ScheduleRows, DueDaysAndDueInstantsSortByTheMomentTheyName)
         QStringList({ "none", "bad", "late", "day11", "noon", "day10", "old" }));
 }
 
+TEST(ScheduleRows, EqualDueMomentsKeepTheirOrderWhateverElseTheColumnHolds)
+{
+    // A day and the instant of its UTC midnight are one moment; absent and null due dates are alike. An
+    // unreadable due date among them changes how the column is read, not the order of the others.
+    const QString readable = R"({"id": "a", "due_date": "2026-12-10"}, {"id": "b"},
+        {"id": "c", "due_date": "2026-12-10T00:00:00Z"}, {"id": "d", "due_date": "2026-12-09"},
+        {"id": "e", "due_date": null})";
+    const struct
+    {
+        QString extra;
+        QStringList ascending;
+        QStringList descending;
+    } cases[] = {
+        { "", { "d", "a", "c", "b", "e" }, { "b", "e", "a", "c", "d" } },
+        { R"(, {"id": "x", "due_date": "sem data"})", { "d", "a", "c", "x", "b", "e" },
+            { "b", "e", "x", "a", "c", "d" } },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.extra.toStdString());
+        const JsonList entries = modelsEntries(QStringLiteral("[%1%2]").arg(readable, row.extra).toUtf8().constData());
+        EXPECT_EQ(modelsIds(visibleScheduleRows(entries, {}, { ScheduleSortKey::dueDate, true }, modelsToday)),
+            row.ascending);
+        EXPECT_EQ(modelsIds(visibleScheduleRows(entries, {}, { ScheduleSortKey::dueDate, false }, modelsToday)),
+            row.descending);
+    }
+}
+
 TEST(ScheduleRows, SelectionTicksOnlyOpenRowsAndLeavesHiddenOnesAlone)
 {
     const JsonList visible = modelsEntries(R"([{"id": "a"}, {"id": "b", "status": "partial"}, {"id": "c",

@@ -55,15 +55,23 @@ bool scheduleRowKept(const ScheduleEntryKeys& keys, const ScheduleFilters& filte
 constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
 constexpr qint64 scheduleMsecsPerDay = 86'400'000;
 
-// A due day as a number the shared sort key compares at once (milliseconds of its UTC midnight, or of the
-// instant): handed a text or a date it would first try to read it as a number. A bare "yyyy-MM-dd" is read
-// by hand; what reads as neither is left to the shared key.
-QVariant scheduleDueSortValue(const QJsonValue& value)
+// A due day as milliseconds of its UTC midnight, or of the instant: the number the shared sort key would take
+// for it. A bare "yyyy-MM-dd" is read by hand. None when it reads as neither.
+std::optional<double> scheduleDueMsecs(const QJsonValue& value)
 {
     if (const std::optional<QDate> day = value.isString() ? plainIsoDay(value.toString()) : std::nullopt)
         return double((day->toJulianDay() - scheduleEpochJulianDay) * scheduleMsecsPerDay);
     if (const std::optional<QDateTime> instant = parseServiceInstant(value))
         return double(instant->toMSecsSinceEpoch());
+    return std::nullopt;
+}
+
+// Handed a text or a date, the shared sort key would first try to read it as a number: a due day goes in as
+// its number; what reads as neither is left to the shared key.
+QVariant scheduleDueSortValue(const QJsonValue& value)
+{
+    if (const std::optional<double> msecs = scheduleDueMsecs(value))
+        return *msecs;
     return value.toVariant();
 }
 
@@ -88,6 +96,52 @@ QVariant scheduleSortValue(const QJsonObject& entry, ScheduleSortKey key, QDate 
     return scheduleDueSortValue(entry.value(u"due_date"));
 }
 
+// Each row's sort value is read once and the sort moves positions, not the values: a key holding a text or
+// a date is dear to move. The comparison is the shared table order.
+void sortByTableOrder(const JsonList& entries, std::vector<qsizetype>& indexes, const ScheduleSort& sort, QDate today)
+{
+    std::vector<TableSortKey> values;
+    values.reserve(indexes.size());
+    for (const qsizetype index : indexes)
+        values.emplace_back(scheduleSortValue(entries.at(index), sort.key, today));
+    std::vector<std::size_t> order(indexes.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&values, &sort](std::size_t a, std::size_t b) {
+        const int sign = values[a].compare(values[b]);
+        return sort.ascending ? sign < 0 : sign > 0;
+    });
+    std::vector<qsizetype> sorted;
+    sorted.reserve(indexes.size());
+    for (const std::size_t position : order)
+        sorted.push_back(indexes[position]);
+    indexes = std::move(sorted);
+}
+
+// Due dates are days or instants nearly always: they sort as plain numbers, in the table order (absent
+// last when ascending, first when descending). False, leaving `indexes` as they were, when a row's due
+// date reads as neither.
+bool sortedByDueMsecs(const JsonList& entries, std::vector<qsizetype>& indexes, bool ascending)
+{
+    std::vector<std::pair<std::optional<double>, qsizetype>> keyed;
+    keyed.reserve(indexes.size());
+    for (const qsizetype index : indexes) {
+        const QJsonValue due = entries.at(index).value(u"due_date");
+        const bool absent = due.isUndefined() || due.isNull();
+        const std::optional<double> msecs = absent ? std::nullopt : scheduleDueMsecs(due);
+        if (!absent && !msecs)
+            return false;
+        keyed.emplace_back(msecs, index);
+    }
+    // Absent is the greatest value, so descending order is the exact reverse comparison.
+    const auto before
+        = [](const std::optional<double>& a, const std::optional<double>& b) { return a && (!b || *a < *b); };
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending, &before](const auto& a, const auto& b) {
+        return ascending ? before(a.first, b.first) : before(b.first, a.first);
+    });
+    for (std::size_t position = 0; position < keyed.size(); ++position)
+        indexes[position] = keyed[position].second;
+    return true;
+}
 } // namespace
 
 bool ScheduleFilters::any() const { return !search.isEmpty() || activeChoices() > 0; }
@@ -144,21 +198,14 @@ std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std
 {
     const bool filtered = filters.any();
     const QString search = filters.search.toLower();
-    // Each row's sort value is read once; the comparison itself is the shared table order.
-    std::vector<std::pair<TableSortKey, qsizetype>> keyed;
-    keyed.reserve(std::size_t(entries.size()));
+    std::vector<qsizetype> indexes;
+    indexes.reserve(std::size_t(entries.size()));
     for (qsizetype index = 0; index < entries.size(); ++index) {
         if (!filtered || scheduleRowKept(keys.at(std::size_t(index)), filters, search, today))
-            keyed.emplace_back(TableSortKey(scheduleSortValue(entries.at(index), sort.key, today)), index);
+            indexes.push_back(index);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [&sort](const auto& a, const auto& b) {
-        const int order = a.first.compare(b.first);
-        return sort.ascending ? order < 0 : order > 0;
-    });
-    std::vector<qsizetype> indexes;
-    indexes.reserve(keyed.size());
-    for (const auto& [key, index] : keyed)
-        indexes.push_back(index);
+    if (sort.key != ScheduleSortKey::dueDate || !sortedByDueMsecs(entries, indexes, sort.ascending))
+        sortByTableOrder(entries, indexes, sort, today);
     return indexes;
 }
 
