@@ -31,12 +31,6 @@ endif()
 find_program(ORAVELA_LLD ld.lld)
 if(ORAVELA_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_link_options(-fuse-ld=lld)
-    # The sanitizers' check sites hold some 20 million pointers in app.so, each a relocation of 24 bytes that
-    # every link writes and every test program's start reads. Packed, they take a few megabytes. The loader of
-    # glibc 2.36 and later reads the packed form; sanitizer builds never leave this machine, so only they use it.
-    if(ORAVELA_SANITIZE)
-        add_link_options(-Wl,--pack-dyn-relocs=relr)
-    endif()
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/CompilerCache.cmake)
