@@ -47,41 +47,50 @@ std::optional<QDateTime> plainUtcInstant(const QString& text)
     return QDateTime(*day, time, Qt::UTC);
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+constexpr qint64 epochJulianDay = 2'440'588;
 
-int daysInMonth(int year, int month)
+// Seconds east of UTC of "", "Z", "±HH:MM" or "±HHMM"; none for any other zone, left to the full reader.
+std::optional<int> instantZoneSeconds(QStringView zone)
 {
-    static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+    if (zone.isEmpty() || zone == u"Z")
+        return 0;
+    const bool colon = zone.size() == 6;
+    if ((!colon && zone.size() != 5) || (zone[0] != u'+' && zone[0] != u'-') || (colon && zone[3] != u':'))
+        return std::nullopt;
+    const int hours = plainDigitsValue(zone, 1, 2);
+    const int minutes = plainDigitsValue(zone, colon ? 4 : 3, 2);
+    if (hours < 0 || hours > 12 || minutes < 0 || minutes > 59)
+        return std::nullopt;
+    const int seconds = hours * 3600 + minutes * 60;
+    return zone[0] == u'-' ? -seconds : seconds;
 }
 
-// Days from 1970-01-01 to a day of the proleptic Gregorian calendar (Howard Hinnant's days_from_civil).
-qint64 daysSinceEpoch(int year, int month, int day)
+// "yyyy-MM-ddTHH:mm:ss", then ".zzz" and the zone; none for any other shape, even one the full reader takes.
+std::optional<qint64> handReadInstant(QStringView text)
 {
-    const int shifted = month <= 2 ? year - 1 : year;
-    const int era = (shifted >= 0 ? shifted : shifted - 399) / 400;
-    const int yearOfEra = shifted - era * 400;
-    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return qint64(era) * 146097 + dayOfEra - 719468;
-}
-
-// plainUtcInstant's shape as milliseconds, without building the date and time; year 0 is left to Qt.
-std::optional<qint64> plainUtcMsecs(QStringView text)
-{
-    if (text.size() != 20 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
-        || text[16] != u':' || text[19] != u'Z')
+    if (text.size() < 19 || text[4] != u'-' || text[7] != u'-' || (text[10] != u'T' && text[10] != u' ')
+        || text[13] != u':' || text[16] != u':')
         return std::nullopt;
     const int year = plainDigitsValue(text, 0, 4);
-    const int month = plainDigitsValue(text, 5, 2);
-    const int day = plainDigitsValue(text, 8, 2);
     const int hour = plainDigitsValue(text, 11, 2);
     const int minute = plainDigitsValue(text, 14, 2);
     const int second = plainDigitsValue(text, 17, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour < 0 || hour > 23
-        || minute < 0 || minute > 59 || second < 0 || second > 59)
+    const QDate day(year, plainDigitsValue(text, 5, 2), plainDigitsValue(text, 8, 2));
+    if (year < 1 || !day.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return std::nullopt;
-    return (daysSinceEpoch(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) * 1000;
+    qsizetype zoneAt = 19;
+    int millis = 0;
+    if (text.size() > zoneAt && text[zoneAt] == u'.') {
+        millis = text.size() >= zoneAt + 4 ? plainDigitsValue(text, zoneAt + 1, 3) : -1;
+        if (millis < 0)
+            return std::nullopt;
+        zoneAt += 4;
+    }
+    const std::optional<int> zone = instantZoneSeconds(text.sliced(zoneAt));
+    if (!zone)
+        return std::nullopt;
+    const qint64 seconds = (day.toJulianDay() - epochJulianDay) * 86'400 + hour * 3600 + minute * 60 + second;
+    return (seconds - *zone) * 1000 + millis;
 }
 
 using ClinicReading = std::function<QDateTime(const QDateTime&)>;
@@ -121,10 +130,11 @@ std::optional<QDateTime> parseServiceInstant(const QJsonValue& value)
 
 std::optional<qint64> parseServiceInstantMsecs(const QJsonValue& value)
 {
-    if (value.isString()) {
-        if (const std::optional<qint64> plain = plainUtcMsecs(value.toString()))
-            return plain;
-    }
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    if (const std::optional<qint64> read = handReadInstant(QStringView(text).trimmed()))
+        return read;
     const std::optional<QDateTime> instant = parseServiceInstant(value);
     return instant ? std::optional(instant->toMSecsSinceEpoch()) : std::nullopt;
 }
