@@ -126,7 +126,7 @@ qint64 marketingResponsesFirstFullFrame(const JsonList& responses)
         },
         [](QWidget* page) -> QWidget* {
             auto* dialog = page->window()->findChild<FormResponsesDialog*>();
-            if (dialog && dialog->isVisible() && dialog->list()->model()->rowCount() >= marketingBenchRows)
+            if (dialog && dialog->isVisible() && dialog->list()->responseCount() >= marketingBenchRows)
                 return dialog->list()->view()->viewport();
             return nullptr;
         });

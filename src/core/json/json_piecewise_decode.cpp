@@ -77,20 +77,29 @@ public:
         return scanOn(at);
     }
 
-    // Reads up to `stop`; true when `stop` is a comma between the records of a list given as a value of
-    // the answer's object. That list (its opening and key) and the keys before it are in `current()`
-    // and `keys()`.
-    bool scanUntil(qsizetype stop)
+    enum class Stop { seam, elsewhere, broken };
+
+    // Reads on up to `stop` (from where the last call stopped): a seam when `stop` is a comma between the
+    // records of a list given as a value of the answer's object; that list (its opening and key) and the
+    // keys before it are then in `current()` and `keys()`. Broken where the text breaks or the object ends.
+    Stop scanUntil(qsizetype stop)
     {
-        qsizetype at = skipSpaces(0);
-        if (at >= m_size || m_data[at] != '{')
-            return false;
-        for (; at < stop; ++at) {
-            if (!step(at) || m_depth == 0)
-                return false;
+        if (m_at < 0) {
+            m_at = skipSpaces(0);
+            if (m_at >= m_size || m_data[m_at] != '{')
+                return Stop::broken;
         }
-        return at == stop && m_data[at] == ',' && m_depth == 2 && m_current.open >= 0;
+        for (; m_at < stop; ++m_at) {
+            if (!step(m_at) || m_depth == 0)
+                return Stop::broken;
+        }
+        if (m_at == stop && m_data[m_at] == ',' && m_depth == 2 && m_current.open >= 0)
+            return Stop::seam;
+        return Stop::elsewhere;
     }
+
+    // Where the scan stopped: a later stop must lie beyond it.
+    qsizetype position() const { return m_at; }
 
     // Reads on from `from`, taken to be where a record of such a list starts, to the end: the answer has
     // that list's closing as `longest.close` and the object's keys after it.
@@ -175,6 +184,7 @@ private:
     const char* m_data;
     qsizetype m_size;
     int m_depth = 0;
+    qsizetype m_at = -1;
     bool m_firstListOnly = false;
     QByteArrayView m_lastString;
     TopLevelList m_current;
@@ -267,9 +277,29 @@ std::optional<QJsonDocument> readInPieces(const QByteArray& body, const TopLevel
     return withRecords(body, scan.longest, *key, read);
 }
 
-// The next comma from `from` with a closing brace before it and an opening one after it, spaces aside:
-// where two records of a list of objects meet, unless it sits inside a string or deeper down.
-qsizetype recordSeamFrom(const QByteArray& body, qsizetype from)
+// The text from the opening brace after `comma` to the end of the record's first key (spaces kept), or
+// nothing when no key opens the record there.
+QByteArrayView recordLead(const QByteArray& body, qsizetype comma)
+{
+    const char* data = body.constData();
+    const qsizetype size = body.size();
+    qsizetype at = comma + 1;
+    while (at < size && isJsonSpace(data[at]))
+        ++at;
+    if (at >= size || data[at] != '{')
+        return {};
+    const qsizetype open = at++;
+    while (at < size && isJsonSpace(data[at]))
+        ++at;
+    const qsizetype end = at < size && data[at] == '"' ? closingQuote(data, size, at) : -1;
+    return end < 0 ? QByteArrayView() : QByteArrayView(data + open, end - open + 1);
+}
+
+// The next comma from `from` with a closing brace before it and an opening one after it, spaces aside,
+// opening a record that starts as `lead` does (any, when empty): where two records of a list of objects
+// meet, unless it sits inside a string or deeper down. Records of one list mostly start with the same key,
+// which the objects nested in them mostly do not.
+qsizetype recordSeamFrom(const QByteArray& body, qsizetype from, QByteArrayView lead)
 {
     const char* data = body.constData();
     const qsizetype size = body.size();
@@ -284,20 +314,21 @@ qsizetype recordSeamFrom(const QByteArray& body, qsizetype from)
         qsizetype after = comma + 1;
         while (after < size && isJsonSpace(data[after]))
             ++after;
-        if (before > 0 && after < size && data[before] == '}' && data[after] == '{')
+        if (before > 0 && after < size && data[before] == '}' && data[after] == '{'
+            && (lead.isEmpty() || recordLead(body, comma) == lead))
             return comma;
         from = comma + 1;
     }
     return -1;
 }
 
-// About `count` seams spread evenly over the body, in order.
-std::vector<qsizetype> guessedSeams(const QByteArray& body, int count)
+// About `count` seams spread evenly over the body, in order, after the first one.
+std::vector<qsizetype> guessedSeams(const QByteArray& body, int count, qsizetype first, QByteArrayView lead)
 {
-    std::vector<qsizetype> seams;
-    for (int piece = 1; piece < count; ++piece) {
+    std::vector<qsizetype> seams { first };
+    for (int piece = 2; piece < count; ++piece) {
         const qsizetype target = body.size() * piece / count;
-        const qsizetype seam = recordSeamFrom(body, seams.empty() ? target : std::max(target, seams.back() + 1));
+        const qsizetype seam = recordSeamFrom(body, std::max(target, seams.back() + 1), lead);
         if (seam < 0)
             break;
         seams.push_back(seam);
@@ -325,22 +356,29 @@ LastPiece readLastPiece(const QByteArray& body, qsizetype from)
 // that does not hold gives up, and the body is read the careful way.
 std::optional<QJsonDocument> readBetweenGuessedSeams(const QByteArray& body, int count)
 {
-    const std::vector<qsizetype> seams = guessedSeams(body, count);
-    if (seams.empty())
+    // The first seam is proved before any piece is read, so that a guess that fails costs only its scan; a
+    // few later candidates are tried on the same scan.
+    TopLevelScanner first(body);
+    qsizetype firstSeam = recordSeamFrom(body, body.size() / count, {});
+    TopLevelScanner::Stop stop = TopLevelScanner::Stop::elsewhere;
+    for (int tries = 0; firstSeam >= 0 && tries < 16; ++tries) {
+        stop = first.scanUntil(firstSeam);
+        if (stop != TopLevelScanner::Stop::elsewhere)
+            break;
+        firstSeam = recordSeamFrom(body, std::max(firstSeam, first.position()) + 1, {});
+    }
+    if (firstSeam < 0 || stop != TopLevelScanner::Stop::seam)
         return std::nullopt;
+    const std::vector<qsizetype> seams = guessedSeams(body, count, firstSeam, recordLead(body, firstSeam));
     std::vector<std::future<std::optional<QJsonArray>>> reading;
     for (std::size_t i = 1; i < seams.size(); ++i)
         reading.push_back(std::async(std::launch::async, readList, listText(body, seams[i - 1] + 1, seams[i])));
     std::future<LastPiece> lastReading = std::async(std::launch::async, readLastPiece, body, seams.back() + 1);
-    TopLevelScanner first(body);
-    const bool firstSeamHolds = first.scanUntil(seams.front());
-    std::vector<std::optional<QJsonArray>> read;
-    if (firstSeamHolds)
-        read.push_back(readList(listText(body, first.current().open + 1, seams.front())));
+    std::vector<std::optional<QJsonArray>> read { readList(listText(body, first.current().open + 1, seams.front())) };
     for (auto& future : reading)
         read.push_back(future.get());
     LastPiece last = lastReading.get();
-    if (!firstSeamHolds || !last.records)
+    if (!last.records)
         return std::nullopt;
     read.push_back(std::move(last.records));
     TopLevelScan whole;

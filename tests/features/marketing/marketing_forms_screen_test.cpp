@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -553,4 +554,13 @@ TEST_F(MarketingFormsTest, AListOfManyAnswersPlacesItsFirstRowsInItsFirstLayout)
     const QModelIndex top = list->view()->indexAt(QPoint(20, 20));
     ASSERT_TRUE(top.isValid());
     EXPECT_EQ(top.row(), 0);
+    // The rest are shown as the reader nears the end, in their order.
+    EXPECT_TRUE(waitUntil([list] { return list->model()->rowCount() > 0; }));
+    EXPECT_LT(list->model()->rowCount(), 240);
+    QScrollBar* bar = list->view()->verticalScrollBar();
+    EXPECT_TRUE(waitUntil([list, bar] {
+        bar->setValue(bar->maximum());
+        return list->model()->rowCount() == 240;
+    }));
+    EXPECT_EQ(list->model()->record(239).value(u"id").toString(), u"r239");
 }

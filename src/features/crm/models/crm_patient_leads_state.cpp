@@ -6,12 +6,29 @@
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
 
+#include <array>
+
 namespace oravela {
+
+namespace {
+
+constexpr std::array<const char16_t*, 2> crmRegistrationContactKeys { u"phone", u"email" };
+
+} // namespace
+
+bool crmRegistrationHasContacts(const QJsonObject& patient)
+{
+    for (const char16_t* key : crmRegistrationContactKeys) {
+        if (!readText(patient, key).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
 
 QString crmRegistrationContacts(const QJsonObject& patient)
 {
     QStringList parts;
-    for (const char16_t* key : { u"phone", u"email" }) {
+    for (const char16_t* key : crmRegistrationContactKeys) {
         const QString text = readText(patient, key).trimmed();
         if (!text.isEmpty())
             parts.append(text);

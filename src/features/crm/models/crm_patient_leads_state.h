@@ -11,6 +11,8 @@ namespace oravela {
 class ClinicClock;
 
 // A registration's line of contacts: its phone and e-mail joined by " · " (empty without both).
+// Whether the row has a contacts line, without joining it.
+bool crmRegistrationHasContacts(const QJsonObject& patient);
 QString crmRegistrationContacts(const QJsonObject& patient);
 // "Cadastrado em 16/12/2026", the day on the clinic's clock; empty when "created_at" is no instant.
 QString crmRegistrationDate(const QJsonObject& patient, const ClinicClock& clock);

@@ -4,6 +4,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -76,6 +77,13 @@ int CrmRegistrationRowDelegate::lineHeight(const QFont& font) const
     if (!m_line || m_line->first != font)
         m_line = std::pair { font, std::max(QFontMetrics(font).height(), badgePill::minimumSize(font).height()) };
     return m_line->second;
+}
+
+int CrmRegistrationRowDelegate::smallLineHeight(const QFont& font) const
+{
+    if (!m_smallLine || m_smallLine->first != font)
+        m_smallLine = std::pair { font, QFontMetrics(crmRegistrationSmall(font)).height() + crmRegistrationGap };
+    return m_smallLine->second;
 }
 
 CrmRegistrationRowDelegate::Parts CrmRegistrationRowDelegate::parts(const QRect& item, const QFont& font) const
@@ -195,12 +203,13 @@ void CrmRegistrationRowDelegate::paintButtons(
 
 QSize CrmRegistrationRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // Every row is measured before the list paints one: only whether its lines are there is worked out.
     const QJsonObject patient = crmRegistrationOf(index);
-    const int small = QFontMetrics(crmRegistrationSmall(option.font)).height() + crmRegistrationGap;
+    const int small = smallLineHeight(option.font);
     int text = lineHeight(option.font);
-    if (!crmRegistrationContacts(patient).isEmpty())
+    if (crmRegistrationHasContacts(patient))
         text += small;
-    if (!crmRegistrationDate(patient, m_clock).isEmpty())
+    if (serviceClinicDay(patient.value(u"created_at"), m_clock))
         text += small;
     return { 300, crmRegistrationPad + std::max(text, crmRegistrationAvatar) + crmRegistrationPad };
 }

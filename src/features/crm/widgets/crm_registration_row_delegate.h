@@ -61,6 +61,7 @@ private:
     CrmRegistrationPart partAt(const QModelIndex& index, QPoint position) const;
     void paintButtons(QPainter& painter, const Parts& at, std::optional<QPoint> hover, const QFont& font) const;
     int lineHeight(const QFont& font) const;
+    int smallLineHeight(const QFont& font) const;
 
     QAbstractItemView* m_view;
     const ClinicClock& m_clock;
@@ -68,6 +69,7 @@ private:
     CrmRegistrationRowLook m_look;
     bool m_partClick = false;
     mutable std::optional<std::pair<QFont, int>> m_line;
+    mutable std::optional<std::pair<QFont, int>> m_smallLine;
 };
 
 } // namespace oravela

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -77,13 +78,36 @@ QRect FormResponseDelegate::linkRect(const QModelIndex& index) const
 QSize FormResponseDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const QJsonObject response = responseAt(index);
+    const QString id = response.value(u"id").toVariant().toString();
+    if (m_heightsWidth != rowWidth()) {
+        m_heights.clear();
+        m_heightsWidth = rowWidth();
+    }
+    if (id.isEmpty())
+        return { 0, measuredHeight(response) };
+    auto known = m_heights.constFind(id);
+    if (known == m_heights.cend())
+        known = m_heights.insert(id, measuredHeight(response));
+    return { 0, *known };
+}
+
+int FormResponseDelegate::measuredHeight(const QJsonObject& response) const
+{
     const QRect link = linkRectIn(QRect(0, 0, rowWidth(), 0), response);
     const QFontMetrics body(pixelFont(m_view->font(), 13));
     const int textWidth = rowWidth() - 2 * responsePadding;
     int height = link.bottom() + 1 + 4;
     for (const QString& line : formResponseLines(response))
         height += body.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, line).height() + responseLineGap;
-    return { 0, height + responsePadding };
+    return height + responsePadding;
+}
+
+void FormResponseDelegate::forgetHeights(const QString& responseId)
+{
+    if (responseId.isEmpty())
+        m_heights.clear();
+    else
+        m_heights.remove(responseId);
 }
 
 void FormResponseDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -176,6 +200,10 @@ FormResponseList::FormResponseList(QWidget* parent)
     connect(m_delegate, &FormResponseDelegate::linkClicked, this,
         [this](const QModelIndex& index) { Q_EMIT linkRequested(responseAt(index)); });
     m_view->installEventFilter(this);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &FormResponseList::showMoreNearEnd);
+    // A taller window shows more of the list: looked at once the new range is set.
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FormResponseList::showMoreNearEnd,
+        Qt::QueuedConnection);
 }
 
 bool FormResponseList::eventFilter(QObject* watched, QEvent* event)
@@ -191,7 +219,31 @@ bool FormResponseList::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FormResponseList::setResponses(JsonList responses) { m_model->setRecords(std::move(responses)); }
+namespace {
+
+constexpr qsizetype responsesAtOnce = 60;
+
+} // namespace
+
+void FormResponseList::setResponses(JsonList responses)
+{
+    m_responses = std::move(responses);
+    m_shown = std::min(m_responses.size(), responsesAtOnce);
+    m_delegate->forgetHeights();
+    m_model->setRecords(m_responses.first(m_shown));
+    QMetaObject::invokeMethod(this, &FormResponseList::showMoreNearEnd, Qt::QueuedConnection);
+}
+
+void FormResponseList::showMoreNearEnd()
+{
+    const QScrollBar* bar = m_view->verticalScrollBar();
+    while (m_shown < m_responses.size() && bar->value() >= bar->maximum() - 2 * m_view->viewport()->height()) {
+        const qsizetype count = std::min(responsesAtOnce, m_responses.size() - m_shown);
+        m_model->appendRecords(m_responses.sliced(m_shown, count));
+        m_shown += count;
+        m_view->doItemsLayout();
+    }
+}
 
 void FormResponseList::setPatient(const QString& responseId, const std::optional<QJsonObject>& patient)
 {
@@ -204,6 +256,7 @@ void FormResponseList::setPatient(const QString& responseId, const std::optional
     else
         response.remove(QStringLiteral("patient"));
     m_model->replaceRecord(response);
+    m_delegate->forgetHeights(responseId);
     m_view->doItemsLayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -27,6 +28,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
+    // Measures the answers again: all of them, or the one with this id.
+    void forgetHeights(const QString& responseId = {});
 
 Q_SIGNALS:
     void linkClicked(const QModelIndex& index);
@@ -34,8 +37,12 @@ Q_SIGNALS:
 private:
     int rowWidth() const;
     QRect linkRectIn(const QRect& row, const QJsonObject& response) const;
+    int measuredHeight(const QJsonObject& response) const;
 
     QListView* m_view;
+    // Heights by answer id at `m_heightsWidth`: the list lays out again each time more answers are shown.
+    mutable QHash<QString, int> m_heights;
+    mutable int m_heightsWidth = -1;
 };
 
 // The answers a form received, in the service's order, as one list view (no widget per answer).
@@ -49,7 +56,9 @@ public:
     void setResponses(JsonList responses);
     // Puts the patient the service returned (or none) on the answer with this id.
     void setPatient(const QString& responseId, const std::optional<QJsonObject>& patient);
+    // The model holds the answers shown so far; the list holds them all.
     JsonRecordModel* model() const { return m_model; }
+    qsizetype responseCount() const { return m_responses.size(); }
     QListView* view() const { return m_view; }
     QRect linkRect(int row) const;
 
@@ -60,9 +69,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showMoreNearEnd();
+
     JsonRecordModel* m_model;
     QListView* m_view;
     FormResponseDelegate* m_delegate;
+    // The answers given, of which the first `m_shown` are in the model: the rest follow as the reader nears
+    // the end, since a list lays out (and measures) every row it holds before it paints one.
+    JsonList m_responses;
+    qsizetype m_shown = 0;
 };
 
 // The texts of an answer's row.
