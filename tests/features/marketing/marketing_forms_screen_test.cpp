@@ -546,9 +546,12 @@ TEST_F(MarketingFormsTest, AListOfManyAnswersPlacesItsFirstRowsInItsFirstLayout)
             { "respondent_name", QStringLiteral("Paciente %1").arg(i) },
             { "answers", QJsonArray { QJsonObject { { "label", "Nome completo" }, { "value", "Paciente" } } } } });
     }
+    window().show();
     auto* list = new FormResponseList(&window());
     list->resize(600, 400);
     list->setResponses(responses);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->model()->rowCount(), 60) << "a hidden list takes only its first answers";
     list->show();
     list->view()->doItemsLayout();
     const QModelIndex top = list->view()->indexAt(QPoint(20, 20));

@@ -208,6 +208,8 @@ FormResponseList::FormResponseList(QWidget* parent)
 
 bool FormResponseList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, &FormResponseList::showMoreNearEnd, Qt::QueuedConnection);
     // Enter on the answer the keyboard reached does what its record button does.
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -236,6 +238,9 @@ void FormResponseList::setResponses(JsonList responses)
 
 void FormResponseList::showMoreNearEnd()
 {
+    // A hidden list has no height to fill yet: it would take every answer at once. It looks again when shown.
+    if (!m_view->isVisible())
+        return;
     const QScrollBar* bar = m_view->verticalScrollBar();
     while (m_shown < m_responses.size() && bar->value() >= bar->maximum() - 2 * m_view->viewport()->height()) {
         const qsizetype count = std::min(responsesAtOnce, m_responses.size() - m_shown);
