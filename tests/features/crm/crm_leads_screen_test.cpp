@@ -240,3 +240,59 @@ TEST_F(CrmLeadsTest, RowsShowTheirLeadsAndFitTheSmallWindows)
         << "compact rows keep only their menu";
     grabToPng(&window(), QStringLiteral("crm_leads_560"));
 }
+
+TEST_F(CrmLeadsTest, EachLineOfALeadMakesItsRowTallerAndCompactRowsJoinTheContacts)
+{
+    const QJsonObject person { { "id", "p1" }, { "name", "Pessoa" }, { "email", "p@exemplo.com.br" } };
+    const QList<std::pair<const char*, QJsonObject>> leads {
+        { "Dois contatos", { { "email", "b@exemplo.com.br" }, { "phone", "5511912341234" } } },
+        { "Só nome", { { "name", "Só nome" } } },
+        { "Nome em branco", { { "email", "   " }, { "phone", "" }, { "source", " " } } },
+        { "Com e-mail", { { "email", "a@exemplo.com.br" } } },
+        { "Com origem", { { "source", "site" } } },
+        { "Com responsável", { { "assigned_user", person } } },
+        { "Com etiqueta", { { "tags", QJsonArray { QJsonObject { { "id", "t1" }, { "name", "Quente" } } } } } },
+        { "Com conversa", { { "conversation", QJsonObject { { "id", "c1" }, { "last_message", "Oi" } } } } },
+    };
+    QJsonArray answer;
+    for (const auto& [name, fields] : leads) {
+        QJsonObject lead = fields;
+        lead.insert("id", QString::fromUtf8(name));
+        lead.insert("name", QString::fromUtf8(name));
+        answer.append(lead);
+    }
+    service().replace("GET", "/v1/crm/leads", FakeAnswer::json(QJsonObject { { "leads", answer } }));
+    CrmLeadsScreen* screen = open();
+    QListView* list = screen->list();
+    const auto heightOf
+        = [list](const char* name) { return list->visualRect(listedItem(list, QString::fromUtf8(name))).height(); };
+    // Each row starts where the one above ends: the list was laid out with the heights it shows.
+    const auto rowsTile = [list] {
+        for (int row = 1; row < list->model()->rowCount(); ++row) {
+            if (list->visualRect(list->model()->index(row, 0)).top()
+                != list->visualRect(list->model()->index(row - 1, 0)).bottom() + 1)
+                return false;
+        }
+        return true;
+    };
+    const int bare = heightOf("Só nome");
+    EXPECT_EQ(heightOf("Nome em branco"), bare) << "blank texts add no line";
+    for (const char* name : { "Com e-mail", "Com origem", "Com responsável", "Com etiqueta", "Com conversa" })
+        EXPECT_GT(heightOf(name), bare) << name;
+    const int oneContact = heightOf("Com e-mail");
+    const int twoContacts = heightOf("Dois contatos");
+    EXPECT_GT(twoContacts, oneContact);
+    EXPECT_TRUE(rowsTile());
+
+    resizeWindow(560, 700);
+    settleLayouts();
+    EXPECT_EQ(heightOf("Dois contatos"), oneContact) << "compact rows put both contacts on one line";
+    EXPECT_TRUE(rowsTile());
+    ASSERT_TRUE(clickRowPart(screen, "Dois contatos", CrmRowPart::check));
+    EXPECT_EQ(heightOf("Dois contatos"), oneContact) << "a tick keeps the row's height";
+    resizeWindow(1366, 768);
+    settleLayouts();
+    EXPECT_EQ(heightOf("Dois contatos"), twoContacts);
+    EXPECT_EQ(heightOf("Só nome"), bare);
+    EXPECT_TRUE(rowsTile());
+}

@@ -375,8 +375,11 @@ void CrmLeadsScreen::refreshRows()
     look.masked = !crmUserMay(QStringLiteral("patients.view_sensitive_data"));
     look.busy = m_state->isBusy();
     look.isSelected = [state = m_state](const QString& id) { return state->isSelected(id); };
-    m_delegate->setLook(look);
-    m_model->refreshRows();
+    // Ticks and the busy state only repaint: laying thousands of rows out again is for a change of height.
+    if (m_delegate->setLook(look))
+        m_model->refreshRows();
+    else
+        m_list->viewport()->update();
 }
 
 void CrmLeadsScreen::openCrmMenu(AppIconButton* opener)

@@ -4,9 +4,25 @@
 
 #include <QAbstractListModel>
 
+#include <vector>
+
 namespace oravela {
 
-// The leads of the page as list rows: the name as the display text, the whole lead under LeadRole.
+// The lines a lead row holds besides its title: what its height depends on.
+struct CrmLeadRowLines
+{
+    bool email = false;
+    bool phone = false;
+    bool origin = false;
+    bool responsible = false;
+    bool tags = false;
+    bool conversation = false;
+};
+
+CrmLeadRowLines crmLeadRowLines(const QJsonObject& lead);
+
+// The leads of the page as list rows: the name as the display text, the whole lead under LeadRole. Each row's
+// lines are read once when the leads arrive, since the list asks every row's height on each layout.
 class CrmLeadListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -19,7 +35,8 @@ public:
     void setLeads(JsonList leads);
     const JsonList& leads() const { return m_leads; }
     const QJsonObject& lead(int row) const { return m_leads.at(row); }
-    // Repaints every row (the ticks or the busy state moved).
+    const CrmLeadRowLines& lines(int row) const { return m_lines.at(size_t(row)); }
+    // Tells the view every row changed, which lays them out again (their heights moved).
     void refreshRows();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -27,6 +44,7 @@ public:
 
 private:
     JsonList m_leads;
+    std::vector<CrmLeadRowLines> m_lines;
 };
 
 } // namespace oravela

@@ -17,7 +17,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
-#include <QJsonArray>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -105,7 +104,12 @@ CrmLeadRowDelegate::CrmLeadRowDelegate(QAbstractItemView* view, QObject* parent)
 {
 }
 
-void CrmLeadRowDelegate::setLook(CrmLeadRowLook look) { m_look = std::move(look); }
+bool CrmLeadRowDelegate::setLook(CrmLeadRowLook look)
+{
+    const bool heightsMove = look.compact != m_look.compact;
+    m_look = std::move(look);
+    return heightsMove;
+}
 
 QStringList CrmLeadRowDelegate::contactLines(const QJsonObject& lead) const
 {
@@ -174,7 +178,7 @@ CrmLeadRowDelegate::Layout CrmLeadRowDelegate::layout(
     return parts;
 }
 
-int CrmLeadRowDelegate::height(const QJsonObject& lead, const QFont& font) const
+int CrmLeadRowDelegate::height(const CrmLeadRowLines& lines, const QFont& font) const
 {
     // Every row asks on each layout of the list: the heights come from metrics measured once per font.
     if (!m_metrics || m_metrics->font != font) {
@@ -185,18 +189,16 @@ int CrmLeadRowDelegate::height(const QJsonObject& lead, const QFont& font) const
     const RowMetrics& metrics = *m_metrics;
     int height = metrics.line;
     const auto add = [&height](int line) { height += crmRowGap + line; };
-    const bool email = !readText(lead, u"email").trimmed().isEmpty();
-    const bool phone = !readText(lead, u"phone").trimmed().isEmpty();
-    const int contacts = m_look.compact ? (email || phone ? 1 : 0) : int(email) + int(phone);
+    const int contacts = m_look.compact ? (lines.email || lines.phone ? 1 : 0) : int(lines.email) + int(lines.phone);
     for (int i = 0; i < contacts; ++i)
         add(metrics.small);
-    if (!readText(lead, u"source").trimmed().isEmpty())
+    if (lines.origin)
         add(metrics.small);
-    if (lead.value(u"assigned_user").isObject())
+    if (lines.responsible)
         add(crmRowAvatar);
-    if (!lead.value(u"tags").toArray().isEmpty())
+    if (lines.tags)
         add(metrics.pill);
-    if (lead.value(u"conversation").isObject())
+    if (lines.conversation)
         add(metrics.conversation);
     // The buttons stand centred on the title line and may reach below it.
     return crmRowPad + std::max(height, (metrics.line + crmRowButton) / 2) + crmRowPad;
@@ -388,7 +390,10 @@ void CrmLeadRowDelegate::paintButtons(QPainter& painter, const Layout& parts, st
 
 QSize CrmLeadRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return { 300, height(index.data(CrmLeadListModel::LeadRole).toJsonObject(), option.font) };
+    // The model read each row's lines when the leads came.
+    if (const auto* leads = qobject_cast<const CrmLeadListModel*>(index.model()))
+        return { 300, height(leads->lines(index.row()), option.font) };
+    return { 300, height(crmLeadRowLines(index.data(CrmLeadListModel::LeadRole).toJsonObject()), option.font) };
 }
 
 bool CrmLeadRowDelegate::editorEvent(

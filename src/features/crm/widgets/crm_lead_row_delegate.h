@@ -12,6 +12,7 @@ class QAbstractItemView;
 namespace oravela {
 
 class ItemHoverTracker;
+struct CrmLeadRowLines;
 
 // The parts of a lead row a click can hit besides the row itself (which opens the editor).
 enum class CrmRowPart { none, check, edit, history, menu, conversation };
@@ -35,7 +36,8 @@ class CrmLeadRowDelegate : public QStyledItemDelegate
 public:
     CrmLeadRowDelegate(QAbstractItemView* view, QObject* parent = nullptr);
 
-    void setLook(CrmLeadRowLook look);
+    // True when the new look changes the rows' heights (the list must lay them out again).
+    bool setLook(CrmLeadRowLook look);
     // Where `part` of the row of `index` lies in the view's viewport; empty when the row has none.
     QRect partRect(const QModelIndex& index, CrmRowPart part) const;
     CrmRowPart partAt(const QModelIndex& index, QPoint position) const;
@@ -56,7 +58,7 @@ private:
     struct Layout;
     Layout layout(const QRect& item, const QJsonObject& lead, const QFont& font) const;
     QStringList contactLines(const QJsonObject& lead) const;
-    int height(const QJsonObject& lead, const QFont& font) const;
+    int height(const CrmLeadRowLines& lines, const QFont& font) const;
     void paintTitle(QPainter& painter, const Layout& parts, const QJsonObject& lead, const QFont& font) const;
     void paintDetails(QPainter& painter, const Layout& parts, const QJsonObject& lead, const QFont& font,
         std::optional<QPoint> hover) const;
