@@ -4,30 +4,11 @@
 
 namespace oravela {
 
-namespace {
-
-bool crmHasText(const QJsonObject& lead, QStringView key) { return !readText(lead, key).trimmed().isEmpty(); }
-
-} // namespace
-
-CrmLeadRowLines crmLeadRowLines(const QJsonObject& lead)
-{
-    return CrmLeadRowLines { .email = crmHasText(lead, u"email"),
-        .phone = crmHasText(lead, u"phone"),
-        .origin = crmHasText(lead, u"source"),
-        .responsible = lead.value(u"assigned_user").isObject(),
-        .tags = !lead.value(u"tags").toArray().isEmpty(),
-        .conversation = lead.value(u"conversation").isObject() };
-}
-
 void CrmLeadListModel::setLeads(JsonList leads)
 {
     beginResetModel();
     m_leads = std::move(leads);
-    m_lines.clear();
-    m_lines.reserve(size_t(m_leads.size()));
-    for (const QJsonObject& lead : std::as_const(m_leads))
-        m_lines.push_back(crmLeadRowLines(lead));
+    m_lines = crmLeadRowLinesOf(m_leads);
     endResetModel();
 }
 

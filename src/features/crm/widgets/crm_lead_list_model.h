@@ -1,25 +1,13 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/crm/models/crm_lead_row_lines.h"
 
 #include <QAbstractListModel>
 
 #include <vector>
 
 namespace oravela {
-
-// The lines a lead row holds besides its title: what its height depends on.
-struct CrmLeadRowLines
-{
-    bool email = false;
-    bool phone = false;
-    bool origin = false;
-    bool responsible = false;
-    bool tags = false;
-    bool conversation = false;
-};
-
-CrmLeadRowLines crmLeadRowLines(const QJsonObject& lead);
 
 // The leads of the page as list rows: the name as the display text, the whole lead under LeadRole. Each row's
 // lines are read once when the leads arrive, since the list asks every row's height on each layout.
