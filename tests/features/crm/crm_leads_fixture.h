@@ -14,6 +14,17 @@
 
 namespace oravela::tests {
 
+// Whether each row of `list` starts where the one above ends: the list was laid out with the heights it shows.
+inline bool rowsTile(const QListView* list)
+{
+    for (int row = 1; row < list->model()->rowCount(); ++row) {
+        if (list->visualRect(list->model()->index(row, 0)).top()
+            != list->visualRect(list->model()->index(row - 1, 0)).bottom() + 1)
+            return false;
+    }
+    return true;
+}
+
 // The leads page of the demo clinic at 1366×768, and what a user does on its rows.
 class CrmLeadsTest : public ScreenTest
 {

@@ -266,15 +266,6 @@ TEST_F(CrmLeadsTest, EachLineOfALeadMakesItsRowTallerAndCompactRowsJoinTheContac
     QListView* list = screen->list();
     const auto heightOf
         = [list](const char* name) { return list->visualRect(listedItem(list, QString::fromUtf8(name))).height(); };
-    // Each row starts where the one above ends: the list was laid out with the heights it shows.
-    const auto rowsTile = [list] {
-        for (int row = 1; row < list->model()->rowCount(); ++row) {
-            if (list->visualRect(list->model()->index(row, 0)).top()
-                != list->visualRect(list->model()->index(row - 1, 0)).bottom() + 1)
-                return false;
-        }
-        return true;
-    };
     const int bare = heightOf("Só nome");
     EXPECT_EQ(heightOf("Nome em branco"), bare) << "blank texts add no line";
     for (const char* name : { "Com e-mail", "Com origem", "Com responsável", "Com etiqueta", "Com conversa" })
@@ -282,17 +273,17 @@ TEST_F(CrmLeadsTest, EachLineOfALeadMakesItsRowTallerAndCompactRowsJoinTheContac
     const int oneContact = heightOf("Com e-mail");
     const int twoContacts = heightOf("Dois contatos");
     EXPECT_GT(twoContacts, oneContact);
-    EXPECT_TRUE(rowsTile());
+    EXPECT_TRUE(rowsTile(list));
 
     resizeWindow(560, 700);
     settleLayouts();
     EXPECT_EQ(heightOf("Dois contatos"), oneContact) << "compact rows put both contacts on one line";
-    EXPECT_TRUE(rowsTile());
+    EXPECT_TRUE(rowsTile(list));
     ASSERT_TRUE(clickRowPart(screen, "Dois contatos", CrmRowPart::check));
     EXPECT_EQ(heightOf("Dois contatos"), oneContact) << "a tick keeps the row's height";
     resizeWindow(1366, 768);
     settleLayouts();
     EXPECT_EQ(heightOf("Dois contatos"), twoContacts);
     EXPECT_EQ(heightOf("Só nome"), bare);
-    EXPECT_TRUE(rowsTile());
+    EXPECT_TRUE(rowsTile(list));
 }

@@ -8,7 +8,9 @@
 #include "features/crm/models/crm_interactions.h"
 #include "features/crm/models/crm_lead_edit.h"
 #include "features/crm/models/crm_lead_menus.h"
+#include "features/crm/models/crm_lead_row_lines.h"
 #include "features/crm/models/crm_leads_query.h"
+#include "features/crm/models/crm_patient_leads_state.h"
 #include "features/crm/models/crm_value_range.h"
 
 #include <QJsonArray>
@@ -311,4 +313,31 @@ TEST(CrmFormat, QuoteSummariesNameTheStageAndTheAmount)
     EXPECT_EQ(crmQuoteSummary(QJsonObject { { "value_cents", 150000 } }), u"Em aberto · R$\u00A01.500,00");
     EXPECT_EQ(crmLeadRequiredFieldError(QStringLiteral("  ")), u"O nome do lead é obrigatório.");
     EXPECT_FALSE(crmLeadRequiredFieldError(QStringLiteral("Bia")));
+}
+
+TEST(CrmRowLinesTest, ThousandsOfRowsReadInPiecesKeepEachRowsOwnLines)
+{
+    // Rows differ next to every piece's edge, so a piece read into its neighbour's rows shows.
+    JsonList records;
+    for (int i = 0; i < 3001; ++i) {
+        QJsonObject record { { "id", i } };
+        if (i % 3 == 0)
+            record.insert("email", QStringLiteral("r%1@exemplo.com.br").arg(i));
+        if (i % 2 == 0)
+            record.insert("created_at", "2026-12-01T12:00:00Z");
+        if (i % 5 == 0)
+            record.insert("tags", QJsonArray { QJsonObject { { "id", "t1" } } });
+        records.append(record);
+    }
+    const std::vector<CrmLeadRowLines> leads = crmLeadRowLinesOf(records);
+    const std::vector<CrmRegistrationRowLines> registrations = crmRegistrationRowLinesOf(records);
+    ASSERT_EQ(leads.size(), size_t(records.size()));
+    ASSERT_EQ(registrations.size(), size_t(records.size()));
+    for (int i = 0; i < records.size(); ++i) {
+        ASSERT_EQ(leads[size_t(i)].email, i % 3 == 0) << i;
+        ASSERT_EQ(leads[size_t(i)].tags, i % 5 == 0) << i;
+        ASSERT_EQ(registrations[size_t(i)].contacts, i % 3 == 0) << i;
+        ASSERT_EQ(registrations[size_t(i)].date, i % 2 == 0) << i;
+    }
+    EXPECT_TRUE(crmLeadRowLinesOf({}).empty());
 }

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -190,6 +191,48 @@ TEST_F(CrmRegistrationsTest, TheLeadRecordsAreListedNewestFirstWithTheirDay)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), QStringLiteral("crm_registrations_1024"));
+}
+
+TEST_F(CrmRegistrationsTest, ARowHasALineForItsContactsAndOneForAReadableDay)
+{
+    struct Case
+    {
+        const char* name;
+        const char* phone;
+        const char* email;
+        const char* createdAt;
+        int lines;
+    };
+    const QList<Case> cases {
+        { "Nada", "  ", "", "ontem", 0 },
+        { "Contato", "(11) 98137-1211", "", nullptr, 1 },
+        { "Dia sem hora", "", "", "2026-12-01", 1 },
+        { "Instante com fuso", "", "", "2026-12-01T09:00:00-03:00", 1 },
+        { "Contato e instante", "", "c@exemplo.com.br", "2026-12-01T12:00:00Z", 2 },
+        { "Contato e dia", "(11) 98137-1211", "", "2026-12-01", 2 },
+        { "Contato e texto", "(11) 98137-1211", "", "amanhã", 1 },
+    };
+    QJsonArray patients;
+    for (const Case& c : cases) {
+        QJsonObject patient { { "id", QString::fromUtf8(c.name) }, { "full_name", QString::fromUtf8(c.name) },
+            { "phone", QString::fromUtf8(c.phone) }, { "email", c.email }, { "status", "Lead" } };
+        if (c.createdAt)
+            patient.insert("created_at", QString::fromUtf8(c.createdAt));
+        patients.append(patient);
+    }
+    service().replace("GET", "/v1/patients",
+        FakeAnswer::json(QJsonObject { { "patients", patients }, { "total", patients.size() } }));
+    CrmPatientLeadsScreen* screen = open();
+    QListView* list = screen->list();
+    QMap<int, int> heightOfLines;
+    for (const Case& c : cases) {
+        const int height = list->visualRect(listedItem(list, QString::fromUtf8(c.name))).height();
+        EXPECT_EQ(heightOfLines.value(c.lines, height), height) << c.name;
+        heightOfLines.insert(c.lines, height);
+    }
+    EXPECT_GT(heightOfLines.value(2), heightOfLines.value(1));
+    EXPECT_GE(heightOfLines.value(1), heightOfLines.value(0));
+    EXPECT_TRUE(rowsTile(list));
 }
 
 namespace {

@@ -1,22 +1,12 @@
 #include "features/crm/models/crm_lead_row_lines.h"
 
-#include <algorithm>
-#include <future>
+#include "features/crm/models/crm_rows_in_pieces.h"
 
 namespace oravela {
 
 namespace {
 
-constexpr qsizetype crmLinesPerPiece = 1000;
-constexpr qsizetype crmMostLinePieces = 4;
-
 bool crmHasText(const QJsonObject& lead, QStringView key) { return !readText(lead, key).trimmed().isEmpty(); }
-
-void crmReadLines(const JsonList& leads, std::vector<CrmLeadRowLines>& lines, qsizetype from, qsizetype to)
-{
-    for (qsizetype i = from; i < to; ++i)
-        lines[size_t(i)] = crmLeadRowLines(leads.at(i));
-}
 
 } // namespace
 
@@ -32,19 +22,7 @@ CrmLeadRowLines crmLeadRowLines(const QJsonObject& lead)
 
 std::vector<CrmLeadRowLines> crmLeadRowLinesOf(const JsonList& leads)
 {
-    std::vector<CrmLeadRowLines> lines(size_t(leads.size()));
-    const qsizetype pieces = std::clamp(leads.size() / crmLinesPerPiece, qsizetype(1), crmMostLinePieces);
-    const qsizetype step = (leads.size() + pieces - 1) / pieces;
-    // Each lead costs a handful of lookups, and the list shows nothing before every height is known: the
-    // pieces after the first are read on threads of their own, each into its own rows.
-    std::vector<std::future<void>> others;
-    for (qsizetype from = step; from < leads.size(); from += step)
-        others.push_back(std::async(std::launch::async, crmReadLines, std::cref(leads), std::ref(lines), from,
-            std::min(leads.size(), from + step)));
-    crmReadLines(leads, lines, 0, std::min(leads.size(), step));
-    for (std::future<void>& piece : others)
-        piece.get();
-    return lines;
+    return crmReadRowsInPieces<CrmLeadRowLines>(leads, crmLeadRowLines);
 }
 
 } // namespace oravela

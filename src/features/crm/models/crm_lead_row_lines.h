@@ -18,7 +18,7 @@ struct CrmLeadRowLines
 };
 
 CrmLeadRowLines crmLeadRowLines(const QJsonObject& lead);
-// Every lead's lines, in order; thousands are read on a few threads.
+// Every lead's lines, in order (thousands are read on a few threads).
 std::vector<CrmLeadRowLines> crmLeadRowLinesOf(const JsonList& leads);
 
 } // namespace oravela

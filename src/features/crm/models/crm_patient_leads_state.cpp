@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
+#include "features/crm/models/crm_rows_in_pieces.h"
 
 #include <array>
 
@@ -40,6 +41,22 @@ QString crmRegistrationDate(const QJsonObject& patient, const ClinicClock& clock
 {
     const std::optional<QDate> day = serviceClinicDay(patient.value(u"created_at"), clock);
     return day ? QStringLiteral("Cadastrado em ") + day->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool crmRegistrationHasDate(const QJsonObject& patient)
+{
+    const QJsonValue created = patient.value(u"created_at");
+    return parseServiceInstant(created) || parseServiceDate(created);
+}
+
+CrmRegistrationRowLines crmRegistrationRowLines(const QJsonObject& patient)
+{
+    return { .contacts = crmRegistrationHasContacts(patient), .date = crmRegistrationHasDate(patient) };
+}
+
+std::vector<CrmRegistrationRowLines> crmRegistrationRowLinesOf(const JsonList& patients)
+{
+    return crmReadRowsInPieces<CrmRegistrationRowLines>(patients, crmRegistrationRowLines);
 }
 
 CrmPatientLeadsState::CrmPatientLeadsState(QObject* parent)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace oravela {
 
 class ClinicClock;
@@ -16,6 +18,18 @@ bool crmRegistrationHasContacts(const QJsonObject& patient);
 QString crmRegistrationContacts(const QJsonObject& patient);
 // "Cadastrado em 16/12/2026", the day on the clinic's clock; empty when "created_at" is no instant.
 QString crmRegistrationDate(const QJsonObject& patient, const ClinicClock& clock);
+// Whether that line is there, without the clock: a zone moves the day, never whether there is one.
+bool crmRegistrationHasDate(const QJsonObject& patient);
+
+// The lines under a registration's name: what its row's height depends on.
+struct CrmRegistrationRowLines
+{
+    bool contacts = false;
+    bool date = false;
+};
+
+CrmRegistrationRowLines crmRegistrationRowLines(const QJsonObject& patient);
+std::vector<CrmRegistrationRowLines> crmRegistrationRowLinesOf(const JsonList& patients);
 
 // What the open registrations page knows, without widgets: the patients marked "Lead" of the newest load
 // (an older answer is dropped) and the search applied to it.

@@ -77,8 +77,10 @@ CrmPatientLeadsScreen::CrmPatientLeadsScreen(QWidget* parent)
     });
     connect(m_scaffold, &PageScaffold::retryRequested, m_state, &CrmPatientLeadsState::load);
     connect(m_state, &CrmPatientLeadsState::changed, this, &CrmPatientLeadsScreen::redraw);
-    connect(
-        m_state, &CrmPatientLeadsState::rowsReplaced, this, [this] { m_model->setRecords(m_state->patientList()); });
+    connect(m_state, &CrmPatientLeadsState::rowsReplaced, this, [this] {
+        m_delegate->setRowLines(crmRegistrationRowLinesOf(m_state->patientList()));
+        m_model->setRecords(m_state->patientList());
+    });
     connect(m_state, &CrmPatientLeadsState::loadEnded, this, &CrmPatientLeadsScreen::promoteEnded);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &CrmPatientLeadsScreen::redraw);
     new UnitScopeListener(this, [this] { m_state->load(); });

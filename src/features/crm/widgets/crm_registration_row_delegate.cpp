@@ -4,7 +4,6 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
-#include "core/time/service_instant.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -203,13 +202,15 @@ void CrmRegistrationRowDelegate::paintButtons(
 
 QSize CrmRegistrationRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    // Every row is measured before the list paints one: only whether its lines are there is worked out.
-    const QJsonObject patient = crmRegistrationOf(index);
+    // Every row is measured before the list paints one: only whether its lines are there counts.
+    const CrmRegistrationRowLines lines = size_t(index.row()) < m_lines.size()
+        ? m_lines[size_t(index.row())]
+        : crmRegistrationRowLines(crmRegistrationOf(index));
     const int small = smallLineHeight(option.font);
     int text = lineHeight(option.font);
-    if (crmRegistrationHasContacts(patient))
+    if (lines.contacts)
         text += small;
-    if (serviceClinicDay(patient.value(u"created_at"), m_clock))
+    if (lines.date)
         text += small;
     return { 300, crmRegistrationPad + std::max(text, crmRegistrationAvatar) + crmRegistrationPad };
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "features/crm/models/crm_patient_leads_state.h"
+
 #include <QFont>
 #include <QJsonObject>
 #include <QStyledItemDelegate>
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QAbstractItemView;
 
@@ -34,6 +37,9 @@ public:
     CrmRegistrationRowDelegate(QAbstractItemView* view, const ClinicClock& clock, QObject* parent = nullptr);
 
     void setLook(CrmRegistrationRowLook look) { m_look = look; }
+    // The lines of the rows the model is about to hold, read once: the list asks every row's height on each
+    // layout. A row past them is read when asked.
+    void setRowLines(std::vector<CrmRegistrationRowLines> lines) { m_lines = std::move(lines); }
     // Where `part` of the row of `index` lies in the view's viewport; empty when the row has none.
     QRect partRect(const QModelIndex& index, CrmRegistrationPart part) const;
     // Whether the click the view reports next was taken by a button of the row (asked once per click).
@@ -70,6 +76,7 @@ private:
     bool m_partClick = false;
     mutable std::optional<std::pair<QFont, int>> m_line;
     mutable std::optional<std::pair<QFont, int>> m_smallLine;
+    std::vector<CrmRegistrationRowLines> m_lines;
 };
 
 } // namespace oravela
