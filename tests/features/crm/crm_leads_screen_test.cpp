@@ -287,3 +287,20 @@ TEST_F(CrmLeadsTest, EachLineOfALeadMakesItsRowTallerAndCompactRowsJoinTheContac
     EXPECT_EQ(heightOf("Só nome"), bare);
     EXPECT_TRUE(rowsTile(list));
 }
+
+TEST_F(CrmLeadsTest, TheClearFiltersChipShowsWhileAFilterIsOnAndClearsIt)
+{
+    CrmLeadsScreen* screen = open();
+    const auto clearChip = [screen] { return findNamed<QWidget>(screen, "filterBarClearFilters"); };
+    EXPECT_FALSE(clearChip());
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_status"), "Ganho"));
+    ASSERT_TRUE(settled(screen, 2));
+    screen->findChild<FilterBar*>()->setExpanded(true);
+    settleLayouts();
+    ASSERT_TRUE(clearChip() && clearChip()->isVisible());
+    QTest::mouseClick(clearChip(), Qt::LeftButton);
+    ASSERT_TRUE(settled(screen, 3));
+    EXPECT_FALSE(leadRequests().back().query.hasQueryItem("status"));
+    EXPECT_FALSE(clearChip());
+    EXPECT_EQ(shownNames(screen).size(), 8);
+}

@@ -265,7 +265,10 @@ void CrmLeadsScreen::redraw()
     m_bulkSpinner->setVisible(m_state->isBusy());
     m_bulkMenu->setEnabled(!m_state->isBusy());
     m_bulkClear->setEnabled(!m_state->isBusy());
-    m_filterBar->setHasActiveFilters(m_state->query().hasActiveFilters());
+    // The bar builds its panel again on each call.
+    const bool filtered = m_state->query().hasActiveFilters();
+    if (std::exchange(m_shownActiveFilters, filtered) != filtered)
+        m_filterBar->setHasActiveFilters(filtered);
 }
 
 void CrmLeadsScreen::rebuildHeader()

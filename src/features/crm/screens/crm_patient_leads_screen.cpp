@@ -147,7 +147,10 @@ void CrmPatientLeadsScreen::refreshHeader()
                 { new CountBadge(int(count), QStringLiteral("cadastro"), QStringLiteral("cadastros"), BadgeTone::sage),
                     m_refresh });
     }
-    m_filterBar->setHasActiveFilters(!m_state->search().isEmpty());
+    // The bar builds its panel again on each call.
+    const bool searching = !m_state->search().isEmpty();
+    if (std::exchange(m_shownSearching, searching) != searching)
+        m_filterBar->setHasActiveFilters(searching);
 }
 
 void CrmPatientLeadsScreen::refreshEmptyState()
