@@ -106,8 +106,8 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const bool hovered = option.state & QStyle::State_MouseOver;
     if (hovered && memberTap(row) != MemberTap::none)
         painter->fillRect(item.adjusted(0, 0, 0, -1), colors.sage50);
-    painter->setPen(colors.borderSoft);
-    painter->drawLine(item.bottomLeft(), item.bottomRight());
+    // The separator as the fill an antialiased one-pixel line would leave, without stroking it.
+    painter->fillRect(QRectF(item.left() - 0.5, item.bottom() - 0.5, item.width(), 1.0), colors.borderSoft);
 
     const int left = item.left() + memberRowPadding;
     const int avatarTop = m_compact ? item.top() + 10 : item.center().y() - memberAvatarSize / 2;
@@ -158,15 +158,18 @@ int MemberRowDelegate::paintWideBadges(
     QPainter& painter, const QList<MemberBadge>& badges, int right, int centreY) const
 {
     const QFont base = painter.font();
+    QList<QSize> sizes;
     int width = 0;
-    for (const MemberBadge& badge : badges)
-        width += badgePill::size(base, badge.label).width() + memberBadgeGap;
+    for (const MemberBadge& badge : badges) {
+        sizes.append(badgePill::size(base, badge.label));
+        width += sizes.last().width() + memberBadgeGap;
+    }
     int x = right - width + memberBadgeGap;
     const int left = x;
-    for (const MemberBadge& badge : badges) {
-        const QSize size = badgePill::size(base, badge.label);
-        badgePill::paint(painter, QRect(QPoint(x, centreY - size.height() / 2), size), badge.label,
-            badgeColors(memberBadgeTone(badge.tone)), base);
+    for (qsizetype i = 0; i < badges.size(); ++i) {
+        const QSize size = sizes.at(i);
+        badgePill::paint(painter, QRect(QPoint(x, centreY - size.height() / 2), size), badges.at(i).label,
+            badgeColors(memberBadgeTone(badges.at(i).tone)), base);
         x += size.width() + memberBadgeGap;
     }
     return left;
