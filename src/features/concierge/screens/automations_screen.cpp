@@ -61,9 +61,12 @@ AutomationsScreen::AutomationsScreen(const QString& patientId, const QString& sc
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
     m_scaffold->setHeader(buildHeader());
-    m_scaffold->setContent(buildBody());
-    m_scaffold->setScrollable(true);
+    // Loading before the content comes: the body is wrapped in its scroll area once, when it is first shown,
+    // not once for every setting made on the way.
     m_scaffold->setLoading(LoadingState::cards(4));
+    m_scaffold->setScrollable(true);
+    m_scaffold->setStatus(PageStatus::loading);
+    m_scaffold->setContent(buildBody());
     m_scaffold->setErrorMessage(loadError);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
