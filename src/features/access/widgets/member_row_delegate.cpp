@@ -83,11 +83,18 @@ QRect MemberRowDelegate::actionRect(const QRect& item, const QJsonObject& member
     return QRect(item.right() - memberRowPadding - actionSize + 1, centre - actionSize / 2, actionSize, actionSize);
 }
 
+const MemberRowDelegate::RowFonts& MemberRowDelegate::rowFonts(const QFont& base) const
+{
+    if (!m_fonts || m_fonts->base != base)
+        m_fonts = RowFonts { base, memberRowFont(base, 15, QFont::DemiBold), memberRowFont(base, 13, QFont::Normal) };
+    return *m_fonts;
+}
+
 QRect MemberRowDelegate::crownRect(const QRect& item, const QJsonObject& member, const QFont& font) const
 {
     if (readText(member, u"role") != u"owner")
         return {};
-    const QFont title = memberRowFont(font, 15, QFont::DemiBold);
+    const QFont& title = rowFonts(font).title;
     const int left = item.left() + memberRowPadding + memberAvatarSize + 12;
     const int top = m_compact ? item.top() + 10 : item.center().y() - 20;
     const int nameWidth = QFontMetrics(title).horizontalAdvance(readText(member, u"name"));
@@ -128,7 +135,8 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int textWidth = std::max(40, textRight - textLeft);
     const int top = m_compact ? item.top() + 10 : item.center().y() - 20;
 
-    const QFont title = memberRowFont(option.font, 15, QFont::DemiBold);
+    const RowFonts& fonts = rowFonts(option.font);
+    const QFont& title = fonts.title;
     const QRect crown = crownRect(item, member, option.font);
     const int nameWidth = crown.isValid() ? std::max(20, textWidth - memberCrownSize - 4) : textWidth;
     painter->setFont(title);
@@ -140,7 +148,7 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawPixmap(QRect(crownLeft, crown.top(), memberCrownSize, memberCrownSize),
             iconPixmap(u"star", colors.gold700, memberCrownSize));
     }
-    const QFont line = memberRowFont(option.font, 13, QFont::Normal);
+    const QFont& line = fonts.line;
     painter->setFont(line);
     painter->setPen(colors.inkMuted);
     const QString subtitle = m_compact ? readText(member, u"email") : memberSubtitle(member);
