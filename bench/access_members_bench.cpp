@@ -11,9 +11,8 @@
 #include <QJsonArray>
 #include <QListView>
 
-#include <memory>
-
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -46,8 +45,7 @@ QJsonArray accessBenchMemberRecords()
 // empty, before the clock starts.
 struct AccessBenchTeam
 {
-    tests::FakeAnswer whole
-        = tests::FakeAnswer::json(QJsonObject { { "members", accessBenchMemberRecords() } });
+    tests::FakeAnswer whole = tests::FakeAnswer::json(QJsonObject { { "members", accessBenchMemberRecords() } });
     tests::FakeAnswer empty = tests::FakeAnswer::json(QJsonObject { { "members", QJsonArray() } });
     bool opening = false;
     int asked = 0;
