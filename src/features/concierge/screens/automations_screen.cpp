@@ -26,6 +26,7 @@
 #include "features/concierge/review_link_dialog.h"
 #include "features/concierge/widgets/automation_flow_card.h"
 #include "features/concierge/widgets/automation_item_tile.h"
+#include "features/concierge/widgets/list_ground_fill.h"
 #include "features/concierge/widgets/whatsapp_status_banner.h"
 #include "features/reminders/reminder_coverage_dialog.h"
 
@@ -222,11 +223,7 @@ QWidget* AutomationsScreen::buildList()
     m_list->setFitsContent(true);
     // Every card is one title and one subtitle high: the view need not measure each of a long list.
     m_list->view()->setUniformItemSizes(true);
-    // The page behind the cards is the window's own colour. Filled here, a repaint of the cards (a hover, a
-    // busy action) paints the list alone instead of the whole page beneath it.
-    QWidget* cards = m_list->view()->viewport();
-    cards->setBackgroundRole(QPalette::Window);
-    cards->setAutoFillBackground(true);
+    new ListGroundFill(m_list->view()->viewport());
     m_list->setShowActions(true);
     connect(m_list, &DataCardList::actionTriggered, this, &AutomationsScreen::act);
     connect(m_list, &DataCardList::cardActivated, this, [this](const QJsonObject& item) {
