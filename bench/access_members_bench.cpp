@@ -7,10 +7,12 @@
 
 #include "bench_page_setup.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QListView>
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -37,11 +39,26 @@ QJsonArray accessBenchMemberRecords()
     return members;
 }
 
-void accessBenchRoutes(tests::FakeService& service)
+// Each patients page of the comparison asks for the team after its first frame and is closed before the
+// answer comes, so that read would land inside the next access page's time. The team is answered whole only
+// while an access page is being opened; the reads left over from the patients pages are let in, and answered
+// empty, before the clock starts.
+struct AccessBenchTeam
+{
+    tests::FakeAnswer whole = tests::FakeAnswer::json(QJsonObject { { "members", accessBenchMemberRecords() } });
+    tests::FakeAnswer empty = tests::FakeAnswer::json(QJsonObject { { "members", QJsonArray() } });
+    bool opening = false;
+    int asked = 0;
+    int openings = 0;
+};
+
+void accessBenchRoutes(tests::FakeService& service, const std::shared_ptr<AccessBenchTeam>& team)
 {
     using tests::FakeAnswer;
-    service.on(
-        "GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", accessBenchMemberRecords() } }));
+    service.on("GET", "/v1/access/members", [team](const tests::RecordedRequest&) {
+        ++team->asked;
+        return team->opening ? team->whole : team->empty;
+    });
     service.on("GET", "/v1/access/profiles", FakeAnswer::json(QJsonObject { { "profiles", QJsonArray() } }));
     service.on("GET", "/v1/access/collaborator-dashboard",
         FakeAnswer::json(QJsonObject { { "collaborators", QJsonArray() } }));
@@ -49,22 +66,32 @@ void accessBenchRoutes(tests::FakeService& service)
 }
 
 // Nanoseconds from building the page to the first frame its members list paints with every row.
-qint64 accessBenchFirstFullFrame()
+qint64 accessBenchFirstFullFrame(AccessBenchTeam& team)
 {
-    return benchPageFirstFullFrame(
+    // One read of the team by every access and every patients page opened before.
+    const QDeadlineTimer guard(2000);
+    while (team.asked < 2 * team.openings && !guard.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+    ++team.openings;
+    team.opening = true;
+    const qint64 elapsed = benchPageFirstFullFrame(
         QSize(1366, 768),
         [](QWidget* window) { return new AccessManagementScreen(std::nullopt, std::nullopt, window); },
         [](QWidget* page) -> QWidget* {
             QListView* list = static_cast<AccessManagementScreen*>(page)->membersView()->list();
             return list->model()->rowCount() < accessBenchMembers || !list->isVisible() ? nullptr : list->viewport();
         });
+    team.opening = false;
+    return elapsed;
 }
 
 void BM_AccessMembersFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
-    accessBenchRoutes(setup.service());
-    setup.compareWithPatientsPage(state, "access_members", accessBenchFirstFullFrame);
+    const auto team = std::make_shared<AccessBenchTeam>();
+    accessBenchRoutes(setup.service(), team);
+    setup.compareWithPatientsPage(state, "access_members", [team] { return accessBenchFirstFullFrame(*team); });
 }
 
 } // namespace

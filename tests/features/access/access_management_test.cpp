@@ -19,6 +19,7 @@
 #include "features/access/widgets/access_profile_form_dialog.h"
 #include "features/access/widgets/access_profiles_tab.h"
 #include "features/access/widgets/add_member_dialog.h"
+#include "features/access/widgets/audit_logs_tab.h"
 #include "features/access/widgets/collaborator_dashboard_tab.h"
 #include "features/access/widgets/member_row_delegate.h"
 #include "features/access/widgets/members_tab.h"
@@ -512,6 +513,40 @@ TEST_F(AccessPageTest, AStaffLoginHandsOutOnlyWhatItHas)
     EXPECT_FALSE(dialog->editor()->state().holds(QStringLiteral("financial.read")));
     EXPECT_EQ(discount->look(), PermissionChipLook::notGrantable);
     dialog->reject();
+}
+
+// The tabs not shown at first are made when opened: they show what the page loaded before, and the audit's
+// member boxes follow a later reload of the team.
+TEST_F(AccessPageTest, TabsOpenedLaterShowWhatThePageLoadedBefore)
+{
+    AccessManagementScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return page->collaborators().status() == LoadStatus::ready; }));
+    ASSERT_FALSE(page->collaborators().value()->isEmpty());
+    page->showTab(AccessManagementScreen::productivityTab);
+    EXPECT_EQ(page->productivityView()->shownRows().size(), page->collaborators().value()->size());
+
+    const auto boxes = [page] {
+        QStringList names;
+        for (const QPushButton* box : page->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"))) {
+            if (box->isVisibleTo(page))
+                names.append(box->text().section(u'\n', 0, 0));
+        }
+        return names;
+    };
+    page->showTab(AccessManagementScreen::auditTab);
+    ASSERT_TRUE(page->findChild<AuditLogsTab*>());
+    EXPECT_EQ(boxes(), listedMembers(page));
+
+    JsonList fewer = *page->members().value();
+    const QString gone = fewer.takeLast().value(u"name").toString();
+    QJsonArray records;
+    for (const QJsonObject& member : fewer)
+        records.append(member);
+    service().replace("GET", QStringLiteral("/v1/access/members"),
+        FakeAnswer::json(QJsonObject { { QStringLiteral("members"), records } }));
+    waitForTask(page->loadMembers());
+    EXPECT_FALSE(boxes().contains(gone)) << gone.toStdString();
+    EXPECT_EQ(boxes().size(), fewer.size());
 }
 
 TEST_F(AccessPageTest, ProductivitySortsByTheTappedHeader)

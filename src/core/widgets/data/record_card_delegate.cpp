@@ -179,15 +179,27 @@ void RecordCardDelegate::paintTitleBadges(
     }
 }
 
+const RecordCardDelegate::TextFonts& RecordCardDelegate::textFonts(const QFont& base) const
+{
+    if (!m_textFonts || m_textFonts->base != base) {
+        TextFonts fonts { base, pixelFont(base, 15, QFont::DemiBold), pixelFont(base, 13, QFont::Normal) };
+        fonts.titleHeight = QFontMetrics(fonts.title).height();
+        fonts.subtitleHeight = QFontMetrics(fonts.subtitle).height();
+        m_textFonts = std::move(fonts);
+    }
+    return *m_textFonts;
+}
+
 void RecordCardDelegate::paintTexts(
     QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const
 {
     const AppColorsExt& colors = appColors();
     const QString subtitle = m_content.subtitle ? m_content.subtitle(record) : QString();
-    const QFont titleFont = pixelFont(font, 15, QFont::DemiBold);
-    const QFont subtitleFont = pixelFont(font, 13, QFont::Normal);
-    const int titleHeight = QFontMetrics(titleFont).height();
-    const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont).height() + 2;
+    const TextFonts& fonts = textFonts(font);
+    const QFont& titleFont = fonts.title;
+    const QFont& subtitleFont = fonts.subtitle;
+    const int titleHeight = fonts.titleHeight;
+    const int subtitleHeight = subtitle.isEmpty() ? 0 : fonts.subtitleHeight + 2;
     const std::optional<double> progress = m_content.progress ? m_content.progress(record) : std::nullopt;
     const int progressHeight = progress ? 10 : 0;
     const int top = area.top() + (area.height() - titleHeight - subtitleHeight - progressHeight) / 2;

@@ -5,6 +5,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 class QAbstractItemView;
 
 namespace oravela {
@@ -56,6 +58,17 @@ private:
         QRect buttons;
     };
 
+    // The title's and subtitle's fonts and line heights for a list font, made once rather than per card.
+    struct TextFonts
+    {
+        QFont base;
+        QFont title;
+        QFont subtitle;
+        int titleHeight = 0;
+        int subtitleHeight = 0;
+    };
+
+    const TextFonts& textFonts(const QFont& base) const;
     Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
     std::optional<RecordCardPill> pillOf(const QJsonObject& record) const;
     Part partAt(const QRect& card, const QJsonObject& record, const QFont& font, QPoint position) const;
@@ -69,6 +82,7 @@ private:
     RecordCardContent m_content;
     ActionButtonStrip m_buttons;
     ItemHoverTracker* m_hover;
+    mutable std::optional<TextFonts> m_textFonts;
     bool m_showPill = true;
     bool m_pillClickable = true;
     bool m_showActions = true;

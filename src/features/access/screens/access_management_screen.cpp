@@ -149,6 +149,7 @@ void AccessManagementScreen::build()
     scaffold->setContent(content);
     scaffold->setStatus(PageStatus::data);
     m_tabs->setCurrentIndex(m_initialTab);
+    ensurePage(m_initialTab);
     m_pages->setCurrentIndex(m_initialTab);
     connect(m_tabs, &AppTabBar::currentChanged, this, &AccessManagementScreen::tabChanged);
     redraw();
@@ -175,12 +176,30 @@ QWidget* AccessManagementScreen::buildPages(QWidget* parent)
                                 },
             m_pages);
     m_pages->addWidget(m_profilesTab);
-    m_pages->addWidget(createAccessSessionsTab(m_pages));
-    m_auditTab = createAccessAuditTab({}, m_pages);
-    m_pages->addWidget(m_auditTab);
-    m_productivityTab = new CollaboratorDashboardTab(m_pages);
-    m_pages->addWidget(m_productivityTab);
+    // Stand-ins until first shown: a large team's page opens without building what it does not show.
+    for (int index = sessionsTab; index <= productivityTab; ++index)
+        m_pages->addWidget(new QWidget(m_pages));
     return m_pages;
+}
+
+void AccessManagementScreen::ensurePage(int index)
+{
+    QWidget* page = nullptr;
+    if (index == sessionsTab && !m_sessionsTab)
+        page = m_sessionsTab = createAccessSessionsTab(m_pages);
+    else if (index == auditTab && !m_auditTab)
+        page = m_auditTab = createAccessAuditTab(accessListOf(m_members), m_pages);
+    else if (index == productivityTab && !m_productivityTab) {
+        m_productivityTab = new CollaboratorDashboardTab(m_pages);
+        m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators));
+        page = m_productivityTab;
+    }
+    if (!page)
+        return;
+    QWidget* standIn = m_pages->widget(index);
+    m_pages->insertWidget(index, page);
+    m_pages->removeWidget(standIn);
+    standIn->deleteLater();
 }
 
 int AccessManagementScreen::currentTab() const { return m_tabs->currentIndex(); }
@@ -189,6 +208,7 @@ void AccessManagementScreen::showTab(int index) { m_tabs->setCurrentIndex(index)
 
 void AccessManagementScreen::tabChanged(int index)
 {
+    ensurePage(index);
     m_pages->setCurrentIndex(index);
     rebuildActions();
     if (index == profilesTab && accessListEmpty(m_profiles) && !m_profiles.isLoading())
@@ -276,9 +296,11 @@ void AccessManagementScreen::redraw()
     const JsonList members = accessListOf(m_members);
     const QString failure = m_members.status() == LoadStatus::failed ? m_members.error() : QString();
     m_membersTab->setMembers(accessListLoading(m_members), members, viewer(), failure);
-    showAccessAuditMembers(m_auditTab, members);
+    if (m_auditTab)
+        showAccessAuditMembers(m_auditTab, members);
     m_profilesTab->setProfiles(accessListLoading(m_profiles), accessListOf(m_profiles));
-    m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators));
+    if (m_productivityTab)
+        m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators));
     rebuildActions();
 }
 

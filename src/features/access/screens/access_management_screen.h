@@ -73,6 +73,8 @@ protected:
 private:
     void build();
     QWidget* buildPages(QWidget* parent);
+    // The sessions, audit and productivity tabs are built the first time they are shown.
+    void ensurePage(int index);
     void rebuildActions();
     void tabChanged(int index);
     // The newest load of one list wins; a failure says `failurePrefix` and the reason, or nothing when empty.
@@ -104,6 +106,7 @@ private:
     MembersTab* m_membersTab = nullptr;
     AccessProfilesTab* m_profilesTab = nullptr;
     CollaboratorDashboardTab* m_productivityTab = nullptr;
+    QWidget* m_sessionsTab = nullptr;
     QWidget* m_auditTab = nullptr;
     bool m_compact = false;
     QString m_actionsKey;

@@ -83,11 +83,18 @@ QRect MemberRowDelegate::actionRect(const QRect& item, const QJsonObject& member
     return QRect(item.right() - memberRowPadding - actionSize + 1, centre - actionSize / 2, actionSize, actionSize);
 }
 
+const MemberRowDelegate::RowFonts& MemberRowDelegate::rowFonts(const QFont& base) const
+{
+    if (!m_fonts || m_fonts->base != base)
+        m_fonts = RowFonts { base, memberRowFont(base, 15, QFont::DemiBold), memberRowFont(base, 13, QFont::Normal) };
+    return *m_fonts;
+}
+
 QRect MemberRowDelegate::crownRect(const QRect& item, const QJsonObject& member, const QFont& font) const
 {
     if (readText(member, u"role") != u"owner")
         return {};
-    const QFont title = memberRowFont(font, 15, QFont::DemiBold);
+    const QFont& title = rowFonts(font).title;
     const int left = item.left() + memberRowPadding + memberAvatarSize + 12;
     const int top = m_compact ? item.top() + 10 : item.center().y() - 20;
     const int nameWidth = QFontMetrics(title).horizontalAdvance(readText(member, u"name"));
@@ -106,8 +113,8 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const bool hovered = option.state & QStyle::State_MouseOver;
     if (hovered && memberTap(row) != MemberTap::none)
         painter->fillRect(item.adjusted(0, 0, 0, -1), colors.sage50);
-    painter->setPen(colors.borderSoft);
-    painter->drawLine(item.bottomLeft(), item.bottomRight());
+    // The separator as the fill an antialiased one-pixel line would leave, without stroking it.
+    painter->fillRect(QRectF(item.left() - 0.5, item.bottom() - 0.5, item.width(), 1.0), colors.borderSoft);
 
     const int left = item.left() + memberRowPadding;
     const int avatarTop = m_compact ? item.top() + 10 : item.center().y() - memberAvatarSize / 2;
@@ -128,7 +135,8 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int textWidth = std::max(40, textRight - textLeft);
     const int top = m_compact ? item.top() + 10 : item.center().y() - 20;
 
-    const QFont title = memberRowFont(option.font, 15, QFont::DemiBold);
+    const RowFonts& fonts = rowFonts(option.font);
+    const QFont& title = fonts.title;
     const QRect crown = crownRect(item, member, option.font);
     const int nameWidth = crown.isValid() ? std::max(20, textWidth - memberCrownSize - 4) : textWidth;
     painter->setFont(title);
@@ -140,7 +148,7 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawPixmap(QRect(crownLeft, crown.top(), memberCrownSize, memberCrownSize),
             iconPixmap(u"star", colors.gold700, memberCrownSize));
     }
-    const QFont line = memberRowFont(option.font, 13, QFont::Normal);
+    const QFont& line = fonts.line;
     painter->setFont(line);
     painter->setPen(colors.inkMuted);
     const QString subtitle = m_compact ? readText(member, u"email") : memberSubtitle(member);
@@ -158,15 +166,18 @@ int MemberRowDelegate::paintWideBadges(
     QPainter& painter, const QList<MemberBadge>& badges, int right, int centreY) const
 {
     const QFont base = painter.font();
+    QList<QSize> sizes;
     int width = 0;
-    for (const MemberBadge& badge : badges)
-        width += badgePill::size(base, badge.label).width() + memberBadgeGap;
+    for (const MemberBadge& badge : badges) {
+        sizes.append(badgePill::size(base, badge.label));
+        width += sizes.last().width() + memberBadgeGap;
+    }
     int x = right - width + memberBadgeGap;
     const int left = x;
-    for (const MemberBadge& badge : badges) {
-        const QSize size = badgePill::size(base, badge.label);
-        badgePill::paint(painter, QRect(QPoint(x, centreY - size.height() / 2), size), badge.label,
-            badgeColors(memberBadgeTone(badge.tone)), base);
+    for (qsizetype i = 0; i < badges.size(); ++i) {
+        const QSize size = sizes.at(i);
+        badgePill::paint(painter, QRect(QPoint(x, centreY - size.height() / 2), size), badges.at(i).label,
+            badgeColors(memberBadgeTone(badges.at(i).tone)), base);
         x += size.width() + memberBadgeGap;
     }
     return left;

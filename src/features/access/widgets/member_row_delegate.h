@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 class QAbstractItemView;
 
 namespace oravela {
@@ -44,6 +46,15 @@ protected:
         const QModelIndex& index) override;
 
 private:
+    // The name's and the lines' fonts for a list font, made once rather than per row.
+    struct RowFonts
+    {
+        QFont base;
+        QFont title;
+        QFont line;
+    };
+
+    const RowFonts& rowFonts(const QFont& base) const;
     QRect crownRect(const QRect& item, const QJsonObject& member, const QFont& font) const;
     int paintWideBadges(QPainter& painter, const QList<MemberBadge>& badges, int right, int centreY) const;
     void paintCompactLine(
@@ -53,6 +64,7 @@ private:
     QAbstractItemView* m_view;
     MemberViewer m_viewer;
     bool m_compact = false;
+    mutable std::optional<RowFonts> m_fonts;
 };
 
 } // namespace oravela

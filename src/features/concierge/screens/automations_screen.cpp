@@ -26,6 +26,7 @@
 #include "features/concierge/review_link_dialog.h"
 #include "features/concierge/widgets/automation_flow_card.h"
 #include "features/concierge/widgets/automation_item_tile.h"
+#include "features/concierge/widgets/list_ground_fill.h"
 #include "features/concierge/widgets/whatsapp_status_banner.h"
 #include "features/reminders/reminder_coverage_dialog.h"
 
@@ -61,9 +62,12 @@ AutomationsScreen::AutomationsScreen(const QString& patientId, const QString& sc
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
     m_scaffold->setHeader(buildHeader());
-    m_scaffold->setContent(buildBody());
-    m_scaffold->setScrollable(true);
+    // Loading before the content comes: the body is wrapped in its scroll area once, when it is first shown,
+    // not once for every setting made on the way.
     m_scaffold->setLoading(LoadingState::cards(4));
+    m_scaffold->setScrollable(true);
+    m_scaffold->setStatus(PageStatus::loading);
+    m_scaffold->setContent(buildBody());
     m_scaffold->setErrorMessage(loadError);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
@@ -219,6 +223,7 @@ QWidget* AutomationsScreen::buildList()
     m_list->setFitsContent(true);
     // Every card is one title and one subtitle high: the view need not measure each of a long list.
     m_list->view()->setUniformItemSizes(true);
+    new ListGroundFill(m_list->view()->viewport());
     m_list->setShowActions(true);
     connect(m_list, &DataCardList::actionTriggered, this, &AutomationsScreen::act);
     connect(m_list, &DataCardList::cardActivated, this, [this](const QJsonObject& item) {

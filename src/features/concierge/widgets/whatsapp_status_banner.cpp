@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/concierge/models/automation_page_rules.h"
 
 #include <QHBoxLayout>
@@ -15,13 +16,8 @@ namespace oravela {
 
 namespace {
 
-QLabel* plainLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
+// The page's scrolling layout asks the banner's wrapped lines for their height many times while it opens.
+QLabel* plainLabel(QWidget* parent) { return new MeasuredWrapLabel(QString(), parent); }
 
 } // namespace
 
