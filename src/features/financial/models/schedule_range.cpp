@@ -2,6 +2,7 @@
 
 #include "core/time/service_instant.h"
 #include "domain/financial/financial_entry.h"
+#include "features/financial/models/financial_schedule_rules.h"
 
 #include <QLocale>
 
@@ -9,9 +10,16 @@ namespace oravela {
 
 namespace {
 
-std::optional<QDate> scheduleRangeEntryDay(const QJsonObject& entry, const QJsonValue& due)
+constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
+constexpr qint64 scheduleMsecsPerDay = 86'400'000;
+
+double scheduleDayMsecs(QDate day)
 {
-    QString text = due.toString();
+    return double((day.toJulianDay() - scheduleEpochJulianDay) * scheduleMsecsPerDay);
+}
+
+std::optional<QDate> scheduleRangeEntryDay(const QJsonObject& entry, QString text)
+{
     if (text.isEmpty())
         text = entry.value(u"paid_at").toString();
     // The day as written: no zone moves a date-only value.
@@ -122,14 +130,44 @@ bool canStepScheduleBack(const ScheduleRange& range, std::optional<QDate> floor)
     return !first || *first >= *floor;
 }
 
+ScheduleDueKey scheduleDueKey(const QJsonValue& due)
+{
+    if (due.isUndefined() || due.isNull())
+        return {};
+    // A bare "yyyy-MM-dd" is read by hand; an instant goes in as its own milliseconds.
+    if (const std::optional<QDate> day = due.isString() ? plainIsoDay(due.toString()) : std::nullopt)
+        return { scheduleDayMsecs(*day), false };
+    if (const std::optional<QDateTime> instant = parseServiceInstant(due))
+        return { double(instant->toMSecsSinceEpoch()), false };
+    return { std::nullopt, true };
+}
+
+ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry)
+{
+    const QJsonValue due = entry.value(u"due_date");
+    ScheduleRangeEntry read;
+    read.fields = readFinancialEntryFields(entry, due);
+    const QString text = due.toString();
+    // Nearly every due date is a bare day: its range day and its order come from one reading.
+    if (const std::optional<QDate> day = plainIsoDay(text)) {
+        read.day = day;
+        read.due = { scheduleDayMsecs(*day), false };
+    } else {
+        read.day = scheduleRangeEntryDay(entry, text);
+        read.due = scheduleDueKey(due);
+    }
+    read.person = schedulePersonOf(entry);
+    read.appointment = entry.value(u"appointment").isObject();
+    read.linkablePlan = entry.value(u"linkable_plan").isObject();
+    return read;
+}
+
 std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries)
 {
     std::vector<ScheduleRangeEntry> read;
     read.reserve(std::size_t(entries.size()));
-    for (const QJsonObject& entry : entries) {
-        const QJsonValue due = entry.value(u"due_date");
-        read.push_back({ readFinancialEntryFields(entry, due), scheduleRangeEntryDay(entry, due) });
-    }
+    for (const QJsonObject& entry : entries)
+        read.push_back(scheduleRangeEntry(entry));
     return read;
 }
 
@@ -176,8 +214,10 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         const QString entryPill = schedulePillOfLabel(entry.fields.statusLabel(today));
         if (!entryPill.isEmpty())
             ++view.counts[entryPill];
-        if (all || entryPill == pill)
+        if (all || entryPill == pill) {
             view.shown.append(entries.at(index));
+            view.shownRead.push_back(entry);
+        }
     }
     view.counts.insert(QStringLiteral("todos"), static_cast<int>(view.universe.size()));
     return view;

@@ -125,6 +125,7 @@ void FinancialScheduleSection::refresh()
     showPills(view.counts);
     FinancialScheduleInputs inputs = m_inputs;
     inputs.entries = std::move(view.shown);
+    inputs.read = std::move(view.shownRead);
     inputs.isIncome = m_income;
     const qsizetype shown = inputs.entries.size();
     qDeleteAll(m_badgeHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
