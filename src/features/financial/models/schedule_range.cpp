@@ -5,10 +5,19 @@
 #include "features/financial/models/financial_schedule_rules.h"
 
 #include <QLocale>
+#include <QThread>
+
+#include <algorithm>
+#include <future>
 
 namespace oravela {
 
 namespace {
+
+// Fewer entries than this are not worth a thread.
+constexpr qsizetype scheduleSmallestRun = 1000;
+
+qsizetype scheduleMostRuns() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
 
 constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
 constexpr qint64 scheduleMsecsPerDay = 86'400'000;
@@ -144,30 +153,44 @@ ScheduleDueKey scheduleDueKey(const QJsonValue& due)
 
 ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry)
 {
-    const QJsonValue due = entry.value(u"due_date");
-    ScheduleRangeEntry read;
-    read.fields = readFinancialEntryFields(entry, due);
+    // Read for thousands of entries at once: Latin-1 keys are the cheaper lookups (see financialEntryStatus).
+    const QJsonValue due = entry.value(QLatin1StringView("due_date"));
     const QString text = due.toString();
-    // Nearly every due date is a bare day: its range day and its order come from one reading.
+    ScheduleRangeEntry read;
+    // Nearly every due date is a bare day: its fields, its range day and its order come from one reading.
     if (const std::optional<QDate> day = plainIsoDay(text)) {
+        read.fields = readFinancialEntryFields(entry, *day);
         read.day = day;
         read.due = { scheduleDayMsecs(*day), false };
     } else {
+        read.fields = readFinancialEntryFields(entry, due);
         read.day = scheduleRangeEntryDay(entry, text);
         read.due = scheduleDueKey(due);
     }
     read.person = schedulePersonOf(entry);
-    read.appointment = entry.value(u"appointment").isObject();
-    read.linkablePlan = entry.value(u"linkable_plan").isObject();
+    read.appointment = entry.value(QLatin1StringView("appointment")).isObject();
+    read.linkablePlan = entry.value(QLatin1StringView("linkable_plan")).isObject();
     return read;
 }
 
 std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries)
 {
-    std::vector<ScheduleRangeEntry> read;
-    read.reserve(std::size_t(entries.size()));
-    for (const QJsonObject& entry : entries)
-        read.push_back(scheduleRangeEntry(entry));
+    // Thousands of entries are read on several threads, a run of them each: reading only looks at the
+    // entries, and each run fills its own places.
+    const qsizetype count = entries.size();
+    std::vector<ScheduleRangeEntry> read(static_cast<std::size_t>(count));
+    const auto readRun = [&entries, &read](qsizetype first, qsizetype end) {
+        for (qsizetype index = first; index < end; ++index)
+            read[std::size_t(index)] = scheduleRangeEntry(entries.at(index));
+    };
+    const qsizetype runs = std::clamp<qsizetype>(count / scheduleSmallestRun, 1, scheduleMostRuns());
+    const qsizetype run = (count + runs - 1) / runs;
+    std::vector<std::future<void>> others;
+    for (qsizetype first = run; first < count; first += run)
+        others.push_back(std::async(std::launch::async, readRun, first, std::min(count, first + run)));
+    readRun(0, std::min(count, run));
+    for (std::future<void>& other : others)
+        other.get();
     return read;
 }
 
