@@ -168,7 +168,10 @@ void FinancialScheduleSection::showPills(const QHash<QString, int>& counts)
             continue;
         pill->setText(QStringLiteral("%1  %2").arg(QString::fromUtf8(kind.label)).arg(counts.value(key)));
         pill->setChecked(key == m_pill);
-        pill->setStyleSheet(key == m_pill ? QStringLiteral("font-weight: 600") : QString());
+        // Setting a style sheet polishes the button again even when it is the same one.
+        const QString sheet = key == m_pill ? QStringLiteral("font-weight: 600") : QString();
+        if (pill->styleSheet() != sheet)
+            pill->setStyleSheet(sheet);
     }
 }
 
