@@ -139,7 +139,7 @@ void FinancialScheduleSection::refresh()
         m_payTicked->setText(
             ticked > 0 ? QStringLiteral("Pagar selecionadas (%1)").arg(ticked) : QStringLiteral("Pagar selecionadas"));
     }
-    m_table->setInputs(inputs);
+    m_table->setInputs(std::move(inputs));
 }
 
 void FinancialScheduleSection::buildPills()
