@@ -173,15 +173,21 @@ ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry)
     return read;
 }
 
-std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries)
+std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QDate pillDay)
 {
     // Thousands of entries are read on several threads, a run of them each: reading only looks at the
     // entries, and each run fills its own places.
     const qsizetype count = entries.size();
     std::vector<ScheduleRangeEntry> read(static_cast<std::size_t>(count));
-    const auto readRun = [&entries, &read](qsizetype first, qsizetype end) {
-        for (qsizetype index = first; index < end; ++index)
-            read[std::size_t(index)] = scheduleRangeEntry(entries.at(index));
+    const auto readRun = [&entries, &read, pillDay](qsizetype first, qsizetype end) {
+        for (qsizetype index = first; index < end; ++index) {
+            ScheduleRangeEntry& entry = read[std::size_t(index)];
+            entry = scheduleRangeEntry(entries.at(index));
+            if (pillDay.isValid()) {
+                entry.pill = schedulePillOfLabel(entry.fields.statusLabel(pillDay));
+                entry.pillDay = pillDay;
+            }
+        }
     };
     const qsizetype runs = std::clamp<qsizetype>(count / scheduleSmallestRun, 1, scheduleMostRuns());
     const qsizetype run = (count + runs - 1) / runs;
@@ -234,7 +240,9 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         if (!scheduleRangeKeeps(entry, income, bounds))
             continue;
         view.universe.append(entries.at(index));
-        const QString entryPill = schedulePillOfLabel(entry.fields.statusLabel(today));
+        const QString entryPill = entry.pillDay.isValid() && entry.pillDay == today
+            ? entry.pill
+            : schedulePillOfLabel(entry.fields.statusLabel(today));
         if (!entryPill.isEmpty())
             ++view.counts[entryPill];
         if (all || entryPill == pill) {

@@ -62,9 +62,13 @@ struct ScheduleRangeEntry
     std::optional<QString> person; // as schedulePersonOf
     bool appointment = false; // carries an appointment
     bool linkablePlan = false; // carries a plan it may be linked to
+    // Its status pill on `pillDay` ("" for none), when it was read for a day.
+    QString pill;
+    QDate pillDay;
 };
 ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry);
-std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries);
+// `pillDay`: the day the pills will be counted on, their pill read with the rest.
+std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QDate pillDay = {});
 
 // The entries of one type inside the range, in their order. Undated open receivables are left to the
 // pending list; undated open payables stay in every range.

@@ -97,7 +97,7 @@ void FinancialScheduleSection::setData(
     if (!m_range.anchor.isValid())
         m_range.anchor = QDate(today.year(), today.month(), 1);
     m_entries = entries;
-    m_read = scheduleRangeEntries(entries);
+    m_read = scheduleRangeEntries(entries, today);
     m_inputs = std::move(table);
     m_today = today;
     m_floor = floor;
