@@ -34,16 +34,18 @@ std::optional<QString> settledStatusLabel(const QString& status)
 
 } // namespace
 
+// Asked of every entry of a list, often more than once: a Latin-1 key is matched against the stored keys
+// without widening either to UTF-16, cheaper than the same lookup by a QStringView.
 QString financialEntryStatus(const QJsonObject& entry)
 {
-    const std::optional<QString> status = readOptionalText(entry, u"status");
+    const std::optional<QString> status = optionalText(entry.value(QLatin1StringView("status")));
     return status && !status->isEmpty() ? *status : QStringLiteral("pending");
 }
 
 bool isIncomeEntry(const QJsonObject& entry)
 {
     // Asked of every row of a schedule: only a text can say "income", so nothing else is turned into one.
-    const QJsonValue type = entry.value(u"category").toObject().value(u"type");
+    const QJsonValue type = entry.value(QLatin1StringView("category")).toObject().value(QLatin1StringView("type"));
     return type.isString() && type.toString() == u"income";
 }
 

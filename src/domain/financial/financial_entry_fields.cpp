@@ -27,4 +27,14 @@ FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry, const QJ
     return fields;
 }
 
+FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry, QDate plainDueDay)
+{
+    FinancialEntryFields fields;
+    fields.status = financialEntryStatus(entry);
+    fields.income = isIncomeEntry(entry);
+    fields.undated = false;
+    fields.dueDate = plainDueDay;
+    return fields;
+}
+
 } // namespace oravela

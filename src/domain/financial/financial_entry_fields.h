@@ -27,5 +27,7 @@ struct FinancialEntryFields
 FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry);
 // The same with its "due_date" already read.
 FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry, const QJsonValue& due);
+// The same with its due date already read as a bare day ("yyyy-MM-dd", as `plainIsoDay` reads it).
+FinancialEntryFields readFinancialEntryFields(const QJsonObject& entry, QDate plainDueDay);
 
 } // namespace oravela

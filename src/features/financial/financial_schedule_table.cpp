@@ -203,7 +203,9 @@ void FinancialScheduleTable::bindChoiceFields(const ScheduleChoiceFields& fields
 void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
 {
     m_inputs = std::move(inputs);
-    m_people = schedulePersonOptions(m_inputs.entries);
+    if (m_inputs.read.size() != std::size_t(m_inputs.entries.size()))
+        m_inputs.read = scheduleRangeEntries(m_inputs.entries);
+    m_people = schedulePersonOptions(m_inputs.read);
     m_keys.clear();
     m_keysRead = false;
     m_header->setIncome(m_inputs.isIncome);
@@ -245,15 +247,22 @@ void FinancialScheduleTable::refresh()
     const bool ticks = m_inputs.selectedIds.has_value();
     if (m_filters.any())
         readEntryKeys();
-    const std::vector<qsizetype> shown = visibleScheduleIndexes(m_inputs.entries, m_keys, m_filters, m_sort, today);
+    const std::vector<qsizetype> shown
+        = visibleScheduleIndexes(m_inputs.entries, m_inputs.read, m_keys, m_filters, m_sort, today);
     JsonList visible;
     visible.reserve(qsizetype(shown.size()));
-    for (const qsizetype index : shown)
+    ScheduleRowsShape shape;
+    for (const qsizetype index : shown) {
+        const ScheduleRangeEntry& read = m_inputs.read.at(std::size_t(index));
+        if (read.appointment)
+            shape.appointmentRows.push_back(int(visible.size()));
+        shape.anyLinkablePlan = shape.anyLinkablePlan || read.linkablePlan;
         visible.append(m_inputs.entries.at(index));
+    }
     m_visible = std::move(visible);
     const ScheduleRowContext context { m_inputs.isIncome, bool(m_inputs.onCharge), bool(m_inputs.onLinkPlan), today,
         ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr, bool(m_inputs.onShowReceipt) };
-    m_model->setRows(m_visible, context);
+    m_model->setRows(m_visible, context, shape);
     m_view->verticalHeader()->setDefaultSectionSize(scheduleRowHeight(*m_model, m_view->font()));
     const QSet<QString> selected = m_inputs.selectedIds.value_or(QSet<QString>());
     m_model->setSelection(selected);

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/utils/app_select_option.h"
 #include "features/financial/models/financial_schedule_rules.h"
+#include "features/financial/models/schedule_range.h"
 
 #include <QPointer>
 #include <QSet>
@@ -41,6 +42,8 @@ using ScheduleEntryAction = std::function<void(const QJsonObject&)>;
 struct FinancialScheduleInputs
 {
     JsonList entries;
+    // One per entry when the page has read them already (`scheduleRangeEntries`); else the table reads them.
+    std::vector<ScheduleRangeEntry> read = {};
     // The categories of the schedule's type, for the category filter.
     JsonList categories;
     std::optional<AppSelectManage> categoryManage = std::nullopt;

@@ -11,6 +11,7 @@
 #include "features/financial/models/financial_ai_conversation.h"
 #include "features/financial/models/financial_notice_rules.h"
 #include "features/financial/models/financial_schedule_rules.h"
+#include "features/financial/models/schedule_range.h"
 #include "features/financial/models/schedule_row_view.h"
 
 #include <QJsonArray>
@@ -357,6 +358,56 @@ TEST(ScheduleRows, EqualDueMomentsKeepTheirOrderWhateverElseTheColumnHolds)
             row.ascending);
         EXPECT_EQ(modelsIds(visibleScheduleRows(entries, {}, { ScheduleSortKey::dueDate, false }, modelsToday)),
             row.descending);
+    }
+}
+
+TEST(ScheduleRows, OneReadingOfTheEntriesOrdersNamesAndShapesTheRowsAsTheEntriesDo)
+{
+    // Every shape of due date, person and attachment the table meets; the order from the reading must be the
+    // one from the entries, both ways, unreadable due dates included.
+    const JsonList entries = modelsEntries(R"([
+        {"id": "late", "due_date": "2026-12-10T23:30:00-03:00", "patient_name": "  Ana  "},
+        {"id": "day11", "due_date": "2026-12-11", "supplier": "Luz", "appointment": {"id": "a1"}},
+        {"id": "noon", "due_date": "2026-12-10T12:00:00Z", "patient_name": 42},
+        {"id": "day10", "due_date": "2026-12-10", "patient_name": "", "supplier": "Água"},
+        {"id": "none", "linkable_plan": {"id": "p1"}}, {"id": "null", "due_date": null},
+        {"id": "bad", "due_date": "2026-02-30", "appointment": "a2"},
+        {"id": "paid", "due_date": "", "paid_at": "2026-12-05T10:00:00Z", "status": "paid"},
+        {"id": "old", "due_date": "1969-12-31"}])");
+    const std::vector<ScheduleRangeEntry> read = scheduleRangeEntries(entries);
+    for (const bool ascending : { true, false }) {
+        const ScheduleSort sort { ScheduleSortKey::dueDate, ascending };
+        EXPECT_EQ(visibleScheduleIndexes(entries, read, {}, {}, sort, modelsToday),
+            visibleScheduleIndexes(entries, {}, {}, sort, modelsToday));
+    }
+    EXPECT_EQ(schedulePersonOptions(read), schedulePersonOptions(entries));
+    const auto flagged = [&read](bool ScheduleRangeEntry::*flag) {
+        QList<int> rows;
+        for (std::size_t row = 0; row < read.size(); ++row) {
+            if (read.at(row).*flag)
+                rows.append(int(row));
+        }
+        return rows;
+    };
+    EXPECT_EQ(flagged(&ScheduleRangeEntry::appointment), QList<int> { 1 }) << "only a map is an appointment";
+    EXPECT_EQ(flagged(&ScheduleRangeEntry::linkablePlan), QList<int> { 4 });
+    EXPECT_EQ(read.at(7).day, QDate(2026, 12, 5)) << "no due day: the payment's";
+
+    // A batch large enough to be read in several runs keeps every entry in its place.
+    JsonList many;
+    for (int i = 0; i < 4321; ++i) {
+        many.append(QJsonObject { { "id", QString::number(i) }, { "patient_name", QStringLiteral("P%1").arg(i) },
+            { "status", i % 3 ? "pending" : "paid" },
+            { "due_date", QDate(2026, 1, 1).addDays(i % 500).toString(Qt::ISODate) } });
+    }
+    const std::vector<ScheduleRangeEntry> manyRead = scheduleRangeEntries(many);
+    ASSERT_EQ(manyRead.size(), std::size_t(many.size()));
+    for (qsizetype i = 0; i < many.size(); ++i) {
+        const ScheduleRangeEntry one = scheduleRangeEntry(many.at(i));
+        const ScheduleRangeEntry& batch = manyRead.at(std::size_t(i));
+        ASSERT_TRUE(batch.person == one.person && batch.day == one.day && batch.fields.status == one.fields.status
+            && batch.due.msecs == one.due.msecs)
+            << "entry " << i;
     }
 }
 

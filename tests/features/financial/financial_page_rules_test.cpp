@@ -226,15 +226,26 @@ TEST(FinancialPageRules, OneReadOfTheBatchGivesTheUniverseCountsAndPillOfEachTyp
     const std::vector<ScheduleRangeEntry> read = scheduleRangeEntries(entries);
     const ScheduleRange ranges[]
         = { { ScheduleRangeKind::month, QDate(2026, 12, 1) }, { ScheduleRangeKind::all, QDate(2026, 12, 1) } };
-    for (const bool income : { true, false }) {
-        for (const ScheduleRange& range : ranges) {
-            for (const char* pill : { "todos", "pendentes", "vencidos", "pagos", "em_analise" }) {
-                SCOPED_TRACE(std::string(income ? "income " : "expense ") + pill);
-                const SchedulePillView view = schedulePillView(entries, read, income, range, pill, today);
-                const JsonList universe = scheduleUniverse(entries, income, range);
-                EXPECT_EQ(pageRulesIds(view.universe), pageRulesIds(universe));
-                EXPECT_EQ(view.counts, scheduleCounts(universe, today));
-                EXPECT_EQ(pageRulesIds(view.shown), pageRulesIds(applySchedulePill(universe, pill, today)));
+    // Pills read with the batch for one day; counted on a later day (past midnight) they are worked out again.
+    const std::vector<ScheduleRangeEntry> readForToday = scheduleRangeEntries(entries, today);
+    const struct
+    {
+        const std::vector<ScheduleRangeEntry>* read;
+        QDate day;
+    } readings[] = { { &read, today }, { &readForToday, today }, { &readForToday, QDate(2026, 12, 21) } };
+    for (const auto& reading : readings) {
+        for (const bool income : { true, false }) {
+            for (const ScheduleRange& range : ranges) {
+                for (const char* pill : { "todos", "pendentes", "vencidos", "pagos", "em_analise" }) {
+                    SCOPED_TRACE(std::string(income ? "income " : "expense ") + pill + " on "
+                        + reading.day.toString(Qt::ISODate).toStdString());
+                    const SchedulePillView view
+                        = schedulePillView(entries, *reading.read, income, range, pill, reading.day);
+                    const JsonList universe = scheduleUniverse(entries, income, range);
+                    EXPECT_EQ(pageRulesIds(view.universe), pageRulesIds(universe));
+                    EXPECT_EQ(view.counts, scheduleCounts(universe, reading.day));
+                    EXPECT_EQ(pageRulesIds(view.shown), pageRulesIds(applySchedulePill(universe, pill, reading.day)));
+                }
             }
         }
     }

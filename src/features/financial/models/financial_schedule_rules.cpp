@@ -52,25 +52,12 @@ bool scheduleRowKept(const ScheduleEntryKeys& keys, const ScheduleFilters& filte
     return !filters.statusLabel || keys.fields.statusLabel(today) == *filters.statusLabel;
 }
 
-constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
-constexpr qint64 scheduleMsecsPerDay = 86'400'000;
-
-// A due day as milliseconds of its UTC midnight, or of the instant: the number the shared sort key would take
-// for it. A bare "yyyy-MM-dd" is read by hand. None when it reads as neither.
-std::optional<double> scheduleDueMsecs(const QJsonValue& value)
-{
-    if (const std::optional<QDate> day = value.isString() ? plainIsoDay(value.toString()) : std::nullopt)
-        return double((day->toJulianDay() - scheduleEpochJulianDay) * scheduleMsecsPerDay);
-    if (const std::optional<QDateTime> instant = parseServiceInstant(value))
-        return double(instant->toMSecsSinceEpoch());
-    return std::nullopt;
-}
-
 // Handed a text or a date, the shared sort key would first try to read it as a number: a due day goes in as
-// its number; what reads as neither is left to the shared key.
+// its number (the milliseconds the shared key would take for it); what reads as neither is left to the
+// shared key.
 QVariant scheduleDueSortValue(const QJsonValue& value)
 {
-    if (const std::optional<double> msecs = scheduleDueMsecs(value))
+    if (const std::optional<double> msecs = scheduleDueKey(value).msecs)
         return *msecs;
     return value.toVariant();
 }
@@ -120,17 +107,15 @@ void sortByTableOrder(const JsonList& entries, std::vector<qsizetype>& indexes, 
 // Due dates are days or instants nearly always: they sort as plain numbers, in the table order (absent
 // last when ascending, first when descending). False, leaving `indexes` as they were, when a row's due
 // date reads as neither.
-bool sortedByDueMsecs(const JsonList& entries, std::vector<qsizetype>& indexes, bool ascending)
+template <typename DueOf> bool sortedByDueMsecs(std::vector<qsizetype>& indexes, bool ascending, DueOf dueOf)
 {
     std::vector<std::pair<std::optional<double>, qsizetype>> keyed;
     keyed.reserve(indexes.size());
     for (const qsizetype index : indexes) {
-        const QJsonValue due = entries.at(index).value(u"due_date");
-        const bool absent = due.isUndefined() || due.isNull();
-        const std::optional<double> msecs = absent ? std::nullopt : scheduleDueMsecs(due);
-        if (!absent && !msecs)
+        const ScheduleDueKey due = dueOf(index);
+        if (due.unread)
             return false;
-        keyed.emplace_back(msecs, index);
+        keyed.emplace_back(due.msecs, index);
     }
     // Absent is the greatest value, so descending order is the exact reverse comparison.
     const auto before
@@ -142,6 +127,13 @@ bool sortedByDueMsecs(const JsonList& entries, std::vector<qsizetype>& indexes, 
         indexes[position] = keyed[position].second;
     return true;
 }
+QStringList sortedSchedulePeople(const QSet<QString>& seen)
+{
+    QStringList people(seen.begin(), seen.end());
+    std::sort(people.begin(), people.end());
+    return people;
+}
+
 } // namespace
 
 bool ScheduleFilters::any() const { return !search.isEmpty() || activeChoices() > 0; }
@@ -196,6 +188,12 @@ JsonList visibleScheduleRows(
 std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std::vector<ScheduleEntryKeys>& keys,
     const ScheduleFilters& filters, const ScheduleSort& sort, QDate today)
 {
+    return visibleScheduleIndexes(entries, {}, keys, filters, sort, today);
+}
+
+std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std::vector<ScheduleRangeEntry>& read,
+    const std::vector<ScheduleEntryKeys>& keys, const ScheduleFilters& filters, const ScheduleSort& sort, QDate today)
+{
     const bool filtered = filters.any();
     const QString search = filters.search.toLower();
     std::vector<qsizetype> indexes;
@@ -204,7 +202,11 @@ std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std
         if (!filtered || scheduleRowKept(keys.at(std::size_t(index)), filters, search, today))
             indexes.push_back(index);
     }
-    if (sort.key != ScheduleSortKey::dueDate || !sortedByDueMsecs(entries, indexes, sort.ascending))
+    const bool wasRead = read.size() == std::size_t(entries.size());
+    const auto dueOf = [&entries, &read, wasRead](qsizetype index) {
+        return wasRead ? read.at(std::size_t(index)).due : scheduleDueKey(entries.at(index).value(u"due_date"));
+    };
+    if (sort.key != ScheduleSortKey::dueDate || !sortedByDueMsecs(indexes, sort.ascending, dueOf))
         sortByTableOrder(entries, indexes, sort, today);
     return indexes;
 }
@@ -217,9 +219,17 @@ QStringList schedulePersonOptions(const JsonList& entries)
         if (const std::optional<QString> person = schedulePersonOf(entry))
             seen.insert(*person);
     }
-    QStringList people(seen.begin(), seen.end());
-    std::sort(people.begin(), people.end());
-    return people;
+    return sortedSchedulePeople(seen);
+}
+
+QStringList schedulePersonOptions(const std::vector<ScheduleRangeEntry>& read)
+{
+    QSet<QString> seen;
+    for (const ScheduleRangeEntry& entry : read) {
+        if (entry.person)
+            seen.insert(*entry.person);
+    }
+    return sortedSchedulePeople(seen);
 }
 
 bool isSelectableScheduleRow(const QJsonObject& entry)

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "domain/financial/financial_entry_fields.h"
+#include "features/financial/models/schedule_range.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -66,8 +67,12 @@ JsonList visibleScheduleRows(
 // empty otherwise.
 std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std::vector<ScheduleEntryKeys>& keys,
     const ScheduleFilters& filters, const ScheduleSort& sort, QDate today);
+// The same ordering by due day from `read` (one per entry) when it was read with the entries.
+std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std::vector<ScheduleRangeEntry>& read,
+    const std::vector<ScheduleEntryKeys>& keys, const ScheduleFilters& filters, const ScheduleSort& sort, QDate today);
 // The person filter's choices: every distinct person of all entries, in plain text order.
 QStringList schedulePersonOptions(const JsonList& entries);
+QStringList schedulePersonOptions(const std::vector<ScheduleRangeEntry>& read);
 
 // Rows that can be ticked for a batch payment: with an id and still open ("in_review" is not).
 bool isSelectableScheduleRow(const QJsonObject& entry);

@@ -2,16 +2,33 @@
 
 #include "core/time/service_instant.h"
 #include "domain/financial/financial_entry.h"
+#include "features/financial/models/financial_schedule_rules.h"
 
 #include <QLocale>
+#include <QThread>
+
+#include <algorithm>
+#include <future>
 
 namespace oravela {
 
 namespace {
 
-std::optional<QDate> scheduleRangeEntryDay(const QJsonObject& entry, const QJsonValue& due)
+// Fewer entries than this are not worth a thread.
+constexpr qsizetype scheduleSmallestRun = 1000;
+
+qsizetype scheduleMostRuns() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+
+constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
+constexpr qint64 scheduleMsecsPerDay = 86'400'000;
+
+double scheduleDayMsecs(QDate day)
 {
-    QString text = due.toString();
+    return double((day.toJulianDay() - scheduleEpochJulianDay) * scheduleMsecsPerDay);
+}
+
+std::optional<QDate> scheduleRangeEntryDay(const QJsonObject& entry, QString text)
+{
     if (text.isEmpty())
         text = entry.value(u"paid_at").toString();
     // The day as written: no zone moves a date-only value.
@@ -122,14 +139,64 @@ bool canStepScheduleBack(const ScheduleRange& range, std::optional<QDate> floor)
     return !first || *first >= *floor;
 }
 
-std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries)
+ScheduleDueKey scheduleDueKey(const QJsonValue& due)
 {
-    std::vector<ScheduleRangeEntry> read;
-    read.reserve(std::size_t(entries.size()));
-    for (const QJsonObject& entry : entries) {
-        const QJsonValue due = entry.value(u"due_date");
-        read.push_back({ readFinancialEntryFields(entry, due), scheduleRangeEntryDay(entry, due) });
+    if (due.isUndefined() || due.isNull())
+        return {};
+    // A bare "yyyy-MM-dd" is read by hand; an instant goes in as its own milliseconds.
+    if (const std::optional<QDate> day = due.isString() ? plainIsoDay(due.toString()) : std::nullopt)
+        return { scheduleDayMsecs(*day), false };
+    if (const std::optional<QDateTime> instant = parseServiceInstant(due))
+        return { double(instant->toMSecsSinceEpoch()), false };
+    return { std::nullopt, true };
+}
+
+ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry)
+{
+    // Read for thousands of entries at once: Latin-1 keys are the cheaper lookups (see financialEntryStatus).
+    const QJsonValue due = entry.value(QLatin1StringView("due_date"));
+    const QString text = due.toString();
+    ScheduleRangeEntry read;
+    // Nearly every due date is a bare day: its fields, its range day and its order come from one reading.
+    if (const std::optional<QDate> day = plainIsoDay(text)) {
+        read.fields = readFinancialEntryFields(entry, *day);
+        read.day = day;
+        read.due = { scheduleDayMsecs(*day), false };
+    } else {
+        read.fields = readFinancialEntryFields(entry, due);
+        read.day = scheduleRangeEntryDay(entry, text);
+        read.due = scheduleDueKey(due);
     }
+    read.person = schedulePersonOf(entry);
+    read.appointment = entry.value(QLatin1StringView("appointment")).isObject();
+    read.linkablePlan = entry.value(QLatin1StringView("linkable_plan")).isObject();
+    return read;
+}
+
+std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QDate pillDay)
+{
+    // Thousands of entries are read on several threads, a run of them each: reading only looks at the
+    // entries, and each run fills its own places.
+    const qsizetype count = entries.size();
+    std::vector<ScheduleRangeEntry> read(static_cast<std::size_t>(count));
+    const auto readRun = [&entries, &read, pillDay](qsizetype first, qsizetype end) {
+        for (qsizetype index = first; index < end; ++index) {
+            ScheduleRangeEntry& entry = read[std::size_t(index)];
+            entry = scheduleRangeEntry(entries.at(index));
+            if (pillDay.isValid()) {
+                entry.pill = schedulePillOfLabel(entry.fields.statusLabel(pillDay));
+                entry.pillDay = pillDay;
+            }
+        }
+    };
+    const qsizetype runs = std::clamp<qsizetype>(count / scheduleSmallestRun, 1, scheduleMostRuns());
+    const qsizetype run = (count + runs - 1) / runs;
+    std::vector<std::future<void>> others;
+    for (qsizetype first = run; first < count; first += run)
+        others.push_back(std::async(std::launch::async, readRun, first, std::min(count, first + run)));
+    readRun(0, std::min(count, run));
+    for (std::future<void>& other : others)
+        other.get();
     return read;
 }
 
@@ -173,11 +240,15 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         if (!scheduleRangeKeeps(entry, income, bounds))
             continue;
         view.universe.append(entries.at(index));
-        const QString entryPill = schedulePillOfLabel(entry.fields.statusLabel(today));
+        const QString entryPill = entry.pillDay.isValid() && entry.pillDay == today
+            ? entry.pill
+            : schedulePillOfLabel(entry.fields.statusLabel(today));
         if (!entryPill.isEmpty())
             ++view.counts[entryPill];
-        if (all || entryPill == pill)
+        if (all || entryPill == pill) {
             view.shown.append(entries.at(index));
+            view.shownRead.push_back(entry);
+        }
     }
     view.counts.insert(QStringLiteral("todos"), static_cast<int>(view.universe.size()));
     return view;

@@ -43,13 +43,32 @@ ScheduleRange shiftedScheduleRange(ScheduleRange range, int delta);
 // Whether stepping back keeps the range's first day on or after the floor.
 bool canStepScheduleBack(const ScheduleRange& range, std::optional<QDate> floor);
 
-// What the ranges and pills read of one entry; a schedule reads it once per batch of entries.
+// A due date as the schedule orders it: a number (the due day's UTC midnight, or the instant, in
+// milliseconds), none when absent; `unread` when it is there but reads as neither.
+struct ScheduleDueKey
+{
+    std::optional<double> msecs;
+    bool unread = false;
+};
+ScheduleDueKey scheduleDueKey(const QJsonValue& due);
+
+// What a schedule reads of one entry, once per batch: the section's ranges and pills, the table's order by
+// due day and its person choices, and what the rows' height depends on.
 struct ScheduleRangeEntry
 {
     FinancialEntryFields fields;
     std::optional<QDate> day; // the due day, else the payment's, as written
+    ScheduleDueKey due;
+    std::optional<QString> person; // as schedulePersonOf
+    bool appointment = false; // carries an appointment
+    bool linkablePlan = false; // carries a plan it may be linked to
+    // Its status pill on `pillDay` ("" for none), when it was read for a day.
+    QString pill;
+    QDate pillDay;
 };
-std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries);
+ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry);
+// `pillDay`: the day the pills will be counted on, their pill read with the rest.
+std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QDate pillDay = {});
 
 // The entries of one type inside the range, in their order. Undated open receivables are left to the
 // pending list; undated open payables stay in every range.
@@ -64,6 +83,7 @@ struct SchedulePillView
     JsonList universe;
     QHash<QString, int> counts;
     JsonList shown; // what the pill keeps of the universe
+    std::vector<ScheduleRangeEntry> shownRead; // one per shown entry
 };
 SchedulePillView schedulePillView(const JsonList& entries, const std::vector<ScheduleRangeEntry>& read, bool income,
     const ScheduleRange& range, const QString& pill, QDate today);

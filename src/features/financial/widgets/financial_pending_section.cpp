@@ -180,7 +180,7 @@ void FinancialPendingSection::refresh()
                 : QStringLiteral("Nenhuma pendência\nNenhuma pendência no período escolhido."));
     FinancialScheduleInputs inputs = m_inputs;
     inputs.entries = m_shown;
-    m_table->setInputs(inputs);
+    m_table->setInputs(std::move(inputs));
 }
 
 QString FinancialPendingSection::statusText() const { return m_status->isVisible() ? m_status->text() : QString(); }

@@ -97,7 +97,7 @@ void FinancialScheduleSection::setData(
     if (!m_range.anchor.isValid())
         m_range.anchor = QDate(today.year(), today.month(), 1);
     m_entries = entries;
-    m_read = scheduleRangeEntries(entries);
+    m_read = scheduleRangeEntries(entries, today);
     m_inputs = std::move(table);
     m_today = today;
     m_floor = floor;
@@ -125,6 +125,7 @@ void FinancialScheduleSection::refresh()
     showPills(view.counts);
     FinancialScheduleInputs inputs = m_inputs;
     inputs.entries = std::move(view.shown);
+    inputs.read = std::move(view.shownRead);
     inputs.isIncome = m_income;
     const qsizetype shown = inputs.entries.size();
     qDeleteAll(m_badgeHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -138,7 +139,7 @@ void FinancialScheduleSection::refresh()
         m_payTicked->setText(
             ticked > 0 ? QStringLiteral("Pagar selecionadas (%1)").arg(ticked) : QStringLiteral("Pagar selecionadas"));
     }
-    m_table->setInputs(inputs);
+    m_table->setInputs(std::move(inputs));
 }
 
 void FinancialScheduleSection::buildPills()
@@ -167,7 +168,10 @@ void FinancialScheduleSection::showPills(const QHash<QString, int>& counts)
             continue;
         pill->setText(QStringLiteral("%1  %2").arg(QString::fromUtf8(kind.label)).arg(counts.value(key)));
         pill->setChecked(key == m_pill);
-        pill->setStyleSheet(key == m_pill ? QStringLiteral("font-weight: 600") : QString());
+        // Setting a style sheet polishes the button again even when it is the same one.
+        const QString sheet = key == m_pill ? QStringLiteral("font-weight: 600") : QString();
+        if (pill->styleSheet() != sheet)
+            pill->setStyleSheet(sheet);
     }
 }
 

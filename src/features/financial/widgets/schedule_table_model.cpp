@@ -3,6 +3,8 @@
 #include "core/time/clinic_clock.h"
 #include "domain/financial/financial_entry.h"
 
+#include <algorithm>
+
 namespace oravela {
 
 ScheduleTableModel::ScheduleTableModel(QObject* parent)
@@ -10,7 +12,8 @@ ScheduleTableModel::ScheduleTableModel(QObject* parent)
 {
 }
 
-void ScheduleTableModel::setRows(QList<QJsonObject> entries, const ScheduleRowContext& context)
+void ScheduleTableModel::setRows(
+    QList<QJsonObject> entries, const ScheduleRowContext& context, const std::optional<ScheduleRowsShape>& shape)
 {
     beginResetModel();
     m_entries = std::move(entries);
@@ -19,12 +22,20 @@ void ScheduleTableModel::setRows(QList<QJsonObject> entries, const ScheduleRowCo
     m_views.assign(std::size_t(m_entries.size()), std::nullopt);
     m_anyAppointment = false;
     m_anyLinkPlan = false;
-    for (const QJsonObject& entry : std::as_const(m_entries)) {
-        m_anyLinkPlan = m_anyLinkPlan || (context.linkPlanOffered && entry.value(u"linkable_plan").isObject());
-        // Only entries tied to an appointment may show its line: the others need no reading here.
-        m_anyAppointment = m_anyAppointment
-            || (context.clock && entry.value(u"appointment").isObject()
-                && scheduleAppointmentLine(entry, *context.clock).has_value());
+    // Only entries tied to an appointment may show its line: the others need no reading here.
+    const auto showsAppointment = [this, &context](int row) {
+        return context.clock && scheduleAppointmentLine(m_entries.at(row), *context.clock).has_value();
+    };
+    if (shape) {
+        m_anyLinkPlan = context.linkPlanOffered && shape->anyLinkablePlan;
+        m_anyAppointment
+            = std::any_of(shape->appointmentRows.cbegin(), shape->appointmentRows.cend(), showsAppointment);
+    } else {
+        for (int row = 0; row < m_entries.size(); ++row) {
+            const QJsonObject& entry = m_entries.at(row);
+            m_anyLinkPlan = m_anyLinkPlan || (context.linkPlanOffered && entry.value(u"linkable_plan").isObject());
+            m_anyAppointment = m_anyAppointment || (entry.value(u"appointment").isObject() && showsAppointment(row));
+        }
     }
     endResetModel();
 }

@@ -11,6 +11,14 @@
 
 namespace oravela {
 
+// What the rows' height depends on, when it was read with the entries: the rows that carry an appointment
+// and whether any carries a plan to link.
+struct ScheduleRowsShape
+{
+    std::vector<int> appointmentRows;
+    bool anyLinkablePlan = false;
+};
+
 // The rows the schedule table shows (already filtered and sorted), with the batch selection and the
 // highlighted entry. Both layouts of the table read it: the wide table by column, the compact list by row.
 // A row's view is worked out when it is first read, so thousands of entries cost the first frame only the
@@ -35,7 +43,9 @@ public:
 
     explicit ScheduleTableModel(QObject* parent = nullptr);
 
-    void setRows(QList<QJsonObject> entries, const ScheduleRowContext& context);
+    // Without `shape` every entry is looked at for it.
+    void setRows(QList<QJsonObject> entries, const ScheduleRowContext& context,
+        const std::optional<ScheduleRowsShape>& shape = std::nullopt);
     const ScheduleRowView& row(int index) const;
     // Whether any row shows an appointment line or the plan link (the rows' height makes room for them).
     bool anyAppointment() const { return m_anyAppointment; }
