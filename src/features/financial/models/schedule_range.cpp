@@ -1,14 +1,13 @@
 #include "features/financial/models/schedule_range.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/time/service_instant.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/financial_schedule_rules.h"
 
 #include <QLocale>
-#include <QThread>
 
 #include <algorithm>
-#include <future>
 
 namespace oravela {
 
@@ -16,8 +15,6 @@ namespace {
 
 // Fewer entries than this are not worth a thread.
 constexpr qsizetype scheduleSmallestRun = 1000;
-
-qsizetype scheduleMostRuns() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
 
 constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
 constexpr qint64 scheduleMsecsPerDay = 86'400'000;
@@ -189,14 +186,7 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
             }
         }
     };
-    const qsizetype runs = std::clamp<qsizetype>(count / scheduleSmallestRun, 1, scheduleMostRuns());
-    const qsizetype run = (count + runs - 1) / runs;
-    std::vector<std::future<void>> others;
-    for (qsizetype first = run; first < count; first += run)
-        others.push_back(std::async(std::launch::async, readRun, first, std::min(count, first + run)));
-    readRun(0, std::min(count, run));
-    for (std::future<void>& other : others)
-        other.get();
+    runOnThreads(count, scheduleSmallestRun, 4, readRun);
     return read;
 }
 

@@ -1,0 +1,54 @@
+// Reading many records on a few threads: every index is read exactly once, in its own place, whatever the
+// count, and a run's failure reaches the caller only after every run is over.
+
+#include "core/async/runs_on_threads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+using namespace oravela;
+
+TEST(RunsOnThreads, EveryIndexIsReadOnceWhateverTheCountAndRunSizes)
+{
+    struct Case
+    {
+        qsizetype count;
+        qsizetype smallestRun;
+        qsizetype mostRuns;
+    };
+    const std::vector<Case> cases { { 0, 1000, 4 }, { 1, 1000, 4 }, { 999, 1000, 4 }, { 2000, 1000, 4 },
+        { 4321, 1000, 4 }, { 10, 1, 16 }, { 7, 0, 3 }, { 5000, 1000, 1 } };
+    for (const Case& c : cases) {
+        std::vector<int> seen(std::size_t(c.count), 0);
+        std::atomic<int> runs = 0;
+        runOnThreads(c.count, c.smallestRun, c.mostRuns, [&seen, &runs](qsizetype from, qsizetype to) {
+            ++runs;
+            for (qsizetype i = from; i < to; ++i)
+                ++seen[std::size_t(i)];
+        });
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), c.count) << c.count;
+        EXPECT_LE(runs.load(), std::max<qsizetype>(c.mostRuns, 1)) << c.count;
+    }
+}
+
+TEST(RunsOnThreads, AFailingRunIsRethrownOnceTheOthersAreDone)
+{
+    for (const qsizetype failing : { qsizetype(0), qsizetype(3999) }) {
+        std::vector<int> seen(4000, 0);
+        EXPECT_THROW(runOnThreads(4000, 1000, 4,
+                         [&seen, failing](qsizetype from, qsizetype to) {
+                             for (qsizetype i = from; i < to; ++i) {
+                                 if (i == failing)
+                                     throw std::runtime_error("unreadable record");
+                                 ++seen[std::size_t(i)];
+                             }
+                         }),
+            std::runtime_error);
+        // The last index fails last in its run: every other index was read before the failure came out.
+        if (failing == 3999)
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 3999);
+    }
+}
