@@ -120,6 +120,10 @@ class PostCardFrame : public QWidget
 public:
     using QWidget::QWidget;
 
+    // The list sets the card's height from its width; a widget's own hint measured the text once more at
+    // the hint's width, which no card is shown at.
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QWidget::sizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
