@@ -1,10 +1,11 @@
 // The kit's conversation view on made-up records: the composer's keys and sending lock, the open
 // conversation's tickets, a thread that takes only its own conversation's answers and keeps the reader's
 // place when older messages come in front (also while hidden), rows as tall as their bubbles at any width, and a list
-// whose equal or merely changed answers rebuild nothing.
+// whose equal or merely changed answers rebuild nothing and whose rows keep a preview on one line.
 
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_model.h"
+#include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
@@ -347,4 +348,26 @@ TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)
     EXPECT_EQ(resets.size(), 1) << "a row that grows a line lays the list out again";
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_TRUE(model.isSelected(1)) << "the selection follows the id";
+}
+
+TEST_F(ConversationViewTest, APreviewWithLineBreaksIsDrawnOnTheRowsOneLine)
+{
+    ConversationListAdapter adapter = conversationViewTiles();
+    adapter.tile = [](const QJsonObject& c) {
+        ConversationTileContent tile;
+        tile.id = c.value(u"id").toString();
+        tile.title = c.value(u"title").toString();
+        tile.preview = c.value(u"preview").toString();
+        tile.timeLabel = QStringLiteral("09:30");
+        return tile;
+    };
+    auto* list = place(new ConversationListView(adapter, ConversationListLook {}));
+    const auto drawn = [list](const QString& preview) {
+        list->setConversations({ QJsonObject { { "id", "a" }, { "title", "Ana" }, { "preview", preview } } }, false);
+        list->doItemsLayout();
+        return list->viewport()->grab().toImage();
+    };
+    const QImage spaced = drawn(QStringLiteral("Bom dia, tudo bem?"));
+    EXPECT_NE(spaced, drawn(QString())) << "the preview is drawn";
+    EXPECT_EQ(drawn(QStringLiteral("Bom dia,\ntudo bem?")), spaced);
 }

@@ -494,6 +494,29 @@ TEST_F(SocialPostsScreenTest, ALongTextIsCutToFourLinesEndingInAnEllipsis)
     grabToPng(&window(), QStringLiteral("social_posts_long_text"));
 }
 
+TEST_F(SocialPostsScreenTest, FourLinesStayWholeAndAFifthIsFoldedIntoTheFourth)
+{
+    // A text is cut only when it runs past four lines; one of exactly four is shown as written.
+    const QString four = QStringLiteral("Linha um\nLinha dois\nLinha três\nLinha quatro");
+    const QString five = four + QStringLiteral("\nLinha cinco");
+    devService().store().replaceAll(QStringLiteral("social_posts"),
+        QJsonArray { QJsonObject { { "id", "four" }, { "content", four } },
+            QJsonObject { { "id", "five" }, { "content", five } } });
+    SocialPostsScreen* screen = open();
+    ASSERT_EQ(screen->cards().size(), 2);
+    auto* whole = findNamed<QLabel>(screen->cards()[0], QStringLiteral("socialPostContent"));
+    auto* cut = findNamed<QLabel>(screen->cards()[1], QStringLiteral("socialPostContent"));
+    ASSERT_TRUE(whole && cut);
+    ASSERT_TRUE(waitUntil([cut, &five] { return cut->text() != five; }));
+    EXPECT_EQ(whole->text(), four);
+    EXPECT_TRUE(cut->text().startsWith(u"Linha um\nLinha dois\nLinha três\n"));
+    EXPECT_EQ(cut->text().count(u'\n'), 3);
+    const int line = cut->fontMetrics().lineSpacing();
+    EXPECT_LT(cut->heightForWidth(cut->width()), 5 * line);
+    EXPECT_LT(whole->heightForWidth(whole->width()), 5 * line);
+    EXPECT_GT(whole->heightForWidth(whole->width()), 3 * line);
+}
+
 TEST_F(SocialPostsScreenTest, FitsTheSmallestWindowWithEveryCardsActions)
 {
     SocialPostsScreen* screen = open();

@@ -1,6 +1,7 @@
 #include "core/widgets/conversation/contact_avatar.h"
 
 #include "core/widgets/conversation/conversation_links.h"
+#include "core/widgets/conversation/tile_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
@@ -148,12 +149,10 @@ void ContactAvatarPainter::paintPlaceholder(QPainter& painter, const QRectF& box
         painter.drawPixmap(QPointF(box.center().x() - size / 2.0, box.center().y() - size / 2.0), icon);
         return;
     }
-    QFont font = painter.font();
-    font.setPixelSize(qMax(1, qRound(radius * 0.72)));
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
+    const TileTextFont font(painter.font(), qMax(1, qRound(radius * 0.72)), QFont::DemiBold);
+    const QString initials = initialsForLabel(face.label);
     painter.setPen(colors.foreground);
-    painter.drawText(box, Qt::AlignCenter, initialsForLabel(face.label));
+    drawTileLine(painter, box.center().x() - font.metrics.horizontalAdvance(initials) / 2, box, initials, font);
 }
 
 ContactAvatar::ContactAvatar(QWidget* parent)

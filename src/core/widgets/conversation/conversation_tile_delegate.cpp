@@ -16,27 +16,34 @@ namespace {
 constexpr int tilePadding = 12;
 constexpr int tileAvatarRadius = 22;
 
-QFont tileFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal)
+// A row's texts stay on one line: a preview may hold line breaks.
+QString tileLineText(const QString& text)
 {
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString line = text;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    return line;
+}
+
+// `text` cut to `width` with an ellipsis; the cut is measured in the font drawn.
+QString tileElided(const QString& text, const TileTextFont& font, qreal width)
+{
+    return font.metrics.elidedText(tileLineText(text), Qt::ElideRight, std::max<qreal>(0, width));
 }
 
 // A fully rounded pill of `fill` with `text` in `ink`, its right edge at `right`; answers its left edge.
-int paintTilePill(QPainter& painter, int right, int centerY, const QString& text, const QFont& font, const QColor& fill,
-    const QColor& ink, int minWidth = 0)
+int paintTilePill(QPainter& painter, int right, int centerY, const QString& text, const TileTextFont& font,
+    const QColor& fill, const QColor& ink, int minWidth = 0)
 {
-    const QFontMetrics metrics(font);
-    const int width = std::max(minWidth, metrics.horizontalAdvance(text) + 14);
+    const qreal advance = font.metrics.horizontalAdvance(text);
+    const int width = std::max(minWidth, qCeil(advance) + 14);
     const QRect pill(right - width, centerY - 10, width, 20);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, 10, 10);
-    painter.setFont(font);
     painter.setPen(ink);
-    painter.drawText(pill, Qt::AlignCenter, text);
+    drawTileLine(painter, pill.left() + (pill.width() - advance) / 2, pill, text, font);
     return pill.left();
 }
 
@@ -68,7 +75,8 @@ void ConversationTileDelegate::paint(
     const bool hovered = option.state & QStyle::State_MouseOver;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    paintTile(*painter, option.rect, m_model.tileAt(index.row()), m_model.isSelected(index.row()), hovered);
+    const Fonts& fonts = fontsFor(painter->font());
+    paintTile(*painter, fonts, option.rect, m_model.tileAt(index.row()), m_model.isSelected(index.row()), hovered);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(withOpacity(m_look.accent, 0.6), 1));
         painter->setBrush(Qt::NoBrush);
@@ -77,8 +85,8 @@ void ConversationTileDelegate::paint(
     painter->restore();
 }
 
-void ConversationTileDelegate::paintTile(
-    QPainter& painter, const QRect& rect, const ConversationTileContent& tile, bool selected, bool hovered) const
+void ConversationTileDelegate::paintTile(QPainter& painter, const Fonts& fonts, const QRect& rect,
+    const ConversationTileContent& tile, bool selected, bool hovered) const
 {
     const AppColorsExt& colors = appColors();
     if (selected)
@@ -114,93 +122,75 @@ void ConversationTileDelegate::paintTile(
     // First line: title, owner, time.
     int titleRight = right;
     if (!tile.timeLabel.isEmpty()) {
-        const QFont font = tileFont(painter.font(), 11, tile.unread() ? QFont::Bold : QFont::Normal);
-        const int width = QFontMetrics(font).horizontalAdvance(tile.timeLabel);
-        painter.setFont(font);
+        const TileTextFont& font = tile.unread() ? fonts.smallBold : fonts.small;
+        const qreal advance = font.metrics.horizontalAdvance(tile.timeLabel);
         painter.setPen(tile.unread() ? m_look.accent : colors.inkMuted);
-        painter.drawText(QRect(right - width, first.top(), width, first.height()), Qt::AlignVCenter | Qt::AlignRight,
-            tile.timeLabel);
-        titleRight = right - width - 8;
+        drawTileLine(painter, right - advance, first, tile.timeLabel, font);
+        titleRight = right - qRound(advance) - 8;
     }
     if (!tile.owner.isEmpty()) {
-        const QFont font = tileFont(painter.font(), 11);
-        const QString owner = QFontMetrics(font).elidedText(tile.owner, Qt::ElideRight, 90);
-        const int width = QFontMetrics(font).horizontalAdvance(owner);
-        painter.setFont(font);
+        const QString owner = tileElided(tile.owner, fonts.small, 90);
+        const qreal advance = fonts.small.metrics.horizontalAdvance(owner);
         painter.setPen(colors.inkMuted);
-        painter.drawText(
-            QRect(titleRight - width, first.top(), width, first.height()), Qt::AlignVCenter | Qt::AlignRight, owner);
-        titleRight -= width + 8;
+        drawTileLine(painter, titleRight - advance, first, owner, fonts.small);
+        titleRight -= qRound(advance) + 8;
     }
-    const QFont titleFont = tileFont(painter.font(), 14, tile.unread() ? QFont::ExtraBold : QFont::DemiBold);
-    painter.setFont(titleFont);
+    const TileTextFont& titleFont = tile.unread() ? fonts.titleUnread : fonts.title;
     painter.setPen(colors.ink);
     const int dotRoom = tile.titleDot.isValid() ? 16 : 0;
-    const QString title
-        = QFontMetrics(titleFont).elidedText(tile.title, Qt::ElideRight, std::max(0, titleRight - left - dotRoom));
-    painter.drawText(QRect(left, first.top(), std::max(0, titleRight - left), first.height()),
-        Qt::AlignVCenter | Qt::AlignLeft, title);
+    const QString title = tileElided(tile.title, titleFont, titleRight - left - dotRoom);
+    drawTileLine(painter, left, first, title, titleFont);
     if (dotRoom > 0) {
-        const int dotLeft = left + QFontMetrics(titleFont).horizontalAdvance(title) + 6;
+        const qreal dotLeft = left + qRound(titleFont.metrics.horizontalAdvance(title)) + 6;
         painter.setPen(Qt::NoPen);
         painter.setBrush(tile.titleDot);
         painter.drawEllipse(QRectF(dotLeft, first.center().y() - 4.5, 10, 10));
     }
 
     // Second line: preview, status badge, count.
-    const int previewRight = paintTrailing(painter, second, tile) - 8;
-    const QFont previewFont = tileFont(painter.font(), 13, tile.unread() ? QFont::DemiBold : QFont::Normal);
-    painter.setFont(previewFont);
+    const int previewRight = paintTrailing(painter, fonts, second, tile) - 8;
+    const TileTextFont& previewFont = tile.unread() ? fonts.previewUnread : fonts.preview;
     painter.setPen(tile.unread() ? colors.ink : colors.inkSoft);
-    painter.drawText(QRect(left, second.top(), std::max(0, previewRight - left), second.height()),
-        Qt::AlignVCenter | Qt::AlignLeft,
-        QFontMetrics(previewFont).elidedText(tile.preview, Qt::ElideRight, std::max(0, previewRight - left)));
+    drawTileLine(painter, left, second, tileElided(tile.preview, previewFont, previewRight - left), previewFont);
 
     if (!tile.chips.isEmpty())
-        paintChips(painter, QRect(left + 4, rect.top() + rowHeight - 6, right - left - 4, 18), tile.chips);
+        paintChips(painter, fonts.chip, QRect(left + 4, rect.top() + rowHeight - 6, right - left - 4, 18), tile.chips);
 }
 
 int ConversationTileDelegate::paintTrailing(
-    QPainter& painter, const QRect& line, const ConversationTileContent& tile) const
+    QPainter& painter, const Fonts& fonts, const QRect& line, const ConversationTileContent& tile) const
 {
     const int centerY = line.center().y() + 1;
     int right = line.right();
     if (tile.unread()) {
-        const QFont font = tileFont(painter.font(), 11, QFont::Bold);
-        right = paintTilePill(painter, right, centerY, conversationUnreadText(tile.unreadCount), font, m_look.accent,
-                    Qt::white, 20)
+        right = paintTilePill(painter, right, centerY, conversationUnreadText(tile.unreadCount), fonts.smallBold,
+                    m_look.accent, Qt::white, 20)
             - 6;
     } else if (!tile.countText.isEmpty()) {
-        const QFont font = tileFont(painter.font(), 11);
-        const int width = QFontMetrics(font).horizontalAdvance(tile.countText);
-        painter.setFont(font);
+        const qreal advance = fonts.small.metrics.horizontalAdvance(tile.countText);
         painter.setPen(appColors().inkMuted);
-        painter.drawText(
-            QRect(right - width, line.top(), width, line.height()), Qt::AlignVCenter | Qt::AlignRight, tile.countText);
-        right -= width + 6;
+        drawTileLine(painter, right - advance, line, tile.countText, fonts.small);
+        right -= qRound(advance) + 6;
     }
     if (!tile.statusText.isEmpty()) {
         const BadgeColors badge = badgeColors(tile.statusTone);
-        const QFont font = tileFont(painter.font(), 11, QFont::DemiBold);
-        right = paintTilePill(painter, right, centerY, tile.statusText, font, badge.fill, badge.text);
+        right = paintTilePill(painter, right, centerY, tile.statusText, fonts.smallDemi, badge.fill, badge.text);
     }
     return right;
 }
 
 void ConversationTileDelegate::paintChips(
-    QPainter& painter, const QRect& line, const QList<ConversationChip>& chips) const
+    QPainter& painter, const TileTextFont& font, const QRect& line, const QList<ConversationChip>& chips) const
 {
     painter.save();
     painter.setClipRect(line);
-    const QFont font = tileFont(painter.font(), 10);
-    const QFontMetrics metrics(font);
-    painter.setFont(font);
     int x = line.left();
     for (const ConversationChip& chip : chips) {
         if (x > line.right())
             break;
         const int icon = chip.iconName.isEmpty() ? 0 : 13;
-        const QRect pill(x, line.top(), metrics.horizontalAdvance(chip.label) + icon + 14, line.height());
+        const QString label = tileLineText(chip.label);
+        const QRect pill(x, line.top(), qRound(font.metrics.horizontalAdvance(label)) + icon + 14, line.height());
         painter.setPen(QPen(withOpacity(chip.color, 0.5), 1));
         painter.setBrush(withOpacity(chip.color, 0.12));
         painter.drawRoundedRect(QRectF(pill).adjusted(0.5, 0.5, -0.5, -0.5), pill.height() / 2.0, pill.height() / 2.0);
@@ -211,11 +201,30 @@ void ConversationTileDelegate::paintChips(
             textLeft += icon;
         }
         painter.setPen(chip.color);
-        painter.drawText(QRect(textLeft, pill.top(), pill.right() - textLeft, pill.height()),
-            Qt::AlignVCenter | Qt::AlignLeft, chip.label);
+        drawTileLine(painter, textLeft, pill, label, font);
         x = pill.right() + 3;
     }
     painter.restore();
+}
+
+ConversationTileDelegate::Fonts::Fonts(const QFont& base)
+    : base(base)
+    , small(base, 11, QFont::Normal)
+    , smallDemi(base, 11, QFont::DemiBold)
+    , smallBold(base, 11, QFont::Bold)
+    , title(base, 14, QFont::DemiBold)
+    , titleUnread(base, 14, QFont::ExtraBold)
+    , preview(base, 13, QFont::Normal)
+    , previewUnread(base, 13, QFont::DemiBold)
+    , chip(base, 10, QFont::Normal)
+{
+}
+
+const ConversationTileDelegate::Fonts& ConversationTileDelegate::fontsFor(const QFont& base) const
+{
+    if (!m_fonts || m_fonts->base != base)
+        m_fonts.emplace(base);
+    return *m_fonts;
 }
 
 } // namespace oravela

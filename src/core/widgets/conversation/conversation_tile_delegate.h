@@ -2,8 +2,11 @@
 
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/conversation/conversation_tile.h"
+#include "core/widgets/conversation/tile_text.h"
 
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace oravela {
 
@@ -26,15 +29,35 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void paintTile(
-        QPainter& painter, const QRect& rect, const ConversationTileContent& tile, bool selected, bool hovered) const;
+    // The fonts of a row, made from the view's font once rather than for every text drawn.
+    struct Fonts
+    {
+        explicit Fonts(const QFont& base);
+
+        QFont base;
+        TileTextFont small;
+        TileTextFont smallDemi;
+        TileTextFont smallBold;
+        TileTextFont title;
+        TileTextFont titleUnread;
+        TileTextFont preview;
+        TileTextFont previewUnread;
+        TileTextFont chip;
+    };
+
+    const Fonts& fontsFor(const QFont& base) const;
+    void paintTile(QPainter& painter, const Fonts& fonts, const QRect& rect, const ConversationTileContent& tile,
+        bool selected, bool hovered) const;
     // Answers where the next piece of the line may end (from the right).
-    int paintTrailing(QPainter& painter, const QRect& line, const ConversationTileContent& tile) const;
-    void paintChips(QPainter& painter, const QRect& line, const QList<ConversationChip>& chips) const;
+    int paintTrailing(
+        QPainter& painter, const Fonts& fonts, const QRect& line, const ConversationTileContent& tile) const;
+    void paintChips(
+        QPainter& painter, const TileTextFont& font, const QRect& line, const QList<ConversationChip>& chips) const;
 
     const ConversationListModel& m_model;
     ConversationListLook m_look;
     mutable ContactAvatarPainter m_avatars;
+    mutable std::optional<Fonts> m_fonts;
 };
 
 } // namespace oravela

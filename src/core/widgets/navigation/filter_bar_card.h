@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+#include <QSize>
 #include <QWidget>
 
 namespace oravela {
@@ -19,7 +21,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct FaceKey
+    {
+        QSize size;
+        qreal ratio = 1;
+        QRgb border = 0;
+        QRgb fill = 0;
+
+        bool operator==(const FaceKey&) const = default;
+    };
+
+    QPixmap paintedFace(const FaceKey& key) const;
+
     bool m_cardDrawn = false;
+    FaceKey m_faceKey;
+    QPixmap m_face;
 };
 
 } // namespace oravela

@@ -266,6 +266,9 @@ bool SocialPostsScreen::addCards(qsizetype upTo)
         look.schedule = socialPostScheduleText(post, clock);
         look.fillMenu = [this, post](QMenu& menu) { fillMenu(menu, post); };
         QWidget* card = makeSocialPostCard(post, look, m_cardsHost);
+        // Laid out first at the width it will get: a new widget's default width made each card's text be
+        // measured again at a width never shown.
+        card->resize(m_cardsHost->width(), card->height());
         m_cardsLayout->addWidget(card);
         card->show();
     }

@@ -93,18 +93,20 @@ QPushButton* SocialConnectionCard::addButton(QPushButton* button)
 
 void SocialConnectionCard::setConfig(const std::optional<QJsonObject>& config, bool connecting)
 {
+    // Filled hidden and shown once: each piece shown inside the shown page laid the whole page out again.
+    hide();
     fill(config, connecting);
     // At once rather than on the layout's next turn, so what the card says matches its state.
     for (int i = 0; i < layout()->count(); ++i) {
         if (QWidget* widget = layout()->itemAt(i)->widget())
             widget->show();
     }
+    setVisible(config.has_value());
 }
 
 void SocialConnectionCard::fill(const std::optional<QJsonObject>& config, bool connecting)
 {
     clear();
-    setVisible(config.has_value());
     if (!config)
         return;
     const bool connected = isPostizConnected(config);

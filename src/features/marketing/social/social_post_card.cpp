@@ -5,13 +5,18 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -56,12 +61,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QLabel::resizeEvent(event);
-        const QString shown = width() > 0 ? clampedTo(width()) : m_full;
+        if (width() <= 0 || fitsWhole(width()))
+            return;
+        const QString shown = clampedTo(width());
         if (shown != text())
             setText(shown);
     }
 
 private:
+    // The whole text shown within four lines at `width`, read from the height the layout has usually just
+    // asked for: most posts are short, and cutting lays the text out again.
+    bool fitsWhole(int width) const
+    {
+        if (text() != m_full)
+            return false;
+        const QFontMetricsF metrics(font());
+        const qreal lines = (heightForWidth(width) + metrics.leading()) / std::max<qreal>(1, metrics.lineSpacing());
+        return lines < contentLines + 0.5;
+    }
+
     QString clampedTo(int width) const
     {
         // Laid out as the label shows it: a line break in the text starts a line.
@@ -95,6 +113,27 @@ private:
     mutable QHash<std::pair<QString, int>, int> m_heights;
 };
 
+// The card's rounded face, painted: a style sheet of its own on every card made each one style all its
+// children again.
+class PostCardFrame : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    // The list sets the card's height from its width; a widget's own hint measured the text once more at
+    // the hint's width, which no card is shown at.
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QWidget::sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintOutlinedRoundedRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5,
+            QPen(appColors().border, 1), appColors().surface);
+    }
+};
+
 void addBadge(FlowLayout* flow, QWidget* host, const QString& label, BadgeTone tone, QStringView icon = {})
 {
     const QIcon mark = icon.isEmpty() ? QIcon() : themedIcon(icon, badgeColors(tone).text);
@@ -105,11 +144,8 @@ void addBadge(FlowLayout* flow, QWidget* host, const QString& label, BadgeTone t
 
 QWidget* makeSocialPostCard(const QJsonObject& post, const SocialPostCardLook& look, QWidget* parent)
 {
-    auto* card = new QWidget(parent);
+    auto* card = new PostCardFrame(parent);
     card->setObjectName(QStringLiteral("socialPostCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#socialPostCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(appColors().surface.name(), appColors().border.name()));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 12, 8, 12);
     layout->setSpacing(8);
