@@ -23,8 +23,10 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -372,6 +374,67 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
         (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
+}
+
+namespace {
+
+// Notes where the page's parts stood when the table first drew rows.
+class StockFirstRowsFrame final : public QObject
+{
+public:
+    explicit StockFirstRowsFrame(StockScreen* screen)
+        : m_screen(screen)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~StockFirstRowsFrame() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(StockFirstRowsFrame)
+
+    std::optional<QList<QRect>> parts;
+
+    // The table and the header, in the page's own coordinates.
+    static QList<QRect> partsOf(StockScreen* screen)
+    {
+        QList<QRect> rects;
+        for (QWidget* part : { static_cast<QWidget*>(screen->table()), screen->findChild<QWidget*>("pageHeader") })
+            rects.append(QRect(part->mapTo(screen, QPoint(0, 0)), part->size()));
+        return rects;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!parts && event->type() == QEvent::Paint && watched == m_screen->table()->view()->viewport()
+            && m_screen->table()->model()->rowCount() > 0)
+            parts = partsOf(m_screen);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    StockScreen* m_screen;
+};
+
+} // namespace
+
+TEST_F(StockScreenTest, TheFirstFrameWithRowsAlreadyHasTheFinalLayout)
+{
+    // One stock: no stock chips above the table.
+    service().replace("GET", "/v1/stock/locations",
+        FakeAnswer::json(QJsonObject { { "locations",
+            QJsonArray { QJsonObject { { "id", "loc-1" }, { "name", "Consultório 1" }, { "color", "green" } } } } }));
+    session();
+    auto* screen = show(new StockScreen({}));
+    const StockFirstRowsFrame frame(screen);
+    // As under the loading page's animation, a frame is always on its way when the rows land.
+    QTimer animation;
+    QObject::connect(&animation, &QTimer::timeout, screen, [screen] { screen->update(); });
+    animation.start(0);
+    ASSERT_TRUE(settled(screen, 1));
+    ASSERT_TRUE(waitUntil([&] { return frame.parts.has_value(); }));
+    animation.stop();
+    QTest::qWait(200);
+    // A part that moves or grows afterwards means a frame drawn with the loading page's layout, then a jump.
+    EXPECT_EQ(*frame.parts, StockFirstRowsFrame::partsOf(screen));
 }
 
 TEST_F(StockScreenTest, TheRowsAreDimmedWhileNewerOnesAreOnTheirWay)

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,7 +87,20 @@ void PageHeader::setSubtitle(const QString& subtitle)
 {
     m_subtitle = subtitle;
     m_subtitleLabel->setText(subtitle);
-    rebuild();
+    // Every arrangement holds the subtitle's line: a new text shows or hides it rather than building the header
+    // again, which would lay the page out once more after its next frame.
+    showSubtitle();
+}
+
+void PageHeader::showSubtitle()
+{
+    const bool shown = !m_subtitle.isEmpty();
+    if (m_subtitleGap) {
+        m_subtitleGap->changeSize(0, shown ? 4 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_titleColumn->invalidate();
+    }
+    m_subtitleLabel->setVisible(shown);
+    updateGeometry();
 }
 
 void PageHeader::setTitleFont(std::optional<QFont> font)
@@ -224,6 +238,8 @@ void PageHeader::releaseParts()
     m_frame = nullptr;
     m_wrappedActions = nullptr;
     m_middleBox = nullptr;
+    m_titleColumn = nullptr;
+    m_subtitleGap = nullptr;
 }
 
 // Showing the new frame lays out the parents, which may resize this header across its breakpoint: the
@@ -259,7 +275,7 @@ void PageHeader::build()
     else
         buildCompact();
     m_titleLabel->show();
-    m_subtitleLabel->setVisible(!m_subtitle.isEmpty());
+    showSubtitle();
     // Shown now rather than on the next turn of the event loop, so the new arrangement is complete at once.
     m_frame->show();
     updateWidthLimits();
@@ -274,10 +290,10 @@ QWidget* PageHeader::buildTitleBlock(bool wide)
         column->addSpacing(8);
     }
     column->addWidget(buildTitleRow(wide, block));
-    if (!m_subtitle.isEmpty()) {
-        column->addSpacing(4);
-        adopt(column, m_subtitleLabel);
-    }
+    m_titleColumn = column;
+    m_subtitleGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(m_subtitleGap);
+    adopt(column, m_subtitleLabel);
     return block;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace oravela {
@@ -75,6 +76,7 @@ private:
     void buildWide();
     void buildCompact();
     void updateWidthLimits();
+    void showSubtitle();
 
     QString m_title;
     QString m_subtitle;
@@ -98,6 +100,8 @@ private:
     QWidget* m_frame = nullptr;
     QWidget* m_wrappedActions = nullptr;
     QWidget* m_middleBox = nullptr;
+    QVBoxLayout* m_titleColumn = nullptr;
+    QSpacerItem* m_subtitleGap = nullptr;
 };
 
 } // namespace oravela

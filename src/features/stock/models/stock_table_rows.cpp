@@ -234,6 +234,17 @@ StockRowCells::StockRowCells(const StockScreenState& state)
 
 const QJsonObject& StockRowCells::of(const QJsonObject& row) const
 {
+    if (const int position = pagePositionOf(row); position >= 0) {
+        if (m_byPosition.size() != size_t(m_state->items().size()))
+            m_byPosition.assign(size_t(m_state->items().size()), std::nullopt);
+        std::optional<QJsonObject>& cells = m_byPosition[size_t(position)];
+        if (!cells) {
+            cells = stockTableRowCells(stockItemRow(row, *m_state, [position] { return position; }));
+            // Readers handed a copy of the record find it by its id.
+            m_rows.insert(stockItemId(row), *cells);
+        }
+        return *cells;
+    }
     // The page's own items are the records without a kind.
     const bool item = m_state && !row.contains(u"_row");
     if (!item && !row.value(u"_lazy").toBool())
@@ -250,19 +261,30 @@ const QJsonObject& StockRowCells::of(const QJsonObject& row) const
 
 void StockRowCells::clear()
 {
+    m_byPosition.clear();
     m_rows.clear();
     m_positions.clear();
 }
 
-int StockRowCells::positionOf(const QJsonObject& item, const QString& id) const
+// The table holds the answer's own list, so an item read from it is found by its address in that list
+// without reading the id of every item of the page; -1 for any other record.
+int StockRowCells::pagePositionOf(const QJsonObject& row) const
 {
-    // The table holds the answer's own list, so an item read from it is found by its address in that list
-    // without reading the id of every item of the page.
+    if (!m_state)
+        return -1;
     const JsonList& items = m_state->items();
     const QJsonObject* first = items.constData();
     const std::less<const QJsonObject*> before;
-    if (!items.isEmpty() && !before(&item, first) && before(&item, first + items.size()))
-        return int(&item - first);
+    if (items.isEmpty() || before(&row, first) || !before(&row, first + items.size()))
+        return -1;
+    return int(&row - first);
+}
+
+int StockRowCells::positionOf(const QJsonObject& item, const QString& id) const
+{
+    if (const int position = pagePositionOf(item); position >= 0)
+        return position;
+    const JsonList& items = m_state->items();
     if (m_positions.isEmpty()) {
         m_positions.reserve(items.size());
         for (int i = 0; i < items.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -38,10 +39,13 @@ public:
     void clear();
 
 private:
+    int pagePositionOf(const QJsonObject& row) const;
     int positionOf(const QJsonObject& item, const QString& id) const;
 
     // Watched: the table's readers may outlive the page's state while the page is taken down.
     QPointer<const StockScreenState> m_state;
+    // The page's own items by their place in the answer: every cell of a drawn row reads its row again.
+    mutable std::vector<std::optional<QJsonObject>> m_byPosition;
     mutable QHash<QString, QJsonObject> m_rows;
     // Where each item stands among the page's items, for the tint of every second one: read once when needed,
     // for an item that is a copy rather than one of the page's own records.

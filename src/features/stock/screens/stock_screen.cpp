@@ -43,6 +43,7 @@
 #include "features/stock/widgets/stock_tag_filter_button.h"
 #include "features/stock/widgets/stock_templates_dialog.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -608,6 +609,9 @@ void StockScreen::redraw()
         editable.append(QStringLiteral("sale_price"));
     m_table->setEditableColumns(editable);
     m_refresh->setEnabled(!m_state->isLoading() && !m_state->isRefreshing());
+    // The rows, the figures and the header move the page's parts together. Laid out now, the frame already
+    // asked for (a spinner's) draws them where they end up, rather than drawing once more after the next pass.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void StockScreen::rebuildHeader()
@@ -724,7 +728,12 @@ void StockScreen::redrawLocations()
         chips.append(AppTabChipItem { location.value(u"name").toString(), m_state->filters().locationIds.contains(id),
             [this, id] { m_state->toggleLocation(id); } });
     }
-    // The chips call back into the state, which rebuilds them: the new items go in after this event.
+    // The chips call back into the state, which rebuilds them: the new items go in after this event. The first
+    // ones go in at once (no chip is calling), so the page's first frame with its stocks has the bar's height.
+    if (m_locations->chips().isEmpty()) {
+        m_locations->setItems(chips);
+        return;
+    }
     QMetaObject::invokeMethod(
         m_locations, [bar = m_locations, chips] { bar->setItems(chips); }, Qt::QueuedConnection);
 }
