@@ -2,6 +2,7 @@
 
 #include "core/rich_text/rich_preview_text.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/json_id_index.h"
 #include "core/utils/search_fold.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"
@@ -56,25 +57,30 @@ bool historyPeriodAllows(const HistoryFilter& filter, const std::optional<QDate>
 
 QList<AppSelectOption> historyPersonOptions(const QList<HistoryEntry>& entries, QStringView key, bool needsName)
 {
-    QStringList order;
-    QHash<QString, QString> names;
+    JsonIdIndex ids(true);
+    // Each id's latest name, made text once per person rather than once per entry.
+    QList<QJsonValue> names;
     for (const HistoryEntry& entry : entries) {
         // The person is read once: the pickers are refilled from every entry at each redraw.
         const QJsonValue person = entry.record.value(key);
         if (!person.isObject())
             continue;
         const QJsonObject fields = person.toObject();
-        const QString id = jsonIdAsString(fields.value(u"id")).value_or(QString()).trimmed();
         const QJsonValue name = fields.value(u"name");
-        if (id.isEmpty() || (needsName ? name.toString().isEmpty() : name.isUndefined()))
+        if (needsName ? name.toString().isEmpty() : name.isUndefined())
             continue;
-        if (!names.contains(id))
-            order.append(id);
-        names.insert(id, name.toString());
+        const std::optional<JsonIdIndex::Found> id = ids.add(fields.value(u"id"));
+        if (!id)
+            continue;
+        if (id->added)
+            names.append(name);
+        else
+            names[id->index] = name;
     }
     QList<AppSelectOption> options;
-    for (const QString& id : order)
-        options.append({ id, names.value(id) });
+    options.reserve(ids.size());
+    for (qsizetype index = 0; index < ids.size(); ++index)
+        options.append({ ids.text(index), names.at(index).toString() });
     return options;
 }
 

@@ -225,14 +225,20 @@ ProcedureRanking rankProcedures(const JsonList& records)
         if (score > heldScore || (score == heldScore && execution.instant > held.instant))
             held = std::move(execution);
     }
-    std::ranges::stable_sort(kept, [](const auto& a, const auto& b) { return a.instant > b.instant; });
+    // The instants are sorted with their places, not the executions with all they hold.
+    std::vector<std::pair<qint64, size_t>> newestFirst;
+    newestFirst.reserve(kept.size());
+    for (size_t at = 0; at < kept.size(); ++at)
+        newestFirst.emplace_back(kept[at].instant, at);
+    std::ranges::stable_sort(newestFirst, std::greater<>(), &std::pair<qint64, size_t>::first);
     ProcedureRanking ranking;
     ranking.recordCount = int(executions.size());
     ranking.ranked.reserve(qsizetype(kept.size()));
     ranking.recordedAt.reserve(qsizetype(kept.size()));
     QSet<QString> names;
     QSet<QString> performers;
-    for (RankedExecution& execution : kept) {
+    for (const auto& [instant, at] : newestFirst) {
+        RankedExecution& execution = kept[at];
         procedureAddDistinct(names, execution.name);
         procedureAddDistinct(performers, procedurePerformerIn(execution.entry, execution.metadata));
         ranking.ranked.append(std::move(execution.entry));

@@ -2,9 +2,8 @@
 
 #include "core/time/clinic_time.h"
 #include "core/time/service_instant.h"
+#include "core/utils/json_id_index.h"
 #include "features/treatment_plans/utils/treatment_plan_labels.h"
-
-#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -30,8 +29,8 @@ bool planTextHolds(const QJsonObject& record, QStringView key, const QString& wa
 
 qint64 planCreatedMs(const QJsonObject& plan)
 {
-    const std::optional<QDateTime> created = parseServiceInstant(plan.value(u"created_at"));
-    return created ? created->toMSecsSinceEpoch() : 0;
+    // Read by hand, without building a date and time: every plan of the list is read for the sort.
+    return parseServiceInstantMsecs(plan.value(u"created_at")).value_or(0);
 }
 
 JsonList newestPlansFirst(JsonList plans)
@@ -110,16 +109,15 @@ JsonList planPatientsOf(const JsonList& plans)
 {
     // Each patient's name is lowered once, not at every comparison of the sort.
     std::vector<std::pair<QString, QJsonObject>> patients;
-    QSet<QString> seen;
+    JsonIdIndex seen;
     for (const QJsonObject& plan : plans) {
         const QJsonValue patient = plan.value(u"patient");
         if (!patient.isObject())
             continue;
         QJsonObject fields = patient.toObject();
-        const QString id = jsonIdAsString(fields.value(u"id")).value_or(QString());
-        if (id.isEmpty() || seen.contains(id))
+        const std::optional<JsonIdIndex::Found> id = seen.add(fields.value(u"id"));
+        if (!id || !id->added)
             continue;
-        seen.insert(id);
         patients.emplace_back(readText(fields, u"full_name").toLower(), std::move(fields));
     }
     std::ranges::stable_sort(patients, std::less<>(), &std::pair<QString, QJsonObject>::first);
