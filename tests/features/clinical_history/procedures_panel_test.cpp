@@ -8,6 +8,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -227,6 +228,27 @@ TEST_F(ProceduresPanelTest, ProfessionalFilterKeepsTheirRows)
     for (const QJsonObject& entry : panel->shownRows())
         titles.append(procedureName(entry));
     EXPECT_EQ(titles, (QStringList { "Aplicação de toxina", "Limpeza de pele", "Drenagem linfática" }));
+}
+
+// The performer picker sits in the filter card: once the card shows it, it offers each performer once, in
+// character order, and marks the one chosen.
+TEST_F(ProceduresPanelTest, ThePerformerPickerOffersThePerformersWhenTheFiltersShow)
+{
+    open();
+    // Found before the card opens: the open card floats over the page.
+    const QPointer<AppChipSelect> performers = findNamed<AppChipSelect>(panel, "proceduresPerformerFilter");
+    ASSERT_TRUE(performers);
+    EXPECT_FALSE(performers->isHidden());
+    findNamed<FilterBar>(panel, "proceduresFilterBar")->setExpanded(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(performers);
+    QStringList offered;
+    for (const AppSelectOption& option : performers->options())
+        offered.append(option.label);
+    QStringList expected { QStringLiteral("Todos os profissionais") };
+    expected += procedurePerformers(rankedProcedures(screen->state()->records()));
+    EXPECT_EQ(offered, expected);
+    EXPECT_TRUE(offered.contains("Dr. Bruno Lima"));
 }
 
 // The user's saved defaults open the tab filtered: the service, a period on the clinic's calendar, and

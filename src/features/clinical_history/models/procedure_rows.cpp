@@ -236,17 +236,28 @@ ProcedureRanking rankProcedures(const JsonList& records)
     ranking.ranked.reserve(qsizetype(kept.size()));
     ranking.recordedAt.reserve(qsizetype(kept.size()));
     QSet<QString> names;
-    QSet<QString> performers;
     for (const auto& [instant, at] : newestFirst) {
         RankedExecution& execution = kept[at];
         procedureAddDistinct(names, execution.name);
-        procedureAddDistinct(performers, procedurePerformerIn(execution.entry, execution.metadata));
         ranking.ranked.append(std::move(execution.entry));
         ranking.recordedAt.append(execution.recordedAt);
     }
     ranking.names = procedureSorted(names);
-    ranking.performers = procedureSorted(performers);
     return ranking;
+}
+
+QStringList procedurePerformers(const JsonList& ranked)
+{
+    QSet<QString> performers;
+    for (const QJsonObject& entry : ranked)
+        procedureAddDistinct(performers, procedurePerformerName(entry));
+    return procedureSorted(performers);
+}
+
+bool procedureHasPerformer(const JsonList& ranked)
+{
+    return std::ranges::any_of(
+        ranked, [](const QJsonObject& entry) { return !procedurePerformerName(entry).trimmed().isEmpty(); });
 }
 
 bool ProcedureFilter::isActive() const
