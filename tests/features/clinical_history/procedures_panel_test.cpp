@@ -420,11 +420,22 @@ TEST(ProcedureRulesTest, OneRowPerAppointmentAndFoldedProceduresHidden)
                           "metadata": {"appointment_id": 8}})"),
         procedureJson(R"({"id": 7, "record_type": "note"})"),
     };
-    QStringList ids;
-    for (const QJsonObject& entry : rankedProcedures(records))
-        ids.append(entry.value("id").toVariant().toString());
-    EXPECT_EQ(ids, (QStringList { "6", "4", "2" }));
+    const auto idsOf = [](const JsonList& list) {
+        QStringList ids;
+        for (const QJsonObject& entry : rankedProcedures(list))
+            ids.append(entry.value("id").toVariant().toString());
+        return ids;
+    };
+    EXPECT_EQ(idsOf(records), (QStringList { "6", "4", "2" }));
     EXPECT_EQ(procedureRecordCount(records), 6);
+    // A long history is read in runs of a thousand: each pair sits across a seam between two runs, and the
+    // ranking is the same.
+    JsonList history(4000, procedureJson(R"({"id": 0, "record_type": "note"})"));
+    for (const auto& [at, record] : { std::pair { 999, 0 }, std::pair { 1000, 1 }, std::pair { 1999, 2 },
+             std::pair { 2000, 3 }, std::pair { 2999, 4 }, std::pair { 3000, 5 } })
+        history[at] = records.at(record);
+    EXPECT_EQ(idsOf(history), (QStringList { "6", "4", "2" }));
+    EXPECT_EQ(procedureRecordCount(history), 6);
 }
 
 // The tab filters the ranking with the times the ranking read: the rows kept are those the entry filter keeps,

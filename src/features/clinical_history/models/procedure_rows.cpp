@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <iterator>
 #include <vector>
 
 namespace oravela {
@@ -80,8 +82,16 @@ struct RankedExecution
     // Milliseconds since the epoch; an undated record counts as the epoch.
     qint64 instant = 0;
     bool foldsOthers = false;
+    QString appointment;
     // Worked out only when two records share an appointment.
     std::optional<int> score;
+};
+
+// The executions of a run of records, with the minutes their folded procedures were done at.
+struct ExecutionsRead
+{
+    std::vector<RankedExecution> executions;
+    QHash<QString, QSet<qint64>> foldedMinutes;
 };
 
 int procedureScore(RankedExecution& execution)
@@ -185,12 +195,15 @@ int procedureRecordCount(const JsonList& records)
 
 JsonList rankedProcedures(const JsonList& records) { return rankProcedures(records).ranked; }
 
-ProcedureRanking rankProcedures(const JsonList& records)
+namespace {
+
+// Records `from` to `to`, read only: runs of one list are read on several threads at once.
+ExecutionsRead readExecutions(const JsonList& records, qsizetype from, qsizetype to)
 {
-    std::vector<RankedExecution> executions;
-    executions.reserve(size_t(records.size()));
-    QHash<QString, QSet<qint64>> foldedMinutes;
-    for (const QJsonObject& entry : records) {
+    ExecutionsRead read;
+    read.executions.reserve(size_t(to - from));
+    for (qsizetype at = from; at < to; ++at) {
+        const QJsonObject& entry = records.at(at);
         if (readText(entry, u"record_type") != u"agendamento")
             continue;
         const QJsonObject metadata = readMap(entry, u"metadata");
@@ -199,16 +212,54 @@ ProcedureRanking rankProcedures(const JsonList& records)
         const QStringList folded = procedureNamesIn(readArray(execution.metadata, u"additional_procedures"));
         execution.foldsOthers = !folded.isEmpty();
         for (const QString& name : folded)
-            foldedMinutes[name.toLower()].insert(procedureMinuteKey(execution.instant));
-        executions.push_back(std::move(execution));
+            read.foldedMinutes[name.toLower()].insert(procedureMinuteKey(execution.instant));
+        execution.appointment = recordValueText(execution.metadata.value(u"appointment_id"));
+        read.executions.push_back(std::move(execution));
     }
+    return read;
+}
+
+constexpr qsizetype rankedInRunsFrom = 2000;
+constexpr qsizetype shortestRankedRun = 1000;
+constexpr qsizetype mostRankedRuns = 4;
+
+// Every record read, in order; a long list in runs on as many threads, joined in the list's order.
+ExecutionsRead readAllExecutions(const JsonList& records)
+{
+    const qsizetype runs = std::clamp(records.size() / shortestRankedRun, qsizetype(1), mostRankedRuns);
+    if (records.size() < rankedInRunsFrom || runs == 1)
+        return readExecutions(records, 0, records.size());
+    const qsizetype length = (records.size() + runs - 1) / runs;
+    std::vector<std::future<ExecutionsRead>> reading;
+    for (qsizetype run = 1; run < runs; ++run) {
+        const qsizetype from = run * length;
+        reading.push_back(std::async(
+            std::launch::async, readExecutions, std::cref(records), from, std::min(records.size(), from + length)));
+    }
+    ExecutionsRead all = readExecutions(records, 0, length);
+    for (auto& future : reading) {
+        ExecutionsRead run = future.get();
+        std::ranges::move(run.executions, std::back_inserter(all.executions));
+        for (auto folded = run.foldedMinutes.cbegin(); folded != run.foldedMinutes.cend(); ++folded)
+            all.foldedMinutes[folded.key()].unite(folded.value());
+    }
+    return all;
+}
+
+} // namespace
+
+ProcedureRanking rankProcedures(const JsonList& records)
+{
+    ExecutionsRead read = readAllExecutions(records);
+    std::vector<RankedExecution>& executions = read.executions;
+    const QHash<QString, QSet<qint64>>& foldedMinutes = read.foldedMinutes;
     std::vector<RankedExecution> kept;
     kept.reserve(executions.size());
     QHash<QString, size_t> byAppointment;
     for (RankedExecution& execution : executions) {
         if (procedureFoldedAway(execution, foldedMinutes))
             continue;
-        const QString appointment = recordValueText(execution.metadata.value(u"appointment_id"));
+        const QString appointment = execution.appointment;
         if (appointment.isEmpty()) {
             kept.push_back(std::move(execution));
             continue;
