@@ -3,6 +3,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/period_selection.h"
 #include "core/time/service_instant.h"
+#include "core/utils/read_in_runs.h"
 #include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <vector>
 
@@ -207,40 +207,27 @@ ExecutionsRead readExecutions(const JsonList& records, qsizetype from, qsizetype
         if (readText(entry, u"record_type") != u"agendamento")
             continue;
         const QJsonObject metadata = readMap(entry, u"metadata");
-        RankedExecution execution { entry, metadata, procedureRecordedAt(entry), procedureNameIn(entry, metadata) };
-        execution.instant = execution.recordedAt.value_or(0);
-        const QStringList folded = procedureNamesIn(readArray(execution.metadata, u"additional_procedures"));
-        execution.foldsOthers = !folded.isEmpty();
+        const std::optional<qint64> recordedAt = procedureRecordedAt(entry);
+        const QStringList folded = procedureNamesIn(readArray(metadata, u"additional_procedures"));
+        RankedExecution execution { entry, metadata, recordedAt, procedureNameIn(entry, metadata),
+            recordedAt.value_or(0), !folded.isEmpty(), recordValueText(metadata.value(u"appointment_id")),
+            std::nullopt };
         for (const QString& name : folded)
             read.foldedMinutes[name.toLower()].insert(procedureMinuteKey(execution.instant));
-        execution.appointment = recordValueText(execution.metadata.value(u"appointment_id"));
         read.executions.push_back(std::move(execution));
     }
     return read;
 }
 
-constexpr qsizetype rankedInRunsFrom = 2000;
-constexpr qsizetype shortestRankedRun = 1000;
-constexpr qsizetype mostRankedRuns = 4;
-
-// Every record read, in order; a long list in runs on as many threads, joined in the list's order.
+// Every record read, in order; a long list in runs on several threads, joined in the list's order.
 ExecutionsRead readAllExecutions(const JsonList& records)
 {
-    const qsizetype runs = std::clamp(records.size() / shortestRankedRun, qsizetype(1), mostRankedRuns);
-    if (records.size() < rankedInRunsFrom || runs == 1)
-        return readExecutions(records, 0, records.size());
-    const qsizetype length = (records.size() + runs - 1) / runs;
-    std::vector<std::future<ExecutionsRead>> reading;
-    for (qsizetype run = 1; run < runs; ++run) {
-        const qsizetype from = run * length;
-        reading.push_back(std::async(
-            std::launch::async, readExecutions, std::cref(records), from, std::min(records.size(), from + length)));
-    }
-    ExecutionsRead all = readExecutions(records, 0, length);
-    for (auto& future : reading) {
-        ExecutionsRead run = future.get();
-        std::ranges::move(run.executions, std::back_inserter(all.executions));
-        for (auto folded = run.foldedMinutes.cbegin(); folded != run.foldedMinutes.cend(); ++folded)
+    std::vector<ExecutionsRead> runs = readInRuns(
+        records.size(), [&records](qsizetype from, qsizetype to) { return readExecutions(records, from, to); });
+    ExecutionsRead all = std::move(runs.front());
+    for (auto run = runs.begin() + 1; run != runs.end(); ++run) {
+        std::ranges::move(run->executions, std::back_inserter(all.executions));
+        for (auto folded = run->foldedMinutes.cbegin(); folded != run->foldedMinutes.cend(); ++folded)
             all.foldedMinutes[folded.key()].unite(folded.value());
     }
     return all;
