@@ -3,6 +3,7 @@
 #include "core/time/clinic_time.h"
 #include "core/time/service_instant.h"
 #include "core/utils/json_id_index.h"
+#include "core/utils/read_in_runs.h"
 #include "features/treatment_plans/utils/treatment_plan_labels.h"
 
 #include <algorithm>
@@ -38,8 +39,18 @@ JsonList newestPlansFirst(JsonList plans)
     // Each instant is read once: parsing inside the comparison costs a parse per comparison.
     std::vector<std::pair<qint64, qsizetype>> keys;
     keys.reserve(size_t(plans.size()));
-    for (qsizetype i = 0; i < plans.size(); ++i)
-        keys.emplace_back(planCreatedMs(plans.at(i)), i);
+    const JsonList& read = plans;
+    const auto runs = readInRuns(read.size(), [&read](qsizetype from, qsizetype to) {
+        std::vector<qint64> run;
+        run.reserve(size_t(to - from));
+        for (qsizetype i = from; i < to; ++i)
+            run.push_back(planCreatedMs(read.at(i)));
+        return run;
+    });
+    for (const std::vector<qint64>& run : runs) {
+        for (const qint64 created : run)
+            keys.emplace_back(created, qsizetype(keys.size()));
+    }
     std::ranges::stable_sort(keys, std::greater<>(), &std::pair<qint64, qsizetype>::first);
     JsonList sorted;
     sorted.reserve(plans.size());
