@@ -16,6 +16,7 @@
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -60,6 +61,44 @@ TEST_F(ClinicalHistoryPanelTest, SavedDefaultsOpenTheTabFiltered)
     EXPECT_EQ(shownTitles(), QStringList { "Lembrete de retorno enviado" });
     EXPECT_EQ(panel->filter().authorIds, QStringList { "1" });
     EXPECT_TRUE(panel->filter().isActive());
+}
+
+// The type and author pickers live in the filter card: what they offer is the current sub-tab's, whether the
+// sub-tab changed while the card was open or closed.
+TEST_F(ClinicalHistoryPanelTest, ThePickersOfferTheSubTabShownWhenTheCardOpens)
+{
+    open();
+    auto* bar = findNamed<FilterBar>(panel, "historyFilterBar");
+    // Found before the card opens: the open card floats over the page.
+    const QPointer<AppMultiChipSelect> types = findNamed<AppMultiChipSelect>(panel, "historyTypeFilter");
+    const QPointer<AppMultiChipSelect> authors = findNamed<AppMultiChipSelect>(panel, "historyAuthorFilter");
+    ASSERT_TRUE(types && authors);
+    const auto offered = [](const AppMultiChipSelect* chip) {
+        QStringList labels;
+        for (const AppSelectOption& option : chip->options())
+            labels.append(option.label);
+        return labels;
+    };
+    const auto expected = [this](QList<AppSelectOption> (*options)(const QList<HistoryEntry>&)) {
+        QStringList labels;
+        for (const AppSelectOption& option :
+            options(historySubTab(panel->allEntries(), panel->filter().subTab).entries))
+            labels.append(option.label);
+        return labels;
+    };
+    for (const auto& [subTab, open] : { std::pair { "Tudo", true }, std::pair { "Triagem", false },
+             std::pair { "Médico", false }, std::pair { "Outros", true } }) {
+        SCOPED_TRACE(subTab);
+        bar->setExpanded(open);
+        chooseSubTab(QString::fromUtf8(subTab));
+        bar->setExpanded(true);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(types && authors);
+        EXPECT_EQ(offered(types), expected(recordTypeOptions));
+        EXPECT_EQ(offered(authors), expected(recordAuthorOptions));
+        if (QByteArrayView(subTab) == "Tudo")
+            EXPECT_FALSE(offered(types).isEmpty());
+    }
 }
 
 TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)

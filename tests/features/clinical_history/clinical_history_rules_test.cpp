@@ -146,6 +146,43 @@ TEST(ClinicalHistoryRulesTest, OnePassSubTabAgreesWithItsCounts)
     }
     EXPECT_EQ(historySubTab(entries, "medico").counts.value("medico"), 3);
     EXPECT_EQ(historySubTab(entries, "medico").counts.value("tudo"), 6);
+    // A long history is read in runs on several threads; the runs join in the history's order.
+    QList<HistoryEntry> longHistory;
+    for (int copy = 0; copy < 700; ++copy)
+        longHistory += entries;
+    for (const char* subTab : { "medico", "triagem", "tudo" }) {
+        const HistorySubTab chosen = historySubTab(longHistory, subTab);
+        EXPECT_EQ(historyKeys(chosen.entries), historyKeys(historyOfSubTab(longHistory, subTab))) << subTab;
+        EXPECT_EQ(chosen.counts, historySubTabCounts(longHistory)) << subTab;
+    }
+}
+
+// Thousands of entries, given in a scrambled order, come newest first as a few would; undated ones last in
+// the order given.
+TEST(ClinicalHistoryRulesTest, ALongHistoryIsOrderedAsAShortOne)
+{
+    constexpr int count = 3001;
+    JsonList records;
+    for (int i = 0; i < count; ++i) {
+        const int id = i * 7 % count;
+        QJsonObject record { { "id", id }, { "record_type", "note" } };
+        if (id % 500 != 0)
+            record.insert("recorded_at",
+                QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(id) * 600).toString(Qt::ISODate));
+        records.append(record);
+    }
+    QStringList expected;
+    for (int id = count - 1; id >= 0; --id) {
+        if (id % 500 != 0)
+            expected.append(QStringLiteral("record:%1").arg(id));
+    }
+    for (const QJsonObject& record : records) {
+        if (record.value("id").toInt() % 500 == 0)
+            expected.append(QStringLiteral("record:%1").arg(record.value("id").toInt()));
+    }
+    HistoryFilter filter;
+    filter.subTab = QStringLiteral("tudo");
+    EXPECT_EQ(historyKeys(filteredHistory(mergeClinicalHistory(records, {}, {}, {}), filter, ClinicClock())), expected);
 }
 
 TEST(ClinicalHistoryRulesTest, PickersOfferWhatTheEntriesHold)

@@ -8,6 +8,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -229,6 +230,27 @@ TEST_F(ProceduresPanelTest, ProfessionalFilterKeepsTheirRows)
     EXPECT_EQ(titles, (QStringList { "Aplicação de toxina", "Limpeza de pele", "Drenagem linfática" }));
 }
 
+// The performer picker sits in the filter card: once the card shows it, it offers each performer once, in
+// character order, and marks the one chosen.
+TEST_F(ProceduresPanelTest, ThePerformerPickerOffersThePerformersWhenTheFiltersShow)
+{
+    open();
+    // Found before the card opens: the open card floats over the page.
+    const QPointer<AppChipSelect> performers = findNamed<AppChipSelect>(panel, "proceduresPerformerFilter");
+    ASSERT_TRUE(performers);
+    EXPECT_FALSE(performers->isHidden());
+    findNamed<FilterBar>(panel, "proceduresFilterBar")->setExpanded(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(performers);
+    QStringList offered;
+    for (const AppSelectOption& option : performers->options())
+        offered.append(option.label);
+    QStringList expected { QStringLiteral("Todos os profissionais") };
+    expected += procedurePerformers(rankedProcedures(screen->state()->records()));
+    EXPECT_EQ(offered, expected);
+    EXPECT_TRUE(offered.contains("Dr. Bruno Lima"));
+}
+
 // The user's saved defaults open the tab filtered: the service, a period on the clinic's calendar, and
 // "only mine" as the user's own name; a custom period is left to the user.
 TEST_F(ProceduresPanelTest, SavedDefaultsOpenTheTabFiltered)
@@ -398,11 +420,22 @@ TEST(ProcedureRulesTest, OneRowPerAppointmentAndFoldedProceduresHidden)
                           "metadata": {"appointment_id": 8}})"),
         procedureJson(R"({"id": 7, "record_type": "note"})"),
     };
-    QStringList ids;
-    for (const QJsonObject& entry : rankedProcedures(records))
-        ids.append(entry.value("id").toVariant().toString());
-    EXPECT_EQ(ids, (QStringList { "6", "4", "2" }));
+    const auto idsOf = [](const JsonList& list) {
+        QStringList ids;
+        for (const QJsonObject& entry : rankedProcedures(list))
+            ids.append(entry.value("id").toVariant().toString());
+        return ids;
+    };
+    EXPECT_EQ(idsOf(records), (QStringList { "6", "4", "2" }));
     EXPECT_EQ(procedureRecordCount(records), 6);
+    // A long history is read in runs of a thousand: each pair sits across a seam between two runs, and the
+    // ranking is the same.
+    JsonList history(4000, procedureJson(R"({"id": 0, "record_type": "note"})"));
+    for (const auto& [at, record] : { std::pair { 999, 0 }, std::pair { 1000, 1 }, std::pair { 1999, 2 },
+             std::pair { 2000, 3 }, std::pair { 2999, 4 }, std::pair { 3000, 5 } })
+        history[at] = records.at(record);
+    EXPECT_EQ(idsOf(history), (QStringList { "6", "4", "2" }));
+    EXPECT_EQ(procedureRecordCount(history), 6);
 }
 
 // The tab filters the ranking with the times the ranking read: the rows kept are those the entry filter keeps,

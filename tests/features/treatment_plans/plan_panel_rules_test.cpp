@@ -298,6 +298,35 @@ TEST(PlanScheduleRulesTest, WhatAPlanHasToScheduleAndToBook)
     EXPECT_FALSE(planHasSessionsToBook(QJsonObject { { "items", "x" } }));
 }
 
+// Thousands of plans, given in a scrambled order, come newest first as a few would; undated ones last in the
+// order given.
+TEST(PlanListRulesTest, ALongListComesNewestFirstAsAShortOne)
+{
+    constexpr int count = 3001;
+    JsonList plans;
+    QList<qint64> undated;
+    for (int i = 0; i < count; ++i) {
+        const int id = i * 7 % count;
+        QJsonObject plan { { "id", id }, { "title", "Plano" } };
+        if (id % 500 == 0)
+            undated.append(id);
+        else
+            plan.insert("created_at",
+                QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(id) * 600).toString(Qt::ISODate));
+        plans.append(plan);
+    }
+    QList<qint64> expected;
+    for (int id = count - 1; id >= 0; --id) {
+        if (id % 500 != 0)
+            expected.append(id);
+    }
+    expected += undated;
+    QList<qint64> shown;
+    for (const QJsonObject& plan : shownPlans(plans, {}))
+        shown.append(readInt(plan, u"id"));
+    EXPECT_EQ(shown, expected);
+}
+
 // The list page's patient picker: each patient once (the first map seen), by name with letter case aside,
 // namesakes in the order first seen; plans without a patient or its id offer none.
 TEST(PlanListRulesTest, PatientsOfThePlansOnceEachByName)
@@ -308,7 +337,7 @@ TEST(PlanListRulesTest, PatientsOfThePlansOnceEachByName)
     };
     const JsonList plans { plan(person(3, "carla Dias")), plan(person(1, "Bruno")), plan(person(3, "Carla (outra)")),
         plan(person("7", "Ana")), plan(QJsonValue()), plan(person(QJsonValue(), "Sem id")), plan(person(9, "Bruno")),
-        plan(QStringLiteral("texto")) };
+        plan(QStringLiteral("texto")), plan(person("1", "Bruno outra vez")), plan(person(7, "Ana outra vez")) };
     QStringList shown;
     for (const QJsonObject& patient : planPatientsOf(plans))
         shown.append(patient.value(u"id").toVariant().toString() + u'=' + patient.value(u"full_name").toString());

@@ -8,8 +8,11 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_record/models/patient_record_tabs.h"
+#include "features/treatment_plans/models/plan_list_rules.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/screens/treatment_plans_screen.h"
 #include "features/treatment_plans/widgets/patient_plan_actions.h"
@@ -110,6 +113,37 @@ TEST_F(TreatmentPlansScreensTest, TheListPageStartsOnItsAddresssStatusAndOpensEa
     snap(&window(), "treatment_plans_templates_small");
     screen->openPlan(screen->shownRows().at(1));
     EXPECT_EQ(location(), QStringLiteral("/planos/6601/editar?template=true"));
+}
+
+// The patient picker sits in the filter card: once it shows it offers each patient of the plans once, by
+// name, and still offers them all after one was chosen.
+TEST_F(TreatmentPlansScreensTest, ThePatientPickerOffersThePlansPatientsWhenTheFiltersShow)
+{
+    session();
+    resizeWindow(1366, 768);
+    auto* screen = show(new TreatmentPlansScreen(std::nullopt));
+    const auto ready = [screen] { return screen->state().status() == LoadStatus::ready; };
+    ASSERT_TRUE(waitUntil(ready));
+    QStringList expected { QStringLiteral("Todos os pacientes") };
+    for (const QJsonObject& patient : planPatientsOf(*screen->state().value()))
+        expected.append(patient.value(u"full_name").toString());
+    ASSERT_GT(expected.size(), 2);
+    screen->findChild<FilterBar*>(QStringLiteral("treatmentPlansFilters"))->setExpanded(true);
+    QCoreApplication::processEvents();
+    auto* chip = screen->findChild<AppChipSelect*>(QStringLiteral("treatmentPlansPatient"));
+    ASSERT_NE(chip, nullptr);
+    const auto offered = [chip] {
+        QStringList labels;
+        for (const AppSelectOption& option : chip->options())
+            labels.append(option.label);
+        return labels;
+    };
+    EXPECT_EQ(offered(), expected);
+    const QString chosen = chip->options().at(1).value.toString();
+    screen->setPatientFilter(chosen);
+    ASSERT_TRUE(waitUntil(ready));
+    EXPECT_EQ(offered(), expected);
+    EXPECT_EQ(chip->value().toString(), chosen);
 }
 
 TEST_F(TreatmentPlansScreensTest, TheClinicalRecordsTreatmentTabOpensThePlanOfItsAddress)

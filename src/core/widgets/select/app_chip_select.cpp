@@ -60,7 +60,10 @@ void AppChipSelect::updateText()
 
 void AppChipSelect::open()
 {
-    if (!isEnabled() || m_open)
+    if (m_open)
+        return;
+    Q_EMIT aboutToOpen();
+    if (!isEnabled())
         return;
     SelectMenuSettings settings;
     settings.selected = m_value;

@@ -33,6 +33,8 @@ public:
 Q_SIGNALS:
     // The user chose a value (never sent for setValue).
     void valueChanged(const QVariant& value);
+    // The menu is about to open: a page may fill the options only then.
+    void aboutToOpen();
 
 private:
     void updateText();

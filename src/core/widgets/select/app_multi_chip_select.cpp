@@ -67,6 +67,7 @@ void AppMultiChipSelect::toggleMenu()
         m_panel->reject();
         return;
     }
+    Q_EMIT aboutToOpen();
     if (!isEnabled())
         return;
     m_panel = new MultiChipSelectPanel(this, m_options, m_manage, m_options.size() >= searchableFrom);

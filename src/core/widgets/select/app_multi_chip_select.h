@@ -41,6 +41,8 @@ public:
 Q_SIGNALS:
     // A fresh list after each check or uncheck by the user.
     void selectionChanged(const QVariantList& values);
+    // The menu is about to open: a page may fill the options only then.
+    void aboutToOpen();
 
 private:
     void refresh();

@@ -1,5 +1,7 @@
 #include "features/clinical_history/models/history_entries.h"
 
+#include "core/utils/json_id_index.h"
+
 #include <QJsonArray>
 
 namespace oravela {
@@ -15,10 +17,7 @@ QString historyOriginKeyOf(const QJsonValue& value)
     return historyOriginKeys.contains(key) ? key : QString();
 }
 
-QString historyKeyOf(const QString& kind, const QJsonValue& id)
-{
-    return kind + u':' + jsonIdAsString(id).value_or(QString());
-}
+QString historyKeyOf(const QString& kind, const QJsonValue& id) { return kind + u':' + jsonIdText(id); }
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "core/rich_text/rich_preview_text.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/json_id_index.h"
+#include "core/utils/read_in_runs.h"
 #include "core/utils/search_fold.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"
@@ -56,25 +58,30 @@ bool historyPeriodAllows(const HistoryFilter& filter, const std::optional<QDate>
 
 QList<AppSelectOption> historyPersonOptions(const QList<HistoryEntry>& entries, QStringView key, bool needsName)
 {
-    QStringList order;
-    QHash<QString, QString> names;
+    JsonIdIndex ids(true);
+    // Each id's latest name, made text once per person rather than once per entry.
+    QList<QJsonValue> names;
     for (const HistoryEntry& entry : entries) {
         // The person is read once: the pickers are refilled from every entry at each redraw.
         const QJsonValue person = entry.record.value(key);
         if (!person.isObject())
             continue;
         const QJsonObject fields = person.toObject();
-        const QString id = jsonIdAsString(fields.value(u"id")).value_or(QString()).trimmed();
         const QJsonValue name = fields.value(u"name");
-        if (id.isEmpty() || (needsName ? name.toString().isEmpty() : name.isUndefined()))
+        if (needsName ? name.toString().isEmpty() : name.isUndefined())
             continue;
-        if (!names.contains(id))
-            order.append(id);
-        names.insert(id, name.toString());
+        const std::optional<JsonIdIndex::Found> id = ids.add(fields.value(u"id"));
+        if (!id)
+            continue;
+        if (id->added)
+            names.append(name);
+        else
+            names[id->index] = name;
     }
     QList<AppSelectOption> options;
-    for (const QString& id : order)
-        options.append({ id, names.value(id) });
+    options.reserve(ids.size());
+    for (qsizetype index = 0; index < ids.size(); ++index)
+        options.append({ ids.text(index), names.at(index).toString() });
     return options;
 }
 
@@ -128,11 +135,18 @@ HistorySubTab historySubTab(const QList<HistoryEntry>& entries, const QString& s
     const bool everything = subTab == u"tudo";
     if (everything)
         found.entries = entries;
-    for (const HistoryEntry& entry : entries) {
-        const QString origin = medicalRecordOrigin(entry.record);
+    const QStringList origins = joinedRuns(readInRuns(entries.size(), [&entries](qsizetype from, qsizetype to) {
+        QStringList run;
+        run.reserve(to - from);
+        for (qsizetype at = from; at < to; ++at)
+            run.append(medicalRecordOrigin(entries.at(at).record));
+        return run;
+    }));
+    for (qsizetype at = 0; at < entries.size(); ++at) {
+        const QString& origin = origins.at(at);
         ++found.counts[origin];
         if (!everything && origin == subTab)
-            found.entries.append(entry);
+            found.entries.append(entries.at(at));
     }
     found.counts.insert(QStringLiteral("tudo"), int(entries.size()));
     return found;
@@ -176,11 +190,19 @@ QList<HistoryEntry> filteredSubTabHistory(const QList<HistoryEntry>& subTabEntri
     visible.reserve(size_t(subTabEntries.size()));
     const bool byPeriod = filter.start || filter.end;
     RecordDayReader days(clock);
-    for (const HistoryEntry& entry : subTabEntries) {
+    // The instant orders the entries as their clinic times would; the clinic's day is read only for a period.
+    const QList<std::optional<qint64>> instants
+        = joinedRuns(readInRuns(subTabEntries.size(), [&subTabEntries](qsizetype from, qsizetype to) {
+              QList<std::optional<qint64>> run;
+              run.reserve(to - from);
+              for (qsizetype at = from; at < to; ++at)
+                  run.append(recordInstantMsecs(subTabEntries.at(at).record.value(u"recorded_at")));
+              return run;
+          }));
+    for (qsizetype at = 0; at < subTabEntries.size(); ++at) {
+        const HistoryEntry& entry = subTabEntries.at(at);
         const QJsonObject& record = entry.record;
-        // The instant orders the entries as their clinic times would; the clinic's day is read only for a
-        // period.
-        const std::optional<qint64> instant = recordInstantMsecs(record.value(u"recorded_at"));
+        const std::optional<qint64> instant = instants.at(at);
         if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
             || !historyPickAllows(filter.authorIds, record, u"author")
             || !historyPickAllows(filter.tagIds, record, u"tag")

@@ -3,6 +3,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/period_selection.h"
 #include "core/time/service_instant.h"
+#include "core/utils/read_in_runs.h"
 #include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace oravela {
@@ -80,8 +82,16 @@ struct RankedExecution
     // Milliseconds since the epoch; an undated record counts as the epoch.
     qint64 instant = 0;
     bool foldsOthers = false;
+    QString appointment;
     // Worked out only when two records share an appointment.
     std::optional<int> score;
+};
+
+// The executions of a run of records, with the minutes their folded procedures were done at.
+struct ExecutionsRead
+{
+    std::vector<RankedExecution> executions;
+    QHash<QString, QSet<qint64>> foldedMinutes;
 };
 
 int procedureScore(RankedExecution& execution)
@@ -185,30 +195,58 @@ int procedureRecordCount(const JsonList& records)
 
 JsonList rankedProcedures(const JsonList& records) { return rankProcedures(records).ranked; }
 
-ProcedureRanking rankProcedures(const JsonList& records)
+namespace {
+
+// Records `from` to `to`, read only: runs of one list are read on several threads at once.
+ExecutionsRead readExecutions(const JsonList& records, qsizetype from, qsizetype to)
 {
-    std::vector<RankedExecution> executions;
-    executions.reserve(size_t(records.size()));
-    QHash<QString, QSet<qint64>> foldedMinutes;
-    for (const QJsonObject& entry : records) {
+    ExecutionsRead read;
+    read.executions.reserve(size_t(to - from));
+    for (qsizetype at = from; at < to; ++at) {
+        const QJsonObject& entry = records.at(at);
         if (readText(entry, u"record_type") != u"agendamento")
             continue;
         const QJsonObject metadata = readMap(entry, u"metadata");
-        RankedExecution execution { entry, metadata, procedureRecordedAt(entry), procedureNameIn(entry, metadata) };
-        execution.instant = execution.recordedAt.value_or(0);
-        const QStringList folded = procedureNamesIn(readArray(execution.metadata, u"additional_procedures"));
-        execution.foldsOthers = !folded.isEmpty();
+        const std::optional<qint64> recordedAt = procedureRecordedAt(entry);
+        const QStringList folded = procedureNamesIn(readArray(metadata, u"additional_procedures"));
+        RankedExecution execution { entry, metadata, recordedAt, procedureNameIn(entry, metadata),
+            recordedAt.value_or(0), !folded.isEmpty(), recordValueText(metadata.value(u"appointment_id")),
+            std::nullopt };
         for (const QString& name : folded)
-            foldedMinutes[name.toLower()].insert(procedureMinuteKey(execution.instant));
-        executions.push_back(std::move(execution));
+            read.foldedMinutes[name.toLower()].insert(procedureMinuteKey(execution.instant));
+        read.executions.push_back(std::move(execution));
     }
+    return read;
+}
+
+// Every record read, in order; a long list in runs on several threads, joined in the list's order.
+ExecutionsRead readAllExecutions(const JsonList& records)
+{
+    std::vector<ExecutionsRead> runs = readInRuns(
+        records.size(), [&records](qsizetype from, qsizetype to) { return readExecutions(records, from, to); });
+    ExecutionsRead all = std::move(runs.front());
+    for (auto run = runs.begin() + 1; run != runs.end(); ++run) {
+        std::ranges::move(run->executions, std::back_inserter(all.executions));
+        for (auto folded = run->foldedMinutes.cbegin(); folded != run->foldedMinutes.cend(); ++folded)
+            all.foldedMinutes[folded.key()].unite(folded.value());
+    }
+    return all;
+}
+
+} // namespace
+
+ProcedureRanking rankProcedures(const JsonList& records)
+{
+    ExecutionsRead read = readAllExecutions(records);
+    std::vector<RankedExecution>& executions = read.executions;
+    const QHash<QString, QSet<qint64>>& foldedMinutes = read.foldedMinutes;
     std::vector<RankedExecution> kept;
     kept.reserve(executions.size());
     QHash<QString, size_t> byAppointment;
     for (RankedExecution& execution : executions) {
         if (procedureFoldedAway(execution, foldedMinutes))
             continue;
-        const QString appointment = recordValueText(execution.metadata.value(u"appointment_id"));
+        const QString appointment = execution.appointment;
         if (appointment.isEmpty()) {
             kept.push_back(std::move(execution));
             continue;
@@ -225,22 +263,39 @@ ProcedureRanking rankProcedures(const JsonList& records)
         if (score > heldScore || (score == heldScore && execution.instant > held.instant))
             held = std::move(execution);
     }
-    std::ranges::stable_sort(kept, [](const auto& a, const auto& b) { return a.instant > b.instant; });
+    // The instants are sorted with their places, not the executions with all they hold.
+    std::vector<std::pair<qint64, size_t>> newestFirst;
+    newestFirst.reserve(kept.size());
+    for (size_t at = 0; at < kept.size(); ++at)
+        newestFirst.emplace_back(kept[at].instant, at);
+    std::ranges::stable_sort(newestFirst, std::greater<>(), &std::pair<qint64, size_t>::first);
     ProcedureRanking ranking;
     ranking.recordCount = int(executions.size());
     ranking.ranked.reserve(qsizetype(kept.size()));
     ranking.recordedAt.reserve(qsizetype(kept.size()));
     QSet<QString> names;
-    QSet<QString> performers;
-    for (RankedExecution& execution : kept) {
+    for (const auto& [instant, at] : newestFirst) {
+        RankedExecution& execution = kept[at];
         procedureAddDistinct(names, execution.name);
-        procedureAddDistinct(performers, procedurePerformerIn(execution.entry, execution.metadata));
         ranking.ranked.append(std::move(execution.entry));
         ranking.recordedAt.append(execution.recordedAt);
     }
     ranking.names = procedureSorted(names);
-    ranking.performers = procedureSorted(performers);
     return ranking;
+}
+
+QStringList procedurePerformers(const JsonList& ranked)
+{
+    QSet<QString> performers;
+    for (const QJsonObject& entry : ranked)
+        procedureAddDistinct(performers, procedurePerformerName(entry));
+    return procedureSorted(performers);
+}
+
+bool procedureHasPerformer(const JsonList& ranked)
+{
+    return std::ranges::any_of(
+        ranked, [](const QJsonObject& entry) { return !procedurePerformerName(entry).trimmed().isEmpty(); });
 }
 
 bool ProcedureFilter::isActive() const

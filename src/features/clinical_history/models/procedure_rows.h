@@ -27,19 +27,22 @@ QString procedureAppointmentKey(const QJsonObject& entry);
 JsonList rankedProcedures(const JsonList& records);
 int procedureRecordCount(const JsonList& records);
 
-// The ranking with what the tab's pickers offer, each record read once.
+// The ranking with the services the tab's picker offers, each record read once.
 struct ProcedureRanking
 {
     JsonList ranked;
     // The procedure records before the ranking (procedureRecordCount).
     int recordCount = 0;
-    // The ranked rows' names and performers, each once, in character order.
+    // The ranked rows' names, each once, in character order.
     QStringList names;
-    QStringList performers;
     // Each ranked row's instant in milliseconds, as read for the ranking; none when undated.
     QList<std::optional<qint64>> recordedAt;
 };
 ProcedureRanking rankProcedures(const JsonList& records);
+// The ranked rows' performers, each once, in character order.
+QStringList procedurePerformers(const JsonList& ranked);
+// Whether any of the rows names a performer; read up to the first that does.
+bool procedureHasPerformer(const JsonList& ranked);
 
 struct ProcedureFilter
 {

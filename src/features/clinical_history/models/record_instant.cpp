@@ -45,17 +45,20 @@ QDate RecordDayReader::dayOf(qint64 msecs)
         return m_day;
     const QDateTime wall = recordClinicTime(msecs, m_clock);
     const QDate day = wall.date();
-    if (day == m_day && wall.offsetFromUtc() == m_offset && m_first <= msecs) {
+    // Each zone reading is made once: a long list reads a new day every few rows.
+    const int offset = wall.offsetFromUtc();
+    if (day == m_day && offset == m_offset && m_first <= msecs) {
         m_last = msecs;
         return day;
     }
     // The day's first instant, when it exists at the same offset; otherwise this instant alone is known.
     const QDateTime start(day, QTime(0, 0), Qt::LocalTime);
-    const bool sameOffset = start.isValid() && start.date() == day && start.offsetFromUtc() == wall.offsetFromUtc()
-        && start.toMSecsSinceEpoch() <= msecs;
+    const qint64 startMsecs = start.isValid() ? start.toMSecsSinceEpoch() : msecs;
+    const bool sameOffset
+        = start.isValid() && start.date() == day && start.offsetFromUtc() == offset && startMsecs <= msecs;
     m_day = day;
-    m_offset = wall.offsetFromUtc();
-    m_first = sameOffset ? start.toMSecsSinceEpoch() : msecs;
+    m_offset = offset;
+    m_first = sameOffset ? startMsecs : msecs;
     m_last = msecs;
     return day;
 }

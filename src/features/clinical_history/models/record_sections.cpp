@@ -1,6 +1,7 @@
 #include "features/clinical_history/models/record_sections.h"
 
 #include "core/json/json_read.h"
+#include "core/utils/json_id_index.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -115,8 +116,8 @@ QString recordValueText(const QJsonValue& value)
         return value.toString().trimmed();
     if (value.isDouble()) {
         // The fallback is formatted only when needed: formatting a double is slow, and every row reads ids.
-        if (const std::optional<QString> whole = jsonIdAsString(value))
-            return whole->trimmed();
+        if (const QString whole = jsonIdText(value); !whole.isEmpty())
+            return whole;
         return QString::number(value.toDouble()).trimmed();
     }
     if (value.isBool())

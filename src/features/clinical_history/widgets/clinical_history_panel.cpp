@@ -36,6 +36,7 @@
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/print_templates/record_tags_manager.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -168,6 +169,10 @@ void ClinicalHistoryPanel::buildFilters()
         hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write")),
         QStringLiteral("Gerenciar tags") });
     m_authors->setObjectName(QStringLiteral("historyAuthorFilter"));
+    for (AppMultiChipSelect* picker : { m_types, m_tags, m_authors }) {
+        picker->installEventFilter(this);
+        connect(picker, &AppMultiChipSelect::aboutToOpen, this, &ClinicalHistoryPanel::fillPickerOptions);
+    }
     m_period = new PeriodFilter(PeriodSelection { QStringLiteral("all"), {}, {} }, this);
     m_period->setObjectName(QStringLiteral("historyPeriodFilter"));
     m_filterBar->setFilters({ m_procedureCategory, m_procedureSubcategory, m_types, m_tags, m_authors, m_period });
@@ -313,15 +318,35 @@ void ClinicalHistoryPanel::refreshProcedureCategories()
     m_procedureSubcategory->setVisible(shown && !children.isEmpty());
 }
 
+// The pickers sit in the filter card, which opens on demand: reading every entry's type, tags and author
+// waits until one of them shows or opens.
 void ClinicalHistoryPanel::refreshOptions(const QList<HistoryEntry>& subTabEntries)
 {
     refreshProcedureCategories();
-    m_types->setOptions(recordTypeOptions(subTabEntries));
+    m_pickerEntries = subTabEntries;
+    if (m_types->isVisible() || m_tags->isVisible() || m_authors->isVisible())
+        fillPickerOptions();
+}
+
+void ClinicalHistoryPanel::fillPickerOptions()
+{
+    if (!m_pickerEntries)
+        return;
+    const QList<HistoryEntry> entries = std::move(*m_pickerEntries);
+    m_pickerEntries.reset();
+    m_types->setOptions(recordTypeOptions(entries));
     m_types->setSelectedValues(historyValuesOf(m_filter.recordTypes));
-    m_tags->setOptions(recordTagOptions(subTabEntries));
+    m_tags->setOptions(recordTagOptions(entries));
     m_tags->setSelectedValues(historyValuesOf(m_filter.tagIds));
-    m_authors->setOptions(recordAuthorOptions(subTabEntries));
+    m_authors->setOptions(recordAuthorOptions(entries));
     m_authors->setSelectedValues(historyValuesOf(m_filter.authorIds));
+}
+
+bool ClinicalHistoryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && (watched == m_types || watched == m_tags || watched == m_authors))
+        fillPickerOptions();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* ClinicalHistoryPanel::buildEmptyState()

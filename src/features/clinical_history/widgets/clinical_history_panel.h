@@ -60,6 +60,7 @@ private:
     void refreshHeader(bool subTabHasEntries);
     void refreshSubTabs(const QHash<QString, int>& counts);
     void refreshOptions(const QList<HistoryEntry>& subTabEntries);
+    void fillPickerOptions();
     void refreshList(int subTabCount);
     QWidget* buildEmptyState();
     bool isMovable(const HistoryEntry& entry) const;
@@ -77,6 +78,7 @@ private:
     void refreshProcedureCategories();
     void catalogChanged();
     const ProcedureCatalog& catalog() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     static QCoro::Task<> manageTags(QPointer<ClinicalHistoryPanel> self);
     static QCoro::Task<> moveDocumentToOrigin(
         QPointer<ClinicalHistoryPanel> self, QString documentId, QString title, QString origin);
@@ -85,6 +87,8 @@ private:
     const ClinicClock& m_clock;
     HistoryFilter m_filter;
     QList<HistoryEntry> m_visible;
+    // The entries the type, tag and author pickers are filled from once one of them shows or opens.
+    std::optional<QList<HistoryEntry>> m_pickerEntries;
     // The sources as last drawn.
     MedicalRecordSources m_drawn;
     SavedRecordFilters m_savedDefaults { QStringLiteral("historico") };

@@ -11,6 +11,7 @@
 #include "core/widgets/files/record_attachment_opener.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 #include "features/clinical_history/models/history_entries.h"
 #include "features/clinical_history/models/record_actions.h"
 
@@ -288,10 +289,9 @@ void HistoryTimelineDelegate::paintCard(
     const QColor tint = timelineStyleOf(record).foreground;
     const bool highlighted = !m_highlighted.isEmpty() && key == m_highlighted;
     const QRectF box = QRectF(parts.card).adjusted(1, 1, -1, -1);
-    painter.setPen(highlighted ? QPen(QColor(0xC79A5E), 2) : QPen(colors.borderSoft, 1));
-    painter.setBrush(
+    // Filled rather than stroked: a history paints many cards per frame.
+    paintOutlinedRoundedRect(painter, box, 10, highlighted ? QPen(QColor(0xC79A5E), 2) : QPen(colors.borderSoft, 1),
         highlighted ? blendColor(colors.surface, QColor(0xC79A5E), 0.16) : blendColor(colors.surface, tint, 0.06));
-    painter.drawRoundedRect(box, 10, 10);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawRoundedRect(QRectF(box.left(), box.top() + 6, 4, box.height() - 12), 2, 2);

@@ -147,6 +147,8 @@ void ProceduresPanel::buildFilters()
     m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
     m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
     m_performers->setObjectName(QStringLiteral("proceduresPerformerFilter"));
+    m_performers->installEventFilter(this);
+    connect(m_performers, &AppChipSelect::aboutToOpen, this, [this] { refreshPerformers(true); });
     m_period = new PeriodFilter(
         PeriodSelection { m_filter.periodPreset, m_filter.start.value_or(QDate()), m_filter.end.value_or(QDate()) },
         this);
@@ -205,12 +207,23 @@ void ProceduresPanel::refresh()
     m_procedures->setOptions(allThenNamedOptions(QStringLiteral("Todos os serviços"), names));
     m_procedures->setValue(m_filter.procedure.isEmpty() ? QVariant(QString()) : QVariant(m_filter.procedure));
     m_procedures->setVisible(!names.isEmpty());
-    const QStringList& performers = ranking.performers;
-    m_performers->setOptions(allThenNamedOptions(QStringLiteral("Todos os profissionais"), performers));
-    m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
-    m_performers->setVisible(!performers.isEmpty());
     m_ranking = ranking;
+    m_performersPending = true;
+    refreshPerformers(false);
+    m_performers->setVisible(procedureHasPerformer(m_ranking.ranked));
     refreshList();
+}
+
+// The picker sits in the filter card, which opens on demand: every row's performer is read once it shows or
+// opens.
+void ProceduresPanel::refreshPerformers(bool now)
+{
+    if (m_performersPending && (now || m_performers->isVisible())) {
+        m_performersPending = false;
+        m_performers->setOptions(
+            allThenNamedOptions(QStringLiteral("Todos os profissionais"), procedurePerformers(m_ranking.ranked)));
+    }
+    m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
 }
 
 void ProceduresPanel::refreshCategories()
@@ -409,6 +422,11 @@ bool ProceduresPanel::placeOpenedRow()
 
 bool ProceduresPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_performers) {
+        if (event->type() == QEvent::Show && m_performersPending)
+            refreshPerformers(true);
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_list->viewport() && event->type() == QEvent::Resize && m_openedScroll) {
         if (m_list->verticalScrollBar()->value() == *m_openedScroll) {
             QTimer::singleShot(0, this, [this] {

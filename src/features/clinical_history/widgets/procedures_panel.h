@@ -55,6 +55,7 @@ private:
     void refresh();
     void refreshList();
     void refreshCategories();
+    void refreshPerformers(bool now);
     void catalogChanged();
     const ProcedureCatalog& catalog() const;
     QJsonObject rowOf(const QJsonObject& entry, const std::optional<QDateTime>& at) const;
@@ -92,6 +93,8 @@ private:
     QLabel* m_empty = nullptr;
     QSet<QString> m_resending;
     bool m_scrolledToOpened = false;
+    // The performer picker's options are still to be read from the ranking.
+    bool m_performersPending = false;
     // Where the opened row was scrolled to, while the user has not scrolled since: a later layout at another
     // width moves the row, so it is placed again.
     std::optional<int> m_openedScroll;

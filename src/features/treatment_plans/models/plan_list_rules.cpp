@@ -2,9 +2,9 @@
 
 #include "core/time/clinic_time.h"
 #include "core/time/service_instant.h"
+#include "core/utils/json_id_index.h"
+#include "core/utils/read_in_runs.h"
 #include "features/treatment_plans/utils/treatment_plan_labels.h"
-
-#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -30,8 +30,8 @@ bool planTextHolds(const QJsonObject& record, QStringView key, const QString& wa
 
 qint64 planCreatedMs(const QJsonObject& plan)
 {
-    const std::optional<QDateTime> created = parseServiceInstant(plan.value(u"created_at"));
-    return created ? created->toMSecsSinceEpoch() : 0;
+    // Read by hand, without building a date and time: every plan of the list is read for the sort.
+    return parseServiceInstantMsecs(plan.value(u"created_at")).value_or(0);
 }
 
 JsonList newestPlansFirst(JsonList plans)
@@ -39,8 +39,18 @@ JsonList newestPlansFirst(JsonList plans)
     // Each instant is read once: parsing inside the comparison costs a parse per comparison.
     std::vector<std::pair<qint64, qsizetype>> keys;
     keys.reserve(size_t(plans.size()));
-    for (qsizetype i = 0; i < plans.size(); ++i)
-        keys.emplace_back(planCreatedMs(plans.at(i)), i);
+    const JsonList& read = plans;
+    const auto runs = readInRuns(read.size(), [&read](qsizetype from, qsizetype to) {
+        std::vector<qint64> run;
+        run.reserve(size_t(to - from));
+        for (qsizetype i = from; i < to; ++i)
+            run.push_back(planCreatedMs(read.at(i)));
+        return run;
+    });
+    for (const std::vector<qint64>& run : runs) {
+        for (const qint64 created : run)
+            keys.emplace_back(created, qsizetype(keys.size()));
+    }
     std::ranges::stable_sort(keys, std::greater<>(), &std::pair<qint64, qsizetype>::first);
     JsonList sorted;
     sorted.reserve(plans.size());
@@ -110,16 +120,15 @@ JsonList planPatientsOf(const JsonList& plans)
 {
     // Each patient's name is lowered once, not at every comparison of the sort.
     std::vector<std::pair<QString, QJsonObject>> patients;
-    QSet<QString> seen;
+    JsonIdIndex seen;
     for (const QJsonObject& plan : plans) {
         const QJsonValue patient = plan.value(u"patient");
         if (!patient.isObject())
             continue;
         QJsonObject fields = patient.toObject();
-        const QString id = jsonIdAsString(fields.value(u"id")).value_or(QString());
-        if (id.isEmpty() || seen.contains(id))
+        const std::optional<JsonIdIndex::Found> id = seen.add(fields.value(u"id"));
+        if (!id || !id->added)
             continue;
-        seen.insert(id);
         patients.emplace_back(readText(fields, u"full_name").toLower(), std::move(fields));
     }
     std::ranges::stable_sort(patients, std::less<>(), &std::pair<QString, QJsonObject>::first);

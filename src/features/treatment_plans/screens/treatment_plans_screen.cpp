@@ -27,6 +27,7 @@
 #include "features/treatment_plans/models/plan_list_rules.h"
 #include "features/treatment_plans/widgets/plan_list_cards.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -138,6 +139,13 @@ void TreatmentPlansScreen::rebuildFilters()
     if (!m_templates) {
         m_patientChip = new AppChipSelect(QStringLiteral("Paciente"));
         m_patientChip->setObjectName(QStringLiteral("treatmentPlansPatient"));
+        m_patientChip->installEventFilter(this);
+        connect(m_patientChip, &AppChipSelect::aboutToOpen, this, [this] {
+            if (!m_patientsFrom)
+                return;
+            patients();
+            refreshPatientChip();
+        });
         connect(m_patientChip, &AppChipSelect::valueChanged, this,
             [this](const QVariant& value) { setPatientFilter(plansChoice(value)); });
         m_statusChip = new AppChipSelect(QStringLiteral("Status"));
@@ -167,12 +175,40 @@ void TreatmentPlansScreen::load()
         task.emplace(readProvider(treatmentPlanApiProvider).getTreatmentPlans(filters));
     }
     loadInto(this, m_state, std::move(*task), [this, rebuildPatients](std::exception_ptr error) {
-        if (!error && rebuildPatients) {
-            m_patients = planPatientsOf(*m_state.value());
-        }
+        if (!error && rebuildPatients)
+            m_patientsFrom = *m_state.value();
         redraw();
     });
     redraw();
+}
+
+const JsonList& TreatmentPlansScreen::patients() const
+{
+    if (m_patientsFrom) {
+        m_patients = planPatientsOf(*m_patientsFrom);
+        m_patientsFrom.reset();
+    }
+    return m_patients;
+}
+
+// The options wait while the picker is hidden and its patients are still to be gathered.
+void TreatmentPlansScreen::refreshPatientChip()
+{
+    if (!m_patientsFrom || m_patientChip->isVisible()) {
+        QList<AppSelectOption> options { { QVariant(), QStringLiteral("Todos os pacientes") } };
+        for (const QJsonObject& patient : patients())
+            options.append(
+                { jsonIdAsString(patient.value(u"id")).value_or(QString()), readText(patient, u"full_name") });
+        m_patientChip->setOptions(options);
+    }
+    m_patientChip->setValue(m_patientId ? QVariant(*m_patientId) : QVariant());
+}
+
+bool TreatmentPlansScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_patientChip && event->type() == QEvent::Show && m_patientsFrom)
+        refreshPatientChip();
+    return QWidget::eventFilter(watched, event);
 }
 
 JsonList TreatmentPlansScreen::shownRows() const
@@ -199,14 +235,8 @@ void TreatmentPlansScreen::redraw()
     m_create->setText(m_templates ? QStringLiteral("Novo modelo") : QStringLiteral("Novo plano"));
     m_refresh->setEnabled(m_state.status() != LoadStatus::loading);
     m_header->setSubtitle(unitScopePageSubtitle());
-    if (m_patientChip) {
-        QList<AppSelectOption> patients { { QVariant(), QStringLiteral("Todos os pacientes") } };
-        for (const QJsonObject& patient : m_patients)
-            patients.append(
-                { jsonIdAsString(patient.value(u"id")).value_or(QString()), readText(patient, u"full_name") });
-        m_patientChip->setOptions(patients);
-        m_patientChip->setValue(m_patientId ? QVariant(*m_patientId) : QVariant());
-    }
+    if (m_patientChip)
+        refreshPatientChip();
     m_filters->setHasActiveFilters(hasActiveFilters());
     EmptyState* empty = nullptr;
     if (hasActiveFilters()) {

@@ -31,7 +31,9 @@ public:
     const LoadState<JsonList>& state() const { return m_state; }
     bool templatesMode() const { return m_templates; }
     JsonList shownRows() const;
-    const JsonList& patients() const { return m_patients; }
+    // The patients the picker offers, gathered from the plans when first asked for.
+    const JsonList& patients() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void switchMode(bool templates);
     void setPatientFilter(const std::optional<QString>& patientId);
     void setStatusFilter(const std::optional<QString>& status);
@@ -45,11 +47,15 @@ private:
     QString createLocation() const;
     void rebuildFilters();
     void redraw();
+    void refreshPatientChip();
     bool hasActiveFilters() const;
     DataCardList* templateCards();
 
     LoadState<JsonList> m_state;
-    JsonList m_patients;
+    mutable JsonList m_patients;
+    // The plans whose patients are still to be gathered: the picker sits in the filter card, which opens on
+    // demand.
+    mutable std::optional<JsonList> m_patientsFrom;
     bool m_templates = false;
     std::optional<QString> m_patientId;
     std::optional<QString> m_status;
