@@ -3,42 +3,55 @@
 #include <QThread>
 
 #include <algorithm>
-#include <exception>
 #include <future>
 #include <vector>
 
 namespace oravela {
 
-// Splits [0, count) into up to `mostRuns` runs (no more than the machine's cores) of at least `smallestRun` items and
-// calls `run(from, to)` for each: the first on this thread, the others on threads of their own, all done before it
-// returns. For reading thousands of records of one answer, where every record costs a few lookups. `run` may read
-// shared data but write only to its own range. An exception from a run is rethrown here, once every run is over.
-template <typename Run> void runOnThreads(qsizetype count, qsizetype smallestRun, qsizetype mostRuns, const Run& run)
+// What `read(from, to)` gives for consecutive runs of [0, count), in order. Thousands of records of one answer,
+// each costing a few lookups, are read in up to `mostRuns` runs (no more than the machine's cores) of at least
+// `smallestRun` items: the first on this thread, the others on threads of their own. `read` may read what the
+// runs share but write only to its own range. An exception from a run comes out here once every run is over
+// (a future of std::async waits for its run when it goes away).
+template <typename Read>
+auto readInRuns(qsizetype count, const Read& read, qsizetype smallestRun = 1000, qsizetype mostRuns = 4)
 {
+    using Run = decltype(read(qsizetype(), qsizetype()));
     const qsizetype most = std::clamp<qsizetype>(QThread::idealThreadCount(), 1, std::max<qsizetype>(mostRuns, 1));
-    const qsizetype runs = std::clamp(count / std::max<qsizetype>(smallestRun, 1), qsizetype(1), most);
-    const qsizetype step = (count + runs - 1) / runs;
-    std::vector<std::future<void>> others;
-    for (qsizetype from = step; from < count; from += step)
-        others.push_back(
-            std::async(std::launch::async, [&run, from, to = std::min(count, from + step)] { run(from, to); }));
-    // The others end before `run` and what it writes to go away, even when the first run throws.
-    std::exception_ptr failure;
-    try {
-        run(0, std::min(count, step));
-    } catch (...) {
-        failure = std::current_exception();
+    const qsizetype runCount = std::clamp(count / std::max<qsizetype>(smallestRun, 1), qsizetype(1), most);
+    const qsizetype length = (count + runCount - 1) / runCount;
+    std::vector<std::future<Run>> others;
+    for (qsizetype from = length; from < count; from += length) {
+        const qsizetype to = std::min(count, from + length);
+        others.push_back(std::async(std::launch::async, [&read, from, to] { return read(from, to); }));
     }
-    for (std::future<void>& other : others) {
-        try {
-            other.get();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    std::vector<Run> runs;
+    runs.push_back(read(0, std::min(count, length)));
+    for (std::future<Run>& other : others)
+        runs.push_back(other.get());
+    return runs;
+}
+
+// readInRuns for a `run(from, to)` that fills its own places and gives nothing back.
+template <typename Run>
+void runOnThreads(qsizetype count, const Run& run, qsizetype smallestRun = 1000, qsizetype mostRuns = 4)
+{
+    readInRuns(
+        count,
+        [&run](qsizetype from, qsizetype to) {
+            run(from, to);
+            return true;
+        },
+        smallestRun, mostRuns);
+}
+
+// The runs of lists read by readInRuns as one list.
+template <typename List> List joinedRuns(std::vector<List> runs)
+{
+    List joined = std::move(runs.front());
+    for (auto run = runs.begin() + 1; run != runs.end(); ++run)
+        joined.append(std::move(*run));
+    return joined;
 }
 
 } // namespace oravela

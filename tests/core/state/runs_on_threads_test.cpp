@@ -24,11 +24,14 @@ TEST(RunsOnThreads, EveryIndexIsReadOnceWhateverTheCountAndRunSizes)
     for (const Case& c : cases) {
         std::vector<int> seen(std::size_t(c.count), 0);
         std::atomic<int> runs = 0;
-        runOnThreads(c.count, c.smallestRun, c.mostRuns, [&seen, &runs](qsizetype from, qsizetype to) {
-            ++runs;
-            for (qsizetype i = from; i < to; ++i)
-                ++seen[std::size_t(i)];
-        });
+        runOnThreads(
+            c.count,
+            [&seen, &runs](qsizetype from, qsizetype to) {
+                ++runs;
+                for (qsizetype i = from; i < to; ++i)
+                    ++seen[std::size_t(i)];
+            },
+            c.smallestRun, c.mostRuns);
         EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), c.count) << c.count;
         EXPECT_LE(runs.load(), std::max<qsizetype>(c.mostRuns, 1)) << c.count;
     }
@@ -38,7 +41,7 @@ TEST(RunsOnThreads, AFailingRunIsRethrownOnceTheOthersAreDone)
 {
     for (const qsizetype failing : { qsizetype(0), qsizetype(3999) }) {
         std::vector<int> seen(4000, 0);
-        EXPECT_THROW(runOnThreads(4000, 1000, 4,
+        EXPECT_THROW(runOnThreads(4000,
                          [&seen, failing](qsizetype from, qsizetype to) {
                              for (qsizetype i = from; i < to; ++i) {
                                  if (i == failing)

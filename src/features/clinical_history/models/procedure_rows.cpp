@@ -3,7 +3,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/period_selection.h"
 #include "core/time/service_instant.h"
-#include "core/utils/read_in_runs.h"
+#include "core/async/runs_on_threads.h"
 #include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 

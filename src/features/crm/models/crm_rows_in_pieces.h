@@ -13,7 +13,7 @@ namespace oravela {
 template <typename Row, typename Read> std::vector<Row> crmReadRowsInPieces(const JsonList& records, Read read)
 {
     std::vector<Row> rows(size_t(records.size()));
-    runOnThreads(records.size(), 1000, 4, [&records, &rows, &read](qsizetype from, qsizetype to) {
+    runOnThreads(records.size(), [&records, &rows, &read](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
             rows[size_t(i)] = read(records.at(i));
     });

@@ -186,7 +186,7 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
             }
         }
     };
-    runOnThreads(count, scheduleSmallestRun, 4, readRun);
+    runOnThreads(count, readRun, scheduleSmallestRun);
     return read;
 }
 
