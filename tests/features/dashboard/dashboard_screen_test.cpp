@@ -36,3 +36,18 @@ TEST_F(DashboardScreenTest, ShowsTheDemoClinicsDayWithEveryCard)
     settle();
     grabToPng(&window(), QStringLiteral("dashboard_tall_light"));
 }
+
+// The page's loads leave as it is built (their answers can then be in by its first frame), each once.
+TEST_F(DashboardScreenTest, TheLoadsLeaveAsThePageIsBuiltEachOnce)
+{
+    session();
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+    auto* screen = new DashboardScreen(nullptr);
+    EXPECT_TRUE(screen->state().isLoading());
+    show(screen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().hasValue() && !screen->state().isLoading(); }));
+    settle();
+    for (const char* path : { "/v1/dashboard/overview", "/v1/dashboard/alerts", "/v1/experience/campaigns",
+             "/v1/treatment-plans/final-stretch" })
+        EXPECT_EQ(service().requestsTo("GET", QString::fromLatin1(path)).size(), 1U) << path;
+}
