@@ -182,7 +182,9 @@ void DashboardScreen::maybeShowWhatsNew()
     if (campaigns.isEmpty() || !WhatsNewSeen::hasNew(campaigns, seen))
         return;
     m_whatsNewShown = true;
-    afterNextFrame(this, [this, campaigns] { showWhatsNew(campaigns); });
+    // Over the page once it is on screen with its data, not built before that frame.
+    readProvider(firstFrameHoldProvider).whenClear(
+        this, [this, campaigns] { afterNextFrame(this, [this, campaigns] { showWhatsNew(campaigns); }); });
 }
 
 void DashboardScreen::showWhatsNew(const JsonList& campaigns)
