@@ -285,8 +285,6 @@ void DashboardScreen::rebuildBody()
             readProvider(dashboardLayoutProvider).reorderBlocks(from, to, blocks);
         };
         hooks.noAppointmentsToday = readList(data.overview, u"appointments_today").isEmpty();
-        // Laid out once already (the page's frame before its data): the grid will get the body's width.
-        hooks.width = m_body->testAttribute(Qt::WA_Resized) ? m_body->width() : 0;
         m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body));
     }
     m_bodyLayout->addStretch(1);

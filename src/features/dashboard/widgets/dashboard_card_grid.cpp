@@ -110,9 +110,6 @@ QWidget* dashboardWithHide(
     return box;
 }
 
-// A block's width in a grid `gridWidth` wide: the frame of edit mode takes its margins.
-int dashboardBlockWidth(int gridWidth, bool editMode) { return gridWidth - (editMode ? 24 : 0); }
-
 // Key figures: a grid from 700 px (up to 4 columns, 8 from 1352 px, rows evened out), else a sideways strip.
 class DashboardKpiBlock final : public QWidget
 {
@@ -126,8 +123,6 @@ public:
         setObjectName(QStringLiteral("dashboardKpiBlock"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (m_hooks.width > 0)
-            arrange(dashboardBlockWidth(m_hooks.width, m_editMode));
     }
 
     static int columnsFor(int count, int width)
@@ -143,23 +138,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        arrange(width());
-    }
-
-private:
-    void arrange(int width)
-    {
-        const bool wide = width >= 700;
-        const int columns = wide ? columnsFor(int(m_ids.size()), width) : 0;
+        const bool wide = width() >= 700;
+        const int columns = wide ? columnsFor(int(m_ids.size()), width()) : 0;
         if (m_built && wide == m_builtWide && columns == m_builtColumns)
             return;
         m_built = true;
         m_builtWide = wide;
         m_builtColumns = columns;
-        rebuild(wide, columns, width);
+        rebuild(wide, columns);
     }
 
-    void rebuild(bool wide, int columns, int width)
+private:
+    void rebuild(bool wide, int columns)
     {
         QLayout* outer = layout();
         while (QLayoutItem* item = outer->takeAt(0)) {
@@ -190,7 +180,7 @@ private:
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
-        const int cardWidth = std::clamp(int((width - 12) / 2.4), 120, 160);
+        const int cardWidth = std::clamp(int((width() - 12) / 2.4), 120, 160);
         for (const QString& id : m_ids) {
             QWidget* card = m_hooks.makeCard(id, false, holder);
             if (!card)
@@ -244,8 +234,6 @@ public:
         auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(dashboardGridGap);
-        if (m_hooks.width > 0)
-            arrange(dashboardBlockWidth(m_hooks.width, m_editMode));
     }
 
     bool sideBySide() const { return m_sideBySide; }
@@ -254,14 +242,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        arrange(width());
-    }
-
-private:
-    void arrange(int width)
-    {
         const int breakpoint = m_topRow ? 960 : 700;
-        const bool side = width >= breakpoint
+        const bool side = width() >= breakpoint
             && !(m_topRow && m_ids.contains(QStringLiteral("appointments_today")) && m_hooks.noAppointmentsToday);
         if (m_built && side == m_sideBySide)
             return;
@@ -270,6 +252,7 @@ private:
         rebuild();
     }
 
+private:
     void rebuild()
     {
         auto* box = static_cast<QBoxLayout*>(layout());

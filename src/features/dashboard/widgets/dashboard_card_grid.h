@@ -19,9 +19,6 @@ struct DashboardGridHooks
     std::function<void(int oldIndex, int newIndex, const QList<QStringList>& blocks)> reorder {};
     // Today's list is empty: the top row stays stacked.
     bool noAppointmentsToday = false;
-    // The width the grid is about to get (0: not known yet): its blocks are built for it at once, so the first
-    // layout pass does not build them and lay the page out again.
-    int width = 0;
 };
 
 // The visible cards as blocks, top to bottom: runs of key figures in a grid (or a sideways strip when
