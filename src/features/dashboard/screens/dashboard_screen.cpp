@@ -183,8 +183,9 @@ void DashboardScreen::maybeShowWhatsNew()
         return;
     m_whatsNewShown = true;
     // Over the page once it is on screen with its data, not built before that frame.
-    readProvider(firstFrameHoldProvider).whenClear(
-        this, [this, campaigns] { afterNextFrame(this, [this, campaigns] { showWhatsNew(campaigns); }); });
+    readProvider(firstFrameHoldProvider).whenClear(this, [this, campaigns] {
+        afterNextFrame(this, [this, campaigns] { showWhatsNew(campaigns); });
+    });
 }
 
 void DashboardScreen::showWhatsNew(const JsonList& campaigns)
