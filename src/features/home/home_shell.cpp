@@ -278,9 +278,11 @@ void HomeShell::setPage(QWidget* page)
         m_page->deleteLater();
     }
     const std::optional<ModuleGate> gate = moduleGateForLocation(currentPath());
-    QWidget* shown = gate ? new ModuleAccessGate(gate->moduleKey, gate->label, page) : page;
+    // The gate is made in its place: moving a whole page to another parent styles all of it again.
+    QWidget* shown = gate ? new ModuleAccessGate(gate->moduleKey, gate->label, page, m_pageColumn) : page;
     m_page = shown;
-    shown->setParent(m_pageColumn);
+    if (shown->parentWidget() != m_pageColumn)
+        shown->setParent(m_pageColumn);
     m_pageColumn->layout()->addWidget(shown);
     shown->show();
     placeDock();
