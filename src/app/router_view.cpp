@@ -5,7 +5,9 @@
 #include "core/json/json_read.h"
 #include "core/routing/app_router.h"
 #include "core/screens/route_inputs_receiver.h"
+#include "core/state/first_frame_hold.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/page/fade_through_overlay.h"
 #include "features/home/home_shell.h"
@@ -124,6 +126,9 @@ void RouterView::showInShell(QWidget* page)
     const QPixmap leaving = pictureOf(enteringShell ? (m_page ? this : nullptr) : m_shell->page());
     retire(m_fullPage);
     if (enteringShell) {
+        // What the shell's first frame does not show waits for it (its page may hold it longer).
+        readProvider(firstFrameHoldProvider).hold(this);
+        afterNextFrame(this, [this] { readProvider(firstFrameHoldProvider).release(this); });
         m_shell = new HomeShell(this);
         layout()->addWidget(m_shell);
         m_shell->QWidget::show();

@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/realtime/tempo_real.h"
+#include "core/state/first_frame_hold.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 
@@ -16,12 +17,20 @@ const Provider<ClinicRealtime> tempoRealProvider { "tempoRealProvider",
         const ConectarTempoReal connector = scope.read(conectarTempoRealProvider);
         const QUrl origin = scope.read(apiConfigProvider).origin;
         NotificationApi& api = scope.read(notificationApiProvider);
-        auto makeHub = [&clock, &api, connector, origin](const std::optional<QString>& clinicId, QObject* parent) {
-            TempoReal::ObterUrl obterUrl;
-            if (clinicId)
-                obterUrl = [&api] { return api.getRealtimeUrl(); };
-            return new TempoReal(std::move(obterUrl), connector, clock, origin, parent);
-        };
+        FirstFrameHold& start = scope.read(firstFrameHoldProvider);
+        auto makeHub
+            = [&clock, &api, &start, connector, origin](const std::optional<QString>& clinicId, QObject* parent) {
+                  TempoReal::ObterUrl obterUrl;
+                  if (clinicId)
+                      obterUrl = [&api] { return api.getRealtimeUrl(); };
+                  auto* hub = new TempoReal(std::move(obterUrl), connector, clock, origin, parent);
+                  // The socket (and the TLS it loads) opens once the first screen is up with its data.
+                  if (start.isHeld()) {
+                      hub->setHeld(true);
+                      start.whenClear(hub, [hub] { hub->setHeld(false); });
+                  }
+                  return hub;
+              };
         return std::make_unique<ClinicRealtime>(scope.read(authProvider), std::move(makeHub));
     } };
 

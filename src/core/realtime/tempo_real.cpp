@@ -35,7 +35,7 @@ std::function<void()> TempoReal::ouvir(std::function<void()> callback)
         return [] {};
     const quint64 id = ++m_nextListener;
     m_ouvintes.emplace(id, std::move(callback));
-    if (!m_conexao)
+    if (!m_conexao && !m_held)
         abrir();
     return [self = QPointer<TempoReal>(this), id] {
         if (self)
@@ -55,6 +55,15 @@ void TempoReal::dispose()
         connection->fechar();
     }
     m_ouvintes.clear();
+}
+
+void TempoReal::setHeld(bool held)
+{
+    if (m_held == held)
+        return;
+    m_held = held;
+    if (!held && !m_ouvintes.empty() && !m_conexao)
+        abrir();
 }
 
 QCoro::Task<> TempoReal::abrir()

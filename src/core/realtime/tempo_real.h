@@ -43,6 +43,8 @@ public:
     bool vivo() const;
     // Closes the socket and stops every timer; listeners hear nothing more.
     void dispose();
+    // While held, listeners are taken but no socket opens; letting go opens it for those waiting.
+    void setHeld(bool held);
 
     bool isDisposed() const { return m_encerrado; }
     bool isConnected() const { return m_conexao != nullptr; }
@@ -70,6 +72,7 @@ private:
     std::optional<std::chrono::milliseconds> m_ultimoPong;
     bool m_encerrado = false;
     bool m_abrindo = false;
+    bool m_held = false;
 };
 
 } // namespace oravela

@@ -27,6 +27,7 @@
 #include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
+#include "features/home/shell_start_hold.h"
 #include "features/home/shell_support_chat.h"
 #include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
@@ -213,6 +214,7 @@ void HomeShell::hostFloatingEditors()
     m_recording = new FloatingRecordingIndicator(m_body);
     m_teamChat = new TeamChatDock(m_body);
     new ShellTeamChat(m_auth, *m_duties, this);
+    new ShellStartHold(this);
     // A recording interrupted while the program kept running picks up once the shell is on screen.
     afterNextFrame(this, [] { readProvider(recordingProvider).restoreAfterReload(); });
     placeDock();
@@ -278,9 +280,11 @@ void HomeShell::setPage(QWidget* page)
         m_page->deleteLater();
     }
     const std::optional<ModuleGate> gate = moduleGateForLocation(currentPath());
-    QWidget* shown = gate ? new ModuleAccessGate(gate->moduleKey, gate->label, page) : page;
+    // The gate is made in its place: moving a whole page to another parent styles all of it again.
+    QWidget* shown = gate ? new ModuleAccessGate(gate->moduleKey, gate->label, page, m_pageColumn) : page;
     m_page = shown;
-    shown->setParent(m_pageColumn);
+    if (shown->parentWidget() != m_pageColumn)
+        shown->setParent(m_pageColumn);
     m_pageColumn->layout()->addWidget(shown);
     shown->show();
     placeDock();

@@ -15,6 +15,7 @@
 #include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/state/app_lifecycle.h"
+#include "core/state/first_frame_hold.h"
 #include "core/state/provider_scope.h"
 #include "core/state/recording_session_flag.h"
 #include "core/state/unsaved_work_registry.h"
@@ -93,6 +94,8 @@ ShellDuties::ShellDuties(HomeShell* shell)
         connect(shortcut, &QShortcut::activated, this, &ShellDuties::openGlobalSearch);
     }
     connect(&readProvider(notificationsProvider), &Notifier::changed, this, &ShellDuties::drainSignals);
+    // The bell's count is on the first frame: its load goes out with the page's.
+    readProvider(notificationsProvider).ensureStarted();
     afterNextFrame(this, [this] { runStartupChecks(); });
     followLocation();
 }
@@ -101,7 +104,6 @@ ShellDuties::~ShellDuties() = default;
 
 void ShellDuties::runStartupChecks()
 {
-    readProvider(notificationsProvider).ensureStarted();
     setupPush();
     m_reviewTimer = m_clock.start(reviewCountDelay, TimerRepeat::once, [this] { maybeAskReview(); });
     m_surveyTimer = m_clock.start(surveyDelay, TimerRepeat::once, [this] { fetchInAppSurvey(); });
@@ -165,6 +167,13 @@ void ShellDuties::followLocation()
 
 void ShellDuties::reportPresence()
 {
+    // The beat, and the position it reads, wait until the first screen is up with its data: one beat then.
+    FirstFrameHold& start = readProvider(firstFrameHoldProvider);
+    if (start.isHeld()) {
+        if (!std::exchange(m_beatAfterStart, true))
+            start.whenClear(this, [this] { reportPresence(); });
+        return;
+    }
     if (m_lastPath.isEmpty() || !m_auth.user())
         return;
     m_lastBeat = m_clock.now();

@@ -100,6 +100,7 @@ private:
     std::optional<GeoPosition> m_position;
     std::optional<std::chrono::milliseconds> m_lastGeoRead;
     bool m_geoInFlight = false;
+    bool m_beatAfterStart = false;
     quint64 m_generation = 0;
     QPointer<GlobalSearchPalette> m_palette;
     bool m_loggingOut = false;

@@ -3,7 +3,6 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/session_identity.h"
 #include "core/state/provider_scope.h"
-#include "core/utils/after_next_frame.h"
 #include "features/home/shell_duties.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_dock_controller.h"
@@ -19,11 +18,10 @@ ShellTeamChat::ShellTeamChat(AuthNotifier& auth, ShellDuties& duties, QObject* p
     connect(&duties, &ShellDuties::teamChatNudged, this,
         [](const QString& conversationId) { readProvider(teamChatDockProvider).receiveNudge(conversationId); });
     connect(&m_auth, &Notifier::changed, this, &ShellTeamChat::followSession);
-    // The unread count only: the members are read once a chat is opened.
-    afterNextFrame(this, [this] {
-        if (m_auth.user())
-            readProvider(teamChatConversationsProvider).ensureListStarted();
-    });
+    // The unread count only (on the first frame, so its load goes out with the page's): the members are read
+    // once a chat is opened.
+    if (m_auth.user())
+        readProvider(teamChatConversationsProvider).ensureListStarted();
 }
 
 void ShellTeamChat::followSession()

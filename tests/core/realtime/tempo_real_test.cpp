@@ -74,6 +74,22 @@ TEST_F(TempoRealTest, OpensOnTheFirstListenerOnlyAndPingsAtOnce)
     EXPECT_EQ(service().webSocketCount(), 1);
 }
 
+TEST_F(TempoRealTest, AHeldHubTakesListenersButOpensOnlyWhenLetGo)
+{
+    TempoReal& realtime = hub();
+    realtime.setHeld(true);
+    int calls = 0;
+    const auto cancel = realtime.ouvir([&] { ++calls; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(addressRequests(), 0);
+
+    realtime.setHeld(false);
+    connectAndPong();
+    service().sendFrame("mudou");
+    EXPECT_TRUE(waitUntil([&] { return calls == 1; }));
+    EXPECT_EQ(addressRequests(), 1);
+}
+
 TEST_F(TempoRealTest, EachExactChangeFrameReachesEveryListenerAndOtherFramesAreIgnored)
 {
     int first = 0;

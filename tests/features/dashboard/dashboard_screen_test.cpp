@@ -7,6 +7,9 @@
 #include "dashboard_screen_fixture.h"
 #include "screenshot.h"
 
+#include <QFontInfo>
+#include <QLabel>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -35,4 +38,40 @@ TEST_F(DashboardScreenTest, ShowsTheDemoClinicsDayWithEveryCard)
     readProvider(themeModeProvider).set(ThemeMode::light);
     settle();
     grabToPng(&window(), QStringLiteral("dashboard_tall_light"));
+}
+
+// The page's loads leave as it is built (their answers can then be in by its first frame), each once.
+TEST_F(DashboardScreenTest, TheLoadsLeaveAsThePageIsBuiltEachOnce)
+{
+    session();
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+    auto* screen = new DashboardScreen(nullptr);
+    EXPECT_TRUE(screen->state().isLoading());
+    show(screen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().hasValue() && !screen->state().isLoading(); }));
+    settle();
+    for (const char* path : { "/v1/dashboard/overview", "/v1/dashboard/alerts", "/v1/experience/campaigns",
+             "/v1/treatment-plans/final-stretch" })
+        EXPECT_EQ(service().requestsTo("GET", QString::fromLatin1(path)).size(), 1U) << path;
+}
+
+// The theme sizes fonts in pixels: card titles are still drawn larger than the text under them, and the kicker
+// over the first step or tip smaller.
+TEST_F(DashboardScreenTest, CardTitlesAreLargerAndKickersSmallerThanTheirText)
+{
+    DashboardScreen* screen = open();
+    const auto pixelsOf = [screen](const QString& text) {
+        for (const QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->text() == text && label->isVisible())
+                return QFontInfo(label->font()).pixelSize();
+        }
+        return 0;
+    };
+    const int text = QFontInfo(screen->font()).pixelSize();
+    EXPECT_GT(pixelsOf(QStringLiteral("Consultas de hoje")), text);
+    EXPECT_GT(pixelsOf(QStringLiteral("Planos na reta final")), text);
+    const int kicker
+        = std::max(pixelsOf(QStringLiteral("Primeiros passos")), pixelsOf(QString::fromUtf8("Você sabia?")));
+    EXPECT_GT(kicker, 0);
+    EXPECT_LT(kicker, text);
 }

@@ -13,6 +13,7 @@
 #include "core/state/unsaved_work_registry.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "features/dashboard/screens/dashboard_screen.h"
 #include "features/home/global_search_palette.h"
 #include "features/home/home_shell.h"
 #include "features/home/notification_row.h"
@@ -34,6 +35,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <array>
+#include <optional>
 #include <stdexcept>
 
 using namespace oravela;
@@ -305,6 +308,28 @@ TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)
     waitForTask(shell->duties()->logout());
     EXPECT_EQ(discarded, 1);
     EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
+}
+
+// What the home page does not show waits until it is up with its data: the realtime socket, the presence beat
+// and the position it reads.
+TEST_F(ShellLiveTest, TheSocketAndThePresenceBeatWaitForTheHomePageWithItsData)
+{
+    session();
+    auto& geo = static_cast<GrantedGeoFacility&>(scope().read(geoFacilityProvider));
+    const auto beats = [&] { return service().requestsTo("POST", "/v1/presence/heartbeat").size(); };
+    const auto addressAsks = [&] { return service().requestsTo("GET", "/v1/realtime").size(); };
+    auto* view = new RouterView();
+    auto* home = view->findChild<DashboardScreen*>();
+    ASSERT_NE(home, nullptr);
+    std::optional<std::array<size_t, 3>> whenShown;
+    QObject::connect(home, &DashboardScreen::contentShown, home, [&] {
+        if (!whenShown)
+            whenShown = std::array<size_t, 3> { addressAsks(), beats(), size_t(geo.reads) };
+    });
+    show(view);
+    ASSERT_TRUE(waitUntil([&] { return whenShown.has_value(); }));
+    EXPECT_EQ(*whenShown, (std::array<size_t, 3> { 0, 0, 0 }));
+    EXPECT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && beats() >= 1 && geo.reads == 1; }));
 }
 
 TEST_F(ShellLiveTest, APositionNeverGoesOutDuringASupportSession)

@@ -8,6 +8,7 @@
 #include "core/auth/unit_scope_listener.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
+#include "core/state/first_frame_hold.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
@@ -91,8 +92,11 @@ DashboardScreen::DashboardScreen(QWidget* parent)
     connect(&readProvider(authProvider), &Notifier::changed, this, &DashboardScreen::redraw);
     // Cards take their colours when built: a new theme builds them again.
     connect(&readProvider(themeModeProvider), &Notifier::changed, this, &DashboardScreen::redraw);
-    redraw();
-    afterNextFrame(this, [this] { load(); });
+    // Work the page does not show waits until it is on screen with its data (or its failure).
+    readProvider(firstFrameHoldProvider).hold(this);
+    // The loads go out now, while the shell around the page is still being built: their answers are in by
+    // its first frame instead of a round trip after it.
+    load();
 }
 
 DashboardScreen::~DashboardScreen() = default;
@@ -140,8 +144,15 @@ void DashboardScreen::onLoaded(std::exception_ptr error)
     if (error && m_state.hasValue())
         AppNotice::show(this, QString::fromUtf8("Não foi possível carregar o dashboard."));
     redraw();
-    if (!error)
+    if (error)
+        releaseStartAfterFrame();
+    else
         maybeShowWhatsNew();
+}
+
+void DashboardScreen::releaseStartAfterFrame()
+{
+    afterNextFrame(this, [this] { readProvider(firstFrameHoldProvider).release(this); });
 }
 
 void DashboardScreen::reloadAlerts()
@@ -171,7 +182,10 @@ void DashboardScreen::maybeShowWhatsNew()
     if (campaigns.isEmpty() || !WhatsNewSeen::hasNew(campaigns, seen))
         return;
     m_whatsNewShown = true;
-    afterNextFrame(this, [this, campaigns] { showWhatsNew(campaigns); });
+    // Over the page once it is on screen with its data, not built before that frame.
+    readProvider(firstFrameHoldProvider).whenClear(this, [this, campaigns] {
+        afterNextFrame(this, [this, campaigns] { showWhatsNew(campaigns); });
+    });
 }
 
 void DashboardScreen::showWhatsNew(const JsonList& campaigns)
@@ -275,8 +289,10 @@ void DashboardScreen::rebuildBody()
         m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body));
     }
     m_bodyLayout->addStretch(1);
-    if (!m_state.isLoading() && layout.state().loaded)
+    if (!m_state.isLoading() && layout.state().loaded) {
         Q_EMIT contentShown();
+        releaseStartAfterFrame();
+    }
 }
 
 QWidget* DashboardScreen::buildSlotCard(QWidget* parent)

@@ -43,6 +43,7 @@ private:
     void redrawHeaderActions();
     void rebuildBody();
     void onLoaded(std::exception_ptr error);
+    void releaseStartAfterFrame();
     void reloadAlerts();
     void maybeShowWhatsNew();
     void showWhatsNew(const JsonList& campaigns);

@@ -9,6 +9,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace oravela {
 
 AppSurfaceCard* makeDashboardCard(QWidget* parent)
@@ -49,8 +52,7 @@ void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillH
 QLabel* dashboardTitle(const QString& text, QWidget* parent)
 {
     QLabel* label = makeWrappedLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.15);
+    QFont font = dashboardScaledFont(label->font(), 1.15);
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
     return label;
@@ -72,6 +74,16 @@ QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QW
     label->setPixmap(iconPixmap(iconName, color, size));
     label->setFixedSize(size, size);
     return label;
+}
+
+QFont dashboardScaledFont(QFont font, double factor)
+{
+    // A font sized in pixels answers -1 for its point size, and a negative point size is refused.
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
+    else
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
 }
 
 } // namespace oravela

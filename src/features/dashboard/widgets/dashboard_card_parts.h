@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -28,5 +29,7 @@ void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillH
 QLabel* dashboardTitle(const QString& text, QWidget* parent);
 QLabel* dashboardMuted(const QString& text, QWidget* parent);
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent);
+// `font` `factor` times its size, set in pixels (as the program's theme sets it) or in points.
+QFont dashboardScaledFont(QFont font, double factor);
 
 } // namespace oravela

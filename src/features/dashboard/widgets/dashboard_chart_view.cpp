@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "features/dashboard/models/dashboard_chart_definition.h"
+#include "features/dashboard/widgets/dashboard_card_parts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,9 +135,7 @@ void DashboardChartView::paintGrid(QPainter& painter, const QRectF& area, double
     const std::function<QString(double)>& label, double leftReserve)
 {
     painter.setPen(QPen(appColors().borderSoft, 1));
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    painter.setFont(small);
+    painter.setFont(dashboardScaledFont(font(), 0.85));
     for (int step = 0; step <= 4; ++step) {
         const double value = maximum * step / 4;
         const double y = area.bottom() - area.height() * step / 4;

@@ -37,9 +37,8 @@ QLabel* dashboardKicker(const QString& iconName, const QString& text, QWidget* p
     row->setSpacing(6);
     row->addWidget(dashboardIcon(iconName, appColors().gold600, 16, parent));
     QLabel* label = dashboardMuted(text, parent);
-    QFont font = label->font();
+    QFont font = dashboardScaledFont(label->font(), 0.9);
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 0.9);
     label->setFont(font);
     row->addWidget(label, 1);
     return label;
