@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,6 +149,10 @@ TEST_F(PrescriptionsPanelTest, ListsThePatientsPrescriptionsNewestFirstWithTheir
     EXPECT_TRUE(badges(row(8)).contains("Assinatura recusada"));
     EXPECT_NE(row(8)->findChild<QWidget*>("prescriptionRequestSignature"), nullptr) << "a refusal can be asked again";
     EXPECT_EQ(row(7)->findChild<QWidget*>("prescriptionRequestSignature"), nullptr);
+    const QWidget* title = row(4)->findChild<QWidget*>("prescriptionTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(QFontInfo(title->font()).pixelSize(), QFontInfo(row(4)->font()).pixelSize())
+        << "the title stands out from the row's text";
     grabToPng(&window(), "prescriptions_panel_1366");
 
     ASSERT_TRUE(chooseOption(panel->typeFilter(), "Controlada"));

@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace oravela {
 
 namespace {
@@ -85,7 +88,11 @@ QWidget* PrescriptionRow::buildTitleLine()
     title->setObjectName(QStringLiteral("prescriptionTitle"));
     QFont font = title->font();
     font.setWeight(QFont::DemiBold);
-    font.setPointSizeF(font.pointSizeF() * 1.08);
+    // The theme sizes fonts in pixels, which leaves no point size to scale.
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * 1.08))));
+    else
+        font.setPointSizeF(font.pointSizeF() * 1.08);
     title->setFont(font);
     row->addWidget(title, 0, Qt::AlignVCenter);
     // The badges keep their whole height; a long title gives way to them.
