@@ -42,12 +42,15 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -358,6 +361,49 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
     EXPECT_FALSE(few->rightArrowVisible());
 }
 
+TEST_F(KitWidgetsTest, TabBarTakesANewListOverTheTabsItShows)
+{
+    const auto texts = [](const AppTabBar* bar) {
+        QStringList shown;
+        for (int i = 0; i < bar->tabBar()->count(); ++i)
+            shown.append(bar->tabBar()->tabText(i));
+        return shown;
+    };
+    auto* bar = place(new AppTabBar({ { QStringLiteral("Dados") }, { QStringLiteral("Agenda"), AppIconKind::add } }));
+    bar->setCurrentIndex(1);
+    QSignalSpy changed(bar, &AppTabBar::currentChanged);
+    auto* custom = new QLabel(QStringLiteral("Própria"));
+    const struct
+    {
+        QList<AppTab> tabs;
+        QStringList shown;
+        int icons;
+    } cases[] = {
+        { { { QStringLiteral("Dados") }, { QStringLiteral("Agenda"), AppIconKind::add } },
+            { QStringLiteral("Dados"), QStringLiteral("Agenda") }, 1 },
+        { { { QStringLiteral("Dados (2)") }, { QStringLiteral("Agenda") }, { QStringLiteral("Notas") } },
+            { QStringLiteral("Dados (2)"), QStringLiteral("Agenda"), QStringLiteral("Notas") }, 0 },
+        { { { QStringLiteral("Dados"), AppIconKind::add }, { {}, std::nullopt, custom } },
+            { QStringLiteral("Dados"), QString() }, 1 },
+        { { { QStringLiteral("Dados") }, { QStringLiteral("Fim") } },
+            { QStringLiteral("Dados"), QStringLiteral("Fim") }, 0 },
+        { {}, {}, 0 },
+    };
+    for (const auto& step : cases) {
+        bar->setCurrentIndex(bar->tabBar()->count() - 1);
+        changed.clear();
+        bar->setTabs(step.tabs);
+        EXPECT_EQ(texts(bar), step.shown);
+        EXPECT_EQ(bar->currentIndex(), step.shown.isEmpty() ? -1 : 0) << "a new list starts at its first tab";
+        EXPECT_EQ(changed.count(), 0);
+        int icons = 0;
+        for (int i = 0; i < bar->tabBar()->count(); ++i)
+            icons += bar->tabBar()->tabIcon(i).isNull() ? 0 : 1;
+        EXPECT_EQ(icons, step.icons) << step.shown.join(u',').toStdString();
+    }
+    EXPECT_EQ(bar->tabBar()->tabButton(0, QTabBar::LeftSide), nullptr);
+}
+
 TEST_F(KitWidgetsTest, ChipBarShowsTheSelectedChipClearOfTheArrows)
 {
     EXPECT_EQ(AppTabChipBar::revealDelta(10, 80, 400, 56), -46);
@@ -488,6 +534,31 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     QTest::mouseClick(elsewhere, Qt::LeftButton);
     EXPECT_TRUE(bar->isMerged());
     EXPECT_FALSE(bar->toggleButton()->isVisible());
+}
+
+TEST_F(FilterBarTest, SettersThatChangeNothingKeepThePanelAsItIs)
+{
+    bar->setFilters({ new QPushButton(QStringLiteral("Status")) });
+    bar->setClearFiltersEnabled(true);
+    bar->setHasActiveFilters(true);
+    bar->setExpanded(true);
+    QCoreApplication::processEvents();
+    const QPointer<AppActionChip> clear = bar->filtersPanel()->findChild<AppActionChip*>();
+    ASSERT_NE(clear, nullptr);
+    // Pages repeat these on every redraw; a rebuild would replace the chip under the pointer.
+    bar->setHasActiveFilters(true);
+    bar->setClearFiltersEnabled(true);
+    bar->setAlwaysExpanded(false);
+    // Nor does a resize that keeps the window on the same side of the compact breakpoint.
+    resizeWindow(1010, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->filtersPanel()->findChild<AppActionChip*>(), clear.data());
+    EXPECT_TRUE(bar->isMerged());
+
+    bar->setHasActiveFilters(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clear.isNull());
+    EXPECT_EQ(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
 }
 
 TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)

@@ -1,6 +1,7 @@
 // The patients page driven as a user would against the development service: the first page, paging,
 // the debounced search, filter chips, header sort, route values, and answers that arrive out of order.
 
+#include "core/api/api_call_log.h"
 #include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
@@ -372,6 +373,30 @@ TEST_F(PatientsScreenTest, AnOutdatedAnswerIsDroppedBeforeItCanMoveThePage)
     EXPECT_EQ(pageRequests().size(), 4u);
     EXPECT_EQ(screen->pageState().query().page, 3);
     EXPECT_EQ(screen->pageState().total(), 100);
+}
+
+TEST_F(PatientsScreenTest, AClosedPageAbortsItsLateTeamAndOrganisationInsteadOfReadingThem)
+{
+    const QStringList paths { QStringLiteral("/v1/access/members"), QStringLiteral("/v1/settings/organization") };
+    service().replace("GET", paths.at(0), FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }).after(400ms));
+    service().replace("GET", paths.at(1), FakeAnswer::json(QJsonObject {}).after(400ms));
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(
+            paths, [&](const QString& path) { return !service().requestsTo("GET", path).empty(); });
+    }));
+    delete screen;
+
+    // The call log names how each request ended: aborted, not answered to a page that is gone.
+    const ApiCallLog& log = scope().read(apiCallLogProvider);
+    const auto endOf = [&log](const QString& path) {
+        const QStringList entries = log.entries().filter(QStringLiteral("GET ") + path + QStringLiteral(" → "));
+        return entries.isEmpty() ? QString() : entries.first();
+    };
+    for (const QString& path : paths) {
+        ASSERT_TRUE(waitUntil([&] { return !endOf(path).isEmpty(); }, 2s)) << path.toStdString();
+        EXPECT_TRUE(endOf(path).contains(QStringLiteral(" → cancel"))) << endOf(path).toStdString();
+    }
 }
 
 TEST_F(PatientsScreenTest, AFailedLoadShowsTheErrorWithARetry)

@@ -51,18 +51,46 @@ AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
 void AppTabBar::setTabs(const QList<AppTab>& tabs)
 {
     const QSignalBlocker blocker(m_tabs);
-    while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
-    for (const AppTab& tab : tabs) {
-        const int index = tab.child || !tab.icon
-            ? m_tabs->addTab(tab.child ? QString() : tab.label)
-            : m_tabs->addTab(appIcon(*tab.icon, appColors().inkSoft, 18), tab.label);
-        if (tab.child)
-            m_tabs->setTabButton(index, QTabBar::LeftSide, tab.child);
+    const bool updates = m_tabs->updatesEnabled();
+    m_tabs->setUpdatesEnabled(false);
+    // Each insert lays out every tab again, so tabs that read the same are kept rather than rebuilt.
+    const qsizetype kept = keptTabCount(tabs);
+    while (m_tabs->count() > kept)
+        m_tabs->removeTab(m_tabs->count() - 1);
+    m_icons.resize(kept);
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (m_tabs->tabText(int(i)) != tabs.at(i).label)
+            m_tabs->setTabText(int(i), tabs.at(i).label);
     }
+    for (qsizetype i = kept; i < tabs.size(); ++i)
+        addTab(tabs.at(i));
+    // A new list starts at its first tab, as when every tab was built anew; the owner moves it after.
+    if (m_tabs->count() > 0)
+        m_tabs->setCurrentIndex(0);
     m_tabs->setMinimumHeight(kTabHeight);
+    m_tabs->setUpdatesEnabled(updates);
     m_tabs->adjustSize();
     updateArrows();
+}
+
+qsizetype AppTabBar::keptTabCount(const QList<AppTab>& tabs) const
+{
+    qsizetype kept = 0;
+    const qsizetype shown = std::min<qsizetype>(m_tabs->count(), tabs.size());
+    while (kept < shown && !tabs.at(kept).child && !m_tabs->tabButton(int(kept), QTabBar::LeftSide)
+        && tabs.at(kept).icon == m_icons.value(kept) && (!tabs.at(kept).icon || m_iconColor == appColors().inkSoft))
+        ++kept;
+    return kept;
+}
+
+void AppTabBar::addTab(const AppTab& tab)
+{
+    const int index = tab.child || !tab.icon ? m_tabs->addTab(tab.child ? QString() : tab.label)
+                                             : m_tabs->addTab(appIcon(*tab.icon, appColors().inkSoft, 18), tab.label);
+    if (tab.child)
+        m_tabs->setTabButton(index, QTabBar::LeftSide, tab.child);
+    m_icons.append(tab.child ? std::nullopt : tab.icon);
+    m_iconColor = appColors().inkSoft;
 }
 
 void AppTabBar::setShowDivider(bool show) { m_divider->setVisible(show); }

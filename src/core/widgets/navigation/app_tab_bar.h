@@ -56,6 +56,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    qsizetype keptTabCount(const QList<AppTab>& tabs) const;
+    void addTab(const AppTab& tab);
     void updateArrows();
     void placeArrows();
 
@@ -64,6 +66,9 @@ private:
     DividerLine* m_divider;
     AppTabScrollArrow* m_left;
     AppTabScrollArrow* m_right;
+    // The icon of each tab shown, to tell which tabs a new list leaves as they are.
+    QList<std::optional<AppIconKind>> m_icons;
+    QColor m_iconColor;
     bool m_showArrows = false;
 };
 

@@ -84,7 +84,11 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
             setExpanded(true);
     });
     connect(m_toggle, &AppIconButton::clicked, this, [this] { setExpanded(!m_expanded); });
-    new WindowResizeWatcher(this, [this] { rebuildPanel(); });
+    new WindowResizeWatcher(this, [this] {
+        // Only the panel's margins follow the window, and only across the compact breakpoint.
+        if (m_builtCompact != AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this)))
+            rebuildPanel();
+    });
     refreshLook();
 }
 
@@ -118,18 +122,25 @@ void FilterBar::setTrailing(QWidget* trailing)
 
 void FilterBar::setClearFiltersEnabled(bool enabled)
 {
+    if (enabled == m_clearFiltersEnabled)
+        return;
     m_clearFiltersEnabled = enabled;
     rebuildPanel();
 }
 
 void FilterBar::setHasActiveFilters(bool active)
 {
+    // Pages call this on every redraw; only a change rebuilds the panel (the rebuild repaints the search field).
+    if (active == m_hasActiveFilters)
+        return;
     m_hasActiveFilters = active;
     rebuildPanel();
 }
 
 void FilterBar::setAlwaysExpanded(bool alwaysExpanded)
 {
+    if (alwaysExpanded == m_alwaysExpanded)
+        return;
     m_alwaysExpanded = alwaysExpanded;
     if (alwaysExpanded)
         m_expanded = true;
@@ -185,6 +196,7 @@ void FilterBar::rebuildPanel()
         panelLayout->addWidget(strip);
     }
     const bool compact = AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
+    m_builtCompact = compact;
     panelLayout->setContentsMargins(compact ? QMargins(0, 8, 0, 8) : QMargins(16, 8, 16, 12));
     refreshLook();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -78,6 +79,7 @@ private:
     bool m_alwaysExpanded = false;
     bool m_expanded = false;
     int m_collapsedHeight = 0;
+    std::optional<bool> m_builtCompact;
 };
 
 } // namespace oravela

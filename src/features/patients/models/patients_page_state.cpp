@@ -76,9 +76,12 @@ void PatientsPageState::pageLoaded(LoadState<PatientPage>::Ticket ticket, Patien
 
 void PatientsPageState::loadMembers()
 {
-    // Without members the responsible chip stays hidden; nothing else depends on them.
+    // Without members the responsible chip stays hidden; nothing else depends on them. The team can be large:
+    // a page closed before it answers aborts the request rather than reading and decoding it unseen.
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<JsonList> task = readProvider(accessMemberApiProvider).getMembers();
     whileAlive(
-        this, readProvider(accessMemberApiProvider).getMembers(),
+        this, std::move(task),
         [this](JsonList members) {
             m_members = std::move(members);
             notifyChanged();
@@ -89,8 +92,10 @@ void PatientsPageState::loadMembers()
 void PatientsPageState::loadOptionLists()
 {
     // Without the organisation the built-in insurers and the tags seen on the rows serve.
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<QJsonObject> task = readProvider(unitApiProvider).getOrganization();
     whileAlive(
-        this, readProvider(unitApiProvider).getOrganization(),
+        this, std::move(task),
         [this](QJsonObject answer) {
             const QJsonValue settings = answer.value(u"organization").toObject().value(u"settings");
             if (!settings.isObject())
