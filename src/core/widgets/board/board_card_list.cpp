@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace oravela {
 
@@ -61,8 +63,128 @@ BoardCardList::~BoardCardList() = default;
 
 void BoardCardList::setColumn(BoardColumnData column)
 {
+    // Only a scrolled column has a place to keep: a reload leaves the card at the top where it was.
+    if (verticalScrollBar()->value() > 0 && !m_placeAcrossCards)
+        m_placeAcrossCards = placeInView(true);
     m_column = std::move(column);
+    m_delegate->forgetRows();
     m_model->setCards(m_column.shownCards);
+}
+
+void BoardCardList::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    if (m_placeAcrossCards && isVisible() && !m_measuring)
+        restorePlace(*std::exchange(m_placeAcrossCards, std::nullopt));
+    measureCardsInView();
+}
+
+// The card scrolled to is measured first, so that it lands where it was asked to.
+void BoardCardList::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && !m_delegate->isMeasured(index.row())) {
+        const int guessed = visualRect(index).height();
+        if (m_delegate->measure(index.row()) != guessed)
+            QListView::doItemsLayout();
+    }
+    QListView::scrollTo(index, hint);
+}
+
+void BoardCardList::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        measureCardsInView();
+}
+
+void BoardCardList::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    measureCardsInView();
+}
+
+void BoardCardList::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    measureCardsInView();
+}
+
+void BoardCardList::measureCardsLater()
+{
+    if (m_measureQueued)
+        return;
+    m_measureQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_measureQueued = false;
+            measureCardsInView();
+        },
+        Qt::QueuedConnection);
+}
+
+// Measures what came into view until nothing in view is a guess any more, keeping a card the user already
+// saw where it was.
+void BoardCardList::measureCardsInView()
+{
+    if (m_measuring || !isVisible())
+        return;
+    const QScopedValueRollback measuring(m_measuring, true);
+    // Each turn measures at least one card, so a column is done in as many turns as it shows cards at most.
+    QScrollBar* bar = verticalScrollBar();
+    for (int turn = 0; turn <= m_model->rowCount(); ++turn) {
+        // A column scrolled to its end stays there.
+        const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
+        const std::optional<Place> place = atEnd ? std::nullopt : placeInView(true);
+        if (!measureRowsShown())
+            return;
+        QListView::doItemsLayout();
+        if (atEnd)
+            bar->setValue(bar->maximum());
+        else if (place)
+            restorePlace(*place);
+    }
+}
+
+// Answers whether a card in view turned out taller or shorter than its guess.
+bool BoardCardList::measureRowsShown()
+{
+    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+    bool changed = false;
+    for (int row = first.isValid() ? first.row() : 0; row < m_model->cards().size(); ++row) {
+        const QRect shown = visualRect(m_model->index(row));
+        if (shown.top() >= viewport()->height())
+            break;
+        if (!m_delegate->isMeasured(row))
+            changed = m_delegate->measure(row) != shown.height() || changed;
+    }
+    return changed;
+}
+
+std::optional<BoardCardList::Place> BoardCardList::placeInView(bool measuredOnly) const
+{
+    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+    for (int row = first.isValid() ? first.row() : 0; row < m_model->cards().size(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        const QRect shown = visualRect(index);
+        if (shown.top() >= viewport()->height())
+            break;
+        if (!measuredOnly || m_delegate->isMeasured(row))
+            return Place { index.data(BoardCardModel::cardIdRole).toString(), shown.top() };
+    }
+    return std::nullopt;
+}
+
+void BoardCardList::restorePlace(const Place& place)
+{
+    const int row = m_model->rowOf(place.cardId);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row);
+    if (!m_delegate->isMeasured(row) && m_delegate->measure(row) != visualRect(index).height())
+        QListView::doItemsLayout();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + visualRect(index).top() - place.top);
 }
 
 void BoardCardList::setEmptyText(const QString& text)
