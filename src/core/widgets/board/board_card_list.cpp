@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -100,7 +101,11 @@ void BoardCardList::scrollContentsBy(int dx, int dy)
 void BoardCardList::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    measureCardsInView();
+    // Cards take the list's width: at a new one (the scroll bar came or went) they are laid out and measured
+    // again, once for the resizes of a turn, before the list is next drawn or read. The view itself lays out
+    // again only when the height changed.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
 }
 
 void BoardCardList::showEvent(QShowEvent* event)
