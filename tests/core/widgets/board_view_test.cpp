@@ -234,16 +234,23 @@ TEST_F(BoardViewTest, ALongColumnMeasuresTheCardsItShowsAndKeepsThemInPlace)
     settleLayouts();
     EXPECT_LT(m_painter->measured, 100) << "a column of 400 cards measures those in view, not every one";
     QScrollBar* bar = list->verticalScrollBar();
-    // Every card shown is drawn at its own height, wherever the column was taken.
+    // Every card shown is drawn at its own height, right below the one before, wherever the column was taken.
     const auto shownAtTheirHeights = [list] {
         for (int row = 0; row < 400; ++row) {
             const QRect card = list->cardRectAt(row);
             if (card.bottom() < 0 || card.top() >= list->viewport()->height())
                 continue;
             if (card.height() != 30 + row % 5 * 17)
-                return QStringLiteral("c%1 is %2 px").arg(row).arg(card.height());
+                return QStringLiteral("c%1 is %2 px").arg(row).arg(card.height()).toStdString();
+            const QRect next = list->visualRect(list->cardModel()->index(row + 1));
+            if (next.top() != card.bottom() + 1 + BoardCardDelegate::cardGap)
+                return QStringLiteral("c%1 ends at %2, the next row starts at %3")
+                    .arg(row)
+                    .arg(card.bottom())
+                    .arg(next.top())
+                    .toStdString();
         }
-        return QString();
+        return std::string();
     };
     EXPECT_EQ(shownAtTheirHeights(), "");
 

@@ -66,7 +66,7 @@ void BoardCardList::setColumn(BoardColumnData column)
 {
     // Only a scrolled column has a place to keep: a reload leaves the card at the top where it was.
     if (verticalScrollBar()->value() > 0 && !m_placeAcrossCards)
-        m_placeAcrossCards = placeInView(true);
+        m_placeAcrossCards = measuredPlaceInView();
     m_column = std::move(column);
     m_delegate->forgetRows();
     m_model->setCards(m_column.shownCards);
@@ -83,11 +83,8 @@ void BoardCardList::doItemsLayout()
 // The card scrolled to is measured first, so that it lands where it was asked to.
 void BoardCardList::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (index.isValid() && !m_delegate->isMeasured(index.row())) {
-        const int guessed = visualRect(index).height();
-        if (m_delegate->measure(index.row()) != guessed)
-            QListView::doItemsLayout();
-    }
+    if (index.isValid() && !m_delegate->isMeasured(index.row()) && measureChanged(index.row()))
+        QListView::doItemsLayout();
     QListView::scrollTo(index, hint);
 }
 
@@ -140,7 +137,7 @@ void BoardCardList::measureCardsInView()
     for (int turn = 0; turn <= m_model->rowCount(); ++turn) {
         // A column scrolled to its end stays there.
         const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
-        const std::optional<Place> place = atEnd ? std::nullopt : placeInView(true);
+        const std::optional<Place> place = atEnd ? std::nullopt : measuredPlaceInView();
         if (!measureRowsShown())
             return;
         QListView::doItemsLayout();
@@ -151,31 +148,43 @@ void BoardCardList::measureCardsInView()
     }
 }
 
+// Read before measuring: a row's rectangle takes the height the delegate answers now, not the laid out one.
+bool BoardCardList::measureChanged(int row)
+{
+    const int laidOut = visualRect(m_model->index(row)).height();
+    return m_delegate->measure(row) != laidOut;
+}
+
+std::pair<int, int> BoardCardList::cardRowsInView() const
+{
+    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+    const int begin = first.isValid() ? first.row() : 0;
+    int end = begin;
+    while (end < m_model->cards().size() && visualRect(m_model->index(end)).top() < viewport()->height())
+        ++end;
+    return { begin, end };
+}
+
 // Answers whether a card in view turned out taller or shorter than its guess.
 bool BoardCardList::measureRowsShown()
 {
-    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+    const auto [begin, end] = cardRowsInView();
     bool changed = false;
-    for (int row = first.isValid() ? first.row() : 0; row < m_model->cards().size(); ++row) {
-        const QRect shown = visualRect(m_model->index(row));
-        if (shown.top() >= viewport()->height())
-            break;
+    for (int row = begin; row < end; ++row) {
         if (!m_delegate->isMeasured(row))
-            changed = m_delegate->measure(row) != shown.height() || changed;
+            changed = measureChanged(row) || changed;
     }
     return changed;
 }
 
-std::optional<BoardCardList::Place> BoardCardList::placeInView(bool measuredOnly) const
+std::optional<BoardCardList::Place> BoardCardList::measuredPlaceInView() const
 {
-    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
-    for (int row = first.isValid() ? first.row() : 0; row < m_model->cards().size(); ++row) {
-        const QModelIndex index = m_model->index(row);
-        const QRect shown = visualRect(index);
-        if (shown.top() >= viewport()->height())
-            break;
-        if (!measuredOnly || m_delegate->isMeasured(row))
-            return Place { index.data(BoardCardModel::cardIdRole).toString(), shown.top() };
+    const auto [begin, end] = cardRowsInView();
+    for (int row = begin; row < end; ++row) {
+        if (m_delegate->isMeasured(row)) {
+            const QModelIndex index = m_model->index(row);
+            return Place { index.data(BoardCardModel::cardIdRole).toString(), visualRect(index).top() };
+        }
     }
     return std::nullopt;
 }
@@ -186,7 +195,7 @@ void BoardCardList::restorePlace(const Place& place)
     if (row < 0)
         return;
     const QModelIndex index = m_model->index(row);
-    if (!m_delegate->isMeasured(row) && m_delegate->measure(row) != visualRect(index).height())
+    if (!m_delegate->isMeasured(row) && measureChanged(row))
         QListView::doItemsLayout();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + visualRect(index).top() - place.top);

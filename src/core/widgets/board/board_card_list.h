@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <utility>
 
 class QDrag;
 
@@ -103,7 +104,11 @@ private:
     void updateCursor(QPoint position);
     void measureCardsInView();
     bool measureRowsShown();
-    std::optional<Place> placeInView(bool measuredOnly) const;
+    // Measures a row not measured yet; answers whether its height differs from the one it was laid out with.
+    bool measureChanged(int row);
+    // The rows of the cards in view: the first and one past the last.
+    std::pair<int, int> cardRowsInView() const;
+    std::optional<Place> measuredPlaceInView() const;
     void restorePlace(const Place& place);
 
     const BoardCardPainter* m_painter;
