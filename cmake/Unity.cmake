@@ -5,7 +5,9 @@
 # CMake's own UNITY_BUILD writes absolute paths into its batch files, which makes every batch of a clone in
 # another folder a compiler-cache miss; these batches name their files relative to the batch, and a clone
 # that builds into its own build folder gets byte-identical batches.
-set(ORAVELA_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch (0: every file alone)")
+# 32 rather than 16 took a sixth off the CPU time of a cold build of the larger libraries and test programs:
+# each batch pays once for the precompiled header and the templates its files share.
+set(ORAVELA_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch (0: every file alone)")
 
 # Adds the batches to TARGET and leaves its .cpp files in the target only as headers. Files with the source
 # property SKIP_UNITY_BUILD_INCLUSION, and generated files, keep their own compilation.

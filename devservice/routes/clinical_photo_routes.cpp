@@ -24,7 +24,7 @@ std::optional<QJsonObject> owned(const DemoStore& store, const QString& collecti
     return record && ofPatient(*record, patientOf(request)) ? record : std::nullopt;
 }
 
-bool isTrashed(const QJsonObject& folder)
+bool isTrashedFolder(const QJsonObject& folder)
 {
     return folder.value(u"deleted_at").isString() && !folder.value(u"deleted_at").toString().isEmpty();
 }
@@ -102,7 +102,7 @@ public:
         QJsonArray folders;
         for (const QJsonValue& value : m_store.all(foldersKey)) {
             const QJsonObject folder = value.toObject();
-            if (ofPatient(folder, patientOf(request)) && isTrashed(folder) == trashed)
+            if (ofPatient(folder, patientOf(request)) && isTrashedFolder(folder) == trashed)
                 folders.append(publicFolder(folder));
         }
         return FakeAnswer::json(QJsonObject { { "folders", folders } });
@@ -123,7 +123,7 @@ public:
     FakeAnswer renameFolder(const RecordedRequest& request) const
     {
         const auto folder = owned(m_store, foldersKey, request);
-        if (!folder || isTrashed(*folder))
+        if (!folder || isTrashedFolder(*folder))
             return DevContext::notFound();
         if (folder->value(u"is_system").toBool())
             return DevContext::unprocessable(QStringLiteral("Pastas do sistema não podem ser renomeadas."));
@@ -138,7 +138,7 @@ public:
     FakeAnswer deleteFolder(const RecordedRequest& request) const
     {
         const auto folder = owned(m_store, foldersKey, request);
-        if (!folder || isTrashed(*folder))
+        if (!folder || isTrashedFolder(*folder))
             return DevContext::notFound();
         if (folder->value(u"is_system").toBool())
             return DevContext::unprocessable(QStringLiteral("Pastas do sistema não podem ser excluídas."));
@@ -153,11 +153,11 @@ public:
     FakeAnswer restoreFolder(const RecordedRequest& request) const
     {
         const auto folder = owned(m_store, foldersKey, request);
-        if (!folder || !isTrashed(*folder))
+        if (!folder || !isTrashedFolder(*folder))
             return DevContext::notFound();
         // A parent that is gone meanwhile leaves the restored folder at the top.
         const auto parent = m_store.find(foldersKey, DemoStore::idText(folder->value(u"parent_id")));
-        const QJsonValue parentId = parent && !isTrashed(*parent) ? folder->value(u"parent_id") : QJsonValue();
+        const QJsonValue parentId = parent && !isTrashedFolder(*parent) ? folder->value(u"parent_id") : QJsonValue();
         m_store.update(
             foldersKey, folderId(request), QJsonObject { { "deleted_at", QJsonValue() }, { "parent_id", parentId } });
         return FakeAnswer::empty(204);

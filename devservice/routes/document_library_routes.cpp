@@ -20,7 +20,7 @@ QString idTextOf(const QJsonValue& value)
     return value.isNull() || value.isUndefined() ? QString() : DemoStore::idText(value);
 }
 
-bool isTrashed(const QJsonObject& record) { return record.contains(u"deleted_at"); }
+bool isTrashedLibraryRecord(const QJsonObject& record) { return record.contains(u"deleted_at"); }
 
 // A restricted folder shows to its viewers and to the clinic's management only.
 bool folderVisibleTo(const QJsonObject& folder, const QJsonObject& user)
@@ -59,7 +59,7 @@ int heightBelow(const DemoStore& store, const QString& id, QStringList seen = {}
     for (const QJsonValue& item : store.all(foldersCollection)) {
         const QJsonObject folder = item.toObject();
         const QString childId = idTextOf(folder.value(u"id"));
-        if (idTextOf(folder.value(u"parent_id")) == id && !seen.contains(childId) && !isTrashed(folder))
+        if (idTextOf(folder.value(u"parent_id")) == id && !seen.contains(childId) && !isTrashedLibraryRecord(folder))
             height = std::max(height, 1 + heightBelow(store, childId, seen));
     }
     return height;
@@ -113,7 +113,7 @@ bool matchesFilters(const QJsonObject& document, const RecordedRequest& r)
     const QString patientId = r.queryValue(QStringLiteral("patient_id"));
     // "patient_id" sent empty asks for the documents of no patient (the clinic's templates).
     const bool ofNoPatient = patientId.isEmpty() && r.query.hasQueryItem(QStringLiteral("patient_id"));
-    if ((r.queryValue(QStringLiteral("trashed")) == u"only") != isTrashed(document))
+    if ((r.queryValue(QStringLiteral("trashed")) == u"only") != isTrashedLibraryRecord(document))
         return false;
     if (!patientId.isEmpty() && idTextOf(document.value(u"patient_id")) != patientId)
         return false;
@@ -176,7 +176,7 @@ std::optional<QString> refusedPlace(const DemoStore& store, const QString& folde
     if (parentId.isEmpty())
         return std::nullopt;
     const auto parent = store.find(foldersCollection, parentId);
-    if (!parent || isTrashed(*parent))
+    if (!parent || isTrashedLibraryRecord(*parent))
         return QStringLiteral("Pasta de destino não encontrada.");
     const QStringList chain = chainOf(store, parentId);
     if (!folderId.isEmpty() && chain.contains(folderId))
@@ -207,7 +207,7 @@ void trashBranch(DemoStore& store, const QString& folderId, bool trash)
             if (idTextOf(document.value(u"folder_id")) != id)
                 continue;
             const bool withFolder = document.value(u"trashed_with_folder").toBool();
-            if (trash && !isTrashed(document))
+            if (trash && !isTrashedLibraryRecord(document))
                 store.update(documentsCollection, idTextOf(document.value(u"id")),
                     { { "deleted_at", stamp }, { "trashed_with_folder", true } });
             else if (!trash && withFolder)
@@ -225,7 +225,7 @@ void serveFolderRoutes(DevContext& context)
         QJsonArray found;
         for (const QJsonValue& item : store.all(foldersCollection)) {
             const QJsonObject folder = item.toObject();
-            if (isTrashed(folder) == trashed && folderVisibleTo(folder, user))
+            if (isTrashedLibraryRecord(folder) == trashed && folderVisibleTo(folder, user))
                 found.append(folder);
         }
         return FakeAnswer::json(QJsonObject { { "folders", found } });
@@ -284,7 +284,7 @@ void serveFolderRoutes(DevContext& context)
             // Back at the top level when the folder it was in is gone.
             const QString parentId = idTextOf(folder->value(u"parent_id"));
             const auto parent = parentId.isEmpty() ? std::nullopt : store.find(foldersCollection, parentId);
-            if (parent && isTrashed(*parent))
+            if (parent && isTrashedLibraryRecord(*parent))
                 store.update(foldersCollection, libraryParam(r), { { "parent_id", QJsonValue() } });
             trashBranch(store, libraryParam(r), false);
             return FakeAnswer::empty(204);
@@ -301,7 +301,7 @@ void serveForceDeletes(DevContext& context)
             const auto document = store.find(documentsCollection, libraryParam(r));
             if (!document)
                 return DevContext::notFound();
-            if (!isTrashed(*document))
+            if (!isTrashedLibraryRecord(*document))
                 return DevContext::unprocessable(refused);
             store.remove(documentsCollection, libraryParam(r));
             return FakeAnswer::empty(204);
@@ -311,7 +311,7 @@ void serveForceDeletes(DevContext& context)
             const auto folder = store.find(foldersCollection, libraryParam(r));
             if (!folder)
                 return DevContext::notFound();
-            if (!isTrashed(*folder))
+            if (!isTrashedLibraryRecord(*folder))
                 return DevContext::unprocessable(refused);
             QStringList branch;
             for (const QJsonValue& item : store.all(foldersCollection)) {
@@ -321,7 +321,7 @@ void serveForceDeletes(DevContext& context)
             }
             for (const QJsonValue& entry : store.all(documentsCollection)) {
                 const QJsonObject document = entry.toObject();
-                if (branch.contains(idTextOf(document.value(u"folder_id"))) && isTrashed(document))
+                if (branch.contains(idTextOf(document.value(u"folder_id"))) && isTrashedLibraryRecord(document))
                     store.remove(documentsCollection, idTextOf(document.value(u"id")));
             }
             for (const QString& id : std::as_const(branch))

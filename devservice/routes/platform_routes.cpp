@@ -10,7 +10,7 @@ namespace oravela::dev {
 
 namespace {
 
-QString idParam(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
+QString platformIdParam(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
 
 FakeAnswer noContent() { return FakeAnswer::empty(204); }
 
@@ -72,7 +72,7 @@ void registerNotifications(DevContext& context)
         });
     context.onAuthed("POST", QStringLiteral("/v1/notifications/{id}/read"),
         [&store](const RecordedRequest& request, const QJsonObject&) {
-            const auto updated = store.update(QStringLiteral("notifications"), idParam(request),
+            const auto updated = store.update(QStringLiteral("notifications"), platformIdParam(request),
                 QJsonObject { { "read_at", store.clock().nowText() } });
             return updated ? noContent() : DevContext::notFound();
         });
@@ -135,8 +135,9 @@ void registerShellSignals(DevContext& context)
     for (const char* action : { "snooze", "answer" }) {
         context.onAuthed("POST", QStringLiteral("/v1/in-app-survey/{id}/") + QLatin1String(action),
             [&store](const RecordedRequest& request, const QJsonObject&) {
-                return store.remove(QStringLiteral("in_app_surveys"), idParam(request)) ? noContent()
-                                                                                        : DevContext::notFound();
+                return store.remove(QStringLiteral("in_app_surveys"), platformIdParam(request))
+                    ? noContent()
+                    : DevContext::notFound();
             });
     }
     context.onAuthed("GET", QStringLiteral("/v1/app-review/signals"), [](const RecordedRequest&, const QJsonObject&) {
@@ -250,13 +251,13 @@ void registerFiles(DevContext& context)
     });
     context.onAuthed("POST", QStringLiteral("/v1/files/{id}/complete"),
         [&store, publicFile](const RecordedRequest& request, const QJsonObject&) {
-            const auto file = store.find(QStringLiteral("stored_files"), idParam(request));
+            const auto file = store.find(QStringLiteral("stored_files"), platformIdParam(request));
             if (!file)
                 return DevContext::notFound();
             if (!file->contains(u"bytes"))
                 return DevContext::unprocessable(QStringLiteral("O arquivo ainda não foi enviado."));
-            const auto ready
-                = store.update(QStringLiteral("stored_files"), idParam(request), QJsonObject { { "status", "ready" } });
+            const auto ready = store.update(
+                QStringLiteral("stored_files"), platformIdParam(request), QJsonObject { { "status", "ready" } });
             return FakeAnswer::json(QJsonObject { { "file", publicFile(*ready) } });
         });
     context.onAuthed("POST", QStringLiteral("/v1/files/upload"),
@@ -278,7 +279,7 @@ void registerFiles(DevContext& context)
         });
     context.onAuthed("GET", QStringLiteral("/v1/files/{id}/download-url"),
         [&store, storageUrl](const RecordedRequest& request, const QJsonObject&) {
-            const auto file = store.find(QStringLiteral("stored_files"), idParam(request));
+            const auto file = store.find(QStringLiteral("stored_files"), platformIdParam(request));
             if (!file)
                 return DevContext::notFound();
             return FakeAnswer::json(

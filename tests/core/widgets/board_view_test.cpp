@@ -1,6 +1,7 @@
 // The kit's board as a user meets it: cards painted in columns, a click reporting the part it hit, a card
 // dropped on a filtered column answered with its place in the stored order, the landing strips while a card
-// is dragged, and a board of a thousand cards laid out without a widget per card.
+// is dragged, and a board of a thousand cards laid out without a widget per card, measured as its cards come
+// into view.
 
 #include "core/theme/app_colors.h"
 #include "core/utils/board_order.h"
@@ -27,11 +28,16 @@ using namespace oravela::tests;
 
 namespace {
 
-// Cards 40 px high with a "remove" button in their right 30 px; counts the cards painted.
+// Cards 40 px high (or their "h") with a "remove" button in their right 30 px; counts the cards measured and
+// painted.
 class BoardTestPainter : public BoardCardPainter
 {
 public:
-    int cardHeight(const QJsonObject&, int, const QFont&) const override { return 40; }
+    int cardHeight(const QJsonObject& card, int, const QFont&) const override
+    {
+        ++measured;
+        return card.value(u"h").toInt(40);
+    }
     void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState&,
         const QFont&) const override
     {
@@ -44,6 +50,7 @@ public:
         return point.x() >= size.width() - 30 ? QStringLiteral("remove") : QString();
     }
 
+    mutable int measured = 0;
     mutable int painted = 0;
 };
 
@@ -204,6 +211,83 @@ TEST_F(BoardViewTest, ALongColumnShowsItsCardsInItsFirstFrameAndLaysOutEveryOne)
     const QRect end = list->visualRect(list->cardModel()->index(300));
     EXPECT_EQ(end.top(), list->cardRectAt(299).bottom() + 1 + BoardCardDelegate::cardGap);
     EXPECT_GE(list->verticalScrollBar()->maximum(), 300 * row - list->viewport()->height());
+}
+
+// Cards of 30 to 98 px, in a column of 400: the first card's height is no guess for the others.
+BoardColumnData boardViewUnevenColumn()
+{
+    BoardColumnData column = boardViewColumn("uneven", {}, {});
+    for (int card = 0; card < 400; ++card) {
+        QJsonObject shown = boardViewCard(QStringLiteral("c%1").arg(card));
+        shown.insert("h", 30 + card % 5 * 17);
+        column.storedCardIds.append(shown.value(u"id").toString());
+        column.shownCards.append(shown);
+    }
+    return column;
+}
+
+TEST_F(BoardViewTest, ALongColumnMeasuresTheCardsItShowsAndKeepsThemInPlace)
+{
+    m_painter->measured = 0;
+    m_board->setColumns({ boardViewUnevenColumn() });
+    BoardCardList* list = m_board->cardList("uneven");
+    settleLayouts();
+    EXPECT_LT(m_painter->measured, 100) << "a column of 400 cards measures those in view, not every one";
+    QScrollBar* bar = list->verticalScrollBar();
+    // Every card shown is drawn at its own height, right below the one before, wherever the column was taken.
+    const auto shownAtTheirHeights = [list] {
+        for (int row = 0; row < 400; ++row) {
+            const QRect card = list->cardRectAt(row);
+            if (card.bottom() < 0 || card.top() >= list->viewport()->height())
+                continue;
+            if (card.height() != 30 + row % 5 * 17)
+                return QStringLiteral("c%1 is %2 px").arg(row).arg(card.height()).toStdString();
+            const QRect next = list->visualRect(list->cardModel()->index(row + 1));
+            if (next.top() != card.bottom() + 1 + BoardCardDelegate::cardGap)
+                return QStringLiteral("c%1 ends at %2, the next row starts at %3")
+                    .arg(row)
+                    .arg(card.bottom())
+                    .arg(next.top())
+                    .toStdString();
+        }
+        return std::string();
+    };
+    EXPECT_EQ(shownAtTheirHeights(), "");
+
+    // Scrolled to a card far down (the keyboard's way): it lands in view at its own height.
+    list->scrollTo(list->cardModel()->index(300), QAbstractItemView::PositionAtCenter);
+    settleLayouts();
+    const QRect far = list->cardRectAt(300);
+    EXPECT_TRUE(list->viewport()->rect().contains(far)) << far.top() << ' ' << far.bottom();
+    EXPECT_EQ(list->cardBeforeAt(far.center()), "c300");
+    EXPECT_EQ(shownAtTheirHeights(), "");
+
+    // Scrolling up brings guessed cards into view: the card already seen moves by the scroll only.
+    for (const int step : { 40, 120, 300 }) {
+        SCOPED_TRACE(step);
+        const int top = list->cardRectAt(300).top();
+        bar->setValue(bar->value() - step);
+        settleLayouts();
+        EXPECT_EQ(list->cardRectAt(300).top(), top + step);
+        EXPECT_EQ(shownAtTheirHeights(), "");
+    }
+
+    // A reload gives the same cards again: the card at the top stays where it was.
+    const QString topCard = list->cardBeforeAt(QPoint(20, 1));
+    const int topBefore = list->cardRectAt(list->cardModel()->rowOf(topCard)).top();
+    m_board->setColumns({ boardViewUnevenColumn() });
+    settleLayouts();
+    EXPECT_EQ(list->cardRectAt(list->cardModel()->rowOf(topCard)).top(), topBefore);
+    EXPECT_EQ(shownAtTheirHeights(), "");
+
+    // Taken to its end, the column shows its last card and the end zone whole.
+    list->scrollToBottom();
+    settleLayouts();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(shownAtTheirHeights(), "");
+    const QRect end = list->visualRect(list->cardModel()->index(400));
+    EXPECT_EQ(end.top(), list->cardRectAt(399).bottom() + 1 + BoardCardDelegate::cardGap);
+    EXPECT_LE(end.bottom(), list->viewport()->height());
 }
 
 TEST_F(BoardViewTest, AColumnIsDrawnAsOneRoundedOutlinedCard)

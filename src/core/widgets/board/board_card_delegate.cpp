@@ -35,21 +35,74 @@ int BoardCardDelegate::endZoneHeight() const
     return m_list->cardModel()->cards().isEmpty() ? endZoneDraggingEmpty : endZoneDragging;
 }
 
-QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+void BoardCardDelegate::clearHeights()
+{
+    m_heights.clear();
+    forgetRows();
+}
+
+void BoardCardDelegate::forgetRows()
+{
+    m_rowHeights.clear();
+    m_guess = 0;
+}
+
+void BoardCardDelegate::keepWidth() const
 {
     const int width = cardWidth();
-    if (index.data(BoardCardModel::endZoneRole).toBool())
-        return { width, endZoneHeight() };
-    if (width != m_measuredWidth) {
-        m_heights.clear();
-        m_measuredWidth = width;
-    }
-    const QJsonObject card = index.data(BoardCardModel::cardRole).toJsonObject();
+    if (width == m_measuredWidth)
+        return;
+    m_heights.clear();
+    m_rowHeights.clear();
+    m_guess = 0;
+    m_measuredWidth = width;
+}
+
+bool BoardCardDelegate::isMeasured(int row) const
+{
+    if (m_list->cardModel()->isEndZone(m_list->cardModel()->index(row)))
+        return true;
+    return cardWidth() == m_measuredWidth && row >= 0 && row < m_rowHeights.size() && m_rowHeights.at(row) > 0;
+}
+
+int BoardCardDelegate::measure(int row) const
+{
+    keepWidth();
+    const BoardCardModel* model = m_list->cardModel();
+    const QModelIndex index = model->index(row);
+    if (!index.isValid() || model->isEndZone(index))
+        return endZoneHeight();
+    if (m_rowHeights.size() != model->cards().size())
+        m_rowHeights.resize(model->cards().size());
+    if (m_rowHeights.at(row) > 0)
+        return m_rowHeights.at(row);
+    const QJsonObject& card = model->cards().at(row);
     const QString id = index.data(BoardCardModel::cardIdRole).toString();
     auto known = m_heights.find(id);
     if (known == m_heights.end() || known->card != card)
-        known = m_heights.insert(id, { card, m_painter->cardHeight(card, width, option.font) });
-    return { width, known->height + 2 * cardGap };
+        known = m_heights.insert(id, { card, m_painter->cardHeight(card, m_measuredWidth, m_list->font()) });
+    // Never 0, which stands for a row not measured.
+    m_rowHeights[row] = std::max(1, known->height + 2 * cardGap);
+    return m_rowHeights.at(row);
+}
+
+int BoardCardDelegate::guessedHeight() const
+{
+    if (m_guess <= 0)
+        m_guess = m_list->cardModel()->cards().isEmpty() ? endZoneIdle : measure(0);
+    return m_guess;
+}
+
+QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    keepWidth();
+    const int row = index.row();
+    if (m_list->cardModel()->isEndZone(index))
+        return { m_measuredWidth, endZoneHeight() };
+    // A long column is laid out on a guess; the list measures the cards as they come into view.
+    if (row < m_rowHeights.size() && m_rowHeights.at(row) > 0)
+        return { m_measuredWidth, m_rowHeights.at(row) };
+    return { m_measuredWidth, guessedHeight() };
 }
 
 void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -58,6 +111,8 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         paintEndZone(*painter, option.rect);
         return;
     }
+    if (!isMeasured(index.row()))
+        m_list->measureCardsLater();
     const QJsonObject card = index.data(BoardCardModel::cardRole).toJsonObject();
     const QRect rect = cardRect(option.rect);
     BoardCardPaintState state;

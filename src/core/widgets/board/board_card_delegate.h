@@ -37,7 +37,13 @@ public:
     // The width cards are laid out at in the list.
     int cardWidth() const;
     // Forgets the measured heights.
-    void clearHeights() { m_heights.clear(); }
+    void clearHeights();
+    // The list is about to show other cards: what was measured by row no longer holds (by card it still does).
+    void forgetRows();
+    // Whether the row's card was measured for the current width; the others are laid out on a guess.
+    bool isMeasured(int row) const;
+    // Measures the row's card (a row), answering its height with the gaps, as laid out once measured.
+    int measure(int row) const;
     // Forgets the cards painted (an image of the service arrived, the theme changed).
     void clearPainted() { m_painted.clear(); }
 
@@ -60,6 +66,11 @@ private:
     };
 
     int endZoneHeight() const;
+    // Drops what was measured when the list's width changed.
+    void keepWidth() const;
+    // The height (with the gaps) of a row not measured yet: the first card's, the same for every row so that
+    // the rows above a place keep it while others are measured.
+    int guessedHeight() const;
     bool showsEmptyText() const;
     void paintEndZone(QPainter& painter, const QRect& row) const;
     void paintAtRest(
@@ -75,6 +86,9 @@ private:
         int height = 0;
     };
     mutable QHash<QString, MeasuredCard> m_heights;
+    // The rows of the cards shown measured at that width (0: not yet), and the guess of the others.
+    mutable QList<int> m_rowHeights;
+    mutable int m_guess = 0;
     mutable int m_measuredWidth = -1;
     // About 24 MB of card images, the cards of a few screens.
     mutable QCache<QString, PaintedCard> m_painted { 24 * 1024 * 1024 };

@@ -18,6 +18,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace oravela {
 
@@ -61,8 +64,141 @@ BoardCardList::~BoardCardList() = default;
 
 void BoardCardList::setColumn(BoardColumnData column)
 {
+    // Only a scrolled column has a place to keep: a reload leaves the card at the top where it was.
+    if (verticalScrollBar()->value() > 0 && !m_placeAcrossCards)
+        m_placeAcrossCards = measuredPlaceInView();
     m_column = std::move(column);
+    m_delegate->forgetRows();
     m_model->setCards(m_column.shownCards);
+}
+
+void BoardCardList::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    if (m_placeAcrossCards && isVisible() && !m_measuring)
+        restorePlace(*std::exchange(m_placeAcrossCards, std::nullopt));
+    measureCardsInView();
+}
+
+// The card scrolled to is measured first, so that it lands where it was asked to.
+void BoardCardList::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && !m_delegate->isMeasured(index.row()) && measureChanged(index.row()))
+        QListView::doItemsLayout();
+    QListView::scrollTo(index, hint);
+}
+
+void BoardCardList::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        measureCardsInView();
+}
+
+void BoardCardList::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    // Cards take the list's width: at a new one (the scroll bar came or went) they are laid out and measured
+    // again, once for the resizes of a turn, before the list is next drawn or read. The view itself lays out
+    // again only when the height changed.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
+}
+
+void BoardCardList::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    measureCardsInView();
+}
+
+void BoardCardList::measureCardsLater()
+{
+    if (m_measureQueued)
+        return;
+    m_measureQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_measureQueued = false;
+            measureCardsInView();
+        },
+        Qt::QueuedConnection);
+}
+
+// Measures what came into view until nothing in view is a guess any more, keeping a card the user already
+// saw where it was.
+void BoardCardList::measureCardsInView()
+{
+    if (m_measuring || !isVisible())
+        return;
+    const QScopedValueRollback measuring(m_measuring, true);
+    // Each turn measures at least one card, so a column is done in as many turns as it shows cards at most.
+    QScrollBar* bar = verticalScrollBar();
+    for (int turn = 0; turn <= m_model->rowCount(); ++turn) {
+        // A column scrolled to its end stays there.
+        const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
+        const std::optional<Place> place = atEnd ? std::nullopt : measuredPlaceInView();
+        if (!measureRowsShown())
+            return;
+        QListView::doItemsLayout();
+        if (atEnd)
+            bar->setValue(bar->maximum());
+        else if (place)
+            restorePlace(*place);
+    }
+}
+
+// Read before measuring: a row's rectangle takes the height the delegate answers now, not the laid out one.
+bool BoardCardList::measureChanged(int row)
+{
+    const int laidOut = visualRect(m_model->index(row)).height();
+    return m_delegate->measure(row) != laidOut;
+}
+
+std::pair<int, int> BoardCardList::cardRowsInView() const
+{
+    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+    const int begin = first.isValid() ? first.row() : 0;
+    int end = begin;
+    while (end < m_model->cards().size() && visualRect(m_model->index(end)).top() < viewport()->height())
+        ++end;
+    return { begin, end };
+}
+
+// Answers whether a card in view turned out taller or shorter than its guess.
+bool BoardCardList::measureRowsShown()
+{
+    const auto [begin, end] = cardRowsInView();
+    bool changed = false;
+    for (int row = begin; row < end; ++row) {
+        if (!m_delegate->isMeasured(row))
+            changed = measureChanged(row) || changed;
+    }
+    return changed;
+}
+
+std::optional<BoardCardList::Place> BoardCardList::measuredPlaceInView() const
+{
+    const auto [begin, end] = cardRowsInView();
+    for (int row = begin; row < end; ++row) {
+        if (m_delegate->isMeasured(row)) {
+            const QModelIndex index = m_model->index(row);
+            return Place { index.data(BoardCardModel::cardIdRole).toString(), visualRect(index).top() };
+        }
+    }
+    return std::nullopt;
+}
+
+void BoardCardList::restorePlace(const Place& place)
+{
+    const int row = m_model->rowOf(place.cardId);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row);
+    if (!m_delegate->isMeasured(row) && measureChanged(row))
+        QListView::doItemsLayout();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + visualRect(index).top() - place.top);
 }
 
 void BoardCardList::setEmptyText(const QString& text)

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <utility>
 
 class QDrag;
 
@@ -56,6 +57,13 @@ public:
     // The rectangle of a shown card in viewport coordinates (invalid when the row is not a card).
     QRect cardRectAt(int row) const;
 
+    // Cards are measured as they come into view; the others are laid out on a guess (a column of a
+    // thousand cards shows a few dozen).
+    void doItemsLayout() override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Measures the cards in view on the next turn (one painted before it was measured).
+    void measureCardsLater();
+
 Q_SIGNALS:
     void cardActivated(const QJsonObject& card, const QString& part);
     // A card lifted from this list; the drag ends when `drag` is destroyed or finishedDrag is told.
@@ -75,8 +83,17 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // A card in view and its top in the viewport, kept while the cards around it are measured or replaced.
+    struct Place
+    {
+        QString cardId;
+        int top = 0;
+    };
     int cardRowAt(QPoint position) const;
     QString partAt(int row, QPoint position) const;
     void activate(int row, const QString& part);
@@ -85,6 +102,14 @@ private:
     QPixmap dragImage(const QJsonObject& card, QPoint grabbedAt, int cardWidth, QPoint* hotSpot) const;
     void setDropFeedback(std::optional<int> row, bool endZone);
     void updateCursor(QPoint position);
+    void measureCardsInView();
+    bool measureRowsShown();
+    // Measures a row not measured yet; answers whether its height differs from the one it was laid out with.
+    bool measureChanged(int row);
+    // The rows of the cards in view: the first and one past the last.
+    std::pair<int, int> cardRowsInView() const;
+    std::optional<Place> measuredPlaceInView() const;
+    void restorePlace(const Place& place);
 
     const BoardCardPainter* m_painter;
     BoardCardModel* m_model;
@@ -99,6 +124,10 @@ private:
     // The press that may become a click or a drag.
     std::optional<int> m_pressedRow;
     QPoint m_pressedAt;
+    bool m_measuring = false;
+    bool m_measureQueued = false;
+    // The card in view when other cards came, put back where it was once they are laid out.
+    std::optional<Place> m_placeAcrossCards;
 };
 
 } // namespace oravela

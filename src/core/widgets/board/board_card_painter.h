@@ -42,7 +42,8 @@ public:
     BoardCardPainter(const BoardCardPainter&) = delete;
     BoardCardPainter& operator=(const BoardCardPainter&) = delete;
 
-    // The card's height at this width; called for every card when a column is laid out, so it must be cheap.
+    // The card's height at this width; called for each card as it comes into view (and again at a new width),
+    // so it must be cheap.
     virtual int cardHeight(const QJsonObject& card, int width, const QFont& font) const = 0;
     // Paints the card into `rect` (painter state is restored by the board).
     virtual void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card,

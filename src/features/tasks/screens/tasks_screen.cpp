@@ -300,6 +300,9 @@ QWidget* TasksScreen::buildBody()
         [this](const QJsonObject& pipe) { run(deleteTaskPipe(context(), pipe)); });
     column->addWidget(m_chips);
     m_banner = taskEditBanner(body);
+    // Shown by the board in edit mode only; hidden from the start, its wrapped text is not measured each time
+    // the page is laid out before the first board.
+    m_banner->hide();
     column->addWidget(m_banner);
     m_stack = new QStackedWidget(body);
     m_board = new BoardView(m_painter, m_stack);

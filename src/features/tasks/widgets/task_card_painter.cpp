@@ -349,7 +349,7 @@ std::shared_ptr<const TaskCardPainter::Facts> TaskCardPainter::measuredFactsOf(c
 
 int TaskCardPainter::heightOf(const Facts& facts, int width, TaskCardMetrics& metrics) const
 {
-    // The heights of layoutOf without placing anything: every card of a column is measured, few are painted.
+    // The heights of layoutOf without placing anything: more cards are measured than painted.
     using Role = TaskCardMetrics::Role;
     const int inner = std::max(40, width - 2 * taskCardPadding);
     const int smallHeight = metrics.height(Role::small);
