@@ -32,6 +32,9 @@ protected:
     virtual QString cutText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     static QRect contentRect(const QStyleOptionViewItem& option);
     static Qt::Alignment alignmentOf(const QModelIndex& index);
+    // One line of text in the painter's font and pen, elided to the area's width, placed by the alignment.
+    static void drawCellText(
+        QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text, Qt::TextElideMode mode);
 };
 
 } // namespace oravela
