@@ -1,9 +1,9 @@
 #include "features/clinical_history/models/history_filter.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/rich_text/rich_preview_text.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/json_id_index.h"
-#include "core/async/runs_on_threads.h"
 #include "core/utils/search_fold.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"

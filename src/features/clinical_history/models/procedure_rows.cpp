@@ -1,9 +1,9 @@
 #include "features/clinical_history/models/procedure_rows.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/period_selection.h"
 #include "core/time/service_instant.h"
-#include "core/async/runs_on_threads.h"
 #include "features/clinical_history/models/record_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 

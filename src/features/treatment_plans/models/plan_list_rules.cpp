@@ -1,9 +1,9 @@
 #include "features/treatment_plans/models/plan_list_rules.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/time/clinic_time.h"
 #include "core/time/service_instant.h"
 #include "core/utils/json_id_index.h"
-#include "core/async/runs_on_threads.h"
 #include "features/treatment_plans/utils/treatment_plan_labels.h"
 
 #include <algorithm>
