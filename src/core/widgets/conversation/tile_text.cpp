@@ -1,23 +1,13 @@
 #include "core/widgets/conversation/tile_text.h"
 
+#include "core/widgets/foundation/sized_font.h"
+
 #include <QPainter>
 
 namespace oravela {
 
-namespace {
-
-QFont tileTextFont(const QFont& base, int pixels, QFont::Weight weight)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
-
 TileTextFont::TileTextFont(const QFont& base, int pixels, QFont::Weight weight)
-    : font(tileTextFont(base, pixels, weight))
+    : font(sizedFont(base, pixels, weight))
     , metrics(font)
 {
 }

@@ -6,6 +6,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/sized_font.h"
 #include "core/widgets/select/app_select_avatar.h"
 
 #include <QAbstractItemView>
@@ -38,14 +39,6 @@ BadgeTone memberBadgeTone(MemberBadgeTone tone)
         break;
     }
     return BadgeTone::neutral;
-}
-
-QFont memberRowFont(const QFont& base, int pixels, QFont::Weight weight)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
 }
 
 QJsonObject memberOf(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
@@ -86,7 +79,7 @@ QRect MemberRowDelegate::actionRect(const QRect& item, const QJsonObject& member
 const MemberRowDelegate::RowFonts& MemberRowDelegate::rowFonts(const QFont& base) const
 {
     if (!m_fonts || m_fonts->base != base)
-        m_fonts = RowFonts { base, memberRowFont(base, 15, QFont::DemiBold), memberRowFont(base, 13, QFont::Normal) };
+        m_fonts = RowFonts { base, sizedFont(base, 15, QFont::DemiBold), sizedFont(base, 13, QFont::Normal) };
     return *m_fonts;
 }
 

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/sized_font.h"
 #include "features/revenue/models/treatment_plans_overview_rules.h"
 
 #include <QAbstractItemView>
@@ -12,14 +13,6 @@
 namespace oravela {
 
 namespace {
-
-QFont planTileFont(const QFont& base, int pixels, QFont::Weight weight)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 QString planStageLabel(const QJsonObject& plan)
 {
@@ -91,7 +84,7 @@ QRect PlanOverviewDelegate::stageRect(const QRect& tile)
 
 int PlanOverviewDelegate::paintBadges(QPainter* painter, const QRect& tile, const QJsonObject& plan) const
 {
-    painter->setFont(planTileFont(painter->font(), 12, QFont::DemiBold));
+    painter->setFont(sizedFont(painter->font(), 12, QFont::DemiBold));
     int right = tile.right() - 16;
     const int centre = tile.center().y();
     const PlanBadge done = planPercentBadge(QStringLiteral("Feito"), plan.value(u"execution_percent"));
@@ -124,7 +117,7 @@ void PlanOverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setPen(QPen(colors.border, 1));
         painter->setBrush(colors.surface);
         painter->drawRoundedRect(stage, 8, 8);
-        painter->setFont(planTileFont(option.font, 13, QFont::Medium));
+        painter->setFont(sizedFont(option.font, 13, QFont::Medium));
         painter->setPen(colors.ink);
         painter->drawText(stage.adjusted(12, 0, -28, 0), Qt::AlignLeft | Qt::AlignVCenter, planStageLabel(plan));
         painter->drawPixmap(QRect(stage.right() - 24, stage.center().y() - 9, 18, 18),
@@ -135,8 +128,8 @@ void PlanOverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     const int left = tile.left() + 16;
     const int width = std::max(40, textRight - left);
-    const QFont titleFont = planTileFont(option.font, 15, QFont::DemiBold);
-    const QFont lineFont = planTileFont(option.font, 13, QFont::Normal);
+    const QFont titleFont = sizedFont(option.font, 15, QFont::DemiBold);
+    const QFont lineFont = sizedFont(option.font, 13, QFont::Normal);
     painter->setFont(titleFont);
     painter->setPen(colors.ink);
     const QString patient = readText(plan, u"patient_name", QStringLiteral("Paciente"));
