@@ -19,17 +19,11 @@ bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isN
 // id either way: the parser reads any smaller whole number as it, and a double rounds -2^63-1 to it.
 std::optional<qint64> wholeNumberOf(const QJsonValue& value)
 {
-    const QVariant variant = value.toVariant();
-    if (variant.typeId() == QMetaType::LongLong) {
-        const qint64 number = variant.toLongLong();
-        return number == std::numeric_limits<qint64>::min() ? std::nullopt : std::optional(number);
-    }
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || number <= -0x1p63 || number >= 0x1p63)
-        return std::nullopt;
-    return static_cast<qint64>(number);
+    // Straight from the value, not through a QVariant: long lists read ids by the thousand. The miss mark is
+    // -2^63, which names no id anyway.
+    constexpr qint64 none = std::numeric_limits<qint64>::min();
+    const qint64 number = value.toInteger(none);
+    return number == none ? std::nullopt : std::optional(number);
 }
 
 bool isWhole(double number) { return std::isfinite(number) && std::trunc(number) == number; }

@@ -13,15 +13,6 @@ constexpr qint64 unreadId = std::numeric_limits<qint64>::min();
 
 } // namespace
 
-QString jsonIdText(const QJsonValue& id)
-{
-    if (id.isDouble()) {
-        if (const qint64 number = id.toInteger(unreadId); number != unreadId)
-            return QString::number(number);
-    }
-    return jsonIdAsString(id).value_or(QString());
-}
-
 JsonIdIndex::JsonIdIndex(bool trimmed)
     : m_trimmed(trimmed)
 {

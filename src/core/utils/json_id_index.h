@@ -10,9 +10,6 @@
 
 namespace oravela {
 
-// jsonIdAsString's text, empty for none; a whole number is spelled without going through a QVariant.
-QString jsonIdText(const QJsonValue& id);
-
 // Ids numbered in the order first seen, the same ids as jsonIdAsString spells them (42 and "42" are one),
 // without spelling whole numbers: long lists read thousands of ids, most of them repeats.
 class JsonIdIndex

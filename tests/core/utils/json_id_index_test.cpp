@@ -68,6 +68,9 @@ TEST(JsonIdIndex, OnlyTheFirstSightIsNew)
 
 TEST(JsonIdIndex, TheTextIsTheReadersText)
 {
-    for (const QJsonValue& value : jsonIdIndexValues())
-        EXPECT_EQ(jsonIdText(value), jsonIdAsString(value).value_or(QString())) << jsonIdText(value).toStdString();
+    for (const QJsonValue& value : jsonIdIndexValues()) {
+        JsonIdIndex index;
+        const QString text = index.add(value) ? index.text(0) : QString();
+        EXPECT_EQ(text, jsonIdAsString(value).value_or(QString())) << text.toStdString();
+    }
 }

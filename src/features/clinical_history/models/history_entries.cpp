@@ -1,6 +1,6 @@
 #include "features/clinical_history/models/history_entries.h"
 
-#include "core/utils/json_id_index.h"
+#include "core/json/json_read.h"
 
 #include <QJsonArray>
 
@@ -17,7 +17,10 @@ QString historyOriginKeyOf(const QJsonValue& value)
     return historyOriginKeys.contains(key) ? key : QString();
 }
 
-QString historyKeyOf(const QString& kind, const QJsonValue& id) { return kind + u':' + jsonIdText(id); }
+QString historyKeyOf(const QString& kind, const QJsonValue& id)
+{
+    return kind + u':' + jsonIdAsString(id).value_or(QString());
+}
 
 } // namespace
 

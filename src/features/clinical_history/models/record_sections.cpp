@@ -1,7 +1,6 @@
 #include "features/clinical_history/models/record_sections.h"
 
 #include "core/json/json_read.h"
-#include "core/utils/json_id_index.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -116,7 +115,7 @@ QString recordValueText(const QJsonValue& value)
         return value.toString().trimmed();
     if (value.isDouble()) {
         // The fallback is formatted only when needed: formatting a double is slow, and every row reads ids.
-        if (const QString whole = jsonIdText(value); !whole.isEmpty())
+        if (const QString whole = jsonIdAsString(value).value_or(QString()); !whole.isEmpty())
             return whole;
         return QString::number(value.toDouble()).trimmed();
     }

@@ -265,10 +265,7 @@ void CrmLeadsScreen::redraw()
     m_bulkSpinner->setVisible(m_state->isBusy());
     m_bulkMenu->setEnabled(!m_state->isBusy());
     m_bulkClear->setEnabled(!m_state->isBusy());
-    // The bar builds its panel again on each call.
-    const bool filtered = m_state->query().hasActiveFilters();
-    if (std::exchange(m_shownActiveFilters, filtered) != filtered)
-        m_filterBar->setHasActiveFilters(filtered);
+    m_filterBar->setHasActiveFilters(m_state->query().hasActiveFilters());
 }
 
 void CrmLeadsScreen::rebuildHeader()

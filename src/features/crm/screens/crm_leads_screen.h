@@ -84,7 +84,6 @@ private:
     CrmLeadRowDelegate* m_delegate = nullptr;
     QString m_shownHeaderKey;
     QString m_shownEmptyKey;
-    std::optional<bool> m_shownActiveFilters;
 };
 
 } // namespace oravela

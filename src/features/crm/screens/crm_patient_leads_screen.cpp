@@ -147,10 +147,7 @@ void CrmPatientLeadsScreen::refreshHeader()
                 { new CountBadge(int(count), QStringLiteral("cadastro"), QStringLiteral("cadastros"), BadgeTone::sage),
                     m_refresh });
     }
-    // The bar builds its panel again on each call.
-    const bool searching = !m_state->search().isEmpty();
-    if (std::exchange(m_shownSearching, searching) != searching)
-        m_filterBar->setHasActiveFilters(searching);
+    m_filterBar->setHasActiveFilters(!m_state->search().isEmpty());
 }
 
 void CrmPatientLeadsScreen::refreshEmptyState()

@@ -56,7 +56,6 @@ private:
     CrmRegistrationRowDelegate* m_delegate = nullptr;
     QString m_shownHeaderKey;
     std::optional<bool> m_shownSearchEmpty;
-    std::optional<bool> m_shownSearching;
     // The name of a promotion whose reload runs, told once the list is back.
     std::optional<QString> m_promoted;
 };
