@@ -1,6 +1,7 @@
 #include "core/widgets/board/board_column_header.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/color_dot.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -82,11 +83,7 @@ void BoardColumnHeader::setNote(const QString& note)
     m_note = new QLabel(note, this);
     m_note->setObjectName(QStringLiteral("boardColumnNote"));
     m_note->setTextFormat(Qt::PlainText);
-    QFont font = m_note->font();
-    if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(9, font.pixelSize() * 9 / 10));
-    else
-        font.setPointSizeF(font.pointSizeF() * 0.9);
+    QFont font = scaledFont(m_note->font(), 0.9, 9);
     font.setWeight(QFont::DemiBold);
     m_note->setFont(font);
     m_column->insertWidget(1, m_note);

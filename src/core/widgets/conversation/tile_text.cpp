@@ -1,13 +1,13 @@
 #include "core/widgets/conversation/tile_text.h"
 
-#include "core/widgets/foundation/sized_font.h"
+#include "core/theme/pixel_font.h"
 
 #include <QPainter>
 
 namespace oravela {
 
 TileTextFont::TileTextFont(const QFont& base, int pixels, QFont::Weight weight)
-    : font(sizedFont(base, pixels, weight))
+    : font(pixelFont(base, pixels, weight))
     , metrics(font)
 {
 }

@@ -3,10 +3,10 @@
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/foundation/sized_font.h"
 #include "core/widgets/select/app_select_avatar.h"
 
 #include <QAbstractItemView>
@@ -79,7 +79,7 @@ QRect MemberRowDelegate::actionRect(const QRect& item, const QJsonObject& member
 const MemberRowDelegate::RowFonts& MemberRowDelegate::rowFonts(const QFont& base) const
 {
     if (!m_fonts || m_fonts->base != base)
-        m_fonts = RowFonts { base, sizedFont(base, 15, QFont::DemiBold), sizedFont(base, 13, QFont::Normal) };
+        m_fonts = RowFonts { base, pixelFont(base, 15, QFont::DemiBold), pixelFont(base, 13, QFont::Normal) };
     return *m_fonts;
 }
 

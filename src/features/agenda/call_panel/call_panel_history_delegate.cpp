@@ -1,6 +1,6 @@
 #include "features/agenda/call_panel/call_panel_history_delegate.h"
 
-#include "core/widgets/foundation/sized_font.h"
+#include "core/theme/pixel_font.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
 
 #include <QAbstractItemView>
@@ -23,11 +23,11 @@ struct CallHistoryLayout
 // Where the parts of a call go in a line `width` wide starting at `top`; the patient wraps.
 CallHistoryLayout callHistoryLayout(const QFont& base, const QModelIndex& index, int left, int top, int width)
 {
-    const QFontMetrics small(sizedFont(base, 18, QFont::Normal));
+    const QFontMetrics small(pixelFont(base, 18, QFont::Normal));
     const QString time = index.data(agendaTrailingRole).toString();
     const int timeWidth = time.isEmpty() ? 0 : small.horizontalAdvance(time);
     const int textWidth = std::max(40, width - (timeWidth > 0 ? timeWidth + callHistoryGap : 0));
-    const QFontMetrics large(sizedFont(base, 24, QFont::DemiBold));
+    const QFontMetrics large(pixelFont(base, 24, QFont::DemiBold));
     const QRect patient = large.boundingRect(QRect(left, top + callHistoryPadding, textWidth, 10000), Qt::TextWordWrap,
         index.data(Qt::DisplayRole).toString());
     const bool hasLocation = !index.data(agendaSubtitleRole).toString().isEmpty();
@@ -48,10 +48,10 @@ void CallPanelHistoryDelegate::paint(
         painter->setPen(QColor(255, 255, 255, 31));
         painter->drawLine(option.rect.topLeft(), option.rect.topRight());
     }
-    painter->setFont(sizedFont(option.font, 24, QFont::DemiBold));
+    painter->setFont(pixelFont(option.font, 24, QFont::DemiBold));
     painter->setPen(Qt::white);
     painter->drawText(parts.patient, Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
-    painter->setFont(sizedFont(option.font, 18, QFont::Normal));
+    painter->setFont(pixelFont(option.font, 18, QFont::Normal));
     painter->setPen(QColor(0x4F, 0xD1, 0xC5));
     painter->drawText(parts.location, Qt::AlignLeft | Qt::AlignVCenter, index.data(agendaSubtitleRole).toString());
     painter->setPen(QColor(255, 255, 255, 97));

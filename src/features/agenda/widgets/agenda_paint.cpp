@@ -1,6 +1,7 @@
 #include "features/agenda/widgets/agenda_paint.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QFontMetricsF>
@@ -21,12 +22,7 @@ QColor agendaPrimaryColor() { return appColors().sage600; }
 
 QFont agendaFont(const QFont& base, double scale, QFont::Weight weight)
 {
-    QFont font = base;
-    // The theme sizes its fonts in pixels or in points; scale whichever is set.
-    if (base.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(base.pixelSize() * scale))));
-    else
-        font.setPointSizeF(base.pointSizeF() * scale);
+    QFont font = scaledFont(base, scale);
     font.setWeight(weight);
     return font;
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
@@ -22,16 +23,7 @@ constexpr int inboxCardBadgeHeight = 22;
 
 QString inboxCardNotes(const QJsonObject& card) { return readText(card, u"notes").trimmed(); }
 
-QFont inboxSmallFont(const QFont& font)
-{
-    QFont small = font;
-    // The theme may size fonts in pixels, which leaves no point size to scale.
-    if (font.pointSizeF() > 0)
-        small.setPointSizeF(font.pointSizeF() * 0.86);
-    else
-        small.setPixelSize(std::max(9, int(font.pixelSize() * 0.86)));
-    return small;
-}
+QFont inboxSmallFont(const QFont& font) { return scaledFont(font, 0.86, 9); }
 
 // Draws a pill and answers its width.
 int inboxPaintPill(QPainter& painter, QPoint at, const QString& text, BadgeTone tone, const QFont& font)

@@ -1,6 +1,7 @@
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "features/atendimento/models/inbox_rules.h"
@@ -62,11 +63,7 @@ public:
         int top = box.top() + line;
         const QString category = index.data(categoryRole).toString();
         if (!category.isEmpty()) {
-            QFont small = option.font;
-            if (option.font.pointSizeF() > 0)
-                small.setPointSizeF(option.font.pointSizeF() * 0.85);
-            else
-                small.setPixelSize(std::max(9, int(option.font.pixelSize() * 0.85)));
+            QFont small = scaledFont(option.font, 0.85, 9);
             small.setWeight(QFont::DemiBold);
             painter->setFont(small);
             painter->setPen(appColors().sage600);

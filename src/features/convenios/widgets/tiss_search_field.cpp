@@ -2,6 +2,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
 
@@ -41,11 +42,7 @@ public:
         painter->drawText(QRect(box.left(), box.top(), box.width(), title.height()), Qt::AlignLeft | Qt::AlignVCenter,
             title.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, box.width()));
         if (!subtitle.isEmpty()) {
-            QFont small = option.font;
-            if (small.pointSizeF() > 0)
-                small.setPointSizeF(small.pointSizeF() * 0.88);
-            else if (small.pixelSize() > 0)
-                small.setPixelSize(std::max(1, small.pixelSize() * 88 / 100));
+            const QFont small = scaledFont(option.font, 0.88);
             painter->setFont(small);
             painter->setPen(appColors().inkMuted);
             const QFontMetrics smallMetrics(small);

@@ -1,6 +1,7 @@
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/json_record_model.h"
@@ -17,16 +18,7 @@ namespace oravela {
 
 namespace {
 
-QFont tissSmallFont(const QFont& font)
-{
-    // The theme may size its fonts in pixels rather than points.
-    QFont small = font;
-    if (font.pointSizeF() > 0)
-        small.setPointSizeF(font.pointSizeF() * 0.88);
-    else if (font.pixelSize() > 0)
-        small.setPixelSize(std::max(1, font.pixelSize() * 88 / 100));
-    return small;
-}
+QFont tissSmallFont(const QFont& font) { return scaledFont(font, 0.88); }
 
 } // namespace
 

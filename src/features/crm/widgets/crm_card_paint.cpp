@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -14,15 +15,7 @@
 
 namespace oravela {
 
-QFont crmCardSmallFont(const QFont& font)
-{
-    QFont small = font;
-    if (font.pixelSize() > 0)
-        small.setPixelSize(std::max(9, int(std::lround(font.pixelSize() * 0.9))));
-    else
-        small.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.9));
-    return small;
-}
+QFont crmCardSmallFont(const QFont& font) { return scaledFont(font, 0.9, 9); }
 
 QFont crmCardStrongFont(const QFont& font)
 {

@@ -4,6 +4,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/theme/pixel_font.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
@@ -36,12 +37,7 @@ constexpr int crmRowAvatar = 20;
 
 enum class CrmDetail { contact, origin, responsible, tags, conversation };
 
-QFont crmRowSmall(const QFont& base)
-{
-    QFont small = base;
-    small.setPointSizeF(base.pointSizeF() > 0 ? base.pointSizeF() * 0.9 : 9);
-    return small;
-}
+QFont crmRowSmall(const QFont& base) { return scaledFont(base, 0.9); }
 
 QFont crmRowStrong(const QFont& base)
 {

@@ -4,6 +4,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -30,12 +31,7 @@ constexpr int crmRegistrationGap = 4;
 const QString crmRegistrationPromoteLabel = QStringLiteral("Promover");
 const QColor crmWhatsAppGreen { 0x25, 0xD3, 0x66 };
 
-QFont crmRegistrationSmall(const QFont& base)
-{
-    QFont small = base;
-    small.setPointSizeF(base.pointSizeF() > 0 ? base.pointSizeF() * 0.9 : 9);
-    return small;
-}
+QFont crmRegistrationSmall(const QFont& base) { return scaledFont(base, 0.9); }
 
 QFont crmRegistrationStrong(const QFont& base)
 {

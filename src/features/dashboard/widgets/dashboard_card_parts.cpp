@@ -1,6 +1,7 @@
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -76,14 +77,6 @@ QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QW
     return label;
 }
 
-QFont dashboardScaledFont(QFont font, double factor)
-{
-    // A font sized in pixels answers -1 for its point size, and a negative point size is refused.
-    if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
-    else
-        font.setPointSizeF(font.pointSizeF() * factor);
-    return font;
-}
+QFont dashboardScaledFont(QFont font, double factor) { return scaledFont(font, factor); }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #include "features/documents/widgets/medication_suggestion_delegate.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -11,11 +12,7 @@ namespace {
 
 constexpr int suggestionRowPadding = 8;
 
-QFont smallerFont(QFont font)
-{
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
-}
+QFont smallerFont(const QFont& font) { return scaledFont(font, 0.85); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "features/patients/form/patient_form_section.h"
 
+#include "core/theme/pixel_font.h"
 #include "features/patients/form/patient_field_pair.h"
 
 #include <QLabel>
@@ -16,11 +17,7 @@ PatientFormSection::PatientFormSection(const QString& title, QWidget* parent)
     layout->setSpacing(12);
     m_title->setObjectName(QStringLiteral("patientSectionTitle"));
     m_title->setProperty("textRole", QStringLiteral("titleLarge"));
-    QFont font = m_title->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 1.25);
-    else
-        font.setPixelSize(font.pixelSize() * 5 / 4);
+    QFont font = scaledFont(m_title->font(), 1.25);
     font.setWeight(QFont::DemiBold);
     m_title->setFont(font);
     layout->addWidget(m_title);

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -86,13 +87,8 @@ QWidget* PrescriptionRow::buildTitleLine()
     row->setSpacing(8);
     auto* title = new ElidedLabel(prescriptionTitle(m_prescription), line);
     title->setObjectName(QStringLiteral("prescriptionTitle"));
-    QFont font = title->font();
+    QFont font = scaledFont(title->font(), 1.08);
     font.setWeight(QFont::DemiBold);
-    // The theme sizes fonts in pixels, which leaves no point size to scale.
-    if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * 1.08))));
-    else
-        font.setPointSizeF(font.pointSizeF() * 1.08);
     title->setFont(font);
     row->addWidget(title, 0, Qt::AlignVCenter);
     // The badges keep their whole height; a long title gives way to them.

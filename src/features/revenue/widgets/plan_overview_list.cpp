@@ -2,8 +2,8 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/foundation/sized_font.h"
 #include "features/revenue/models/treatment_plans_overview_rules.h"
 
 #include <QAbstractItemView>
@@ -84,7 +84,7 @@ QRect PlanOverviewDelegate::stageRect(const QRect& tile)
 
 int PlanOverviewDelegate::paintBadges(QPainter* painter, const QRect& tile, const QJsonObject& plan) const
 {
-    painter->setFont(sizedFont(painter->font(), 12, QFont::DemiBold));
+    painter->setFont(pixelFont(painter->font(), 12, QFont::DemiBold));
     int right = tile.right() - 16;
     const int centre = tile.center().y();
     const PlanBadge done = planPercentBadge(QStringLiteral("Feito"), plan.value(u"execution_percent"));
@@ -117,7 +117,7 @@ void PlanOverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setPen(QPen(colors.border, 1));
         painter->setBrush(colors.surface);
         painter->drawRoundedRect(stage, 8, 8);
-        painter->setFont(sizedFont(option.font, 13, QFont::Medium));
+        painter->setFont(pixelFont(option.font, 13, QFont::Medium));
         painter->setPen(colors.ink);
         painter->drawText(stage.adjusted(12, 0, -28, 0), Qt::AlignLeft | Qt::AlignVCenter, planStageLabel(plan));
         painter->drawPixmap(QRect(stage.right() - 24, stage.center().y() - 9, 18, 18),
@@ -128,8 +128,8 @@ void PlanOverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     const int left = tile.left() + 16;
     const int width = std::max(40, textRight - left);
-    const QFont titleFont = sizedFont(option.font, 15, QFont::DemiBold);
-    const QFont lineFont = sizedFont(option.font, 13, QFont::Normal);
+    const QFont titleFont = pixelFont(option.font, 15, QFont::DemiBold);
+    const QFont lineFont = pixelFont(option.font, 13, QFont::Normal);
     painter->setFont(titleFont);
     painter->setPen(colors.ink);
     const QString patient = readText(plan, u"patient_name", QStringLiteral("Paciente"));

@@ -1,5 +1,6 @@
 #include "features/stock/widgets/stock_item_metrics_row.h"
 
+#include "core/theme/pixel_font.h"
 #include "features/stock/widgets/stock_view_parts.h"
 
 #include <QBoxLayout>
@@ -38,13 +39,8 @@ QWidget* StockItemMetricsRow::buildBox(const Box& box)
             stack->addWidget(stockViewText(label, QStringLiteral("caption")));
         QLabel* shown = stockViewText(value);
         shown->setObjectName(QStringLiteral("stockViewFigure"));
-        QFont font = shown->font();
+        QFont font = scaledFont(shown->font(), 1.4);
         font.setBold(true);
-        // The theme sizes fonts in pixels; a point size reads -1 then.
-        if (font.pixelSize() > 0)
-            font.setPixelSize(qRound(font.pixelSize() * 1.4));
-        else
-            font.setPointSizeF(font.pointSizeF() * 1.4);
         shown->setFont(font);
         stack->addWidget(shown);
         stack->addStretch(1);

@@ -2,9 +2,9 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/foundation/sized_font.h"
 #include "features/team_chat/models/team_chat_badge.h"
 #include "features/team_chat/widgets/team_chat_current_user.h"
 #include "features/team_chat/widgets/team_chat_panel_model.h"
@@ -46,14 +46,14 @@ void TeamChatPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->fillRect(QRect(box.left(), box.center().y(), box.width(), 1), colors.borderSoft);
         break;
     case TeamChatPanelRow::Kind::section:
-        painter->setFont(sizedFont(option.font, 11, QFont::Bold));
+        painter->setFont(pixelFont(option.font, 11, QFont::Bold));
         painter->setPen(colors.inkMuted);
         painter->drawText(box.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, line.title);
         if (!line.action.isEmpty())
             paintAction(*painter, option, line.action);
         break;
     case TeamChatPanelRow::Kind::note:
-        painter->setFont(sizedFont(option.font, 13, QFont::Normal));
+        painter->setFont(pixelFont(option.font, 13, QFont::Normal));
         painter->setPen(colors.inkMuted);
         painter->drawText(box.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, line.title);
         break;
@@ -68,7 +68,7 @@ void TeamChatPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 void TeamChatPanelDelegate::paintAction(
     QPainter& painter, const QStyleOptionViewItem& option, const QString& label) const
 {
-    const QFont font = sizedFont(option.font, 13, QFont::DemiBold);
+    const QFont font = pixelFont(option.font, 13, QFont::DemiBold);
     const int width = QFontMetrics(font).horizontalAdvance(label);
     const QRect text(option.rect.right() - 16 - width, option.rect.top(), width, option.rect.height());
     painter.drawPixmap(text.left() - 22, text.center().y() - 9, iconPixmap(u"groups", currentAccent().primary, 18));
@@ -89,7 +89,7 @@ void TeamChatPanelDelegate::paintRow(QPainter& painter, const QStyleOptionViewIt
     const QString badge = teamChatBadgeText(line.unread);
     int right = box.right() - 12;
     if (!badge.isEmpty()) {
-        const QFont font = sizedFont(option.font, 11, QFont::Bold);
+        const QFont font = pixelFont(option.font, 11, QFont::Bold);
         const int width = std::max(20, QFontMetrics(font).horizontalAdvance(badge) + 10);
         const QRect pill(right - width, box.center().y() - 10, width, 20);
         painter.setPen(Qt::NoPen);
@@ -102,7 +102,7 @@ void TeamChatPanelDelegate::paintRow(QPainter& painter, const QStyleOptionViewIt
     }
     const int left = box.left() + 64;
     const QRect text(left, box.top() + 8, std::max(0, right - left), box.height() - 16);
-    const QFont titleFont = sizedFont(option.font, 14, QFont::DemiBold);
+    const QFont titleFont = pixelFont(option.font, 14, QFont::DemiBold);
     painter.setFont(titleFont);
     painter.setPen(colors.ink);
     const QString title = QFontMetrics(titleFont).elidedText(line.title, Qt::ElideRight, text.width());
@@ -111,7 +111,7 @@ void TeamChatPanelDelegate::paintRow(QPainter& painter, const QStyleOptionViewIt
         return;
     }
     painter.drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignBottom | Qt::AlignLeft, title);
-    const QFont subtitleFont = sizedFont(option.font, 12, QFont::Normal);
+    const QFont subtitleFont = pixelFont(option.font, 12, QFont::Normal);
     painter.setFont(subtitleFont);
     painter.setPen(colors.inkMuted);
     QString subtitle = line.subtitle;

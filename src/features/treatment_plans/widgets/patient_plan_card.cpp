@@ -1,6 +1,7 @@
 #include "features/treatment_plans/widgets/patient_plan_card.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -31,12 +32,7 @@ ElidedLabel* smallLine(const QString& text, const QString& name, const QColor& c
     auto* line = new ElidedLabel(text);
     line->setObjectName(name);
     line->setColor(color);
-    QFont small = line->font();
-    if (small.pointSizeF() > 0)
-        small.setPointSizeF(small.pointSizeF() * 0.9);
-    else
-        small.setPixelSize(std::max(1, int(small.pixelSize() * 0.9)));
-    line->setFont(small);
+    line->setFont(scaledFont(line->font(), 0.9));
     return line;
 }
 
