@@ -390,7 +390,8 @@ TEST_F(PrintPreviewTest, ClosingLeavesNoPreviewFileAndDropsALateAnswer)
     ASSERT_TRUE(QFile::exists(file));
     dialog->reject();
     ASSERT_TRUE(waitUntil([this] { return running->isReady(); }));
-    EXPECT_FALSE(QFile::exists(file)) << "closing deletes the preview file";
+    // The dialog is deleted later than its task ends, and the file goes with it.
+    EXPECT_TRUE(waitUntil([&file] { return !QFile::exists(file); })) << "closing deletes the preview file";
 
     hangNext = true;
     running.emplace(DocumentPrintPreviewDialog::show(&window(), loader(), QStringLiteral("Receita"), options));
