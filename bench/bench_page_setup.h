@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QSize>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 
 namespace oravela {
@@ -95,6 +98,44 @@ public:
         state.counters[name + "_ms"] = double(measured) / 1e6 / double(state.iterations());
         state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
         state.counters[name + "_per_patients"] = patients > 0 ? double(measured) / double(patients) : 0.0;
+        if (std::getenv("ORAVELA_BENCH_OPENINGS_MEMORY"))
+            countMemoryOverOpenings(state, page);
+    }
+
+    // Heap in use and resident memory after the 10th and the 50th opening of the page, outside the timed
+    // loop: a page that keeps something per opening grows between the two.
+    static void countMemoryOverOpenings(benchmark::State& state, const std::function<qint64()>& page)
+    {
+        double heapAtTen = 0;
+        double residentAtTen = 0;
+        for (int opening = 1; opening <= 50; ++opening) {
+            page();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (opening == 10) {
+                heapAtTen = heapInUseKiB();
+                residentAtTen = residentKiB();
+            }
+        }
+        state.counters["heap_growth_10_to_50_kib"] = heapInUseKiB() - heapAtTen;
+        state.counters["rss_growth_10_to_50_kib"] = residentKiB() - residentAtTen;
+    }
+
+    static double heapInUseKiB()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd) / 1024.0;
+    }
+
+    static double residentKiB()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').front().toDouble();
+        }
+        return 0;
     }
 
 private:
