@@ -146,6 +146,11 @@ TEST_F(CrmLeadsTest, AssigningNobodySendsANullResponsible)
     ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
     EXPECT_EQ(screen->pageState().selection(), (QStringList { "l1", "l3" }));
     EXPECT_TRUE(visibleDialog<CrmLeadEditorDialog>() == nullptr) << "ticking opens nothing";
+    ASSERT_TRUE(clickRowPart(screen, "Gustavo Pereira", CrmRowPart::check));
+    EXPECT_TRUE(screen->pageState().isSelected(QStringLiteral("l2")));
+    ASSERT_TRUE(clickRowPart(screen, "Gustavo Pereira", CrmRowPart::check));
+    EXPECT_FALSE(screen->pageState().isSelected(QStringLiteral("l2"))) << "a second tap unticks";
+    EXPECT_EQ(screen->pageState().selection(), (QStringList { "l1", "l3" }));
     ASSERT_TRUE(chooseBulkEntry(screen, "Atribuir responsável"));
     auto* assign = waitForDialog<CrmAssignDialog>();
     ASSERT_TRUE(assign);

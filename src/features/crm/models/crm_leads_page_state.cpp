@@ -129,8 +129,12 @@ void CrmLeadsPageState::toggleSelected(const QString& id)
 {
     if (m_busy || id.isEmpty())
         return;
-    if (!m_selection.removeOne(id))
+    if (m_ticked.remove(id)) {
+        m_selection.removeOne(id);
+    } else {
+        m_ticked.insert(id);
         m_selection.append(id);
+    }
     notifyChanged();
 }
 
@@ -139,8 +143,8 @@ bool CrmLeadsPageState::allVisibleSelected() const
     const JsonList& leads = leadList();
     if (leads.isEmpty())
         return false;
-    return std::all_of(leads.cbegin(), leads.cend(),
-        [this](const QJsonObject& lead) { return m_selection.contains(crmLeadId(lead)); });
+    return std::all_of(
+        leads.cbegin(), leads.cend(), [this](const QJsonObject& lead) { return m_ticked.contains(crmLeadId(lead)); });
 }
 
 void CrmLeadsPageState::toggleSelectAllVisible()
@@ -149,9 +153,15 @@ void CrmLeadsPageState::toggleSelectAllVisible()
         return;
     const bool all = allVisibleSelected();
     m_selection.clear();
+    m_ticked.clear();
     if (!all) {
-        for (const QJsonObject& lead : leadList())
-            m_selection.append(crmLeadId(lead));
+        for (const QJsonObject& lead : leadList()) {
+            const QString id = crmLeadId(lead);
+            if (!m_ticked.contains(id)) {
+                m_ticked.insert(id);
+                m_selection.append(id);
+            }
+        }
     }
     notifyChanged();
 }
@@ -159,6 +169,7 @@ void CrmLeadsPageState::toggleSelectAllVisible()
 void CrmLeadsPageState::clearSelection()
 {
     m_selection.clear();
+    m_ticked.clear();
     notifyChanged();
 }
 
@@ -183,6 +194,7 @@ void CrmLeadsPageState::keepListedSelection()
     for (const QJsonObject& lead : leadList())
         listed.insert(crmLeadId(lead));
     m_selection.removeIf([&listed](const QString& id) { return !listed.contains(id); });
+    m_ticked = QSet<QString>(m_selection.cbegin(), m_selection.cend());
 }
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include "core/state/notifier.h"
 #include "features/crm/models/crm_leads_query.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace oravela {
@@ -50,7 +51,7 @@ public:
 
     // In the order the ids were ticked.
     const QStringList& selection() const { return m_selection; }
-    bool isSelected(const QString& id) const { return m_selection.contains(id); }
+    bool isSelected(const QString& id) const { return m_ticked.contains(id); }
     void toggleSelected(const QString& id);
     bool allVisibleSelected() const;
     // Every listed lead, or none when every one already is.
@@ -79,6 +80,8 @@ private:
     LoadState<JsonList> m_tags;
     LoadState<QStringList> m_sources;
     QStringList m_selection;
+    // The same ids, for looking up thousands of rows.
+    QSet<QString> m_ticked;
     bool m_busy = false;
     bool m_exporting = false;
 };
