@@ -60,5 +60,22 @@ TEST_F(PageFrameTest, AReaderAtTheEndKeepsTheHeaderAwayWhileTheBodyGrowsIntoItsR
     EXPECT_FALSE(frame->isHidden());
 }
 
+TEST_F(PageFrameTest, AWindowTooShortForHeaderAndBodyHidesTheHeadersTopInsteadOfOverlapping)
+{
+    auto* header = new QLabel(QStringLiteral("Cabeçalho"));
+    header->setMinimumHeight(300);
+    auto* body = new QLabel(QStringLiteral("Conteúdo"));
+    body->setMinimumHeight(250);
+    auto* frame = show(new ScrollAwayHeader(header, body), 420, 500);
+    QWidget* clip = header->parentWidget();
+    ASSERT_TRUE(waitUntil([&] { return clip->height() == frame->height() - 250; }));
+    EXPECT_GE(body->y(), clip->geometry().bottom() + 1) << "the body starts under the header";
+    EXPECT_EQ(header->geometry().bottom(), clip->height() - 1) << "the header keeps its bottom in view";
+
+    resize(420, 700);
+    EXPECT_TRUE(waitUntil([&] { return clip->height() == 300 && header->y() == 0; }));
+    EXPECT_GE(body->y(), 300);
+}
+
 } // namespace
 } // namespace oravela::tests

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -38,8 +40,11 @@ ScrollAwayHeader::ScrollAwayHeader(QWidget* header, QWidget* body, QWidget* pare
         header->installEventFilter(this);
     }
     column->addWidget(m_clip);
-    if (body)
+    if (body) {
         column->addWidget(body, 1);
+        // What the body needs can change without the header changing (another tab shown).
+        body->installEventFilter(this);
+    }
     m_animation->setDuration(180);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
@@ -95,7 +100,7 @@ void ScrollAwayHeader::onScrolled(QScrollBar* bar, int value)
 
 bool ScrollAwayHeader::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_header) {
+    if (watched == m_header || watched == m_body) {
         // Followed once the header has laid itself out: resizing it from inside its own layout request
         // is not safe.
         if (event->type() == QEvent::LayoutRequest && !m_refitQueued) {
@@ -150,9 +155,21 @@ void ScrollAwayHeader::applyFactor(double factor)
         return;
     const int full
         = m_header->heightForWidth(width()) > 0 ? m_header->heightForWidth(width()) : m_header->sizeHint().height();
-    const int shown = int(full * factor + 0.5);
+    // A window too short for the whole header and what the body needs gives up the header's top rather
+    // than laying the body over it.
+    // Until a layout has given it a size, there is nothing to fit into.
+    const int room = testAttribute(Qt::WA_Resized) ? height() - bodyNeed() : full;
+    const int shown = std::clamp(std::min(int(full * factor + 0.5), room), 0, full);
     m_clip->setFixedHeight(shown);
     m_header->setGeometry(0, shown - full, width(), full);
+}
+
+int ScrollAwayHeader::bodyNeed() const
+{
+    QLayoutItem* item = m_body && layout() ? layout()->itemAt(layout()->indexOf(m_body)) : nullptr;
+    if (!item)
+        return 0;
+    return item->hasHeightForWidth() ? item->heightForWidth(width()) : item->minimumSize().height();
 }
 
 } // namespace oravela

@@ -33,6 +33,8 @@ private:
     void onScrolled(QScrollBar* bar, int value);
     void setHidden(bool hidden);
     void applyFactor(double factor);
+    // The height the body's layout asks for at this width.
+    int bodyNeed() const;
 
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_body;
