@@ -243,6 +243,7 @@ ProcedureRanking rankProcedures(const JsonList& records)
     std::vector<RankedExecution> kept;
     kept.reserve(executions.size());
     QHash<QString, size_t> byAppointment;
+    byAppointment.reserve(qsizetype(executions.size()));
     for (RankedExecution& execution : executions) {
         if (procedureFoldedAway(execution, foldedMinutes))
             continue;
