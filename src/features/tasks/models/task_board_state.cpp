@@ -148,7 +148,7 @@ QList<BoardColumnData> TaskBoardState::shownColumns() const
                     boardCardIds(column) };
             }
         },
-        1);
+        1, 8);
     return shown;
 }
 

@@ -411,7 +411,7 @@ QList<BoardColumnData> TasksScreen::cardsForBoard() const
                 }
             }
         },
-        1);
+        1, 8);
     return columns;
 }
 
