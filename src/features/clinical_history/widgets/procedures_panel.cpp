@@ -67,13 +67,16 @@ QList<std::optional<QDate>> procedureDays(const QList<std::optional<qint64>>& in
 {
     QList<std::optional<QDate>> days(instants.size());
     std::optional<QDate>* places = days.data();
-    runOnThreads(instants.size(), [&instants, &clock, places](qsizetype from, qsizetype to) {
-        RecordDayReader reader(clock);
-        for (qsizetype row = from; row < to; ++row) {
-            const std::optional<qint64>& at = instants.at(row);
-            places[row] = at ? std::optional(reader.dayOf(*at)) : std::nullopt;
-        }
-    });
+    runOnThreads(
+        instants.size(),
+        [&instants, &clock, places](qsizetype from, qsizetype to) {
+            RecordDayReader reader(clock);
+            for (qsizetype row = from; row < to; ++row) {
+                const std::optional<qint64>& at = instants.at(row);
+                places[row] = at ? std::optional(reader.dayOf(*at)) : std::nullopt;
+            }
+        },
+        500, 8);
     return days;
 }
 

@@ -15,10 +15,13 @@ QList<bool> templatesSubtitled(const JsonList& templates, const JsonList& folder
 {
     QList<bool> subtitled(templates.size());
     bool* places = subtitled.data();
-    runOnThreads(templates.size(), [&templates, &folders, searching, places](qsizetype from, qsizetype to) {
-        for (qsizetype row = from; row < to; ++row)
-            places[row] = template_rows::hasSubtitle(templates.at(row), folders, searching);
-    });
+    runOnThreads(
+        templates.size(),
+        [&templates, &folders, searching, places](qsizetype from, qsizetype to) {
+            for (qsizetype row = from; row < to; ++row)
+                places[row] = template_rows::hasSubtitle(templates.at(row), folders, searching);
+        },
+        500, 8);
     return subtitled;
 }
 
