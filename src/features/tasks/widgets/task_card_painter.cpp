@@ -43,33 +43,6 @@ QString taskCardDescription(const QJsonObject& task)
     return text.simplified();
 }
 
-// drawRoundedRect without a pen, for a rectangle on whole pixels: the straight parts are plain fills and only the
-// corners go through the antialiased outline, which gives the same pixels for a fraction of the work.
-void fillCardShape(QPainter& painter, const QRect& rect, int radius, const QColor& color)
-{
-    const int w = rect.width();
-    const int h = rect.height();
-    if (radius <= 0 || w <= 2 * radius || h <= 2 * radius) {
-        painter.setBrush(color);
-        painter.drawRoundedRect(QRectF(rect), radius, radius);
-        return;
-    }
-    painter.fillRect(QRect(rect.left(), rect.top() + radius, w, h - 2 * radius), color);
-    painter.fillRect(QRect(rect.left() + radius, rect.top(), w - 2 * radius, radius), color);
-    painter.fillRect(QRect(rect.left() + radius, rect.top() + h - radius, w - 2 * radius, radius), color);
-    const int right = rect.left() + w - radius;
-    const int bottom = rect.top() + h - radius;
-    for (const QPoint at : { rect.topLeft(), QPoint(right, rect.top()), QPoint(rect.left(), bottom), QPoint(right, bottom) }) {
-        painter.save();
-        painter.setClipRect(QRect(at, QSize(radius, radius)), Qt::IntersectClip);
-        // The small rounded square whose corner in the clip is the card's own corner.
-        const QPoint origin(at.x() == rect.left() ? rect.left() : right - radius, at.y() == rect.top() ? rect.top() : bottom - radius);
-        painter.setBrush(color);
-        painter.drawRoundedRect(QRectF(QRect(origin, QSize(2 * radius, 2 * radius))), radius, radius);
-        painter.restore();
-    }
-}
-
 } // namespace
 
 QColor taskPriorityColor(const std::optional<QString>& priority)
@@ -446,16 +419,14 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     // Opaque shapes only (the tint is mixed into the surface): blending a whole card costs many times more.
     painter.setPen(Qt::NoPen);
     const QColor fill = blendColor(colors.surface, QColor(facts.fill.rgb()), facts.fill.alphaF());
-    if (facts.accent || state.focused)
-        fillCardShape(painter, rect, 6, facts.accent.value_or(colors.sage300));
-    if (facts.accent || !state.focused) {
-        const int inset = facts.accent ? 2 : 0;
-        fillCardShape(painter, rect.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, fill);
-    } else {
-        // The focus ring's half pixel keeps the outline.
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect).adjusted(1.5, 1.5, -1.5, -1.5), 5.25, 5.25);
+    const QRectF shape = QRectF(rect);
+    if (facts.accent || state.focused) {
+        painter.setBrush(facts.accent.value_or(colors.sage300));
+        painter.drawRoundedRect(shape, 6, 6);
     }
+    const qreal inset = facts.accent ? 2.0 : (state.focused ? 1.5 : 0.0);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
 
     painter.setFont(metrics.font(Role::title));
     painter.setPen(colors.ink);
