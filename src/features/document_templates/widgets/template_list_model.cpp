@@ -45,8 +45,8 @@ DocumentLibraryRowSource templateListRows(const TemplateListView& view)
             .record = record };
     };
     source.id = [templates](qsizetype row) { return template_rows::idOf(templates.at(row)); };
-    source.subtitled = [subtitled = templatesSubtitled(templates, folders, searching)](
-                           qsizetype row) { return subtitled.at(row); };
+    source.subtitled
+        = [subtitled = templatesSubtitled(templates, folders, searching)](qsizetype row) { return subtitled.at(row); };
     source.buttons = [buttons](qsizetype) { return buttons; };
     return source;
 }

@@ -468,7 +468,8 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
         const QRect text = layout.forwarder.adjusted(taskCardSmallIcon + 4, 0, 0, 0);
-        drawBoardCardLine(painter, text, QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
+        drawBoardCardLine(
+            painter, text, QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
     }
     for (const Layout::Button& button : layout.buttons) {
         if (hovered(button.rect))
