@@ -609,3 +609,34 @@ TEST_F(ProceduresPanelTest, CategoryNarrowsTheRowsAndTheServices)
 }
 
 } // namespace
+
+// A long list is read in runs: a day that spans two runs still opens with one heading, on its newest row.
+TEST_F(ProceduresPanelTest, ALongListHasOneHeadingPerDay)
+{
+    constexpr int rows = 1300;
+    constexpr int perDay = 6;
+    // The newest at 23:00 of the clinic's 10 December, then every four hours: six rows a day.
+    const QDateTime newest(QDate(2026, 12, 11), QTime(2, 0), Qt::UTC);
+    QJsonArray records;
+    for (int each = 0; each < rows; ++each) {
+        records.append(QJsonObject { { "id", each + 1 }, { "record_type", "agendamento" },
+            { "recorded_at", newest.addSecs(-4 * 3600 * each).toString(Qt::ISODate) },
+            { "metadata", QJsonObject { { "procedure_name", QStringLiteral("Sessão %1").arg(each) } } } });
+    }
+    service().replace(
+        "GET", "/v1/patients/1/medical-records", FakeAnswer::json(QJsonObject { { "records", records } }));
+    showTab();
+    ASSERT_TRUE(waitUntil([this] {
+        panel = screen->findChild<ProceduresPanel*>();
+        return panel && panel->shownRows().size() == rows;
+    }));
+    QList<int> headings;
+    for (int each = 0; each < rows; ++each) {
+        if (!readText(panel->rowModel()->record(each), u"procedure_day").isEmpty())
+            headings.append(each);
+    }
+    ASSERT_EQ(headings.size(), (rows + perDay - 1) / perDay);
+    for (int day = 0; day < headings.size(); ++day)
+        EXPECT_EQ(headings.at(day), day * perDay);
+    EXPECT_EQ(readText(panel->rowModel()->record(0), u"procedure_day"), "Quinta-feira, 10 de dezembro de 2026");
+}

@@ -231,3 +231,26 @@ TEST(TemplateListModelTest, ARedrawShowsWhatChangedInTheListingTheFoldersOrTheMa
         EXPECT_EQ(index.data(Qt::CheckStateRole), step.check) << step.change;
     }
 }
+
+// A long listing is read in runs: each row is sized by its own template, whichever run read it.
+TEST(TemplateListModelTest, EveryRowOfALongListingKnowsWhetherItHasASubtitle)
+{
+    constexpr int rows = 1300;
+    TemplateListView view;
+    for (int each = 0; each < rows; ++each) {
+        // Only every seventh template has something to say under its title.
+        view.templates.append(QJsonObject { { "id", each + 1 }, { "title", QStringLiteral("Modelo %1").arg(each) },
+            { "status", each % 7 == 0 ? "draft" : "" } });
+    }
+    TemplateListModel model;
+    model.setView(view);
+    ASSERT_EQ(model.rowCount(), rows);
+    int wrong = 0;
+    for (int each = 0; each < rows; ++each) {
+        const QModelIndex index = model.index(each);
+        const bool subtitled = index.data(DocumentLibraryRowDelegate::SubtitledRole).toBool();
+        wrong += subtitled != (each % 7 == 0) ? 1 : 0;
+        wrong += subtitled != !index.data(DocumentLibraryRowDelegate::SubtitleRole).toString().isEmpty() ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+}

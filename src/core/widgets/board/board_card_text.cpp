@@ -1,6 +1,7 @@
 #include "core/widgets/board/board_card_text.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -53,14 +54,24 @@ void paintBoardCardText(QPainter& painter, const QRect& rect, const QString& tex
         const QRect row(rect.left(), y, rect.width(), metrics.height());
         const int start = shown.textStart();
         if (line == maxLines - 1 && start + shown.textLength() < text.size()) {
-            painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(text.mid(start), Qt::ElideRight, rect.width()));
+            drawBoardCardLine(painter, row, metrics.elidedText(text.mid(start), Qt::ElideRight, rect.width()));
             break;
         }
-        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, text.mid(start, shown.textLength()));
+        // The line laid out above, drawn as it is: drawing its text into the row would lay it out again.
+        shown.setPosition(QPointF(0, 0));
+        shown.draw(&painter, QPointF(row.left(), row.top() + (row.height() - shown.height()) / 2));
         y += metrics.height();
     }
     layout.endLayout();
+}
+
+void drawBoardCardLine(QPainter& painter, const QRect& box, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF metrics(painter.font());
+    const qreal baseline = box.top() + (box.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(box.left(), baseline), text);
 }
 
 } // namespace oravela

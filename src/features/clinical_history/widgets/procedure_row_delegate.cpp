@@ -2,7 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
-#include "core/theme/pixel_font.h"
+#include "core/widgets/conversation/tile_text.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -107,11 +107,12 @@ void ProcedureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const Layout parts = layout(option.rect, row, option.font);
     painter->save();
     if (parts.heading.isValid()) {
-        painter->setFont(pixelFont(option.font, 13, QFont::DemiBold));
+        const TileTextFont heading(option.font, 13, QFont::DemiBold);
         painter->setPen(colors.ink);
         const QRect text = parts.heading.adjusted(procedurePaddingX, 4, -8, -6);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-            painter->fontMetrics().elidedText(readText(row, u"procedure_day"), Qt::ElideRight, text.width()));
+        drawTileLine(*painter, text.left(), text,
+            QFontMetrics(heading.font).elidedText(readText(row, u"procedure_day"), Qt::ElideRight, text.width()),
+            heading);
         painter->fillRect(
             QRect(parts.heading.left(), parts.heading.bottom() - 1, parts.heading.width() - 8, 1), colors.border);
     } else {
@@ -131,26 +132,27 @@ void ProcedureRowDelegate::paintTexts(
     QPainter& painter, const Layout& parts, const QJsonObject& row, const QFont& font) const
 {
     const AppColorsExt& colors = appColors();
-    painter.setFont(pixelFont(font, 13, QFont::Normal));
+    // Each text is cut to its room and drawn at its baseline: a text drawn into a rectangle is laid out again
+    // on every call, most of the cost of painting a row.
+    const TileTextFont dateFont(font, 13, QFont::Normal);
     painter.setPen(colors.inkSoft);
-    painter.drawText(parts.date, Qt::AlignLeft | Qt::AlignVCenter, readText(row, u"procedure_date"));
+    drawTileLine(painter, parts.date.left(), parts.date, readText(row, u"procedure_date"), dateFont);
     const QString subtitle = readText(row, u"procedure_subtitle");
-    const QFont titleFont = pixelFont(font, 14, QFont::DemiBold);
-    const QFont subtitleFont = pixelFont(font, 12, QFont::Normal);
-    const int titleHeight = QFontMetrics(titleFont).height();
-    const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont).height() + 2;
+    const TileTextFont titleFont(font, 14, QFont::DemiBold);
+    const TileTextFont subtitleFont(font, 12, QFont::Normal);
+    const int titleHeight = QFontMetrics(titleFont.font).height();
+    const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont.font).height() + 2;
     const int top = parts.texts.top() + (parts.texts.height() - titleHeight - subtitleHeight) / 2;
-    painter.setFont(titleFont);
     painter.setPen(colors.ink);
-    painter.drawText(QRect(parts.texts.left(), top, parts.texts.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(readText(row, u"procedure_title"), Qt::ElideRight, parts.texts.width()));
+    drawTileLine(painter, parts.texts.left(), QRect(parts.texts.left(), top, parts.texts.width(), titleHeight),
+        QFontMetrics(titleFont.font).elidedText(readText(row, u"procedure_title"), Qt::ElideRight, parts.texts.width()),
+        titleFont);
     if (subtitle.isEmpty())
         return;
-    painter.setFont(subtitleFont);
     painter.setPen(colors.inkMuted);
-    painter.drawText(QRect(parts.texts.left(), top + titleHeight + 2, parts.texts.width(), subtitleHeight - 2),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, parts.texts.width()));
+    drawTileLine(painter, parts.texts.left(),
+        QRect(parts.texts.left(), top + titleHeight + 2, parts.texts.width(), subtitleHeight - 2),
+        QFontMetrics(subtitleFont.font).elidedText(subtitle, Qt::ElideRight, parts.texts.width()), subtitleFont);
 }
 
 void ProcedureRowDelegate::paintBadges(

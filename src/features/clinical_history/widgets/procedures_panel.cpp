@@ -2,6 +2,7 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/medical_record/medical_record_api.h"
+#include "core/async/runs_on_threads.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -59,6 +60,24 @@ QString procedureDayHeading(const std::optional<QDate>& day)
     if (!heading.isEmpty())
         heading[0] = heading[0].toUpper();
     return heading;
+}
+
+// The clinic's day of each instant; thousands of rows are read in runs on a few threads.
+QList<std::optional<QDate>> procedureDays(const QList<std::optional<qint64>>& instants, const ClinicClock& clock)
+{
+    QList<std::optional<QDate>> days(instants.size());
+    std::optional<QDate>* places = days.data();
+    runOnThreads(
+        instants.size(),
+        [&instants, &clock, places](qsizetype from, qsizetype to) {
+            RecordDayReader reader(clock);
+            for (qsizetype row = from; row < to; ++row) {
+                const std::optional<qint64>& at = instants.at(row);
+                places[row] = at ? std::optional(reader.dayOf(*at)) : std::nullopt;
+            }
+        },
+        500, 8);
+    return days;
 }
 
 } // namespace
@@ -246,17 +265,12 @@ void ProceduresPanel::refreshList()
     ProcedureRows rows = filterProcedureRanking(m_ranking, m_filter, m_clock, catalog());
     m_shown = std::move(rows.entries);
     const QList<std::optional<qint64>> instants = std::move(rows.recordedAt);
-    QList<std::optional<QDate>> days;
+    const QList<std::optional<QDate>> days = procedureDays(instants, m_clock);
     QList<bool> startsDay;
-    days.reserve(m_shown.size());
-    startsDay.reserve(m_shown.size());
-    RecordDayReader dayReader(m_clock);
-    for (const std::optional<qint64>& at : instants) {
-        const std::optional<QDate> day = at ? std::optional(dayReader.dayOf(*at)) : std::nullopt;
-        // A heading opens each day: the rows come newest first.
-        startsDay.append(days.isEmpty() || days.back() != day);
-        days.append(day);
-    }
+    startsDay.reserve(days.size());
+    // A heading opens each day: the rows come newest first.
+    for (qsizetype row = 0; row < days.size(); ++row)
+        startsDay.append(row == 0 || days.at(row - 1) != days.at(row));
     // A redraw (filters, signatures, reloads) keeps the list where the user had scrolled to.
     const int scrolled = m_list->verticalScrollBar()->value();
     // A row's look, its day's heading included, is worked out when it is first drawn, from the panel's state

@@ -1,5 +1,6 @@
 #include "features/document_templates/widgets/template_list_model.h"
 
+#include "core/async/runs_on_threads.h"
 #include "features/document_folders/document_library_row_delegate.h"
 #include "features/document_templates/models/template_rows.h"
 #include "features/document_templates/widgets/template_list_rows.h"
@@ -7,6 +8,22 @@
 namespace oravela {
 
 namespace {
+
+// The list is sized from every row's height before it is first drawn: whether each template has a subtitle is
+// read at once, thousands of them on a few threads.
+QList<bool> templatesSubtitled(const JsonList& templates, const JsonList& folders, bool searching)
+{
+    QList<bool> subtitled(templates.size());
+    bool* places = subtitled.data();
+    runOnThreads(
+        templates.size(),
+        [&templates, &folders, searching, places](qsizetype from, qsizetype to) {
+            for (qsizetype row = from; row < to; ++row)
+                places[row] = template_rows::hasSubtitle(templates.at(row), folders, searching);
+        },
+        500, 8);
+    return subtitled;
+}
 
 // Each row's texts are worked out when the list first shows it; its height needs only whether it has a subtitle.
 DocumentLibraryRowSource templateListRows(const TemplateListView& view)
@@ -28,8 +45,8 @@ DocumentLibraryRowSource templateListRows(const TemplateListView& view)
             .record = record };
     };
     source.id = [templates](qsizetype row) { return template_rows::idOf(templates.at(row)); };
-    source.subtitled = [templates, folders, searching](
-                           qsizetype row) { return template_rows::hasSubtitle(templates.at(row), folders, searching); };
+    source.subtitled
+        = [subtitled = templatesSubtitled(templates, folders, searching)](qsizetype row) { return subtitled.at(row); };
     source.buttons = [buttons](qsizetype) { return buttons; };
     return source;
 }

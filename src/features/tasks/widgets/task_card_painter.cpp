@@ -43,13 +43,6 @@ QString taskCardDescription(const QJsonObject& task)
     return text.simplified();
 }
 
-void paintTaskIcon(QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size)
-{
-    const QPixmap pixmap = iconPixmap(icon, color, size, painter.device()->devicePixelRatioF());
-    const QRect target(rect.center().x() - size / 2 + 1, rect.center().y() - size / 2 + 1, size, size);
-    painter.drawPixmap(target, pixmap);
-}
-
 } // namespace
 
 QColor taskPriorityColor(const std::optional<QString>& priority)
@@ -112,6 +105,21 @@ struct TaskCardPainter::Layout
 };
 
 TaskCardPainter::TaskCardPainter() = default;
+
+void TaskCardPainter::paintIcon(
+    QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size) const
+{
+    const IconKey key { icon, color.rgba(), size, painter.device()->devicePixelRatioF() };
+    auto known = m_icons.constFind(key);
+    if (known == m_icons.constEnd()) {
+        // Themes and screens change rarely: a handful of icons in a few colours.
+        if (m_icons.size() > 64)
+            m_icons.clear();
+        known = m_icons.insert(key, iconPixmap(icon, color, size, key.ratio));
+    }
+    const QRect target(rect.center().x() - size / 2 + 1, rect.center().y() - size / 2 + 1, size, size);
+    painter.drawPixmap(target, *known);
+}
 
 TaskCardPainter::~TaskCardPainter() = default;
 
@@ -441,32 +449,32 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
         painter.drawEllipse(area);
     };
     if (facts.patient) {
-        paintTaskIcon(painter, layout.patientIcon, QStringLiteral("person"), colors.inkMuted, taskCardSmallIcon);
+        paintIcon(painter, layout.patientIcon, QStringLiteral("person"), colors.inkMuted, taskCardSmallIcon);
         QFont link = small;
         link.setUnderline(true);
         painter.setFont(link);
         painter.setPen(hovered(layout.patientName) ? colors.ink : colors.inkSoft);
-        painter.drawText(layout.patientName, Qt::AlignLeft | Qt::AlignVCenter,
+        drawBoardCardLine(painter, layout.patientName,
             QFontMetrics(link).elidedText(facts.patientName, Qt::ElideRight, layout.patientName.width()));
         if (facts.patientWhatsApp) {
             if (hovered(layout.whatsApp))
                 roundHover(layout.whatsApp);
-            paintTaskIcon(painter, layout.whatsApp, QStringLiteral("chat"), QColor(0xFF25D366), 18);
+            paintIcon(painter, layout.whatsApp, QStringLiteral("chat"), QColor(0xFF25D366), 18);
         }
     }
     if (!facts.forwardedBy.isEmpty()) {
-        paintTaskIcon(painter, QRect(layout.forwarder.topLeft(), QSize(taskCardSmallIcon, layout.forwarder.height())),
+        paintIcon(painter, QRect(layout.forwarder.topLeft(), QSize(taskCardSmallIcon, layout.forwarder.height())),
             QStringLiteral("restore"), colors.inkMuted, taskCardSmallIcon);
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
         const QRect text = layout.forwarder.adjusted(taskCardSmallIcon + 4, 0, 0, 0);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
+        drawBoardCardLine(
+            painter, text, QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
     }
     for (const Layout::Button& button : layout.buttons) {
         if (hovered(button.rect))
             roundHover(button.rect.adjusted(2, 2, -2, -2));
-        paintTaskIcon(painter, button.rect, button.icon, colors.inkMuted, taskCardButtonIcon);
+        paintIcon(painter, button.rect, button.icon, colors.inkMuted, taskCardButtonIcon);
     }
     if (!facts.priorityLabel.isEmpty())
         badgePill::paint(painter, layout.badge, facts.priorityLabel, badgeColors(facts.tone), font);
@@ -475,18 +483,18 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
         if (layout.assigneeName.isValid()) {
             painter.setFont(small);
             painter.setPen(colors.inkSoft);
-            painter.drawText(layout.assigneeName, Qt::AlignLeft | Qt::AlignVCenter,
+            drawBoardCardLine(painter, layout.assigneeName,
                 QFontMetrics(small).elidedText(facts.assigneeName, Qt::ElideRight, layout.assigneeName.width()));
         }
     }
     const auto paintCounter = [&](const QRect& area, const QString& icon, const QString& text) {
         if (!area.isValid())
             return;
-        paintTaskIcon(painter, QRect(area.left(), area.top(), taskCardSmallIcon, area.height()), icon, colors.inkMuted,
+        paintIcon(painter, QRect(area.left(), area.top(), taskCardSmallIcon, area.height()), icon, colors.inkMuted,
             taskCardSmallIcon);
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
-        painter.drawText(area.adjusted(taskCardSmallIcon + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawBoardCardLine(painter, area.adjusted(taskCardSmallIcon + 4, 0, 0, 0), text);
     };
     paintCounter(layout.checklist, QStringLiteral("checklist"),
         QStringLiteral("%1/%2").arg(facts.checklist.done).arg(facts.checklist.total));

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFont>
 #include <QHash>
+#include <QPixmap>
 
 #include <memory>
 #include <optional>
@@ -92,6 +93,21 @@ private:
     mutable QHash<QString, std::optional<TaskDueStatus>> m_doneDues;
     mutable QDate m_dueDay;
     mutable QHash<QString, MeasuredFacts> m_measured;
+    // The few icons the cards show, as drawn: the registry builds a key text for each one asked.
+    struct IconKey
+    {
+        QString name;
+        QRgb color = 0;
+        int size = 0;
+        qreal ratio = 1;
+        bool operator==(const IconKey&) const = default;
+        friend size_t qHash(const IconKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.name, key.color, key.size, key.ratio);
+        }
+    };
+    void paintIcon(QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size) const;
+    mutable QHash<IconKey, QPixmap> m_icons;
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;
