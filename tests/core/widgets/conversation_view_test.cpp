@@ -350,6 +350,25 @@ TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)
     EXPECT_TRUE(model.isSelected(1)) << "the selection follows the id";
 }
 
+TEST_F(ConversationViewTest, EveryRowOfALongListIsAsTallAsItsOwnChips)
+{
+    // Thousands of rows are read in runs on several threads; the rows at their seams keep their own lines.
+    auto* list = place(new ConversationListView(conversationViewTiles(), ConversationListLook {}));
+    JsonList conversations;
+    for (int i = 0; i < 4321; ++i)
+        conversations.append(QJsonObject { { "id", QString::number(i) }, { "chips", i % 7 == 0 || i % 1000 == 999 } });
+    list->setConversations(conversations, false);
+    const ConversationListModel& model = list->conversations();
+    ASSERT_EQ(model.rowCount(), 4321);
+    const int plain = list->sizeHintForRow(1);
+    const int withChips = list->sizeHintForRow(0);
+    EXPECT_GT(withChips, plain);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const bool chips = row % 7 == 0 || row % 1000 == 999;
+        ASSERT_EQ(list->sizeHintForRow(row), chips ? withChips : plain) << row;
+    }
+}
+
 TEST_F(ConversationViewTest, APreviewWithLineBreaksIsDrawnOnTheRowsOneLine)
 {
     ConversationListAdapter adapter = conversationViewTiles();
