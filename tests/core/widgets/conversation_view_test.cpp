@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace oravela;
@@ -229,6 +230,42 @@ JsonList conversationViewUnevenMessages(int count)
 }
 
 } // namespace
+
+TEST_F(ConversationViewTest, AThreadOnAStackPageOpensAtTheNewestAndComesBackWhereTheReaderWas)
+{
+    // A stack sizes the page it shows as it shows it: the thread gets its size just before its show.
+    auto* stack = place(new QStackedWidget());
+    stack->addWidget(new QWidget);
+    auto* view = new MessageThreadView(conversationViewBubbles(), conversationViewNoAddress, {});
+    stack->addWidget(view);
+    resizeWindow(700, 500);
+    QCoreApplication::processEvents();
+    view->showThread(QStringLiteral("a"), conversationViewUnevenMessages(600));
+    stack->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const MessageThreadModel& thread = view->thread();
+    EXPECT_TRUE(view->isAtNewest());
+    const QRect newest = view->visualRect(thread.index(thread.rowCount() - 1));
+    EXPECT_LE(newest.bottom(), view->viewport()->height()) << "the newest bubble shows whole";
+    EXPECT_GT(newest.bottom(), view->viewport()->height() - 8);
+    expectRowsInViewFitTheirBubbles(*view);
+
+    // Up the thread, another page meanwhile while older messages come in front, and back.
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const auto topRow = [view] { return view->indexAt(QPoint(view->viewport()->width() / 2, 1)); };
+    const QString topId = topRow().data(MessageThreadModel::IdRole).toString();
+    const int topY = view->visualRect(topRow()).top();
+    stack->setCurrentIndex(0);
+    JsonList longer = conversationViewMessages(0, 40);
+    longer.append(view->thread().messages());
+    ASSERT_TRUE(view->refresh(QStringLiteral("a"), longer, false));
+    stack->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topRow().data(MessageThreadModel::IdRole).toString(), topId);
+    EXPECT_EQ(view->visualRect(topRow()).top(), topY);
+    expectRowsInViewFitTheirBubbles(*view);
+}
 
 TEST_F(ConversationViewTest, BubblesMeasuredAsTheyComeIntoViewShowWholeAndKeepTheReadersPlace)
 {
