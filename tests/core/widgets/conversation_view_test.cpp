@@ -250,13 +250,16 @@ TEST_F(ConversationViewTest, AThreadOnAStackPageOpensAtTheNewestAndComesBackWher
     EXPECT_GT(newest.bottom(), view->viewport()->height() - 8);
     expectRowsInViewFitTheirBubbles(*view);
 
-    // Up the thread, another page meanwhile while older messages come in front, and back.
+    // Up the thread, another page meanwhile while older messages come in front and the window narrows, and
+    // back.
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     const auto topRow = [view] { return view->indexAt(QPoint(view->viewport()->width() / 2, 1)); };
     const QString topId = topRow().data(MessageThreadModel::IdRole).toString();
     const int topY = view->visualRect(topRow()).top();
     stack->setCurrentIndex(0);
+    resizeWindow(560, 500);
+    QCoreApplication::processEvents();
     JsonList longer = conversationViewMessages(0, 40);
     longer.append(view->thread().messages());
     ASSERT_TRUE(view->refresh(QStringLiteral("a"), longer, false));
