@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace oravela;
@@ -230,6 +231,45 @@ JsonList conversationViewUnevenMessages(int count)
 
 } // namespace
 
+TEST_F(ConversationViewTest, AThreadOnAStackPageOpensAtTheNewestAndComesBackWhereTheReaderWas)
+{
+    // A stack sizes the page it shows as it shows it: the thread gets its size just before its show.
+    auto* stack = place(new QStackedWidget());
+    stack->addWidget(new QWidget);
+    auto* view = new MessageThreadView(conversationViewBubbles(), conversationViewNoAddress, {});
+    stack->addWidget(view);
+    resizeWindow(700, 500);
+    QCoreApplication::processEvents();
+    view->showThread(QStringLiteral("a"), conversationViewUnevenMessages(600));
+    stack->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const MessageThreadModel& thread = view->thread();
+    EXPECT_TRUE(view->isAtNewest());
+    const QRect newest = view->visualRect(thread.index(thread.rowCount() - 1));
+    EXPECT_LE(newest.bottom(), view->viewport()->height()) << "the newest bubble shows whole";
+    EXPECT_GT(newest.bottom(), view->viewport()->height() - 8);
+    expectRowsInViewFitTheirBubbles(*view);
+
+    // Up the thread, another page meanwhile while older messages come in front and the window narrows, and
+    // back.
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const auto topRow = [view] { return view->indexAt(QPoint(view->viewport()->width() / 2, 1)); };
+    const QString topId = topRow().data(MessageThreadModel::IdRole).toString();
+    const int topY = view->visualRect(topRow()).top();
+    stack->setCurrentIndex(0);
+    resizeWindow(560, 500);
+    QCoreApplication::processEvents();
+    JsonList longer = conversationViewMessages(0, 40);
+    longer.append(view->thread().messages());
+    ASSERT_TRUE(view->refresh(QStringLiteral("a"), longer, false));
+    stack->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topRow().data(MessageThreadModel::IdRole).toString(), topId);
+    EXPECT_EQ(view->visualRect(topRow()).top(), topY);
+    expectRowsInViewFitTheirBubbles(*view);
+}
+
 TEST_F(ConversationViewTest, BubblesMeasuredAsTheyComeIntoViewShowWholeAndKeepTheReadersPlace)
 {
     auto* view = place(new MessageThreadView(conversationViewBubbles(), conversationViewNoAddress, {}));
@@ -348,6 +388,25 @@ TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)
     EXPECT_EQ(resets.size(), 1) << "a row that grows a line lays the list out again";
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_TRUE(model.isSelected(1)) << "the selection follows the id";
+}
+
+TEST_F(ConversationViewTest, EveryRowOfALongListIsAsTallAsItsOwnChips)
+{
+    // Thousands of rows are read in runs on several threads; the rows at their seams keep their own lines.
+    auto* list = place(new ConversationListView(conversationViewTiles(), ConversationListLook {}));
+    JsonList conversations;
+    for (int i = 0; i < 4321; ++i)
+        conversations.append(QJsonObject { { "id", QString::number(i) }, { "chips", i % 7 == 0 || i % 1000 == 999 } });
+    list->setConversations(conversations, false);
+    const ConversationListModel& model = list->conversations();
+    ASSERT_EQ(model.rowCount(), 4321);
+    const int plain = list->sizeHintForRow(1);
+    const int withChips = list->sizeHintForRow(0);
+    EXPECT_GT(withChips, plain);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const bool chips = row % 7 == 0 || row % 1000 == 999;
+        ASSERT_EQ(list->sizeHintForRow(row), chips ? withChips : plain) << row;
+    }
 }
 
 TEST_F(ConversationViewTest, APreviewWithLineBreaksIsDrawnOnTheRowsOneLine)

@@ -302,6 +302,38 @@ TEST(WhatsAppFilterRules, TheTeamAndContactChip)
     EXPECT_FALSE(whatsAppHasActiveFilters(whatsAppClearedFilters(filters)));
 }
 
+TEST(WhatsAppFilterRules, ALongListKeepsEveryShownRowInItsOrder)
+{
+    // Long lists are read in runs on several threads: rows at the seams of the runs and past the last
+    // whole run count as any other.
+    const JsonList teams { QJsonObject { { "id", "tm1" }, { "is_default", true } } };
+    for (const int count : { 999, 2000, 4321 }) {
+        SCOPED_TRACE(count);
+        JsonList conversations;
+        for (int i = 0; i < count; ++i)
+            conversations.append(QJsonObject { { "id", QString::number(i) },
+                { "status", i % 3 == 0 ? "closed" : "open" }, { "whatsapp_team_id", i % 2 == 0 ? "tm1" : "tm2" } });
+        const auto ids = [](const JsonList& shown) {
+            QStringList read;
+            for (const QJsonObject& conversation : shown)
+                read.append(conversation.value(u"id").toString());
+            return read;
+        };
+        QStringList open;
+        QStringList openOfTeam;
+        for (int i = 0; i < count; ++i) {
+            if (i % 3 != 0)
+                open.append(QString::number(i));
+            if (i % 3 != 0 && i % 2 == 0)
+                openOfTeam.append(QString::number(i));
+        }
+        EXPECT_EQ(ids(whatsAppVisibleConversations(conversations, {}, teams)), open);
+        WhatsAppChatFilters team;
+        team.team = QStringLiteral("tm1");
+        EXPECT_EQ(ids(whatsAppVisibleConversations(conversations, team, teams)), openOfTeam);
+    }
+}
+
 TEST(WhatsAppMarkupRules, MarkedPiecesOfAMessage)
 {
     using Style = MarkupSpan::Style;

@@ -1,5 +1,7 @@
 #include "core/widgets/conversation/conversation_list_model.h"
 
+#include "core/async/runs_on_threads.h"
+
 namespace oravela {
 
 QString conversationUnreadText(int count) { return count > 99 ? QStringLiteral("99+") : QString::number(count); }
@@ -10,7 +12,18 @@ ConversationListModel::ConversationListModel(ConversationListAdapter adapter, QO
 {
 }
 
-bool ConversationListModel::sameRows(const JsonList& conversations, const std::vector<bool>& chips) const
+std::vector<char> ConversationListModel::chipsOf(const JsonList& conversations) const
+{
+    // A lookup or two for each of thousands of records, before any row can be laid out: read on a few threads.
+    std::vector<char> chips(std::size_t(conversations.size()));
+    runOnThreads(conversations.size(), [&](qsizetype from, qsizetype to) {
+        for (qsizetype row = from; row < to; ++row)
+            chips[std::size_t(row)] = m_adapter.hasChips(conversations.at(row)) ? 1 : 0;
+    });
+    return chips;
+}
+
+bool ConversationListModel::sameRows(const JsonList& conversations, const std::vector<char>& chips) const
 {
     if (conversations.size() != m_conversations.size() || chips != m_hasChips)
         return false;
@@ -25,10 +38,7 @@ bool ConversationListModel::setConversations(const JsonList& conversations, bool
 {
     if (conversations == m_conversations && hasMore == m_hasMore)
         return false;
-    std::vector<bool> chips;
-    chips.reserve(std::size_t(conversations.size()));
-    for (const QJsonObject& conversation : conversations)
-        chips.push_back(m_adapter.hasChips(conversation));
+    std::vector<char> chips = chipsOf(conversations);
     if (sameRows(conversations, chips)) {
         // Same rows of the same heights: only what they show changed, so the view keeps its place.
         std::vector<int> changed;

@@ -36,18 +36,19 @@ public:
     qsizetype conversationCount() const { return m_conversations.size(); }
     const QJsonObject& conversationAt(int row) const { return m_conversations.at(row); }
     const ConversationTileContent& tileAt(int row) const;
-    bool hasChipsAt(int row) const { return m_hasChips.at(std::size_t(row)); }
+    bool hasChipsAt(int row) const { return m_hasChips.at(std::size_t(row)) != 0; }
     bool isSelected(int row) const;
     std::optional<int> rowOfId(const QString& id) const;
 
 private:
     const QString& idAt(qsizetype row) const;
-    bool sameRows(const JsonList& conversations, const std::vector<bool>& chips) const;
+    std::vector<char> chipsOf(const JsonList& conversations) const;
+    bool sameRows(const JsonList& conversations, const std::vector<char>& chips) const;
 
     ConversationListAdapter m_adapter;
     JsonList m_conversations;
     mutable std::vector<std::optional<QString>> m_ids;
-    std::vector<bool> m_hasChips;
+    std::vector<char> m_hasChips;
     mutable std::vector<std::optional<ConversationTileContent>> m_tiles;
     bool m_hasMore = false;
     std::optional<QString> m_selectedId;

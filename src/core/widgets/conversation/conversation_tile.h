@@ -56,7 +56,8 @@ struct ConversationListAdapter
 {
     std::function<QString(const QJsonObject&)> id;
     std::function<ConversationTileContent(const QJsonObject&)> tile;
-    // Cheap: whether the row needs its third line (the chips), read for every record to size the rows.
+    // Cheap: whether the row needs its third line (the chips), read for every record to size the rows; a
+    // long list reads it on several threads at once, so it may only read the record it is given.
     std::function<bool(const QJsonObject&)> hasChips;
 };
 

@@ -135,6 +135,14 @@ void MessageThreadView::resizeEvent(QResizeEvent* event)
             m_hiddenPlace = HiddenPlace { true, std::nullopt };
         return;
     }
+    // A view shown just now gets its size before its show: what changed while it was hidden is laid out
+    // and measured here, at that size, and the show has nothing left to do.
+    if (m_hiddenPlace) {
+        const HiddenPlace place = *std::exchange(m_hiddenPlace, std::nullopt);
+        layOutKeeping(place.atEnd, place.anchor);
+        measureRowsInView();
+        return;
+    }
     if (atEnd) {
         layOutKeeping(true, std::nullopt);
         measureRowsInView();
@@ -194,11 +202,23 @@ void MessageThreadView::measureRowsInView()
 
 void MessageThreadView::layOutKeeping(bool atEnd, const std::optional<Anchor>& anchor)
 {
+    if (atEnd)
+        measureNewestRows();
     QListView::doItemsLayout();
     if (atEnd)
         scrollToBottom();
     else if (anchor)
         restore(*anchor);
+}
+
+// At the newest end the rows in view are known before any layout: measured first, they spare laying a long
+// thread out a second time once they turn out taller or shorter than guessed.
+void MessageThreadView::measureNewestRows()
+{
+    const int room = viewport()->height();
+    int filled = 0;
+    for (int row = m_model->rowCount() - 1; row >= 0 && filled < room; --row)
+        filled += m_delegate->measure(row);
 }
 
 // Answers whether a row in view turned out taller or shorter than guessed.

@@ -87,6 +87,7 @@ private:
     void measureRowsInView();
     // Lays the rows out again, then shows the newest end or puts the anchor back where it was.
     void layOutKeeping(bool atEnd, const std::optional<Anchor>& anchor);
+    void measureNewestRows();
     bool measureShownRows();
     void restore(const Anchor& anchor);
     void remeasure(const QList<int>& rows);

@@ -1,9 +1,10 @@
 #include "features/whatsapp/models/whatsapp_chat_filters.h"
 
+#include "core/async/runs_on_threads.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 
 #include <algorithm>
-#include <iterator>
+#include <vector>
 
 namespace oravela {
 
@@ -136,12 +137,21 @@ JsonList whatsAppVisibleConversations(
         return !(filters.team && whatsAppTeamOf(conversation, teams) != filters.team)
             && !(hideClosed && whatsAppIsClosed(conversation));
     };
+    // A lookup or two for each of thousands of records: read on a few threads, each run into its own places
+    // (bytes, not the bits of a vector<bool>, which neighbouring runs would share).
+    std::vector<char> kept(std::size_t(conversations.size()));
+    runOnThreads(conversations.size(), [&](qsizetype from, qsizetype to) {
+        for (qsizetype at = from; at < to; ++at)
+            kept[std::size_t(at)] = shown(conversations.at(at)) ? 1 : 0;
+    });
     // Usually nothing is left out: the list itself is answered then, so an unchanged list compares at once.
-    const auto firstHidden = std::find_if_not(conversations.cbegin(), conversations.cend(), shown);
-    if (firstHidden == conversations.cend())
+    if (std::all_of(kept.cbegin(), kept.cend(), [](char keep) { return keep != 0; }))
         return conversations;
-    JsonList visible(conversations.cbegin(), firstHidden);
-    std::copy_if(firstHidden, conversations.cend(), std::back_inserter(visible), shown);
+    JsonList visible;
+    for (qsizetype at = 0; at < conversations.size(); ++at) {
+        if (kept[std::size_t(at)] != 0)
+            visible.append(conversations.at(at));
+    }
     return visible;
 }
 

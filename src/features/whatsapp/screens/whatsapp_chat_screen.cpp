@@ -58,7 +58,6 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     , m_empty(new WhatsAppChatEmptyState(*m_state, m_right))
     , m_chat(new WhatsAppChatPanel(*m_state, m_right))
     , m_panelHost(new WhatsAppPatientPanelHost(*m_state, m_chat->actions(), this))
-    , m_docked(new WhatsAppPatientPanel({}, m_content))
 {
     setObjectName(QStringLiteral("whatsAppChatScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -80,9 +79,6 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     m_right->addWidget(m_empty);
     m_right->addWidget(m_chat);
     row->addWidget(m_right, 1);
-    m_docked->setFixedWidth(300);
-    m_docked->setVisible(false);
-    row->addWidget(m_docked);
 
     connect(m_state, &WhatsAppChatState::changed, this, &WhatsAppChatScreen::relayout);
     connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::relayout);
@@ -121,7 +117,8 @@ void WhatsAppChatScreen::relayout()
     m_right->setCurrentIndex(selected ? 1 : 0);
     if (width < twoPaneWidth) {
         m_wide = false;
-        m_docked->setVisible(false);
+        if (m_docked)
+            m_docked->setVisible(false);
         m_pane->setVisible(!selected);
         m_divider->setVisible(false);
         m_right->setVisible(selected);
@@ -133,11 +130,14 @@ void WhatsAppChatScreen::relayout()
     }
     m_wide = width >= wideWidth;
     const bool docked = m_wide && m_panelOpen && selected;
-    const bool wasDocked = m_docked->isVisible();
-    m_docked->setVisible(docked);
+    const bool wasDocked = m_docked && m_docked->isVisible();
+    if (docked)
+        dockPatientPanel();
+    else if (m_docked)
+        m_docked->setVisible(false);
     if (docked && !wasDocked)
         refreshPatientPanels();
-    const int room = docked ? width - m_docked->width() : width;
+    const int room = docked ? width - dockedPanelWidth : width;
     const int list = std::clamp(int(room * 0.4), 280, 640);
     m_pane->setVisible(true);
     m_pane->setFixedWidth(list);
@@ -190,7 +190,18 @@ QCoro::Task<> WhatsAppChatScreen::reconnect()
 
 WhatsAppPatientPanel* WhatsAppChatScreen::dockedPatientPanel() const
 {
-    return m_docked->isVisible() ? m_docked : nullptr;
+    return m_docked && m_docked->isVisible() ? m_docked : nullptr;
+}
+
+// Made the first time it docks: most visits never open it, and the page's first frame need not wait for it.
+void WhatsAppChatScreen::dockPatientPanel()
+{
+    if (!m_docked) {
+        m_docked = new WhatsAppPatientPanel({}, m_content);
+        m_docked->setFixedWidth(dockedPanelWidth);
+        m_content->layout()->addWidget(m_docked);
+    }
+    m_docked->setVisible(true);
 }
 
 WhatsAppPatientPanel* WhatsAppChatScreen::sheetPatientPanel() const { return m_sheetPanel.data(); }
@@ -213,7 +224,7 @@ void WhatsAppChatScreen::refreshPatientPanels()
             m_sheet->close();
         return;
     }
-    if (m_docked->isVisible())
+    if (m_docked && m_docked->isVisible())
         m_docked->setArgs(m_panelHost->argsFor(*selected, [this] {
             m_panelOpen = false;
             relayout();

@@ -29,6 +29,7 @@ class WhatsAppChatScreen : public QWidget, public RouteInputsReceiver
 public:
     static constexpr int twoPaneWidth = 720;
     static constexpr int wideWidth = 1100;
+    static constexpr int dockedPanelWidth = 300;
 
     explicit WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent = nullptr);
     ~WhatsAppChatScreen() override;
@@ -59,6 +60,7 @@ private:
     QCoro::Task<> reconnect();
     void openSettings();
     void refreshPatientPanels();
+    void dockPatientPanel();
     void openPatientSheet();
 
     WhatsAppChatState* m_state;
@@ -71,7 +73,7 @@ private:
     WhatsAppChatPanel* m_chat;
     bool m_wide = false;
     WhatsAppPatientPanelHost* m_panelHost;
-    WhatsAppPatientPanel* m_docked;
+    WhatsAppPatientPanel* m_docked = nullptr;
     bool m_panelOpen = false;
     QPointer<QDialog> m_sheet;
     QPointer<WhatsAppPatientPanel> m_sheetPanel;
