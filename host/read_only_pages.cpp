@@ -25,15 +25,15 @@ bool holds(const dl_phdr_info& library, std::uintptr_t address)
     return false;
 }
 
-// Only a segment mapped without write access and never relocated: its pages are the file's own, so dropping
-// them loses nothing. The segment that RELRO makes read-only after relocation holds written pages and is left
-// alone.
+// Only a segment of data mapped read-only and never relocated: its pages are the file's own, so dropping them
+// loses nothing. The segment that RELRO makes read-only after relocation holds written pages, and a debugger's
+// breakpoints live in written copies of code pages: both are left alone.
 void releaseReadOnlySegments(const dl_phdr_info& library)
 {
     const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     for (int i = 0; i < library.dlpi_phnum; ++i) {
         const ElfW(Phdr)& segment = library.dlpi_phdr[i];
-        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) || segment.p_filesz != segment.p_memsz)
+        if (segment.p_type != PT_LOAD || segment.p_flags != PF_R || segment.p_filesz != segment.p_memsz)
             continue;
         const std::uintptr_t start = library.dlpi_addr + segment.p_vaddr;
         // Whole pages inside the segment only: a page shared with the next segment stays.
