@@ -2,6 +2,8 @@
 
 #include "app/app_entry.h"
 
+#include "read_only_pages.h"
+
 #include <vector>
 
 namespace oravela::host {
@@ -16,6 +18,8 @@ bool AppLibrary::load()
     if (!m_library.load())
         return false;
     m_entry = reinterpret_cast<Entry>(m_library.resolve(oravelaAppEntryName));
+    if (m_entry)
+        releaseReadOnlyPages(reinterpret_cast<const void*>(m_entry));
     return m_entry != nullptr;
 }
 

@@ -116,7 +116,13 @@ void AppRuntime::mount()
     // Checks now that every route has its screen, rather than on the first visit of a broken one.
     m_scope->read(screenRegistryProvider);
 
-    m_app = new OravelaApp();
+    // Built inside the window where it stays: a tree built apart and then moved in is styled again, widget by
+    // widget, at each move (the splash into the window, the application into the splash, the layers into it).
+    auto* splash = new IntroSplash(
+        QColor::fromRgba(introBackground), QStringLiteral("assets/intro/intro.mp4"), m_desktop->window());
+    m_desktop->setWindowContent(splash);
+    m_app = new OravelaApp(splash);
+    splash->setChild(m_app);
     addFeatureAppLayers(*m_app);
     connect(m_app, &OravelaApp::routedContentDrawn, this, &AppRuntime::routedContentDrawn);
     // The office families of documents load once the first page is up, off the start-up's path.
@@ -127,8 +133,6 @@ void AppRuntime::mount()
                 std::chrono::seconds(3), this, [this] { m_scope->read(documentFontsProvider).ensureAll(); });
         },
         Qt::SingleShotConnection);
-    m_desktop->setWindowContent(
-        new IntroSplash(QColor::fromRgba(introBackground), m_app, QStringLiteral("assets/intro/intro.mp4")));
 }
 
 } // namespace oravela

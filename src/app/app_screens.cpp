@@ -323,8 +323,9 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
 
 void addFeatureAppLayers(OravelaApp& app)
 {
-    app.addAppLevelLayer(new OriginHighlightOverlay);
-    app.addAppLevelLayer(new SupportTicketOverlay);
+    // Made inside the application: made apart and moved in, each was styled again.
+    app.addAppLevelLayer(new OriginHighlightOverlay(&app));
+    app.addAppLevelLayer(new SupportTicketOverlay(&app));
 }
 
 void addFeatureSettingsTabs(SettingsTabRegistry& tabs)

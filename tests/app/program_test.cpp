@@ -154,6 +154,7 @@ TEST(Program, ShowsTheLoginRouteWithoutAWaitingScreenWhenTheRestoreEndsAtOnce)
     auto* highlight = app->findChild<OriginHighlightOverlay*>();
     ASSERT_TRUE(highlight);
     EXPECT_EQ(highlight->parentWidget(), app);
+    EXPECT_EQ(highlight->geometry(), app->rect());
     EXPECT_FALSE(app->captureArea()->isAncestorOf(highlight));
     EXPECT_TRUE(readProvider(shellHooksProvider).newTask) << "the shell's new-task button is offered";
     // The minimised ticket's bar too, and tickets can be opened.

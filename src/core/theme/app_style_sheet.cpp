@@ -94,7 +94,7 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QHeaderView::section { background: {background}; color: {inkSoft}; border: none; border-bottom: 1px solid {border}; padding: 8px; font-weight: 600; }
-QWidget[tableHeaderCover="true"] { background: {background}; border-bottom: 1px solid {border}; }
+oravela--TableHeaderCover { background: {background}; border-bottom: 1px solid {border}; }
 QTableView, QListView, QTreeView { background: {surface}; border: 1px solid {border}; border-radius: 10px; gridline-color: {borderSoft}; selection-background-color: {sage50}; selection-color: {ink}; }
 QTableView#dataTablePinnedStart { border: none; border-right: 1px solid {border}; border-radius: 0px; }
 QTableView#dataTablePinnedEnd { border: none; border-left: 1px solid {border}; border-radius: 0px; }

@@ -5,6 +5,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/sortable_header_label.h"
+#include "core/widgets/data/table_header_cover.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -128,6 +131,29 @@ TEST_F(KitLooksTest, RulesAndEdgeFadesTakeTheColoursOfANewTheme)
         EXPECT_LT(contrast(picture.pixelColor(outer, picture.height() / 2), appColors().surface), 0.05);
     }
     grabToPng(m_page, QStringLiteral("kit_rules_dark"));
+}
+
+// The style sheet gives the cover the page's ground and the header's bottom rule, in both themes.
+TEST_F(KitLooksTest, TableHeaderCoverHasTheGroundAndRuleOfTheTheme)
+{
+    auto* host = place(new QWidget);
+    auto* table = new QTableView(host);
+    auto* model = new QStandardItemModel(3, 3, table);
+    model->setHorizontalHeaderLabels({ QStringLiteral("Nome"), QStringLiteral("Telefone"), QStringLiteral("Status") });
+    table->setModel(model);
+    (new QVBoxLayout(host))->addWidget(table);
+    host->setMinimumHeight(200);
+    QWidget* cover = makeTableHeaderCover(table->horizontalHeader(), host);
+    cover->show();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            goDark();
+        ASSERT_TRUE(waitUntil([&] { return cover->height() > 4 && cover->isVisible(); }));
+        const QImage picture = pictureOf(cover);
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), appColors().background);
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() - 1), appColors().border);
+    }
 }
 
 TEST_F(KitLooksTest, SelectInErrorShowsTheWholeErrorBorder)

@@ -46,14 +46,20 @@ private:
 
 } // namespace
 
+TableHeaderCover::TableHeaderCover(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+}
+
 QWidget* makeTableHeaderCover(QHeaderView* header, QWidget* host)
 {
-    auto* cover = new QWidget(host);
-    cover->setProperty("tableHeaderCover", true);
-    cover->setAttribute(Qt::WA_StyledBackground);
+    auto* cover = new TableHeaderCover(host);
     cover->hide();
     new TableHeaderCoverFollower(cover, header);
     return cover;
 }
 
 } // namespace oravela
+
+#include "moc_table_header_cover.cpp"

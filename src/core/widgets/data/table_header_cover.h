@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QWidget>
+
 class QHeaderView;
-class QWidget;
 
 namespace oravela {
+
+// The cover's own class: the style sheet's rule for it names the class, so it is tried on covers alone (a rule
+// on a property of QWidget asked every widget of the program for that property whenever it was styled).
+class TableHeaderCover final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TableHeaderCover(QWidget* parent);
+};
 
 // A bar laid over a table's column titles while it shows (what to do with the rows picked): it takes no room
 // of its own, so nothing moves when it comes and goes. Made hidden, as a child of `host` (an ancestor of

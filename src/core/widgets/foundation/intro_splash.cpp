@@ -4,7 +4,7 @@
 
 namespace oravela {
 
-IntroSplash::IntroSplash(QColor backgroundColor, QWidget* child, QString videoAsset, QWidget* parent)
+IntroSplash::IntroSplash(QColor backgroundColor, QString videoAsset, QWidget* parent)
     : QWidget(parent)
     , m_videoAsset(std::move(videoAsset))
 {
@@ -14,8 +14,9 @@ IntroSplash::IntroSplash(QColor backgroundColor, QWidget* child, QString videoAs
     setPalette(background);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(child);
 }
+
+void IntroSplash::setChild(QWidget* child) { layout()->addWidget(child); }
 
 } // namespace oravela
 

@@ -13,7 +13,10 @@ class IntroSplash : public QWidget
     Q_OBJECT
 
 public:
-    IntroSplash(QColor backgroundColor, QWidget* child, QString videoAsset, QWidget* parent = nullptr);
+    IntroSplash(QColor backgroundColor, QString videoAsset, QWidget* parent = nullptr);
+
+    // The widget it shows, made as its child: built where it stays, it is not styled again as a tree moved in.
+    void setChild(QWidget* child);
 
     bool isFinished() const { return true; }
     const QString& videoAsset() const { return m_videoAsset; }
