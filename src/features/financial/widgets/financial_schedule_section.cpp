@@ -80,7 +80,6 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
         = new PageHeader(income ? QStringLiteral("Cronograma de receitas") : QStringLiteral("Cronograma de despesas"));
     header->setActions(actions);
     header->setMiddle(m_rangeFilter);
-    header->setWideFrom(960);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
