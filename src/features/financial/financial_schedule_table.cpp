@@ -89,6 +89,9 @@ void FinancialScheduleTable::buildWide()
     m_wideScroll->setWidgetResizable(false);
     m_wideScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_wideContent = new QWidget;
+    // Put in place while still empty: a scroll area that does not resize its widget sizes a new one to its
+    // hint, which would ask every filter and title for theirs only for layOut() to fix the size anyway.
+    m_wideScroll->setWidget(m_wideContent);
     auto* column = new QVBoxLayout(m_wideContent);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -118,7 +121,6 @@ void FinancialScheduleTable::buildWide()
     m_wideEmpty = scheduleEmptyLabel(m_wideContent);
     column->addWidget(m_wideEmpty);
     column->addStretch(0);
-    m_wideScroll->setWidget(m_wideContent);
     m_stack->addWidget(m_wideScroll);
 
     connect(m_cellDelegate, &ScheduleCellDelegate::zoneClicked, this, &FinancialScheduleTable::zoneClicked);

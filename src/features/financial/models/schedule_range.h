@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -69,6 +70,8 @@ struct ScheduleRangeEntry
 ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry);
 // `pillDay`: the day the pills will be counted on, their pill read with the rest.
 std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QDate pillDay = {});
+// One batch's reading, shared by the schedules that show the batch.
+using ScheduleReading = std::shared_ptr<const std::vector<ScheduleRangeEntry>>;
 
 // The entries of one type inside the range, in their order. Undated open receivables are left to the
 // pending list; undated open payables stay in every range.

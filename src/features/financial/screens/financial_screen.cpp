@@ -458,7 +458,8 @@ void FinancialScreen::redraw()
         const bool income = section == m_incomeSchedule;
         refreshWhenShown(section, [this, section, income, today, floor] {
             section->setDeductible(m_taxDeductible);
-            section->setData(data().entries, scheduleInputs(income), today, floor);
+            const FinancialPageData page = data();
+            section->setData(page.entries, scheduleInputs(income), today, floor, page.entryReading);
         });
     }
     if (m_pending)

@@ -5,8 +5,15 @@
 #include "core/api/financial_report/financial_report_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
 
 #include <exception>
+#include <memory>
 
 namespace oravela {
 
@@ -24,6 +31,36 @@ QCoro::Task<std::optional<T>> financialPageSettled(QCoro::Task<T> task, std::exc
             *firstError = std::current_exception();
         co_return std::nullopt;
     }
+}
+
+struct FinancialPageEntries
+{
+    std::optional<JsonList> entries;
+    ScheduleReading reading;
+};
+
+// The entries with the schedules' reading of them. Thousands of entries take a while to read: it happens on
+// a pool thread, so the UI thread takes the rest of the batch meanwhile.
+QCoro::Task<FinancialPageEntries> financialPageEntries(QCoro::Task<std::optional<JsonList>> task, QDate pillDay)
+{
+    std::optional<JsonList> entries = co_await std::move(task);
+    if (!entries || entries->isEmpty())
+        co_return FinancialPageEntries { std::move(entries), nullptr };
+    auto promise = std::make_shared<QPromise<ScheduleReading>>();
+    QFuture<ScheduleReading> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, list = *entries, pillDay] {
+        ScheduleReading reading;
+        try {
+            reading = std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleRangeEntries(list, pillDay));
+        } catch (...) {
+            // The schedules read the entries themselves.
+        }
+        promise->addResult(reading);
+        promise->finish();
+    });
+    co_await future;
+    co_return FinancialPageEntries { std::move(entries), future.result() };
 }
 
 QJsonObject financialPageSummary(const std::optional<QJsonObject>& reply)
@@ -53,8 +90,9 @@ QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query)
     std::exception_ptr failure;
     std::exception_ptr ignored;
     auto dashboard = financialPageSettled(report.getFinancialDashboard(query.from, query.to), &failure);
-    auto entries
-        = financialPageSettled(readProvider(financialApiProvider).getFinancialEntries(query.entries), &failure);
+    auto entries = financialPageEntries(
+        financialPageSettled(readProvider(financialApiProvider).getFinancialEntries(query.entries), &failure),
+        readProvider(clinicClockProvider).today());
     auto categories = financialPageSettled(registers.getFinancialCategories(), &failure);
     auto income = financialPageSettled(report.getFinancialReceivables(), &failure);
     auto accounts = financialPageSettled(registers.getBankAccounts(), &failure);
@@ -67,7 +105,9 @@ QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query)
 
     FinancialPageData data;
     data.dashboard = (co_await std::move(dashboard)).value_or(QJsonObject());
-    data.entries = (co_await std::move(entries)).value_or(JsonList());
+    FinancialPageEntries read = co_await std::move(entries);
+    data.entries = std::move(read.entries).value_or(JsonList());
+    data.entryReading = std::move(read.reading);
     data.categories = (co_await std::move(categories)).value_or(JsonList());
     data.receivablesSummary = financialPageSummary(co_await std::move(income));
     data.bankAccounts = (co_await std::move(accounts)).value_or(JsonList());

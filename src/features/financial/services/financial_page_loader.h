@@ -3,6 +3,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/json/json_read.h"
 #include "core/time/period_selection.h"
+#include "features/financial/models/schedule_range.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -26,6 +27,9 @@ struct FinancialPageData
 {
     QJsonObject dashboard;
     JsonList entries;
+    // The schedules' reading of `entries`, made off the UI thread while the rest of the batch came (null
+    // when there was none to make).
+    ScheduleReading entryReading;
     JsonList categories;
     JsonList members;
     QJsonObject receivablesSummary;

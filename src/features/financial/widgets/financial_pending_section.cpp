@@ -64,7 +64,6 @@ FinancialPendingSection::FinancialPendingSection(QWidget* parent)
     auto* header = new PageHeader(QStringLiteral("Pendências da agenda"));
     header->setActions({ m_badgeHolder, m_refresh });
     header->setMiddle(m_rangeFilter);
-    header->setWideFrom(960);
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
     m_status->setStyleSheet(QStringLiteral("color: %1; padding: 24px").arg(appColors().inkMuted.name()));

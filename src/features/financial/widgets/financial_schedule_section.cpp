@@ -80,7 +80,6 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
         = new PageHeader(income ? QStringLiteral("Cronograma de receitas") : QStringLiteral("Cronograma de despesas"));
     header->setActions(actions);
     header->setMiddle(m_rangeFilter);
-    header->setWideFrom(960);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,13 +90,16 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
     m_table->setMinimumHeight(360);
 }
 
-void FinancialScheduleSection::setData(
-    const JsonList& entries, FinancialScheduleInputs table, QDate today, std::optional<QDate> floor)
+void FinancialScheduleSection::setData(const JsonList& entries, FinancialScheduleInputs table, QDate today,
+    std::optional<QDate> floor, ScheduleReading reading)
 {
     if (!m_range.anchor.isValid())
         m_range.anchor = QDate(today.year(), today.month(), 1);
     m_entries = entries;
-    m_read = scheduleRangeEntries(entries, today);
+    // A reading made for another day still serves: the pills are read again for the day they are counted on.
+    const bool fits = reading && reading->size() == std::size_t(entries.size());
+    m_read = fits ? std::move(reading)
+                  : std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleRangeEntries(entries, today));
     m_inputs = std::move(table);
     m_today = today;
     m_floor = floor;
@@ -120,7 +122,7 @@ void FinancialScheduleSection::resetFilters(const QString& pill, ScheduleRangeKi
 void FinancialScheduleSection::refresh()
 {
     m_rangeFilter->setState(m_range, QDate(m_today.year(), m_today.month(), 1), m_floor);
-    SchedulePillView view = schedulePillView(m_entries, m_read, m_income, m_range, m_pill, m_today);
+    SchedulePillView view = schedulePillView(m_entries, *m_read, m_income, m_range, m_pill, m_today);
     m_universe = std::move(view.universe);
     showPills(view.counts);
     FinancialScheduleInputs inputs = m_inputs;

@@ -28,7 +28,9 @@ public:
     bool isIncome() const { return m_income; }
 
     // `table` carries the actions and categories; its entries are replaced by what the pill and range keep.
-    void setData(const JsonList& entries, FinancialScheduleInputs table, QDate today, std::optional<QDate> floor);
+    // `reading`, the batch's reading of `entries` when the page has one, spares reading them again.
+    void setData(const JsonList& entries, FinancialScheduleInputs table, QDate today, std::optional<QDate> floor,
+        ScheduleReading reading = {});
     void setDeductible(std::optional<bool> deductible);
     // The pill and range a link opens the schedule with.
     void resetFilters(const QString& pill, ScheduleRangeKind kind);
@@ -52,7 +54,7 @@ private:
     ScheduleRange m_range;
     JsonList m_entries;
     // The entries as the pills and the range read them, once per batch.
-    std::vector<ScheduleRangeEntry> m_read;
+    ScheduleReading m_read = std::make_shared<const std::vector<ScheduleRangeEntry>>();
     JsonList m_universe;
     FinancialScheduleInputs m_inputs;
     QDate m_today;
