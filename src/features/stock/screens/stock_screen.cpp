@@ -732,6 +732,10 @@ void StockScreen::redrawLocations()
     // ones go in at once (no chip is calling), so the page's first frame with its stocks has the bar's height.
     if (m_locations->chips().isEmpty()) {
         m_locations->setItems(chips);
+        // The bar's new height climbs one level of layouts per flush: asked at every level now, the page's flush
+        // settles them all before the frame.
+        for (QWidget* level = m_locations; level && level != this; level = level->parentWidget())
+            level->updateGeometry();
         return;
     }
     QMetaObject::invokeMethod(
