@@ -9,6 +9,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace oravela {
 
@@ -160,7 +161,7 @@ void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, con
 }
 
 constexpr qsizetype nfseSmallestRun = 500;
-constexpr qsizetype nfseMostRuns = 8;
+constexpr qsizetype nfseMostRuns = 4;
 
 QList<NfseInvoice> nfseInvoicesIn(const QJsonArray& items, qsizetype from, qsizetype to)
 {
@@ -240,9 +241,15 @@ QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value)
 {
     const QJsonArray items = value.toArray();
     // Thousands of invoices are read in runs on several threads; a run that throws fails the list.
-    return joinedRuns(readInRuns(
+    std::vector<QList<NfseInvoice>> runs = readInRuns(
         items.size(), [&items](qsizetype from, qsizetype to) { return nfseInvoicesIn(items, from, to); },
-        nfseSmallestRun, nfseMostRuns));
+        nfseSmallestRun, nfseMostRuns);
+    // Joined into room for all of them: an invoice is large to move again as a list grows.
+    QList<NfseInvoice> invoices;
+    invoices.reserve(items.size());
+    for (QList<NfseInvoice>& run : runs)
+        invoices.append(std::move(run));
+    return invoices;
 }
 
 } // namespace oravela
