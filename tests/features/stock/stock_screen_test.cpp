@@ -418,23 +418,27 @@ private:
 
 TEST_F(StockScreenTest, TheFirstFrameWithRowsAlreadyHasTheFinalLayout)
 {
-    // One stock: no stock chips above the table.
-    service().replace("GET", "/v1/stock/locations",
-        FakeAnswer::json(QJsonObject { { "locations",
-            QJsonArray { QJsonObject { { "id", "loc-1" }, { "name", "Consultório 1" }, { "color", "green" } } } } }));
-    session();
-    auto* screen = show(new StockScreen({}));
-    const StockFirstRowsFrame frame(screen);
-    // As under the loading page's animation, a frame is always on its way when the rows land.
-    QTimer animation;
-    QObject::connect(&animation, &QTimer::timeout, screen, [screen] { screen->update(); });
-    animation.start(0);
-    ASSERT_TRUE(settled(screen, 1));
-    ASSERT_TRUE(waitUntil([&] { return frame.parts.has_value(); }));
-    animation.stop();
-    QTest::qWait(200);
-    // A part that moves or grows afterwards means a frame drawn with the loading page's layout, then a jump.
-    EXPECT_EQ(*frame.parts, StockFirstRowsFrame::partsOf(screen));
+    const QJsonObject first { { "id", "loc-1" }, { "name", "Consultório 1" }, { "color", "green" } };
+    const QJsonObject second { { "id", "loc-2" }, { "name", "Sala 2" }, { "color", "blue" } };
+    // One stock has no stock chips above the table; several have their bar of chips.
+    for (const QJsonArray& locations : { QJsonArray { first }, QJsonArray { first, second } }) {
+        SCOPED_TRACE(locations.size());
+        service().replace("GET", "/v1/stock/locations", FakeAnswer::json(QJsonObject { { "locations", locations } }));
+        session();
+        const size_t asked = itemRequests().size();
+        auto* screen = show(new StockScreen({}));
+        const StockFirstRowsFrame frame(screen);
+        // As under the loading page's animation, a frame is always on its way when the rows land.
+        QTimer animation;
+        QObject::connect(&animation, &QTimer::timeout, screen, [screen] { screen->update(); });
+        animation.start(0);
+        ASSERT_TRUE(settled(screen, asked + 1));
+        ASSERT_TRUE(waitUntil([&] { return frame.parts.has_value(); }));
+        animation.stop();
+        QTest::qWait(200);
+        // A part that moves or grows afterwards means a frame drawn with the loading page's layout, then a jump.
+        EXPECT_EQ(*frame.parts, StockFirstRowsFrame::partsOf(screen));
+    }
 }
 
 TEST_F(StockScreenTest, TheRowsAreDimmedWhileNewerOnesAreOnTheirWay)

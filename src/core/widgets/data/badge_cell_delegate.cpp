@@ -27,11 +27,21 @@ QList<DataBadge> badgesOf(const QModelIndex& index)
 
 constexpr int badgeGap = 4;
 
-int badgesWidth(const QFont& font, const QList<DataBadge>& badges)
+// Each pill's full size, measured once: measuring shapes the label.
+QList<QSize> badgeSizes(const QFont& font, const QList<DataBadge>& badges)
+{
+    QList<QSize> sizes;
+    sizes.reserve(badges.size());
+    for (const DataBadge& badge : badges)
+        sizes.append(badgePill::size(font, badge.label));
+    return sizes;
+}
+
+int badgesWidth(const QList<QSize>& sizes)
 {
     int width = 0;
-    for (const DataBadge& badge : badges)
-        width += badgePill::size(font, badge.label).width() + (width > 0 ? badgeGap : 0);
+    for (const QSize& size : sizes)
+        width += size.width() + (width > 0 ? badgeGap : 0);
     return width;
 }
 
@@ -47,14 +57,14 @@ QStringList badgeLabels(const QList<DataBadge>& badges)
 
 QSize BadgeCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return { badgesWidth(option.font, badgesOf(index)) + 2 * dataTableMetrics::cellPaddingX,
+    return { badgesWidth(badgeSizes(option.font, badgesOf(index))) + 2 * dataTableMetrics::cellPaddingX,
         dataTableMetrics::rowHeight };
 }
 
 QString BadgeCellDelegate::cutText(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QList<DataBadge> badges = badgesOf(index);
-    if (badges.isEmpty() || badgesWidth(option.font, badges) <= contentRect(option).width())
+    if (badges.isEmpty() || badgesWidth(badgeSizes(option.font, badges)) <= contentRect(option).width())
         return {};
     return badgeLabels(badges).join(QStringLiteral(" · "));
 }
@@ -65,7 +75,8 @@ void BadgeCellDelegate::paintContent(
     const QList<DataBadge> badges = badgesOf(index);
     if (badges.isEmpty())
         return;
-    const int all = std::min(badgesWidth(option.font, badges), content.width());
+    const QList<QSize> sizes = badgeSizes(option.font, badges);
+    const int all = std::min(badgesWidth(sizes), content.width());
     const Qt::Alignment horizontal = alignmentOf(index) & Qt::AlignHorizontal_Mask;
     int left = content.left();
     if (horizontal & Qt::AlignRight)
@@ -74,10 +85,11 @@ void BadgeCellDelegate::paintContent(
         left = content.left() + (content.width() - all) / 2;
     // Pills side by side. The first may be cut at the edge; a later one that would show less than a word is
     // left out (the tooltip lists them all).
-    for (const DataBadge& badge : badges) {
+    for (qsizetype i = 0; i < badges.size(); ++i) {
+        const DataBadge& badge = badges.at(i);
         const int room = content.right() + 1 - left;
-        const QSize full = badgePill::size(option.font, badge.label);
-        if (room <= 0 || (&badge != &badges.first() && room < std::min(full.width(), 56)))
+        const QSize full = sizes.at(i);
+        if (room <= 0 || (i > 0 && room < std::min(full.width(), 56)))
             break;
         QRect pill(QPoint(left, 0), QSize(std::min(full.width(), room), full.height()));
         pill.moveTop(content.top() + (content.height() - pill.height()) / 2);

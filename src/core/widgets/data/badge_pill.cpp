@@ -1,5 +1,7 @@
 #include "core/widgets/data/badge_pill.h"
 
+#include "core/widgets/data/one_line_text.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtMath>
@@ -58,8 +60,7 @@ void paint(QPainter& painter, const QRect& pill, const QString& label, const Bad
     }
     painter.setFont(font(base));
     painter.setPen(colors.text);
-    const QString text = painter.fontMetrics().elidedText(label, Qt::ElideRight, content.width());
-    painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text);
+    drawOneLineText(painter, content, Qt::AlignLeft | Qt::AlignVCenter, label);
     painter.restore();
 }
 

@@ -3,79 +3,21 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_avatar.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QToolTip>
-
-#include <algorithm>
 
 namespace oravela {
 
-namespace {
-
-// Texts the one-line layout below would show differently from a drawn rectangle of text.
-bool needsFullTextLayout(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar(0x9c);
-    });
-}
-
-// The text on one unbounded line; the layout keeps its shaped glyphs so that drawing does not shape again.
-QTextLine layOutLine(QTextLayout& layout)
-{
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    layout.endLayout();
-    return line;
-}
-
-// Where a drawn rectangle of text would put the line.
-void drawLine(
-    QPainter& painter, const QRect& area, Qt::Alignment alignment, const QTextLayout& layout, const QTextLine& line)
-{
-    const qreal width = line.naturalTextWidth();
-    // Unrounded, as a rectangle of text measures it: a rounded height shifts centred text by a pixel.
-    const qreal height = line.ascent() + line.descent();
-    qreal x = 0;
-    if (alignment & Qt::AlignRight)
-        x = area.width() - width;
-    else if (alignment & Qt::AlignHCenter)
-        x = (area.width() - width) / 2;
-    qreal y = 0;
-    if (alignment & Qt::AlignBottom)
-        y = area.height() - height;
-    else if (alignment & Qt::AlignVCenter)
-        y = (area.height() - height) / 2;
-    layout.draw(&painter, QPointF(area.x() + x, area.y() + y));
-}
-
-} // namespace
-
-// Shaping dominates painting a table, so a text that fits is shaped once and drawn from that same layout;
-// only a text too wide for its cell is shaped again, to elide it.
 void KitCellDelegate::drawCellText(
     QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text, Qt::TextElideMode mode)
 {
-    if (needsFullTextLayout(text)) {
-        painter.drawText(area, int(alignment), painter.fontMetrics().elidedText(text, mode, area.width()));
-        return;
-    }
-    QTextLayout whole(text, painter.font(), painter.device());
-    const QTextLine line = layOutLine(whole);
-    if (line.naturalTextWidth() <= area.width()) {
-        drawLine(painter, area, alignment, whole, line);
-        return;
-    }
-    QTextLayout cut(painter.fontMetrics().elidedText(text, mode, area.width()), painter.font(), painter.device());
-    drawLine(painter, area, alignment, cut, layOutLine(cut));
+    drawOneLineText(painter, area, alignment, text, mode);
 }
 
 void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -1,14 +1,13 @@
 #include "features/fiscal/models/nfse_invoice.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/json/json_read.h"
 #include "core/time/service_instant.h"
 #include "features/fiscal/models/fiscal_json.h"
 
 #include <QJsonArray>
 
-#include <algorithm>
 #include <array>
-#include <future>
 #include <utility>
 #include <vector>
 
@@ -161,12 +160,13 @@ void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, con
     }
 }
 
-constexpr qsizetype nfseItemsPerPiece = 500;
-constexpr qsizetype nfseMostPieces = 4;
+constexpr qsizetype nfseSmallestRun = 500;
+constexpr qsizetype nfseMostRuns = 4;
 
 QList<NfseInvoice> nfseInvoicesIn(const QJsonArray& items, qsizetype from, qsizetype to)
 {
     QList<NfseInvoice> invoices;
+    invoices.reserve(to - from);
     for (qsizetype index = from; index < to; ++index) {
         const QJsonValue item = items.at(index);
         if (item.isObject())
@@ -240,20 +240,15 @@ NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
 QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value)
 {
     const QJsonArray items = value.toArray();
-    const qsizetype pieces = std::clamp(items.size() / nfseItemsPerPiece, qsizetype(1), nfseMostPieces);
-    if (pieces == 1)
-        return nfseInvoicesIn(items, 0, items.size());
-    // Thousands of invoices are read in pieces, the first here and the others on threads of their own; a piece
-    // that throws fails the list.
-    const qsizetype step = (items.size() + pieces - 1) / pieces;
-    std::vector<std::future<QList<NfseInvoice>>> others;
-    for (qsizetype from = step; from < items.size(); from += step)
-        others.push_back(std::async(
-            std::launch::async, nfseInvoicesIn, std::cref(items), from, std::min(items.size(), from + step)));
-    QList<NfseInvoice> invoices = nfseInvoicesIn(items, 0, step);
+    // Thousands of invoices are read in runs on several threads; a run that throws fails the list.
+    std::vector<QList<NfseInvoice>> runs = readInRuns(
+        items.size(), [&items](qsizetype from, qsizetype to) { return nfseInvoicesIn(items, from, to); },
+        nfseSmallestRun, nfseMostRuns);
+    // Joined into room for all of them: an invoice is large to move again as a list grows.
+    QList<NfseInvoice> invoices;
     invoices.reserve(items.size());
-    for (std::future<QList<NfseInvoice>>& piece : others)
-        invoices.append(piece.get());
+    for (QList<NfseInvoice>& run : runs)
+        invoices.append(std::move(run));
     return invoices;
 }
 

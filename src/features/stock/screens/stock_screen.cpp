@@ -574,8 +574,6 @@ void StockScreen::showItemsLayout()
 
 void StockScreen::redraw()
 {
-    const bool data = !m_state->items().isEmpty() || m_state->filters().hasActiveFilters();
-    m_scaffold->setStatus(m_state->isLoading() ? PageStatus::loading : data ? PageStatus::data : PageStatus::empty);
     m_tabs->setCurrentIndex(m_state->filters().kitsTab() ? 1 : 0);
     rebuildHeader();
     // "/estoque?relatorio" opens the report once the page holds its reference lists.
@@ -609,6 +607,9 @@ void StockScreen::redraw()
         editable.append(QStringLiteral("sale_price"));
     m_table->setEditableColumns(editable);
     m_refresh->setEnabled(!m_state->isLoading() && !m_state->isRefreshing());
+    // Shown once its parts hold the new answer, rather than shown and then changed part by part.
+    const bool data = !m_state->items().isEmpty() || m_state->filters().hasActiveFilters();
+    m_scaffold->setStatus(m_state->isLoading() ? PageStatus::loading : data ? PageStatus::data : PageStatus::empty);
     // The rows, the figures and the header move the page's parts together. Laid out now, the frame already
     // asked for (a spinner's) draws them where they end up, rather than drawing once more after the next pass.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -732,6 +733,10 @@ void StockScreen::redrawLocations()
     // ones go in at once (no chip is calling), so the page's first frame with its stocks has the bar's height.
     if (m_locations->chips().isEmpty()) {
         m_locations->setItems(chips);
+        // The bar's new height climbs one level of layouts per flush: asked at every level now, the page's flush
+        // settles them all before the frame.
+        for (QWidget* level = m_locations; level && level != this; level = level->parentWidget())
+            level->updateGeometry();
         return;
     }
     QMetaObject::invokeMethod(

@@ -1,0 +1,69 @@
+#include "core/widgets/data/one_line_text.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+// Texts the one-line layout below would show differently from a drawn rectangle of text.
+bool needsFullTextLayout(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar(0x9c);
+    });
+}
+
+// The text on one unbounded line; the layout keeps its shaped glyphs so that drawing does not shape again.
+QTextLine layOutLine(QTextLayout& layout)
+{
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    layout.endLayout();
+    return line;
+}
+
+void drawLine(
+    QPainter& painter, const QRect& area, Qt::Alignment alignment, const QTextLayout& layout, const QTextLine& line)
+{
+    const qreal width = line.naturalTextWidth();
+    // Unrounded, as a rectangle of text measures it: a rounded height shifts centred text by a pixel.
+    const qreal height = line.ascent() + line.descent();
+    qreal x = 0;
+    if (alignment & Qt::AlignRight)
+        x = area.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = (area.width() - width) / 2;
+    qreal y = 0;
+    if (alignment & Qt::AlignBottom)
+        y = area.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        y = (area.height() - height) / 2;
+    layout.draw(&painter, QPointF(area.x() + x, area.y() + y));
+}
+
+} // namespace
+
+void drawOneLineText(
+    QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text, Qt::TextElideMode mode)
+{
+    if (needsFullTextLayout(text)) {
+        painter.drawText(area, int(alignment), painter.fontMetrics().elidedText(text, mode, area.width()));
+        return;
+    }
+    QTextLayout whole(text, painter.font(), painter.device());
+    const QTextLine line = layOutLine(whole);
+    if (line.naturalTextWidth() <= area.width()) {
+        drawLine(painter, area, alignment, whole, line);
+        return;
+    }
+    QTextLayout cut(painter.fontMetrics().elidedText(text, mode, area.width()), painter.font(), painter.device());
+    drawLine(painter, area, alignment, cut, layOutLine(cut));
+}
+
+} // namespace oravela

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class QPainter;
+class QRect;
+
+namespace oravela {
+
+// One line of text in the painter's font and pen, elided to the area's width and placed by the alignment
+// where a drawn rectangle of text would put it. Shaping dominates painting many short texts, so a text that
+// fits is shaped once and drawn from the layout that measured it; only a text too wide is shaped again.
+void drawOneLineText(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text,
+    Qt::TextElideMode mode = Qt::ElideRight);
+
+} // namespace oravela
