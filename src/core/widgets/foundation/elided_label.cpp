@@ -14,7 +14,10 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
 
 void ElidedLabel::setText(const QString& text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
+    m_textWidth = -1;
     updateGeometry();
     updateTooltip();
     update();
@@ -58,14 +61,20 @@ QStringList ElidedLabel::shownLines() const
     return lines;
 }
 
-QSize ElidedLabel::sizeHint() const
+int ElidedLabel::textWidth() const
 {
-    return { fontMetrics().horizontalAdvance(m_text) + 1, fontMetrics().height() * m_maxLines };
+    // Layouts ask a header's labels for their size many times while it is built; shaping the text is most
+    // of each answer.
+    if (m_textWidth < 0)
+        m_textWidth = fontMetrics().horizontalAdvance(m_text);
+    return m_textWidth;
 }
+
+QSize ElidedLabel::sizeHint() const { return { textWidth() + 1, fontMetrics().height() * m_maxLines }; }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return { std::min(fontMetrics().horizontalAdvance(m_text), fontMetrics().horizontalAdvance(u'…') * 3),
+    return { std::min(textWidth(), fontMetrics().horizontalAdvance(u'…') * 3),
         fontMetrics().height() * (m_maxLines == 1 ? 1 : std::min<int>(m_maxLines, int(shownLines().size()))) };
 }
 
@@ -84,6 +93,15 @@ void ElidedLabel::paintEvent(QPaintEvent*)
             int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, lines.at(i));
 }
 
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_textWidth = -1;
+        updateTooltip();
+    }
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -92,6 +110,11 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
 
 void ElidedLabel::updateTooltip()
 {
+    // A line narrower than the label is not cut, and needs no eliding to tell.
+    if (m_maxLines == 1 && textWidth() < width() && !m_text.contains(u'\n') && !m_text.contains(u'\t')) {
+        setToolTip(QString());
+        return;
+    }
     const QStringList lines = shownLines();
     const bool cut = !lines.isEmpty() && lines.last().endsWith(u'…') && !m_text.endsWith(u'…');
     setToolTip(cut ? m_text : QString());

@@ -24,17 +24,21 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateTooltip();
     QStringList shownLines() const;
+    int textWidth() const;
 
     QString m_text;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_maxLines = 1;
+    // The text's advance in the current font, -1 until asked.
+    mutable int m_textWidth = -1;
 };
 
 } // namespace oravela
