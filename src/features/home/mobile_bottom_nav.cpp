@@ -60,6 +60,15 @@ protected:
             QFontMetrics(small).elidedText(text(), Qt::ElideRight, width() - 4));
     }
 
+public:
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        update();
+    }
+
 private:
     NavIcon m_icon;
     bool m_selected;
@@ -80,8 +89,6 @@ QSize MobileBottomNav::sizeHint() const { return { 360, 72 }; }
 
 void MobileBottomNav::setItems(const QList<AppNavItem>& items, const QString& currentPath)
 {
-    retireChildren(this);
-    m_destinations.clear();
     QList<AppNavItem> chosen;
     for (const char* path : bottomBarPaths) {
         for (const AppNavItem& item : items) {
@@ -90,6 +97,15 @@ void MobileBottomNav::setItems(const QList<AppNavItem>& items, const QString& cu
         }
     }
     m_selected = selectedNavIndex(currentPath, chosen).value_or(int(chosen.size()));
+    if (chosen == m_chosen && !m_destinations.isEmpty()) {
+        // Only the chosen destination moved: the buttons stay.
+        for (int i = 0; i < m_destinations.size(); ++i)
+            static_cast<Destination*>(m_destinations[i])->setSelected(m_selected == i);
+        return;
+    }
+    m_chosen = chosen;
+    retireChildren(this);
+    m_destinations.clear();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 1, 4, 4);

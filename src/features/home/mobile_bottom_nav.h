@@ -32,6 +32,7 @@ protected:
 private:
     std::function<void(const QString&)> m_go;
     std::function<void()> m_openMenu;
+    QList<AppNavItem> m_chosen;
     QList<QAbstractButton*> m_destinations;
     int m_selected = 0;
 };

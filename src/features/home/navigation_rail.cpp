@@ -40,6 +40,13 @@ public:
         new DelayedToolTip(this, 400ms);
     }
     bool isSelected() const { return m_selected; }
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -96,12 +103,19 @@ NavigationRail::NavigationRail(std::function<void(const QString&)> go, std::func
 
 void NavigationRail::setItems(const QList<AppNavItem>& items, const QString& currentPath)
 {
+    const std::optional<int> selected = selectedNavIndex(currentPath, items);
+    if (items == m_items && m_list->layout()) {
+        // Only the chosen entry moved: the buttons stay, as the panel's tiles do.
+        for (int i = 0; i < m_buttons.size(); ++i)
+            static_cast<RailButton*>(m_buttons[i])->setSelected(selected == i);
+        return;
+    }
+    m_items = items;
     retireChildren(m_list);
     m_buttons.clear();
     auto* layout = new QVBoxLayout(m_list);
     layout->setContentsMargins(8, 12, 8, 12);
     layout->setSpacing(4);
-    const std::optional<int> selected = selectedNavIndex(currentPath, items);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new RailButton(items[i].icon, selected == i, 0.85, m_list);
         button->setObjectName(QStringLiteral("navRailButton"));

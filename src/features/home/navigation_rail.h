@@ -38,6 +38,7 @@ private:
     QWidget* m_list;
     ScrollMoreHint* m_hint = nullptr;
     QAbstractButton* m_pin;
+    QList<AppNavItem> m_items;
     QList<QAbstractButton*> m_buttons;
 };
 

@@ -24,6 +24,8 @@ void retireChildren(QWidget* owner)
 
 void showFreshChildren(QWidget* owner)
 {
+    if (!owner->isVisible())
+        return;
     for (QWidget* child : owner->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!child->property(retiredProperty).toBool())
             child->show();

@@ -241,7 +241,8 @@ void FloatingRecordingIndicator::placeIn(const QRect& area)
 
 void FloatingRecordingIndicator::place()
 {
-    if (m_area.isEmpty())
+    // Hidden, it is placed when shown: measuring it styles its parts, at every start of the shell for nothing.
+    if (m_area.isEmpty() || isHidden())
         return;
     const auto& sessions = readProvider(floatingEditorDockProvider).sessions();
     const bool pillBelow = std::ranges::any_of(sessions, &FloatingEditorSession::minimized);

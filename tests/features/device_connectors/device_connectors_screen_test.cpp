@@ -270,6 +270,28 @@ TEST(MeasuredWrapLabel, MeasuresAgainOnceItsTextFontOrMarginsChanged)
     }
 }
 
+// Heights it gives without measuring (between two widths measured alike, or past the unwrapped text's) are the
+// ones a plain label measures, in whatever order the layouts ask.
+TEST(MeasuredWrapLabel, HeightsItDoesNotMeasureAreAPlainLabels)
+{
+    const QString texts[] = {
+        QStringLiteral("Alertas"),
+        QStringLiteral("Exames e laudos dos aparelhos da clínica chegam aqui assim que o aparelho envia"),
+        QStringLiteral("Primeira linha curta\nsegunda linha com mais palavras para quebrar"),
+        QStringLiteral("Palavraenormesemespaçosnenhumquenãocabe e depois curtas"),
+    };
+    const int widths[] = { 600, 40, 320, 90, 600, 200, 900, 60, 150, 320, 2000, 75, 45, 480, 110, 30, 1200 };
+    for (const QString& text : texts) {
+        MeasuredWrapLabel label(text, nullptr);
+        label.setContentsMargins(4, 2, 4, 2);
+        QLabel plain(text);
+        plain.setWordWrap(true);
+        plain.setContentsMargins(label.contentsMargins());
+        for (const int width : widths)
+            EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << qPrintable(text) << " at " << width;
+    }
+}
+
 TEST_F(DeviceConnectorsTest, ConnectorsAreCreatedReinstalledAndSwitchedOff)
 {
     DeviceConnectorsScreen* screen = openScreen();

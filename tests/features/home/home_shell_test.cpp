@@ -180,6 +180,7 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
         Qt::LeftButton); // Pacientes
     EXPECT_FALSE(drawer->isVisible());
     EXPECT_EQ(router().current().location(), u"/pacientes");
+    EXPECT_EQ(bottomNav->selectedIndex(), 1) << "the bottom bar follows the address";
 
     // The collapsed state lasts the whole run: back on a wide window the rail returns.
     view.resize(960, 800);

@@ -5,14 +5,175 @@
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 
 #include <QEasingCurve>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 
 namespace oravela {
+
+namespace {
+
+// What a card's frame is drawn with: its shadow, surface and border.
+struct SurfaceFrameLook
+{
+    QColor shadow;
+    double strength = 0;
+    QColor fill;
+    QColor border;
+    qreal borderWidth = 1;
+};
+
+void paintSurfaceFrame(QPainter& painter, const QRectF& area, const SurfaceFrameLook& look)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF surface = area.marginsRemoved(AppSurfaceCard::shadowMargins);
+    // The shadow: a few offset outlines fading out, stronger while lifted.
+    for (int step = 1; step <= 3; ++step) {
+        painter.setBrush(withOpacity(look.shadow, look.strength * (4 - step) / 3.0));
+        painter.drawPath(roundedRingPath(surface.adjusted(-step + 1, step, step - 1, step), 10 + step, 1));
+    }
+    const qreal inset = look.borderWidth / 2;
+    const QRectF outline = surface.adjusted(inset, inset, -inset, -inset);
+    painter.setBrush(look.fill);
+    painter.drawRoundedRect(outline, 10, 10);
+    if (look.borderWidth > 0) {
+        painter.setBrush(look.border);
+        painter.drawPath(roundedRingPath(outline, 10, look.borderWidth));
+    }
+}
+
+// A large card's frame is drawn from the picture of a small one: past `frameCorner` from its corners the
+// frame no longer bends, and past `frameEdge` from its sides it is the bare surface. Filling the rounded
+// outlines of a tall card again at every paint cost several times that.
+constexpr int frameCorner = 24;
+constexpr int frameEdge = 6;
+constexpr int frameSide = 2 * frameCorner + 1;
+
+// The picture's corners and the lines its sides repeat (top, bottom, left, right).
+struct SurfaceFramePieces
+{
+    QPixmap picture;
+    std::array<QPixmap, 4> sides;
+};
+
+// Whether the picture is the bare surface between its sides' lines and its middle, as the pieces assume.
+bool bareBetweenSides(const QImage& picture, const QColor& fill, qreal ratio)
+{
+    const QRgb surface = fill.rgba();
+    const int from = int(frameEdge * ratio);
+    const int to = int(frameCorner * ratio);
+    const int far = picture.width() - 1;
+    const int middle = int(frameCorner * ratio);
+    for (int at = from; at < to; ++at) {
+        for (const QPoint pixel :
+            { QPoint(middle, at), QPoint(middle, far - at), QPoint(at, middle), QPoint(far - at, middle) }) {
+            if (picture.pixel(pixel) != surface)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A side's line (of `picture`, ARGB32) repeated along a run long enough for the tiling to go by whole spans.
+QPixmap sideRun(const QImage& picture, const QRect& line, bool across)
+{
+    constexpr int runLength = 256;
+    const qreal ratio = picture.devicePixelRatio();
+    const int length = int(runLength * ratio);
+    QImage run(across ? QSize(length, line.height()) : QSize(line.width(), length), picture.format());
+    for (int y = 0; y < run.height(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(run.scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(line.top() + (across ? y : 0)));
+        if (across)
+            std::fill(to, to + run.width(), from[line.left()]);
+        else
+            std::copy(from + line.left(), from + line.left() + line.width(), to);
+    }
+    run.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(run);
+}
+
+std::optional<SurfaceFramePieces> surfaceFramePieces(const SurfaceFrameLook& look, qreal ratio)
+{
+    // An opaque surface only: a see-through one shows the shadow under it.
+    if (look.fill.alpha() != 255)
+        return std::nullopt;
+    const QString key = QStringLiteral("appSurfaceCardFrame:%1:%2:%3:%4:%5:%6")
+                            .arg(look.shadow.rgba())
+                            .arg(look.strength, 0, 'g', 17)
+                            .arg(look.fill.rgba())
+                            .arg(look.border.rgba())
+                            .arg(look.borderWidth, 0, 'g', 17)
+                            .arg(ratio);
+    const QString sideKeys[] = { key + u":top", key + u":bottom", key + u":left", key + u":right" };
+    SurfaceFramePieces pieces;
+    bool cached = QPixmapCache::find(key, &pieces.picture);
+    for (int side = 0; cached && side < 4; ++side)
+        cached = QPixmapCache::find(sideKeys[side], &pieces.sides[side]);
+    if (cached)
+        return pieces;
+    QImage image(QSize(frameSide, frameSide) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintSurfaceFrame(painter, QRectF(0, 0, frameSide, frameSide), look);
+    }
+    // A wide border reaches past the sides' lines: drawn as it is.
+    if (!bareBetweenSides(image, look.fill, ratio))
+        return std::nullopt;
+    const int edge = int(frameEdge * ratio);
+    const int middle = int(frameCorner * ratio);
+    const int far = image.width() - edge;
+    const int one = int(ratio);
+    pieces.picture = QPixmap::fromImage(image);
+    pieces.sides = { sideRun(image, QRect(middle, 0, one, edge), true),
+        sideRun(image, QRect(middle, far, one, edge), true), sideRun(image, QRect(0, middle, edge, one), false),
+        sideRun(image, QRect(far, middle, edge, one), false) };
+    QPixmapCache::insert(key, pieces.picture);
+    for (int side = 0; side < 4; ++side)
+        QPixmapCache::insert(sideKeys[side], pieces.sides[side]);
+    return pieces;
+}
+
+void drawSurfaceFrame(QPainter& painter, const SurfaceFramePieces& pieces, const QRect& area, const QColor& fill)
+{
+    const qreal ratio = pieces.picture.devicePixelRatio();
+    const int c = frameCorner;
+    const int e = frameEdge;
+    const int left = area.left();
+    const int top = area.top();
+    const int right = area.right() + 1;
+    const int bottom = area.bottom() + 1;
+    const int across = area.width() - 2 * c;
+    const int down = area.height() - 2 * c;
+    const auto corner = [&](int x, int y, int fromX, int fromY) {
+        painter.drawPixmap(QPointF(x, y), pieces.picture, QRectF(fromX * ratio, fromY * ratio, c * ratio, c * ratio));
+    };
+    corner(left, top, 0, 0);
+    corner(right - c, top, frameSide - c, 0);
+    corner(left, bottom - c, 0, frameSide - c);
+    corner(right - c, bottom - c, frameSide - c, frameSide - c);
+    painter.drawTiledPixmap(QRect(left + c, top, across, e), pieces.sides[0]);
+    painter.drawTiledPixmap(QRect(left + c, bottom - e, across, e), pieces.sides[1]);
+    painter.drawTiledPixmap(QRect(left, top + c, e, down), pieces.sides[2]);
+    painter.drawTiledPixmap(QRect(right - e, top + c, e, down), pieces.sides[3]);
+    painter.fillRect(QRect(left + c, top + e, across, area.height() - 2 * e), fill);
+    painter.fillRect(QRect(left + e, top + c, c - e, down), fill);
+    painter.fillRect(QRect(right - c, top + c, c - e, down), fill);
+}
+
+} // namespace
 
 AppSurfaceCard::AppSurfaceCard(QWidget* parent)
     : PressableWidget(parent)
@@ -86,25 +247,21 @@ void AppSurfaceCard::hoverChanged()
 void AppSurfaceCard::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
+    SurfaceFrameLook look;
+    look.shadow = colors.sage900;
+    look.strength = 0.04 + 0.04 * m_lift;
+    look.fill = isPressed() ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface;
+    look.border = m_borderColor.isValid() ? m_borderColor : blendColor(colors.border, colors.sage300, m_lift);
+    look.borderWidth = m_borderWidth;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QRectF surface = QRectF(rect()).marginsRemoved(shadowMargins);
-    // The shadow: a few offset outlines fading out, stronger while lifted.
-    const double strength = 0.04 + 0.04 * m_lift;
-    for (int step = 1; step <= 3; ++step) {
-        painter.setBrush(withOpacity(colors.sage900, strength * (4 - step) / 3.0));
-        painter.drawPath(roundedRingPath(surface.adjusted(-step + 1, step, step - 1, step), 10 + step, 1));
+    const qreal ratio = devicePixelRatioF();
+    if (width() >= frameSide && height() >= frameSide && ratio == std::round(ratio)) {
+        if (const std::optional<SurfaceFramePieces> pieces = surfaceFramePieces(look, ratio)) {
+            drawSurfaceFrame(painter, *pieces, rect(), look.fill);
+            return;
+        }
     }
-    const QColor border = m_borderColor.isValid() ? m_borderColor : blendColor(colors.border, colors.sage300, m_lift);
-    const qreal inset = m_borderWidth / 2;
-    const QRectF outline = surface.adjusted(inset, inset, -inset, -inset);
-    painter.setBrush(isPressed() ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface);
-    painter.drawRoundedRect(outline, 10, 10);
-    if (m_borderWidth > 0) {
-        painter.setBrush(border);
-        painter.drawPath(roundedRingPath(outline, 10, m_borderWidth));
-    }
+    paintSurfaceFrame(painter, QRectF(rect()), look);
 }
 
 } // namespace oravela

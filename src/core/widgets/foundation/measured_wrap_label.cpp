@@ -19,14 +19,36 @@ int MeasuredWrapLabel::heightForWidth(int width) const
         forget();
         m_measured = std::move(now);
     }
-    for (const Measure& measure : m_measures) {
-        if (measure.width == width)
-            return measure.height;
-    }
+    if (const std::optional<int> known = knownHeight(width))
+        return *known;
     Measure& measure = m_measures.at(m_next);
     m_next = (m_next + 1) % m_measures.size();
     measure = Measure { width, QLabel::heightForWidth(width) };
     return measure.height;
+}
+
+std::optional<int> MeasuredWrapLabel::knownHeight(int width) const
+{
+    const Measure* narrower = nullptr;
+    const Measure* wider = nullptr;
+    for (const Measure& measure : m_measures) {
+        if (measure.width < 0)
+            continue;
+        if (measure.width == width)
+            return measure.height;
+        if (measure.width < width && (!narrower || measure.width > narrower->width))
+            narrower = &measure;
+        if (measure.width > width && (!wider || measure.width < wider->width))
+            wider = &measure;
+    }
+    if (!narrower)
+        return std::nullopt;
+    if (wider && wider->height == narrower->height)
+        return narrower->height;
+    // The least height a text can have is its unwrapped one, the minimum size's (kept by the label).
+    if (wordWrap() && narrower->height == QLabel::minimumSizeHint().height())
+        return narrower->height;
+    return std::nullopt;
 }
 
 void MeasuredWrapLabel::changeEvent(QEvent* event)

@@ -4,12 +4,15 @@
 #include <QLabel>
 
 #include <array>
+#include <optional>
 
 namespace oravela {
 
 // A wrapped plain-text label that keeps the heights it measured for the last few widths: the page's nested
 // layouts ask each label for its height at the same widths dozens of times while it opens, and Qt lays the
-// text out anew for every ask. A new text, font, margin, indent, wrapping or style measures again.
+// text out anew for every ask. A wrapped text only gains lines as it narrows, so a width between two measured
+// at the same height, or wider than one measured at the height of the unwrapped text, needs no measure either.
+// A new text, font, margin, indent, wrapping or style measures again.
 class MeasuredWrapLabel : public QLabel
 {
     Q_OBJECT
@@ -43,8 +46,9 @@ private:
 
     Shape shape() const;
     void forget() const;
+    std::optional<int> knownHeight(int width) const;
 
-    mutable std::array<Measure, 4> m_measures;
+    mutable std::array<Measure, 6> m_measures;
     mutable std::size_t m_next = 0;
     mutable Shape m_measured;
 };

@@ -7,7 +7,6 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/foundation/wrapped_label.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
 #include <QHBoxLayout>
@@ -40,7 +39,7 @@ QWidget* campaignBox(
     column->setSpacing(4);
     const QString title = readText(campaign, u"title");
     if (!title.isEmpty()) {
-        QLabel* label = makeWrappedLabel(title, box);
+        QLabel* label = dashboardText(title, box);
         QFont font = label->font();
         font.setWeight(QFont::DemiBold);
         label->setFont(font);

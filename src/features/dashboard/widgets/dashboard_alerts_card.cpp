@@ -185,7 +185,7 @@ QWidget* DashboardAlertsCard::buildRow(const QJsonObject& alert, QWidget* parent
     layout->addWidget(dashboardIcon(DashboardAlertCatalog::iconNameFor(readText(alert, u"type")), color, 20, row));
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    QLabel* title = makeWrappedLabel(readText(alert, u"title"), row);
+    QLabel* title = dashboardText(readText(alert, u"title"), row);
     QFont font = title->font();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);

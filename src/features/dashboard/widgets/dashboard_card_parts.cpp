@@ -4,7 +4,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -50,9 +50,11 @@ void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillH
     frame.column->addWidget(scroll, 1);
 }
 
+QLabel* dashboardText(const QString& text, QWidget* parent) { return new MeasuredWrapLabel(text, parent); }
+
 QLabel* dashboardTitle(const QString& text, QWidget* parent)
 {
-    QLabel* label = makeWrappedLabel(text, parent);
+    QLabel* label = dashboardText(text, parent);
     QFont font = dashboardScaledFont(label->font(), 1.15);
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
@@ -61,7 +63,7 @@ QLabel* dashboardTitle(const QString& text, QWidget* parent)
 
 QLabel* dashboardMuted(const QString& text, QWidget* parent)
 {
-    QLabel* label = makeWrappedLabel(text, parent);
+    QLabel* label = dashboardText(text, parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, appColors().inkMuted);
     label->setPalette(palette);
