@@ -222,9 +222,8 @@ ExecutionsRead readExecutions(const JsonList& records, qsizetype from, qsizetype
 // Every record read, in order; a long list in runs on several threads, joined in the list's order.
 ExecutionsRead readAllExecutions(const JsonList& records)
 {
-    // In runs of a few hundred: the calling thread, which reads the first, is the one that draws the page.
     std::vector<ExecutionsRead> runs = readInRuns(
-        records.size(), [&records](qsizetype from, qsizetype to) { return readExecutions(records, from, to); }, 500, 8);
+        records.size(), [&records](qsizetype from, qsizetype to) { return readExecutions(records, from, to); });
     ExecutionsRead all = std::move(runs.front());
     for (auto run = runs.begin() + 1; run != runs.end(); ++run) {
         std::ranges::move(run->executions, std::back_inserter(all.executions));

@@ -2,7 +2,6 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/medical_record/medical_record_api.h"
-#include "core/async/runs_on_threads.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -65,18 +64,11 @@ QString procedureDayHeading(const std::optional<QDate>& day)
 // The clinic's day of each instant; thousands of rows are read in runs on a few threads.
 QList<std::optional<QDate>> procedureDays(const QList<std::optional<qint64>>& instants, const ClinicClock& clock)
 {
-    QList<std::optional<QDate>> days(instants.size());
-    std::optional<QDate>* places = days.data();
-    runOnThreads(
-        instants.size(),
-        [&instants, &clock, places](qsizetype from, qsizetype to) {
-            RecordDayReader reader(clock);
-            for (qsizetype row = from; row < to; ++row) {
-                const std::optional<qint64>& at = instants.at(row);
-                places[row] = at ? std::optional(reader.dayOf(*at)) : std::nullopt;
-            }
-        },
-        500, 8);
+    QList<std::optional<QDate>> days;
+    days.reserve(instants.size());
+    RecordDayReader reader(clock);
+    for (const std::optional<qint64>& at : instants)
+        days.append(at ? std::optional(reader.dayOf(*at)) : std::nullopt);
     return days;
 }
 

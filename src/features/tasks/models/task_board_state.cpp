@@ -3,7 +3,6 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/task/task_api.h"
-#include "core/async/runs_on_threads.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -130,25 +129,13 @@ QList<BoardColumnData> TaskBoardState::shownColumns() const
 {
     const std::optional<QString> me = currentUserId();
     const ClinicClock& clock = readProvider(clinicClockProvider);
-    const JsonList& stored = columns();
-    QList<TaskColumnSort> sorts;
-    sorts.reserve(stored.size());
-    for (const QJsonObject& column : stored)
-        sorts.append(sortOf(taskRecordId(column)));
-    QList<BoardColumnData> shown(stored.size());
-    BoardColumnData* places = shown.data();
-    // A board holds a thousand cards: its columns are read on a few threads, each into its own place.
-    runOnThreads(
-        stored.size(),
-        [&](qsizetype from, qsizetype to) {
-            for (qsizetype at = from; at < to; ++at) {
-                const QJsonObject& column = stored.at(at);
-                const JsonList cards = readList(column, u"tasks");
-                places[at] = { column, sortTasks(sorts.at(at), filterTasks(cards, m_filters, me), clock),
-                    boardCardIds(column) };
-            }
-        },
-        1, 8);
+    QList<BoardColumnData> shown;
+    for (const QJsonObject& column : columns()) {
+        const QString id = taskRecordId(column);
+        const JsonList stored = readList(column, u"tasks");
+        shown.append(
+            { column, sortTasks(sortOf(id), filterTasks(stored, m_filters, me), clock), boardCardIds(column) });
+    }
     return shown;
 }
 

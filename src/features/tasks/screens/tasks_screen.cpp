@@ -1,6 +1,5 @@
 #include "features/tasks/screens/tasks_screen.h"
 
-#include "core/async/runs_on_threads.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
@@ -387,31 +386,21 @@ void TasksScreen::redrawFilters()
 QList<BoardColumnData> TasksScreen::cardsForBoard() const
 {
     QList<BoardColumnData> columns = m_state->shownColumns();
-    QList<bool> done;
-    done.reserve(columns.size());
-    for (const BoardColumnData& column : std::as_const(columns))
-        done.append(isDoneTaskColumn(column.column.value(u"name").toString()));
-    const qsizetype count = columns.size();
-    BoardColumnData* places = columns.data();
-    // Every card is a copy to write: the columns are written on a few threads, each its own.
-    runOnThreads(
-        count,
-        [&done, count, places](qsizetype from, qsizetype to) {
-            for (qsizetype index = from; index < to; ++index) {
-                const bool left = index > 0;
-                const bool right = index + 1 < count;
-                // Only the facts that hold are written (an absent one reads as false).
-                for (QJsonObject& card : places[index].shownCards) {
-                    if (done.at(index))
-                        card.insert(taskCardInDoneColumnKey, true);
-                    if (left)
-                        card.insert(taskCardCanMoveLeftKey, true);
-                    if (right)
-                        card.insert(taskCardCanMoveRightKey, true);
-                }
-            }
-        },
-        1, 8);
+    for (int index = 0; index < columns.size(); ++index) {
+        BoardColumnData& column = columns[index];
+        const bool done = isDoneTaskColumn(column.column.value(u"name").toString());
+        const bool left = index > 0;
+        const bool right = index + 1 < columns.size();
+        // Only the facts that hold are written (an absent one reads as false): every card is a copy to write.
+        for (QJsonObject& card : column.shownCards) {
+            if (done)
+                card.insert(taskCardInDoneColumnKey, true);
+            if (left)
+                card.insert(taskCardCanMoveLeftKey, true);
+            if (right)
+                card.insert(taskCardCanMoveRightKey, true);
+        }
+    }
     return columns;
 }
 
