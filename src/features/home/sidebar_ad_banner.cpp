@@ -80,7 +80,19 @@ void SidebarAdBanner::present(const QJsonObject& ad)
         column->addWidget(m_advertiser);
     }
     show();
-    if (m_impressionRecorded)
+    recordImpressionIfSeen();
+}
+
+void SidebarAdBanner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    recordImpressionIfSeen();
+}
+
+// Counted once, when the banner is on screen: the sidebar that holds it is hidden in narrow windows.
+void SidebarAdBanner::recordImpressionIfSeen()
+{
+    if (m_impressionRecorded || !m_ad || !isVisible())
         return;
     m_impressionRecorded = true;
     if (const QString id = adId(); !id.isEmpty())

@@ -23,9 +23,11 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void present(const QJsonObject& ad);
+    void recordImpressionIfSeen();
     QString adId() const;
 
     std::optional<QJsonObject> m_ad;

@@ -46,6 +46,28 @@ TEST_F(SidebarAdBannerTest, ItCountsOneImpressionAndAClickPerTap)
     EXPECT_EQ(devService().store().find("sidebar_ads", "42")->value("clicks").toInt(), 2);
 }
 
+TEST_F(SidebarAdBannerTest, ABannerInAHiddenSidebarIsCountedOnlyOnceTheSidebarShows)
+{
+    QWidget* window = show(new QWidget);
+    auto* sidebar = new QWidget(window);
+    sidebar->hide();
+    auto* banner = new SidebarAdBanner(sidebar);
+    ASSERT_TRUE(waitUntil([banner] { return banner->ad().has_value(); }));
+    settleLayouts();
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/experience/ads/42/impression").empty())
+        << "a banner nobody sees is no impression";
+
+    sidebar->show();
+    EXPECT_TRUE(banner->isVisible());
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/experience/ads/42/impression").size() == 1; }));
+    sidebar->hide();
+    sidebar->show();
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/experience/ads/42/impression").size(), 1u);
+}
+
 TEST_F(SidebarAdBannerTest, WithoutAnAdNothingShowsAndWithoutAnIdNothingIsCounted)
 {
     service().replace("GET", "/v1/experience/ads", [](const RecordedRequest&) {
