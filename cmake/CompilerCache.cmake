@@ -26,8 +26,11 @@ endif()
 set(CMAKE_CXX_COMPILER_LAUNCHER
     ${ENV_PROGRAM} CCACHE_BASEDIR=${ccache_base} CCACHE_COMPILERCHECK=content CCACHE_INODECACHE=true
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-    "CCACHE_IGNOREOPTIONS=--param=ggc-min-heapsize=*"
     CCACHE_STATSLOG=${CMAKE_BINARY_DIR}/ccache-stats.log ${CCACHE_PROGRAM})
+# Only with the option: set without it, the setting alone gave every compilation a key of its own.
+if(compiler_heap_kb)
+    list(INSERT CMAKE_CXX_COMPILER_LAUNCHER 1 "CCACHE_IGNOREOPTIONS=--param=ggc-min-heapsize=*")
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-fpch-preprocess)
 endif()

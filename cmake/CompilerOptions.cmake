@@ -39,6 +39,7 @@ endif()
 # option out of its key (CompilerCache.cmake), so builds with and without it share the cache.
 set(ORAVELA_COMPILER_HEAP_MB "" CACHE STRING "Heap in MB before GCC's first garbage collection (empty: chosen from memory per core, 0: GCC's default)")
 set(compiler_heap_mb "${ORAVELA_COMPILER_HEAP_MB}")
+set(compiler_heap_kb 0)
 if(compiler_heap_mb STREQUAL "")
     set(compiler_heap_mb 0)
     cmake_host_system_information(RESULT memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
