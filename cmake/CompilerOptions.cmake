@@ -33,5 +33,30 @@ if(ORAVELA_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_link_options(-fuse-ld=lld)
 endif()
 
+# GCC collects its garbage from 128 MB of heap on; a unity batch grows to 1-3 GB, and the collections on its way
+# there took 2-8 % of its CPU time. Where each core this process may use has 3 GB of memory, collections start
+# at 1 GB (+40-60 % peak memory per compilation). The objects are the same byte for byte, and ccache leaves the
+# option out of its key (CompilerCache.cmake), so builds with and without it share the cache.
+set(ORAVELA_COMPILER_HEAP_MB "" CACHE STRING "Heap in MB before GCC's first garbage collection (empty: chosen from memory per core, 0: GCC's default)")
+set(compiler_heap_mb "${ORAVELA_COMPILER_HEAP_MB}")
+set(compiler_heap_kb 0)
+if(compiler_heap_mb STREQUAL "")
+    set(compiler_heap_mb 0)
+    cmake_host_system_information(RESULT memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+    # nproc counts the cores of this process's affinity (a run under taskset), CMake's own query every core.
+    execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                    RESULT_VARIABLE nproc_failed)
+    if(NOT nproc_failed AND cores GREATER 0)
+        math(EXPR memory_per_core "${memory_mb} / ${cores}")
+        if(memory_per_core GREATER_EQUAL 3072)
+            set(compiler_heap_mb 1024)
+        endif()
+    endif()
+endif()
+if(compiler_heap_mb GREATER 0 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    math(EXPR compiler_heap_kb "${compiler_heap_mb} * 1024")
+    add_compile_options(--param=ggc-min-heapsize=${compiler_heap_kb})
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/CompilerCache.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
