@@ -287,6 +287,8 @@ TEST(MeasuredWrapLabel, HeightsItDoesNotMeasureAreAPlainLabels)
         QLabel plain(text);
         plain.setWordWrap(true);
         plain.setContentsMargins(label.contentsMargins());
+        // Both as a layout sees them once styled: the label polishes itself before it measures.
+        plain.ensurePolished();
         for (const int width : widths)
             EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << qPrintable(text) << " at " << width;
     }

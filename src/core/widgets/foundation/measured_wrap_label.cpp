@@ -15,6 +15,8 @@ MeasuredWrapLabel::MeasuredWrapLabel(const QString& text, QWidget* parent, const
 
 int MeasuredWrapLabel::heightForWidth(int width) const
 {
+    // Polishing may change the font (a style sheet), which forgets every height: before any is looked up.
+    ensurePolished();
     if (Shape now = shape(); !(now == m_measured)) {
         forget();
         m_measured = std::move(now);
@@ -29,6 +31,8 @@ int MeasuredWrapLabel::heightForWidth(int width) const
 
 std::optional<int> MeasuredWrapLabel::knownHeight(int width) const
 {
+    // The least height a text can have is its unwrapped one, the minimum size's (kept by the label).
+    const int least = QLabel::minimumSizeHint().height();
     const Measure* narrower = nullptr;
     const Measure* wider = nullptr;
     for (const Measure& measure : m_measures) {
@@ -45,8 +49,7 @@ std::optional<int> MeasuredWrapLabel::knownHeight(int width) const
         return std::nullopt;
     if (wider && wider->height == narrower->height)
         return narrower->height;
-    // The least height a text can have is its unwrapped one, the minimum size's (kept by the label).
-    if (wordWrap() && narrower->height == QLabel::minimumSizeHint().height())
+    if (wordWrap() && narrower->height == least)
         return narrower->height;
     return std::nullopt;
 }
