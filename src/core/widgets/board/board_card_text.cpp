@@ -1,5 +1,7 @@
 #include "core/widgets/board/board_card_text.h"
 
+#include "core/widgets/conversation/tile_text.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -67,11 +69,7 @@ void paintBoardCardText(QPainter& painter, const QRect& rect, const QString& tex
 
 void drawBoardCardLine(QPainter& painter, const QRect& box, const QString& text)
 {
-    if (text.isEmpty())
-        return;
-    const QFontMetricsF metrics(painter.font());
-    const qreal baseline = box.top() + (box.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-    painter.drawText(QPointF(box.left(), baseline), text);
+    drawTileLine(painter, box.left(), box, text, QFontMetricsF(painter.font()));
 }
 
 } // namespace oravela

@@ -16,9 +16,16 @@ void drawTileLine(QPainter& painter, qreal left, const QRectF& box, const QStrin
 {
     if (text.isEmpty())
         return;
-    const qreal ascent = font.metrics.ascent();
-    const qreal baseline = box.top() + (box.height() - ascent - font.metrics.descent()) / 2 + ascent;
     painter.setFont(font.font);
+    drawTileLine(painter, left, box, text, font.metrics);
+}
+
+void drawTileLine(QPainter& painter, qreal left, const QRectF& box, const QString& text, const QFontMetricsF& metrics)
+{
+    if (text.isEmpty())
+        return;
+    const qreal ascent = metrics.ascent();
+    const qreal baseline = box.top() + (box.height() - ascent - metrics.descent()) / 2 + ascent;
     painter.drawText(QPointF(left, baseline), text);
 }
 

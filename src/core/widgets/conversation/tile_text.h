@@ -22,5 +22,7 @@ struct TileTextFont
 // (cut by the caller): a drawText into a rectangle lays the whole text out again on every call, which is
 // most of the cost of painting a row.
 void drawTileLine(QPainter& painter, qreal left, const QRectF& box, const QString& text, const TileTextFont& font);
+// The same in the painter's font, whose metrics are `metrics`.
+void drawTileLine(QPainter& painter, qreal left, const QRectF& box, const QString& text, const QFontMetricsF& metrics);
 
 } // namespace oravela

@@ -255,7 +255,9 @@ void AppSurfaceCard::paintEvent(QPaintEvent*)
     look.borderWidth = m_borderWidth;
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    if (width() >= frameSide && height() >= frameSide && ratio == std::round(ratio)) {
+    // A frame between hovered and not is drawn once: kept, each step of the fade would push out other pictures.
+    const bool settled = m_lift == 0.0 || m_lift == 1.0;
+    if (settled && width() >= frameSide && height() >= frameSide && ratio == std::round(ratio)) {
         if (const std::optional<SurfaceFramePieces> pieces = surfaceFramePieces(look, ratio)) {
             drawSurfaceFrame(painter, *pieces, rect(), look.fill);
             return;

@@ -61,7 +61,7 @@ QString procedureDayHeading(const std::optional<QDate>& day)
     return heading;
 }
 
-// The clinic's day of each instant; thousands of rows are read in runs on a few threads.
+// The clinic's day of each instant.
 QList<std::optional<QDate>> procedureDays(const QList<std::optional<qint64>>& instants, const ClinicClock& clock)
 {
     QList<std::optional<QDate>> days;

@@ -55,7 +55,7 @@ QLabel* dashboardText(const QString& text, QWidget* parent) { return new Measure
 QLabel* dashboardTitle(const QString& text, QWidget* parent)
 {
     QLabel* label = dashboardText(text, parent);
-    QFont font = dashboardScaledFont(label->font(), 1.15);
+    QFont font = scaledFont(label->font(), 1.15);
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
     return label;
@@ -78,7 +78,5 @@ QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QW
     label->setFixedSize(size, size);
     return label;
 }
-
-QFont dashboardScaledFont(QFont font, double factor) { return scaledFont(font, factor); }
 
 } // namespace oravela

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -32,7 +31,5 @@ QLabel* dashboardText(const QString& text, QWidget* parent);
 QLabel* dashboardTitle(const QString& text, QWidget* parent);
 QLabel* dashboardMuted(const QString& text, QWidget* parent);
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent);
-// `font` `factor` times its size, set in pixels (as the program's theme sets it) or in points.
-QFont dashboardScaledFont(QFont font, double factor);
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #include "features/dashboard/widgets/dashboard_chart_view.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/utils/money_text.h"
 #include "features/dashboard/models/dashboard_chart_definition.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
@@ -135,7 +136,7 @@ void DashboardChartView::paintGrid(QPainter& painter, const QRectF& area, double
     const std::function<QString(double)>& label, double leftReserve)
 {
     painter.setPen(QPen(appColors().borderSoft, 1));
-    painter.setFont(dashboardScaledFont(font(), 0.85));
+    painter.setFont(scaledFont(font(), 0.85));
     for (int step = 0; step <= 4; ++step) {
         const double value = maximum * step / 4;
         const double y = area.bottom() - area.height() * step / 4;

@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -37,7 +38,7 @@ QLabel* dashboardKicker(const QString& iconName, const QString& text, QWidget* p
     row->setSpacing(6);
     row->addWidget(dashboardIcon(iconName, appColors().gold600, 16, parent));
     QLabel* label = dashboardMuted(text, parent);
-    QFont font = dashboardScaledFont(label->font(), 0.9);
+    QFont font = scaledFont(label->font(), 0.9);
     font.setBold(true);
     label->setFont(font);
     row->addWidget(label, 1);
