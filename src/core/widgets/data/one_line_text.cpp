@@ -28,7 +28,7 @@ QTextLine layOutLine(QTextLayout& layout)
     return line;
 }
 
-void drawLine(
+int drawLine(
     QPainter& painter, const QRect& area, Qt::Alignment alignment, const QTextLayout& layout, const QTextLine& line)
 {
     const qreal width = line.naturalTextWidth();
@@ -45,25 +45,25 @@ void drawLine(
     else if (alignment & Qt::AlignVCenter)
         y = (area.height() - height) / 2;
     layout.draw(&painter, QPointF(area.x() + x, area.y() + y));
+    return qRound(line.horizontalAdvance());
 }
 
 } // namespace
 
-void drawOneLineText(
+int drawOneLineText(
     QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text, Qt::TextElideMode mode)
 {
     if (needsFullTextLayout(text)) {
-        painter.drawText(area, int(alignment), painter.fontMetrics().elidedText(text, mode, area.width()));
-        return;
+        const QString shown = painter.fontMetrics().elidedText(text, mode, area.width());
+        painter.drawText(area, int(alignment), shown);
+        return painter.fontMetrics().horizontalAdvance(shown);
     }
     QTextLayout whole(text, painter.font(), painter.device());
     const QTextLine line = layOutLine(whole);
-    if (line.naturalTextWidth() <= area.width()) {
-        drawLine(painter, area, alignment, whole, line);
-        return;
-    }
+    if (line.naturalTextWidth() <= area.width())
+        return drawLine(painter, area, alignment, whole, line);
     QTextLayout cut(painter.fontMetrics().elidedText(text, mode, area.width()), painter.font(), painter.device());
-    drawLine(painter, area, alignment, cut, layOutLine(cut));
+    return drawLine(painter, area, alignment, cut, layOutLine(cut));
 }
 
 } // namespace oravela

@@ -11,7 +11,8 @@ namespace oravela {
 // One line of text in the painter's font and pen, elided to the area's width and placed by the alignment
 // where a drawn rectangle of text would put it. Shaping dominates painting many short texts, so a text that
 // fits is shaped once and drawn from the layout that measured it; only a text too wide is shaped again.
-void drawOneLineText(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text,
+// Answers the drawn text's advance, as the font metrics would measure it, for what follows it on the line.
+int drawOneLineText(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text,
     Qt::TextElideMode mode = Qt::ElideRight);
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 
@@ -207,19 +208,17 @@ void RecordCardDelegate::paintTexts(
     const QString title = m_content.title ? m_content.title(record) : QString();
     painter.setFont(titleFont);
     painter.setPen(m_content.mutedTitle && m_content.mutedTitle(record) ? colors.inkMuted : colors.ink);
-    const QString shownTitle = painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width());
-    painter.drawText(QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
+    const int titleAdvance = drawOneLineText(
+        painter, QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
     if (m_content.titleBadges)
         paintTitleBadges(painter,
-            QRect(area.left() + painter.fontMetrics().horizontalAdvance(shownTitle) + spacing, top, area.width(),
-                titleHeight)
-                .intersected(area),
+            QRect(area.left() + titleAdvance + spacing, top, area.width(), titleHeight).intersected(area),
             m_content.titleBadges(record), font);
     if (!subtitle.isEmpty()) {
         painter.setFont(subtitleFont);
         painter.setPen(colors.inkMuted);
-        painter.drawText(QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
-            Qt::AlignLeft | Qt::AlignVCenter, painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, area.width()));
+        drawOneLineText(painter, QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
+            Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     }
     if (!progress)
         return;
