@@ -11,6 +11,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
+#include "features/stock/widgets/stock_history_cell_delegate.h"
 #include "features/stock/widgets/stock_history_compact_model.h"
 #include "features/stock/widgets/stock_history_general_filters.h"
 #include "features/stock/widgets/stock_history_table_model.h"
@@ -101,6 +102,7 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("stockHistoryTable"));
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new StockHistoryCellDelegate(m_table));
     m_table->setAlternatingRowColors(true);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setSortingEnabled(false);

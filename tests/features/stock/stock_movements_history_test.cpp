@@ -14,9 +14,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -319,4 +321,41 @@ TEST_F(StockScreenTest, TheResponsibleMenuOffersTheMovementsUsersAndKeepsTheChos
     ASSERT_TRUE(waitUntil([&] { return view.table()->model()->rowCount() == 1; }));
     EXPECT_EQ(users->currentText(), u"Bruno") << "the reloaded history still shows whom it is filtered by";
     EXPECT_EQ(offered(), (QStringList { "Todos", "Bruno" }));
+}
+
+TEST_F(StockScreenTest, TheMovementsTableDrawsItsCellsAsTheStyleDoes)
+{
+    // Short texts, coloured bold quantities, a name that wraps, a word too long for its column, a line break and
+    // accents: the cells the delegate draws itself and those it leaves to the style.
+    const auto movement = [](int i, const QString& name, const QString& notes) {
+        return QJsonObject { { "id", QStringLiteral("m%1").arg(i) }, { "type", i % 2 ? "in" : "transfer" },
+            { "item_name", name }, { "quantity", 1 + i }, { "previous_quantity", 10 }, { "new_quantity", 10 + i },
+            { "unit_cost", 12.5 }, { "created_at", "2026-11-03T13:05:00Z" },
+            { "user", QJsonObject { { "id", 1 }, { "name", "Conceição Araújo" } } },
+            { "location", QJsonObject { { "name", "Consultório 1" } } },
+            { "destination_location", QJsonObject { { "name", "Sala 2" } } }, { "reason", "Uso em atendimento" },
+            { "notes", notes }, { "patient_name", i % 3 ? QJsonValue("Ana Lúcia") : QJsonValue() } };
+    };
+    const QJsonArray movements { movement(1, "Luva", "Conferido"),
+        movement(2, "Seringa descartável de três partes com agulha hipodérmica", ""),
+        movement(3, "Gaze", "Lote trocado\nna entrada"),
+        movement(4, "Soroantiofídicopolivalentemuitoconcentrado", "Ok"), movement(5, "Álcool 70%", "ç ã é") };
+    service().replace("GET", "/v1/stock/movements",
+        FakeAnswer::json(QJsonObject { { "movements", movements }, { "item_options", QJsonArray {} } }));
+    session();
+    StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({}));
+    ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible() && view.table()->model()->rowCount() == 5; }));
+    for (const StockHistoryMode mode : { StockHistoryMode::simple, StockHistoryMode::advanced }) {
+        view.setMode(mode);
+        settleLayouts();
+        QTableView* table = view.table();
+        QAbstractItemDelegate* own = table->itemDelegate();
+        const QImage drawn = table->viewport()->grab().toImage();
+        QStyledItemDelegate style;
+        table->setItemDelegate(&style);
+        const QImage expected = table->viewport()->grab().toImage();
+        table->setItemDelegate(own);
+        EXPECT_TRUE(drawn == expected) << "mode " << int(mode);
+    }
+    grabToPng(&view, QStringLiteral("stock_history_table"));
 }
