@@ -115,6 +115,34 @@ TEST_F(TreatmentPlansScreensTest, TheListPageStartsOnItsAddresssStatusAndOpensEa
     EXPECT_EQ(location(), QStringLiteral("/planos/6601/editar?template=true"));
 }
 
+// Without plans the page tells whether the filters hid them: a search that finds nothing offers no first plan,
+// and the empty list of each mode leads to the editor of its kind, however often the page redrew meanwhile.
+TEST_F(TreatmentPlansScreensTest, AnEmptyListSaysWhetherTheFiltersHidThePlansAndOffersTheFirstOfItsKind)
+{
+    session();
+    service().replace("GET", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "plans", QJsonArray() } }));
+    resizeWindow(1366, 768);
+    auto* screen = show(new TreatmentPlansScreen(std::nullopt));
+    const auto ready = [screen] { return screen->state().status() == LoadStatus::ready; };
+    ASSERT_TRUE(waitUntil(ready));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum plano ainda")));
+
+    screen->setSearch(QStringLiteral("Botox"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum item encontrado")));
+    EXPECT_FALSE(shows(screen, QStringLiteral("Criar o primeiro plano")));
+    screen->setSearch(QStringLiteral("Botox "));
+    screen->setSearch(QString());
+    EXPECT_FALSE(shows(screen, QStringLiteral("Nenhum item encontrado")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Criar o primeiro plano")));
+    EXPECT_EQ(location(), QStringLiteral("/planos/novo"));
+
+    screen->switchMode(true);
+    ASSERT_TRUE(waitUntil(ready));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum modelo ainda")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Criar o primeiro modelo")));
+    EXPECT_EQ(location(), QStringLiteral("/planos/novo?template=true"));
+}
+
 // The patient picker sits in the filter card: once it shows it offers each patient of the plans once, by
 // name, and still offers them all after one was chosen.
 TEST_F(TreatmentPlansScreensTest, ThePatientPickerOffersThePlansPatientsWhenTheFiltersShow)

@@ -1,5 +1,7 @@
 #include "features/fiscal/models/fiscal_page_state.h"
 
+#include <utility>
+
 namespace oravela {
 
 void FiscalPageState::apply(FiscalPageData data)
@@ -8,7 +10,9 @@ void FiscalPageState::apply(FiscalPageData data)
     if (!m_emissorId)
         m_emissorId = m_data.emissorId;
     QStringList drafts;
-    for (const NfseInvoice& invoice : m_data.invoices) {
+    // Read through a const view: the loaded list is shared with the load's own copy, and a detach would
+    // copy every invoice.
+    for (const NfseInvoice& invoice : std::as_const(m_data.invoices)) {
         if (invoice.status == NfseStatus::draft)
             drafts.append(invoice.id);
     }

@@ -1,6 +1,7 @@
 #include "features/fiscal/services/fiscal_page_loader.h"
 
 #include "core/api/request_failure.h"
+#include "core/async/release_on_thread.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "features/fiscal/models/emissor_choice.h"
@@ -79,8 +80,9 @@ QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
     data.status = FiscalStatus::from(maps.integration, statusMap);
     data.settings = FiscalSettings::fromJson(maps.settings);
     auto invoicesTask = fiscal.getFiscalInvoices(query.filter);
-    const QJsonObject invoices = co_await std::move(invoicesTask);
+    QJsonObject invoices = co_await std::move(invoicesTask);
     data.invoices = NfseInvoice::listFrom(invoices.value(u"invoices"));
+    releaseOnThread(std::move(invoices));
     co_return data;
 }
 

@@ -231,29 +231,13 @@ void TreatmentPlansScreen::redraw()
             m_templates ? QStringLiteral("modelos") : QStringLiteral("planos")));
     m_mode->setItems({ { QStringLiteral("Planos"), !m_templates, [this] { switchMode(false); }, std::nullopt },
         { QStringLiteral("Modelos"), m_templates, [this] { switchMode(true); }, AppIconKind::copy } });
-    const QString target = createLocation();
     m_create->setText(m_templates ? QStringLiteral("Novo modelo") : QStringLiteral("Novo plano"));
     m_refresh->setEnabled(m_state.status() != LoadStatus::loading);
     m_header->setSubtitle(unitScopePageSubtitle());
     if (m_patientChip)
         refreshPatientChip();
     m_filters->setHasActiveFilters(hasActiveFilters());
-    EmptyState* empty = nullptr;
-    if (hasActiveFilters()) {
-        empty = new EmptyState(QStringLiteral("Nenhum item encontrado"),
-            QStringLiteral("Ajuste a busca ou os filtros aplicados."), PageStateIconKind::search);
-    } else {
-        empty = m_templates
-            ? new EmptyState(QStringLiteral("Nenhum modelo ainda"),
-                QStringLiteral("Um modelo é um plano pronto que você reaproveita para novos pacientes."))
-            : new EmptyState(QStringLiteral("Nenhum plano ainda"),
-                QStringLiteral("Um plano reúne os procedimentos e os valores combinados com o paciente."));
-        QPushButton* first = makeFilledButton(
-            m_templates ? QStringLiteral("Criar o primeiro modelo") : QStringLiteral("Criar o primeiro plano"));
-        connect(first, &QPushButton::clicked, this, [target] { plansGo(target); });
-        empty->setAction(first);
-    }
-    m_scaffold->setEmptyState(empty);
+    showEmptyState();
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os planos."));
     m_scaffold->setStatus(pageStatusOf(m_state, rows.isEmpty()));
@@ -261,6 +245,35 @@ void TreatmentPlansScreen::redraw()
     if (m_templates || m_templateCards)
         templateCards()->setVisible(m_templates);
     (m_templates ? templateCards() : m_plans)->setRecords(rows);
+}
+
+// Made again only when what it says changes: each redraw of a long list would otherwise build and lay out
+// a new one that is rarely shown.
+void TreatmentPlansScreen::showEmptyState()
+{
+    const std::pair<bool, bool> now { hasActiveFilters(), m_templates };
+    if (m_emptyFor == now)
+        return;
+    m_emptyFor = now;
+    m_scaffold->setEmptyState(buildEmptyState());
+}
+
+EmptyState* TreatmentPlansScreen::buildEmptyState()
+{
+    if (hasActiveFilters()) {
+        return new EmptyState(QStringLiteral("Nenhum item encontrado"),
+            QStringLiteral("Ajuste a busca ou os filtros aplicados."), PageStateIconKind::search);
+    }
+    auto* empty = m_templates
+        ? new EmptyState(QStringLiteral("Nenhum modelo ainda"),
+            QStringLiteral("Um modelo é um plano pronto que você reaproveita para novos pacientes."))
+        : new EmptyState(QStringLiteral("Nenhum plano ainda"),
+            QStringLiteral("Um plano reúne os procedimentos e os valores combinados com o paciente."));
+    QPushButton* first = makeFilledButton(
+        m_templates ? QStringLiteral("Criar o primeiro modelo") : QStringLiteral("Criar o primeiro plano"));
+    connect(first, &QPushButton::clicked, this, [target = createLocation()] { plansGo(target); });
+    empty->setAction(first);
+    return empty;
 }
 
 void TreatmentPlansScreen::switchMode(bool templates)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace oravela {
 
@@ -15,6 +16,7 @@ class AppCreateButton;
 class AppIconButton;
 class AppSegmentedBar;
 class DataCardList;
+class EmptyState;
 class FilterBar;
 class PageHeader;
 class PageScaffold;
@@ -49,6 +51,8 @@ private:
     void redraw();
     void refreshPatientChip();
     bool hasActiveFilters() const;
+    void showEmptyState();
+    EmptyState* buildEmptyState();
     DataCardList* templateCards();
 
     LoadState<JsonList> m_state;
@@ -60,6 +64,8 @@ private:
     std::optional<QString> m_patientId;
     std::optional<QString> m_status;
     QString m_search;
+    // What the empty state was made for: whether filters were on, and whether the templates were shown.
+    std::optional<std::pair<bool, bool>> m_emptyFor;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
     AppBadge* m_count = nullptr;
