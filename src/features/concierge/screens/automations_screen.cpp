@@ -354,12 +354,10 @@ void AutomationsScreen::resizeEvent(QResizeEvent* event)
 
 void AutomationsScreen::redraw()
 {
-    const bool firstLoad = !m_overview.hasValue();
+    // Loading until the first items answer too: the panel alone over an empty list would say there is nothing.
+    const bool itemsPending = !m_items.hasValue() && m_items.isLoading();
+    const bool firstLoad = !m_overview.hasValue() || itemsPending;
     m_refresh->setEnabled(!m_overview.isLoading() && !m_items.isLoading());
-    if (firstLoad)
-        m_scaffold->setStatus(m_overview.status() == LoadStatus::failed ? PageStatus::error : PageStatus::loading);
-    else
-        m_scaffold->setStatus(PageStatus::data);
     m_panel->setVisible(!firstLoad);
     const bool history = m_scope == u"history";
     m_listTitle->setText(history ? QStringLiteral("Histórico") : QStringLiteral("Em andamento"));
@@ -375,6 +373,11 @@ void AutomationsScreen::redraw()
     m_statusChip->setValue(optionValue(m_status));
     m_filterBar->setHasActiveFilters(hasActiveFilters());
     showList();
+    // Last: the content is shown as it now is, not with the parts the lines above hide.
+    if (firstLoad)
+        m_scaffold->setStatus(m_overview.status() == LoadStatus::failed ? PageStatus::error : PageStatus::loading);
+    else
+        m_scaffold->setStatus(PageStatus::data);
 }
 
 void AutomationsScreen::showList()
