@@ -270,6 +270,9 @@ void CrmLeadsScreen::redraw()
 
 void CrmLeadsScreen::rebuildHeader()
 {
+    // Not before the page is given its width: the actions of a narrow page would be built only to be replaced.
+    if (!testAttribute(Qt::WA_Resized))
+        return;
     const bool narrow = isNarrow();
     const bool tagFilter = m_state->query().tagId.has_value();
     const int count = int(m_state->leadList().size());
