@@ -138,7 +138,7 @@ TEST_F(AutomationsScreenTest, ThePanelShowsTheBannerAndOneCardPerFlow)
     }
 }
 
-TEST_F(AutomationsScreenTest, ItemsAnsweringAfterTheOverviewKeepThePageLoadingRatherThanEmpty)
+TEST_F(AutomationsScreenTest, ItemsAnsweringAfterTheOverviewLeaveTheListBlankRatherThanEmpty)
 {
     service().replace("GET", itemsPath, [](const RecordedRequest&) {
         return FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", "run:1" } } } },

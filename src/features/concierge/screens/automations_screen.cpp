@@ -354,10 +354,12 @@ void AutomationsScreen::resizeEvent(QResizeEvent* event)
 
 void AutomationsScreen::redraw()
 {
-    // Loading until the first items answer too: the panel alone over an empty list would say there is nothing.
-    const bool itemsPending = !m_items.hasValue() && m_items.isLoading();
-    const bool firstLoad = !m_overview.hasValue() || itemsPending;
+    const bool firstLoad = !m_overview.hasValue();
     m_refresh->setEnabled(!m_overview.isLoading() && !m_items.isLoading());
+    if (firstLoad)
+        m_scaffold->setStatus(m_overview.status() == LoadStatus::failed ? PageStatus::error : PageStatus::loading);
+    else
+        m_scaffold->setStatus(PageStatus::data);
     m_panel->setVisible(!firstLoad);
     const bool history = m_scope == u"history";
     m_listTitle->setText(history ? QStringLiteral("Histórico") : QStringLiteral("Em andamento"));
@@ -373,11 +375,6 @@ void AutomationsScreen::redraw()
     m_statusChip->setValue(optionValue(m_status));
     m_filterBar->setHasActiveFilters(hasActiveFilters());
     showList();
-    // Last: the content is shown as it now is, not with the parts the lines above hide.
-    if (firstLoad)
-        m_scaffold->setStatus(m_overview.status() == LoadStatus::failed ? PageStatus::error : PageStatus::loading);
-    else
-        m_scaffold->setStatus(PageStatus::data);
 }
 
 void AutomationsScreen::showList()
@@ -396,7 +393,9 @@ void AutomationsScreen::showList()
         m_rowsChanged = false;
         m_list->setRecords(m_rows.rows);
     }
-    showEmptyState(!failed && !hasRows);
+    // Nothing listed yet is not an empty list while the first items are still on their way.
+    const bool firstItemsPending = !m_items.hasValue() && m_items.isLoading();
+    showEmptyState(!failed && !hasRows && !firstItemsPending);
 }
 
 void AutomationsScreen::showEmptyState(bool shown)
