@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListView>
+#include <QSet>
 #include <QTest>
 
 using namespace oravela;
@@ -35,6 +36,26 @@ using Part = RecordCardDelegate::Part;
 namespace {
 
 const QString itemsPath = QStringLiteral("/v1/automations");
+
+// The names of the widgets shown while it lives.
+class ShownNames : public QObject
+{
+public:
+    ShownNames() { qApp->installEventFilter(this); }
+    ~ShownNames() override { qApp->removeEventFilter(this); }
+    bool contains(const QString& name) const { return m_names.contains(name); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_names.insert(watched->objectName());
+        return false;
+    }
+
+private:
+    QSet<QString> m_names;
+};
 
 class AutomationsScreenTest : public ScreenTest
 {
@@ -115,6 +136,23 @@ TEST_F(AutomationsScreenTest, ThePanelShowsTheBannerAndOneCardPerFlow)
         settleLayouts();
         grabToPng(&window(), QStringLiteral("automations_screen_%1").arg(size.width()));
     }
+}
+
+TEST_F(AutomationsScreenTest, ItemsAnsweringAfterTheOverviewLeaveTheListBlankRatherThanEmpty)
+{
+    service().replace("GET", itemsPath, [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", "run:1" } } } },
+                                    { "current_page", 1 }, { "last_page", 1 } })
+            .after(std::chrono::milliseconds(300));
+    });
+    const ShownNames shown;
+    session();
+    resizeWindow(1366, 768);
+    auto* page = show(new AutomationsScreen({}, {}));
+    ASSERT_TRUE(waitUntil([page] { return !page->rows().rows.isEmpty(); }));
+    EXPECT_EQ(page->findChild<PageScaffold*>()->status(), PageStatus::data);
+    EXPECT_TRUE(page->findChild<WhatsAppStatusBanner*>()->isVisible()) << "the overview came first";
+    EXPECT_FALSE(shown.contains(QStringLiteral("automationsEmpty"))) << "no empty list while the items loaded";
 }
 
 TEST_F(AutomationsScreenTest, LoadingMoreAppendsTheNextPageAndAFilterChangeStartsAgain)

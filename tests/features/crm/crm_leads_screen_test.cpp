@@ -58,6 +58,18 @@ TEST_F(CrmLeadsTest, AnAddressLeadNoOneCanReadOpensNothing)
     EXPECT_TRUE(notices().isEmpty());
 }
 
+TEST_F(CrmLeadsTest, TheRefreshButtonRestsWhileTheListLoads)
+{
+    CrmLeadsScreen* screen = open();
+    const auto refresh = [screen] { return findNamed<QWidget>(screen, QStringLiteral("crmRefresh")); };
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(refresh()->isEnabled());
+    QTest::mouseClick(refresh(), Qt::LeftButton);
+    EXPECT_FALSE(refresh()->isEnabled()) << "the reload is under way";
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_TRUE(refresh()->isEnabled());
+}
+
 TEST_F(CrmLeadsTest, FiltersAndTheSearchGoToTheServiceAndClearingKeepsTheSort)
 {
     CrmLeadsScreen* screen = open();

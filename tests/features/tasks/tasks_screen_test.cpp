@@ -241,9 +241,9 @@ TEST_F(TasksScreenTest, TheOwnersBoardShowsEveryDeadlineAndPriority)
     EXPECT_EQ(painter.toolTipOf(card("k1", "t3"), taskCardPart::patient), "Maria Aparecida da Silva");
     EXPECT_FALSE(partOf("k1", "t3", taskCardPart::whatsApp).isNull());
     EXPECT_FALSE(painter.footerWraps(card("k3", "t8"), 800, m_screen->font()));
-    EXPECT_TRUE(card("k3", "t9").value(taskCardInDoneColumnKey).toBool());
-    EXPECT_FALSE(card("k1", "t1").value(taskCardCanMoveLeftKey).toBool());
-    EXPECT_TRUE(card("k1", "t1").value(taskCardCanMoveRightKey).toBool());
+    EXPECT_TRUE(painter.placeOf(card("k3", "t9")).inDoneColumn);
+    EXPECT_FALSE(painter.placeOf(card("k1", "t1")).canMoveLeft);
+    EXPECT_TRUE(painter.placeOf(card("k1", "t1")).canMoveRight);
     grabToPng(&window(), "tasks_board_1366");
     resizeWindow(1024, 700);
     settleLayouts();
@@ -277,6 +277,24 @@ TEST_F(TasksScreenTest, CardDeadlinesAreLabelledForTheDayTheBoardIsDrawnOn)
         EXPECT_EQ(status->label, c.label);
     }
     EXPECT_FALSE(painter.dueStatusOf(QJsonObject { { "due_date", "" } }, false));
+}
+
+TEST_F(TasksScreenTest, ACardMeasuredAgainInAnotherColumnTakesThatColumnsArrows)
+{
+    // The same card object moved between columns: its height kept from the first column would drop the arrows'
+    // footer line at a width where they wrap it.
+    TaskCardPainter painter;
+    const QJsonObject card { { "id", "t1" }, { "title", "Ligar" } };
+    const int narrow = 160;
+    painter.setPlaces({ { "t1", TaskCardPlace {} } });
+    const int alone = painter.cardHeight(card, narrow, QFont());
+    EXPECT_FALSE(painter.footerWraps(card, narrow, QFont()));
+    painter.setPlaces({ { "t1", TaskCardPlace { .canMoveLeft = true, .canMoveRight = true } } });
+    EXPECT_TRUE(painter.footerWraps(card, narrow, QFont()));
+    EXPECT_GT(painter.cardHeight(card, narrow, QFont()), alone);
+    EXPECT_EQ(painter.menuEntries(card).size(), 5) << "Abrir, both moves, Encaminhar, Excluir";
+    painter.setPlaces({});
+    EXPECT_EQ(painter.menuEntries(card).size(), 3);
 }
 
 TEST_F(TasksScreenTest, APipeChosenWhileAnotherLoadsEndsOnTheLastOneChosen)

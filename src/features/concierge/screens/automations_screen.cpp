@@ -393,7 +393,9 @@ void AutomationsScreen::showList()
         m_rowsChanged = false;
         m_list->setRecords(m_rows.rows);
     }
-    showEmptyState(!failed && !hasRows);
+    // Nothing listed yet is not an empty list while the first items are still on their way.
+    const bool firstItemsPending = !m_items.hasValue() && m_items.isLoading();
+    showEmptyState(!failed && !hasRows && !firstItemsPending);
 }
 
 void AutomationsScreen::showEmptyState(bool shown)

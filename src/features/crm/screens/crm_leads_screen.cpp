@@ -270,21 +270,29 @@ void CrmLeadsScreen::redraw()
 
 void CrmLeadsScreen::rebuildHeader()
 {
+    // Not before the page is given its width: the actions of a narrow page would be built only to be replaced.
+    if (!testAttribute(Qt::WA_Resized))
+        return;
     const bool narrow = isNarrow();
     const bool tagFilter = m_state->query().tagId.has_value();
-    const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6")
-                            .arg(m_state->leadList().size())
+    const int count = int(m_state->leadList().size());
+    // A load starting or ending only turns the refresh button: the header is not built again for it. A new
+    // count is (a wider badge needs the header's room measured again).
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+                            .arg(count)
                             .arg(narrow)
                             .arg(tagFilter)
                             .arg(m_state->isBusy())
-                            .arg(m_state->isLoading())
                             .arg(m_state->isExporting());
-    if (key == m_shownHeaderKey)
+    if (key == m_shownHeaderKey) {
+        if (m_headerRefresh)
+            m_headerRefresh->setEnabled(!m_state->isLoading());
         return;
+    }
     m_shownHeaderKey = key;
     QList<QWidget*> actions;
-    actions.append(new CountBadge(
-        int(m_state->leadList().size()), QStringLiteral("lead"), QStringLiteral("leads"), BadgeTone::sage));
+    actions.append(new CountBadge(count, QStringLiteral("lead"), QStringLiteral("leads"), BadgeTone::sage));
+    m_headerRefresh = nullptr;
     auto* create = new AppCreateButton(QStringLiteral("Novo lead"), AppIconKind::add);
     create->setObjectName(QStringLiteral("crmNewLead"));
     connect(create, &AppCreateButton::clicked, m_actions, &CrmLeadsActions::createLead);
@@ -305,6 +313,7 @@ void CrmLeadsScreen::rebuildHeader()
         refresh->setEnabled(!m_state->isLoading());
         connect(refresh, &AppIconButton::clicked, m_state, &CrmLeadsPageState::load);
         actions.append(refresh);
+        m_headerRefresh = refresh;
     }
     auto* menu = new AppIconButton(AppIconKind::tune, QStringLiteral("Ações do CRM"));
     menu->setIconName(QStringLiteral("more_vert"));

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -83,6 +84,7 @@ private:
     CrmLeadListModel* m_model = nullptr;
     CrmLeadRowDelegate* m_delegate = nullptr;
     QString m_shownHeaderKey;
+    QPointer<AppIconButton> m_headerRefresh;
     QString m_shownEmptyKey;
 };
 

@@ -383,25 +383,17 @@ void TasksScreen::redrawFilters()
         m_filters->searchField()->setText(filters.search);
 }
 
-QList<BoardColumnData> TasksScreen::cardsForBoard() const
+QHash<QString, TaskCardPlace> TasksScreen::cardPlaces(const QList<BoardColumnData>& columns)
 {
-    QList<BoardColumnData> columns = m_state->shownColumns();
+    QHash<QString, TaskCardPlace> places;
     for (int index = 0; index < columns.size(); ++index) {
-        BoardColumnData& column = columns[index];
-        const bool done = isDoneTaskColumn(column.column.value(u"name").toString());
-        const bool left = index > 0;
-        const bool right = index + 1 < columns.size();
-        // Only the facts that hold are written (an absent one reads as false): every card is a copy to write.
-        for (QJsonObject& card : column.shownCards) {
-            if (done)
-                card.insert(taskCardInDoneColumnKey, true);
-            if (left)
-                card.insert(taskCardCanMoveLeftKey, true);
-            if (right)
-                card.insert(taskCardCanMoveRightKey, true);
-        }
+        const BoardColumnData& column = columns.at(index);
+        const TaskCardPlace place { isDoneTaskColumn(column.column.value(u"name").toString()), index > 0,
+            index + 1 < columns.size() };
+        for (const QString& id : column.storedCardIds)
+            places.insert(id, place);
     }
-    return columns;
+    return places;
 }
 
 void TasksScreen::redrawBody()
@@ -431,7 +423,10 @@ void TasksScreen::redrawBody()
         m_stack->setCurrentWidget(panel);
         return;
     }
-    m_board->setColumns(cardsForBoard());
+    QList<BoardColumnData> columns = m_state->shownColumns();
+    // Before the columns: they measure their cards as they take them.
+    m_painter->setPlaces(cardPlaces(columns));
+    m_board->setColumns(std::move(columns));
     m_stack->setCurrentWidget(m_board);
 }
 
@@ -539,7 +534,7 @@ void TasksScreen::openPipeMenu(QWidget* anchor)
 void TasksScreen::activateCard(const QJsonObject& card, const QString& columnId, const QString& part)
 {
     const QString id = taskRecordId(card);
-    // The dialogs get the task as stored, without what the board added to its copy.
+    // The dialogs get the task as the page holds it now.
     const QJsonObject task = boardCard(m_state->columns(), id).value_or(card);
     if (part.isEmpty() || part == taskCardPart::edit) {
         run(editBoardTask(context(), task));

@@ -24,6 +24,7 @@ class PageHeader;
 class PageScaffold;
 class TaskBoardState;
 class TaskCardPainter;
+struct TaskCardPlace;
 class TaskPipeChipRow;
 
 // "/tarefas": one board at a time, chosen in the pipe chips, as a strip of columns of task cards. Filters
@@ -66,7 +67,7 @@ private:
     void redrawBody();
     void loaded(const QString& failure);
     void openInitialTask();
-    QList<BoardColumnData> cardsForBoard() const;
+    static QHash<QString, TaskCardPlace> cardPlaces(const QList<BoardColumnData>& columns);
     QWidget* columnHeader(const BoardColumnData& column, int index);
     QWidget* sortButton(const QString& columnId);
     QWidget* addColumnTile();

@@ -129,7 +129,8 @@ TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
     Facts facts;
     facts.title = card.value(u"title").toString();
     facts.description = taskCardDescription(card);
-    facts.done = card.value(taskCardInDoneColumnKey).toBool() || isTaskDoneStatus(card);
+    const TaskCardPlace place = placeOf(card);
+    facts.done = place.inDoneColumn || isTaskDoneStatus(card);
     facts.due = dueStatusOf(card, facts.done);
     if (facts.due && (facts.due->urgency == TaskDueUrgency::overdue || facts.due->urgency == TaskDueUrgency::today))
         facts.accent = colors.danger;
@@ -158,8 +159,8 @@ TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
         facts.forwardedBy = QStringLiteral("de ") + memberLabel(forwardedBy.toObject());
     facts.checklist = taskChecklistCount(card);
     facts.comments = jsonWholePart(card.value(u"comments_count")).value_or(0);
-    facts.canMoveLeft = card.value(taskCardCanMoveLeftKey).toBool();
-    facts.canMoveRight = card.value(taskCardCanMoveRightKey).toBool();
+    facts.canMoveLeft = place.canMoveLeft;
+    facts.canMoveRight = place.canMoveRight;
     facts.hasOrigin = taskOriginRoute(card).has_value();
     return facts;
 }
@@ -337,6 +338,21 @@ void TaskCardPainter::setToday(QDate today)
     if (today != m_today)
         m_measured.clear();
     m_today = today;
+}
+
+void TaskCardPainter::setPlaces(QHash<QString, TaskCardPlace> placesById)
+{
+    // The facts kept are of the same card objects, which a move leaves as they were.
+    if (placesById != m_places)
+        m_measured.clear();
+    m_places = std::move(placesById);
+}
+
+TaskCardPlace TaskCardPainter::placeOf(const QJsonObject& card) const
+{
+    if (m_places.isEmpty())
+        return {};
+    return m_places.value(taskRecordId(card));
 }
 
 std::shared_ptr<const TaskCardPainter::Facts> TaskCardPainter::measuredFactsOf(const QJsonObject& card) const
@@ -540,9 +556,10 @@ QString TaskCardPainter::toolTipOf(const QJsonObject& card, const QString& part)
 QList<BoardCardMenuEntry> TaskCardPainter::menuEntries(const QJsonObject& card) const
 {
     QList<BoardCardMenuEntry> entries { { QString(), QStringLiteral("Abrir") } };
-    if (card.value(taskCardCanMoveLeftKey).toBool())
+    const TaskCardPlace place = placeOf(card);
+    if (place.canMoveLeft)
         entries.append({ taskCardPart::moveLeft, toolTipOf(card, taskCardPart::moveLeft) });
-    if (card.value(taskCardCanMoveRightKey).toBool())
+    if (place.canMoveRight)
         entries.append({ taskCardPart::moveRight, toolTipOf(card, taskCardPart::moveRight) });
     if (taskOriginRoute(card))
         entries.append({ taskCardPart::origin, toolTipOf(card, taskCardPart::origin) });

@@ -16,10 +16,14 @@ namespace oravela {
 
 class TaskCardMetrics;
 
-// Keys the task page adds to its copy of each shown card: facts of the column the card is shown in.
-inline const QString taskCardInDoneColumnKey = QStringLiteral("board_in_done_column");
-inline const QString taskCardCanMoveLeftKey = QStringLiteral("board_can_move_left");
-inline const QString taskCardCanMoveRightKey = QStringLiteral("board_can_move_right");
+// Facts of the column a card is shown in.
+struct TaskCardPlace
+{
+    bool inDoneColumn = false;
+    bool canMoveLeft = false;
+    bool canMoveRight = false;
+    bool operator==(const TaskCardPlace&) const = default;
+};
 
 // The parts of a task card a click can hit (the card itself is the empty part).
 namespace taskCardPart {
@@ -53,6 +57,10 @@ public:
     void setPipeOwnerId(std::optional<QString> ownerId);
     // Today on the clinic's calendar (the deadline labels count from it).
     void setToday(QDate today);
+    // Where each card is shown, by task id; a card not listed has no column facts. Kept beside the cards
+    // rather than written into each one: a copy of every card of a board costs more than its whole paint.
+    void setPlaces(QHash<QString, TaskCardPlace> placesById);
+    TaskCardPlace placeOf(const QJsonObject& card) const;
 
     int cardHeight(const QJsonObject& card, int width, const QFont& font) const override;
     void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState& state,
@@ -111,6 +119,7 @@ private:
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;
+    QHash<QString, TaskCardPlace> m_places;
 };
 
 } // namespace oravela
