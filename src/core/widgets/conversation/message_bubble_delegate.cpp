@@ -227,6 +227,12 @@ QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int 
 
 MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleContent& content, int width) const
 {
+    LaidText text;
+    return layOut(content, width, text);
+}
+
+MessageBubbleGeometry MessageBubbleDelegate::layOut(const MessageBubbleContent& content, int width, LaidText& text) const
+{
     MessageBubbleGeometry at;
     int y = 2;
     if (content.dayLabel) {
@@ -264,7 +270,7 @@ MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleConte
     }
     const int indent = content.revoked ? bubbleRevokedIcon : 0;
     at.textWidth = inner - indent;
-    const LaidText text = layText(content, at.textWidth);
+    text = layText(content, at.textWidth);
     if (!text.size.isEmpty()) {
         at.text = QRect(indent, cy, text.size.width(), text.size.height());
         contentWidth = std::max(contentWidth, text.size.width() + indent);
@@ -395,7 +401,8 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
     painter.translate(row.topLeft());
     if (content.faded)
         painter.setOpacity(0.6);
-    const MessageBubbleGeometry at = geometryOf(content, row.width());
+    LaidText text;
+    const MessageBubbleGeometry at = layOut(content, row.width(), text);
     if (!at.dividerPill.isNull()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(incomingBubbleColor());
@@ -427,7 +434,6 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
         if (content.revoked)
             painter.drawPixmap(
                 at.text.left() - bubbleRevokedIcon, at.text.top() + 2, iconPixmap(u"block", colors.inkMuted, 14));
-        const LaidText text = layText(content, at.textWidth);
         painter.setPen(colors.ink);
         if (text.layout)
             text.layout->draw(&painter, at.text.topLeft());
@@ -548,7 +554,8 @@ MessageBubbleHit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QR
     if (m_model.isOlderRow(index.row()))
         return { m_model.olderLoading() ? MessageBubbleHit::Part::none : MessageBubbleHit::Part::older, {} };
     const MessageBubbleContent& content = m_model.contentAt(index.row());
-    const MessageBubbleGeometry at = geometryOf(content, m_rowWidth);
+    LaidText text;
+    const MessageBubbleGeometry at = layOut(content, m_rowWidth, text);
     const QPoint local = point - rowRect.topLeft();
     if (content.media && !content.revoked && !mediaLoading(content)) {
         if (at.media.contains(local) || at.openButton.contains(local))
@@ -565,7 +572,6 @@ MessageBubbleHit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QR
     if (at.footerAction.adjusted(-2, -4, 2, 4).contains(local))
         return { MessageBubbleHit::Part::footerAction, {} };
     if (at.text.contains(local) && !content.revoked) {
-        const LaidText text = layText(content, at.textWidth);
         const QPointF inText = local - at.text.topLeft();
         if (text.rich) {
             const QString anchor = text.rich->documentLayout()->anchorAt(inText);

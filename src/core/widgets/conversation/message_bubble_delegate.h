@@ -106,6 +106,8 @@ private:
     };
 
     LaidText layText(const MessageBubbleContent& content, int width) const;
+    // The geometry, and in `text` the text laid out for it, for a caller that draws or hits it next.
+    MessageBubbleGeometry layOut(const MessageBubbleContent& content, int width, LaidText& text) const;
     LaidText layRichText(const MessageBubbleContent& content, int width) const;
     QSize mediaSize(const MessageBubbleContent& content, int width) const;
     bool mediaLoading(const MessageBubbleContent& content) const;

@@ -87,9 +87,10 @@ QCoro::Task<QString> whatsAppFetchAddress(QString storedFileId)
 
 } // namespace
 
-WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent)
+WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversationActions& actions, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
+    , m_actions(actions)
 {
     setObjectName(QStringLiteral("whatsAppChatPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -114,7 +115,6 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent)
     m_sender = new WhatsAppMessageSender(m_state, access, this);
     m_replies = new WhatsAppReplyHelper(
         m_state, access, [this] { return m_sender->isSending(); }, this);
-    m_actions = new WhatsAppConversationActions(m_state, this);
     m_readyMessages = new WhatsAppReadyMessagesPanel(m_state, *m_replies, this);
     connect(m_readyMessages, &WhatsAppReadyMessagesPanel::registerRequested, this,
         [this] { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp&whatsapp_tab=templates")); });
@@ -153,7 +153,7 @@ QPushButton* WhatsAppChatPanel::makeStateChip(QWidget* parent)
     chip->setFixedHeight(26);
     connect(chip, &QPushButton::clicked, this, [this] {
         if (m_state.selected() && !whatsAppIsArchived(*m_state.selected()))
-            m_actions->toggleStatus();
+            m_actions.toggleStatus();
     });
     return chip;
 }
@@ -165,7 +165,7 @@ QPushButton* WhatsAppChatPanel::makeAgentChip(QWidget* parent)
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFixedHeight(26);
     chip->setIconSize(QSize(13, 13));
-    connect(chip, &QPushButton::clicked, this, [this] { m_actions->toggleAgentPause(); });
+    connect(chip, &QPushButton::clicked, this, [this] { m_actions.toggleAgentPause(); });
     return chip;
 }
 
@@ -201,7 +201,7 @@ void WhatsAppChatPanel::openMessageActions(const QJsonObject& message, QPoint at
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* revoke
         = menu->addAction(QIcon(iconPixmap(u"delete", appColors().danger, 18)), QStringLiteral("Apagar para todos"));
-    connect(revoke, &QAction::triggered, this, [this, message] { m_actions->revokeMessage(this, message); });
+    connect(revoke, &QAction::triggered, this, [this, message] { m_actions.revokeMessage(this, message); });
     menu->popup(at);
 }
 
@@ -367,10 +367,10 @@ QWidget* WhatsAppChatPanel::buildBottom()
     connect(m_composer, &ConversationComposer::recordRequested, this, &WhatsAppChatPanel::startRecording);
     m_bottom->insertWidget(bottomComposer, m_composer);
     m_archivedStrip = stripWith(QStringLiteral("archive"), QStringLiteral("Conversa arquivada"),
-        QStringLiteral("Desarquivar"), [this] { m_actions->toggleArchive(); });
+        QStringLiteral("Desarquivar"), [this] { m_actions.toggleArchive(); });
     m_bottom->insertWidget(bottomArchived, m_archivedStrip);
     m_closedStrip = stripWith(QStringLiteral("lock"), QStringLiteral("Conversa fechada"), QStringLiteral("Reabrir"),
-        [this] { m_actions->toggleStatus(); });
+        [this] { m_actions.toggleStatus(); });
     m_bottom->insertWidget(bottomClosed, m_closedStrip);
     m_reconnectBar = new QWidget(m_bottom);
     auto* reconnectRow = new QHBoxLayout(m_reconnectBar);
@@ -503,15 +503,15 @@ void WhatsAppChatPanel::openMenu()
     if (!archived) {
         const QString toggle
             = whatsAppIsOpen(conversation) ? QStringLiteral("Fechar conversa") : QStringLiteral("Reabrir conversa");
-        connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions->toggleStatus(); });
+        connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions.toggleStatus(); });
     }
     if (!whatsAppIsGroup(conversation))
         connect(menu->addAction(whatsAppAgentMenuText(conversation)), &QAction::triggered, this,
-            [this] { m_actions->toggleAgentPause(); });
+            [this] { m_actions.toggleAgentPause(); });
     connect(menu->addAction(QStringLiteral("Marcar como não lida")), &QAction::triggered, this,
-        [this] { m_actions->markUnread(); });
+        [this] { m_actions.markUnread(); });
     const QString archive = archived ? QStringLiteral("Desarquivar conversa") : QStringLiteral("Arquivar conversa");
-    connect(menu->addAction(archive), &QAction::triggered, this, [this] { m_actions->toggleArchive(); });
+    connect(menu->addAction(archive), &QAction::triggered, this, [this] { m_actions.toggleArchive(); });
     menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
 }
 
