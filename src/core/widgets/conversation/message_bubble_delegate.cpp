@@ -231,7 +231,8 @@ MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleConte
     return layOut(content, width, text);
 }
 
-MessageBubbleGeometry MessageBubbleDelegate::layOut(const MessageBubbleContent& content, int width, LaidText& text) const
+MessageBubbleGeometry MessageBubbleDelegate::layOut(
+    const MessageBubbleContent& content, int width, LaidText& text) const
 {
     MessageBubbleGeometry at;
     int y = 2;
