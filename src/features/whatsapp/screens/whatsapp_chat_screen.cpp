@@ -19,6 +19,7 @@
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 #include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_show_when.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -142,9 +143,9 @@ void WhatsAppChatScreen::relayout()
         m_wide = false;
         if (m_docked)
             m_docked->setVisible(false);
-        m_pane->setVisible(!selected);
-        m_divider->setVisible(false);
-        m_right->setVisible(selected);
+        whatsAppShowWhen(m_pane, !selected);
+        whatsAppShowWhen(m_divider, false);
+        whatsAppShowWhen(m_right, selected);
         m_pane->setMinimumWidth(0);
         m_pane->setMaximumWidth(QWIDGETSIZE_MAX);
         m_pane->setUnderFab(!selected);
@@ -162,11 +163,11 @@ void WhatsAppChatScreen::relayout()
         refreshPatientPanels();
     const int room = docked ? width - dockedPanelWidth : width;
     const int list = std::clamp(int(room * 0.4), 280, 640);
-    m_pane->setVisible(true);
+    whatsAppShowWhen(m_pane, true);
     m_pane->setFixedWidth(list);
     m_pane->setUnderFab(false);
-    m_divider->setVisible(true);
-    m_right->setVisible(true);
+    whatsAppShowWhen(m_divider, true);
+    whatsAppShowWhen(m_right, true);
     setChatCompact(room - list - 1 < 600, false);
 }
 

@@ -33,6 +33,7 @@
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_header_band.h"
 #include "features/whatsapp/widgets/whatsapp_ready_messages_panel.h"
+#include "features/whatsapp/widgets/whatsapp_show_when.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -213,7 +214,7 @@ void WhatsAppChatPanel::redrawAgent()
     const QJsonValue agent = conversation.value(u"agent");
     const std::optional<WhatsAppAgentChip> chip = archived || group ? std::nullopt : whatsAppAgentChip(agent);
     for (QPushButton* button : { m_agentChip, m_stripAgentChip }) {
-        button->setVisible(chip.has_value());
+        whatsAppShowWhen(button, chip.has_value());
         if (!chip)
             continue;
         button->setText(chip->text);
@@ -225,7 +226,7 @@ void WhatsAppChatPanel::redrawAgent()
     }
     const bool stripShown = !archived && !group && whatsAppIsOpen(conversation);
     const std::optional<WhatsAppAgentStrip> strip = stripShown ? whatsAppAgentStrip(agent) : std::nullopt;
-    m_agentStrip->setVisible(strip.has_value());
+    whatsAppShowWhen(m_agentStrip, strip.has_value());
     if (strip) {
         m_agentStrip->setText(strip->text);
         QColor tint = strip->color;
@@ -234,7 +235,7 @@ void WhatsAppChatPanel::redrawAgent()
             QStringLiteral("QLabel { background: %1; color: %2; font-size: 12px; padding: 6px; }")
                 .arg(tint.name(QColor::HexArgb), strip->color.name()));
     }
-    m_suggest->setVisible(!group);
+    whatsAppShowWhen(m_suggest, !group);
 }
 
 QPushButton* WhatsAppChatPanel::stateChip() const { return m_compact ? m_stripChip : m_stateChip; }
@@ -392,9 +393,9 @@ void WhatsAppChatPanel::setCompact(bool compact, bool showBack)
 {
     m_compact = compact;
     m_showBack = showBack;
-    m_back->setVisible(showBack);
-    m_bandChips->setVisible(!compact);
-    m_chipStrip->setVisible(compact);
+    whatsAppShowWhen(m_back, showBack);
+    whatsAppShowWhen(m_bandChips, !compact);
+    whatsAppShowWhen(m_chipStrip, compact);
 }
 
 VoiceNoteRecordingBar* WhatsAppChatPanel::recordingBar() const { return m_recording; }
@@ -430,10 +431,10 @@ void WhatsAppChatPanel::redrawHeader()
     name->show();
     m_name = name;
     const std::optional<QString> phone = whatsAppHeaderPhone(conversation);
-    m_phoneLine->setVisible(phone.has_value());
+    whatsAppShowWhen(m_phoneLine, phone.has_value());
     m_phone->setText(phone ? AppMasks::formatPhone(*phone) : QString());
     const std::optional<QJsonObject> sending = whatsAppSendingInstanceFor(conversation, m_state.instances());
-    m_via->setVisible(sending.has_value());
+    whatsAppShowWhen(m_via, sending.has_value());
     m_via->setText(sending ? QStringLiteral("Enviando via ") + whatsAppInstanceSendLabel(*sending) : QString());
     redrawChips();
     redrawAgent();
@@ -488,7 +489,7 @@ void WhatsAppChatPanel::redrawBottom()
         m_bottom->widget(page)->setSizePolicy(
             QSizePolicy::Preferred, page == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_bottom->setCurrentIndex(shown);
-    m_bottom->setVisible(shown != bottomNothing);
+    whatsAppShowWhen(m_bottom, shown != bottomNothing);
     m_bottom->adjustSize();
 }
 
