@@ -1,8 +1,10 @@
 // The kit's conversation view on made-up records: the composer's keys and sending lock, the open
 // conversation's tickets, a thread that takes only its own conversation's answers and keeps the reader's
-// place when older messages come in front (also while hidden), rows as tall as their bubbles at any width, and a list
+// place when older messages come in front (also while hidden), rows as tall as their bubbles at any width, bubbles
+// laid out anew when their text changes, and a list
 // whose equal or merely changed answers rebuild nothing and whose rows keep a preview on one line.
 
+#include "core/rich_text/whatsapp_markup.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_model.h"
 #include "core/widgets/conversation/conversation_list_view.h"
@@ -305,6 +307,67 @@ TEST_F(ConversationViewTest, BubblesMeasuredAsTheyComeIntoViewShowWholeAndKeepTh
     QTRY_VERIFY(view->isAtNewest());
     QTRY_COMPARE(bar->value(), bar->maximum());
     expectRowsFitTheirBubbles(*view);
+}
+
+namespace {
+
+// Bubbles with the service's markup and deletion, for texts that change under the same message.
+MessageBubbleAdapter conversationViewMarkedBubbles()
+{
+    return [](const JsonList& messages, qsizetype index) {
+        const QJsonObject& message = messages.at(index);
+        MessageBubbleContent bubble;
+        bubble.id = message.value(u"id").toString();
+        bubble.text = whatsAppMarkdownSpans(message.value(u"body").toString());
+        bubble.revoked = message.value(u"revoked").toBool();
+        bubble.timeText = QStringLiteral("10:00");
+        return bubble;
+    };
+}
+
+} // namespace
+
+// Laid-out texts are kept for the paints after a measure: a message whose text, markup or deletion changes
+// is laid out as it is now, like a delegate that never saw it before would.
+TEST_F(ConversationViewTest, ABubbleWhoseTextChangesIsLaidOutAsItIsNow)
+{
+    const QString shortText = QStringLiteral("Bom dia, tudo bem?");
+    const struct
+    {
+        const char* name;
+        QJsonObject after;
+    } cases[] = {
+        { "a longer text",
+            { { "body",
+                QStringLiteral("Bom dia! Sua consulta está confirmada para amanhã às 10h, "
+                               "traga os exames e chegue quinze minutos antes.") } } },
+        { "other words of the same length", { { "body", QStringLiteral("Boa tarde, e você?!") } } },
+        { "the same words in bold", { { "body", QStringLiteral("*Bom dia, tudo bem?*") } } },
+        { "the same text deleted", { { "body", shortText }, { "revoked", true } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = place(new MessageThreadView(conversationViewMarkedBubbles(), conversationViewNoAddress, {}));
+        resizeWindow(700, 500);
+        JsonList messages { QJsonObject { { "id", "m1" }, { "body", shortText } } };
+        view->showThread(QStringLiteral("a"), messages);
+        QCoreApplication::processEvents();
+        QTest::qWait(0);
+        QJsonObject changed = c.after;
+        changed.insert(QStringLiteral("id"), QStringLiteral("m1"));
+        messages[0] = changed;
+        ASSERT_TRUE(view->refresh(QStringLiteral("a"), messages, false));
+        QCoreApplication::processEvents();
+        view->viewport()->repaint();
+        const MessageThreadModel& thread = view->thread();
+        const MessageBubbleDelegate fresh(thread, view->media(), {});
+        const int width = view->viewport()->width();
+        const MessageBubbleGeometry now = view->bubbles().geometryOf(thread.contentAt(0), width);
+        const MessageBubbleGeometry expected = fresh.geometryOf(thread.contentAt(0), width);
+        EXPECT_EQ(now.text, expected.text);
+        EXPECT_EQ(view->visualRect(thread.index(0)).height(), expected.height);
+        delete view;
+    }
 }
 
 TEST_F(ConversationViewTest, IdsAreReadWhenAskedAndFollowEachNewOrder)

@@ -525,6 +525,20 @@ TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
     grabToPng(&window(), "whatsapp_chat_1024_empty");
 }
 
+// The chat is made when first opened: it must come up in the layout the width already asked for.
+TEST_F(WhatsAppChatScreenTest, AConversationFirstOpenedOnANarrowPageShowsItAloneWithAWayBack)
+{
+    resizeWindow(719, 720);
+    WhatsAppChatScreen* screen = open();
+    settleLayouts();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    settleLayouts();
+    EXPECT_FALSE(screen->conversationPane()->isVisible());
+    EXPECT_TRUE(screen->chatPanel()->isVisible());
+    EXPECT_TRUE(screen->chatPanel()->isCompact());
+    EXPECT_TRUE(findNamed<QWidget>(screen, QStringLiteral("whatsAppBack"))->isVisible());
+}
+
 TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
 {
     WhatsAppChatScreen* screen = open();

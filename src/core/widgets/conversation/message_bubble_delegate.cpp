@@ -89,6 +89,7 @@ MessageBubbleDelegate::MessageBubbleDelegate(
     , m_look(std::move(look))
     , m_avatars(currentImageCache())
     , m_pictures(48)
+    , m_laidTexts(256)
 {
 }
 
@@ -190,6 +191,23 @@ MessageBubbleDelegate::LaidText MessageBubbleDelegate::layText(const MessageBubb
     return laid;
 }
 
+MessageBubbleDelegate::SharedLaidText MessageBubbleDelegate::laidText(
+    const MessageBubbleContent& content, int width) const
+{
+    // A rich bubble's document may still be waiting for its pictures: laid out afresh each time.
+    if (!content.richHtml.isEmpty() && !content.revoked)
+        return std::make_shared<const LaidText>(layRichText(content, width));
+    QString key = QString::number(width) + (content.revoked ? u'r' : u't') + bodyFont().key() + u'|'
+        + QString::number(currentAccent().primary.rgba(), 16) + u'|' + QString::number(appColors().inkMuted.rgba(), 16);
+    for (const MarkupSpan& span : content.text)
+        key += u'|' + QString::number(int(span.style)) + u':' + QString::number(span.text.size()) + u':' + span.text;
+    if (const SharedLaidText* kept = m_laidTexts.object(key))
+        return *kept;
+    auto laid = std::make_shared<const LaidText>(layText(content, width));
+    m_laidTexts.insert(key, new SharedLaidText(laid));
+    return laid;
+}
+
 std::optional<QUrl> MessageBubbleDelegate::pictureAddress(const MessageBubbleContent& content) const
 {
     if (!content.media || content.media->kind != MessageMediaKind::image)
@@ -226,6 +244,13 @@ QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int 
 }
 
 MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleContent& content, int width) const
+{
+    SharedLaidText text;
+    return layOut(content, width, text);
+}
+
+MessageBubbleGeometry MessageBubbleDelegate::layOut(
+    const MessageBubbleContent& content, int width, SharedLaidText& text) const
 {
     MessageBubbleGeometry at;
     int y = 2;
@@ -264,11 +289,11 @@ MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleConte
     }
     const int indent = content.revoked ? bubbleRevokedIcon : 0;
     at.textWidth = inner - indent;
-    const LaidText text = layText(content, at.textWidth);
-    if (!text.size.isEmpty()) {
-        at.text = QRect(indent, cy, text.size.width(), text.size.height());
-        contentWidth = std::max(contentWidth, text.size.width() + indent);
-        cy += text.size.height() + 2;
+    text = laidText(content, at.textWidth);
+    if (!text->size.isEmpty()) {
+        at.text = QRect(indent, cy, text->size.width(), text->size.height());
+        contentWidth = std::max(contentWidth, text->size.width() + indent);
+        cy += text->size.height() + 2;
     }
     const QFontMetrics attachmentMetrics(smallFont(12));
     for (const QString& label : content.attachments) {
@@ -395,7 +420,8 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
     painter.translate(row.topLeft());
     if (content.faded)
         painter.setOpacity(0.6);
-    const MessageBubbleGeometry at = geometryOf(content, row.width());
+    SharedLaidText text;
+    const MessageBubbleGeometry at = layOut(content, row.width(), text);
     if (!at.dividerPill.isNull()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(incomingBubbleColor());
@@ -427,16 +453,15 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
         if (content.revoked)
             painter.drawPixmap(
                 at.text.left() - bubbleRevokedIcon, at.text.top() + 2, iconPixmap(u"block", colors.inkMuted, 14));
-        const LaidText text = layText(content, at.textWidth);
         painter.setPen(colors.ink);
-        if (text.layout)
-            text.layout->draw(&painter, at.text.topLeft());
-        if (text.rich) {
+        if (text->layout)
+            text->layout->draw(&painter, at.text.topLeft());
+        if (text->rich) {
             painter.save();
             painter.translate(at.text.topLeft());
             QAbstractTextDocumentLayout::PaintContext context;
             context.palette.setColor(QPalette::Text, colors.ink);
-            text.rich->documentLayout()->draw(&painter, context);
+            text->rich->documentLayout()->draw(&painter, context);
             painter.restore();
         }
     }
@@ -548,7 +573,8 @@ MessageBubbleHit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QR
     if (m_model.isOlderRow(index.row()))
         return { m_model.olderLoading() ? MessageBubbleHit::Part::none : MessageBubbleHit::Part::older, {} };
     const MessageBubbleContent& content = m_model.contentAt(index.row());
-    const MessageBubbleGeometry at = geometryOf(content, m_rowWidth);
+    SharedLaidText text;
+    const MessageBubbleGeometry at = layOut(content, m_rowWidth, text);
     const QPoint local = point - rowRect.topLeft();
     if (content.media && !content.revoked && !mediaLoading(content)) {
         if (at.media.contains(local) || at.openButton.contains(local))
@@ -565,19 +591,18 @@ MessageBubbleHit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QR
     if (at.footerAction.adjusted(-2, -4, 2, 4).contains(local))
         return { MessageBubbleHit::Part::footerAction, {} };
     if (at.text.contains(local) && !content.revoked) {
-        const LaidText text = layText(content, at.textWidth);
         const QPointF inText = local - at.text.topLeft();
-        if (text.rich) {
-            const QString anchor = text.rich->documentLayout()->anchorAt(inText);
+        if (text->rich) {
+            const QString anchor = text->rich->documentLayout()->anchorAt(inText);
             if (!anchor.isEmpty())
                 return { MessageBubbleHit::Part::link, anchor };
         }
-        for (int line = 0; text.layout && line < text.layout->lineCount(); ++line) {
-            const QTextLine textLine = text.layout->lineAt(line);
+        for (int line = 0; text->layout && line < text->layout->lineCount(); ++line) {
+            const QTextLine textLine = text->layout->lineAt(line);
             if (!textLine.rect().contains(inText))
                 continue;
             const int cursor = textLine.xToCursor(inText.x(), QTextLine::CursorOnCharacter);
-            for (const auto& link : text.links) {
+            for (const auto& link : text->links) {
                 if (cursor >= link.first.first && cursor < link.first.first + link.first.second)
                     return { MessageBubbleHit::Part::link, link.second };
             }

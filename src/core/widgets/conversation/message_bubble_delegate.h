@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <memory>
 #include <optional>
 
 namespace oravela {
@@ -53,7 +54,8 @@ struct MessageBubbleHit
 // message and width and kept by the model; all widths past the widest bubble's share them. A row not yet
 // measured counts as a one-line bubble, so that a long thread opens without working out and laying out
 // every message; the view measures rows as they come into view. The guess stays the same for every row,
-// so measuring rows in view never moves the rows above them.
+// so measuring rows in view never moves the rows above them. A plain text laid out for a measure is kept
+// for the paints and hits that follow (a few hundred texts, by their spans, width, font and colours).
 class MessageBubbleDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -105,7 +107,13 @@ private:
         QList<QPair<QPair<int, int>, QString>> links; // (start, length) → address
     };
 
+    using SharedLaidText = std::shared_ptr<const LaidText>;
+
     LaidText layText(const MessageBubbleContent& content, int width) const;
+    // A plain text laid out once for its measure and its paints: kept by its spans, width, font and colours.
+    SharedLaidText laidText(const MessageBubbleContent& content, int width) const;
+    // The geometry, and in `text` the text laid out for it, for a caller that draws or hits it next.
+    MessageBubbleGeometry layOut(const MessageBubbleContent& content, int width, SharedLaidText& text) const;
     LaidText layRichText(const MessageBubbleContent& content, int width) const;
     QSize mediaSize(const MessageBubbleContent& content, int width) const;
     bool mediaLoading(const MessageBubbleContent& content) const;
@@ -122,6 +130,7 @@ private:
     MessageThreadLook m_look;
     mutable ContactAvatarPainter m_avatars;
     mutable QCache<QString, QPixmap> m_pictures;
+    mutable QCache<QString, SharedLaidText> m_laidTexts;
     int m_rowWidth = 600;
     // A one-line bubble's height at a measure width, the height of rows not yet measured.
     mutable std::optional<QPair<int, int>> m_oneLine;

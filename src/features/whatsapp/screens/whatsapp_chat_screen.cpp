@@ -19,6 +19,7 @@
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 #include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_show_when.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -56,8 +57,8 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     , m_divider(new QWidget(m_content))
     , m_right(new QStackedWidget(m_content))
     , m_empty(new WhatsAppChatEmptyState(*m_state, m_right))
-    , m_chat(new WhatsAppChatPanel(*m_state, m_right))
-    , m_panelHost(new WhatsAppPatientPanelHost(*m_state, m_chat->actions(), this))
+    , m_actions(new WhatsAppConversationActions(*m_state, this))
+    , m_panelHost(new WhatsAppPatientPanelHost(*m_state, *m_actions, this))
 {
     setObjectName(QStringLiteral("whatsAppChatScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -77,21 +78,20 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(appColors().border.name()));
     row->addWidget(m_divider);
     m_right->addWidget(m_empty);
-    m_right->addWidget(m_chat);
+    // An address that names a conversation opens it at once: laid out with the page, not into it later.
+    if (m_state->route().hasTarget())
+        makeChatPanel();
     row->addWidget(m_right, 1);
 
     connect(m_state, &WhatsAppChatState::changed, this, &WhatsAppChatScreen::relayout);
     connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::relayout);
     connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::refreshPatientPanels);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &WhatsAppChatScreen::refreshPatientPanels);
-    connect(m_chat, &WhatsAppChatPanel::patientPanelRequested, this, &WhatsAppChatScreen::togglePatientPanel);
     connect(m_state, &WhatsAppChatState::noticeRequested, this,
         [this](const QString& text) { AppNotice::info(this, text); });
     connect(m_pane, &WhatsAppConversationPane::createRequested, this, [this] { createConversation(); });
     connect(m_empty, &WhatsAppChatEmptyState::createRequested, this, [this] { createConversation(); });
     connect(m_pane, &WhatsAppConversationPane::reconnectRequested, this, [this] { reconnect(); });
-    connect(m_chat, &WhatsAppChatPanel::reconnectRequested, this, [this] { reconnect(); });
-    connect(m_chat, &WhatsAppChatPanel::navigationRequested, this, &WhatsAppChatScreen::navigationRequested);
     connect(m_pane, &WhatsAppConversationPane::settingsRequested, this, &WhatsAppChatScreen::openSettings);
     connect(m_empty, &WhatsAppChatEmptyState::settingsRequested, this, &WhatsAppChatScreen::openSettings);
     new UnitScopeListener(this, [this] { m_state->load(); });
@@ -100,6 +100,28 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
 }
 
 WhatsAppChatScreen::~WhatsAppChatScreen() = default;
+
+WhatsAppChatPanel* WhatsAppChatScreen::chatPanel() { return m_chat ? m_chat : makeChatPanel(); }
+
+// A page opened without a conversation need not build the chat's widgets before its first frame.
+WhatsAppChatPanel* WhatsAppChatScreen::makeChatPanel()
+{
+    m_chat = new WhatsAppChatPanel(*m_state, *m_actions, m_right);
+    m_chat->setCompact(m_compactChat, m_chatBack);
+    m_right->addWidget(m_chat);
+    connect(m_chat, &WhatsAppChatPanel::patientPanelRequested, this, &WhatsAppChatScreen::togglePatientPanel);
+    connect(m_chat, &WhatsAppChatPanel::reconnectRequested, this, [this] { reconnect(); });
+    connect(m_chat, &WhatsAppChatPanel::navigationRequested, this, &WhatsAppChatScreen::navigationRequested);
+    return m_chat;
+}
+
+void WhatsAppChatScreen::setChatCompact(bool compact, bool showBack)
+{
+    m_compactChat = compact;
+    m_chatBack = showBack;
+    if (m_chat)
+        m_chat->setCompact(compact, showBack);
+}
 
 void WhatsAppChatScreen::takeRouteState(const RouteState& state) { m_state->takeRoute(routeOf(state)); }
 
@@ -114,18 +136,20 @@ void WhatsAppChatScreen::relayout()
     m_pages->setCurrentIndex(m_state->isLoading() ? 0 : 1);
     const int width = this->width();
     const bool selected = m_state->selected().has_value();
+    if (selected && !m_chat)
+        makeChatPanel();
     m_right->setCurrentIndex(selected ? 1 : 0);
     if (width < twoPaneWidth) {
         m_wide = false;
         if (m_docked)
             m_docked->setVisible(false);
-        m_pane->setVisible(!selected);
-        m_divider->setVisible(false);
-        m_right->setVisible(selected);
+        whatsAppShowWhen(m_pane, !selected);
+        whatsAppShowWhen(m_divider, false);
+        whatsAppShowWhen(m_right, selected);
         m_pane->setMinimumWidth(0);
         m_pane->setMaximumWidth(QWIDGETSIZE_MAX);
         m_pane->setUnderFab(!selected);
-        m_chat->setCompact(true, true);
+        setChatCompact(true, true);
         return;
     }
     m_wide = width >= wideWidth;
@@ -139,12 +163,12 @@ void WhatsAppChatScreen::relayout()
         refreshPatientPanels();
     const int room = docked ? width - dockedPanelWidth : width;
     const int list = std::clamp(int(room * 0.4), 280, 640);
-    m_pane->setVisible(true);
+    whatsAppShowWhen(m_pane, true);
     m_pane->setFixedWidth(list);
     m_pane->setUnderFab(false);
-    m_divider->setVisible(true);
-    m_right->setVisible(true);
-    m_chat->setCompact(room - list - 1 < 600, false);
+    whatsAppShowWhen(m_divider, true);
+    whatsAppShowWhen(m_right, true);
+    setChatCompact(room - list - 1 < 600, false);
 }
 
 QCoro::Task<> WhatsAppChatScreen::createConversation()

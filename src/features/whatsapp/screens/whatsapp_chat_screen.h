@@ -14,6 +14,7 @@ namespace oravela {
 
 class WhatsAppChatEmptyState;
 class WhatsAppChatPanel;
+class WhatsAppConversationActions;
 class WhatsAppConversationPane;
 class WhatsAppPatientPanel;
 class WhatsAppPatientPanelHost;
@@ -36,7 +37,8 @@ public:
 
     WhatsAppChatState& state() const { return *m_state; }
     WhatsAppConversationPane* conversationPane() const { return m_pane; }
-    WhatsAppChatPanel* chatPanel() const { return m_chat; }
+    // Made when a conversation is first opened, or when asked for here.
+    WhatsAppChatPanel* chatPanel();
     WhatsAppChatEmptyState* emptyState() const { return m_empty; }
     bool isWideLayout() const { return m_wide; }
     // The patient panel docked beside the chat (wide layouts), or the one in the side sheet; null when none.
@@ -56,6 +58,8 @@ protected:
 
 private:
     void relayout();
+    WhatsAppChatPanel* makeChatPanel();
+    void setChatCompact(bool compact, bool showBack);
     QCoro::Task<> createConversation();
     QCoro::Task<> reconnect();
     void openSettings();
@@ -70,8 +74,11 @@ private:
     QWidget* m_divider;
     QStackedWidget* m_right;
     WhatsAppChatEmptyState* m_empty;
-    WhatsAppChatPanel* m_chat;
+    WhatsAppConversationActions* m_actions;
+    WhatsAppChatPanel* m_chat = nullptr;
     bool m_wide = false;
+    bool m_compactChat = false;
+    bool m_chatBack = false;
     WhatsAppPatientPanelHost* m_panelHost;
     WhatsAppPatientPanel* m_docked = nullptr;
     bool m_panelOpen = false;

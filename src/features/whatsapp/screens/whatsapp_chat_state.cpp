@@ -150,8 +150,9 @@ QCoro::Task<> WhatsAppChatState::load()
     if (conversationList.failure)
         notify(messageFromError(conversationList.failure, QStringLiteral("Erro ao carregar conversas.")));
     m_loading = false;
-    Q_EMIT changed();
+    // The list first: the page that shows it then comes up once, with its rows, not empty and again.
     Q_EMIT conversationsChanged();
+    Q_EMIT changed();
     co_await maybeOpenForInitialTarget();
 }
 

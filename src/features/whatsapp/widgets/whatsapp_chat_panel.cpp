@@ -33,6 +33,7 @@
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_header_band.h"
 #include "features/whatsapp/widgets/whatsapp_ready_messages_panel.h"
+#include "features/whatsapp/widgets/whatsapp_show_when.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -87,9 +88,10 @@ QCoro::Task<QString> whatsAppFetchAddress(QString storedFileId)
 
 } // namespace
 
-WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent)
+WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversationActions& actions, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
+    , m_actions(actions)
 {
     setObjectName(QStringLiteral("whatsAppChatPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -114,7 +116,6 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent)
     m_sender = new WhatsAppMessageSender(m_state, access, this);
     m_replies = new WhatsAppReplyHelper(
         m_state, access, [this] { return m_sender->isSending(); }, this);
-    m_actions = new WhatsAppConversationActions(m_state, this);
     m_readyMessages = new WhatsAppReadyMessagesPanel(m_state, *m_replies, this);
     connect(m_readyMessages, &WhatsAppReadyMessagesPanel::registerRequested, this,
         [this] { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp&whatsapp_tab=templates")); });
@@ -153,7 +154,7 @@ QPushButton* WhatsAppChatPanel::makeStateChip(QWidget* parent)
     chip->setFixedHeight(26);
     connect(chip, &QPushButton::clicked, this, [this] {
         if (m_state.selected() && !whatsAppIsArchived(*m_state.selected()))
-            m_actions->toggleStatus();
+            m_actions.toggleStatus();
     });
     return chip;
 }
@@ -165,7 +166,7 @@ QPushButton* WhatsAppChatPanel::makeAgentChip(QWidget* parent)
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFixedHeight(26);
     chip->setIconSize(QSize(13, 13));
-    connect(chip, &QPushButton::clicked, this, [this] { m_actions->toggleAgentPause(); });
+    connect(chip, &QPushButton::clicked, this, [this] { m_actions.toggleAgentPause(); });
     return chip;
 }
 
@@ -201,7 +202,7 @@ void WhatsAppChatPanel::openMessageActions(const QJsonObject& message, QPoint at
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* revoke
         = menu->addAction(QIcon(iconPixmap(u"delete", appColors().danger, 18)), QStringLiteral("Apagar para todos"));
-    connect(revoke, &QAction::triggered, this, [this, message] { m_actions->revokeMessage(this, message); });
+    connect(revoke, &QAction::triggered, this, [this, message] { m_actions.revokeMessage(this, message); });
     menu->popup(at);
 }
 
@@ -213,7 +214,7 @@ void WhatsAppChatPanel::redrawAgent()
     const QJsonValue agent = conversation.value(u"agent");
     const std::optional<WhatsAppAgentChip> chip = archived || group ? std::nullopt : whatsAppAgentChip(agent);
     for (QPushButton* button : { m_agentChip, m_stripAgentChip }) {
-        button->setVisible(chip.has_value());
+        whatsAppShowWhen(button, chip.has_value());
         if (!chip)
             continue;
         button->setText(chip->text);
@@ -225,7 +226,7 @@ void WhatsAppChatPanel::redrawAgent()
     }
     const bool stripShown = !archived && !group && whatsAppIsOpen(conversation);
     const std::optional<WhatsAppAgentStrip> strip = stripShown ? whatsAppAgentStrip(agent) : std::nullopt;
-    m_agentStrip->setVisible(strip.has_value());
+    whatsAppShowWhen(m_agentStrip, strip.has_value());
     if (strip) {
         m_agentStrip->setText(strip->text);
         QColor tint = strip->color;
@@ -234,7 +235,7 @@ void WhatsAppChatPanel::redrawAgent()
             QStringLiteral("QLabel { background: %1; color: %2; font-size: 12px; padding: 6px; }")
                 .arg(tint.name(QColor::HexArgb), strip->color.name()));
     }
-    m_suggest->setVisible(!group);
+    whatsAppShowWhen(m_suggest, !group);
 }
 
 QPushButton* WhatsAppChatPanel::stateChip() const { return m_compact ? m_stripChip : m_stateChip; }
@@ -367,10 +368,10 @@ QWidget* WhatsAppChatPanel::buildBottom()
     connect(m_composer, &ConversationComposer::recordRequested, this, &WhatsAppChatPanel::startRecording);
     m_bottom->insertWidget(bottomComposer, m_composer);
     m_archivedStrip = stripWith(QStringLiteral("archive"), QStringLiteral("Conversa arquivada"),
-        QStringLiteral("Desarquivar"), [this] { m_actions->toggleArchive(); });
+        QStringLiteral("Desarquivar"), [this] { m_actions.toggleArchive(); });
     m_bottom->insertWidget(bottomArchived, m_archivedStrip);
     m_closedStrip = stripWith(QStringLiteral("lock"), QStringLiteral("Conversa fechada"), QStringLiteral("Reabrir"),
-        [this] { m_actions->toggleStatus(); });
+        [this] { m_actions.toggleStatus(); });
     m_bottom->insertWidget(bottomClosed, m_closedStrip);
     m_reconnectBar = new QWidget(m_bottom);
     auto* reconnectRow = new QHBoxLayout(m_reconnectBar);
@@ -392,9 +393,9 @@ void WhatsAppChatPanel::setCompact(bool compact, bool showBack)
 {
     m_compact = compact;
     m_showBack = showBack;
-    m_back->setVisible(showBack);
-    m_bandChips->setVisible(!compact);
-    m_chipStrip->setVisible(compact);
+    whatsAppShowWhen(m_back, showBack);
+    whatsAppShowWhen(m_bandChips, !compact);
+    whatsAppShowWhen(m_chipStrip, compact);
 }
 
 VoiceNoteRecordingBar* WhatsAppChatPanel::recordingBar() const { return m_recording; }
@@ -430,10 +431,10 @@ void WhatsAppChatPanel::redrawHeader()
     name->show();
     m_name = name;
     const std::optional<QString> phone = whatsAppHeaderPhone(conversation);
-    m_phoneLine->setVisible(phone.has_value());
+    whatsAppShowWhen(m_phoneLine, phone.has_value());
     m_phone->setText(phone ? AppMasks::formatPhone(*phone) : QString());
     const std::optional<QJsonObject> sending = whatsAppSendingInstanceFor(conversation, m_state.instances());
-    m_via->setVisible(sending.has_value());
+    whatsAppShowWhen(m_via, sending.has_value());
     m_via->setText(sending ? QStringLiteral("Enviando via ") + whatsAppInstanceSendLabel(*sending) : QString());
     redrawChips();
     redrawAgent();
@@ -488,7 +489,7 @@ void WhatsAppChatPanel::redrawBottom()
         m_bottom->widget(page)->setSizePolicy(
             QSizePolicy::Preferred, page == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_bottom->setCurrentIndex(shown);
-    m_bottom->setVisible(shown != bottomNothing);
+    whatsAppShowWhen(m_bottom, shown != bottomNothing);
     m_bottom->adjustSize();
 }
 
@@ -503,15 +504,15 @@ void WhatsAppChatPanel::openMenu()
     if (!archived) {
         const QString toggle
             = whatsAppIsOpen(conversation) ? QStringLiteral("Fechar conversa") : QStringLiteral("Reabrir conversa");
-        connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions->toggleStatus(); });
+        connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions.toggleStatus(); });
     }
     if (!whatsAppIsGroup(conversation))
         connect(menu->addAction(whatsAppAgentMenuText(conversation)), &QAction::triggered, this,
-            [this] { m_actions->toggleAgentPause(); });
+            [this] { m_actions.toggleAgentPause(); });
     connect(menu->addAction(QStringLiteral("Marcar como não lida")), &QAction::triggered, this,
-        [this] { m_actions->markUnread(); });
+        [this] { m_actions.markUnread(); });
     const QString archive = archived ? QStringLiteral("Desarquivar conversa") : QStringLiteral("Arquivar conversa");
-    connect(menu->addAction(archive), &QAction::triggered, this, [this] { m_actions->toggleArchive(); });
+    connect(menu->addAction(archive), &QAction::triggered, this, [this] { m_actions.toggleArchive(); });
     menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
 }
 

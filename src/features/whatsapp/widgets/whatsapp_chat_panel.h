@@ -33,7 +33,8 @@ class WhatsAppChatPanel : public QWidget
     Q_OBJECT
 
 public:
-    WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent = nullptr);
+    // `actions` belong to the page, which hands them to the patient panel too.
+    WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversationActions& actions, QWidget* parent = nullptr);
     ~WhatsAppChatPanel() override;
     // It fills the height it is given: its wrapped texts need not be measured at every layout pass of the page.
     bool hasHeightForWidth() const override { return false; }
@@ -43,7 +44,7 @@ public:
     ConversationComposer* composer() const { return m_composer; }
     MessageThreadView* thread() const { return m_thread; }
     WhatsAppMessageSender& sender() const { return *m_sender; }
-    WhatsAppConversationActions& actions() const { return *m_actions; }
+    WhatsAppConversationActions& actions() const { return m_actions; }
     VoiceNoteRecordingBar* recordingBar() const;
     // The state chip shown now (in the band, or in the strip under it when compact).
     QPushButton* stateChip() const;
@@ -85,7 +86,7 @@ private:
 
     WhatsAppChatState& m_state;
     WhatsAppMessageSender* m_sender;
-    WhatsAppConversationActions* m_actions;
+    WhatsAppConversationActions& m_actions;
     WhatsAppReplyHelper* m_replies = nullptr;
     WhatsAppReadyMessagesPanel* m_readyMessages = nullptr;
     QPushButton* m_agentChip = nullptr;

@@ -17,6 +17,7 @@
 #include "features/whatsapp/widgets/whatsapp_color_dot.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_header_band.h"
+#include "features/whatsapp/widgets/whatsapp_show_when.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -337,8 +338,8 @@ void WhatsAppConversationPane::redraw()
 {
     const JsonList& instances = m_state.instances();
     const bool checking = m_state.isCheckingConnection();
-    m_statusSpinner->setVisible(checking);
-    m_statusDot->setVisible(!checking);
+    whatsAppShowWhen(m_statusSpinner, checking);
+    whatsAppShowWhen(m_statusDot, !checking);
     m_statusDot->setPixmap(whatsAppColorDot(whatsAppDotColor(whatsAppStatusDot(instances)), 8));
     m_statusText->setText(checking ? QStringLiteral("Verificando conexão...")
                                    : whatsAppConnectionLabel(instances, m_state.instancesChecked()));
@@ -346,9 +347,9 @@ void WhatsAppConversationPane::redraw()
         = !checking && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances));
     m_statusLine->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_refresh->setEnabled(!m_state.isRefreshingList() && !checking);
-    m_strip->setVisible(!whatsAppAllInstancesConnected(instances));
+    whatsAppShowWhen(m_strip, !whatsAppAllInstancesConnected(instances));
     m_stripText->setText(whatsAppDisconnectedStripText(instances, m_state.instancesChecked()));
-    m_progress->setVisible(m_state.isRefreshingList());
+    whatsAppShowWhen(m_progress, m_state.isRefreshingList());
     m_contactChip->setToolTip(m_state.teams().isEmpty() ? QStringLiteral("Filtrar por tipo de contato")
                                                         : QStringLiteral("Filtrar por equipe ou tipo de contato"));
     redrawChips();
@@ -363,13 +364,13 @@ void WhatsAppConversationPane::redrawChips()
     m_contactChip->setText(whatsAppContactChipLabel(filters, m_state.teams()));
     m_contactChip->setSelected(whatsAppContactChipSelected(filters, m_state.teams()));
     m_contactChip->updateGeometry();
-    m_clearChip->setVisible(whatsAppHasActiveFilters(filters));
+    whatsAppShowWhen(m_clearChip, whatsAppHasActiveFilters(filters));
 }
 
 void WhatsAppConversationPane::redrawNumbers()
 {
     const JsonList& instances = m_state.instances();
-    m_numbers->setVisible(instances.size() > 1);
+    whatsAppShowWhen(m_numbers, instances.size() > 1);
     const std::optional<QString> chosen = m_state.filters().instance;
     if (instances.size() <= 1 || (instances == m_shownNumbers && chosen == m_shownInstance))
         return;
@@ -406,7 +407,7 @@ void WhatsAppConversationPane::redrawList()
     const JsonList visible = m_state.visibleConversations();
     m_list->setConversations(visible, m_state.listHasMore());
     m_list->setSelectedId(m_state.selectedId());
-    m_count->setVisible(!visible.isEmpty());
+    whatsAppShowWhen(m_count, !visible.isEmpty());
     m_count->setText(QString::number(visible.size()) + (m_state.listHasMore() ? QStringLiteral("+") : QString()));
     m_emptyText->setText(m_state.conversationsFailed() ? QStringLiteral("Não deu para carregar as conversas")
                                                        : QStringLiteral("Nenhuma conversa"));
