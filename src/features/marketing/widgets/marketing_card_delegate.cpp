@@ -207,7 +207,8 @@ void MarketingCardDelegate::paintTexts(
     painter.setFont(titleFont);
     painter.setPen(colors.ink);
     // Each text shaped once: eliding and then drawing shaped it twice.
-    drawOneLineText(painter, QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+    drawOneLineText(
+        painter, QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
     if (subtitle.isEmpty())
         return;
     painter.setFont(subtitleFont);
