@@ -524,8 +524,9 @@ TEST_F(SocialPostsScreenTest, ATextStandsAsTallAsAWrappedLabelOfWhatItShows)
     QString words;
     for (int i = 0; i < 120; ++i)
         words += QStringLiteral("palavra%1 ").arg(i);
-    const QStringList texts { QStringLiteral("Curto."), QStringLiteral("Linha um\nLinha dois\nLinha três\nLinha quatro"),
-        words + QStringLiteral("fim"), QStringLiteral("Primeira\n\nTerceira, depois de uma linha vazia") };
+    const QStringList texts { QStringLiteral("Curto."),
+        QStringLiteral("Linha um\nLinha dois\nLinha três\nLinha quatro"), words + QStringLiteral("fim"),
+        QStringLiteral("Primeira\n\nTerceira, depois de uma linha vazia") };
     QJsonArray posts;
     for (qsizetype i = 0; i < texts.size(); ++i)
         posts.append(QJsonObject { { "id", QStringLiteral("p%1").arg(i) }, { "content", texts.at(i) } });

@@ -119,7 +119,7 @@ QTextLayout& ClampedPostText::shapedLayout(std::unique_ptr<QTextLayout>& held, c
     option.setTextDirection(layoutDirection());
     option.setTabStopDistance(fontMetrics().horizontalAdvance(u'x') * 8);
     held->setTextOption(option);
-    // Keeps the shaped text between line breaks at other widths.
+    // Keeps the glyphs of the last lines laid out, which a paint at that width draws as they are.
     held->setCacheEnabled(true);
     return *held;
 }

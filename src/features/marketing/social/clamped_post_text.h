@@ -8,9 +8,9 @@
 
 namespace oravela {
 
-// A post's text cut to four lines at the width it gets, ending in an ellipsis when it is longer. The text is
-// shaped once and only broken into lines again per width: a plain wrapped label shapes it anew for every
-// height, hint and paint, and a page of cards asks for dozens of them.
+// A post's text cut to four lines at the width it gets, ending in an ellipsis when it is longer. It is laid
+// out once per width (the last few kept) and painted from the lines last laid out: a plain wrapped label lays
+// it out anew for every height, hint and paint, and a page of cards asks for dozens of them.
 class ClampedPostText : public QLabel
 {
 public:
