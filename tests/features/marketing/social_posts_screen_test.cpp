@@ -517,6 +517,40 @@ TEST_F(SocialPostsScreenTest, FourLinesStayWholeAndAFifthIsFoldedIntoTheFourth)
     EXPECT_GT(whole->heightForWidth(whole->width()), 3 * line);
 }
 
+TEST_F(SocialPostsScreenTest, ATextStandsAsTallAsAWrappedLabelOfWhatItShows)
+{
+    // The card breaks its text into lines itself: short, four lines, cut and with an empty line, each is as
+    // tall as a wrapped label of the text it shows, at both window sizes.
+    QString words;
+    for (int i = 0; i < 120; ++i)
+        words += QStringLiteral("palavra%1 ").arg(i);
+    const QStringList texts { QStringLiteral("Curto."),
+        QStringLiteral("Linha um\nLinha dois\nLinha três\nLinha quatro"), words + QStringLiteral("fim"),
+        QStringLiteral("Primeira\n\nTerceira, depois de uma linha vazia") };
+    QJsonArray posts;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        posts.append(QJsonObject { { "id", QStringLiteral("p%1").arg(i) }, { "content", texts.at(i) } });
+    devService().store().replaceAll(QStringLiteral("social_posts"), posts);
+    SocialPostsScreen* screen = open();
+    ASSERT_EQ(screen->cards().size(), texts.size());
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        for (QWidget* card : screen->cards()) {
+            auto* text = findNamed<QLabel>(card, QStringLiteral("socialPostContent"));
+            ASSERT_TRUE(text);
+            SCOPED_TRACE(text->text().left(24).toStdString() + " at " + std::to_string(size.width()));
+            QLabel plain;
+            plain.setFont(text->font());
+            plain.setTextFormat(Qt::PlainText);
+            plain.setWordWrap(true);
+            plain.setText(text->text());
+            EXPECT_EQ(text->heightForWidth(text->width()), plain.heightForWidth(text->width()));
+            EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
+        }
+    }
+}
+
 TEST_F(SocialPostsScreenTest, FitsTheSmallestWindowWithEveryCardsActions)
 {
     SocialPostsScreen* screen = open();

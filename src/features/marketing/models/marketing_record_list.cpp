@@ -1,5 +1,6 @@
 #include "features/marketing/models/marketing_record_list.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/routing/route_location.h"
 #include "core/time/service_instant.h"
 
@@ -51,10 +52,12 @@ bool isMarketingPublished(const QJsonObject& record) { return readText(record, u
 std::vector<qsizetype> marketingNewestFirst(const JsonList& records)
 {
     // Compared as milliseconds: comparing date-times works out each side's instant on every comparison.
-    std::vector<std::pair<qint64, qsizetype>> dated;
-    dated.reserve(std::size_t(records.size()));
-    for (qsizetype index = 0; index < records.size(); ++index)
-        dated.emplace_back(marketingRecordMsecs(records.at(index)), index);
+    // Thousands of dates are read in runs on a few threads.
+    std::vector<std::pair<qint64, qsizetype>> dated(std::size_t(records.size()));
+    runOnThreads(records.size(), [&records, &dated](qsizetype from, qsizetype to) {
+        for (qsizetype index = from; index < to; ++index)
+            dated[std::size_t(index)] = { marketingRecordMsecs(records.at(index)), index };
+    });
     std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<qsizetype> order;
     order.reserve(dated.size());

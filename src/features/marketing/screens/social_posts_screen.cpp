@@ -47,6 +47,16 @@ constexpr qsizetype cardsPerStep = 6;
 
 QString postId(const QJsonObject& post) { return jsonIdAsString(post.value(u"id")).value_or(QString()); }
 
+// A column of cards whose hint is its layout's: a widget's own hint asks every card's height at the hint's
+// width, which no card is shown at, and each card breaks its text again for it.
+class CardColumn : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QWidget::sizeHint(); }
+};
+
 } // namespace
 
 SocialPostsScreen::SocialPostsScreen(QWidget* parent)
@@ -61,14 +71,14 @@ SocialPostsScreen::SocialPostsScreen(QWidget* parent)
     layout->addWidget(m_page, 1);
     m_page->setHeader(buildHeader());
 
-    auto* body = new QWidget(m_page);
+    auto* body = new CardColumn(m_page);
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(12);
     m_connection = new SocialConnectionCard(body);
     bodyLayout->addWidget(m_connection);
     bodyLayout->addWidget(buildChips());
-    m_cardsHost = new QWidget(body);
+    m_cardsHost = new CardColumn(body);
     m_cardsLayout = new QVBoxLayout(m_cardsHost);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(10);

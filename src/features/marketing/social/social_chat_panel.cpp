@@ -18,6 +18,7 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
+#include "features/marketing/social/filling_face_stack.h"
 #include "features/marketing/social/social_chat_header.h"
 #include "features/marketing/social/social_composer.h"
 #include "features/marketing/social/social_inbox_adapters.h"
@@ -40,12 +41,12 @@ QCoro::Task<QString> socialNoMediaAddress(QString) { co_return QString(); }
 SocialChatPanel::SocialChatPanel(SocialInboxState& state, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
-    , m_pages(new QStackedWidget(this))
+    , m_pages(new FillingFaceStack(this))
     , m_none(new EmptyState(QStringLiteral("Selecione uma conversa"),
           QStringLiteral("Escolha uma conversa à esquerda para ver o histórico."), PageStateIconKind::inbox, m_pages))
     , m_conversation(new QWidget(m_pages))
     , m_header(new SocialChatHeader(state, m_conversation))
-    , m_threadPages(new QStackedWidget(m_conversation))
+    , m_threadPages(new FillingFaceStack(m_conversation))
     , m_spinner(new BusySpinner(28, appColors().sage700, m_threadPages))
     , m_error(new ErrorState(QStringLiteral("Não foi possível carregar as mensagens."), m_threadPages))
     , m_noMessages(

@@ -8,7 +8,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/marketing/models/social_post_rules.h"
 
 #include <QHBoxLayout>
@@ -56,13 +56,14 @@ void SocialConnectionCard::addTitle(QStringView icon, const QColor& color, const
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     if (!title.isEmpty()) {
-        auto* heading = makeWrappedLabel(title, row);
+        // Heights kept per width: each pass of the page asks the card again.
+        auto* heading = new MeasuredWrapLabel(title, row);
         QFont font = heading->font();
         font.setBold(true);
         heading->setFont(font);
         texts->addWidget(heading);
     }
-    texts->addWidget(makeWrappedLabel(line, row));
+    texts->addWidget(new MeasuredWrapLabel(line, row));
     rowLayout->addLayout(texts, 1);
     layout()->addWidget(row);
 }

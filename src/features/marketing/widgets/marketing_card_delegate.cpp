@@ -6,6 +6,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
@@ -205,14 +206,15 @@ void MarketingCardDelegate::paintTexts(
     const int top = area.top() + (area.height() - titleHeight - subtitleHeight) / 2;
     painter.setFont(titleFont);
     painter.setPen(colors.ink);
-    painter.drawText(QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
+    // Each text shaped once: eliding and then drawing shaped it twice.
+    drawOneLineText(
+        painter, QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
     if (subtitle.isEmpty())
         return;
     painter.setFont(subtitleFont);
     painter.setPen(colors.inkMuted);
-    painter.drawText(QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
-        Qt::AlignLeft | Qt::AlignVCenter, painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, area.width()));
+    drawOneLineText(painter, QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
+        Qt::AlignLeft | Qt::AlignVCenter, subtitle);
 }
 
 void MarketingCardDelegate::paintToggle(QPainter& painter, const QRect& area, const MarketingCardSwitch& toggle) const
