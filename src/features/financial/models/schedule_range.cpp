@@ -14,7 +14,9 @@ namespace oravela {
 namespace {
 
 // Fewer entries than this are not worth a thread.
-constexpr qsizetype scheduleSmallestRun = 1000;
+constexpr qsizetype scheduleSmallestRun = 600;
+// The page shows a batch only once it is read: up to eight cores share the reading.
+constexpr qsizetype scheduleMostRuns = 8;
 
 constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
 constexpr qint64 scheduleMsecsPerDay = 86'400'000;
@@ -186,7 +188,7 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
             }
         }
     };
-    runOnThreads(count, readRun, scheduleSmallestRun);
+    runOnThreads(count, readRun, scheduleSmallestRun, scheduleMostRuns);
     return read;
 }
 
@@ -225,6 +227,8 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
     const ScheduleBounds bounds = scheduleRangeBounds(range);
     const bool all = pill == u"todos";
     SchedulePillView view;
+    view.universe.reserve(entries.size());
+    view.shownRead.reserve(read.size());
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const ScheduleRangeEntry& entry = read.at(std::size_t(index));
         if (!scheduleRangeKeeps(entry, income, bounds))
@@ -236,10 +240,14 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         if (!entryPill.isEmpty())
             ++view.counts[entryPill];
         if (all || entryPill == pill) {
-            view.shown.append(entries.at(index));
+            if (!all)
+                view.shown.append(entries.at(index));
             view.shownRead.push_back(entry);
         }
     }
+    // Every entry of the range shows: the list is shared rather than each entry taken once more.
+    if (all)
+        view.shown = view.universe;
     view.counts.insert(QStringLiteral("todos"), static_cast<int>(view.universe.size()));
     return view;
 }
