@@ -131,8 +131,8 @@ void ScheduleCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const std::optional<QPoint> hover = m_hover->positionOver(index);
     const auto oneLine = [&](const QString& text, const QColor& color, Qt::Alignment alignment, const QFont& shown) {
         schedulePaint::oneLine(*painter,
-            QRect(content.left(), content.center().y() - metrics.height() / 2, content.width(), metrics.height()),
-            text, shown, color, alignment);
+            QRect(content.left(), content.center().y() - metrics.height() / 2, content.width(), metrics.height()), text,
+            shown, color, alignment);
     };
     QFont link = font;
     link.setUnderline(true);
