@@ -228,7 +228,6 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
     const bool all = pill == u"todos";
     SchedulePillView view;
     view.universe.reserve(entries.size());
-    view.shownRead.reserve(read.size());
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const ScheduleRangeEntry& entry = read.at(std::size_t(index));
         if (!scheduleRangeKeeps(entry, income, bounds))
