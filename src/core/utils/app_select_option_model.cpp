@@ -1,5 +1,7 @@
 #include "core/utils/app_select_option_model.h"
 
+#include <numeric>
+
 namespace oravela {
 
 AppSelectOptionModel::AppSelectOptionModel(QObject* parent)
@@ -10,7 +12,8 @@ AppSelectOptionModel::AppSelectOptionModel(QObject* parent)
 void AppSelectOptionModel::setOptions(QList<AppSelectOption> options, SelectOptionFilter::Fields fields)
 {
     m_options = std::move(options);
-    m_filter = SelectOptionFilter(m_options, fields);
+    m_fields = fields;
+    m_filter.reset();
     refilter();
 }
 
@@ -32,7 +35,14 @@ void AppSelectOptionModel::setQuery(const QString& query)
 void AppSelectOptionModel::refilter()
 {
     beginResetModel();
-    m_rows = m_filter.matching(m_query);
+    if (m_query.trimmed().isEmpty()) {
+        m_rows.resize(m_options.size());
+        std::iota(m_rows.begin(), m_rows.end(), 0);
+    } else {
+        if (!m_filter)
+            m_filter.emplace(m_options, m_fields);
+        m_rows = m_filter->matching(m_query);
+    }
     endResetModel();
 }
 

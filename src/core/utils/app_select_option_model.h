@@ -5,6 +5,8 @@
 
 #include <QAbstractListModel>
 
+#include <optional>
+
 namespace oravela {
 
 // The options of a select menu filtered by its search text, for a list view: one row per matching
@@ -40,7 +42,9 @@ private:
     void refilter();
 
     QList<AppSelectOption> m_options;
-    SelectOptionFilter m_filter;
+    SelectOptionFilter::Fields m_fields = SelectOptionFilter::Fields::LabelAndSubtitle;
+    // Made at the first search: most lists are only shown, and folding every label costs a long one dearly.
+    std::optional<SelectOptionFilter> m_filter;
     QList<int> m_rows;
     QString m_query;
     QVariant m_selected;

@@ -273,4 +273,14 @@ TEST(SelectOptionModelTest, FiltersRowsAsTheQueryChanges)
     EXPECT_EQ(model.rowCount(), 0);
     model.setQuery({});
     EXPECT_EQ(model.rowCount(), 4);
+
+    // New options under a search in progress are searched themselves, not the list they replaced.
+    model.setQuery(QStringLiteral("norte"));
+    ASSERT_EQ(model.rowCount(), 1);
+    model.setOptions(options({ { 4, "Leste" }, { 5, "Norte Novo" }, { 6, "Clínica Norte" } }));
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(0).data().toString(), "Norte Novo");
+    EXPECT_EQ(model.optionAt(1).value.toInt(), 6);
+    model.setQuery(QStringLiteral("  "));
+    EXPECT_EQ(model.rowCount(), 3) << "a blank search keeps every option";
 }

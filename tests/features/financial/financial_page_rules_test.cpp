@@ -245,6 +245,15 @@ TEST(FinancialPageRules, OneReadOfTheBatchGivesTheUniverseCountsAndPillOfEachTyp
                     EXPECT_EQ(pageRulesIds(view.universe), pageRulesIds(universe));
                     EXPECT_EQ(view.counts, scheduleCounts(universe, reading.day));
                     EXPECT_EQ(pageRulesIds(view.shown), pageRulesIds(applySchedulePill(universe, pill, reading.day)));
+                    // The table orders and draws the shown entries from their reading: one each, in step.
+                    ASSERT_EQ(view.shownRead.size(), std::size_t(view.shown.size()));
+                    for (qsizetype i = 0; i < view.shown.size(); ++i) {
+                        const ScheduleRangeEntry one = scheduleRangeEntry(view.shown.at(i));
+                        const ScheduleRangeEntry& shown = view.shownRead.at(std::size_t(i));
+                        EXPECT_TRUE(shown.day == one.day && shown.due.msecs == one.due.msecs
+                            && shown.fields.status == one.fields.status && shown.fields.income == one.fields.income)
+                            << pageRulesIds({ view.shown.at(i) }).join(u',').toStdString();
+                    }
                 }
             }
         }

@@ -450,3 +450,41 @@ TEST(SchedulePainting, AmountsShrinkToFitTheirColumnInsteadOfBeingCut)
         }
     }
 }
+
+TEST(SchedulePainting, DescriptionsWrapAtWordsWithinTheWidthAndOnlyATextThatGoesOnIsCut)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString words = QStringLiteral("Consulta de retorno com   avaliação completa do tratamento");
+    const QString whole = words.simplified();
+    const int wholeWidth = metrics.horizontalAdvance(whole);
+    const int firstTwoWords = metrics.horizontalAdvance(QStringLiteral("Consulta de"));
+    const int firstHalf = metrics.horizontalAdvance(QStringLiteral("Consulta de retorno com avaliação"));
+    // Eliding measures unrounded: a text as wide as the width to the pixel may still be cut.
+    const bool cutAtItsWidth = metrics.elidedText(whole, Qt::ElideRight, wholeWidth) != whole;
+    const struct
+    {
+        const char* name;
+        int width;
+        int maxLines;
+        qsizetype lines;
+        bool cut;
+    } cases[] = {
+        { "wider than the text", wholeWidth + 20, 2, 1, false },
+        { "a pixel wider than the text", wholeWidth + 1, 2, 1, false },
+        { "as wide as the text", wholeWidth, 2, 1, cutAtItsWidth },
+        { "the first words a line", firstHalf + 2, 2, 2, false },
+        { "two words a line", firstTwoWords + 2, 2, 2, true },
+        { "one line only", wholeWidth / 2, 1, 1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = schedulePaint::wrappedLines(words, metrics, c.width, c.maxLines);
+        ASSERT_EQ(lines.size(), c.lines) << lines.join(u'|').toStdString();
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), c.width) << line.toStdString();
+        EXPECT_EQ(lines.last().endsWith(u'…'), c.cut) << lines.last().toStdString();
+        if (!c.cut) {
+            EXPECT_EQ(lines.join(u' '), whole) << "no word is lost or cut";
+        }
+    }
+}

@@ -8,13 +8,16 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 
 namespace oravela {
 
 namespace {
 
 // Fewer entries than this are not worth a thread.
-constexpr qsizetype scheduleSmallestRun = 1000;
+constexpr qsizetype scheduleSmallestRun = 600;
+// The page shows a batch only once it is read: up to eight cores share the reading.
+constexpr qsizetype scheduleMostRuns = 8;
 
 constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
 constexpr qint64 scheduleMsecsPerDay = 86'400'000;
@@ -47,6 +50,9 @@ bool scheduleRangeKeeps(const ScheduleRangeEntry& entry, bool income, const Sche
     const std::optional<QDate>& day = entry.day;
     return day && !(bounds.first && *day < *bounds.first) && !(bounds.last && *day > *bounds.last);
 }
+
+// The pills an entry's status may put it in.
+constexpr std::array<QStringView, 4> schedulePillKeys { u"pendentes", u"vencidos", u"pagos", u"em_analise" };
 
 QString schedulePillOfLabel(const QString& label)
 {
@@ -186,7 +192,7 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
             }
         }
     };
-    runOnThreads(count, readRun, scheduleSmallestRun);
+    runOnThreads(count, readRun, scheduleSmallestRun, scheduleMostRuns);
     return read;
 }
 
@@ -224,22 +230,42 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
 {
     const ScheduleBounds bounds = scheduleRangeBounds(range);
     const bool all = pill == u"todos";
-    SchedulePillView view;
+    // The range's entries first, so the lists are made at their size rather than grown entry by entry.
+    std::vector<qsizetype> kept;
+    kept.reserve(read.size());
     for (qsizetype index = 0; index < entries.size(); ++index) {
+        if (scheduleRangeKeeps(read.at(std::size_t(index)), income, bounds))
+            kept.push_back(index);
+    }
+    SchedulePillView view;
+    view.universe.reserve(qsizetype(kept.size()));
+    view.shownRead.reserve(kept.size());
+    // Counted by place rather than looked up by name for every entry.
+    std::array<int, schedulePillKeys.size()> tallies {};
+    for (const qsizetype index : kept) {
         const ScheduleRangeEntry& entry = read.at(std::size_t(index));
-        if (!scheduleRangeKeeps(entry, income, bounds))
-            continue;
         view.universe.append(entries.at(index));
         const QString entryPill = entry.pillDay.isValid() && entry.pillDay == today
             ? entry.pill
             : schedulePillOfLabel(entry.fields.statusLabel(today));
-        if (!entryPill.isEmpty())
+        const auto key = std::find(schedulePillKeys.cbegin(), schedulePillKeys.cend(), QStringView(entryPill));
+        if (key != schedulePillKeys.cend())
+            ++tallies.at(std::size_t(key - schedulePillKeys.cbegin()));
+        else if (!entryPill.isEmpty())
             ++view.counts[entryPill];
         if (all || entryPill == pill) {
-            view.shown.append(entries.at(index));
+            if (!all)
+                view.shown.append(entries.at(index));
             view.shownRead.push_back(entry);
         }
     }
+    for (std::size_t key = 0; key < schedulePillKeys.size(); ++key) {
+        if (tallies.at(key) > 0)
+            view.counts.insert(schedulePillKeys.at(key).toString(), tallies.at(key));
+    }
+    // Every entry of the range shows: the list is shared rather than each entry taken once more.
+    if (all)
+        view.shown = view.universe;
     view.counts.insert(QStringLiteral("todos"), static_cast<int>(view.universe.size()));
     return view;
 }

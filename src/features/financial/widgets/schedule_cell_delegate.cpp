@@ -130,9 +130,9 @@ void ScheduleCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFontMetrics metrics(font);
     const std::optional<QPoint> hover = m_hover->positionOver(index);
     const auto oneLine = [&](const QString& text, const QColor& color, Qt::Alignment alignment, const QFont& shown) {
-        schedulePaint::text(*painter,
-            QRect(content.left(), content.center().y() - metrics.height() / 2, content.width(), metrics.height()),
-            { QFontMetrics(shown).elidedText(text, Qt::ElideRight, content.width()) }, shown, color, alignment);
+        schedulePaint::oneLine(*painter,
+            QRect(content.left(), content.center().y() - metrics.height() / 2, content.width(), metrics.height()), text,
+            shown, color, alignment);
     };
     QFont link = font;
     link.setUnderline(true);

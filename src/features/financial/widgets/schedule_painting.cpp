@@ -3,6 +3,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/badge_pill.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
@@ -154,7 +155,13 @@ QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int w
     QStringList lines;
     QString rest = text.simplified();
     while (!rest.isEmpty() && lines.size() < maxLines) {
-        if (lines.size() == maxLines - 1 || metrics.horizontalAdvance(rest) <= width) {
+        const int advance = metrics.horizontalAdvance(rest);
+        // Narrower by a whole pixel, the text is not cut: it is not shaped once more to be told so.
+        if (advance < width) {
+            lines.append(rest);
+            break;
+        }
+        if (lines.size() == maxLines - 1 || advance <= width) {
             lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
             break;
         }
@@ -181,6 +188,16 @@ void text(QPainter& painter, const QRect& area, const QStringList& lines, const 
     for (int index = 0; index < lines.size(); ++index)
         painter.drawText(
             QRect(area.left(), area.top() + index * height, area.width(), height), int(alignment), lines.at(index));
+    painter.restore();
+}
+
+void oneLine(QPainter& painter, const QRect& area, const QString& text, const QFont& font, const QColor& color,
+    Qt::Alignment alignment)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    drawOneLineText(painter, area, alignment, text);
     painter.restore();
 }
 

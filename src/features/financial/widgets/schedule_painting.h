@@ -53,6 +53,9 @@ QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int w
 // Lines of text from the top of `area`; a link is drawn in the link colour and underlined.
 void text(QPainter& painter, const QRect& area, const QStringList& lines, const QFont& font, const QColor& color,
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// One line of `text` in `area`, cut with "…" when wider; shaped once when it fits.
+void oneLine(QPainter& painter, const QRect& area, const QString& text, const QFont& font, const QColor& color,
+    Qt::Alignment alignment);
 QRect lineRect(const QRect& area, const QFontMetrics& metrics, int lines);
 // The status pill, in the tone of its label, at the left (or centred) of `area`; its rectangle.
 QRect badge(QPainter& painter, const QRect& area, const ScheduleRowView& row, const QFont& base, bool centred);

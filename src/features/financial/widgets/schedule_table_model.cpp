@@ -19,7 +19,8 @@ void ScheduleTableModel::setRows(
     m_entries = std::move(entries);
     m_context = context;
     m_clock = context.clock;
-    m_views.assign(std::size_t(m_entries.size()), std::nullopt);
+    m_views.clear();
+    m_views.resize(std::size_t(m_entries.size()));
     m_anyAppointment = false;
     m_anyLinkPlan = false;
     // Only entries tied to an appointment may show its line: the others need no reading here.
@@ -42,11 +43,11 @@ void ScheduleTableModel::setRows(
 
 const ScheduleRowView& ScheduleTableModel::row(int index) const
 {
-    std::optional<ScheduleRowView>& view = m_views.at(std::size_t(index));
+    std::unique_ptr<ScheduleRowView>& view = m_views.at(std::size_t(index));
     if (!view) {
         ScheduleRowContext context = m_context;
         context.clock = m_clock.data();
-        view = scheduleRowView(m_entries.at(index), context);
+        view = std::make_unique<ScheduleRowView>(scheduleRowView(m_entries.at(index), context));
     }
     return *view;
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,9 @@ private:
     ScheduleRowContext m_context;
     // The clinic's clock the context named, dropped should it go before a row is read.
     QPointer<const ClinicClock> m_clock;
-    mutable std::vector<std::optional<ScheduleRowView>> m_views;
+    // A slot per row, filled when the row is first read: thousands of empty views in place would cost the
+    // first frame their memory.
+    mutable std::vector<std::unique_ptr<ScheduleRowView>> m_views;
     bool m_anyAppointment = false;
     bool m_anyLinkPlan = false;
     QSet<QString> m_selected;
