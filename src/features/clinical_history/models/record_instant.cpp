@@ -45,17 +45,17 @@ QDate RecordDayReader::dayOf(qint64 msecs)
         return m_day;
     const QDateTime wall = recordClinicTime(msecs, m_clock);
     const QDate day = wall.date();
-    // Each zone reading is made once: a long list reads a new day every few rows.
-    const int offset = wall.offsetFromUtc();
+    // Each zone reading asks the system for the zone again: the offset is worked out from the fields instead.
+    const int offset = int((QDateTime(day, wall.time(), Qt::UTC).toMSecsSinceEpoch() - msecs) / 1000);
     if (day == m_day && offset == m_offset && m_first <= msecs) {
         m_last = msecs;
         return day;
     }
-    // The day's first instant, when it exists at the same offset; otherwise this instant alone is known.
-    const QDateTime start(day, QTime(0, 0), Qt::LocalTime);
-    const qint64 startMsecs = start.isValid() ? start.toMSecsSinceEpoch() : msecs;
-    const bool sameOffset
-        = start.isValid() && start.date() == day && start.offsetFromUtc() == offset && startMsecs <= msecs;
+    // The day's first instant when the day starts at the same offset: its wall clock then reads midnight;
+    // otherwise this instant alone is known.
+    const qint64 startMsecs = msecs - wall.time().msecsSinceStartOfDay();
+    const QDateTime start = recordClinicTime(startMsecs, m_clock);
+    const bool sameOffset = start.date() == day && start.time() == QTime(0, 0);
     m_day = day;
     m_offset = offset;
     m_first = sameOffset ? startMsecs : msecs;
