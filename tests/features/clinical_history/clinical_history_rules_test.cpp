@@ -85,8 +85,8 @@ TEST(ClinicalHistoryRulesTest, MergeOfALongHistoryKeepsTheRecordsInOrder)
         expected.append(QStringLiteral("record:%1").arg(id));
     }
     expected.append(QStringLiteral("document:7"));
-    const QList<HistoryEntry> merged = mergeClinicalHistory(
-        records, { historyJson(R"({"id": 7, "created_at": "2026-12-01T10:00:00Z"})") }, {}, {});
+    const QList<HistoryEntry> merged
+        = mergeClinicalHistory(records, { historyJson(R"({"id": 7, "created_at": "2026-12-01T10:00:00Z"})") }, {}, {});
     EXPECT_EQ(historyKeys(merged), expected);
     EXPECT_EQ(merged.at(2000).record.value(u"id").toInt(), 2500);
 }

@@ -58,8 +58,8 @@ TEST(ProcedureCatalogueRules, ALongCatalogueSortsAsOneList)
 {
     JsonList procedures;
     for (int n = 0; n < 4500; ++n)
-        procedures.append(QJsonObject { { "id", n }, { "label", QStringLiteral("Atividade %1").arg(n % 7) },
-            { "total_price_cents", 4500 - n } });
+        procedures.append(QJsonObject {
+            { "id", n }, { "label", QStringLiteral("Atividade %1").arg(n % 7) }, { "total_price_cents", 4500 - n } });
     for (const bool ascending : { true, false }) {
         const JsonList sorted = sortedProcedures(procedures, QStringLiteral("label"), ascending);
         ASSERT_EQ(sorted.size(), procedures.size());

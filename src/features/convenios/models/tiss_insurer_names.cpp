@@ -1,5 +1,7 @@
 #include "features/convenios/models/tiss_insurer_names.h"
 
+#include "core/async/runs_on_threads.h"
+
 #include <QHash>
 #include <QJsonValue>
 
@@ -21,10 +23,14 @@ struct FoundInsurer
 
 void mergeTissInsurerNames(QList<std::pair<QString, QString>>& names, const JsonList& guides)
 {
-    std::vector<QJsonValue> insurers;
-    insurers.reserve(size_t(guides.size()));
-    for (const QJsonObject& guide : guides)
-        insurers.push_back(guide.value(u"health_insurer_id"));
+    // A lookup in each of thousands of guides: read on a few threads.
+    const QList<QJsonValue> insurers = joinedRuns(readInRuns(guides.size(), [&guides](qsizetype from, qsizetype to) {
+        QList<QJsonValue> run;
+        run.reserve(to - from);
+        for (qsizetype at = from; at < to; ++at)
+            run.append(guides.at(at).value(u"health_insurer_id"));
+        return run;
+    }));
     // Read from the end, so an insurer's name is read once, at the start of its last run, however its
     // guides interleave with others'.
     std::vector<FoundInsurer> found;
@@ -32,8 +38,8 @@ void mergeTissInsurerNames(QList<std::pair<QString, QString>>& names, const Json
     // Each spelling of an id, to its place in `found`; -1 for what is no id.
     QHash<QJsonValue, qsizetype> byValue;
     for (qsizetype row = guides.size() - 1; row >= 0; --row) {
-        const QJsonValue& insurer = insurers[size_t(row)];
-        if (insurer == (row == 0 ? QJsonValue() : insurers[size_t(row - 1)]))
+        const QJsonValue& insurer = insurers.at(row);
+        if (insurer == (row == 0 ? QJsonValue() : insurers.at(row - 1)))
             continue;
         auto spelled = byValue.constFind(insurer);
         if (spelled == byValue.cend()) {
@@ -44,7 +50,8 @@ void mergeTissInsurerNames(QList<std::pair<QString, QString>>& names, const Json
                 if (at < 0) {
                     at = qsizetype(found.size());
                     foundById.insert(*id, at);
-                    found.push_back({ *id, readText(guides.at(row), u"insurer_name", QStringLiteral("Convênio")), row });
+                    found.push_back(
+                        { *id, readText(guides.at(row), u"insurer_name", QStringLiteral("Convênio")), row });
                 }
             }
             spelled = byValue.insert(insurer, at);

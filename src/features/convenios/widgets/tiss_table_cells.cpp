@@ -43,8 +43,8 @@ void TissTwoLineDelegate::paintContent(
     const int height = metrics.height() + (second.isEmpty() ? 0 : smallMetrics.height());
     const int top = content.top() + (content.height() - height) / 2;
     // One shaping per line: eliding then drawing lays the text out twice.
-    drawOneLineText(painter, QRect(content.left(), top, content.width(), metrics.height()), horizontal | Qt::AlignVCenter,
-        first, Qt::ElideRight);
+    drawOneLineText(painter, QRect(content.left(), top, content.width(), metrics.height()),
+        horizontal | Qt::AlignVCenter, first, Qt::ElideRight);
     if (!second.isEmpty()) {
         painter.setFont(small);
         painter.setPen(appColors().inkMuted);
@@ -80,8 +80,8 @@ void TissIssuesDelegate::paintContent(
             QRect(line.left(), line.top(), line.height(), line.height()), iconFor(blocking, line.height()));
         painter.setPen(color);
         const QRect text = line.adjusted(line.height() + 4, 0, 0, 0);
-        drawOneLineText(painter, text, Qt::AlignLeft | Qt::AlignVCenter, issues.at(i).value(u"message").toString(),
-            Qt::ElideRight);
+        drawOneLineText(
+            painter, text, Qt::AlignLeft | Qt::AlignVCenter, issues.at(i).value(u"message").toString(), Qt::ElideRight);
         top += metrics.height();
     }
     if (issues.size() > 2) {
