@@ -37,11 +37,28 @@ RecordDayReader::RecordDayReader(const ClinicClock& clock)
 {
 }
 
+// Newest first, a list's next day is mostly the one before: when it starts a whole day earlier at the same
+// offset, one reading of its midnight stands for the day.
+bool RecordDayReader::dayBeforeKnown()
+{
+    const qint64 start = m_first - msecsPerDay;
+    const QDateTime wall = recordClinicTime(start, m_clock);
+    const QDate before = m_day.addDays(-1);
+    if (wall.date() != before || wall.time() != QTime(0, 0))
+        return false;
+    m_day = before;
+    m_last = m_first - 1;
+    m_first = start;
+    return true;
+}
+
 QDate RecordDayReader::dayOf(qint64 msecs)
 {
     if (m_clock.offsetMinutes())
         return recordClinicDay(msecs, m_clock);
     if (m_first <= msecs && msecs <= m_last)
+        return m_day;
+    if (m_startsDay && m_first - msecsPerDay <= msecs && msecs < m_first && dayBeforeKnown())
         return m_day;
     const QDateTime wall = recordClinicTime(msecs, m_clock);
     const QDate day = wall.date();
@@ -59,6 +76,7 @@ QDate RecordDayReader::dayOf(qint64 msecs)
     m_day = day;
     m_offset = offset;
     m_first = sameOffset ? startMsecs : msecs;
+    m_startsDay = sameOffset;
     m_last = msecs;
     return day;
 }
