@@ -114,11 +114,16 @@ JsonList sortedMaps(const JsonList& rows, const std::function<QVariant(const QJs
     keys.reserve(rows.size());
     for (const QJsonObject& row : rows)
         keys.emplace_back(key(row));
+    return sortedByKeys(rows, keys, ascending);
+}
+
+JsonList sortedByKeys(const JsonList& rows, const std::vector<TableSortKey>& keys, bool ascending)
+{
     // The sort moves row numbers, not the keys: a key holding a text or a date is dear to move.
     std::vector<qsizetype> order(rows.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&keys, ascending](qsizetype x, qsizetype y) {
-        const int sign = keys[x].compare(keys[y]);
+        const int sign = keys[size_t(x)].compare(keys[size_t(y)]);
         return ascending ? sign < 0 : sign > 0;
     });
     JsonList sorted;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace oravela {
 
@@ -32,5 +33,7 @@ private:
 
 // A sorted copy of the rows by the cell `key` picks; descending order also puts absent cells first.
 JsonList sortedMaps(const JsonList& rows, const std::function<QVariant(const QJsonObject&)>& key, bool ascending);
+// The same with each row's key already read (one per row, in the rows' order).
+JsonList sortedByKeys(const JsonList& rows, const std::vector<TableSortKey>& keys, bool ascending);
 
 } // namespace oravela

@@ -75,6 +75,22 @@ TEST(ClinicalHistoryRulesTest, MergeKeepsEntriesOfTheSameIdApart)
     EXPECT_EQ(medicalRecordOrigin(merged[3].record), "outros");
 }
 
+// A long history is read in runs: the records keep the answer's order, before the other sources.
+TEST(ClinicalHistoryRulesTest, MergeOfALongHistoryKeepsTheRecordsInOrder)
+{
+    JsonList records;
+    QStringList expected;
+    for (int id = 4500; id > 0; --id) {
+        records.append(QJsonObject { { "id", id }, { "record_type", "note" } });
+        expected.append(QStringLiteral("record:%1").arg(id));
+    }
+    expected.append(QStringLiteral("document:7"));
+    const QList<HistoryEntry> merged
+        = mergeClinicalHistory(records, { historyJson(R"({"id": 7, "created_at": "2026-12-01T10:00:00Z"})") }, {}, {});
+    EXPECT_EQ(historyKeys(merged), expected);
+    EXPECT_EQ(merged.at(2000).record.value(u"id").toInt(), 2500);
+}
+
 TEST(ClinicalHistoryRulesTest, SearchIgnoresAccentsCaseAndWordOrder)
 {
     const QJsonObject body = historyJson(R"({"title": "Retorno", "body": "<p>Press&atilde;o <b>alta</b></p>"})");

@@ -1,6 +1,6 @@
 // The rules of insurer billing without screens: labels and tones, the date of guide lines, the insurer form's
-// checks and body, the card chosen for a payer, the guide's changed keys, the batch selection, the return and
-// the gloss rate.
+// checks and body, the card chosen for a payer, the guide's changed keys, the batch selection, the insurers the
+// guides name, the return and the gloss rate.
 
 #include "features/convenios/models/health_insurer_form_rules.h"
 #include "features/convenios/models/health_insurer_record.h"
@@ -9,6 +9,7 @@
 #include "features/convenios/models/insurer_price_rules.h"
 #include "features/convenios/models/tiss_guide_form.h"
 #include "features/convenios/models/tiss_guide_selection.h"
+#include "features/convenios/models/tiss_insurer_names.h"
 #include "features/convenios/models/tiss_return_rules.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/tiss_labels.h"
@@ -314,6 +315,60 @@ TEST(ConveniosSelection, TheFirstTickFixesInsurerAndTypeUpToAHundred)
     reloaded[3] = selectionGuide("a3", "A", "sp_sadt", "batched");
     selection.keepListed(reloaded);
     EXPECT_EQ(selection.ids(), (QStringList { "a1" })) << "only guides still ready stay ticked";
+}
+
+namespace {
+
+QJsonObject insurerGuide(const QJsonValue& insurer, const QJsonValue& name)
+{
+    QJsonObject guide { { "id", "g" } };
+    if (!insurer.isUndefined())
+        guide.insert("health_insurer_id", insurer);
+    if (!name.isUndefined())
+        guide.insert("insurer_name", name);
+    return guide;
+}
+
+using InsurerNames = QList<std::pair<QString, QString>>;
+
+} // namespace
+
+TEST(ConveniosInsurerNames, EachInsurerOnceInTheOrderItFirstAppears)
+{
+    const QJsonValue none(QJsonValue::Undefined);
+    struct Case
+    {
+        const char* what;
+        InsurerNames known;
+        JsonList guides;
+        InsurerNames expected;
+    };
+    const QList<Case> cases {
+        { "nothing listed", {}, {}, {} },
+        { "interleaved insurers", {},
+            { insurerGuide(401, "Alfa"), insurerGuide(402, "Beta"), insurerGuide(401, "Alfa"),
+                insurerGuide(403, "Gama"), insurerGuide(402, "Beta") },
+            { { "401", "Alfa" }, { "402", "Beta" }, { "403", "Gama" } } },
+        { "a later run renames; a run is named by its first guide", {},
+            { insurerGuide(401, "Alfa"), insurerGuide(402, "Beta"), insurerGuide(401, "Alfa Saúde"),
+                insurerGuide(401, "Alfa repetida") },
+            { { "401", "Alfa Saúde" }, { "402", "Beta" } } },
+        { "a number and its text are one insurer", {},
+            { insurerGuide("401", "Texto"), insurerGuide(402, "Beta"), insurerGuide(401, "Número") },
+            { { "401", "Número" }, { "402", "Beta" } } },
+        { "guides without an insurer are passed over, a missing name reads as the default", {},
+            { insurerGuide(none, "Sem id"), insurerGuide(QJsonValue(), "Nulo"), insurerGuide(404, none) },
+            { { "404", "Convênio" } } },
+        { "known insurers keep their place and take the new name",
+            { { "402", "Beta antiga" }, { "409", "Fora da lista" } },
+            { insurerGuide(401, "Alfa"), insurerGuide(402, "Beta") },
+            { { "402", "Beta" }, { "409", "Fora da lista" }, { "401", "Alfa" } } },
+    };
+    for (const Case& test : cases) {
+        InsurerNames names = test.known;
+        mergeTissInsurerNames(names, test.guides);
+        EXPECT_EQ(names, test.expected) << test.what;
+    }
 }
 
 TEST(ConveniosReturn, PaidGlossedAndTheBody)

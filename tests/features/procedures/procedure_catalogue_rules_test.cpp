@@ -1,5 +1,5 @@
-// The catalogue's pure rules: page arithmetic, the order of a column with missing values, and the colour of
-// a procedure's dot.
+// The catalogue's pure rules: page arithmetic, the order of a column with missing values and of a long
+// catalogue, and the colour of a procedure's dot.
 
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
@@ -50,6 +50,30 @@ TEST(ProcedureCatalogueRules, APriceMissingSortsLastAscendingAndFirstDescending)
     };
     EXPECT_EQ(labels(sortedProcedures(procedures, QStringLiteral("price"), true)), (QStringList { "a", "b", "none" }));
     EXPECT_EQ(labels(sortedProcedures(procedures, QStringLiteral("price"), false)), (QStringList { "none", "b", "a" }));
+}
+
+// Thousands of procedures have their keys read in runs: the order must be the whole list's, equal labels
+// keeping the answer's order across the runs' seams.
+TEST(ProcedureCatalogueRules, ALongCatalogueSortsAsOneList)
+{
+    JsonList procedures;
+    for (int n = 0; n < 4500; ++n)
+        procedures.append(QJsonObject {
+            { "id", n }, { "label", QStringLiteral("Atividade %1").arg(n % 7) }, { "total_price_cents", 4500 - n } });
+    for (const bool ascending : { true, false }) {
+        const JsonList sorted = sortedProcedures(procedures, QStringLiteral("label"), ascending);
+        ASSERT_EQ(sorted.size(), procedures.size());
+        for (qsizetype at = 1; at < sorted.size(); ++at) {
+            const QString before = sorted.at(at - 1).value(u"label").toString();
+            const QString after = sorted.at(at).value(u"label").toString();
+            ASSERT_TRUE(ascending ? before <= after : before >= after) << at;
+            if (before == after)
+                ASSERT_LT(sorted.at(at - 1).value(u"id").toInt(), sorted.at(at).value(u"id").toInt()) << at;
+        }
+    }
+    const JsonList byPrice = sortedProcedures(procedures, QStringLiteral("price"), true);
+    EXPECT_EQ(byPrice.front().value(u"id").toInt(), 4499);
+    EXPECT_EQ(byPrice.back().value(u"id").toInt(), 0);
 }
 
 TEST(ProcedureCatalogueRules, TheDotReadsHexadecimalColoursOnly)

@@ -1,5 +1,6 @@
 #include "features/clinical_history/models/history_entries.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/json/json_read.h"
 
 #include <QJsonArray>
@@ -117,10 +118,15 @@ std::optional<QJsonObject> formularioHistoryEntry(const QJsonObject& response)
 QList<HistoryEntry> mergeClinicalHistory(
     const JsonList& records, const JsonList& documents, const JsonList& prescriptions, const JsonList& formularios)
 {
-    QList<HistoryEntry> merged;
+    // Thousands of records, each a lookup and a key spelled, are read on a few threads.
+    QList<HistoryEntry> merged = joinedRuns(readInRuns(records.size(), [&records](qsizetype from, qsizetype to) {
+        QList<HistoryEntry> run;
+        run.reserve(to - from);
+        for (qsizetype at = from; at < to; ++at)
+            run.append({ historyKeyOf(QStringLiteral("record"), records.at(at).value(u"id")), records.at(at) });
+        return run;
+    }));
     merged.reserve(records.size() + documents.size() + prescriptions.size() + formularios.size());
-    for (const QJsonObject& record : records)
-        merged.append({ historyKeyOf(QStringLiteral("record"), record.value(u"id")), record });
     for (QJsonObject document : documents) {
         document.insert("record_type", QStringLiteral("documento"));
         document.insert("recorded_at", document.value(u"created_at"));

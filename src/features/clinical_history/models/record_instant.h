@@ -31,11 +31,15 @@ public:
     QDate dayOf(qint64 msecs);
 
 private:
+    bool dayBeforeKnown();
+
     const ClinicClock& m_clock;
     QDate m_day;
     qint64 m_first = 0;
     qint64 m_last = -1;
     int m_offset = 0;
+    // Whether m_first is the day's midnight.
+    bool m_startsDay = false;
 };
 
 } // namespace oravela

@@ -24,6 +24,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/convenios/models/tiss_insurer_names.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/tiss_labels.h"
 #include "features/convenios/widgets/tiss_page_state.h"
@@ -194,24 +195,7 @@ void TissGuidesSection::load()
         if (error) {
             m_error = messageFromError(error, QStringLiteral("Não foi possível carregar as guias."));
         } else {
-            QJsonValue previous;
-            for (const QJsonObject& guide : *m_state.value()) {
-                // Guides of one insurer tend to come together: each run is looked up once.
-                const QJsonValue insurer = guide.value(u"health_insurer_id");
-                if (insurer == previous)
-                    continue;
-                previous = insurer;
-                const std::optional<QString> id = jsonIdAsString(insurer);
-                if (!id)
-                    continue;
-                const QString name = readText(guide, u"insurer_name", QStringLiteral("Convênio"));
-                const auto known = std::find_if(m_insurerNames.begin(), m_insurerNames.end(),
-                    [&id](const std::pair<QString, QString>& entry) { return entry.first == *id; });
-                if (known == m_insurerNames.end())
-                    m_insurerNames.append({ *id, name });
-                else
-                    known->second = name;
-            }
+            mergeTissInsurerNames(m_insurerNames, *m_state.value());
             m_selection.keepListed(*m_state.value());
         }
         redraw();

@@ -5,6 +5,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/tiss_labels.h"
@@ -41,13 +42,14 @@ void TissTwoLineDelegate::paintContent(
     const QFontMetrics smallMetrics(small);
     const int height = metrics.height() + (second.isEmpty() ? 0 : smallMetrics.height());
     const int top = content.top() + (content.height() - height) / 2;
-    painter.drawText(QRect(content.left(), top, content.width(), metrics.height()), int(horizontal | Qt::AlignVCenter),
-        metrics.elidedText(first, Qt::ElideRight, content.width()));
+    // One shaping per line: eliding then drawing lays the text out twice.
+    drawOneLineText(painter, QRect(content.left(), top, content.width(), metrics.height()),
+        horizontal | Qt::AlignVCenter, first, Qt::ElideRight);
     if (!second.isEmpty()) {
         painter.setFont(small);
         painter.setPen(appColors().inkMuted);
-        painter.drawText(QRect(content.left(), top + metrics.height(), content.width(), smallMetrics.height()),
-            int(horizontal | Qt::AlignVCenter), smallMetrics.elidedText(second, Qt::ElideRight, content.width()));
+        drawOneLineText(painter, QRect(content.left(), top + metrics.height(), content.width(), smallMetrics.height()),
+            horizontal | Qt::AlignVCenter, second, Qt::ElideRight);
     }
     painter.restore();
 }
@@ -78,8 +80,8 @@ void TissIssuesDelegate::paintContent(
             QRect(line.left(), line.top(), line.height(), line.height()), iconFor(blocking, line.height()));
         painter.setPen(color);
         const QRect text = line.adjusted(line.height() + 4, 0, 0, 0);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(issues.at(i).value(u"message").toString(), Qt::ElideRight, text.width()));
+        drawOneLineText(
+            painter, text, Qt::AlignLeft | Qt::AlignVCenter, issues.at(i).value(u"message").toString(), Qt::ElideRight);
         top += metrics.height();
     }
     if (issues.size() > 2) {
@@ -146,8 +148,8 @@ void TissBadgeLineDelegate::paintContent(
     painter.save();
     painter.setFont(small);
     painter.setPen(appColors().inkMuted);
-    painter.drawText(QRect(content.left(), pill.bottom() + 2, content.width(), smallMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(line, Qt::ElideRight, content.width()));
+    drawOneLineText(painter, QRect(content.left(), pill.bottom() + 2, content.width(), smallMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, line, Qt::ElideRight);
     painter.restore();
 }
 

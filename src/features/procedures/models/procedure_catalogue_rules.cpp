@@ -1,5 +1,6 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/json/json_read.h"
 #include "core/utils/table_sort.h"
 
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace oravela {
 
@@ -110,8 +113,19 @@ QString procedureRangeText(int page, qsizetype count)
 
 JsonList sortedProcedures(const JsonList& procedures, const QString& key, bool ascending)
 {
-    return sortedMaps(
-        procedures, [&key](const QJsonObject& procedure) { return procedureSortValue(procedure, key); }, ascending);
+    // Thousands of keys, each a lookup and a lowered text, are read on a few threads.
+    std::vector<std::vector<TableSortKey>> runs
+        = readInRuns(procedures.size(), [&procedures, &key](qsizetype from, qsizetype to) {
+              std::vector<TableSortKey> keys;
+              keys.reserve(size_t(to - from));
+              for (qsizetype at = from; at < to; ++at)
+                  keys.emplace_back(procedureSortValue(procedures.at(at), key));
+              return keys;
+          });
+    std::vector<TableSortKey> keys = std::move(runs.front());
+    for (auto run = runs.begin() + 1; run != runs.end(); ++run)
+        std::ranges::move(*run, std::back_inserter(keys));
+    return sortedByKeys(procedures, keys, ascending);
 }
 
 std::optional<QColor> procedureHexColor(const QString& text)
