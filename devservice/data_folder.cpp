@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <optional>
 #include <stdexcept>
 
 namespace oravela::dev {
@@ -106,11 +107,18 @@ QList<QPair<QString, QJsonArray>> DataFolder::areaCollections(const QString& are
 {
     QList<QPair<QString, QJsonArray>> collections;
     const QDir folder(areaPath(area));
+    const QString datesKey = dates.key();
     for (const QFileInfo& file : folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name)) {
         const QJsonValue records = readJson(file.filePath());
         if (!records.isArray())
             fail(QStringLiteral("%1: expected an array of records").arg(file.filePath()));
-        collections.append({ file.completeBaseName(), dates.resolve(records).toArray() });
+        std::optional<QJsonArray> resolved = m_cache ? m_cache->findResolved(file, datesKey) : std::nullopt;
+        if (!resolved) {
+            resolved = dates.resolve(records).toArray();
+            if (m_cache)
+                m_cache->keepResolved(file, datesKey, *resolved);
+        }
+        collections.append({ file.completeBaseName(), *resolved });
     }
     return collections;
 }

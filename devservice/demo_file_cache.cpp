@@ -12,6 +12,24 @@ std::optional<QJsonValue> DemoFileCache::find(const QFileInfo& file) const
     return entry->parsed;
 }
 
+std::optional<QJsonArray> DemoFileCache::findResolved(const QFileInfo& file, const QString& datesKey) const
+{
+    const auto entry = m_entries.constFind(file.absoluteFilePath());
+    if (entry == m_entries.constEnd() || entry->size != file.size() || entry->modified != file.lastModified()
+        || entry->datesKey != datesKey)
+        return std::nullopt;
+    return entry->resolved;
+}
+
+void DemoFileCache::keepResolved(const QFileInfo& file, const QString& datesKey, const QJsonArray& records)
+{
+    const auto entry = m_entries.find(file.absoluteFilePath());
+    if (entry == m_entries.end())
+        return;
+    entry->datesKey = datesKey;
+    entry->resolved = records;
+}
+
 void DemoFileCache::keep(const QFileInfo& file, const QJsonValue& parsed)
 {
     m_entries.insert(file.absoluteFilePath(), Entry { file.lastModified(), file.size(), parsed });

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
 
@@ -18,6 +19,11 @@ class DemoFileCache
 public:
     std::optional<QJsonValue> find(const QFileInfo& file) const;
     void keep(const QFileInfo& file, const QJsonValue& parsed);
+    // The file's records with their dates resolved, if last resolved with the same `datesKey`: most tests
+    // load the clinic at the same instant, and resolving took more than a twentieth of their time.
+    std::optional<QJsonArray> findResolved(const QFileInfo& file, const QString& datesKey) const;
+    // Kept beside the parsed file (which must be kept), in place of those of another key.
+    void keepResolved(const QFileInfo& file, const QString& datesKey, const QJsonArray& records);
 
 private:
     struct Entry
@@ -25,6 +31,8 @@ private:
         QDateTime modified;
         qint64 size = 0;
         QJsonValue parsed;
+        QString datesKey;
+        QJsonArray resolved;
     };
 
     QHash<QString, Entry> m_entries;

@@ -16,6 +16,8 @@ RelativeDates::RelativeDates(QDateTime now, int clinicOffsetSeconds)
 
 QJsonValue RelativeDates::resolve(const QJsonValue& value) const { return changed(value).value_or(value); }
 
+QString RelativeDates::key() const { return m_now.toString(Qt::ISODateWithMs) + u' ' + m_today.toString(Qt::ISODate); }
+
 // Only the values that change are written back: rewriting every value of the demo data cost more than
 // reading it.
 std::optional<QJsonValue> RelativeDates::changed(const QJsonValue& value) const

@@ -24,6 +24,8 @@ public:
 
     // The value with every marked text inside it (at any depth) replaced by its date.
     QJsonValue resolve(const QJsonValue& value) const;
+    // What the resolved dates depend on: two with the same key resolve every text alike.
+    QString key() const;
 
 private:
     std::optional<QJsonValue> changed(const QJsonValue& value) const;

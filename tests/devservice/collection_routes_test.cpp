@@ -276,6 +276,32 @@ TEST(DevServiceData, ContextsSharingParsedFilesStillSeeAnEditedFile)
     EXPECT_EQ(load(), QStringLiteral("Beta editado"));
 }
 
+TEST(DevServiceData, ContextsSharingParsedFilesResolveDatesAtTheirOwnMomentAndKeepTheirOwnEdits)
+{
+    QTemporaryDir data;
+    writeFile(data.filePath("manifest.json"), "{}");
+    writeFile(data.filePath("demo/visits.json"), R"([{"id": 1, "day": "@today+1d", "at": "@now-2h"}])");
+    dev::DemoFileCache cache;
+    const auto load = [&](const QDateTime& now, const QString& renamedTo) -> QString {
+        FakeService service;
+        dev::DevContext context(service);
+        context.setDataDir(data.path());
+        context.setFileCache(&cache);
+        context.clock().setSource([now] { return now; });
+        context.loadArea("demo");
+        const QJsonObject visit = context.store().find("visits", "1").value_or(QJsonObject());
+        if (!renamedTo.isEmpty())
+            context.store().update("visits", "1", QJsonObject { { "day", renamedTo } });
+        return visit.value("day").toString() + u' ' + visit.value("at").toString();
+    };
+    const QDateTime monday(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
+    const QDateTime tuesday = monday.addDays(1);
+    EXPECT_EQ(load(monday, QStringLiteral("edited")), QStringLiteral("2025-03-11 2025-03-10T10:00:00Z"));
+    EXPECT_EQ(load(tuesday, {}), QStringLiteral("2025-03-12 2025-03-11T10:00:00Z")) << "another moment";
+    EXPECT_EQ(load(monday, {}), QStringLiteral("2025-03-11 2025-03-10T10:00:00Z")) << "not the first one's edit";
+    EXPECT_EQ(load(monday.addSecs(60), {}), QStringLiteral("2025-03-11 2025-03-10T10:01:00Z")) << "a minute on";
+}
+
 TEST(DevServiceData, StoreFindsEachRecordThroughRemovalsCreationsAndUpdates)
 {
     dev::DemoStore store;

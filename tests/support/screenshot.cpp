@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QWidget>
@@ -33,15 +34,31 @@ QString grabToPng(QWidget* widget, const QString& name)
     return path;
 }
 
+void waitUntilSized(QWidget* widget, std::chrono::milliseconds timeout)
+{
+    // A widget given less room than its hint never reaches it: its size is final once it has held a while.
+    int lastHeight = -1;
+    QElapsedTimer held;
+    waitUntil(
+        [widget, &lastHeight, &held] {
+            settleLayouts();
+            if (!widget->isVisible())
+                return false;
+            const int wanted = std::min(widget->sizeHint().height(), widget->maximumHeight());
+            if (widget->height() >= wanted)
+                return true;
+            if (widget->height() != lastHeight) {
+                lastHeight = widget->height();
+                held.start();
+            }
+            return held.elapsed() >= 200;
+        },
+        timeout);
+}
+
 QString grabDialogToPng(QWidget* dialog, const QString& name)
 {
-    waitUntil(
-        [dialog] {
-            settleLayouts();
-            const int wanted = std::min(dialog->sizeHint().height(), dialog->maximumHeight());
-            return dialog->isVisible() && dialog->height() >= wanted;
-        },
-        std::chrono::seconds(2));
+    waitUntilSized(dialog, std::chrono::seconds(2));
     return grabToPng(dialog, name);
 }
 

@@ -309,7 +309,13 @@ void closeDialogsAndWait(const QWidget* window)
         if (dialog->isVisible())
             dialog->reject();
     }
-    waitUntil([&open] { return std::all_of(open.begin(), open.end(), [](const auto& d) { return d.isNull(); }); },
+    // A deletion queued from the test's own code (outside any event) waits for an event loop that never
+    // starts here: the program would delete it, so the wait does too instead of timing out.
+    waitUntil(
+        [&open] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return std::all_of(open.begin(), open.end(), [](const auto& d) { return d.isNull(); });
+        },
         std::chrono::milliseconds(2000));
 }
 

@@ -119,7 +119,7 @@ TEST_F(AccessRestrictionTest, DaysAreEditedAndMondayCopiedEachChangeStoredAtOnce
     EXPECT_EQ(editor->controlsOf("3").hint, u"Sem acesso neste dia");
     EXPECT_EQ(editor->controlsOf("1").chips.size(), 2) << "Monday's period and its break";
     EXPECT_FALSE(card->devicesSwitch()->toggle()->isChecked());
-    waitUntil([card] { return card->height() >= card->sizeHint().height(); }); // laid out for the picture
+    waitUntilSized(card, std::chrono::seconds(5)); // laid out for the picture
     grabToPng(&window(), QStringLiteral("access_restriction_schedule"));
 
     editor->controlsOf("1").chips.at(1)->removeButton()->click();
