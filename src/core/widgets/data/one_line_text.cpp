@@ -9,14 +9,6 @@ namespace oravela {
 
 namespace {
 
-// Texts the one-line layout below would show differently from a drawn rectangle of text.
-bool needsFullTextLayout(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar(0x9c);
-    });
-}
-
 // The text on one unbounded line; the layout keeps its shaped glyphs so that drawing does not shape again.
 QTextLine layOutLine(QTextLayout& layout)
 {
@@ -49,6 +41,13 @@ int drawLine(
 }
 
 } // namespace
+
+bool needsFullTextLayout(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar(0x9c);
+    });
+}
 
 int drawOneLineText(
     QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text, Qt::TextElideMode mode)

@@ -12,6 +12,10 @@ namespace oravela {
 // where a drawn rectangle of text would put it. Shaping dominates painting many short texts, so a text that
 // fits is shaped once and drawn from the layout that measured it; only a text too wide is shaped again.
 // Answers the drawn text's advance, as the font metrics would measure it, for what follows it on the line.
+// Whether a text holds characters that one plain line would show differently from a laid-out text
+// (line breaks, tabs): those go through the full text layout.
+bool needsFullTextLayout(const QString& text);
+
 int drawOneLineText(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text,
     Qt::TextElideMode mode = Qt::ElideRight);
 

@@ -1,10 +1,10 @@
 #include "features/stock/widgets/stock_history_cell_delegate.h"
 
+#include "core/widgets/data/one_line_text.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QTextLayout>
-
-#include <algorithm>
 
 namespace oravela {
 
@@ -19,14 +19,6 @@ bool plainCell(const QStyleOptionViewItem& option)
         && option.direction == Qt::LeftToRight;
 }
 
-// Characters the style's layout breaks or draws apart from one plain line.
-bool breaksLine(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar(0x9c);
-    });
-}
-
 } // namespace
 
 void StockHistoryCellDelegate::paint(
@@ -36,7 +28,7 @@ void StockHistoryCellDelegate::paint(
     initStyleOption(&cell, index);
     const QWidget* widget = cell.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    if (!plainCell(cell) || breaksLine(cell.text)) {
+    if (!plainCell(cell) || needsFullTextLayout(cell.text)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
