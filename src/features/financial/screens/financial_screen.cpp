@@ -134,6 +134,9 @@ FinancialScreen::FinancialScreen(
     m_scaffold = new PageScaffold(this);
     layout->addWidget(m_scaffold);
     m_scaffold->setHeader(buildHeader());
+    // The shimmer from the start: the content stays hidden until the first batch, so the sections the page
+    // sets up meanwhile keep what they are given for when they show, rather than draw each empty step.
+    m_scaffold->setStatus(PageStatus::loading);
     buildTabs();
     addInsuranceTab(insurance);
     m_scaffold->setContent(m_tabs);
@@ -471,7 +474,7 @@ void FinancialScreen::redraw()
     if (m_reconciliation)
         refreshWhenShown(m_reconciliation, [this, today] { m_reconciliation->setInputs(reconciliationInputs(today)); });
     // Last: the content it shows draws itself from the page as it is now, once.
-    const bool placeholder = !m_state.hasValue() && m_state.isLoading();
+    const bool placeholder = !m_state.hasValue() && m_state.status() != LoadStatus::failed;
     m_scaffold->setStatus(placeholder ? PageStatus::loading : PageStatus::data);
 }
 
