@@ -67,8 +67,11 @@ qint64 financialPageBenchFirstFullFrame()
             return new FinancialScreen(route, {}, window);
         },
         [](QWidget* page) -> QWidget* {
-            FinancialScheduleTable* table = static_cast<FinancialScreen*>(page)->incomeSchedule()->table();
-            return table->visibleRows().size() < financialPageBenchRows ? nullptr : table->rowsViewport();
+            // The receivables schedule is made after the first frame: asking for it must not make it sooner.
+            const FinancialScheduleSection* section = static_cast<FinancialScreen*>(page)->incomeSchedule();
+            if (!section || section->table()->visibleRows().size() < financialPageBenchRows)
+                return nullptr;
+            return section->table()->rowsViewport();
         });
 }
 

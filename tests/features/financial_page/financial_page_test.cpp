@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,11 +160,20 @@ TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
 
 TEST_F(FinancialPageTest, ALinkWithAStatusChoosesThePillAndTheWholePeriod)
 {
+    // The receivables schedule is made after the page's first frame: it takes the link's filters then.
+    for (const char* type : { "income", "expense" }) {
+        SCOPED_TRACE(type);
+        FinancialScreen* screen = openPage({ .status = "overdue", .type = type });
+        const FinancialScheduleSection* section
+            = type == std::string_view("income") ? screen->incomeSchedule() : screen->expenseSchedule();
+        ASSERT_TRUE(section);
+        EXPECT_EQ(section->pill(), QStringLiteral("vencidos"));
+        EXPECT_EQ(section->range().kind, ScheduleRangeKind::all);
+        for (const QJsonObject& row : section->table()->visibleRows())
+            EXPECT_EQ(row.value(u"status"), QJsonValue("pending")) << row.value(u"id").toString().toStdString();
+        screen->hide(); // the next page replaces it
+    }
     FinancialScreen* screen = openPage({ .status = "overdue", .type = "expense" });
-    EXPECT_EQ(screen->expenseSchedule()->pill(), QStringLiteral("vencidos"));
-    EXPECT_EQ(screen->expenseSchedule()->range().kind, ScheduleRangeKind::all);
-    for (const QJsonObject& row : screen->expenseSchedule()->table()->visibleRows())
-        EXPECT_EQ(row.value(u"status"), QJsonValue("pending")) << row.value(u"id").toString().toStdString();
     auto* pill = screen->expenseSchedule()->findChild<QPushButton*>(QStringLiteral("schedulePill_pendentes"));
     ASSERT_TRUE(pill);
     QTest::mouseClick(pill, Qt::LeftButton);
@@ -443,6 +453,26 @@ TEST_F(FinancialPageTest, ATabMadeWhenChosenTakesItsPlaceInTheTabOrder)
         { "receitas", "pendencias" },
         { "configuracoes", "" },
     };
+    // The schedules are made after the page too, each where its tab stands: right after the sub-tabs.
+    for (const char* tab : { "receitas", "despesas" }) {
+        SCOPED_TRACE(std::string(tab) + "/cronograma");
+        screen->goToTab(QString::fromLatin1(tab), QStringLiteral("cronograma"));
+        settleLayouts();
+        const auto* sub = qobject_cast<FinancialTabPanel*>(screen->tabs()->body(QString::fromLatin1(tab)));
+        ASSERT_TRUE(sub);
+        const QWidget* body = sub->body(QStringLiteral("cronograma"));
+        ASSERT_TRUE(body);
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        const QList<QWidget*> stops = tabStops(&window());
+        const auto inTab
+            = std::find_if(stops.begin(), stops.end(), [body](QWidget* w) { return body->isAncestorOf(w); });
+        ASSERT_NE(inTab, stops.end()) << "Tab reaches the schedule's controls";
+        ASSERT_NE(inTab, stops.begin());
+        const QWidget* before = *(inTab - 1);
+        EXPECT_TRUE(qobject_cast<const QTabBar*>(before) && sub->isAncestorOf(before))
+            << "after the sub-tabs, not " << before->metaObject()->className();
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tab) + "/" + c.subTab);
         screen->goToTab(QString::fromLatin1(c.tab), QString::fromLatin1(c.subTab));

@@ -82,6 +82,15 @@ bool financialScreenTabStop(const QWidget* widget)
     return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy();
 }
 
+// A schedule's place in its tab, filled when the schedule is made.
+QWidget* scheduleHolder()
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return holder;
+}
+
 // Made after the page, the content would come last in the window's Tab order: it goes where its tab stands,
 // after the last stop before the holder.
 void placeInTabOrder(QWidget* holder)
@@ -151,6 +160,7 @@ FinancialScreen::FinancialScreen(
         expenseSection();
         redraw();
     });
+    afterNextFrame(this, [this] { incomeSection(); });
 }
 
 FinancialScreen::~FinancialScreen() = default;
@@ -198,9 +208,11 @@ void FinancialScreen::buildTabs()
 
     addDashboardTab();
     auto* receitas = new FinancialTabPanel;
-    m_incomeSchedule = new FinancialScheduleSection(true);
     receitas->setObjectName(QStringLiteral("receitasTabs"));
-    receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeSchedule);
+    // The receivables schedule is made once the first frame is out (or when first needed): the first frame
+    // shows only the shimmer, and the batch takes longer to come than the schedule takes to make.
+    m_incomeHolder = scheduleHolder();
+    receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeHolder);
     addTabMadeWhenChosen(receitas, QStringLiteral("pendencias"), QStringLiteral("Pendências"), [this](QWidget* holder) {
         m_pending = new FinancialPendingSection(holder);
         redraw();
@@ -223,9 +235,7 @@ void FinancialScreen::buildTabs()
     auto* despesas = new FinancialTabPanel;
     despesas->setObjectName(QStringLiteral("despesasTabs"));
     // The payables schedule is made when it first shows (or is first asked for): most visits never see it.
-    m_expenseHolder = new QWidget;
-    new QVBoxLayout(m_expenseHolder);
-    m_expenseHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_expenseHolder = scheduleHolder();
     despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseHolder);
     addTabMadeWhenChosen(
         despesas, QStringLiteral("recorrencias"), QStringLiteral("Recorrências e parcelas"), [this](QWidget*) {
@@ -245,9 +255,8 @@ void FinancialScreen::buildTabs()
         });
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
-    addScheduleExport(receitas, QStringLiteral("incomeSchedule"), [this] { return m_incomeSchedule; });
+    addScheduleExport(receitas, QStringLiteral("incomeSchedule"), [this] { return incomeSection(); });
     addScheduleExport(despesas, QStringLiteral("expenseSchedule"), [this] { return expenseSection(); });
-    connectSchedule(m_incomeSchedule);
 
     addTabMadeWhenChosen(m_tabs, QStringLiteral("dre"), QStringLiteral("DRE"), [this](QWidget*) {
         m_statement = new FinancialStatementTab;
@@ -327,6 +336,29 @@ void FinancialScreen::addInsuranceTab(const FinancialInsuranceHooks& insurance)
     addTabMadeWhenChosen(m_tabs, QStringLiteral("convenios"), QStringLiteral("Convênios"), insurance.createTab);
 }
 
+FinancialScheduleSection* FinancialScreen::incomeSection()
+{
+    if (m_incomeSchedule)
+        return m_incomeSchedule;
+    m_incomeSchedule = new FinancialScheduleSection(true, m_incomeHolder);
+    m_incomeHolder->layout()->addWidget(m_incomeSchedule);
+    connectSchedule(m_incomeSchedule);
+    if (m_incomeFilters)
+        m_incomeSchedule->resetFilters(m_incomeFilters->first, m_incomeFilters->second);
+    m_incomeFilters.reset();
+    m_incomeSchedule->show();
+    placeInTabOrder(m_incomeHolder);
+    return m_incomeSchedule;
+}
+
+void FinancialScreen::resetIncomeFilters(const QString& pill, ScheduleRangeKind kind)
+{
+    if (m_incomeSchedule)
+        m_incomeSchedule->resetFilters(pill, kind);
+    else
+        m_incomeFilters = std::pair(pill, kind);
+}
+
 FinancialScheduleSection* FinancialScreen::expenseSection()
 {
     if (m_expenseSchedule)
@@ -338,6 +370,7 @@ FinancialScheduleSection* FinancialScreen::expenseSection()
     if (historyFloor())
         m_expenseSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
     m_expenseSchedule->show();
+    placeInTabOrder(m_expenseHolder);
     return m_expenseSchedule;
 }
 
@@ -371,7 +404,7 @@ void FinancialScreen::applyRoute(const FinancialPageRoute& route)
     if (route.month)
         m_entriesPeriod = financialMonthPeriod(*route.month);
     if (historyFloor()) {
-        m_incomeSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
+        resetIncomeFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
         if (m_expenseSchedule)
             m_expenseSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
     }
@@ -454,6 +487,10 @@ void FinancialScreen::redraw()
     m_periodFilter->setVisible(tab == u"dre" || subKey == u"relatorio");
     const QDate today = financialScreenToday();
     const std::optional<QDate> floor = historyFloor();
+    // Content in sight shows the receivables schedule, made by now.
+    const bool placeholder = !m_state.hasValue() && m_state.status() != LoadStatus::failed;
+    if (!placeholder)
+        incomeSection();
     // Only the tab in sight is drawn now; the others when they are chosen, from what the page holds then.
     for (FinancialScheduleSection* section : { m_incomeSchedule, m_expenseSchedule }) {
         if (!section)
@@ -474,7 +511,6 @@ void FinancialScreen::redraw()
     if (m_reconciliation)
         refreshWhenShown(m_reconciliation, [this, today] { m_reconciliation->setInputs(reconciliationInputs(today)); });
     // Last: the content it shows draws itself from the page as it is now, once.
-    const bool placeholder = !m_state.hasValue() && m_state.status() != LoadStatus::failed;
     m_scaffold->setStatus(placeholder ? PageStatus::loading : PageStatus::data);
 }
 
@@ -536,9 +572,12 @@ void FinancialScreen::openEntriesTab(const QString& type, const std::optional<QS
     m_statusFilter = status;
     m_taxDeductible.reset();
     m_entriesPeriod.reset();
-    FinancialScheduleSection* section = type == u"expense" ? expenseSection() : m_incomeSchedule;
-    section->resetFilters(
-        schedulePillForStatus(status), historyFloor() ? ScheduleRangeKind::month : ScheduleRangeKind::all);
+    const QString pill = schedulePillForStatus(status);
+    const ScheduleRangeKind kind = historyFloor() ? ScheduleRangeKind::month : ScheduleRangeKind::all;
+    if (type == u"expense")
+        expenseSection()->resetFilters(pill, kind);
+    else
+        resetIncomeFilters(pill, kind);
     goToTab(financialScreenTabOfType(type), QStringLiteral("cronograma"));
 }
 

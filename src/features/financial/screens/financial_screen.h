@@ -48,6 +48,7 @@ public:
     const LoadState<FinancialPageData>& state() const { return m_state; }
     const FinancialPageQuery& lastQuery() const { return m_query; }
     FinancialTabPanel* tabs() const { return m_tabs; }
+    // Null until the page's first frame is out or its first batch came.
     FinancialScheduleSection* incomeSchedule() const { return m_incomeSchedule; }
     // Null until the payables schedule first showed or was needed.
     FinancialScheduleSection* expenseSchedule() const { return m_expenseSchedule; }
@@ -74,6 +75,9 @@ private:
     void buildTabs();
     void addScheduleExport(
         FinancialTabPanel* tabs, const QString& name, std::function<FinancialScheduleSection*()> section);
+    FinancialScheduleSection* incomeSection();
+    // The pill and range a link or the history floor opens the receivables with, kept until it is made.
+    void resetIncomeFilters(const QString& pill, ScheduleRangeKind kind);
     FinancialScheduleSection* expenseSection();
     void connectSchedule(FinancialScheduleSection* section);
     void applyRoute(const FinancialPageRoute& route);
@@ -122,6 +126,8 @@ private:
     SalesReportSection* m_sales = nullptr;
     QWidget* m_dashboardHolder = nullptr;
     QPointer<FinancialResultPanel> m_dashboard;
+    QWidget* m_incomeHolder = nullptr;
+    std::optional<std::pair<QString, ScheduleRangeKind>> m_incomeFilters;
 };
 
 } // namespace oravela
