@@ -279,10 +279,11 @@ TEST(ScheduleRows, FiltersKeepRowsThatMatchEveryConditionSetOnTheClinicsDay)
     filters.person = "Ana";
     EXPECT_EQ(filters.activeChoices(), 2);
     EXPECT_EQ(schedulePersonOptions(entries), QStringList({ "Ana", "Imobiliária", "Saneamento" }));
-    // A patient's name wins over a supplier; a blank one leaves the row to its supplier.
+    // A patient's name wins over a supplier; a blank one leaves the row to its supplier; a number is its text.
     EXPECT_EQ(schedulePersonOptions(modelsEntries(R"([{"patient_name": "Bia", "supplier": "Dental X"},
-        {"patient_name": "  ", "supplier": " Dental Y "}, {"patient_name": "Bia"}])")),
-        QStringList({ "Bia", "Dental Y" }));
+        {"patient_name": "  ", "supplier": " Dental Y "}, {"patient_name": "Bia"},
+        {"patient_name": null, "supplier": 42}, {"patient_name": true, "supplier": ["x"]}])")),
+        QStringList({ "42", "Bia", "Dental Y" }));
 }
 
 TEST(ScheduleRows, SortingIsOneOrderEvenWhenAColumnMixesNumbersDatesAndTexts)

@@ -30,6 +30,14 @@ std::optional<QString> nonEmptyId(const QJsonValue& value)
     return id && !id->isEmpty() ? id : std::nullopt;
 }
 
+// A text field as readText takes it: a text, or a number written as an id.
+QString scheduleFieldText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    return value.isDouble() ? jsonIdAsString(value).value_or(QString()) : QString();
+}
+
 std::optional<QString> schedulePersonFrom(const QString& patient, const QString& supplier)
 {
     QString person = patient.trimmed();
@@ -153,10 +161,12 @@ ScheduleSort ScheduleSort::toggled(ScheduleSortKey clicked) const
 
 std::optional<QString> schedulePersonOf(const QJsonObject& entry)
 {
-    // The supplier is read only for a row that names no patient.
-    if (const QString patient = readText(entry, u"patient_name").trimmed(); !patient.isEmpty())
+    // Read for every entry of a batch: Latin-1 keys are the cheaper lookups (see financialEntryStatus). The
+    // supplier is read only for a row that names no patient.
+    const QString patient = scheduleFieldText(entry.value(QLatin1StringView("patient_name"))).trimmed();
+    if (!patient.isEmpty())
         return patient;
-    return schedulePersonFrom({}, readText(entry, u"supplier"));
+    return schedulePersonFrom({}, scheduleFieldText(entry.value(QLatin1StringView("supplier"))));
 }
 
 std::vector<ScheduleEntryKeys> scheduleEntryKeys(const JsonList& entries)
