@@ -158,6 +158,17 @@ TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
     }
 }
 
+TEST_F(FinancialPageTest, TheReceivablesScheduleIsMadeWhileTheBatchTravels)
+{
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::hanging());
+    auto* screen = show(new FinancialScreen({ .status = "paid", .type = "income" }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->incomeSchedule() != nullptr; }))
+        << "made once the first frame is out, not only when the batch comes";
+    EXPECT_TRUE(screen->state().isLoading());
+    EXPECT_EQ(screen->incomeSchedule()->pill(), QStringLiteral("pagos")) << "with the link's pill";
+    EXPECT_TRUE(screen->incomeSchedule()->table()->visibleRows().isEmpty());
+}
+
 TEST_F(FinancialPageTest, ALinkWithAStatusChoosesThePillAndTheWholePeriod)
 {
     // The receivables schedule is made after the page's first frame: it takes the link's filters then.

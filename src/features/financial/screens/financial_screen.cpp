@@ -160,7 +160,16 @@ FinancialScreen::FinancialScreen(
         expenseSection();
         redraw();
     });
-    afterNextFrame(this, [this] { incomeSection(); });
+}
+
+bool FinancialScreen::event(QEvent* event)
+{
+    // Once the first frame is out, while the batch is on its way.
+    if (event->type() == QEvent::Paint && !m_incomeSchedule && !m_incomeAfterFrame) {
+        m_incomeAfterFrame = true;
+        afterNextFrame(this, [this] { incomeSection(); });
+    }
+    return QWidget::event(event);
 }
 
 FinancialScreen::~FinancialScreen() = default;

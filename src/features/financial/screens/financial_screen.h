@@ -70,6 +70,9 @@ public:
     // The dashboard tab's panel while that tab is shown.
     FinancialResultPanel* dashboard() const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QWidget* buildHeader();
     void buildTabs();
@@ -128,6 +131,7 @@ private:
     QPointer<FinancialResultPanel> m_dashboard;
     QWidget* m_incomeHolder = nullptr;
     std::optional<std::pair<QString, ScheduleRangeKind>> m_incomeFilters;
+    bool m_incomeAfterFrame = false;
 };
 
 } // namespace oravela
