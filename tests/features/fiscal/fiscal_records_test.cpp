@@ -134,6 +134,33 @@ TEST(NfseInvoiceRecord, ALongListIsReadWholeInItsOrderAndABadRecordAnywhereFails
     }
 }
 
+// Skipped items close up the list: each invoice keeps its own record's fields, never one its place held before.
+TEST(NfseInvoiceRecord, ALongListWithSkippedItemsKeepsEachRecordsOwnFields)
+{
+    QJsonArray records;
+    for (int i = 0; i < 1203; ++i) {
+        if (i == 1 || i == 2 || i == 700) {
+            records.append(QJsonValue("x"));
+            continue;
+        }
+        QJsonObject record { { "id", i } };
+        if (i % 2)
+            record.insert("service_description", QStringLiteral("Serviço %1").arg(i));
+        else
+            record.insert("amount_cents", i);
+        records.append(record);
+    }
+    const QList<NfseInvoice> invoices = NfseInvoice::listFrom(records);
+    ASSERT_EQ(invoices.size(), 1200);
+    for (const NfseInvoice& invoice : invoices) {
+        const int i = invoice.id.toInt();
+        EXPECT_EQ(invoice.serviceDescription, i % 2 ? std::optional(QStringLiteral("Serviço %1").arg(i)) : std::nullopt)
+            << i;
+        EXPECT_EQ(invoice.amountCents, i % 2 ? std::nullopt : std::optional<qint64>(i)) << i;
+    }
+    EXPECT_EQ(invoices.at(1).id, u"3");
+}
+
 TEST(FiscalStatusRecord, ReadsBothMaps)
 {
     const struct

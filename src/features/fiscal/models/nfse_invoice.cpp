@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -163,16 +164,16 @@ void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, con
 constexpr qsizetype nfseSmallestRun = 500;
 constexpr qsizetype nfseMostRuns = 4;
 
-QList<NfseInvoice> nfseInvoicesIn(const QJsonArray& items, qsizetype from, qsizetype to)
+// The records of [from, to) read into their own places; an item that is no record leaves its place unread.
+void nfseInvoicesInto(const QJsonArray& items, qsizetype from, qsizetype to, NfseInvoice* places, char* read)
 {
-    QList<NfseInvoice> invoices;
-    invoices.reserve(to - from);
     for (qsizetype index = from; index < to; ++index) {
         const QJsonValue item = items.at(index);
-        if (item.isObject())
-            invoices.append(NfseInvoice::fromJson(item.toObject()));
+        if (item.isObject()) {
+            places[index] = NfseInvoice::fromJson(item.toObject());
+            read[index] = 1;
+        }
     }
-    return invoices;
 }
 
 } // namespace
@@ -240,15 +241,28 @@ NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
 QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value)
 {
     const QJsonArray items = value.toArray();
-    // Thousands of invoices are read in runs on several threads; a run that throws fails the list.
-    std::vector<QList<NfseInvoice>> runs = readInRuns(
-        items.size(), [&items](qsizetype from, qsizetype to) { return nfseInvoicesIn(items, from, to); },
-        nfseSmallestRun, nfseMostRuns);
-    // Joined into room for all of them: an invoice is large to move again as a list grows.
-    QList<NfseInvoice> invoices;
-    invoices.reserve(items.size());
-    for (QList<NfseInvoice>& run : runs)
-        invoices.append(std::move(run));
+    // Thousands of invoices are read in runs on several threads, each into its places of the one list: an
+    // invoice is large, and lists of runs joined afterwards touched and moved every one of them again. A run
+    // that throws fails the list.
+    QList<NfseInvoice> invoices(items.size());
+    std::vector<char> read(std::size_t(items.size()), 0);
+    NfseInvoice* places = invoices.data();
+    char* marks = read.data();
+    const auto readRun
+        = [&items, places, marks](qsizetype from, qsizetype to) { nfseInvoicesInto(items, from, to, places, marks); };
+    runOnThreads(items.size(), readRun, nfseSmallestRun, nfseMostRuns);
+    // Items that are no records are skipped, as the places they held.
+    if (std::find(read.cbegin(), read.cend(), 0) != read.cend()) {
+        qsizetype kept = 0;
+        for (qsizetype index = 0; index < invoices.size(); ++index) {
+            if (!read[std::size_t(index)])
+                continue;
+            if (kept != index)
+                places[kept] = std::move(places[index]);
+            ++kept;
+        }
+        invoices.resize(kept);
+    }
     return invoices;
 }
 

@@ -54,10 +54,13 @@ QCoro::Task<FiscalSettingsMaps> fiscalLoaderClinicMaps()
 QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
 {
     const FiscalApi& fiscal = readProvider(fiscalApiProvider);
-    FiscalPageData data;
+    // What needs no earlier answer is asked at once: the invoices, the largest answer, travel and are read
+    // while the emitter's record is asked.
     auto statusTask = fiscal.getFiscalStatus();
-    const QJsonObject statusMap = co_await std::move(statusTask);
     auto emissoresTask = fiscalLoaderEmissores();
+    auto invoicesTask = fiscal.getFiscalInvoices(query.filter);
+    FiscalPageData data;
+    const QJsonObject statusMap = co_await std::move(statusTask);
     data.emissores = co_await std::move(emissoresTask);
     data.emissorId = query.emissorId ? query.emissorId : defaultEmissorId(data.emissores);
     FiscalSettingsMaps maps;
@@ -79,7 +82,6 @@ QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
     }
     data.status = FiscalStatus::from(maps.integration, statusMap);
     data.settings = FiscalSettings::fromJson(maps.settings);
-    auto invoicesTask = fiscal.getFiscalInvoices(query.filter);
     QJsonObject invoices = co_await std::move(invoicesTask);
     data.invoices = NfseInvoice::listFrom(invoices.value(u"invoices"));
     releaseOnThread(std::move(invoices));

@@ -6,9 +6,9 @@
 
 namespace oravela {
 
-// One load of the fiscal page, the requests one after the other: the status, the emitters (a refused list
-// counts as none), the settings and integration of the selected emitter (or of the clinic without one; a
-// refused integration counts as none) and the invoices. A refused emitter record is not replaced by the
+// One load of the fiscal page: the status, the emitters (a refused list counts as none) and the invoices
+// asked together, then the settings and integration of the selected emitter (or of the clinic without one; a
+// refused integration counts as none). A refused emitter record is not replaced by the
 // clinic's: the answer then says its settings did not load. Any other failure fails the load.
 QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query);
 

@@ -4,6 +4,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 #include "features/fiscal/models/nfse_invoice_texts.h"
@@ -175,14 +176,13 @@ void NfseInvoiceCardDelegate::paintTexts(QPainter& painter, const Layout& parts,
         title.setRight(parts.badge.left() - 8);
     painter.setFont(titleFont);
     painter.setPen(appColors().ink);
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(titleFont).elidedText(nfseCardTitle(invoice), Qt::ElideRight, title.width()));
+    // Shaped once when it fits, as most titles and subtitles do.
+    drawOneLineText(painter, title, Qt::AlignLeft | Qt::AlignVCenter, nfseCardTitle(invoice));
     const QRect subtitle(
         parts.text.left(), title.bottom() + 5, parts.text.width(), QFontMetrics(subtitleFont).height());
     painter.setFont(subtitleFont);
     painter.setPen(appColors().inkMuted);
-    painter.drawText(subtitle, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(subtitleFont).elidedText(nfseCardSubtitle(invoice, m_clock), Qt::ElideRight, subtitle.width()));
+    drawOneLineText(painter, subtitle, Qt::AlignLeft | Qt::AlignVCenter, nfseCardSubtitle(invoice, m_clock));
 }
 
 QSize NfseInvoiceCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
