@@ -137,8 +137,10 @@ void BoardCardList::measureCardsInView()
     for (int turn = 0; turn <= m_model->rowCount(); ++turn) {
         // A column scrolled to its end stays there.
         const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
-        const std::optional<Place> place = atEnd ? std::nullopt : measuredPlaceInView();
-        if (!measureRowsShown())
+        // Found once for both: finding them asks the view for the rectangles of every row in view.
+        const std::pair<int, int> rows = cardRowsInView();
+        const std::optional<Place> place = atEnd ? std::nullopt : measuredPlaceIn(rows);
+        if (!measureRows(rows))
             return;
         QListView::doItemsLayout();
         if (atEnd)
@@ -165,10 +167,9 @@ std::pair<int, int> BoardCardList::cardRowsInView() const
     return { begin, end };
 }
 
-// Answers whether a card in view turned out taller or shorter than its guess.
-bool BoardCardList::measureRowsShown()
+bool BoardCardList::measureRows(std::pair<int, int> rows)
 {
-    const auto [begin, end] = cardRowsInView();
+    const auto [begin, end] = rows;
     bool changed = false;
     for (int row = begin; row < end; ++row) {
         if (!m_delegate->isMeasured(row))
@@ -179,7 +180,12 @@ bool BoardCardList::measureRowsShown()
 
 std::optional<BoardCardList::Place> BoardCardList::measuredPlaceInView() const
 {
-    const auto [begin, end] = cardRowsInView();
+    return measuredPlaceIn(cardRowsInView());
+}
+
+std::optional<BoardCardList::Place> BoardCardList::measuredPlaceIn(std::pair<int, int> rows) const
+{
+    const auto [begin, end] = rows;
     for (int row = begin; row < end; ++row) {
         if (m_delegate->isMeasured(row)) {
             const QModelIndex index = m_model->index(row);
