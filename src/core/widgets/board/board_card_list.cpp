@@ -97,12 +97,19 @@ void BoardCardList::scrollContentsBy(int dx, int dy)
 
 void BoardCardList::resizeEvent(QResizeEvent* event)
 {
+    if (event->size().width() == event->oldSize().width()) {
+        // A new height moves no card of a column that does not wrap, so the view's own answer to it, every
+        // card laid out again before the next paint, is left out: the scroll range follows, and the cards a
+        // taller column brings into view are measured before they are drawn.
+        QAbstractItemView::resizeEvent(event);
+        if (event->size().height() > event->oldSize().height())
+            measureCardsInView();
+        return;
+    }
     QListView::resizeEvent(event);
     // Cards take the list's width: at a new one (the scroll bar came or went) they are laid out and measured
-    // again, once for the resizes of a turn, before the list is next drawn or read. The view itself lays out
-    // again only when the height changed.
-    if (event->size().width() != event->oldSize().width())
-        scheduleDelayedItemsLayout();
+    // again, once for the resizes of a turn, before the list is next drawn or read.
+    scheduleDelayedItemsLayout();
 }
 
 void BoardCardList::showEvent(QShowEvent* event)
