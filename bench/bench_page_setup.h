@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QSize>
 #include <QVBoxLayout>
 
@@ -32,9 +33,10 @@ inline qint64 benchUntilPainted(QWidget* watched, const QElapsedTimer& clock)
     return clock.nsecsElapsed();
 }
 
-// Notes the first paint inside the widget `ready` answers for, from the moment it answers one. Asked at each
-// paint rather than between turns of the loop: a page given its data and painted within one turn would
-// otherwise be asked for a second frame, and timed to it, whenever the turn happened to hold both.
+// Notes the first paint inside the widget `ready` answers for, from the moment it answers one. Asked before
+// each frame rather than between turns of the loop: a page given its data and painted within one turn would
+// otherwise be asked for a second frame, and timed to it, whenever the turn happened to hold both. Once a
+// frame, not at each widget's paint: `ready` may search the page, and a frame paints dozens of widgets.
 class BenchReadyPaintWatch final : public QObject
 {
 public:
@@ -52,10 +54,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_painted && event->type() == QEvent::Paint && watched->isWidgetType()) {
+        if (m_painted)
+            return QObject::eventFilter(watched, event);
+        // A frame starts with the window asked to update (or exposed, the first time).
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose)
+            m_target = m_ready(m_page);
+        else if (event->type() == QEvent::Paint && m_target && watched->isWidgetType()) {
             const auto* widget = static_cast<QWidget*>(watched);
-            const QWidget* target = m_ready(m_page);
-            m_painted = target && (widget == target || target->isAncestorOf(widget));
+            m_painted = widget == m_target || m_target->isAncestorOf(widget);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -63,6 +69,7 @@ protected:
 private:
     QWidget* m_page;
     const std::function<QWidget*(QWidget* page)>& m_ready;
+    QPointer<QWidget> m_target;
     bool m_painted = false;
 };
 
