@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QSize>
 #include <QVBoxLayout>
 
@@ -32,6 +33,46 @@ inline qint64 benchUntilPainted(QWidget* watched, const QElapsedTimer& clock)
     return clock.nsecsElapsed();
 }
 
+// Notes the first paint inside the widget `ready` answers for, from the moment it answers one. Asked before
+// each frame rather than between turns of the loop: a page given its data and painted within one turn would
+// otherwise be asked for a second frame, and timed to it, whenever the turn happened to hold both. Once a
+// frame, not at each widget's paint: `ready` may search the page, and a frame paints dozens of widgets.
+class BenchReadyPaintWatch final : public QObject
+{
+public:
+    BenchReadyPaintWatch(QWidget* page, const std::function<QWidget*(QWidget* page)>& ready)
+        : m_page(page)
+        , m_ready(ready)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BenchReadyPaintWatch() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(BenchReadyPaintWatch)
+
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_painted)
+            return QObject::eventFilter(watched, event);
+        // A frame starts with the window asked to update (or exposed, the first time).
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose)
+            m_target = m_ready(m_page);
+        else if (event->type() == QEvent::Paint && m_target && watched->isWidgetType()) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            m_painted = widget == m_target || m_target->isAncestorOf(widget);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_page;
+    const std::function<QWidget*(QWidget* page)>& m_ready;
+    QPointer<QWidget> m_target;
+    bool m_painted = false;
+};
+
 // Nanoseconds from building a page in a shown window of `size` to the first paint of the widget `ready`
 // answers for it; `ready` answers null until the page holds everything it was given.
 inline qint64 benchPageFirstFullFrame(
@@ -44,12 +85,20 @@ inline qint64 benchPageFirstFullFrame(
     QElapsedTimer clock;
     clock.start();
     QWidget* page = build(&window);
+    const BenchReadyPaintWatch watch(page, ready);
     layout->addWidget(page);
     window.show();
-    QWidget* watched = nullptr;
-    while (!(watched = ready(page)))
+    bool asked = false;
+    while (!watch.painted()) {
+        // A page that holds everything without a paint on its way is asked for one (an update already
+        // asked for takes this one in).
+        if (QWidget* watched = asked ? nullptr : ready(page)) {
+            tests::requestSubtreePaint(watched);
+            asked = true;
+        }
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return benchUntilPainted(watched, clock);
+    }
+    return clock.nsecsElapsed();
 }
 
 // A signed-in scope over a loopback service that does not record, for pages timed to their first frame.
@@ -90,10 +139,13 @@ public:
     {
         qint64 measured = 0;
         qint64 patients = 0;
+        // Once untimed: the process's first page pays for what every later one finds ready (the font
+        // database, the style's caches), which is no page's own cost.
+        page();
+        openToFirstFrame(patientsPage);
         for (auto _ : state) {
             measured += page();
-            patients
-                += openToFirstFrame([](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
+            patients += openToFirstFrame(patientsPage);
         }
         state.counters[name + "_ms"] = double(measured) / 1e6 / double(state.iterations());
         state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
@@ -104,6 +156,8 @@ public:
 
     // Heap in use and resident memory after the 10th and the 50th opening of the page, outside the timed
     // loop: a page that keeps something per opening grows between the two.
+    static QWidget* patientsPage(QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); }
+
     static void countMemoryOverOpenings(benchmark::State& state, const std::function<qint64()>& page)
     {
         double heapAtTen = 0;

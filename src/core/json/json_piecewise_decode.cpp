@@ -212,11 +212,20 @@ QByteArray listText(const QByteArray& body, qsizetype from, qsizetype to)
     return QByteArray("[") + QByteArrayView(body).sliced(from, to - from) + QByteArray("]");
 }
 
-// The records of the list cut at commas into about `count` runs of similar length, each as a list text.
+// The records of the list cut at commas into about `count` runs of similar length, each as a list text; one
+// record a piece when there are no more than `count`.
 QList<QByteArray> listPieces(const QByteArray& body, const TopLevelList& list, int count)
 {
     QList<QByteArray> pieces;
     qsizetype from = list.open + 1;
+    if (qsizetype(list.commas.size()) < count) {
+        for (const qsizetype comma : list.commas) {
+            pieces.append(listText(body, from, comma));
+            from = comma + 1;
+        }
+        pieces.append(listText(body, from, list.close));
+        return pieces;
+    }
     for (int piece = 1; piece < count; ++piece) {
         const qsizetype target = list.open + list.length() * piece / count;
         const auto comma = std::lower_bound(list.commas.cbegin(), list.commas.cend(), std::max(target, from));
@@ -391,10 +400,18 @@ std::optional<QJsonDocument> readBetweenGuessedSeams(const QByteArray& body, int
     return withRecords(body, whole.longest, *key, read);
 }
 
-int pieceCount(qsizetype length)
+int pieceThreads() { return std::clamp(QThread::idealThreadCount(), 1, mostPieces); }
+
+int pieceCount(qsizetype length) { return int(std::min<qsizetype>(length / smallestPiece, pieceThreads())); }
+
+// A list long enough to cut and of no more records than threads is read a record a piece: cut by length, a
+// list of a few large records (a board's columns with their cards) puts two in one piece, which the reading
+// then waits for while the other threads are done.
+int listPieceCount(const TopLevelList& list)
 {
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, mostPieces);
-    return int(std::min<qsizetype>(length / smallestPiece, threads));
+    const int byLength = pieceCount(list.open >= 0 ? list.length() : 0);
+    const qsizetype records = qsizetype(list.commas.size()) + 1;
+    return byLength >= 2 && records <= pieceThreads() ? int(records) : byLength;
 }
 
 std::optional<QJsonDocument> readPiecewise(const QByteArray& body)
@@ -405,7 +422,7 @@ std::optional<QJsonDocument> readPiecewise(const QByteArray& body)
     if (std::optional<QJsonDocument> document = readBetweenGuessedSeams(body, guessedCount))
         return document;
     const TopLevelScan scan = TopLevelScanner(body).scan();
-    const int count = pieceCount(scan.longest.open >= 0 ? scan.longest.length() : 0);
+    const int count = listPieceCount(scan.longest);
     if (!scan.complete || count < 2)
         return std::nullopt;
     return readInPieces(body, scan, count);

@@ -28,6 +28,21 @@ QByteArray largeAnswer(int records, const QByteArray& head = "{\"total\": 3, \"c
     return body + tail;
 }
 
+// An answer whose longest list holds a few large records (a board's columns, each listing its cards): then
+// `afterLast` before the list closes and `middle` as one more record in its middle.
+QByteArray boardAnswer(int columns, const QByteArray& afterLast = {}, const QByteArray& middle = {})
+{
+    QByteArray body = "{\"columns\": [";
+    for (int column = 0; column < columns; ++column) {
+        if (column > 0)
+            body += ", ";
+        if (column == columns / 2 && !middle.isEmpty())
+            body += middle + ", ";
+        body += largeAnswer(1200, "{\"id\": " + QByteArray::number(column) + ", \"tasks\": [", "], \"n\": 1}");
+    }
+    return body + afterLast + "], \"pipes\": [{\"id\": 1}]}";
+}
+
 TEST(JsonPiecewiseDecodeTest, ReadsAsTheWholeReadingDoes)
 {
     const struct
@@ -49,6 +64,9 @@ TEST(JsonPiecewiseDecodeTest, ReadsAsTheWholeReadingDoes)
         { "a shorter list after the cut one",
             largeAnswer(4400, "{\"first\": [", "], \"second\": [" + largeAnswer(595, "", "") + "], \"n\": 1}") },
         { "records of lists", "{\"rows\": [" + QByteArray("[1, {\"a\": 2}],").repeated(40000) + "[]]}" },
+        // A board: a few large records, each with its own long list, cut a record a piece.
+        { "a few large records", boardAnswer(5) },
+        { "two large records", boardAnswer(2) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +106,8 @@ TEST(JsonPiecewiseDecodeTest, WhatThePiecesCannotFollowIsReadWholeWithItsError)
         // The cut falls inside the long last record, so the only comma after it is the stray last one.
         { "a comma before the list closes",
             largeAnswer(10, "{\"conversations\": [", ", {\"long\": \"" + QByteArray(700 * 1024, 'x') + "\"},]}") },
+        { "a comma after a few large records", boardAnswer(3, ",") },
+        { "a few large records, one broken", boardAnswer(4, "", "{\"id\": }") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -226,6 +226,27 @@ BoardColumnData boardViewUnevenColumn()
     return column;
 }
 
+// Empty when every card of an uneven column in view is drawn at its own height, right below the one before;
+// else the first that is not.
+std::string unevenCardsOutOfPlace(const BoardCardList* list)
+{
+    for (int row = 0; row < 400; ++row) {
+        const QRect card = list->cardRectAt(row);
+        if (card.bottom() < 0 || card.top() >= list->viewport()->height())
+            continue;
+        if (card.height() != 30 + row % 5 * 17)
+            return QStringLiteral("c%1 is %2 px").arg(row).arg(card.height()).toStdString();
+        const QRect next = list->visualRect(list->cardModel()->index(row + 1));
+        if (next.top() != card.bottom() + 1 + BoardCardDelegate::cardGap)
+            return QStringLiteral("c%1 ends at %2, the next row starts at %3")
+                .arg(row)
+                .arg(card.bottom())
+                .arg(next.top())
+                .toStdString();
+    }
+    return std::string();
+}
+
 TEST_F(BoardViewTest, ALongColumnMeasuresTheCardsItShowsAndKeepsThemInPlace)
 {
     m_painter->measured = 0;
@@ -235,23 +256,7 @@ TEST_F(BoardViewTest, ALongColumnMeasuresTheCardsItShowsAndKeepsThemInPlace)
     EXPECT_LT(m_painter->measured, 100) << "a column of 400 cards measures those in view, not every one";
     QScrollBar* bar = list->verticalScrollBar();
     // Every card shown is drawn at its own height, right below the one before, wherever the column was taken.
-    const auto shownAtTheirHeights = [list] {
-        for (int row = 0; row < 400; ++row) {
-            const QRect card = list->cardRectAt(row);
-            if (card.bottom() < 0 || card.top() >= list->viewport()->height())
-                continue;
-            if (card.height() != 30 + row % 5 * 17)
-                return QStringLiteral("c%1 is %2 px").arg(row).arg(card.height()).toStdString();
-            const QRect next = list->visualRect(list->cardModel()->index(row + 1));
-            if (next.top() != card.bottom() + 1 + BoardCardDelegate::cardGap)
-                return QStringLiteral("c%1 ends at %2, the next row starts at %3")
-                    .arg(row)
-                    .arg(card.bottom())
-                    .arg(next.top())
-                    .toStdString();
-        }
-        return std::string();
-    };
+    const auto shownAtTheirHeights = [list] { return unevenCardsOutOfPlace(list); };
     EXPECT_EQ(shownAtTheirHeights(), "");
 
     // Scrolled to a card far down (the keyboard's way): it lands in view at its own height.
@@ -285,6 +290,44 @@ TEST_F(BoardViewTest, ALongColumnMeasuresTheCardsItShowsAndKeepsThemInPlace)
     settleLayouts();
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(shownAtTheirHeights(), "");
+    const QRect end = list->visualRect(list->cardModel()->index(400));
+    EXPECT_EQ(end.top(), list->cardRectAt(399).bottom() + 1 + BoardCardDelegate::cardGap);
+    EXPECT_LE(end.bottom(), list->viewport()->height());
+}
+
+TEST_F(BoardViewTest, AColumnMadeTallerOrShorterKeepsItsCardsWhereTheyWereAndMeasuresTheNewOnes)
+{
+    resizeWindow(1200, 400);
+    m_board->setColumns({ boardViewUnevenColumn() });
+    BoardCardList* list = m_board->cardList("uneven");
+    settleLayouts();
+    QScrollBar* bar = list->verticalScrollBar();
+    const auto resizedTo = [this, list](int height) {
+        resizeWindow(1200, height);
+        settleLayouts();
+        // Read before anything else of the list runs: the next frame draws what is laid out now.
+        return unevenCardsOutOfPlace(list);
+    };
+    // From the top, and from a card in the middle: taller shows more cards at their own heights, shorter
+    // fewer, and the cards already shown do not move.
+    for (const int scrolled : { 0, 3000 }) {
+        SCOPED_TRACE(scrolled);
+        bar->setValue(scrolled);
+        settleLayouts();
+        const QString topCard = list->cardBeforeAt(QPoint(20, 1));
+        const int top = list->cardRectAt(list->cardModel()->rowOf(topCard)).top();
+        const int shownBefore = list->viewport()->height();
+        EXPECT_EQ(resizedTo(900), "");
+        EXPECT_GT(list->viewport()->height(), shownBefore);
+        EXPECT_EQ(list->cardRectAt(list->cardModel()->rowOf(topCard)).top(), top);
+        EXPECT_EQ(resizedTo(400), "");
+        EXPECT_EQ(list->cardRectAt(list->cardModel()->rowOf(topCard)).top(), top);
+    }
+    // At its end, a taller column still ends with its last card and the end zone, whole.
+    list->scrollToBottom();
+    settleLayouts();
+    EXPECT_EQ(resizedTo(900), "");
+    EXPECT_EQ(bar->value(), bar->maximum());
     const QRect end = list->visualRect(list->cardModel()->index(400));
     EXPECT_EQ(end.top(), list->cardRectAt(399).bottom() + 1 + BoardCardDelegate::cardGap);
     EXPECT_LE(end.bottom(), list->viewport()->height());

@@ -97,12 +97,19 @@ void BoardCardList::scrollContentsBy(int dx, int dy)
 
 void BoardCardList::resizeEvent(QResizeEvent* event)
 {
+    if (event->size().width() == event->oldSize().width()) {
+        // A new height moves no card of a column that does not wrap, so the view's own answer to it, every
+        // card laid out again before the next paint, is left out: the scroll range follows, and the cards a
+        // taller column brings into view are measured before they are drawn.
+        QAbstractItemView::resizeEvent(event);
+        if (event->size().height() > event->oldSize().height())
+            measureCardsInView();
+        return;
+    }
     QListView::resizeEvent(event);
     // Cards take the list's width: at a new one (the scroll bar came or went) they are laid out and measured
-    // again, once for the resizes of a turn, before the list is next drawn or read. The view itself lays out
-    // again only when the height changed.
-    if (event->size().width() != event->oldSize().width())
-        scheduleDelayedItemsLayout();
+    // again, once for the resizes of a turn, before the list is next drawn or read.
+    scheduleDelayedItemsLayout();
 }
 
 void BoardCardList::showEvent(QShowEvent* event)
@@ -137,8 +144,10 @@ void BoardCardList::measureCardsInView()
     for (int turn = 0; turn <= m_model->rowCount(); ++turn) {
         // A column scrolled to its end stays there.
         const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
-        const std::optional<Place> place = atEnd ? std::nullopt : measuredPlaceInView();
-        if (!measureRowsShown())
+        // Found once for both: finding them asks the view for the rectangles of every row in view.
+        const std::pair<int, int> rows = cardRowsInView();
+        const std::optional<Place> place = atEnd ? std::nullopt : measuredPlaceIn(rows);
+        if (!measureRows(rows))
             return;
         QListView::doItemsLayout();
         if (atEnd)
@@ -165,10 +174,9 @@ std::pair<int, int> BoardCardList::cardRowsInView() const
     return { begin, end };
 }
 
-// Answers whether a card in view turned out taller or shorter than its guess.
-bool BoardCardList::measureRowsShown()
+bool BoardCardList::measureRows(std::pair<int, int> rows)
 {
-    const auto [begin, end] = cardRowsInView();
+    const auto [begin, end] = rows;
     bool changed = false;
     for (int row = begin; row < end; ++row) {
         if (!m_delegate->isMeasured(row))
@@ -179,7 +187,12 @@ bool BoardCardList::measureRowsShown()
 
 std::optional<BoardCardList::Place> BoardCardList::measuredPlaceInView() const
 {
-    const auto [begin, end] = cardRowsInView();
+    return measuredPlaceIn(cardRowsInView());
+}
+
+std::optional<BoardCardList::Place> BoardCardList::measuredPlaceIn(std::pair<int, int> rows) const
+{
+    const auto [begin, end] = rows;
     for (int row = begin; row < end; ++row) {
         if (m_delegate->isMeasured(row)) {
             const QModelIndex index = m_model->index(row);

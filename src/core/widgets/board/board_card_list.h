@@ -103,12 +103,15 @@ private:
     void setDropFeedback(std::optional<int> row, bool endZone);
     void updateCursor(QPoint position);
     void measureCardsInView();
-    bool measureRowsShown();
+    // Measures the rows not measured yet among `rows` (first, one past the last); answers whether a card in
+    // them turned out taller or shorter than its guess.
+    bool measureRows(std::pair<int, int> rows);
     // Measures a row not measured yet; answers whether its height differs from the one it was laid out with.
     bool measureChanged(int row);
     // The rows of the cards in view: the first and one past the last.
     std::pair<int, int> cardRowsInView() const;
     std::optional<Place> measuredPlaceInView() const;
+    std::optional<Place> measuredPlaceIn(std::pair<int, int> rows) const;
     void restorePlace(const Place& place);
 
     const BoardCardPainter* m_painter;
