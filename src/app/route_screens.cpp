@@ -53,7 +53,8 @@ QWidget* buildRoutePage(const RouteResolution& resolution, const Go& go, QWidget
     QWidget* page = route.libraryKey.isEmpty()
         ? buildScreen(route, state, go, pageParent)
         : new DeferredScreen(
-            route.libraryKey, [&route, state, go] { return buildScreen(route, state, go, nullptr); }, pageParent);
+            route.libraryKey, [&route, state, go](QWidget* screen) { return buildScreen(route, state, go, screen); },
+            pageParent);
     if (!frame)
         return page;
     QWidget* framed = frame(state.path(), page);
