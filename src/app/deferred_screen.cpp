@@ -66,7 +66,7 @@ void DeferredScreen::render()
 {
     if (m_libraries.isLoaded(m_libraryKey)) {
         if (!m_page) {
-            m_page = m_builder();
+            m_page = m_builder(this);
             showContent(m_page);
         }
         return;
@@ -81,7 +81,9 @@ void DeferredScreen::showContent(QWidget* content)
         m_content->deleteLater();
     }
     m_content = content;
-    content->setParent(this);
+    // A page built here stays: moving it would style all of it again.
+    if (content->parentWidget() != this)
+        content->setParent(this);
     layout()->addWidget(content);
     content->show();
 }

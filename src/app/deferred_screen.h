@@ -17,7 +17,8 @@ class DeferredScreen : public QWidget
     Q_OBJECT
 
 public:
-    using Builder = std::function<QWidget*()>;
+    // Builds the page inside `parent`, the screen itself.
+    using Builder = std::function<QWidget*(QWidget* parent)>;
 
     DeferredScreen(const QString& libraryKey, Builder builder, QWidget* parent = nullptr);
     ~DeferredScreen() override;

@@ -20,7 +20,7 @@ QWidget* buildScreen(const RouteDefinition& route, const RouteState& state, cons
     return (*builder)(ScreenRequest { route, state, go }, parent);
 }
 
-using ModuleFrame = QWidget* (*)(const QString& location, QWidget* page);
+using ModuleFrame = ModuleShellFrame* (*)(const QString& location, QWidget* parent);
 
 // The frame a module's pages sit in; none for the logged-in shell's own pages and the full-window ones.
 ModuleFrame moduleFrameFor(RouteShell shell)
@@ -47,18 +47,19 @@ QWidget* buildRoutePage(const RouteResolution& resolution, const Go& go, QWidget
         return new NotFoundScreen(parent);
     const RouteDefinition& route = *resolution.route;
     const RouteState state = resolution.state;
-    // A module frame takes the page in; the frame then goes into `parent`.
+    // A module frame is made first, in `parent`, and the page inside it: a styled page moved to another parent is
+    // styled all over again.
     const ModuleFrame frame = moduleFrameFor(route.shell);
-    QWidget* pageParent = frame ? nullptr : parent;
+    ModuleShellFrame* framed = frame ? frame(state.path(), parent) : nullptr;
+    QWidget* pageParent = framed ? framed : parent;
     QWidget* page = route.libraryKey.isEmpty()
         ? buildScreen(route, state, go, pageParent)
         : new DeferredScreen(
-            route.libraryKey, [&route, state, go] { return buildScreen(route, state, go, nullptr); }, pageParent);
-    if (!frame)
+            route.libraryKey, [&route, state, go](QWidget* screen) { return buildScreen(route, state, go, screen); },
+            pageParent);
+    if (!framed)
         return page;
-    QWidget* framed = frame(state.path(), page);
-    if (parent)
-        framed->setParent(parent);
+    framed->setPage(page);
     return framed;
 }
 

@@ -89,12 +89,27 @@ void RouterView::showCurrent()
         return;
     m_shownPageKey = shownKeyOf(current);
     const bool inShell = current.route && current.route->shell != RouteShell::none;
+    const bool enteringShell = inShell && !m_shell;
+    // The page is built where it is shown: a styled page moved to another parent is styled all over again.
+    QWidget* place = inShell ? shellPagePlace() : this;
     QWidget* page = buildRoutePage(
-        current, [this](const QString& location) { m_router.go(location); }, inShell ? nullptr : this);
+        current, [this](const QString& location) { m_router.go(location); }, place);
     if (inShell)
-        showInShell(page);
+        showInShell(page, enteringShell);
     else
         showOutsideShell(page);
+}
+
+// The shell is made, still hidden, before its first page, so that the page is built inside it.
+QWidget* RouterView::shellPagePlace()
+{
+    if (!m_shell) {
+        // What the shell's first frame does not show waits for it (its page may hold it longer).
+        readProvider(firstFrameHoldProvider).hold(this);
+        afterNextFrame(this, [this] { readProvider(firstFrameHoldProvider).release(this); });
+        m_shell = new HomeShell(this);
+    }
+    return m_shell->placeForPage();
 }
 
 // A page that follows its own new address keeps what it holds (a tab chosen in a query value).
@@ -119,17 +134,12 @@ void RouterView::showOutsideShell(QWidget* page)
     fadeThrough(leaving, page);
 }
 
-void RouterView::showInShell(QWidget* page)
+void RouterView::showInShell(QWidget* page, bool enteringShell)
 {
     // Inside the shell only the page area changes; coming from a full-window page, the whole view does.
-    const bool enteringShell = !m_shell;
     const QPixmap leaving = pictureOf(enteringShell ? (m_page ? this : nullptr) : m_shell->page());
     retire(m_fullPage);
     if (enteringShell) {
-        // What the shell's first frame does not show waits for it (its page may hold it longer).
-        readProvider(firstFrameHoldProvider).hold(this);
-        afterNextFrame(this, [this] { readProvider(firstFrameHoldProvider).release(this); });
-        m_shell = new HomeShell(this);
         layout()->addWidget(m_shell);
         m_shell->QWidget::show();
     }

@@ -33,7 +33,8 @@ private:
     void showCurrent();
     bool takenInPlace(const RouteResolution& current);
     void showOutsideShell(QWidget* page);
-    void showInShell(QWidget* page);
+    QWidget* shellPagePlace();
+    void showInShell(QWidget* page, bool enteringShell);
     QPixmap pictureOf(QWidget* shown) const;
     void fadeThrough(const QPixmap& leaving, QWidget* entering);
     QString unitKey() const;

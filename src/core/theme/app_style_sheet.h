@@ -17,7 +17,8 @@ struct AppColorsExt;
 //   QLabel[textRole="title"|"subtitle"|"muted"|"caption"|"danger"]
 //   any input with [error="true"]               error border
 //   QFrame#appNoticeCard[noticeKind="info"|"success"|"warning"|"error"]
-// After changing one of these properties on a live widget, call refreshStyle(widget).
+// Change one of these properties on a live widget through setStyleProperty (app_theme.h), or call
+// refreshStyle(widget) after setProperty.
 QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent);
 
 } // namespace oravela

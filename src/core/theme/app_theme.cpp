@@ -118,9 +118,20 @@ void AppTheme::apply()
 
 void refreshStyle(QWidget* widget)
 {
+    // Polishing now would not spare the first polish, which comes all the same.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+}
+
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
+{
+    if (widget->property(name) == value)
+        return;
+    widget->setProperty(name, value);
+    refreshStyle(widget);
 }
 
 } // namespace oravela

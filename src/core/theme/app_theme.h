@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPalette>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -56,7 +57,11 @@ private:
 
 extern const Provider<AppTheme> appThemeProvider;
 
-// Re-applies the style sheet to a widget whose style property (error, variant, tone, ...) changed.
+// Re-applies the style sheet to a widget whose style property (error, variant, tone, ...) changed. A widget not
+// polished yet is left alone: its first polish reads the property anyway.
 void refreshStyle(QWidget* widget);
+
+// Sets a style property of `widget` and re-applies the style sheet, only when the value changes.
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 
 } // namespace oravela

@@ -272,6 +272,18 @@ void HomeShell::changeEvent(QEvent* event)
         paintPageBackground();
 }
 
+ModuleAccessGate* HomeShell::gateForCurrentPath()
+{
+    const std::optional<ModuleGate> gate = moduleGateForLocation(currentPath());
+    return gate ? new ModuleAccessGate(gate->moduleKey, gate->label, m_pageColumn) : nullptr;
+}
+
+QWidget* HomeShell::placeForPage()
+{
+    QWidget* gate = gateForCurrentPath();
+    return gate ? gate : m_pageColumn;
+}
+
 void HomeShell::setPage(QWidget* page)
 {
     if (m_page) {
@@ -279,12 +291,18 @@ void HomeShell::setPage(QWidget* page)
         m_page->hide();
         m_page->deleteLater();
     }
-    const std::optional<ModuleGate> gate = moduleGateForLocation(currentPath());
-    // The gate is made in its place: moving a whole page to another parent styles all of it again.
-    QWidget* shown = gate ? new ModuleAccessGate(gate->moduleKey, gate->label, page, m_pageColumn) : page;
+    // A page built in placeForPage() stays there; one made elsewhere moves, which styles all of it again.
+    auto* gate = qobject_cast<ModuleAccessGate*>(page->parentWidget());
+    if (!gate)
+        gate = gateForCurrentPath();
+    QWidget* shown = page;
+    if (gate) {
+        gate->setChild(page);
+        shown = gate;
+    } else if (page->parentWidget() != m_pageColumn) {
+        page->setParent(m_pageColumn);
+    }
     m_page = shown;
-    if (shown->parentWidget() != m_pageColumn)
-        shown->setParent(m_pageColumn);
     m_pageColumn->layout()->addWidget(shown);
     shown->show();
     placeDock();

@@ -14,6 +14,7 @@ class FloatingEditorDock;
 class FloatingRecordingIndicator;
 class ImpersonationStrip;
 class MobileBottomNav;
+class ModuleAccessGate;
 class NavigationPanel;
 class NavigationRail;
 class NotificationsPanel;
@@ -35,6 +36,9 @@ public:
     ~HomeShell() override;
     Q_DISABLE_COPY_MOVE(HomeShell)
 
+    // The parent to build the page of the router's current address in (its module's gate, or the page area), so
+    // that setPage need not move it: a styled page moved to another parent is styled all over again.
+    QWidget* placeForPage();
     // Shows `page` (ownership taken) for the router's current address; the previous page goes.
     void setPage(QWidget* page);
     QWidget* page() const { return m_page; }
@@ -59,6 +63,8 @@ private:
     void fillFloatingPanel();
     void placeFloatingPanel();
     void placeDock();
+    // The current address's module gate, made in the page area; none for an address without one.
+    ModuleAccessGate* gateForCurrentPath();
     void hostFloatingEditors();
     void closeEditorsOfOtherClinic();
     QString currentPath() const;

@@ -11,25 +11,31 @@
 
 namespace oravela {
 
-ModuleAccessGate::ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* child, QWidget* parent)
+ModuleAccessGate::ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* parent)
     : QWidget(parent)
     , m_auth(readProvider(authProvider))
     , m_moduleKey(moduleKey)
     , m_label(label)
-    , m_child(child)
 {
     setObjectName(QStringLiteral("moduleAccessGate"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_child->setParent(this);
-    layout->addWidget(m_child);
-    connect(&m_auth, &Notifier::changed, this, &ModuleAccessGate::render);
-    render();
 }
 
 ModuleAccessGate::~ModuleAccessGate() = default;
 
-bool ModuleAccessGate::isShowingChild() const { return !m_child->isHidden(); }
+void ModuleAccessGate::setChild(QWidget* child)
+{
+    Q_ASSERT(!m_child);
+    m_child = child;
+    if (m_child->parentWidget() != this)
+        m_child->setParent(this);
+    layout()->addWidget(m_child);
+    connect(&m_auth, &Notifier::changed, this, &ModuleAccessGate::render);
+    render();
+}
+
+bool ModuleAccessGate::isShowingChild() const { return m_child && !m_child->isHidden(); }
 
 void ModuleAccessGate::render()
 {

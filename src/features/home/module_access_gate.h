@@ -14,9 +14,12 @@ class ModuleAccessGate : public QWidget
     Q_OBJECT
 
 public:
-    // Takes ownership of `child`.
-    ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* child, QWidget* parent = nullptr);
+    ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* parent = nullptr);
     ~ModuleAccessGate() override;
+
+    // Takes ownership of `child` (once). A child built inside the gate stays where it is: moving a styled page
+    // to another parent styles all of it again.
+    void setChild(QWidget* child);
 
     bool isShowingChild() const;
 
@@ -27,7 +30,7 @@ private:
     AuthNotifier& m_auth;
     QString m_moduleKey;
     QString m_label;
-    QWidget* m_child;
+    QWidget* m_child = nullptr;
     QPointer<QWidget> m_denied;
 };
 

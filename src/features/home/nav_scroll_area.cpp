@@ -4,9 +4,9 @@
 
 namespace oravela {
 
-QScrollArea* navScrollArea(QWidget* list)
+QScrollArea* navScrollArea(QWidget* list, QWidget* parent)
 {
-    auto* scroll = new QScrollArea();
+    auto* scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -59,8 +59,8 @@ NavigationPanel::NavigationPanel(NavigationPanelActions actions, QWidget* parent
     setObjectName(QStringLiteral("navigationPanel"));
     setFixedWidth(panelWidth);
 
-    m_hint = new ScrollMoreHint(
-        navScrollArea(m_list), QStringLiteral("Mais itens"), ShellPalette::current().panel, Qt::white, this);
+    m_hint = new ScrollMoreHint([this](QWidget* hint) { return navScrollArea(m_list, hint); },
+        QStringLiteral("Mais itens"), ShellPalette::current().panel, Qt::white, this);
     m_hint->setObjectName(QStringLiteral("navMoreHint"));
 
     QList<SidebarFooterAction> footer {

@@ -82,8 +82,8 @@ NavigationRail::NavigationRail(std::function<void(const QString&)> go, std::func
     setObjectName(QStringLiteral("navigationRail"));
     setFixedWidth(railWidth);
 
-    m_hint = new ScrollMoreHint(
-        navScrollArea(m_list), QStringLiteral("Mais"), ShellPalette::current().panel, Qt::white, this);
+    m_hint = new ScrollMoreHint([this](QWidget* hint) { return navScrollArea(m_list, hint); }, QStringLiteral("Mais"),
+        ShellPalette::current().panel, Qt::white, this);
 
     m_pin = new RailButton(NavIcon::pin, false, 0.7, this);
     m_pin->setObjectName(QStringLiteral("navRailPin"));

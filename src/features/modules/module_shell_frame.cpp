@@ -23,23 +23,28 @@ AppNavItem chip(const char* path, const QString& label, NavIcon icon = NavIcon::
 } // namespace
 
 ModuleShellFrame::ModuleShellFrame(const QString& title, const QString& location, const QList<AppNavItem>& items,
-    bool hideTitleWhenCompact, QWidget* page, QWidget* parent)
+    bool hideTitleWhenCompact, QWidget* parent)
     : QWidget(parent)
+    , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("moduleShellFrame"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
     if (!items.isEmpty()) {
         // A chip replaces the page rather than stacking a new one.
         const auto go = [](const QString& path) { readProvider(appRouterProvider).go(path); };
-        column->addWidget(new ModuleSubNav(title, location, items, hideTitleWhenCompact, go, this));
+        m_column->addWidget(new ModuleSubNav(title, location, items, hideTitleWhenCompact, go, this));
     }
-    page->setParent(this);
-    column->addWidget(page, 1);
 }
 
-QWidget* crmModuleShell(const QString& location, QWidget* page)
+void ModuleShellFrame::setPage(QWidget* page)
+{
+    if (page->parentWidget() != this)
+        page->setParent(this);
+    m_column->addWidget(page, 1);
+}
+
+ModuleShellFrame* crmModuleShell(const QString& location, QWidget* parent)
 {
     const QList<AppNavItem> items {
         chip("/crm", QStringLiteral("Leads"), NavIcon::leadList),
@@ -52,20 +57,20 @@ QWidget* crmModuleShell(const QString& location, QWidget* page)
         chip("/atendimento/conversas", QStringLiteral("Conversas"), NavIcon::conversations, "/atendimento"),
         chip("/atendimento/metricas", QStringLiteral("Métricas"), NavIcon::analytics),
     };
-    return new ModuleShellFrame(QStringLiteral("CRM & Atendimento"), location, items, true, page);
+    return new ModuleShellFrame(QStringLiteral("CRM & Atendimento"), location, items, true, parent);
 }
 
-QWidget* timeClockModuleShell(const QString& location, QWidget* page)
+ModuleShellFrame* timeClockModuleShell(const QString& location, QWidget* parent)
 {
     QList<AppNavItem> items { chip("/ponto", QStringLiteral("Registrar")) };
     if (hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("ponto.manage"))) {
         items.append(chip("/ponto/relatorio", QStringLiteral("Relatório")));
         items.append(chip("/ponto/configuracoes", QStringLiteral("Configurações")));
     }
-    return new ModuleShellFrame(QStringLiteral("Ponto"), location, items, false, page);
+    return new ModuleShellFrame(QStringLiteral("Ponto"), location, items, false, parent);
 }
 
-QWidget* platformAdminModuleShell(const QString& location, QWidget* page)
+ModuleShellFrame* platformAdminModuleShell(const QString& location, QWidget* parent)
 {
     const std::optional<QJsonObject>& user = readProvider(authProvider).user();
     const bool admin = user && user->value(u"is_platform_admin").isBool() && user->value(u"is_platform_admin").toBool();
@@ -80,7 +85,7 @@ QWidget* platformAdminModuleShell(const QString& location, QWidget* page)
             chip("/marketing/nps", QStringLiteral("NPS")),
         };
     }
-    return new ModuleShellFrame(QStringLiteral("Admin da plataforma"), location, items, false, page);
+    return new ModuleShellFrame(QStringLiteral("Admin da plataforma"), location, items, false, parent);
 }
 
 } // namespace oravela

@@ -94,9 +94,9 @@ TEST_F(AppRouterTest, DeferredLibraryLoadsOnceAndStaysLoaded)
         });
     });
     int built = 0;
-    const auto builder = [&built] {
+    const auto builder = [&built](QWidget* parent) {
         ++built;
-        return new QLabel("Estoque");
+        return new QLabel("Estoque", parent);
     };
     {
         DeferredScreen first("stock_lib", builder);
@@ -104,6 +104,7 @@ TEST_F(AppRouterTest, DeferredLibraryLoadsOnceAndStaysLoaded)
     }
     DeferredScreen second("stock_lib", builder);
     EXPECT_TRUE(second.isReady()); // at once, no loading state
+    EXPECT_EQ(second.page()->parentWidget(), &second) << "built in place, never moved";
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(built, 2);
 }
@@ -118,7 +119,7 @@ TEST_F(AppRouterTest, FailedLoadShowsTheErrorAndRetries)
             co_return;
         });
     });
-    DeferredScreen screen("fiscal_lib", [] { return new QLabel("Fiscal"); });
+    DeferredScreen screen("fiscal_lib", [](QWidget* parent) { return new QLabel("Fiscal", parent); });
     screen.resize(600, 400);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.hasFailed(); }));

@@ -561,6 +561,24 @@ TEST_F(FilterBarTest, SettersThatChangeNothingKeepThePanelAsItIs)
     EXPECT_EQ(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
 }
 
+TEST_F(FilterBarTest, RebuildsKeepTheListedFiltersAndDropTheOthers)
+{
+    const QPointer<QPushButton> status = new QPushButton(QStringLiteral("Status"));
+    const QPointer<QPushButton> period = new QPushButton(QStringLiteral("Período"));
+    bar->setFilters({ status, period });
+    bar->setFilters({ period });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(status.isNull());
+    ASSERT_FALSE(period.isNull());
+    // The clear chip comes with a rebuild of its own; the filter stays in the panel, shown.
+    bar->setClearFiltersEnabled(true);
+    bar->setHasActiveFilters(true);
+    ASSERT_FALSE(period.isNull());
+    EXPECT_TRUE(bar->filtersPanel()->isAncestorOf(period));
+    EXPECT_TRUE(period->isVisibleTo(bar->filtersPanel()));
+    EXPECT_NE(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
+}
+
 TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
 {
     ColorPickerDialog dialog(m_page, QColor::fromRgba(0xFF1E88E5), QStringLiteral("Cor do texto"));

@@ -281,7 +281,7 @@ TEST_F(CrmDashboardTest, EachAddressMarksItsChips)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::unique_ptr<QWidget> frame(crmModuleShell(QString::fromLatin1(c.path), new QWidget));
+        const std::unique_ptr<QWidget> frame(crmModuleShell(QString::fromLatin1(c.path)));
         EXPECT_EQ(frame->findChild<ModuleSubNav*>()->selectedLabels(), c.selected);
     }
 }

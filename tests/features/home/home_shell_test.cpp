@@ -261,6 +261,7 @@ TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
 
     auto* gate = shell->findChild<ModuleAccessGate*>();
     ASSERT_TRUE(gate);
+    EXPECT_EQ(view.page()->parentWidget(), gate) << "the page is built inside its gate, never moved";
     EXPECT_FALSE(gate->isShowingChild());
     EXPECT_TRUE(shows(&view, "Você não tem permissão para acessar esta área (Financeiro)."));
     save(&view, "shell_access_denied");

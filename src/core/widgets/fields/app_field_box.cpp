@@ -52,10 +52,7 @@ QString AppFieldBox::shownText() const { return m_value.isEmpty() ? m_placeholde
 void AppFieldBox::updateText()
 {
     const QString role = m_value.isEmpty() || !isEnabled() ? QStringLiteral("muted") : QString();
-    if (m_text->property("textRole").toString() != role) {
-        m_text->setProperty("textRole", role);
-        refreshStyle(m_text);
-    }
+    setStyleProperty(m_text, "textRole", role);
     m_text->setText(fontMetrics().elidedText(shownText(), Qt::ElideRight, std::max(40, m_text->width())));
     m_text->setToolTip(m_value);
 }

@@ -89,8 +89,7 @@ void AppFieldFrame::setErrorText(const QString& error)
 void AppFieldFrame::updateNote()
 {
     const bool error = !m_error.isEmpty();
-    m_note->setProperty("textRole", error ? QStringLiteral("danger") : QStringLiteral("caption"));
-    refreshStyle(m_note);
+    setStyleProperty(m_note, "textRole", error ? QStringLiteral("danger") : QStringLiteral("caption"));
     QString text = error ? m_error : m_helper;
     if (!error && m_helperMaxLines > 0)
         text = text.section(u'\n', 0, m_helperMaxLines - 1);
@@ -108,10 +107,8 @@ void setErrorState(QWidget* widget, bool error)
             || qobject_cast<QPlainTextEdit*>(child))
             targets.append(child);
     }
-    for (QWidget* target : targets) {
-        target->setProperty("error", error);
-        refreshStyle(target);
-    }
+    for (QWidget* target : targets)
+        setStyleProperty(target, "error", error);
 }
 
 } // namespace oravela

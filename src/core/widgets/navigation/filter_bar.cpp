@@ -171,14 +171,11 @@ void FilterBar::setExpanded(bool expanded)
 
 void FilterBar::rebuildPanel()
 {
-    // The owner's controls outlive the panel that shows them.
-    for (QWidget* filter : m_filters)
-        filter->setParent(this);
-    if (m_trailing)
-        m_trailing->setParent(this);
     QLayout* panelLayout = m_panel->layout();
+    QList<QWidget*> previous;
     while (QLayoutItem* item = panelLayout->takeAt(0)) {
-        delete item->widget();
+        if (item->widget())
+            previous.append(item->widget());
         delete item;
     }
     QList<QWidget*> children = m_filters;
@@ -195,6 +192,9 @@ void FilterBar::rebuildPanel()
         strip->setCompactPadding(QMargins(16, 0, 16, 0));
         panelLayout->addWidget(strip);
     }
+    // The owner's controls outlive the panel that showed them: they went straight into the new strip before
+    // the old one goes, as each move styles them all over again.
+    qDeleteAll(previous);
     const bool compact = AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
     m_builtCompact = compact;
     panelLayout->setContentsMargins(compact ? QMargins(0, 8, 0, 8) : QMargins(16, 8, 16, 12));

@@ -23,8 +23,7 @@ FilterBarSearchField::FilterBarSearchField(QWidget* parent)
 void FilterBarSearchField::setEmbedded(bool embedded)
 {
     m_embedded = embedded;
-    setProperty("embedded", embedded);
-    refreshStyle(this);
+    setStyleProperty(this, "embedded", embedded);
 }
 
 void FilterBarSearchField::mousePressEvent(QMouseEvent* event)

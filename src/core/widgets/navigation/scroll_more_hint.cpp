@@ -104,21 +104,27 @@ private:
 
 ScrollMoreHint::ScrollMoreHint(QAbstractScrollArea* area, const QString& label, const QColor& fadeColor,
     const QColor& foregroundColor, QWidget* parent)
+    : ScrollMoreHint([area](QWidget*) { return area; }, label, fadeColor, foregroundColor, parent)
+{
+}
+
+ScrollMoreHint::ScrollMoreHint(const AreaMaker& makeArea, const QString& label, const QColor& fadeColor,
+    const QColor& foregroundColor, QWidget* parent)
     : QWidget(parent)
-    , m_area(area)
     , m_band(new HintBand(fadeColor, this))
     , m_button(new MoreButton(label, foregroundColor, m_band))
-    , m_animation(new QPropertyAnimation(area->verticalScrollBar(), "value", this))
+    , m_area(makeArea(this))
+    , m_animation(new QPropertyAnimation(m_area->verticalScrollBar(), "value", this))
 {
     setObjectName(QStringLiteral("scrollMoreHint"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(area);
+    column->addWidget(m_area);
     m_animation->setDuration(250);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_button, &QAbstractButton::clicked, this, &ScrollMoreHint::scrollDown);
-    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollMoreHint::refresh);
-    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollMoreHint::refresh);
+    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollMoreHint::refresh);
+    connect(m_area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollMoreHint::refresh);
     m_band->hide();
     refresh();
 }

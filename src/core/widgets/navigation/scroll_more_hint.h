@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractButton;
 class QAbstractScrollArea;
 class QPropertyAnimation;
@@ -16,8 +18,14 @@ class ScrollMoreHint : public QWidget
     Q_OBJECT
 
 public:
+    // Builds the scrolling content inside the hint: a styled widget moved to another parent is styled all over
+    // again.
+    using AreaMaker = std::function<QAbstractScrollArea*(QWidget* parent)>;
+
     // `area` is the scrolling content (ownership taken); `fadeColor` the background behind it.
     ScrollMoreHint(QAbstractScrollArea* area, const QString& label, const QColor& fadeColor,
+        const QColor& foregroundColor, QWidget* parent = nullptr);
+    ScrollMoreHint(const AreaMaker& makeArea, const QString& label, const QColor& fadeColor,
         const QColor& foregroundColor, QWidget* parent = nullptr);
 
     bool isHintShown() const;
@@ -31,9 +39,9 @@ private:
     void refresh();
     void place();
 
-    QAbstractScrollArea* m_area;
     QWidget* m_band;
     QAbstractButton* m_button;
+    QAbstractScrollArea* m_area;
     QPropertyAnimation* m_animation;
 };
 

@@ -56,8 +56,7 @@ void AuthTextField::setError(const QString& message)
 {
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
-    m_edit->setProperty("error", !message.isEmpty());
-    refreshStyle(m_edit);
+    setStyleProperty(m_edit, "error", !message.isEmpty());
 }
 
 void AuthTextField::makePasswordField(bool withToggle)

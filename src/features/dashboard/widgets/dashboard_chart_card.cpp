@@ -133,7 +133,8 @@ void DashboardChartCard::redrawChart()
     }
     // Each bar keeps 48 px; a longer series scrolls sideways, opened at its newest days.
     view->setMinimumWidth(int(series.size()) * 48 + 44);
-    auto* scroll = new QScrollArea;
+    // Made where it is shown: a styled widget moved to another parent is styled all over again.
+    auto* scroll = new QScrollArea(m_chartLayout->parentWidget());
     scroll->setObjectName(QStringLiteral("dashboardBarsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
