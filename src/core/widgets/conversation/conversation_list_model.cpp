@@ -34,11 +34,14 @@ bool ConversationListModel::sameRows(const JsonList& conversations, const std::v
     return true;
 }
 
-bool ConversationListModel::setConversations(const JsonList& conversations, bool hasMore)
+bool ConversationListModel::setConversations(
+    const JsonList& conversations, bool hasMore, std::optional<std::vector<char>> given)
 {
     if (conversations == m_conversations && hasMore == m_hasMore)
         return false;
-    std::vector<char> chips = chipsOf(conversations);
+    Q_ASSERT(!given || given->size() == std::size_t(conversations.size()));
+    std::vector<char> chips
+        = given && given->size() == std::size_t(conversations.size()) ? std::move(*given) : chipsOf(conversations);
     if (sameRows(conversations, chips)) {
         // Same rows of the same heights: only what they show changed, so the view keeps its place.
         std::vector<int> changed;
