@@ -14,6 +14,8 @@ ConversationListModel::ConversationListModel(ConversationListAdapter adapter, QO
 
 std::vector<char> ConversationListModel::chipsOf(const JsonList& conversations) const
 {
+    if (m_adapter.chipsOnEveryRow)
+        return std::vector<char>(std::size_t(conversations.size()), *m_adapter.chipsOnEveryRow ? 1 : 0);
     // A lookup or two for each of thousands of records, before any row can be laid out: read on a few threads.
     std::vector<char> chips(std::size_t(conversations.size()));
     runOnThreads(conversations.size(), [&](qsizetype from, qsizetype to) {
