@@ -8,6 +8,7 @@
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_model.h"
 #include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/conversation_tile_delegate.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
@@ -20,6 +21,9 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <atomic>
+#include <memory>
 
 using namespace oravela;
 using oravela::tests::KitTest;
@@ -469,6 +473,29 @@ TEST_F(ConversationViewTest, EveryRowOfALongListIsAsTallAsItsOwnChips)
     for (int row = 0; row < model.rowCount(); ++row) {
         const bool chips = row % 7 == 0 || row % 1000 == 999;
         ASSERT_EQ(list->sizeHintForRow(row), chips ? withChips : plain) << row;
+    }
+}
+
+TEST_F(ConversationViewTest, RowsAllWithOrAllWithoutChipsAreSizedWithoutReadingTheirRecords)
+{
+    for (const bool chips : { true, false }) {
+        SCOPED_TRACE(chips ? "every row has chips" : "no row has chips");
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        ConversationListAdapter adapter = conversationViewTiles();
+        adapter.hasChips = [reads, chips](const QJsonObject&) {
+            ++*reads;
+            return chips;
+        };
+        adapter.chipsOnEveryRow = chips;
+        auto* list = place(new ConversationListView(adapter, ConversationListLook {}));
+        JsonList conversations;
+        for (int i = 0; i < 2500; ++i)
+            conversations.append(QJsonObject { { "id", QString::number(i) } });
+        list->setConversations(conversations, false);
+        EXPECT_EQ(reads->load(), 0);
+        const int tall = ConversationTileDelegate::rowHeight + (chips ? ConversationTileDelegate::chipsLineHeight : 0);
+        for (const int row : { 0, 1, 1249, 2499 })
+            EXPECT_EQ(list->sizeHintForRow(row), tall) << row;
     }
 }
 

@@ -302,17 +302,30 @@ TEST(WhatsAppFilterRules, TheTeamAndContactChip)
     EXPECT_FALSE(whatsAppHasActiveFilters(whatsAppClearedFilters(filters)));
 }
 
-TEST(WhatsAppFilterRules, ALongListKeepsEveryShownRowInItsOrder)
+TEST(WhatsAppFilterRules, ALongListKeepsEveryShownRowInItsOrderWithItsOwnChips)
 {
     // Long lists are read in runs on several threads: rows at the seams of the runs and past the last
-    // whole run count as any other.
+    // whole run count as any other, and the chips read in the same pass stay with the rows they belong to.
     const JsonList teams { QJsonObject { { "id", "tm1" }, { "is_default", true } } };
     for (const int count : { 999, 2000, 4321 }) {
         SCOPED_TRACE(count);
         JsonList conversations;
-        for (int i = 0; i < count; ++i)
-            conversations.append(QJsonObject { { "id", QString::number(i) },
-                { "status", i % 3 == 0 ? "closed" : "open" }, { "whatsapp_team_id", i % 2 == 0 ? "tm1" : "tm2" } });
+        for (int i = 0; i < count; ++i) {
+            QJsonObject conversation { { "id", QString::number(i) }, { "status", i % 3 == 0 ? "closed" : "open" },
+                { "whatsapp_team_id", i % 2 == 0 ? "tm1" : "tm2" } };
+            if (i % 5 == 0 || i == count - 1)
+                conversation.insert("tags", QJsonArray { QJsonObject { { "name", "Retorno" } } });
+            conversations.append(conversation);
+        }
+        const auto rowsHoldTheirChips = [](const WhatsAppVisibleRows& rows) {
+            if (rows.chips.size() != std::size_t(rows.conversations.size()))
+                return false;
+            for (qsizetype row = 0; row < rows.conversations.size(); ++row) {
+                if ((rows.chips[std::size_t(row)] != 0) != whatsAppHasContactChips(rows.conversations.at(row)))
+                    return false;
+            }
+            return true;
+        };
         const auto ids = [](const JsonList& shown) {
             QStringList read;
             for (const QJsonObject& conversation : shown)
@@ -331,6 +344,14 @@ TEST(WhatsAppFilterRules, ALongListKeepsEveryShownRowInItsOrder)
         WhatsAppChatFilters team;
         team.team = QStringLiteral("tm1");
         EXPECT_EQ(ids(whatsAppVisibleConversations(conversations, team, teams)), openOfTeam);
+        const WhatsAppChatFilters everyStatus = whatsAppChipTapped({}, WhatsAppListChip::closed);
+        for (const auto& [filters, shown] :
+            { std::pair { WhatsAppChatFilters {}, open }, std::pair { team, openOfTeam },
+                std::pair { everyStatus, ids(whatsAppVisibleConversations(conversations, everyStatus, teams)) } }) {
+            const WhatsAppVisibleRows rows = whatsAppVisibleRows(conversations, filters, teams);
+            EXPECT_EQ(ids(rows.conversations), shown);
+            EXPECT_TRUE(rowsHoldTheirChips(rows));
+        }
     }
 }
 

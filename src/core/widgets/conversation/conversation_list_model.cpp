@@ -14,6 +14,8 @@ ConversationListModel::ConversationListModel(ConversationListAdapter adapter, QO
 
 std::vector<char> ConversationListModel::chipsOf(const JsonList& conversations) const
 {
+    if (m_adapter.chipsOnEveryRow)
+        return std::vector<char>(std::size_t(conversations.size()), *m_adapter.chipsOnEveryRow ? 1 : 0);
     // A lookup or two for each of thousands of records, before any row can be laid out: read on a few threads.
     std::vector<char> chips(std::size_t(conversations.size()));
     runOnThreads(conversations.size(), [&](qsizetype from, qsizetype to) {
@@ -34,11 +36,14 @@ bool ConversationListModel::sameRows(const JsonList& conversations, const std::v
     return true;
 }
 
-bool ConversationListModel::setConversations(const JsonList& conversations, bool hasMore)
+bool ConversationListModel::setConversations(
+    const JsonList& conversations, bool hasMore, std::optional<std::vector<char>> given)
 {
     if (conversations == m_conversations && hasMore == m_hasMore)
         return false;
-    std::vector<char> chips = chipsOf(conversations);
+    Q_ASSERT(!given || given->size() == std::size_t(conversations.size()));
+    std::vector<char> chips
+        = given && given->size() == std::size_t(conversations.size()) ? std::move(*given) : chipsOf(conversations);
     if (sameRows(conversations, chips)) {
         // Same rows of the same heights: only what they show changed, so the view keeps its place.
         std::vector<int> changed;

@@ -23,8 +23,10 @@ public:
 
     explicit ConversationListModel(ConversationListAdapter adapter, QObject* parent = nullptr);
 
-    // Answers whether anything changed.
-    bool setConversations(const JsonList& conversations, bool hasMore);
+    // Answers whether anything changed. `chips`, when given, holds the adapter's hasChips of each record,
+    // read by a caller that reads every record anyway; otherwise the model reads it.
+    bool setConversations(
+        const JsonList& conversations, bool hasMore, std::optional<std::vector<char>> chips = std::nullopt);
     void setSelectedId(const std::optional<QString>& id);
     const std::optional<QString>& selectedId() const { return m_selectedId; }
 

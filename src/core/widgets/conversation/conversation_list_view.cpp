@@ -41,10 +41,11 @@ ConversationListView::ConversationListView(ConversationListAdapter adapter, Conv
 
 ConversationListView::~ConversationListView() = default;
 
-void ConversationListView::setConversations(const JsonList& conversations, bool hasMore)
+void ConversationListView::setConversations(
+    const JsonList& conversations, bool hasMore, std::optional<std::vector<char>> chips)
 {
     const std::optional<Anchor> anchor = topAnchor();
-    if (!m_model->setConversations(conversations, hasMore))
+    if (!m_model->setConversations(conversations, hasMore, std::move(chips)))
         return;
     restore(anchor);
 }

@@ -6,6 +6,7 @@
 #include <QListView>
 
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -25,7 +26,9 @@ public:
     ConversationListView(ConversationListAdapter adapter, ConversationListLook look, QWidget* parent = nullptr);
     ~ConversationListView() override;
 
-    void setConversations(const JsonList& conversations, bool hasMore);
+    // `chips` as ConversationListModel::setConversations takes them.
+    void setConversations(
+        const JsonList& conversations, bool hasMore, std::optional<std::vector<char>> chips = std::nullopt);
     void setSelectedId(const std::optional<QString>& id);
     ConversationListModel& conversations() const { return *m_model; }
     // The spinner row is in view (a request for more is due or on its way).

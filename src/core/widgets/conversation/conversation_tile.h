@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace oravela {
 
@@ -59,6 +60,8 @@ struct ConversationListAdapter
     // Cheap: whether the row needs its third line (the chips), read for every record to size the rows; a
     // long list reads it on several threads at once, so it may only read the record it is given.
     std::function<bool(const QJsonObject&)> hasChips;
+    // Set when every row has the chips' line, or none has: no record is read for it then.
+    std::optional<bool> chipsOnEveryRow = std::nullopt;
 };
 
 // The colour of a list's selection tint, unread marks and unread times.

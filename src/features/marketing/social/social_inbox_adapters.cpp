@@ -37,12 +37,16 @@ ConversationTileContent socialConversationTile(const QJsonObject& conversation, 
 
 ConversationListAdapter socialConversationListAdapter()
 {
+    // Every row shows its channel's chip.
     return ConversationListAdapter {
-        [](const QJsonObject& conversation) { return jsonIdAsString(conversation.value(u"id")).value_or(QString()); },
-        [](const QJsonObject& conversation) {
-            return socialConversationTile(conversation, readProvider(clinicClockProvider));
-        },
-        [](const QJsonObject&) { return true; },
+        .id
+        = [](const QJsonObject& conversation) { return jsonIdAsString(conversation.value(u"id")).value_or(QString()); },
+        .tile =
+            [](const QJsonObject& conversation) {
+                return socialConversationTile(conversation, readProvider(clinicClockProvider));
+            },
+        .hasChips = [](const QJsonObject&) { return true; },
+        .chipsOnEveryRow = true,
     };
 }
 

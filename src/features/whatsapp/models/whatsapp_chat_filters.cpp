@@ -127,30 +127,75 @@ ConversationFilter whatsAppConversationFilter(
     return filter;
 }
 
-JsonList whatsAppVisibleConversations(
-    const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams)
+namespace {
+
+// What one pass over the records found: which are shown and, when asked, which have chips.
+struct WhatsAppRowReading
+{
+    std::vector<char> kept;
+    std::vector<char> chips;
+    bool allKept = true;
+};
+
+WhatsAppRowReading whatsAppReadRows(
+    const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams, bool withChips)
 {
     const bool hideClosed = !filters.status && !filters.archivedOnly && !filters.unreadOnly;
-    if (!filters.team && !hideClosed)
-        return conversations;
+    const bool filtered = filters.team || hideClosed;
     const auto shown = [&](const QJsonObject& conversation) {
         return !(filters.team && whatsAppTeamOf(conversation, teams) != filters.team)
             && !(hideClosed && whatsAppIsClosed(conversation));
     };
+    WhatsAppRowReading reading;
+    const auto count = std::size_t(conversations.size());
+    reading.kept.assign(filtered ? count : 0, 1);
+    reading.chips.assign(withChips ? count : 0, 0);
+    if (!filtered && !withChips)
+        return reading;
     // A lookup or two for each of thousands of records: read on a few threads, each run into its own places
     // (bytes, not the bits of a vector<bool>, which neighbouring runs would share).
-    std::vector<char> kept(std::size_t(conversations.size()));
     runOnThreads(conversations.size(), [&](qsizetype from, qsizetype to) {
-        for (qsizetype at = from; at < to; ++at)
-            kept[std::size_t(at)] = shown(conversations.at(at)) ? 1 : 0;
+        for (qsizetype at = from; at < to; ++at) {
+            const QJsonObject& conversation = conversations.at(at);
+            if (filtered)
+                reading.kept[std::size_t(at)] = shown(conversation) ? 1 : 0;
+            if (withChips)
+                reading.chips[std::size_t(at)] = whatsAppHasContactChips(conversation) ? 1 : 0;
+        }
     });
+    reading.allKept = std::all_of(reading.kept.cbegin(), reading.kept.cend(), [](char keep) { return keep != 0; });
+    return reading;
+}
+
+} // namespace
+
+JsonList whatsAppVisibleConversations(
+    const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams)
+{
+    const WhatsAppRowReading reading = whatsAppReadRows(conversations, filters, teams, false);
     // Usually nothing is left out: the list itself is answered then, so an unchanged list compares at once.
-    if (std::all_of(kept.cbegin(), kept.cend(), [](char keep) { return keep != 0; }))
+    if (reading.allKept)
         return conversations;
     JsonList visible;
     for (qsizetype at = 0; at < conversations.size(); ++at) {
-        if (kept[std::size_t(at)] != 0)
+        if (reading.kept[std::size_t(at)] != 0)
             visible.append(conversations.at(at));
+    }
+    return visible;
+}
+
+WhatsAppVisibleRows whatsAppVisibleRows(
+    const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams)
+{
+    WhatsAppRowReading reading = whatsAppReadRows(conversations, filters, teams, true);
+    if (reading.allKept)
+        return { conversations, std::move(reading.chips) };
+    WhatsAppVisibleRows visible;
+    for (qsizetype at = 0; at < conversations.size(); ++at) {
+        if (reading.kept[std::size_t(at)] == 0)
+            continue;
+        visible.conversations.append(conversations.at(at));
+        visible.chips.push_back(reading.chips[std::size_t(at)]);
     }
     return visible;
 }

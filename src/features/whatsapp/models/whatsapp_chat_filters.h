@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -50,6 +51,16 @@ ConversationFilter whatsAppConversationFilter(
     const WhatsAppChatFilters& filters, qint64 limit, const std::optional<qint64>& myUserId);
 // The loaded conversations the list shows: those of the chosen team and, under "Todas", not the closed ones.
 JsonList whatsAppVisibleConversations(
+    const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams);
+
+// The conversations the list shows with, for each, whether its row has the chips' line
+// (whatsAppHasContactChips): both read in one pass over the records, which a long list reads only once.
+struct WhatsAppVisibleRows
+{
+    JsonList conversations;
+    std::vector<char> chips;
+};
+WhatsAppVisibleRows whatsAppVisibleRows(
     const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams);
 
 // The label of the team and contact chip: the contact choice, the team's name, or both joined by " · ".

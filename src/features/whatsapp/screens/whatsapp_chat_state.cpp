@@ -69,9 +69,9 @@ void WhatsAppChatState::start()
     connect(&readProvider(appLifecycleProvider), &AppLifecycle::shownAgain, this, [this] { pollRefresh(); });
 }
 
-JsonList WhatsAppChatState::visibleConversations() const
+WhatsAppVisibleRows WhatsAppChatState::visibleRows() const
 {
-    return whatsAppVisibleConversations(m_conversations, m_filters, m_teams);
+    return whatsAppVisibleRows(m_conversations, m_filters, m_teams);
 }
 
 bool WhatsAppChatState::hasOlderMessages() const

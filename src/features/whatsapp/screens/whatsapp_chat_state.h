@@ -46,7 +46,7 @@ public:
     ~WhatsAppChatState() override;
 
     const JsonList& conversations() const { return m_conversations; }
-    JsonList visibleConversations() const;
+    WhatsAppVisibleRows visibleRows() const;
     // The last answer filled the limit: there may be more.
     bool listHasMore() const { return m_conversations.size() >= m_conversationLimit; }
     qint64 conversationLimit() const { return m_conversationLimit; }

@@ -404,14 +404,15 @@ void WhatsAppConversationPane::redrawNumbers()
 
 void WhatsAppConversationPane::redrawList()
 {
-    const JsonList visible = m_state.visibleConversations();
-    m_list->setConversations(visible, m_state.listHasMore());
+    WhatsAppVisibleRows visible = m_state.visibleRows();
+    const qsizetype shown = visible.conversations.size();
+    m_list->setConversations(visible.conversations, m_state.listHasMore(), std::move(visible.chips));
     m_list->setSelectedId(m_state.selectedId());
-    whatsAppShowWhen(m_count, !visible.isEmpty());
-    m_count->setText(QString::number(visible.size()) + (m_state.listHasMore() ? QStringLiteral("+") : QString()));
+    whatsAppShowWhen(m_count, shown > 0);
+    m_count->setText(QString::number(shown) + (m_state.listHasMore() ? QStringLiteral("+") : QString()));
     m_emptyText->setText(m_state.conversationsFailed() ? QStringLiteral("Não deu para carregar as conversas")
                                                        : QStringLiteral("Nenhuma conversa"));
-    m_body->setCurrentIndex(visible.isEmpty() ? 1 : 0);
+    m_body->setCurrentIndex(shown == 0 ? 1 : 0);
 }
 
 } // namespace oravela
