@@ -24,9 +24,11 @@ ConversationTileContent inboxConversationTile(const QJsonObject& conversation)
 
 ConversationListAdapter inboxConversationListAdapter()
 {
-    return ConversationListAdapter {
-        .id = inboxIdOf, .tile = inboxConversationTile, .hasChips = [](const QJsonObject&) { return false; }
-    };
+    // No inbox row has the chips' line.
+    return ConversationListAdapter { .id = inboxIdOf,
+        .tile = inboxConversationTile,
+        .hasChips = [](const QJsonObject&) { return false; },
+        .chipsOnEveryRow = false };
 }
 
 MessageBubbleAdapter inboxMessageBubbleAdapter(std::function<QJsonObject()> selected)
