@@ -63,6 +63,15 @@ bool ProcedureFilters::any() const
     return !search.trimmed().isEmpty() || active.has_value() || !categoryIds.isEmpty() || !subcategoryIds.isEmpty();
 }
 
+bool ProcedureDisplayInputs::sameAs(const ProcedureDisplayInputs& other) const
+{
+    // The very same list rather than an equal one: comparing thousands of records costs what sorting does.
+    return procedures.constData() == other.procedures.constData() && procedures.size() == other.procedures.size()
+        && filters.search == other.filters.search && filters.active == other.filters.active
+        && filters.categoryIds == other.filters.categoryIds && filters.subcategoryIds == other.filters.subcategoryIds
+        && sortKey == other.sortKey && ascending == other.ascending;
+}
+
 QString procedureId(const QJsonObject& procedure) { return idText(procedure.value(u"id")); }
 
 bool procedureIsActive(const QJsonObject& procedure) { return procedure.value(u"active").toBool(false); }
