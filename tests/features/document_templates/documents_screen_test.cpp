@@ -694,6 +694,20 @@ TEST_F(DocumentsScreenTest, OnANarrowPageTheEditorIsASecondPage)
     open();
     EXPECT_FALSE(screen->isWide());
     EXPECT_FALSE(screen->narrowTabs()->isVisible());
+    // Opened narrow, the page has no title header: its buttons lead the page, each shown once.
+    EXPECT_EQ(screen->page()->header(), nullptr);
+    auto* narrowHeader = findNamed<QWidget>(screen, "templateNarrowHeader");
+    ASSERT_NE(narrowHeader, nullptr);
+    EXPECT_TRUE(narrowHeader->isVisible());
+    for (const char* name : { "templateNewButton", "templateRefreshButton" }) {
+        QList<QWidget*> shown;
+        for (QWidget* button : screen->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (button->isVisible())
+                shown.append(button);
+        }
+        ASSERT_EQ(shown.size(), 1) << name;
+        EXPECT_TRUE(narrowHeader->isAncestorOf(shown.front())) << name;
+    }
     openKind(4);
     ASSERT_TRUE(clickRow("Atestado de repouso (modelo)"));
     ASSERT_TRUE(waitUntil([this] { return screen->editorPane()->isVisible() && screen->narrowTabs()->isVisible(); }));

@@ -74,6 +74,38 @@ TEST(ProcedureCatalogueRules, ALongCatalogueSortsAsOneList)
     const JsonList byPrice = sortedProcedures(procedures, QStringLiteral("price"), true);
     EXPECT_EQ(byPrice.front().value(u"id").toInt(), 4499);
     EXPECT_EQ(byPrice.back().value(u"id").toInt(), 0);
+
+    // Prices missing all along the list: last ascending and first descending, in the answer's order, whichever
+    // run they were read in.
+    JsonList someUnpriced;
+    for (int n = 0; n < 4500; ++n) {
+        QJsonObject procedure { { "id", n }, { "label", QStringLiteral("Atividade %1").arg(n) } };
+        if (n % 11 != 0)
+            procedure.insert("total_price_cents", (n * 37) % 500);
+        someUnpriced.append(procedure);
+    }
+    const qsizetype unpriced = (4500 + 10) / 11;
+    for (const bool ascending : { true, false }) {
+        const JsonList sorted = sortedProcedures(someUnpriced, QStringLiteral("price"), ascending);
+        ASSERT_EQ(sorted.size(), someUnpriced.size());
+        const qsizetype firstUnpriced = ascending ? sorted.size() - unpriced : 0;
+        for (qsizetype at = 0; at < sorted.size(); ++at) {
+            const QJsonObject& procedure = sorted.at(at);
+            const bool priced = procedure.contains(u"total_price_cents");
+            ASSERT_EQ(priced, at < firstUnpriced || at >= firstUnpriced + unpriced) << ascending << at;
+            if (at == 0)
+                continue;
+            const QJsonObject& before = sorted.at(at - 1);
+            const bool samePrice = priced == before.contains(u"total_price_cents")
+                && procedure.value(u"total_price_cents") == before.value(u"total_price_cents");
+            if (samePrice)
+                ASSERT_LT(before.value(u"id").toInt(), procedure.value(u"id").toInt()) << ascending << at;
+            else if (priced && before.contains(u"total_price_cents"))
+                ASSERT_EQ(before.value(u"total_price_cents").toInt() < procedure.value(u"total_price_cents").toInt(),
+                    ascending)
+                    << at;
+        }
+    }
 }
 
 TEST(ProcedureCatalogueRules, TheDotReadsHexadecimalColoursOnly)

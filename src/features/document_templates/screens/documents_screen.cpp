@@ -43,6 +43,13 @@ const QString templatesLoadFailed = QStringLiteral("Não foi possível carregar 
 
 const DocumentApi& templateLibraryApi() { return readProvider(documentApiProvider); }
 
+// A screen not laid out yet has no width of its own: it counts as wide, the way the program's window
+// mostly opens, rather than having its header built narrow first and again wide once laid out.
+bool isWideAt(const QWidget& screen)
+{
+    return screen.width() >= templatesWideFrom || screen.width() == 0 || !screen.testAttribute(Qt::WA_Resized);
+}
+
 bool canManage() { return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("documents.write")); }
 
 // "documents.write" does not grant it.
@@ -387,7 +394,7 @@ QCoro::Task<> DocumentsScreen::runLoadList()
 
 void DocumentsScreen::redraw()
 {
-    m_wide = width() >= templatesWideFrom || width() == 0;
+    m_wide = isWideAt(*this);
     refreshHeader();
     m_filters->setState(
         m_state, template_rows::countLabel(m_list.value().value_or(TemplateListing {}).templates.size()), !m_wide);
@@ -567,7 +574,7 @@ void DocumentsScreen::refreshEditor()
 
 void DocumentsScreen::arrange()
 {
-    m_wide = width() >= templatesWideFrom || width() == 0;
+    m_wide = isWideAt(*this);
     const bool editorPage = !m_wide && m_state.editorOpen && m_narrowTabs->currentIndex() == 1;
     m_narrowTabs->setVisible(!m_wide && m_state.editorOpen);
     if (!m_wide && !m_state.editorOpen && m_narrowTabs->currentIndex() != 0)
@@ -630,7 +637,7 @@ void DocumentsScreen::fitShortPage()
 void DocumentsScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if ((width() >= templatesWideFrom) != m_wide)
+    if (isWideAt(*this) != m_wide)
         redraw();
     else
         arrange();

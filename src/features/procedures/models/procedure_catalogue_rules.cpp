@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 #include <vector>
 
 namespace oravela {
@@ -24,11 +25,51 @@ bool anyCategoryIn(const QJsonObject& procedure, const QSet<QString>& ids)
         categoryIds.begin(), categoryIds.end(), [&ids](const QJsonValue& id) { return ids.contains(idText(id)); });
 }
 
+// One run of the catalogue: its keys, in the answer's order, and its row numbers sorted by them.
+struct SortedRun
+{
+    std::vector<TableSortKey> keys;
+    std::vector<qsizetype> order;
+};
+
+bool inOrder(const TableSortKey& a, const TableSortKey& b, bool ascending)
+{
+    const int sign = a.compare(b);
+    return ascending ? sign < 0 : sign > 0;
+}
+
+// Sorted runs of row numbers, in the answer's order, merged two by two: a merge keeps equal rows of the
+// earlier run first, so the result is what one stable sort of all the rows gives.
+template <typename Less> std::vector<qsizetype> mergedRuns(std::vector<std::vector<qsizetype>> runs, const Less& less)
+{
+    while (runs.size() > 1) {
+        std::vector<std::vector<qsizetype>> next;
+        for (size_t at = 0; at + 1 < runs.size(); at += 2) {
+            std::vector<qsizetype> both(runs[at].size() + runs[at + 1].size());
+            std::merge(runs[at].begin(), runs[at].end(), runs[at + 1].begin(), runs[at + 1].end(), both.begin(), less);
+            next.push_back(std::move(both));
+        }
+        if (runs.size() % 2 == 1)
+            next.push_back(std::move(runs.back()));
+        runs = std::move(next);
+    }
+    return runs.empty() ? std::vector<qsizetype>() : std::move(runs.front());
+}
+
 } // namespace
 
 bool ProcedureFilters::any() const
 {
     return !search.trimmed().isEmpty() || active.has_value() || !categoryIds.isEmpty() || !subcategoryIds.isEmpty();
+}
+
+bool ProcedureDisplayInputs::sameAs(const ProcedureDisplayInputs& other) const
+{
+    // The very same list rather than an equal one: comparing thousands of records costs what sorting does.
+    return procedures.constData() == other.procedures.constData() && procedures.size() == other.procedures.size()
+        && filters.search == other.filters.search && filters.active == other.filters.active
+        && filters.categoryIds == other.filters.categoryIds && filters.subcategoryIds == other.filters.subcategoryIds
+        && sortKey == other.sortKey && ascending == other.ascending;
 }
 
 QString procedureId(const QJsonObject& procedure) { return idText(procedure.value(u"id")); }
@@ -113,19 +154,34 @@ QString procedureRangeText(int page, qsizetype count)
 
 JsonList sortedProcedures(const JsonList& procedures, const QString& key, bool ascending)
 {
-    // Thousands of keys, each a lookup and a lowered text, are read on a few threads.
-    std::vector<std::vector<TableSortKey>> runs
-        = readInRuns(procedures.size(), [&procedures, &key](qsizetype from, qsizetype to) {
-              std::vector<TableSortKey> keys;
-              keys.reserve(size_t(to - from));
+    // Thousands of keys, each a lookup and a lowered text, are read and their runs sorted on a few threads;
+    // the sorted runs are then merged here, which costs far less than sorting them all on one.
+    std::vector<SortedRun> runs
+        = readInRuns(procedures.size(), [&procedures, &key, ascending](qsizetype from, qsizetype to) {
+              SortedRun run;
+              run.keys.reserve(size_t(to - from));
               for (qsizetype at = from; at < to; ++at)
-                  keys.emplace_back(procedureSortValue(procedures.at(at), key));
-              return keys;
+                  run.keys.emplace_back(procedureSortValue(procedures.at(at), key));
+              run.order.resize(size_t(to - from));
+              std::iota(run.order.begin(), run.order.end(), from);
+              std::stable_sort(run.order.begin(), run.order.end(), [&run, from, ascending](qsizetype x, qsizetype y) {
+                  return inOrder(run.keys[size_t(x - from)], run.keys[size_t(y - from)], ascending);
+              });
+              return run;
           });
-    std::vector<TableSortKey> keys = std::move(runs.front());
+    std::vector<TableSortKey> keys = std::move(runs.front().keys);
     for (auto run = runs.begin() + 1; run != runs.end(); ++run)
-        std::ranges::move(*run, std::back_inserter(keys));
-    return sortedByKeys(procedures, keys, ascending);
+        std::ranges::move(run->keys, std::back_inserter(keys));
+    std::vector<std::vector<qsizetype>> orders;
+    for (SortedRun& run : runs)
+        orders.push_back(std::move(run.order));
+    const std::vector<qsizetype> order = mergedRuns(std::move(orders),
+        [&keys, ascending](qsizetype x, qsizetype y) { return inOrder(keys[size_t(x)], keys[size_t(y)], ascending); });
+    JsonList sorted;
+    sorted.reserve(procedures.size());
+    for (const qsizetype index : order)
+        sorted.append(procedures.at(index));
+    return sorted;
 }
 
 std::optional<QColor> procedureHexColor(const QString& text)

@@ -23,6 +23,18 @@ struct ProcedureFilters
     bool any() const;
 };
 
+// What a list of displayed procedures was worked out from. It holds the procedures themselves, so a list
+// changed in place since then is a copy of its own and no longer the same.
+struct ProcedureDisplayInputs
+{
+    JsonList procedures;
+    ProcedureFilters filters;
+    QString sortKey;
+    bool ascending = true;
+
+    bool sameAs(const ProcedureDisplayInputs& other) const;
+};
+
 QString procedureId(const QJsonObject& procedure);
 // Only a true `active` counts as active.
 bool procedureIsActive(const QJsonObject& procedure);

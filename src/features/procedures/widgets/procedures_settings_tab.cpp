@@ -469,9 +469,13 @@ const JsonList& ProceduresSettingsTab::displayedProcedures() const { return m_di
 
 void ProceduresSettingsTab::refreshDisplayed()
 {
-    m_displayed = m_state.hasValue()
-        ? sortedProcedures(filteredProcedures(m_state.value()->procedures, m_filters), m_sortKey, m_ascending)
-        : JsonList();
+    ProcedureDisplayInputs inputs { m_state.hasValue() ? m_state.value()->procedures : JsonList(), m_filters, m_sortKey,
+        m_ascending };
+    // A page turned, a tick or rights changed show the same rows: thousands are not sorted again for them.
+    if (m_displayedFrom && m_displayedFrom->sameAs(inputs))
+        return;
+    m_displayed = sortedProcedures(filteredProcedures(inputs.procedures, m_filters), m_sortKey, m_ascending);
+    m_displayedFrom = std::move(inputs);
 }
 
 void ProceduresSettingsTab::redraw()

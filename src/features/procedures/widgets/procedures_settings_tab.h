@@ -109,8 +109,9 @@ private:
     // Kept as set by the user; the page drawn is held within the pages there are.
     int m_page = 1;
     QSet<QString> m_selected;
-    // The procedures that pass the filters, sorted; worked out again whenever the rows are shown.
+    // The procedures that pass the filters, sorted; worked out again when what they come from changed.
     JsonList m_displayed;
+    std::optional<ProcedureDisplayInputs> m_displayedFrom;
     bool m_busy = false;
     bool m_initialDone = false;
     PageScaffold* m_scaffold = nullptr;
