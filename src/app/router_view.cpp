@@ -1,5 +1,6 @@
 #include "app/router_view.h"
 
+#include "app/app_screens.h"
 #include "app/route_screens.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
@@ -88,13 +89,11 @@ void RouterView::showCurrent()
     if (takenInPlace(current))
         return;
     m_shownPageKey = shownKeyOf(current);
-    const bool inShell = current.route && current.route->shell != RouteShell::none;
-    QWidget* page = buildRoutePage(
-        current, [this](const QString& location) { m_router.go(location); }, inShell ? nullptr : this);
-    if (inShell)
-        showInShell(page);
+    if (current.route && current.route->shell != RouteShell::none)
+        showInShell(current);
     else
-        showOutsideShell(page);
+        showOutsideShell(buildRoutePage(
+            current, [this](const QString& location) { m_router.go(location); }, this));
 }
 
 // A page that follows its own new address keeps what it holds (a tab chosen in a query value).
@@ -119,13 +118,16 @@ void RouterView::showOutsideShell(QWidget* page)
     fadeThrough(leaving, page);
 }
 
-void RouterView::showInShell(QWidget* page)
+void RouterView::showInShell(const RouteResolution& current)
 {
     // Inside the shell only the page area changes; coming from a full-window page, the whole view does.
     const bool enteringShell = !m_shell;
     const QPixmap leaving = pictureOf(enteringShell ? (m_page ? this : nullptr) : m_shell->page());
     retire(m_fullPage);
     if (enteringShell) {
+        // The page's loads go out before the shell is built, so their answers can be in by its first frame.
+        if (current.route)
+            prefetchScreenData(current.route->screen);
         // What the shell's first frame does not show waits for it (its page may hold it longer).
         readProvider(firstFrameHoldProvider).hold(this);
         afterNextFrame(this, [this] { readProvider(firstFrameHoldProvider).release(this); });
@@ -133,8 +135,14 @@ void RouterView::showInShell(QWidget* page)
         layout()->addWidget(m_shell);
         m_shell->QWidget::show();
     }
+    // The shell is up before the page, which is then built inside it.
+    QWidget* page = m_shell->showPage([this, &current](QWidget* parent) {
+        return buildRoutePage(
+            current, [this](const QString& location) { m_router.go(location); }, parent);
+    });
+    if (!page)
+        return;
     m_page = page;
-    m_shell->setPage(page);
     fadeThrough(leaving, enteringShell ? m_shell.data() : m_shell->page());
 }
 

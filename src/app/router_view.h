@@ -33,7 +33,7 @@ private:
     void showCurrent();
     bool takenInPlace(const RouteResolution& current);
     void showOutsideShell(QWidget* page);
-    void showInShell(QWidget* page);
+    void showInShell(const RouteResolution& current);
     QPixmap pictureOf(QWidget* shown) const;
     void fadeThrough(const QPixmap& leaving, QWidget* entering);
     QString unitKey() const;

@@ -272,22 +272,37 @@ void HomeShell::changeEvent(QEvent* event)
         paintPageBackground();
 }
 
-void HomeShell::setPage(QWidget* page)
+QWidget* HomeShell::showPage(const PageBuilder& build)
 {
     if (m_page) {
         // The old page may be the one whose click led here.
         m_page->hide();
         m_page->deleteLater();
     }
+    const quint64 ticket = ++m_pageTicket;
     const std::optional<ModuleGate> gate = moduleGateForLocation(currentPath());
-    // The gate is made in its place: moving a whole page to another parent styles all of it again.
-    QWidget* shown = gate ? new ModuleAccessGate(gate->moduleKey, gate->label, page, m_pageColumn) : page;
+    // The page is built where it stays: a whole page moved to another parent is styled all over again.
+    QWidget* page = nullptr;
+    QWidget* shown = nullptr;
+    if (gate) {
+        const auto buildGuarded = [&page, &build](QWidget* parent) { return page = build(parent); };
+        shown = new ModuleAccessGate(gate->moduleKey, gate->label, buildGuarded, m_pageColumn);
+    } else {
+        shown = page = build(m_pageColumn);
+    }
+    if (ticket != m_pageTicket) {
+        // Building it led to another address, whose page is on screen now.
+        shown->hide();
+        shown->deleteLater();
+        return nullptr;
+    }
     m_page = shown;
     if (shown->parentWidget() != m_pageColumn)
         shown->setParent(m_pageColumn);
     m_pageColumn->layout()->addWidget(shown);
     shown->show();
     placeDock();
+    return page;
 }
 
 void HomeShell::renderNavigation()

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace oravela {
 
 class AppRouter;
@@ -35,8 +37,11 @@ public:
     ~HomeShell() override;
     Q_DISABLE_COPY_MOVE(HomeShell)
 
-    // Shows `page` (ownership taken) for the router's current address; the previous page goes.
-    void setPage(QWidget* page);
+    // Builds the page of the router's current address in its place (`build` gets the widget to build it in)
+    // and shows it; the previous page goes. Answers the page built, or nullptr when a newer page was shown
+    // while it was being built (the newer one stays).
+    using PageBuilder = std::function<QWidget*(QWidget* parent)>;
+    QWidget* showPage(const PageBuilder& build);
     QWidget* page() const { return m_page; }
 
     // The entries of the navigation: what the user sees, then the sidebar's own order.
@@ -85,6 +90,7 @@ private:
     FloatingRecordingIndicator* m_recording = nullptr;
     TeamChatDock* m_teamChat = nullptr;
     QPointer<QWidget> m_page;
+    quint64 m_pageTicket = 0;
     QPointer<QWidget> m_restrictedCover;
     // The clinic the floating editors were written in; they are closed when the session leaves it.
     QString m_editorsClinic;

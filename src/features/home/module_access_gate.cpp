@@ -11,17 +11,20 @@
 
 namespace oravela {
 
-ModuleAccessGate::ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* child, QWidget* parent)
+ModuleAccessGate::ModuleAccessGate(
+    const QString& moduleKey, const QString& label, const ChildBuilder& buildChild, QWidget* parent)
     : QWidget(parent)
     , m_auth(readProvider(authProvider))
     , m_moduleKey(moduleKey)
     , m_label(label)
-    , m_child(child)
 {
     setObjectName(QStringLiteral("moduleAccessGate"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_child->setParent(this);
+    // Built in its place: a whole page moved in from elsewhere is styled all over again.
+    m_child = buildChild(this);
+    if (m_child->parentWidget() != this)
+        m_child->setParent(this);
     layout->addWidget(m_child);
     connect(&m_auth, &Notifier::changed, this, &ModuleAccessGate::render);
     render();

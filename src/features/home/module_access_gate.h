@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace oravela {
 
 class AuthNotifier;
@@ -14,8 +16,11 @@ class ModuleAccessGate : public QWidget
     Q_OBJECT
 
 public:
-    // Takes ownership of `child`.
-    ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* child, QWidget* parent = nullptr);
+    // The guarded page, built inside the gate: `buildChild` gets the gate as the page's parent.
+    using ChildBuilder = std::function<QWidget*(QWidget* parent)>;
+
+    ModuleAccessGate(
+        const QString& moduleKey, const QString& label, const ChildBuilder& buildChild, QWidget* parent = nullptr);
     ~ModuleAccessGate() override;
 
     bool isShowingChild() const;
@@ -27,7 +32,7 @@ private:
     AuthNotifier& m_auth;
     QString m_moduleKey;
     QString m_label;
-    QWidget* m_child;
+    QWidget* m_child = nullptr;
     QPointer<QWidget> m_denied;
 };
 

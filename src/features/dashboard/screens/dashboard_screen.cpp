@@ -28,7 +28,7 @@
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/models/whats_new_seen.h"
 #include "features/dashboard/services/dashboard_layout_notifier.h"
-#include "features/dashboard/services/quick_access_notifier.h"
+#include "features/dashboard/services/dashboard_prefetch.h"
 #include "features/dashboard/widgets/campaign_banners.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_appointments_section.h"
@@ -131,10 +131,9 @@ void DashboardScreen::buildHeader()
 void DashboardScreen::load()
 {
     redrawHeaderActions();
-    // The shortcuts card's own load goes out with the page's, rather than a round trip after the card is built.
-    if (!readProvider(dashboardLayoutProvider).state().hidden.contains(QStringLiteral("quick_access")))
-        readProvider(quickAccessProvider);
-    loadInto(this, m_state, loadDashboardData(), [this](std::exception_ptr error) { onLoaded(error); });
+    std::optional<QCoro::Task<DashboardData>> begun = readProvider(dashboardPrefetchProvider).take();
+    QCoro::Task<DashboardData> visit = begun ? std::move(*begun) : startDashboardVisit();
+    loadInto(this, m_state, std::move(visit), [this](std::exception_ptr error) { onLoaded(error); });
     redraw();
 }
 
