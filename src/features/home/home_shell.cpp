@@ -152,7 +152,12 @@ HomeShell::HomeShell(QWidget* parent)
         [duties = QPointer<ShellDuties>(m_duties)] { return duties && duties->mayRemindToPunch(); });
 
     m_bottomNav = new MobileBottomNav(
-        goTo, [this] { m_drawer->open(); }, this);
+        goTo,
+        [this] {
+            m_drawer->open();
+            fillShownNavigation();
+        },
+        this);
     m_drawer = new ShellDrawer({ .go = goTo,
                                    .beforeNavigate = {},
                                    .logout = [this] { logout(); },
@@ -305,24 +310,43 @@ QWidget* HomeShell::showPage(const PageBuilder& build)
     return page;
 }
 
+// Each navigation is filled when it shows: a window shows one of them, and most runs never open the others.
 void HomeShell::renderNavigation()
 {
-    const QList<AppNavItem> items = sidebarItems();
-    const QString path = currentPath();
-    m_panel->setItems(items, path);
-    m_rail->setItems(items, path);
-    m_drawer->panel()->setItems(items, path);
-    m_bottomNav->setItems(items, path);
-    m_floatingStale = true;
-    fillFloatingPanel();
+    m_staleNavigation = allNavigations;
+    fillShownNavigation();
 }
 
-void HomeShell::fillFloatingPanel()
+bool HomeShell::showsStale(Navigation navigation, const QWidget* widget) const
 {
-    if (!m_floatingStale || m_floating->isHidden())
+    return (m_staleNavigation & navigation) != 0 && !widget->isHidden();
+}
+
+void HomeShell::fillShownNavigation()
+{
+    const bool panel = showsStale(panelNavigation, m_panel);
+    const bool rail = showsStale(railNavigation, m_rail);
+    const bool bottom = showsStale(bottomNavigation, m_bottomNav);
+    const bool floating = showsStale(floatingNavigation, m_floating);
+    const bool drawer = showsStale(drawerNavigation, m_drawer);
+    if (!panel && !rail && !bottom && !floating && !drawer)
         return;
-    m_floating->setItems(sidebarItems(), currentPath());
-    m_floatingStale = false;
+    // Cleared first: filling lays the shell out again, which may ask once more.
+    const unsigned filled = (panel ? panelNavigation : 0U) | (rail ? railNavigation : 0U)
+        | (bottom ? bottomNavigation : 0U) | (floating ? floatingNavigation : 0U) | (drawer ? drawerNavigation : 0U);
+    m_staleNavigation &= ~filled;
+    const QList<AppNavItem> items = sidebarItems();
+    const QString path = currentPath();
+    if (panel)
+        m_panel->setItems(items, path);
+    if (rail)
+        m_rail->setItems(items, path);
+    if (bottom)
+        m_bottomNav->setItems(items, path);
+    if (floating)
+        m_floating->setItems(items, path);
+    if (drawer)
+        m_drawer->setItems(items, path);
 }
 
 void HomeShell::relayout()
@@ -340,7 +364,7 @@ void HomeShell::relayout()
     if (!collapsed)
         m_hoverExpanded = false;
     m_floating->setVisible(collapsed && m_hoverExpanded);
-    fillFloatingPanel();
+    fillShownNavigation();
     placeFloatingPanel();
 }
 

@@ -60,8 +60,17 @@ protected:
 private:
     void paintPageBackground();
     void relayout();
+    enum Navigation : unsigned {
+        panelNavigation = 1,
+        railNavigation = 2,
+        bottomNavigation = 4,
+        floatingNavigation = 8,
+        drawerNavigation = 16,
+        allNavigations = 31,
+    };
     void renderNavigation();
-    void fillFloatingPanel();
+    bool showsStale(Navigation navigation, const QWidget* widget) const;
+    void fillShownNavigation();
     void placeFloatingPanel();
     void placeDock();
     void hostFloatingEditors();
@@ -95,8 +104,8 @@ private:
     // The clinic the floating editors were written in; they are closed when the session leaves it.
     QString m_editorsClinic;
     bool m_hoverExpanded = false;
-    // The floating copy of the panel is filled when it floats: most runs never show it.
-    bool m_floatingStale = true;
+    // The navigations whose entries or chosen page changed since they were last filled (`Navigation` bits).
+    unsigned m_staleNavigation = allNavigations;
 };
 
 } // namespace oravela
