@@ -180,7 +180,7 @@ HomeShell::HomeShell(QWidget* parent)
     connect(&m_collapsed, &Notifier::changed, this, &HomeShell::relayout);
     connect(&readProvider(sidebarPrefsProvider), &Notifier::changed, this, &HomeShell::renderNavigation);
     connect(&m_router, &AppRouter::currentChanged, this, &HomeShell::renderNavigation);
-    renderNavigation();
+    // Every navigation starts unfilled: laying the shell out for its width fills the one it shows.
     relayout();
     hostFloatingEditors();
     new ClinicChoiceOnLogin(this);
