@@ -3,6 +3,7 @@
 
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
+#include "features/dashboard/dashboard_screens.h"
 
 #include "dashboard_screen_fixture.h"
 #include "screenshot.h"
@@ -53,6 +54,32 @@ TEST_F(DashboardScreenTest, TheLoadsLeaveAsThePageIsBuiltEachOnce)
     for (const char* path : { "/v1/dashboard/overview", "/v1/dashboard/alerts", "/v1/experience/campaigns",
              "/v1/treatment-plans/final-stretch" })
         EXPECT_EQ(service().requestsTo("GET", QString::fromLatin1(path)).size(), 1U) << path;
+}
+
+// Loads begun ahead of the page (a session's first page, whose shell is built first) serve the page built in the
+// same turn instead of a second round of its own; begun and not taken in that turn, they serve no later page.
+TEST_F(DashboardScreenTest, LoadsBegunAheadServeOnlyThePageBuiltInTheSameTurn)
+{
+    session();
+    const auto overviews = [this] { return service().requestsTo("GET", "/v1/dashboard/overview").size(); };
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+    prefetchDashboardVisit();
+    auto* first = show(new DashboardScreen(nullptr));
+    ASSERT_TRUE(waitUntil([first] { return first->state().hasValue() && !first->state().isLoading(); }));
+    settle();
+    EXPECT_EQ(overviews(), 1U);
+    EXPECT_TRUE(shows(first, QStringLiteral("Consultas de hoje")));
+    closeTopLevelsBut(&window());
+
+    prefetchDashboardVisit();
+    ASSERT_TRUE(waitUntil([&] { return overviews() == 2; }));
+    settle();
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+    auto* later = show(new DashboardScreen(nullptr));
+    ASSERT_TRUE(waitUntil([later] { return later->state().hasValue() && !later->state().isLoading(); }));
+    settle();
+    EXPECT_EQ(overviews(), 3U) << "a page built after that turn loads afresh";
+    EXPECT_TRUE(shows(later, QStringLiteral("Consultas de hoje")));
 }
 
 // The theme sizes fonts in pixels: card titles are still drawn larger than the text under them, and the kicker
