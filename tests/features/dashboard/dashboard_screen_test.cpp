@@ -3,16 +3,94 @@
 
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "features/dashboard/dashboard_screens.h"
+#include "features/dashboard/models/dashboard_card_id.h"
 
 #include "dashboard_screen_fixture.h"
 #include "screenshot.h"
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QPointer>
+
+#include <algorithm>
+#include <functional>
 
 using namespace oravela;
 using namespace oravela::tests;
+
+namespace {
+
+// The key-figure cards shown in the grid, each with its place there and how much of it is not clipped, by name.
+QStringList shownKpiCards(const QWidget* screen)
+{
+    const auto* grid = screen->findChild<QWidget*>(QStringLiteral("dashboardCardGrid"));
+    if (!grid || !grid->isVisible())
+        return { QStringLiteral("no grid") };
+    QStringList cards;
+    for (const KpiCard* card : grid->findChildren<KpiCard*>()) {
+        const QRect place(card->mapTo(grid, QPoint()), card->size());
+        const QRect seen = card->visibleRegion().boundingRect();
+        if (card->isVisible())
+            cards << QStringLiteral("%1 %2,%3 %4x%5 seen %6x%7")
+                         .arg(card->objectName())
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height())
+                         .arg(seen.width())
+                         .arg(seen.height());
+    }
+    cards.sort();
+    return cards;
+}
+
+// What the first paint inside a page showed of its key figures once `ready` holds (its data is shown).
+class FirstReadyPaint final : public QObject
+{
+public:
+    FirstReadyPaint(QWidget* screen, std::function<bool()> ready)
+        : m_screen(screen)
+        , m_ready(std::move(ready))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstReadyPaint() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(FirstReadyPaint)
+
+    bool painted() const { return m_painted; }
+    const QStringList& cards() const { return m_cards; }
+    // The cards of that frame still alive: a card made again after it is another one.
+    int survivingCards() const
+    {
+        return int(std::count_if(m_made.begin(), m_made.end(), [](const QPointer<KpiCard>& card) { return card; }));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_painted && event->type() == QEvent::Paint && m_ready()) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && (widget == m_screen || m_screen->isAncestorOf(widget))) {
+                m_painted = true;
+                m_cards = shownKpiCards(m_screen);
+                for (KpiCard* card : m_screen->findChildren<KpiCard*>())
+                    m_made << card;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_screen;
+    std::function<bool()> m_ready;
+    bool m_painted = false;
+    QStringList m_cards;
+    QList<QPointer<KpiCard>> m_made;
+};
+
+} // namespace
 
 TEST_F(DashboardScreenTest, ShowsTheDemoClinicsDayWithEveryCard)
 {
@@ -39,6 +117,30 @@ TEST_F(DashboardScreenTest, ShowsTheDemoClinicsDayWithEveryCard)
     readProvider(themeModeProvider).set(ThemeMode::light);
     settle();
     grabToPng(&window(), QStringLiteral("dashboard_tall_light"));
+}
+
+// The first frame that shows the answers already holds every key figure in its place: neither the body nor
+// its cards come a turn later, after a frame of their own.
+TEST_F(DashboardScreenTest, TheFirstFrameWithTheAnswersHoldsEveryKeyFigure)
+{
+    session();
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+        auto* screen = new DashboardScreen(nullptr);
+        const auto* scaffold = screen->findChild<PageScaffold*>(QStringLiteral("dashboardScaffold"));
+        const FirstReadyPaint first(screen, [scaffold] { return scaffold->status() == PageStatus::data; });
+        show(screen);
+        ASSERT_TRUE(waitUntil([&first] { return first.painted(); }));
+        for (int turn = 0; turn < 10; ++turn)
+            settle();
+        const QStringList settled = shownKpiCards(screen);
+        const QStringList visible = layout().visibleOrder(screen->offeredCards());
+        EXPECT_EQ(settled.size(), std::count_if(visible.begin(), visible.end(), DashboardCardId::isKpi));
+        EXPECT_EQ(first.survivingCards(), settled.size()) << "the cards are made once";
+        EXPECT_EQ(first.cards().join(u'\n').toStdString(), settled.join(u'\n').toStdString());
+    }
 }
 
 // The page's loads leave as it is built (their answers can then be in by its first frame), each once.

@@ -40,6 +40,7 @@
 #include "features/dashboard/widgets/quick_access_section.h"
 #include "features/team_chat/support_ticket_launcher.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -244,7 +245,9 @@ void DashboardScreen::redraw()
 {
     redrawHeaderActions();
     m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar o dashboard."));
-    m_scaffold->setStatus(pageStatusOf(m_state, false));
+    // The data shows with its body, built below: a frame between them would show the page empty.
+    if (const PageStatus status = pageStatusOf(m_state, false); status != PageStatus::data)
+        m_scaffold->setStatus(status);
     // Many changes can arrive in one turn (the load, the layout, the session): the body is built once.
     if (m_rebuildQueued)
         return;
@@ -257,6 +260,27 @@ void DashboardScreen::redraw()
 
 void DashboardScreen::rebuildBody()
 {
+    m_scaffold->setStatus(pageStatusOf(m_state, false));
+    // The body takes its width before it is filled, and is filled hidden: shown at once, every card is made
+    // for that width and laid out in this turn, not shown one turn later by its layout (a frame without it).
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const bool shown = !m_body->isHidden();
+    // Focus inside goes with the old cards, as when they are deleted, not over to the next widget.
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_body->isAncestorOf(focused))
+        focused->clearFocus();
+    m_body->hide();
+    fillBody();
+    if (shown)
+        m_body->show();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (m_state.hasValue() && !m_state.isLoading() && readProvider(dashboardLayoutProvider).state().loaded) {
+        Q_EMIT contentShown();
+        releaseStartAfterFrame();
+    }
+}
+
+void DashboardScreen::fillBody()
+{
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -267,9 +291,9 @@ void DashboardScreen::rebuildBody()
     if (hasBannerCampaign(data.campaigns))
         m_bodyLayout->addWidget(new CampaignBannerHost(data.campaigns, m_body));
     QWidget* slot = buildSlotCard(m_body);
+    // Right over the grid, as it has always been drawn: a gap once asked for here never applied, since a card just
+    // added to a shown body counts as hidden until its queued show.
     m_bodyLayout->addWidget(slot);
-    if (!slot->isHidden())
-        m_bodyLayout->addSpacing(16);
     DashboardLayoutNotifier& layout = readProvider(dashboardLayoutProvider);
     const QStringList offered = offeredCards();
     if (layout.state().editMode)
@@ -288,10 +312,6 @@ void DashboardScreen::rebuildBody()
         m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body));
     }
     m_bodyLayout->addStretch(1);
-    if (!m_state.isLoading() && layout.state().loaded) {
-        Q_EMIT contentShown();
-        releaseStartAfterFrame();
-    }
 }
 
 QWidget* DashboardScreen::buildSlotCard(QWidget* parent)

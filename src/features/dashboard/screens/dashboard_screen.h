@@ -42,6 +42,7 @@ private:
     void redraw();
     void redrawHeaderActions();
     void rebuildBody();
+    void fillBody();
     void onLoaded(std::exception_ptr error);
     void releaseStartAfterFrame();
     void reloadAlerts();
