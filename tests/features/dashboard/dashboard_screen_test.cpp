@@ -1,6 +1,7 @@
 // The dashboard as the demo clinic's owner sees it: the cards it offers, the day's appointments, and the
 // loads that must not mix answers.
 
+#include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -141,6 +142,19 @@ TEST_F(DashboardScreenTest, TheFirstFrameWithTheAnswersHoldsEveryKeyFigure)
         EXPECT_EQ(first.survivingCards(), settled.size()) << "the cards are made once";
         EXPECT_EQ(first.cards().join(u'\n').toStdString(), settled.join(u'\n').toStdString());
     }
+}
+
+// The clinic's welcome message stands under the title instead of the overview's, also when the branding comes
+// after the page is built (as on a session's first page), and the overview's comes back when it is cleared.
+TEST_F(DashboardScreenTest, TheWelcomeMessageShowsWhenTheBrandingComes)
+{
+    DashboardScreen* screen = open();
+    const QString welcome = QString::fromUtf8("Bem-vindo à Clínica Demonstração");
+    EXPECT_TRUE(waitUntil([&] { return shows(screen, welcome); }));
+    EXPECT_FALSE(shows(screen, QString::fromUtf8("Visão geral · Unidade Centro")));
+    readProvider(accentPresetProvider).setWelcomeMessage(QString());
+    EXPECT_FALSE(shows(screen, welcome));
+    EXPECT_TRUE(shows(screen, QString::fromUtf8("Visão geral · Unidade Centro")));
 }
 
 // The page's loads leave as it is built (their answers can then be in by its first frame), each once.

@@ -106,8 +106,9 @@ void DashboardScreen::buildHeader()
 {
     m_header = new PageHeader(QStringLiteral("Dashboard"));
     m_header->setWideFrom(960);
-    const QString welcome = readProvider(accentPresetProvider).branding().welcomeMessage.trimmed();
-    m_header->setSubtitle(welcome.isEmpty() ? unitScopePageSubtitle(QString::fromUtf8("Visão geral")) : welcome);
+    showSubtitle();
+    // The clinic's branding usually comes after the session's first page is built.
+    connect(&readProvider(accentPresetProvider), &Notifier::changed, this, &DashboardScreen::showSubtitle);
     m_whatsNewButton = new AppIconButton(AppIconKind::description, QStringLiteral("Novidades"));
     m_whatsNewButton->setObjectName(QStringLiteral("dashboardWhatsNew"));
     m_whatsNewButton->setIconName(QStringLiteral("auto_awesome"));
@@ -127,6 +128,12 @@ void DashboardScreen::buildHeader()
     auto* connectChips = new AiConnectChips;
     m_header->setActions({ connectChips, m_whatsNewButton, m_editButton, m_refreshButton });
     m_scaffold->setHeader(m_header);
+}
+
+void DashboardScreen::showSubtitle()
+{
+    const QString welcome = readProvider(accentPresetProvider).branding().welcomeMessage.trimmed();
+    m_header->setSubtitle(welcome.isEmpty() ? unitScopePageSubtitle(QString::fromUtf8("Visão geral")) : welcome);
 }
 
 void DashboardScreen::load()

@@ -39,6 +39,7 @@ Q_SIGNALS:
 
 private:
     void buildHeader();
+    void showSubtitle();
     void redraw();
     void redrawHeaderActions();
     void rebuildBody();
