@@ -4,7 +4,8 @@
 // moment the home page has been painted with its data (the dashboard built from its loads, and every answer of
 // the home page's GETs in, the list the bare program sends too), then every GET the main client sent before it
 // ("get <sent> <answered> <path and query>", moments on the monotonic clock, 0 for no answer yet), and quits.
-// The moment the routed content was first drawn comes before ("first-frame-ns").
+// The moment the routed content was first drawn comes before ("first-frame-ns"). With ORAVELA_BENCH_GRAB set to a
+// file path, the window is written there as a PNG at that moment, to compare how the home page looks.
 
 #include "app/program.h"
 #include "core/api/api_config.h"
@@ -174,10 +175,22 @@ private:
     void reportAndQuit()
     {
         std::printf("home-painted-ns %lld\n", nowNs());
+        grabWindow();
         for (const SentGet& get : m_sent)
             std::printf("get %lld %lld %s\n", get.sentNs, get.answeredNs, qPrintable(get.path));
         std::fflush(stdout);
         QApplication::quit();
+    }
+
+    static void grabWindow()
+    {
+        const QString path = environmentText("ORAVELA_BENCH_GRAB");
+        if (path.isEmpty())
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->grab().save(path);
+        }
     }
 
     const SentGets& m_sent;

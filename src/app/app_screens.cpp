@@ -366,6 +366,12 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
         });
 }
 
+void prefetchScreenData(const QString& screen)
+{
+    if (screen == u"DashboardScreen")
+        prefetchDashboardVisit();
+}
+
 void registerFeatureScreens(ScreenRegistry& registry)
 {
     registerAuthScreens(registry);

@@ -18,6 +18,10 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs);
 // Fills `registry` with the screens of every feature of the program.
 void registerFeatureScreens(ScreenRegistry& registry);
 
+// Starts the loads of the screen named `screen`, for those that can begin them before their page is built
+// (a session's first page, built once the shell around it is up).
+void prefetchScreenData(const QString& screen);
+
 class ProviderScope;
 
 // The appointment form's "Quem paga" and the appointment detail's insurance block, filled into their slots.

@@ -1,5 +1,6 @@
 #include "app/router_view.h"
 
+#include "app/app_screens.h"
 #include "app/route_screens.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
@@ -88,28 +89,11 @@ void RouterView::showCurrent()
     if (takenInPlace(current))
         return;
     m_shownPageKey = shownKeyOf(current);
-    const bool inShell = current.route && current.route->shell != RouteShell::none;
-    const bool enteringShell = inShell && !m_shell;
-    // The page is built where it is shown: a styled page moved to another parent is styled all over again.
-    QWidget* place = inShell ? shellPagePlace() : this;
-    QWidget* page = buildRoutePage(
-        current, [this](const QString& location) { m_router.go(location); }, place);
-    if (inShell)
-        showInShell(page, enteringShell);
+    if (current.route && current.route->shell != RouteShell::none)
+        showInShell(current);
     else
-        showOutsideShell(page);
-}
-
-// The shell is made, still hidden, before its first page, so that the page is built inside it.
-QWidget* RouterView::shellPagePlace()
-{
-    if (!m_shell) {
-        // What the shell's first frame does not show waits for it (its page may hold it longer).
-        readProvider(firstFrameHoldProvider).hold(this);
-        afterNextFrame(this, [this] { readProvider(firstFrameHoldProvider).release(this); });
-        m_shell = new HomeShell(this);
-    }
-    return m_shell->placeForPage();
+        showOutsideShell(buildRoutePage(
+            current, [this](const QString& location) { m_router.go(location); }, this));
 }
 
 // A page that follows its own new address keeps what it holds (a tab chosen in a query value).
@@ -134,17 +118,31 @@ void RouterView::showOutsideShell(QWidget* page)
     fadeThrough(leaving, page);
 }
 
-void RouterView::showInShell(QWidget* page, bool enteringShell)
+void RouterView::showInShell(const RouteResolution& current)
 {
     // Inside the shell only the page area changes; coming from a full-window page, the whole view does.
+    const bool enteringShell = !m_shell;
     const QPixmap leaving = pictureOf(enteringShell ? (m_page ? this : nullptr) : m_shell->page());
     retire(m_fullPage);
     if (enteringShell) {
+        // The page's loads go out before the shell is built, so their answers can be in by its first frame.
+        if (current.route)
+            prefetchScreenData(current.route->screen);
+        // What the shell's first frame does not show waits for it (its page may hold it longer).
+        readProvider(firstFrameHoldProvider).hold(this);
+        afterNextFrame(this, [this] { readProvider(firstFrameHoldProvider).release(this); });
+        m_shell = new HomeShell(this);
         layout()->addWidget(m_shell);
         m_shell->QWidget::show();
     }
+    // The shell is up before the page, which is then built inside it.
+    QWidget* page = m_shell->showPage([this, &current](QWidget* parent) {
+        return buildRoutePage(
+            current, [this](const QString& location) { m_router.go(location); }, parent);
+    });
+    if (!page)
+        return;
     m_page = page;
-    m_shell->setPage(page);
     fadeThrough(leaving, enteringShell ? m_shell.data() : m_shell->page());
 }
 

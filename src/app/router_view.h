@@ -33,8 +33,7 @@ private:
     void showCurrent();
     bool takenInPlace(const RouteResolution& current);
     void showOutsideShell(QWidget* page);
-    QWidget* shellPagePlace();
-    void showInShell(QWidget* page, bool enteringShell);
+    void showInShell(const RouteResolution& current);
     QPixmap pictureOf(QWidget* shown) const;
     void fadeThrough(const QPixmap& leaving, QWidget* entering);
     QString unitKey() const;

@@ -152,7 +152,12 @@ HomeShell::HomeShell(QWidget* parent)
         [duties = QPointer<ShellDuties>(m_duties)] { return duties && duties->mayRemindToPunch(); });
 
     m_bottomNav = new MobileBottomNav(
-        goTo, [this] { m_drawer->open(); }, this);
+        goTo,
+        [this] {
+            m_drawer->open();
+            fillShownNavigation();
+        },
+        this);
     m_drawer = new ShellDrawer({ .go = goTo,
                                    .beforeNavigate = {},
                                    .logout = [this] { logout(); },
@@ -175,7 +180,7 @@ HomeShell::HomeShell(QWidget* parent)
     connect(&m_collapsed, &Notifier::changed, this, &HomeShell::relayout);
     connect(&readProvider(sidebarPrefsProvider), &Notifier::changed, this, &HomeShell::renderNavigation);
     connect(&m_router, &AppRouter::currentChanged, this, &HomeShell::renderNavigation);
-    renderNavigation();
+    // Every navigation starts unfilled: laying the shell out for its width fills the one it shows.
     relayout();
     hostFloatingEditors();
     new ClinicChoiceOnLogin(this);
@@ -272,60 +277,76 @@ void HomeShell::changeEvent(QEvent* event)
         paintPageBackground();
 }
 
-ModuleAccessGate* HomeShell::gateForCurrentPath()
-{
-    const std::optional<ModuleGate> gate = moduleGateForLocation(currentPath());
-    return gate ? new ModuleAccessGate(gate->moduleKey, gate->label, m_pageColumn) : nullptr;
-}
-
-QWidget* HomeShell::placeForPage()
-{
-    QWidget* gate = gateForCurrentPath();
-    return gate ? gate : m_pageColumn;
-}
-
-void HomeShell::setPage(QWidget* page)
+QWidget* HomeShell::showPage(const PageBuilder& build)
 {
     if (m_page) {
         // The old page may be the one whose click led here.
         m_page->hide();
         m_page->deleteLater();
     }
-    // A page built in placeForPage() stays there; one made elsewhere moves, which styles all of it again.
-    auto* gate = qobject_cast<ModuleAccessGate*>(page->parentWidget());
-    if (!gate)
-        gate = gateForCurrentPath();
-    QWidget* shown = page;
+    const quint64 ticket = ++m_pageTicket;
+    const std::optional<ModuleGate> gate = moduleGateForLocation(currentPath());
+    // The page is built where it stays: a whole page moved to another parent is styled all over again.
+    QWidget* page = nullptr;
+    QWidget* shown = nullptr;
     if (gate) {
-        gate->setChild(page);
-        shown = gate;
-    } else if (page->parentWidget() != m_pageColumn) {
-        page->setParent(m_pageColumn);
+        const auto buildGuarded = [&page, &build](QWidget* parent) { return page = build(parent); };
+        shown = new ModuleAccessGate(gate->moduleKey, gate->label, buildGuarded, m_pageColumn);
+    } else {
+        shown = page = build(m_pageColumn);
+    }
+    if (ticket != m_pageTicket) {
+        // Building it led to another address, whose page is on screen now.
+        shown->hide();
+        shown->deleteLater();
+        return nullptr;
     }
     m_page = shown;
+    if (shown->parentWidget() != m_pageColumn)
+        shown->setParent(m_pageColumn);
     m_pageColumn->layout()->addWidget(shown);
     shown->show();
     placeDock();
+    return page;
 }
 
+// Each navigation is filled when it shows: a window shows one of them, and most runs never open the others.
 void HomeShell::renderNavigation()
 {
-    const QList<AppNavItem> items = sidebarItems();
-    const QString path = currentPath();
-    m_panel->setItems(items, path);
-    m_rail->setItems(items, path);
-    m_drawer->panel()->setItems(items, path);
-    m_bottomNav->setItems(items, path);
-    m_floatingStale = true;
-    fillFloatingPanel();
+    m_staleNavigation = allNavigations;
+    fillShownNavigation();
 }
 
-void HomeShell::fillFloatingPanel()
+bool HomeShell::showsStale(Navigation navigation, const QWidget* widget) const
 {
-    if (!m_floatingStale || m_floating->isHidden())
+    return (m_staleNavigation & navigation) != 0 && !widget->isHidden();
+}
+
+void HomeShell::fillShownNavigation()
+{
+    const bool panel = showsStale(panelNavigation, m_panel);
+    const bool rail = showsStale(railNavigation, m_rail);
+    const bool bottom = showsStale(bottomNavigation, m_bottomNav);
+    const bool floating = showsStale(floatingNavigation, m_floating);
+    const bool drawer = showsStale(drawerNavigation, m_drawer);
+    if (!panel && !rail && !bottom && !floating && !drawer)
         return;
-    m_floating->setItems(sidebarItems(), currentPath());
-    m_floatingStale = false;
+    // Cleared first: filling lays the shell out again, which may ask once more.
+    const unsigned filled = (panel ? panelNavigation : 0U) | (rail ? railNavigation : 0U)
+        | (bottom ? bottomNavigation : 0U) | (floating ? floatingNavigation : 0U) | (drawer ? drawerNavigation : 0U);
+    m_staleNavigation &= ~filled;
+    const QList<AppNavItem> items = sidebarItems();
+    const QString path = currentPath();
+    if (panel)
+        m_panel->setItems(items, path);
+    if (rail)
+        m_rail->setItems(items, path);
+    if (bottom)
+        m_bottomNav->setItems(items, path);
+    if (floating)
+        m_floating->setItems(items, path);
+    if (drawer)
+        m_drawer->setItems(items, path);
 }
 
 void HomeShell::relayout()
@@ -343,7 +364,7 @@ void HomeShell::relayout()
     if (!collapsed)
         m_hoverExpanded = false;
     m_floating->setVisible(collapsed && m_hoverExpanded);
-    fillFloatingPanel();
+    fillShownNavigation();
     placeFloatingPanel();
 }
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace oravela {
 
 class AppRouter;
@@ -14,7 +16,6 @@ class FloatingEditorDock;
 class FloatingRecordingIndicator;
 class ImpersonationStrip;
 class MobileBottomNav;
-class ModuleAccessGate;
 class NavigationPanel;
 class NavigationRail;
 class NotificationsPanel;
@@ -36,11 +37,11 @@ public:
     ~HomeShell() override;
     Q_DISABLE_COPY_MOVE(HomeShell)
 
-    // The parent to build the page of the router's current address in (its module's gate, or the page area), so
-    // that setPage need not move it: a styled page moved to another parent is styled all over again.
-    QWidget* placeForPage();
-    // Shows `page` (ownership taken) for the router's current address; the previous page goes.
-    void setPage(QWidget* page);
+    // Builds the page of the router's current address in its place (`build` gets the widget to build it in)
+    // and shows it; the previous page goes. Answers the page built, or nullptr when a newer page was shown
+    // while it was being built (the newer one stays).
+    using PageBuilder = std::function<QWidget*(QWidget* parent)>;
+    QWidget* showPage(const PageBuilder& build);
     QWidget* page() const { return m_page; }
 
     // The entries of the navigation: what the user sees, then the sidebar's own order.
@@ -59,12 +60,19 @@ protected:
 private:
     void paintPageBackground();
     void relayout();
+    enum Navigation : unsigned {
+        panelNavigation = 1,
+        railNavigation = 2,
+        bottomNavigation = 4,
+        floatingNavigation = 8,
+        drawerNavigation = 16,
+        allNavigations = 31,
+    };
     void renderNavigation();
-    void fillFloatingPanel();
+    bool showsStale(Navigation navigation, const QWidget* widget) const;
+    void fillShownNavigation();
     void placeFloatingPanel();
     void placeDock();
-    // The current address's module gate, made in the page area; none for an address without one.
-    ModuleAccessGate* gateForCurrentPath();
     void hostFloatingEditors();
     void closeEditorsOfOtherClinic();
     QString currentPath() const;
@@ -91,12 +99,13 @@ private:
     FloatingRecordingIndicator* m_recording = nullptr;
     TeamChatDock* m_teamChat = nullptr;
     QPointer<QWidget> m_page;
+    quint64 m_pageTicket = 0;
     QPointer<QWidget> m_restrictedCover;
     // The clinic the floating editors were written in; they are closed when the session leaves it.
     QString m_editorsClinic;
     bool m_hoverExpanded = false;
-    // The floating copy of the panel is filled when it floats: most runs never show it.
-    bool m_floatingStale = true;
+    // The navigations whose entries or chosen page changed since they were last filled (`Navigation` bits).
+    unsigned m_staleNavigation = allNavigations;
 };
 
 } // namespace oravela

@@ -11,7 +11,8 @@
 
 namespace oravela {
 
-ModuleAccessGate::ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* parent)
+ModuleAccessGate::ModuleAccessGate(
+    const QString& moduleKey, const QString& label, const ChildBuilder& buildChild, QWidget* parent)
     : QWidget(parent)
     , m_auth(readProvider(authProvider))
     , m_moduleKey(moduleKey)
@@ -20,22 +21,18 @@ ModuleAccessGate::ModuleAccessGate(const QString& moduleKey, const QString& labe
     setObjectName(QStringLiteral("moduleAccessGate"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-}
-
-ModuleAccessGate::~ModuleAccessGate() = default;
-
-void ModuleAccessGate::setChild(QWidget* child)
-{
-    Q_ASSERT(!m_child);
-    m_child = child;
+    // Built in its place: a whole page moved in from elsewhere is styled all over again.
+    m_child = buildChild(this);
     if (m_child->parentWidget() != this)
         m_child->setParent(this);
-    layout()->addWidget(m_child);
+    layout->addWidget(m_child);
     connect(&m_auth, &Notifier::changed, this, &ModuleAccessGate::render);
     render();
 }
 
-bool ModuleAccessGate::isShowingChild() const { return m_child && !m_child->isHidden(); }
+ModuleAccessGate::~ModuleAccessGate() = default;
+
+bool ModuleAccessGate::isShowingChild() const { return !m_child->isHidden(); }
 
 void ModuleAccessGate::render()
 {

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace oravela {
 
 class AuthNotifier;
@@ -14,12 +16,12 @@ class ModuleAccessGate : public QWidget
     Q_OBJECT
 
 public:
-    ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* parent = nullptr);
-    ~ModuleAccessGate() override;
+    // The guarded page, built inside the gate: `buildChild` gets the gate as the page's parent.
+    using ChildBuilder = std::function<QWidget*(QWidget* parent)>;
 
-    // Takes ownership of `child` (once). A child built inside the gate stays where it is: moving a styled page
-    // to another parent styles all of it again.
-    void setChild(QWidget* child);
+    ModuleAccessGate(
+        const QString& moduleKey, const QString& label, const ChildBuilder& buildChild, QWidget* parent = nullptr);
+    ~ModuleAccessGate() override;
 
     bool isShowingChild() const;
 

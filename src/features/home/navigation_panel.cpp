@@ -129,11 +129,16 @@ void NavigationPanel::setItems(const QList<AppNavItem>& items, const QString& cu
     layout->addStretch();
     showFreshChildren(m_list);
     // Tab reads the entries top to bottom before the hint and the footer under them.
-    QList<QWidget*> order(m_tiles.begin(), m_tiles.end());
-    order.append(m_hint->hintButton());
+    chainTabOrder(tabStops());
+}
+
+QList<QWidget*> NavigationPanel::tabStops() const
+{
+    QList<QWidget*> stops(m_tiles.begin(), m_tiles.end());
+    stops.append(m_hint->hintButton());
     for (QAbstractButton* cell : m_footer->findChildren<QAbstractButton*>())
-        order.append(cell);
-    chainTabOrder(order);
+        stops.append(cell);
+    return stops;
 }
 
 QStringList NavigationPanel::sectionHeaders() const

@@ -41,6 +41,8 @@ public:
 
     void setItems(const QList<AppNavItem>& items, const QString& currentPath);
     QStringList sectionHeaders() const;
+    // What Tab stops at, top to bottom: the entries, the hint, the footer's actions.
+    QList<QWidget*> tabStops() const;
     // A part under the footer (ownership taken), such as the partner banner.
     void setBottom(QWidget* bottom);
 

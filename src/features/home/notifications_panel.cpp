@@ -87,7 +87,8 @@ void NotificationsPanel::render()
     const bool empty = m_controller.notifications().isEmpty();
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
-    if (!m_rendered || m_shown != m_controller.notifications())
+    // The rows are built when the panel opens: most sessions never open it.
+    if (m_controller.isOpen() && (!m_rendered || m_shown != m_controller.notifications()))
         renderRows();
 }
 

@@ -1,5 +1,6 @@
 #include "features/home/shell_drawer.h"
 
+#include "core/widgets/foundation/tab_chain.h"
 #include "features/auth/unit_switcher.h"
 #include "features/home/shell_palette.h"
 
@@ -13,19 +14,44 @@ namespace oravela {
 
 ShellDrawer::ShellDrawer(NavigationPanelActions actions, QWidget* parent)
     : QWidget(parent)
-    , m_sheet(new QWidget(this))
-    , m_units(new UnitSwitcher(UnitSwitcher::Variant::drawer, m_sheet))
+    , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("shellDrawer"));
-    actions.beforeNavigate = [this] { close(); };
-    const auto logout = actions.logout;
-    actions.logout = [this, logout] {
+    m_actions.beforeNavigate = [this] { close(); };
+    const auto logout = m_actions.logout;
+    m_actions.logout = [this, logout] {
         close();
         if (logout)
             logout();
     };
-    actions.toggle.reset();
-    m_panel = new NavigationPanel(std::move(actions), m_sheet);
+    m_actions.toggle.reset();
+    // Holds the focus while open, so that Esc reaches it, without being a Tab stop of its own.
+    setFocusPolicy(Qt::ClickFocus);
+    hide();
+}
+
+NavigationPanel* ShellDrawer::panel()
+{
+    buildSheet();
+    return m_panel;
+}
+
+void ShellDrawer::setItems(const QList<AppNavItem>& items, const QString& currentPath)
+{
+    panel()->setItems(items, currentPath);
+    // Built after the rest of the window, the sheet would otherwise come last in its Tab order.
+    QList<QWidget*> order { this, m_units };
+    order.append(m_panel->tabStops());
+    chainTabOrder(order);
+}
+
+void ShellDrawer::buildSheet()
+{
+    if (m_sheet)
+        return;
+    m_sheet = new QWidget(this);
+    m_units = new UnitSwitcher(UnitSwitcher::Variant::drawer, m_sheet);
+    m_panel = new NavigationPanel(m_actions, m_sheet);
     m_panel->setFixedWidth(drawerWidth - 16);
 
     m_sheet->setAutoFillBackground(true);
@@ -39,13 +65,12 @@ ShellDrawer::ShellDrawer(NavigationPanelActions actions, QWidget* parent)
     column->setSpacing(8);
     column->addWidget(m_units);
     column->addWidget(m_panel, 1);
-    // Holds the focus while open, so that Esc reaches it, without being a Tab stop of its own.
-    setFocusPolicy(Qt::ClickFocus);
-    hide();
+    m_sheet->setGeometry(0, 0, qMin(drawerWidth, width()), height());
 }
 
 void ShellDrawer::open()
 {
+    buildSheet();
     setGeometry(parentWidget()->rect());
     raise();
     if (isHidden())
@@ -72,7 +97,11 @@ void ShellDrawer::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-void ShellDrawer::resizeEvent(QResizeEvent*) { m_sheet->setGeometry(0, 0, qMin(drawerWidth, width()), height()); }
+void ShellDrawer::resizeEvent(QResizeEvent*)
+{
+    if (m_sheet)
+        m_sheet->setGeometry(0, 0, qMin(drawerWidth, width()), height());
+}
 
 void ShellDrawer::paintEvent(QPaintEvent*)
 {
@@ -82,7 +111,7 @@ void ShellDrawer::paintEvent(QPaintEvent*)
 
 void ShellDrawer::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_sheet->geometry().contains(event->position().toPoint()))
+    if (!m_sheet || !m_sheet->geometry().contains(event->position().toPoint()))
         close();
 }
 

@@ -20,7 +20,10 @@ public:
 
     ShellDrawer(NavigationPanelActions actions, QWidget* parent);
 
-    NavigationPanel* panel() const { return m_panel; }
+    // Built on first use: most runs never open the drawer.
+    NavigationPanel* panel();
+    // Fills the panel; Tab then reads the drawer's controls right after the drawer itself.
+    void setItems(const QList<AppNavItem>& items, const QString& currentPath);
     void open();
     void close();
 
@@ -31,9 +34,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* m_sheet;
-    UnitSwitcher* m_units;
-    NavigationPanel* m_panel;
+    void buildSheet();
+
+    NavigationPanelActions m_actions;
+    QWidget* m_sheet = nullptr;
+    UnitSwitcher* m_units = nullptr;
+    NavigationPanel* m_panel = nullptr;
     QPointer<QWidget> m_focusBefore;
 };
 

@@ -43,7 +43,6 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_logo(new TopBarBrand(TopBarBrandMark::wordmark, logoHeight, m_leading))
     , m_brand(new TopBarBrand(TopBarBrandMark::seal, brandHeight, this))
     , m_chip(new ImpersonationChip(this))
-    , m_units(new UnitSwitcher(UnitSwitcher::Variant::topBar, this))
     , m_profile(new ProfilePill(this))
     , m_search(new GlobalSearchBarButton(this))
     , m_bell(new NotificationsBell(this))
@@ -54,7 +53,6 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
 {
     setObjectName(QStringLiteral("shellTopBar"));
     m_logo->setObjectName(QStringLiteral("topBarLeadingLogo"));
-    m_units->setObjectName(QStringLiteral("topBarUnitSwitcher"));
     // The brand's fit decides what the narrow bar shows; the bar's actions never widen the window.
     setMinimumWidth(1);
     m_leading->setFixedWidth(leadingWidth);
@@ -90,7 +88,6 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     row->addWidget(m_support);
     row->addWidget(m_bell);
     row->addWidget(m_chip);
-    row->addWidget(m_units);
     row->addWidget(m_profile);
 
     connect(&m_auth, &Notifier::changed, this, &ShellTopBar::renderUser);
@@ -119,13 +116,30 @@ void ShellTopBar::setWindowWidth(int width)
     }
     if (wide && m_timeClock)
         m_timeClock->setCompact(width < extraWideFrom);
-    m_units->setVisible(wide);
+    if (wide)
+        showUnitSwitcher();
+    else if (m_units)
+        m_units->hide();
     // The narrow bar's fit has no room for it; the palette still opens the chat there.
     m_support->setVisible(wide);
     m_quickSlots->setVisible(wide);
     m_search->setCompact(width < extraWideFrom);
     m_profile->setVisible(m_auth.isAuthenticated());
     m_profile->setNameShown(wide && !tight);
+}
+
+// Made the first time the bar is wide: the narrow bar has no room for it (the drawer holds one).
+void ShellTopBar::showUnitSwitcher()
+{
+    if (!m_units) {
+        m_units = new UnitSwitcher(UnitSwitcher::Variant::topBar, this);
+        m_units->setObjectName(QStringLiteral("topBarUnitSwitcher"));
+        auto* row = static_cast<QHBoxLayout*>(layout());
+        row->insertWidget(row->indexOf(m_profile), m_units);
+        // Tab reaches it where the bar shows it, though it was made after the rest of the window.
+        QWidget::setTabOrder(m_chip, m_units);
+    }
+    m_units->show();
 }
 
 void ShellTopBar::renderUser()

@@ -44,6 +44,7 @@ protected:
 
 private:
     void renderUser();
+    void showUnitSwitcher();
     void renderTimeClockShortcut();
     bool showsTimeClockShortcut() const;
     bool offersNewTask() const;
@@ -53,7 +54,7 @@ private:
     TopBarBrand* m_logo;
     TopBarBrand* m_brand;
     ImpersonationChip* m_chip;
-    UnitSwitcher* m_units;
+    UnitSwitcher* m_units = nullptr;
     ProfilePill* m_profile;
     GlobalSearchBarButton* m_search;
     NotificationsBell* m_bell;

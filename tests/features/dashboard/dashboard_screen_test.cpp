@@ -1,17 +1,97 @@
 // The dashboard as the demo clinic's owner sees it: the cards it offers, the day's appointments, and the
 // loads that must not mix answers.
 
+#include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/dashboard/dashboard_screens.h"
+#include "features/dashboard/models/dashboard_card_id.h"
 
 #include "dashboard_screen_fixture.h"
 #include "screenshot.h"
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QPointer>
+
+#include <algorithm>
+#include <functional>
 
 using namespace oravela;
 using namespace oravela::tests;
+
+namespace {
+
+// The key-figure cards shown in the grid, each with its place there and how much of it is not clipped, by name.
+QStringList shownKpiCards(const QWidget* screen)
+{
+    const auto* grid = screen->findChild<QWidget*>(QStringLiteral("dashboardCardGrid"));
+    if (!grid || !grid->isVisible())
+        return { QStringLiteral("no grid") };
+    QStringList cards;
+    for (const KpiCard* card : grid->findChildren<KpiCard*>()) {
+        const QRect place(card->mapTo(grid, QPoint()), card->size());
+        const QRect seen = card->visibleRegion().boundingRect();
+        if (card->isVisible())
+            cards << QStringLiteral("%1 %2,%3 %4x%5 seen %6x%7")
+                         .arg(card->objectName())
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height())
+                         .arg(seen.width())
+                         .arg(seen.height());
+    }
+    cards.sort();
+    return cards;
+}
+
+// What the first paint inside a page showed of its key figures once `ready` holds (its data is shown).
+class FirstReadyPaint final : public QObject
+{
+public:
+    FirstReadyPaint(QWidget* screen, std::function<bool()> ready)
+        : m_screen(screen)
+        , m_ready(std::move(ready))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstReadyPaint() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(FirstReadyPaint)
+
+    bool painted() const { return m_painted; }
+    const QStringList& cards() const { return m_cards; }
+    // The cards of that frame still alive: a card made again after it is another one.
+    int survivingCards() const
+    {
+        return int(std::count_if(m_made.begin(), m_made.end(), [](const QPointer<KpiCard>& card) { return card; }));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_painted && event->type() == QEvent::Paint && m_ready()) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && (widget == m_screen || m_screen->isAncestorOf(widget))) {
+                m_painted = true;
+                m_cards = shownKpiCards(m_screen);
+                for (KpiCard* card : m_screen->findChildren<KpiCard*>())
+                    m_made << card;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_screen;
+    std::function<bool()> m_ready;
+    bool m_painted = false;
+    QStringList m_cards;
+    QList<QPointer<KpiCard>> m_made;
+};
+
+} // namespace
 
 TEST_F(DashboardScreenTest, ShowsTheDemoClinicsDayWithEveryCard)
 {
@@ -40,6 +120,43 @@ TEST_F(DashboardScreenTest, ShowsTheDemoClinicsDayWithEveryCard)
     grabToPng(&window(), QStringLiteral("dashboard_tall_light"));
 }
 
+// The first frame that shows the answers already holds every key figure in its place: neither the body nor
+// its cards come a turn later, after a frame of their own.
+TEST_F(DashboardScreenTest, TheFirstFrameWithTheAnswersHoldsEveryKeyFigure)
+{
+    session();
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+        auto* screen = new DashboardScreen(nullptr);
+        const auto* scaffold = screen->findChild<PageScaffold*>(QStringLiteral("dashboardScaffold"));
+        const FirstReadyPaint first(screen, [scaffold] { return scaffold->status() == PageStatus::data; });
+        show(screen);
+        ASSERT_TRUE(waitUntil([&first] { return first.painted(); }));
+        for (int turn = 0; turn < 10; ++turn)
+            settle();
+        const QStringList settled = shownKpiCards(screen);
+        const QStringList visible = layout().visibleOrder(screen->offeredCards());
+        EXPECT_EQ(settled.size(), std::count_if(visible.begin(), visible.end(), DashboardCardId::isKpi));
+        EXPECT_EQ(first.survivingCards(), settled.size()) << "the cards are made once";
+        EXPECT_EQ(first.cards().join(u'\n').toStdString(), settled.join(u'\n').toStdString());
+    }
+}
+
+// The clinic's welcome message stands under the title instead of the overview's, also when the branding comes
+// after the page is built (as on a session's first page), and the overview's comes back when it is cleared.
+TEST_F(DashboardScreenTest, TheWelcomeMessageShowsWhenTheBrandingComes)
+{
+    DashboardScreen* screen = open();
+    const QString welcome = QString::fromUtf8("Bem-vindo à Clínica Demonstração");
+    EXPECT_TRUE(waitUntil([&] { return shows(screen, welcome); }));
+    EXPECT_FALSE(shows(screen, QString::fromUtf8("Visão geral · Unidade Centro")));
+    readProvider(accentPresetProvider).setWelcomeMessage(QString());
+    EXPECT_FALSE(shows(screen, welcome));
+    EXPECT_TRUE(shows(screen, QString::fromUtf8("Visão geral · Unidade Centro")));
+}
+
 // The page's loads leave as it is built (their answers can then be in by its first frame), each once.
 TEST_F(DashboardScreenTest, TheLoadsLeaveAsThePageIsBuiltEachOnce)
 {
@@ -53,6 +170,32 @@ TEST_F(DashboardScreenTest, TheLoadsLeaveAsThePageIsBuiltEachOnce)
     for (const char* path : { "/v1/dashboard/overview", "/v1/dashboard/alerts", "/v1/experience/campaigns",
              "/v1/treatment-plans/final-stretch" })
         EXPECT_EQ(service().requestsTo("GET", QString::fromLatin1(path)).size(), 1U) << path;
+}
+
+// Loads begun ahead of the page (a session's first page, whose shell is built first) serve the page built in the
+// same turn instead of a second round of its own; begun and not taken in that turn, they serve no later page.
+TEST_F(DashboardScreenTest, LoadsBegunAheadServeOnlyThePageBuiltInTheSameTurn)
+{
+    session();
+    const auto overviews = [this] { return service().requestsTo("GET", "/v1/dashboard/overview").size(); };
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+    prefetchDashboardVisit();
+    auto* first = show(new DashboardScreen(nullptr));
+    ASSERT_TRUE(waitUntil([first] { return first->state().hasValue() && !first->state().isLoading(); }));
+    settle();
+    EXPECT_EQ(overviews(), 1U);
+    EXPECT_TRUE(shows(first, QStringLiteral("Consultas de hoje")));
+    closeTopLevelsBut(&window());
+
+    prefetchDashboardVisit();
+    ASSERT_TRUE(waitUntil([&] { return overviews() == 2; }));
+    settle();
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+    auto* later = show(new DashboardScreen(nullptr));
+    ASSERT_TRUE(waitUntil([later] { return later->state().hasValue() && !later->state().isLoading(); }));
+    settle();
+    EXPECT_EQ(overviews(), 3U) << "a page built after that turn loads afresh";
+    EXPECT_TRUE(shows(later, QStringLiteral("Consultas de hoje")));
 }
 
 // The theme sizes fonts in pixels: card titles are still drawn larger than the text under them, and the kicker

@@ -10,6 +10,7 @@
 #include "core/widgets/page/page_header.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
+#include "features/dashboard/screens/dashboard_screen.h"
 #include "features/home/home_shell.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/module_access_gate.h"
@@ -29,6 +30,7 @@
 #include "screenshot.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace oravela;
@@ -83,6 +85,21 @@ QString shownTitle(QWidget* root)
     }
     return {};
 }
+
+// Counts the dashboard pages moved to another parent once built.
+class DashboardMoves final : public QObject
+{
+public:
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange && qobject_cast<DashboardScreen*>(watched))
+            ++moves;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class HomeShellTest : public AuthScreenTest
 {
@@ -217,6 +234,42 @@ TEST_F(HomeShellTest, TheFloatingPanelShowsTheMenuOfTheMomentItFloats)
     EXPECT_EQ(selectedTile(floating), u"Agenda");
 }
 
+// Each navigation is filled as it shows: one hidden while the menu and the page changed shows them when it comes.
+TEST_F(HomeShellTest, ANavigationHiddenWhileTheMenuChangedShowsItWhenItComes)
+{
+    AuthNotifier& session = signIn(receptionUser());
+    router().go("/agenda");
+    RouterView view;
+    view.resize(1280, 800);
+    view.show();
+    HomeShell* shell = view.shell();
+    ASSERT_TRUE(shell);
+    auto* panel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+    auto* bottomNav = shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"));
+    auto* drawer = shell->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
+    const QStringList receptionEntries = tileLabels(panel);
+
+    view.resize(959, 800);
+    session.updateUser(ownerUser());
+    router().go("/pacientes");
+    EXPECT_EQ(bottomNav->selectedIndex(), 1);
+    QTest::mouseClick(
+        bottomNav->findChildren<QAbstractButton*>(QStringLiteral("bottomNavDestination")).last(), Qt::LeftButton);
+    ASSERT_TRUE(drawer->isVisible());
+    const QStringList ownerEntries = tileLabels(drawer->panel());
+    ASSERT_NE(ownerEntries, receptionEntries) << "the owner sees more of the menu";
+    EXPECT_EQ(selectedTile(drawer->panel()), u"Pacientes");
+    drawer->close();
+
+    view.resize(1280, 800);
+    EXPECT_EQ(tileLabels(panel), ownerEntries);
+    EXPECT_EQ(selectedTile(panel), u"Pacientes");
+    scope().read(sidebarCollapsedProvider).setCollapsed(true);
+    auto* rail = shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"));
+    ASSERT_TRUE(rail->isVisible());
+    EXPECT_EQ(rail->findChildren<QAbstractButton*>(QStringLiteral("navRailButton")).size(), ownerEntries.size());
+}
+
 TEST_F(HomeShellTest, ThePunchReminderWaitsForAQuietShell)
 {
     AuthNotifier& session = signIn(ownerUser());
@@ -339,4 +392,27 @@ TEST_F(HomeShellTest, LoginLandsInTheShellAndTheSidebarChangesThePage)
     QTest::mouseClick(navPanel->findChildren<NavTile*>(QStringLiteral("navTile")).at(14),
         Qt::LeftButton); // Estoque
     ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Estoque"; }));
+}
+
+// The first page of a session is built inside the shell, where it stays (a page moved in is styled all over
+// again), and its loads, begun before the shell, go out once.
+TEST_F(HomeShellTest, TheFirstPageIsBuiltInItsPlaceAndLoadsOnce)
+{
+    signIn(ownerUser());
+    router().go("/dashboard");
+    DashboardMoves moved;
+    qApp->installEventFilter(&moved);
+    RouterView view;
+    view.resize(1280, 800);
+    view.show();
+    auto* dashboard = view.findChild<DashboardScreen*>();
+    ASSERT_TRUE(dashboard);
+    ASSERT_TRUE(waitUntil([&] { return !dashboard->state().isLoading(); }));
+    settleLayouts();
+    qApp->removeEventFilter(&moved);
+    EXPECT_EQ(moved.moves, 0);
+    EXPECT_TRUE(view.shell()->isAncestorOf(dashboard));
+    for (const char* path : { "/v1/dashboard/overview", "/v1/dashboard/alerts", "/v1/experience/campaigns",
+             "/v1/treatment-plans/final-stretch" })
+        EXPECT_EQ(service().requestsTo("GET", QString::fromLatin1(path)).size(), 1U) << path;
 }

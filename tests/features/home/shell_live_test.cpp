@@ -178,6 +178,36 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
 }
 
+// The panel's rows are built as it opens: what came while it was closed is there when it opens again.
+TEST_F(ShellLiveTest, ThePanelOpenedAgainShowsWhatCameWhileItWasClosed)
+{
+    HomeShell* shell = showShell();
+    NotificationsBell* bell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
+                                  ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
+    ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1; }));
+    NotificationsPanel* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+    const auto titles = [panel] {
+        QStringList shown;
+        for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
+            if (row->isVisibleTo(panel))
+                shown.append(row->record().value("title").toString());
+        }
+        return shown;
+    };
+    QTest::mouseClick(bell, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && titles().size() == 5; }));
+    QTest::mouseClick(bell, Qt::LeftButton);
+    ASSERT_FALSE(notifications().isOpen());
+
+    devService().store().create("notifications",
+        QJsonObject { { "type", "demo" }, { "title", "Novo agendamento" }, { "read_at", QJsonValue() } });
+    ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "3"; }));
+    QTest::mouseClick(bell, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && titles().size() == 6; }));
+    EXPECT_TRUE(titles().contains("Novo agendamento"));
+}
+
 TEST_F(ShellLiveTest, ALinkFromOutsideOpensOnlyAppPagesOrSecureAddressesInTheBrowser)
 {
     showShell();

@@ -28,7 +28,7 @@
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/models/whats_new_seen.h"
 #include "features/dashboard/services/dashboard_layout_notifier.h"
-#include "features/dashboard/services/quick_access_notifier.h"
+#include "features/dashboard/services/dashboard_prefetch.h"
 #include "features/dashboard/widgets/campaign_banners.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_appointments_section.h"
@@ -40,6 +40,7 @@
 #include "features/dashboard/widgets/quick_access_section.h"
 #include "features/team_chat/support_ticket_launcher.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -105,8 +106,9 @@ void DashboardScreen::buildHeader()
 {
     m_header = new PageHeader(QStringLiteral("Dashboard"));
     m_header->setWideFrom(960);
-    const QString welcome = readProvider(accentPresetProvider).branding().welcomeMessage.trimmed();
-    m_header->setSubtitle(welcome.isEmpty() ? unitScopePageSubtitle(QString::fromUtf8("Visão geral")) : welcome);
+    showSubtitle();
+    // The clinic's branding usually comes after the session's first page is built.
+    connect(&readProvider(accentPresetProvider), &Notifier::changed, this, &DashboardScreen::showSubtitle);
     m_whatsNewButton = new AppIconButton(AppIconKind::description, QStringLiteral("Novidades"));
     m_whatsNewButton->setObjectName(QStringLiteral("dashboardWhatsNew"));
     m_whatsNewButton->setIconName(QStringLiteral("auto_awesome"));
@@ -128,13 +130,18 @@ void DashboardScreen::buildHeader()
     m_scaffold->setHeader(m_header);
 }
 
+void DashboardScreen::showSubtitle()
+{
+    const QString welcome = readProvider(accentPresetProvider).branding().welcomeMessage.trimmed();
+    m_header->setSubtitle(welcome.isEmpty() ? unitScopePageSubtitle(QString::fromUtf8("Visão geral")) : welcome);
+}
+
 void DashboardScreen::load()
 {
     redrawHeaderActions();
-    // The shortcuts card's own load goes out with the page's, rather than a round trip after the card is built.
-    if (!readProvider(dashboardLayoutProvider).state().hidden.contains(QStringLiteral("quick_access")))
-        readProvider(quickAccessProvider);
-    loadInto(this, m_state, loadDashboardData(), [this](std::exception_ptr error) { onLoaded(error); });
+    std::optional<QCoro::Task<DashboardData>> begun = readProvider(dashboardPrefetchProvider).take();
+    QCoro::Task<DashboardData> visit = begun ? std::move(*begun) : startDashboardVisit();
+    loadInto(this, m_state, std::move(visit), [this](std::exception_ptr error) { onLoaded(error); });
     redraw();
 }
 
@@ -245,7 +252,9 @@ void DashboardScreen::redraw()
 {
     redrawHeaderActions();
     m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar o dashboard."));
-    m_scaffold->setStatus(pageStatusOf(m_state, false));
+    // The data shows with its body, built below: a frame between them would show the page empty.
+    if (const PageStatus status = pageStatusOf(m_state, false); status != PageStatus::data)
+        m_scaffold->setStatus(status);
     // Many changes can arrive in one turn (the load, the layout, the session): the body is built once.
     if (m_rebuildQueued)
         return;
@@ -258,6 +267,27 @@ void DashboardScreen::redraw()
 
 void DashboardScreen::rebuildBody()
 {
+    m_scaffold->setStatus(pageStatusOf(m_state, false));
+    // The body takes its width before it is filled, and is filled hidden: shown at once, every card is made
+    // for that width and laid out in this turn, not shown one turn later by its layout (a frame without it).
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const bool shown = !m_body->isHidden();
+    // Focus inside goes with the old cards, as when they are deleted, not over to the next widget.
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_body->isAncestorOf(focused))
+        focused->clearFocus();
+    m_body->hide();
+    fillBody();
+    if (shown)
+        m_body->show();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (m_state.hasValue() && !m_state.isLoading() && readProvider(dashboardLayoutProvider).state().loaded) {
+        Q_EMIT contentShown();
+        releaseStartAfterFrame();
+    }
+}
+
+void DashboardScreen::fillBody()
+{
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -268,9 +298,9 @@ void DashboardScreen::rebuildBody()
     if (hasBannerCampaign(data.campaigns))
         m_bodyLayout->addWidget(new CampaignBannerHost(data.campaigns, m_body));
     QWidget* slot = buildSlotCard(m_body);
+    // Right over the grid, as it has always been drawn: a gap once asked for here never applied, since a card just
+    // added to a shown body counts as hidden until its queued show.
     m_bodyLayout->addWidget(slot);
-    if (!slot->isHidden())
-        m_bodyLayout->addSpacing(16);
     DashboardLayoutNotifier& layout = readProvider(dashboardLayoutProvider);
     const QStringList offered = offeredCards();
     if (layout.state().editMode)
@@ -289,10 +319,6 @@ void DashboardScreen::rebuildBody()
         m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body));
     }
     m_bodyLayout->addStretch(1);
-    if (!m_state.isLoading() && layout.state().loaded) {
-        Q_EMIT contentShown();
-        releaseStartAfterFrame();
-    }
 }
 
 QWidget* DashboardScreen::buildSlotCard(QWidget* parent)

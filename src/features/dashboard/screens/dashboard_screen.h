@@ -39,9 +39,11 @@ Q_SIGNALS:
 
 private:
     void buildHeader();
+    void showSubtitle();
     void redraw();
     void redrawHeaderActions();
     void rebuildBody();
+    void fillBody();
     void onLoaded(std::exception_ptr error);
     void releaseStartAfterFrame();
     void reloadAlerts();

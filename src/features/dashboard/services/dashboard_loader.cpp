@@ -3,6 +3,8 @@
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/state/provider_scope.h"
+#include "features/dashboard/services/dashboard_layout_notifier.h"
+#include "features/dashboard/services/quick_access_notifier.h"
 
 namespace oravela {
 
@@ -35,6 +37,14 @@ QCoro::Task<DashboardData> loadDashboardData()
     QJsonObject overviewRecord = co_await std::move(overview);
     co_return DashboardData { std::move(overviewRecord), alertList.value_or(JsonList()),
         campaignList.value_or(JsonList()), std::move(stretch) };
+}
+
+QCoro::Task<DashboardData> startDashboardVisit()
+{
+    // The shortcuts card's own load goes out with the page's, rather than a round trip after the card is built.
+    if (!readProvider(dashboardLayoutProvider).state().hidden.contains(QStringLiteral("quick_access")))
+        readProvider(quickAccessProvider);
+    return loadDashboardData();
 }
 
 JsonList whatsNewCampaigns(const JsonList& campaigns)

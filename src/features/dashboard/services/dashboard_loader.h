@@ -21,6 +21,10 @@ struct DashboardData
 
 QCoro::Task<DashboardData> loadDashboardData();
 
+// Begins one visit: the four loads above, the stored layout's and, unless the layout hides it, the shortcuts
+// card's.
+QCoro::Task<DashboardData> startDashboardVisit();
+
 // The campaigns shown in the what's-new dialog: every format but "banner", in the service's order.
 JsonList whatsNewCampaigns(const JsonList& campaigns);
 bool hasBannerCampaign(const JsonList& campaigns);

@@ -269,7 +269,9 @@ private:
             if (!card)
                 continue;
             QWidget* wrapped = dashboardWithHide(card, id, m_editMode, m_hooks.hide, this);
-            tallest = std::max(tallest, dashboardNaturalHeight(wrapped));
+            // Measured only for a row whose cards share one height: asking every card lays each out once more.
+            if (fill)
+                tallest = std::max(tallest, dashboardNaturalHeight(wrapped));
             box->addWidget(wrapped, 1, m_sideBySide ? Qt::AlignTop : Qt::Alignment());
             made << wrapped;
         }
