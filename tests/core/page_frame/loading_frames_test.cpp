@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace oravela::tests {
@@ -96,7 +97,17 @@ TEST_F(LoadingFramesTest, BlocksKeepTheCardSurfaceAroundTheirShape)
     for (PageShimmer* block : loading->findChildren<PageShimmer*>()) {
         const QPoint corner = block->mapTo(card, QPoint(0, 0));
         EXPECT_EQ(image.pixelColor(corner).rgb(), surface.rgb());
-        EXPECT_NE(image.pixelColor(corner + QPoint(block->width() / 2, block->height() / 2)).rgb(), surface.rgb());
+        const QColor middle = image.pixelColor(corner + QPoint(block->width() / 2, block->height() / 2));
+        EXPECT_NE(middle.rgb(), surface.rgb());
+        // The soft border colour over the surface, as strong as the pulse is now.
+        const QColor border = appColors().borderSoft;
+        const auto near = [&](int painted, int under, int over) {
+            return std::abs(painted - (under + (over - under) * block->opacity())) <= 1.0;
+        };
+        EXPECT_TRUE(near(middle.red(), surface.red(), border.red())
+            && near(middle.green(), surface.green(), border.green())
+            && near(middle.blue(), surface.blue(), border.blue()))
+            << middle.name().toStdString() << " at " << block->opacity();
     }
 }
 

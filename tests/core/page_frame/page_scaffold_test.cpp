@@ -391,6 +391,72 @@ TEST_F(PageFrameTest, AHeaderSqueezedWhileItShowsItsNewArrangementTakesTheNarrow
         EXPECT_TRUE(action->isVisible());
 }
 
+// Where each part of a header sits, as the user sees it.
+struct HeaderLook
+{
+    PageHeader::ActionPlacement placement;
+    QSize size;
+    QList<QRect> parts;
+
+    bool operator==(const HeaderLook&) const = default;
+};
+
+HeaderLook lookOf(PageHeader* header, const QList<QWidget*>& parts)
+{
+    HeaderLook look { header->actionPlacement(), header->size(), {} };
+    for (QWidget* part : parts)
+        look.parts.append(part->isVisible() ? QRect(part->mapTo(header, QPoint()), part->size()) : QRect());
+    return look;
+}
+
+// A page puts its header together before the window shows it, so the header first knows its width when
+// shown; a header already on screen is rearranged at once. Both must end up looking the same.
+TEST_F(PageFrameTest, AHeaderPutTogetherBeforeItsWindowShowsLooksAsOneChangedOnScreen)
+{
+    const auto build = [](QWidget* window, bool showFirst) {
+        window->setLayout(new QVBoxLayout);
+        window->layout()->setContentsMargins(0, 0, 0, 0);
+        auto* header = new PageHeader(QStringLiteral("Fornecedores"));
+        window->layout()->addWidget(header);
+        static_cast<QVBoxLayout*>(window->layout())->addStretch(1);
+        if (showFirst) {
+            window->show();
+            settle();
+        }
+        header->setSubtitle(QStringLiteral("Cadastro de fornecedores usados no estoque e em compras."));
+        auto* count = new QLabel(QStringLiteral("12 fornecedores"));
+        header->setTrailing(count);
+        const QList<QWidget*> actions { makeOutlinedButton(QStringLiteral("Exportar")),
+            makeFilledButton(QStringLiteral("Novo fornecedor")),
+            new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar")) };
+        header->setActions(actions);
+        window->show();
+        settle();
+        QList<QWidget*> parts = actions;
+        parts.append(count);
+        auto* title = header->findChild<QWidget*>(QStringLiteral("pageHeaderTitle"));
+        EXPECT_EQ(title->font().pixelSize(), 24) << "the headline font";
+        EXPECT_EQ(title->font().weight(), QFont::DemiBold);
+        parts.append(title);
+        parts.append(header->findChild<QWidget*>(QStringLiteral("pageHeaderSubtitle")));
+        return lookOf(header, parts);
+    };
+    for (const int width : { 1366, 1024, 700, 420 }) {
+        SCOPED_TRACE(width);
+        QWidget onScreen;
+        onScreen.resize(width, 400);
+        const HeaderLook changed = build(&onScreen, true);
+        QWidget before;
+        before.resize(width, 400);
+        const HeaderLook built = build(&before, false);
+        EXPECT_EQ(int(built.placement), int(changed.placement));
+        EXPECT_EQ(built.size, changed.size);
+        EXPECT_EQ(built.parts, changed.parts);
+        EXPECT_EQ(
+            built.placement, width >= 960 ? PageHeader::ActionPlacement::wrapped : PageHeader::ActionPlacement::strip);
+    }
+}
+
 TEST_F(PageFrameTest, SkeletonCardsFitTheArea)
 {
     struct Case

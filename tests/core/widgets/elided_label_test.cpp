@@ -38,3 +38,73 @@ TEST(ElidedLabelTest, SizeAndTooltipFollowTheTextAndTheFont)
     label->resize(small, label->height());
     EXPECT_EQ(label->toolTip(), u"Maria");
 }
+
+// Labels are mostly given their text and font before they are shown, at no useful width yet: the tooltip
+// is told once they show at their real width, and follows changes made while hidden.
+TEST(ElidedLabelTest, ATooltipWorkedOutWhileHiddenIsRightOnceShown)
+{
+    const QString longText = QStringLiteral("Cadastro de fornecedores usados no estoque e em compras da clínica");
+    struct Case
+    {
+        const char* name;
+        int maxLines;
+        int width;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "one line, narrow", 1, 120, true },
+        { "one line, wide", 1, 900, false },
+        { "two lines, narrow", 2, 120, true },
+        { "two lines, wide", 2, 900, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* label = new ElidedLabel({}, &window);
+        label->setMaxLines(c.maxLines);
+        label->setText(longText);
+        QFont font = label->font();
+        font.setPixelSize(14);
+        label->setFont(font);
+        label->setGeometry(0, 0, c.width, label->sizeHint().height());
+        window.show();
+        EXPECT_EQ(label->toolTip(), c.cut ? longText : QString());
+
+        window.hide();
+        label->setText(QStringLiteral("Maria"));
+        window.show();
+        EXPECT_TRUE(label->toolTip().isEmpty()) << "a short text fits";
+    }
+}
+
+// The wrapped lines are kept for the label's width: a new text, font or line count at the same width must
+// wrap again.
+TEST(ElidedLabelTest, WrappedLinesFollowTheTextTheFontAndTheLineCountAtTheSameWidth)
+{
+    QWidget window;
+    auto* label = new ElidedLabel(QStringLiteral("Maria"), &window);
+    label->setMaxLines(2);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    label->setFont(font);
+    const int lineHeight = label->fontMetrics().height();
+    label->setGeometry(0, 0, 160, 2 * lineHeight);
+    window.show();
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    EXPECT_EQ(label->minimumSizeHint().height(), lineHeight);
+
+    const QString longer = QStringLiteral("Maria Aparecida da Silva Pereira de Albuquerque Figueiredo");
+    label->setText(longer);
+    EXPECT_EQ(label->toolTip(), longer);
+    EXPECT_EQ(label->minimumSizeHint().height(), 2 * lineHeight);
+
+    label->setMaxLines(5);
+    EXPECT_GT(label->minimumSizeHint().height(), 2 * lineHeight);
+
+    label->setMaxLines(2);
+    label->setText(QStringLiteral("Maria Aparecida"));
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    font.setPixelSize(40);
+    label->setFont(font);
+    EXPECT_EQ(label->toolTip(), u"Maria Aparecida") << "the larger font cuts it";
+}

@@ -10,6 +10,7 @@
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_option_delegate.h"
 #include "core/widgets/select/app_select_search_menu.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "core/widgets/select/select_menu_layout.h"
@@ -23,6 +24,8 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 using namespace oravela;
 using oravela::tests::chooseOption;
@@ -114,6 +117,58 @@ TEST_F(SelectTest, AListenerThatReplacesTheOptionsLeavesTheNextOneTheChosenValue
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.first().first(), QVariant(2));
     EXPECT_EQ(field->value(), QVariant(2));
+}
+
+// The drop-down's list is made when it first opens, by a click or from the keyboard: it must show the
+// options of that moment in the select rows, and the options set after it was made.
+TEST_F(SelectTest, TheDropDownListMadeAtItsFirstOpeningShowsTheOptionsInTheSelectRows)
+{
+    const auto labelsOf = [](QAbstractItemView* view) {
+        QStringList labels;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            labels.append(view->model()->index(row, 0).data().toString());
+        return labels;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(AppSelectField*)> open;
+    };
+    const Case cases[] = {
+        { "click", [](AppSelectField* field) { QTest::mouseClick(field->dropDown(), Qt::LeftButton); } },
+        { "keyboard",
+            [](AppSelectField* field) {
+                field->dropDown()->setFocus();
+                QTest::keyClick(field->dropDown(), Qt::Key_Down, Qt::AltModifier);
+            } },
+        { "open", [](AppSelectField* field) { field->open(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* field = place(new AppSelectField(QStringLiteral("Status")));
+        field->setOptions(numbered(3));
+        field->setValue(2);
+        QComboBox* combo = field->dropDown();
+        c.open(field);
+        ASSERT_TRUE(waitUntil([&] { return combo->view()->isVisible(); }));
+        QAbstractItemView* view = combo->view();
+        EXPECT_NE(qobject_cast<AppSelectOptionDelegate*>(view->itemDelegate()), nullptr);
+        EXPECT_EQ(labelsOf(view),
+            QStringList({ QStringLiteral("Opção 1"), QStringLiteral("Opção 2"), QStringLiteral("Opção 3") }));
+        EXPECT_EQ(view->currentIndex().row(), 1);
+        combo->hidePopup();
+        ASSERT_TRUE(waitUntil([&] { return !view->isVisible(); }));
+
+        field->setOptions(numbered(5));
+        field->setValue(5);
+        c.open(field);
+        ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+        EXPECT_NE(qobject_cast<AppSelectOptionDelegate*>(view->itemDelegate()), nullptr);
+        EXPECT_EQ(labelsOf(view).size(), 5);
+        EXPECT_EQ(view->currentIndex().row(), 4);
+        combo->hidePopup();
+        delete field;
+    }
 }
 
 TEST_F(SelectTest, AValueMissingFromTheOptionsShowsThePlaceholder)

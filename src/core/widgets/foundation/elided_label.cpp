@@ -18,6 +18,7 @@ void ElidedLabel::setText(const QString& text)
         return;
     m_text = text;
     m_textWidth = -1;
+    m_linesWidth = -1;
     updateGeometry();
     updateTooltip();
     update();
@@ -38,11 +39,22 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 void ElidedLabel::setMaxLines(int lines)
 {
     m_maxLines = std::max(1, lines);
+    m_linesWidth = -1;
     updateGeometry();
     update();
 }
 
 QStringList ElidedLabel::shownLines() const
+{
+    // Asked by the layouts, the tooltip and each paint for the same width: laid out once per width.
+    if (m_linesWidth != width()) {
+        m_lines = layOutLines();
+        m_linesWidth = width();
+    }
+    return m_lines;
+}
+
+QStringList ElidedLabel::layOutLines() const
 {
     if (m_maxLines == 1)
         return { fontMetrics().elidedText(m_text, Qt::ElideRight, width()) };
@@ -98,6 +110,7 @@ void ElidedLabel::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_textWidth = -1;
+        m_linesWidth = -1;
         updateTooltip();
     }
 }
@@ -108,8 +121,18 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
     updateTooltip();
 }
 
+void ElidedLabel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_tooltipStale)
+        updateTooltip();
+}
+
 void ElidedLabel::updateTooltip()
 {
+    m_tooltipStale = !isVisible();
+    if (m_tooltipStale)
+        return;
     // A line narrower than the label is not cut, and needs no eliding to tell.
     if (m_maxLines == 1 && textWidth() < width() && !m_text.contains(u'\n') && !m_text.contains(u'\t')) {
         setToolTip(QString());

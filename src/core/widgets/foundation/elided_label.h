@@ -27,10 +27,12 @@ protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateTooltip();
     QStringList shownLines() const;
+    QStringList layOutLines() const;
     int textWidth() const;
 
     QString m_text;
@@ -39,6 +41,12 @@ private:
     int m_maxLines = 1;
     // The text's advance in the current font, -1 until asked.
     mutable int m_textWidth = -1;
+    // The lines shown at m_linesWidth, -1 until laid out for the current text and font.
+    mutable QStringList m_lines;
+    mutable int m_linesWidth = -1;
+    // The tooltip waits while the label is hidden: built hidden, it is often still unsized and a long text
+    // would be laid out over many narrow lines for nothing.
+    bool m_tooltipStale = false;
 };
 
 } // namespace oravela

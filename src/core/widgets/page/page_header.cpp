@@ -71,6 +71,8 @@ PageHeader::PageHeader(const QString& title, QWidget* parent)
     subtitleFont.setPixelSize(14);
     m_subtitleLabel->setFont(subtitleFont);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Given before the header is first polished, as the style sheet only keeps a font set before it applies.
+    applyTitleFont();
     applyColors();
     rebuild();
 }
@@ -106,6 +108,7 @@ void PageHeader::showSubtitle()
 void PageHeader::setTitleFont(std::optional<QFont> font)
 {
     m_titleFont = std::move(font);
+    applyTitleFont();
     rebuild();
 }
 
@@ -207,9 +210,16 @@ void PageHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_builtWide != isWide())
-        rebuild();
+        arrange();
     else
         updateWidthLimits();
+}
+
+void PageHeader::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_builtWide)
+        arrange();
 }
 
 void PageHeader::changeEvent(QEvent* event)
@@ -218,6 +228,8 @@ void PageHeader::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange)
         applyColors();
 }
+
+void PageHeader::applyTitleFont() { m_titleLabel->setFont(m_titleFont.value_or(headlineSmall(font()))); }
 
 void PageHeader::applyColors() { m_subtitleLabel->setColor(appColors().inkMuted); }
 
@@ -242,9 +254,17 @@ void PageHeader::releaseParts()
     m_subtitleGap = nullptr;
 }
 
+// Until its first showing the header's width is a guess: it is put together once, for the width its page's
+// layout gives it (the resize that comes with showing).
+void PageHeader::rebuild()
+{
+    if (m_builtWide || isVisible())
+        arrange();
+}
+
 // Showing the new frame lays out the parents, which may resize this header across its breakpoint: the
 // nested request waits until the frame in hand is complete, or it would delete the frame being shown.
-void PageHeader::rebuild()
+void PageHeader::arrange()
 {
     if (m_building) {
         m_rebuildAsked = true;
@@ -299,7 +319,7 @@ QWidget* PageHeader::buildTitleBlock(bool wide)
 
 QWidget* PageHeader::buildTitleRow(bool wide, QWidget* parent)
 {
-    m_titleLabel->setFont(m_titleFont.value_or(headlineSmall(font())));
+    applyTitleFont();
     m_titleLabel->setMaxLines(wide ? 1 : m_compactTitleLines);
     auto* row = new QWidget(parent);
     if (!wide && !m_leading && m_trailing && !isFlexible(m_trailing)) {

@@ -60,12 +60,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void replace(QPointer<QWidget>& slot, QWidget* part);
+    void applyTitleFont();
     void applyColors();
     void rebuild();
+    void arrange();
     void build();
     void releaseParts();
     QWidget* buildTitleBlock(bool wide);

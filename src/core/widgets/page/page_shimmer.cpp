@@ -5,7 +5,24 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace oravela {
+
+namespace {
+
+// The block's colour at `opacity`: the soft border colour laid over the card's surface. The two are close,
+// so most animation steps give the same colour as the step before.
+QRgb shadeAt(double opacity)
+{
+    const AppColorsExt& colors = appColors();
+    const auto mix = [opacity](int under, int over) { return int(std::lround(under + (over - under) * opacity)); };
+    const QColor& under = colors.surface;
+    const QColor& over = colors.borderSoft;
+    return qRgb(mix(under.red(), over.red()), mix(under.green(), over.green()), mix(under.blue(), over.blue()));
+}
+
+} // namespace
 
 PageShimmer::PageShimmer(Shape shape, QSize size, QWidget* parent)
     : QWidget(parent)
@@ -34,9 +51,9 @@ void PageShimmer::paintEvent(QPaintEvent*)
     const AppColorsExt& colors = appColors();
     painter.fillRect(rect(), colors.surface);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(m_opacity);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.borderSoft);
+    m_shade = shadeAt(m_opacity);
+    painter.setBrush(QColor(m_shade));
     if (m_shape == Shape::circle)
         painter.drawEllipse(rect());
     else
@@ -55,7 +72,9 @@ void PageShimmer::showEvent(QShowEvent* event)
         m_animation->setEndValue(1.0);
         connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
             m_opacity = value.toDouble();
-            update();
+            // Only a step that changes the colour is painted: a few dozen a second rather than every step.
+            if (shadeAt(m_opacity) != m_shade)
+                update();
         });
         connect(m_animation, &QVariantAnimation::finished, this, [this] {
             m_animation->setDirection(m_animation->direction() == QAbstractAnimation::Forward

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRgb>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -31,6 +32,8 @@ private:
     Shape m_shape;
     QSize m_size;
     double m_opacity = 1;
+    // The colour last painted (0 before the first paint).
+    QRgb m_shade = 0;
     QVariantAnimation* m_animation = nullptr;
 };
 

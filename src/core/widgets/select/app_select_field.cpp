@@ -54,6 +54,26 @@ public:
     }
 };
 
+// Setting the delegate makes the drop-down's list window, which costs more than the rest of a field and
+// most fields are never opened: it waits for the first opening.
+class OptionsDropDown : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (!m_delegateSet) {
+            m_delegateSet = true;
+            setItemDelegate(new AppSelectOptionDelegate(this));
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool m_delegateSet = false;
+};
+
 QLabel* dropDownArrow(QWidget* parent)
 {
     auto* arrow = new QLabel(parent);
@@ -67,7 +87,7 @@ QLabel* dropDownArrow(QWidget* parent)
 AppSelectField::AppSelectField(const QString& label, QWidget* parent)
     : QWidget(parent)
     , m_stack(new QWidget)
-    , m_combo(new QComboBox(m_stack))
+    , m_combo(new OptionsDropDown(m_stack))
     , m_box(new AppFieldBox(m_stack))
     , m_comboModel(new DecoratedOptions(this))
 {
@@ -82,7 +102,6 @@ AppSelectField::AppSelectField(const QString& label, QWidget* parent)
     setFocusProxy(m_frame);
 
     m_combo->setModel(m_comboModel);
-    m_combo->setItemDelegate(new AppSelectOptionDelegate(m_combo));
     m_combo->setMaxVisibleItems(8);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(8);
