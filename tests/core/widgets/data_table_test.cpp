@@ -676,3 +676,83 @@ TEST_F(DataTableWidthsTest, PinnedColumnsOfATableFilledBeforeItShowsStayOnTheirR
         table->view()->horizontalHeader()->mapTo(table->view(), QPoint()).y());
     grabToPng(&m_window, QStringLiteral("data_table_pinned_before_shown"));
 }
+
+namespace {
+
+struct SettledColumns
+{
+    int sum = 0;
+    int viewport = 0;
+    bool downwards = false;
+    int sideways = 0;
+};
+
+SettledColumns settledColumns(const DataTable& table)
+{
+    SettledColumns settled;
+    const QHeaderView* header = table.view()->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        settled.sum += header->sectionSize(column);
+    settled.viewport = table.view()->viewport()->width();
+    settled.downwards = table.view()->verticalScrollBar()->maximum() > 0;
+    settled.sideways = table.view()->horizontalScrollBar()->maximum();
+    return settled;
+}
+
+// Lets the view lay its rows out, which it does from a zero timer.
+void settleTable()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        settleLayouts();
+    }
+}
+
+} // namespace
+
+// Whether the rows bring a vertical scroll bar or not, whether they come before the table shows or after,
+// or replace many rows before the view has laid those out, the columns end filling the viewport left beside
+// the bar, and past their minimums the sideways scroll reaches the last column.
+TEST_F(DataTableWidthsTest, ColumnsFillTheRoomTheVerticalScrollBarLeaves)
+{
+    enum class Arrival { beforeShowing, afterShowing, replacingManyAtOnce };
+    const struct
+    {
+        QSize window;
+        int rows;
+        bool overflows;
+    } cases[] = { { { 1366, 768 }, 3, false }, { { 1366, 768 }, 30, false }, { { 1024, 700 }, 3, true },
+        { { 1024, 700 }, 30, true } };
+    for (const auto& c : cases) {
+        for (const Arrival arrival : { Arrival::beforeShowing, Arrival::afterShowing, Arrival::replacingManyAtOnce }) {
+            SCOPED_TRACE(
+                testing::Message() << c.window.width() << " px, " << c.rows << " rows, arrival " << int(arrival));
+            resizeWindow(c.window.width() - 272, c.window.height() - 160);
+            auto* table = new DataTable;
+            table->setColumns(wideColumns());
+            table->hide();
+            place(table);
+            settleTable();
+            const JsonList rows = namedRows().mid(0, c.rows);
+            if (arrival == Arrival::beforeShowing)
+                table->setRecords(rows);
+            table->show();
+            settleTable();
+            // Many rows, then a few before the view lays the many out: the bar they would bring never comes.
+            if (arrival == Arrival::replacingManyAtOnce)
+                table->setRecords(namedRows());
+            if (arrival != Arrival::beforeShowing)
+                table->setRecords(rows);
+            settleTable();
+            const SettledColumns settled = settledColumns(*table);
+            EXPECT_EQ(settled.downwards, c.rows == 30);
+            EXPECT_EQ(settled.viewport + (settled.downwards ? table->view()->verticalScrollBar()->width() : 0),
+                table->view()->maximumViewportSize().width());
+            if (c.overflows)
+                EXPECT_EQ(settled.sideways, settled.sum - settled.viewport);
+            else
+                EXPECT_EQ(settled.sum, settled.viewport);
+            delete table;
+        }
+    }
+}

@@ -18,6 +18,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -47,8 +49,8 @@ DataTable::DataTable(QWidget* parent)
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_view->viewport()->installEventFilter(this);
     for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
-        connect(m_proxy, signal, this, &DataTable::updatePlaceholder);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataTable::updatePlaceholder);
+        connect(m_proxy, signal, this, &DataTable::followRowCount);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataTable::followRowCount);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataTable::updatePlaceholder);
     updatePlaceholder();
 }
@@ -264,12 +266,49 @@ void DataTable::applyColumnWidths()
     QList<DataColumnRoom> rooms;
     for (int column = 0; column < m_model->columnCount(); ++column)
         rooms.append(roomOf(column, column == name));
-    const DataColumnWidths laid = layOutDataColumns(rooms, m_view->viewport()->width());
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        header->setSectionResizeMode(column, QHeaderView::Fixed);
-        header->resizeSection(column, laid.widths[column]);
+    m_laidWidth = settledViewportWidth();
+    const DataColumnWidths laid = layOutDataColumns(rooms, m_laidWidth);
+    bool resized = false;
+    {
+        // The view would otherwise relay itself out and redraw from a timer, after the frame now due.
+        const QSignalBlocker quiet(header);
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            resized = resized || header->sectionSize(column) != laid.widths[column];
+            header->resizeSection(column, laid.widths[column]);
+        }
+    }
+    if (resized) {
+        QMetaObject::invokeMethod(m_view, "updateGeometries", Qt::DirectConnection);
+        m_view->viewport()->update();
     }
     holdEdgeColumns(laid.overflows, laid.widths);
+}
+
+// Rows taller than the view bring its vertical scroll bar, which narrows the viewport only once the view
+// lays its rows out, after the first frame. Laying the columns out for that width at once spares a second
+// layout and the repaints it brings.
+int DataTable::settledViewportWidth() const
+{
+    const int width = m_view->viewport()->width();
+    const QSize bare = m_view->maximumViewportSize();
+    const QScrollBar* bar = m_view->verticalScrollBar();
+    const bool barTakesRoom = m_view->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
+        && !m_view->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar);
+    // Already narrowed (the bar is there), or the rows fit without it.
+    if (!barTakesRoom || width < bare.width()
+        || qint64(m_proxy->rowCount()) * m_view->verticalHeader()->defaultSectionSize() <= bare.height())
+        return width;
+    return width - bar->sizeHint().width();
+}
+
+// Rows that come or go before the view lays them out may bring or take away the bar the columns were laid
+// out for, with no resize of the viewport to lay them out again.
+void DataTable::followRowCount()
+{
+    updatePlaceholder();
+    if (settledViewportWidth() != m_laidWidth)
+        applyColumnWidths();
 }
 
 // Past the columns' minimums the rows scroll sideways: the name column goes first and the buttons last,

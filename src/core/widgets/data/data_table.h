@@ -89,6 +89,8 @@ private:
     void installDelegates();
     QAbstractItemDelegate* delegateFor(const DataColumn& column, QTableView* view);
     void applyColumnWidths();
+    int settledViewportWidth() const;
+    void followRowCount();
     DataColumnRoom roomOf(int column, bool namesRows) const;
     int contentFloor(DataCellKind kind) const;
     void holdEdgeColumns(bool overflows, const QList<int>& widths);
@@ -113,6 +115,8 @@ private:
     bool m_multiSelection = false;
     // Columns overflowed while the table was hidden: its pinned views are made once it is shown.
     bool m_pinsWaiting = false;
+    // The viewport width the columns were last laid out for.
+    int m_laidWidth = -1;
     QStringList m_editableColumns;
     std::optional<int> m_markColumn;
     Qt::SortOrder m_markOrder = Qt::AscendingOrder;
