@@ -117,17 +117,56 @@ JsonList sortedMaps(const JsonList& rows, const std::function<QVariant(const QJs
     return sortedByKeys(rows, keys, ascending);
 }
 
+namespace {
+
+bool inOrder(const TableSortKey& a, const TableSortKey& b, bool ascending)
+{
+    const int sign = a.compare(b);
+    return ascending ? sign < 0 : sign > 0;
+}
+
+} // namespace
+
 JsonList sortedByKeys(const JsonList& rows, const std::vector<TableSortKey>& keys, bool ascending)
 {
+    return rowsInOrder(rows, sortedRowNumbers(keys, 0, ascending));
+}
+
+std::vector<qsizetype> sortedRowNumbers(const std::vector<TableSortKey>& keys, qsizetype from, bool ascending)
+{
     // The sort moves row numbers, not the keys: a key holding a text or a date is dear to move.
-    std::vector<qsizetype> order(rows.size());
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&keys, ascending](qsizetype x, qsizetype y) {
-        const int sign = keys[size_t(x)].compare(keys[size_t(y)]);
-        return ascending ? sign < 0 : sign > 0;
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), from);
+    std::stable_sort(order.begin(), order.end(), [&keys, from, ascending](qsizetype x, qsizetype y) {
+        return inOrder(keys[size_t(x - from)], keys[size_t(y - from)], ascending);
     });
+    return order;
+}
+
+std::vector<qsizetype> mergedSortedRuns(
+    std::vector<std::vector<qsizetype>> runs, const std::vector<TableSortKey>& keys, bool ascending)
+{
+    const auto less
+        = [&keys, ascending](qsizetype x, qsizetype y) { return inOrder(keys[size_t(x)], keys[size_t(y)], ascending); };
+    // Merged two by two: a merge keeps equal rows of the earlier run first, as a stable sort does.
+    while (runs.size() > 1) {
+        std::vector<std::vector<qsizetype>> next;
+        for (size_t at = 0; at + 1 < runs.size(); at += 2) {
+            std::vector<qsizetype> both(runs[at].size() + runs[at + 1].size());
+            std::merge(runs[at].begin(), runs[at].end(), runs[at + 1].begin(), runs[at + 1].end(), both.begin(), less);
+            next.push_back(std::move(both));
+        }
+        if (runs.size() % 2 == 1)
+            next.push_back(std::move(runs.back()));
+        runs = std::move(next);
+    }
+    return runs.empty() ? std::vector<qsizetype>() : std::move(runs.front());
+}
+
+JsonList rowsInOrder(const JsonList& rows, const std::vector<qsizetype>& order)
+{
     JsonList sorted;
-    sorted.reserve(rows.size());
+    sorted.reserve(qsizetype(order.size()));
     for (const qsizetype index : order)
         sorted.append(rows.at(index));
     return sorted;

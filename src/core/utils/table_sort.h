@@ -35,5 +35,12 @@ private:
 JsonList sortedMaps(const JsonList& rows, const std::function<QVariant(const QJsonObject&)>& key, bool ascending);
 // The same with each row's key already read (one per row, in the rows' order).
 JsonList sortedByKeys(const JsonList& rows, const std::vector<TableSortKey>& keys, bool ascending);
+// The row numbers from `from` on, one per key (`keys[i]` is row `from + i`), in a stable sort by their keys.
+std::vector<qsizetype> sortedRowNumbers(const std::vector<TableSortKey>& keys, qsizetype from, bool ascending);
+// Runs of row numbers, each sorted as above and given in the rows' order, merged into the order one stable sort of
+// all the rows gives; `keys` holds every row's key.
+std::vector<qsizetype> mergedSortedRuns(
+    std::vector<std::vector<qsizetype>> runs, const std::vector<TableSortKey>& keys, bool ascending);
+JsonList rowsInOrder(const JsonList& rows, const std::vector<qsizetype>& order);
 
 } // namespace oravela

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numeric>
 #include <vector>
 
 namespace oravela {
@@ -31,30 +30,6 @@ struct SortedRun
     std::vector<TableSortKey> keys;
     std::vector<qsizetype> order;
 };
-
-bool inOrder(const TableSortKey& a, const TableSortKey& b, bool ascending)
-{
-    const int sign = a.compare(b);
-    return ascending ? sign < 0 : sign > 0;
-}
-
-// Sorted runs of row numbers, in the answer's order, merged two by two: a merge keeps equal rows of the
-// earlier run first, so the result is what one stable sort of all the rows gives.
-template <typename Less> std::vector<qsizetype> mergedRuns(std::vector<std::vector<qsizetype>> runs, const Less& less)
-{
-    while (runs.size() > 1) {
-        std::vector<std::vector<qsizetype>> next;
-        for (size_t at = 0; at + 1 < runs.size(); at += 2) {
-            std::vector<qsizetype> both(runs[at].size() + runs[at + 1].size());
-            std::merge(runs[at].begin(), runs[at].end(), runs[at + 1].begin(), runs[at + 1].end(), both.begin(), less);
-            next.push_back(std::move(both));
-        }
-        if (runs.size() % 2 == 1)
-            next.push_back(std::move(runs.back()));
-        runs = std::move(next);
-    }
-    return runs.empty() ? std::vector<qsizetype>() : std::move(runs.front());
-}
 
 } // namespace
 
@@ -162,11 +137,7 @@ JsonList sortedProcedures(const JsonList& procedures, const QString& key, bool a
               run.keys.reserve(size_t(to - from));
               for (qsizetype at = from; at < to; ++at)
                   run.keys.emplace_back(procedureSortValue(procedures.at(at), key));
-              run.order.resize(size_t(to - from));
-              std::iota(run.order.begin(), run.order.end(), from);
-              std::stable_sort(run.order.begin(), run.order.end(), [&run, from, ascending](qsizetype x, qsizetype y) {
-                  return inOrder(run.keys[size_t(x - from)], run.keys[size_t(y - from)], ascending);
-              });
+              run.order = sortedRowNumbers(run.keys, from, ascending);
               return run;
           });
     std::vector<TableSortKey> keys = std::move(runs.front().keys);
@@ -175,13 +146,7 @@ JsonList sortedProcedures(const JsonList& procedures, const QString& key, bool a
     std::vector<std::vector<qsizetype>> orders;
     for (SortedRun& run : runs)
         orders.push_back(std::move(run.order));
-    const std::vector<qsizetype> order = mergedRuns(std::move(orders),
-        [&keys, ascending](qsizetype x, qsizetype y) { return inOrder(keys[size_t(x)], keys[size_t(y)], ascending); });
-    JsonList sorted;
-    sorted.reserve(procedures.size());
-    for (const qsizetype index : order)
-        sorted.append(procedures.at(index));
-    return sorted;
+    return rowsInOrder(procedures, mergedSortedRuns(std::move(orders), keys, ascending));
 }
 
 std::optional<QColor> procedureHexColor(const QString& text)
