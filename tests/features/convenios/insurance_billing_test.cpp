@@ -230,9 +230,9 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     grabToPng(&window(), "insurance_summary");
 }
 
-// The insurer picker offers the insurers of every load so far, each under its latest name: read once the guides
-// are on screen, or at once when an insurer is chosen or the picker opens before that.
-TEST_F(InsuranceBillingTest, TheInsurerPickerOffersTheInsurersOfTheGuidesLoaded)
+// The insurer picker offers the insurers of every load so far, each under its newest name, though their names are
+// read only when the picker opens or an insurer is chosen.
+TEST_F(InsuranceBillingTest, TheInsurerPickerOffersTheInsurersOfEveryLoad)
 {
     session();
     const auto serve = [this](const QList<std::pair<int, const char*>>& insurers) {
@@ -243,6 +243,12 @@ TEST_F(InsuranceBillingTest, TheInsurerPickerOffersTheInsurersOfTheGuidesLoaded)
                 { "patient_name", "Paciente" }, { "total_cents", 9000 } });
         service().replace("GET", "/v1/tiss/guides", FakeAnswer::json(QJsonObject { { "guides", guides } }));
     };
+    const auto reload = [](TissGuidesSection* section, const QString& status, qsizetype count) {
+        section->setStatusFilter(status);
+        return waitUntil([section, count] {
+            return section->state().status() == LoadStatus::ready && section->visibleGuides().size() == count;
+        });
+    };
     serve({ { 401, "Unimed" }, { 402, "Amil" }, { 401, "Unimed" } });
     TissGuidesSection* section = guides(openTab());
     auto* picker = section->findChild<AppChipSelect*>(QStringLiteral("tissGuidesInsurer"));
@@ -252,20 +258,24 @@ TEST_F(InsuranceBillingTest, TheInsurerPickerOffersTheInsurersOfTheGuidesLoaded)
             labels.append(option.label);
         return labels;
     };
-    section->setInsurerFilter(QStringLiteral("402"));
-    EXPECT_EQ(picker->text(), u"Amil");
-    EXPECT_EQ(offered(), (QStringList { "Todos os convênios", "Unimed", "Amil" }));
-    section->setInsurerFilter(std::nullopt);
     EXPECT_EQ(picker->text(), u"Todos os convênios");
 
     serve({ { 403, "Bradesco" }, { 401, "Unimed Rio" } });
-    section->setStatusFilter(QStringLiteral("ready"));
-    ASSERT_TRUE(waitUntil(
-        [section] { return section->state().status() == LoadStatus::ready && section->visibleGuides().size() == 2; }));
-    ASSERT_TRUE(chooseOption(picker, QStringLiteral("Bradesco")));
+    ASSERT_TRUE(reload(section, QStringLiteral("ready"), 2));
+    section->setInsurerFilter(QStringLiteral("403"));
+    EXPECT_EQ(picker->text(), u"Bradesco");
     EXPECT_EQ(section->visibleGuides().size(), 1);
     EXPECT_EQ(offered(), (QStringList { "Todos os convênios", "Unimed Rio", "Amil", "Bradesco" }))
-        << "an insurer of an earlier load stays, under the newest name";
+        << "the first load's insurers stay, under the newest names";
+    section->setInsurerFilter(std::nullopt);
+    EXPECT_EQ(picker->text(), u"Todos os convênios");
+
+    serve({ { 404, "SulAmérica" }, { 402, "Amil" } });
+    ASSERT_TRUE(reload(section, QStringLiteral("draft"), 2));
+    ASSERT_TRUE(chooseOption(picker, QStringLiteral("SulAmérica")));
+    EXPECT_EQ(picker->text(), u"SulAmérica");
+    EXPECT_EQ(section->visibleGuides().size(), 1);
+    EXPECT_EQ(offered(), (QStringList { "Todos os convênios", "Unimed Rio", "Amil", "Bradesco", "SulAmérica" }));
 }
 
 TEST_F(InsuranceBillingTest, AClosedBatchIsUndoneAndItsGuidesAreReadyAgain)

@@ -9,7 +9,6 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
-#include "core/utils/after_next_frame.h"
 #include "core/utils/money_text.h"
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -197,11 +196,10 @@ void TissGuidesSection::load()
         if (error) {
             m_error = messageFromError(error, QStringLiteral("Não foi possível carregar as guias."));
         } else {
-            // The insurers' names are read from thousands of guides only for the picker's menu: after the
-            // guides are on screen, or before when the menu opens or an insurer is chosen first.
+            // The insurers' names are read from thousands of guides only for the picker: when its menu opens or
+            // an insurer is chosen. A list not read yet is read before the next one replaces it.
             readInsurerNames();
             m_unreadNames = *m_state.value();
-            afterNextFrame(this, [this] { showInsurerNames(); });
             m_selection.keepListed(*m_state.value());
         }
         redraw();
