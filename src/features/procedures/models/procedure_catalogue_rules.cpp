@@ -1,5 +1,6 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
+#include "core/async/release_on_thread.h"
 #include "core/async/runs_on_threads.h"
 #include "core/json/json_read.h"
 #include "core/utils/table_sort.h"
@@ -174,6 +175,8 @@ JsonList firstSortedProcedures(const JsonList& procedures, const QString& key, b
         return x < y;
     });
     order.resize(size_t(taken));
+    // Thousands of lowered names are freed on a pooled thread, not before the page is drawn.
+    releaseOnThread(std::move(keys));
     return rowsInOrder(procedures, order);
 }
 
