@@ -12,6 +12,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "features/convenios/insurance_billing.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/insurance_billing_tab.h"
@@ -227,6 +228,54 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     EXPECT_EQ(rows.last().value(u"insurer_name").toString(), u"Total");
     resizeWindow(1366, 768);
     grabToPng(&window(), "insurance_summary");
+}
+
+// The insurer picker offers the insurers of every load so far, each under its newest name, though their names are
+// read only when the picker opens or an insurer is chosen.
+TEST_F(InsuranceBillingTest, TheInsurerPickerOffersTheInsurersOfEveryLoad)
+{
+    session();
+    const auto serve = [this](const QList<std::pair<int, const char*>>& insurers) {
+        QJsonArray guides;
+        for (const auto& [id, name] : insurers)
+            guides.append(QJsonObject { { "id", QStringLiteral("tg%1").arg(guides.size() + 1) }, { "status", "ready" },
+                { "type", "consulta" }, { "health_insurer_id", id }, { "insurer_name", name },
+                { "patient_name", "Paciente" }, { "total_cents", 9000 } });
+        service().replace("GET", "/v1/tiss/guides", FakeAnswer::json(QJsonObject { { "guides", guides } }));
+    };
+    const auto reload = [](TissGuidesSection* section, const QString& status, qsizetype count) {
+        section->setStatusFilter(status);
+        return waitUntil([section, count] {
+            return section->state().status() == LoadStatus::ready && section->visibleGuides().size() == count;
+        });
+    };
+    serve({ { 401, "Unimed" }, { 402, "Amil" }, { 401, "Unimed" } });
+    TissGuidesSection* section = guides(openTab());
+    auto* picker = section->findChild<AppChipSelect*>(QStringLiteral("tissGuidesInsurer"));
+    const auto offered = [picker] {
+        QStringList labels;
+        for (const AppSelectOption& option : picker->options())
+            labels.append(option.label);
+        return labels;
+    };
+    EXPECT_EQ(picker->text(), u"Todos os convênios");
+
+    serve({ { 403, "Bradesco" }, { 401, "Unimed Rio" } });
+    ASSERT_TRUE(reload(section, QStringLiteral("ready"), 2));
+    section->setInsurerFilter(QStringLiteral("403"));
+    EXPECT_EQ(picker->text(), u"Bradesco");
+    EXPECT_EQ(section->visibleGuides().size(), 1);
+    EXPECT_EQ(offered(), (QStringList { "Todos os convênios", "Unimed Rio", "Amil", "Bradesco" }))
+        << "the first load's insurers stay, under the newest names";
+    section->setInsurerFilter(std::nullopt);
+    EXPECT_EQ(picker->text(), u"Todos os convênios");
+
+    serve({ { 404, "SulAmérica" }, { 402, "Amil" } });
+    ASSERT_TRUE(reload(section, QStringLiteral("draft"), 2));
+    ASSERT_TRUE(chooseOption(picker, QStringLiteral("SulAmérica")));
+    EXPECT_EQ(picker->text(), u"SulAmérica");
+    EXPECT_EQ(section->visibleGuides().size(), 1);
+    EXPECT_EQ(offered(), (QStringList { "Todos os convênios", "Unimed Rio", "Amil", "Bradesco", "SulAmérica" }));
 }
 
 TEST_F(InsuranceBillingTest, AClosedBatchIsUndoneAndItsGuidesAreReadyAgain)

@@ -1,8 +1,9 @@
 // The catalogue's pure rules: page arithmetic, the order of a column with missing values and of a long
-// catalogue, and the colour of a procedure's dot.
+// catalogue, its first page picked alone, and the colour of a procedure's dot.
 
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,42 @@ TEST(ProcedureCatalogueRules, ALongCatalogueSortsAsOneList)
                 ASSERT_EQ(before.value(u"total_price_cents").toInt() < procedure.value(u"total_price_cents").toInt(),
                     ascending)
                     << at;
+        }
+    }
+}
+
+// The first page is picked without sorting the rest: it must be the whole order's first rows, for every column
+// and direction, equal and missing values included, however many runs the keys were read in.
+TEST(ProcedureCatalogueRules, TheFirstRowsAreThoseTheWholeOrderStartsWith)
+{
+    JsonList procedures;
+    for (int n = 0; n < 2600; ++n) {
+        QJsonObject procedure { { "id", n },
+            { "label",
+                n % 5 == 0 ? QStringLiteral("atividade %1").arg(n % 13) : QStringLiteral("Atividade %1").arg(n % 13) },
+            { "active", n % 3 != 0 }, { "category_names", QJsonArray { QStringLiteral("Sub %1").arg(n % 4) } } };
+        if (n % 7 != 0)
+            procedure.insert("category_name", QStringLiteral("Categoria %1").arg(n % 6));
+        if (n % 11 != 0)
+            procedure.insert("total_price_cents", (n * 37) % 400);
+        procedures.append(procedure);
+    }
+    const auto ids = [](const JsonList& list) {
+        QList<int> numbers;
+        for (const QJsonObject& procedure : list)
+            numbers.append(procedure.value(u"id").toInt());
+        return numbers;
+    };
+    for (const JsonList& list : { procedures, procedures.mid(0, 40), JsonList() }) {
+        for (const char* key : { "label", "category", "subcategory", "price", "status" }) {
+            for (const bool ascending : { true, false }) {
+                const JsonList sorted = sortedProcedures(list, QString::fromLatin1(key), ascending);
+                for (const qsizetype count : { 0, 1, 50, 3000 }) {
+                    SCOPED_TRACE(testing::Message() << list.size() << " " << key << " " << ascending << " " << count);
+                    EXPECT_EQ(ids(firstSortedProcedures(list, QString::fromLatin1(key), ascending, count)),
+                        ids(sorted.mid(0, count)));
+                }
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "features/clinical_history/models/procedure_rows.h"
 
+#include "core/async/release_on_thread.h"
 #include "core/async/runs_on_threads.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/period_selection.h"
@@ -282,6 +283,10 @@ ProcedureRanking rankProcedures(const JsonList& records)
         ranking.recordedAt.append(execution.recordedAt);
     }
     ranking.names = procedureSorted(names);
+    // What was read of thousands of records is let go of on a pooled thread: freeing it here took as long as
+    // ranking them.
+    releaseOnThread(std::move(read));
+    releaseOnThread(std::move(kept));
     return ranking;
 }
 

@@ -163,6 +163,7 @@ QWidget* TissGuidesSection::buildStrip()
     connect(m_insurerChip, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         setInsurerFilter(value.isNull() ? std::nullopt : std::optional(value.toString()));
     });
+    connect(m_insurerChip, &AppChipSelect::aboutToOpen, this, &TissGuidesSection::showInsurerNames);
     flow->addWidget(m_insurerChip);
     m_statusChip = new AppChipSelect(QStringLiteral("Situação"), strip);
     m_statusChip->setObjectName(QStringLiteral("tissGuidesStatus"));
@@ -195,12 +196,38 @@ void TissGuidesSection::load()
         if (error) {
             m_error = messageFromError(error, QStringLiteral("Não foi possível carregar as guias."));
         } else {
-            mergeTissInsurerNames(m_insurerNames, *m_state.value());
+            // The insurers' names are read from thousands of guides only for the picker: when its menu opens or
+            // an insurer is chosen. A list not read yet is read before the next one replaces it.
+            readInsurerNames();
+            m_unreadNames = *m_state.value();
             m_selection.keepListed(*m_state.value());
         }
         redraw();
     });
     redraw();
+}
+
+void TissGuidesSection::readInsurerNames()
+{
+    if (!m_unreadNames)
+        return;
+    mergeTissInsurerNames(m_insurerNames, *m_unreadNames);
+    m_unreadNames.reset();
+}
+
+void TissGuidesSection::showInsurerNames()
+{
+    readInsurerNames();
+    showInsurerOptions();
+}
+
+void TissGuidesSection::showInsurerOptions()
+{
+    QList<AppSelectOption> insurers { { QVariant(), QStringLiteral("Todos os convênios") } };
+    for (const auto& [id, name] : std::as_const(m_insurerNames))
+        insurers.append({ id, name });
+    m_insurerChip->setOptions(insurers);
+    m_insurerChip->setValue(m_insurerFilter ? QVariant(*m_insurerFilter) : QVariant());
 }
 
 JsonList TissGuidesSection::shownGuides() const
@@ -319,11 +346,10 @@ void TissGuidesSection::redraw()
     m_count->setVisible(!shown.isEmpty());
     m_refresh->setEnabled(!(m_state.isLoading() && m_state.value().value_or(JsonList {}).isEmpty()));
 
-    QList<AppSelectOption> insurers { { QVariant(), QStringLiteral("Todos os convênios") } };
-    for (const auto& [id, name] : std::as_const(m_insurerNames))
-        insurers.append({ id, name });
-    m_insurerChip->setOptions(insurers);
-    m_insurerChip->setValue(m_insurerFilter ? QVariant(*m_insurerFilter) : QVariant());
+    // A chosen insurer is shown by its name.
+    if (m_insurerFilter)
+        readInsurerNames();
+    showInsurerOptions();
 
     if (m_shownFiltered != filtered()) {
         m_shownFiltered = filtered();

@@ -52,6 +52,9 @@ private:
     void setUpColumns(bool mayCreate, bool money);
     void redraw();
     void refreshSelection();
+    void readInsurerNames();
+    void showInsurerNames();
+    void showInsurerOptions();
     JsonList shownGuides() const;
     bool mayCreate() const;
     bool filtered() const;
@@ -60,6 +63,8 @@ private:
     LoadState<JsonList> m_state;
     QString m_error;
     QList<std::pair<QString, QString>> m_insurerNames;
+    // The last guides loaded, until their insurers' names are read.
+    std::optional<JsonList> m_unreadNames;
     std::optional<QString> m_insurerFilter;
     std::optional<QString> m_statusFilter;
     PeriodSelection m_period { QStringLiteral("all"), {}, {} };

@@ -1,5 +1,6 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
+#include "core/async/release_on_thread.h"
 #include "core/async/runs_on_threads.h"
 #include "core/json/json_read.h"
 #include "core/utils/table_sort.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 #include <vector>
 
 namespace oravela {
@@ -147,6 +149,35 @@ JsonList sortedProcedures(const JsonList& procedures, const QString& key, bool a
     for (SortedRun& run : runs)
         orders.push_back(std::move(run.order));
     return rowsInOrder(procedures, mergedSortedRuns(std::move(orders), keys, ascending));
+}
+
+JsonList firstSortedProcedures(const JsonList& procedures, const QString& key, bool ascending, qsizetype count)
+{
+    std::vector<std::vector<TableSortKey>> runs
+        = readInRuns(procedures.size(), [&procedures, &key](qsizetype from, qsizetype to) {
+              std::vector<TableSortKey> keys;
+              keys.reserve(size_t(to - from));
+              for (qsizetype at = from; at < to; ++at)
+                  keys.emplace_back(procedureSortValue(procedures.at(at), key));
+              return keys;
+          });
+    std::vector<TableSortKey> keys = std::move(runs.front());
+    for (auto run = runs.begin() + 1; run != runs.end(); ++run)
+        std::ranges::move(*run, std::back_inserter(keys));
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const auto taken = std::ptrdiff_t(std::clamp<qsizetype>(count, 0, procedures.size()));
+    // Equal keys in the answer's order, as the stable sort of them all leaves them.
+    std::partial_sort(order.begin(), order.begin() + taken, order.end(), [&keys, ascending](qsizetype x, qsizetype y) {
+        const int sign = keys[size_t(x)].compare(keys[size_t(y)]);
+        if (sign != 0)
+            return ascending ? sign < 0 : sign > 0;
+        return x < y;
+    });
+    order.resize(size_t(taken));
+    // Thousands of lowered names are freed on a pooled thread, not before the page is drawn.
+    releaseOnThread(std::move(keys));
+    return rowsInOrder(procedures, order);
 }
 
 std::optional<QColor> procedureHexColor(const QString& text)

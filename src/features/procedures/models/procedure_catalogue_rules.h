@@ -59,6 +59,8 @@ JsonList procedurePageOf(const JsonList& procedures, int page);
 QString procedureRangeText(int page, qsizetype count);
 // The displayed order: by the sort value of `key`, absent values last when ascending and first when not.
 JsonList sortedProcedures(const JsonList& procedures, const QString& key, bool ascending);
+// The first `count` procedures of that order, the others left unordered: a first page needs no more.
+JsonList firstSortedProcedures(const JsonList& procedures, const QString& key, bool ascending, qsizetype count);
 
 // The colour of a "#rrggbb" text ("#aarrggbb" keeps its alpha); none when it does not read as hexadecimal.
 std::optional<QColor> procedureHexColor(const QString& text);

@@ -183,14 +183,13 @@ void ProceduresSettingsTab::build()
     connect(m_table, &DataTable::sortRequested, this, [this](const QString& key) { sortBy(key); });
     connect(m_table, &DataTable::checkToggled, this, &ProceduresSettingsTab::toggleChecked);
     column->addWidget(m_table, 1);
-    column->addWidget(buildCards(body), 1);
     m_pager = new RangePager(body);
     m_pager->setObjectName(QStringLiteral("proceduresPager"));
     connect(m_pager, &RangePager::pageRequested, this, &ProceduresSettingsTab::goToPage);
     column->addWidget(m_pager);
     m_scaffold->setContent(body);
     setListPageReload(m_scaffold, [this] { load(); });
-    showLayout();
+    // The table or the cards are chosen by the width the tab is given, at its first resize.
     redraw();
 }
 
@@ -199,19 +198,28 @@ bool ProceduresSettingsTab::compact() const { return width() < AppBreakpoints::c
 void ProceduresSettingsTab::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if ((event->oldSize().width() < AppBreakpoints::compactBelow) != compact())
-        showLayout();
+    showLayout();
 }
 
 void ProceduresSettingsTab::showLayout()
 {
-    m_table->setVisible(!compact());
-    m_cards->setVisible(compact());
+    const bool narrow = compact();
+    if (m_shownCompact == narrow)
+        return;
+    m_shownCompact = narrow;
+    // The cards are made the first time the tab is narrow: most users never see them.
+    if (narrow && !m_cards)
+        buildCards();
+    m_table->setVisible(!narrow);
+    if (m_cards)
+        m_cards->setVisible(narrow);
 }
 
-// A card per procedure: its colour, name, categories, price and status; the tick and the row's buttons.
-DataCardList* ProceduresSettingsTab::buildCards(QWidget* parent)
+// A card per procedure: its colour, name, categories, price and status; the tick and the row's buttons. Placed
+// under the table, holding the page the table shows.
+void ProceduresSettingsTab::buildCards()
 {
+    QWidget* body = m_table->parentWidget();
     RecordCardContent content;
     content.circleColor = [this](const QJsonObject& procedure, int) { return dotColor(procedure); };
     content.icon = [](const QJsonObject&) { return QStringLiteral("medical_services"); };
@@ -233,9 +241,13 @@ DataCardList* ProceduresSettingsTab::buildCards(QWidget* parent)
             active ? appColors().success : appColors().inkMuted };
     };
     content.actions = rowActions();
-    m_cards = new DataCardList(std::move(content), parent);
+    m_cards = new DataCardList(std::move(content), body);
     m_cards->setObjectName(QStringLiteral("proceduresCards"));
     m_cards->setVisible(false);
+    auto* column = static_cast<QVBoxLayout*>(body->layout());
+    column->insertWidget(column->indexOf(m_table) + 1, m_cards, 1);
+    m_cards->setPillClickable(canEdit());
+    m_cards->setRecords(shownPage());
     connect(m_cards, &DataCardList::cardActivated, this,
         [this](const QJsonObject& procedure) { openForm(procedure, !canEdit()); });
     connect(m_cards, &DataCardList::pillClicked, this, [this](const QJsonObject& procedure) {
@@ -243,7 +255,6 @@ DataCardList* ProceduresSettingsTab::buildCards(QWidget* parent)
             toggleStatus(procedure);
     });
     connect(m_cards, &DataCardList::actionTriggered, this, &ProceduresSettingsTab::rowAction);
-    return m_cards;
 }
 
 // The row's buttons, shown by the rights in force when drawn; the cards add the tick in front.
@@ -405,8 +416,7 @@ void ProceduresSettingsTab::toggleChecked(const QJsonObject& procedure)
     const QString id = procedureId(procedure);
     if (!m_selected.remove(id))
         m_selected.insert(id);
-    m_table->view()->viewport()->update();
-    m_cards->view()->viewport()->update();
+    repaintRows();
     showSelection();
 }
 
@@ -414,7 +424,7 @@ void ProceduresSettingsTab::toggleChecked(const QJsonObject& procedure)
 // hidden procedures stay as they are.
 void ProceduresSettingsTab::toggleAll()
 {
-    const JsonList& shown = displayedProcedures();
+    const JsonList& shown = m_filtered;
     const bool all = std::all_of(shown.begin(), shown.end(),
         [this](const QJsonObject& procedure) { return m_selected.contains(procedureId(procedure)); });
     for (const QJsonObject& procedure : shown) {
@@ -423,9 +433,15 @@ void ProceduresSettingsTab::toggleAll()
         else
             m_selected.insert(procedureId(procedure));
     }
-    m_table->view()->viewport()->update();
-    m_cards->view()->viewport()->update();
+    repaintRows();
     showSelection();
+}
+
+void ProceduresSettingsTab::repaintRows()
+{
+    m_table->view()->viewport()->update();
+    if (m_cards)
+        m_cards->view()->viewport()->update();
 }
 
 QColor ProceduresSettingsTab::dotColor(const QJsonObject& procedure) const
@@ -465,7 +481,22 @@ void ProceduresSettingsTab::openInitialOnce()
     }
 }
 
-const JsonList& ProceduresSettingsTab::displayedProcedures() const { return m_displayed; }
+const JsonList& ProceduresSettingsTab::displayedProcedures() const
+{
+    if (!m_displayed)
+        m_displayed = sortedProcedures(m_filtered, m_sortKey, m_ascending);
+    return *m_displayed;
+}
+
+JsonList ProceduresSettingsTab::shownPage() const
+{
+    if (m_displayed || procedureDrawnPage(m_page, m_filtered.size()) != 1)
+        return procedurePageOf(displayedProcedures(), m_page);
+    // The first page needs only the fifty that lead: the whole order waits until something asks for it.
+    if (!m_firstPage)
+        m_firstPage = firstSortedProcedures(m_filtered, m_sortKey, m_ascending, procedurePageSize);
+    return *m_firstPage;
+}
 
 void ProceduresSettingsTab::refreshDisplayed()
 {
@@ -474,7 +505,9 @@ void ProceduresSettingsTab::refreshDisplayed()
     // A page turned, a tick or rights changed show the same rows: thousands are not sorted again for them.
     if (m_displayedFrom && m_displayedFrom->sameAs(inputs))
         return;
-    m_displayed = sortedProcedures(filteredProcedures(inputs.procedures, m_filters), m_sortKey, m_ascending);
+    m_filtered = filteredProcedures(inputs.procedures, m_filters);
+    m_displayed.reset();
+    m_firstPage.reset();
     m_displayedFrom = std::move(inputs);
 }
 
@@ -500,7 +533,7 @@ void ProceduresSettingsTab::rebuildHeader()
 {
     const qsizetype held = m_state.hasValue() ? m_state.value()->procedures.size() : 0;
     // Built again only when what it shows changed: the rows are shown again far more often.
-    const HeaderLook look { canEdit(), m_busy, held, m_filters.any() ? displayedProcedures().size() : -1 };
+    const HeaderLook look { canEdit(), m_busy, held, m_filters.any() ? m_filtered.size() : -1 };
     if (m_shownHeader == look)
         return;
     m_shownHeader = look;
@@ -513,8 +546,7 @@ void ProceduresSettingsTab::rebuildHeader()
         actions.append(create);
     }
     if (held > 0 && m_filters.any()) {
-        actions.append(
-            new AppBadge(QStringLiteral("%1 de %2").arg(displayedProcedures().size()).arg(held), BadgeTone::neutral));
+        actions.append(new AppBadge(QStringLiteral("%1 de %2").arg(m_filtered.size()).arg(held), BadgeTone::neutral));
     } else if (held > 0) {
         actions.append(
             new CountBadge(int(held), QStringLiteral("atividade"), QStringLiteral("atividades"), BadgeTone::sage));
@@ -587,7 +619,8 @@ void ProceduresSettingsTab::applyColumns()
     if (edit)
         editable << QStringLiteral("total_price_cents") << QStringLiteral("status");
     m_table->setEditableColumns(editable);
-    m_cards->setPillClickable(edit);
+    if (m_cards)
+        m_cards->setPillClickable(edit);
     // Rows are ticked by their check boxes: a click anywhere else on a row opens it.
     m_table->setMultiSelection(false);
 }
@@ -595,14 +628,15 @@ void ProceduresSettingsTab::applyColumns()
 void ProceduresSettingsTab::showRows()
 {
     refreshDisplayed();
-    const JsonList& shown = displayedProcedures();
-    const JsonList page = procedurePageOf(shown, m_page);
+    const JsonList page = shownPage();
     m_table->setRecords(page);
-    m_cards->setRecords(page);
+    if (m_cards)
+        m_cards->setRecords(page);
     m_table->setSortMark(columnKeyOfSort(m_sortKey), m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    const int drawn = procedureDrawnPage(m_page, shown.size());
-    const int last = procedureLastPage(shown.size());
-    m_pager->setPages(procedureRangeText(drawn, shown.size()), drawn, last);
+    const qsizetype count = m_filtered.size();
+    const int drawn = procedureDrawnPage(m_page, count);
+    const int last = procedureLastPage(count);
+    m_pager->setPages(procedureRangeText(drawn, count), drawn, last);
     m_pager->setVisible(last > 1);
     m_table->setPlaceholderText(m_filters.any() ? QStringLiteral("Nenhuma atividade corresponde aos filtros")
                                                 : QStringLiteral("Nenhuma atividade cadastrada"));
@@ -613,7 +647,7 @@ void ProceduresSettingsTab::showRows()
 
 void ProceduresSettingsTab::showSelection()
 {
-    const JsonList& shown = displayedProcedures();
+    const JsonList& shown = m_filtered;
     const qsizetype chosen
         = m_selected.isEmpty() ? 0 : std::count_if(shown.begin(), shown.end(), [this](const QJsonObject& procedure) {
               return m_selected.contains(procedureId(procedure));
@@ -633,8 +667,7 @@ void ProceduresSettingsTab::setBusy(bool busy)
     m_busy = busy;
     rebuildHeader();
     showSelection();
-    m_table->view()->viewport()->update();
-    m_cards->view()->viewport()->update();
+    repaintRows();
 }
 
 void ProceduresSettingsTab::openForm(

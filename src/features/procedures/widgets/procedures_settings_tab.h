@@ -54,7 +54,7 @@ public:
     ~ProceduresSettingsTab() override;
 
     const LoadState<ProcedureCatalogue>& state() const { return m_state; }
-    // What passes the filters, in the order chosen; the table shows one page of it.
+    // What passes the filters, in the order chosen (worked out when first asked); the table shows one page of it.
     const JsonList& displayedProcedures() const;
     // The ticked ids, those the filters hide included.
     const QSet<QString>& selectedIds() const { return m_selected; }
@@ -76,7 +76,7 @@ protected:
 
 private:
     void build();
-    DataCardList* buildCards(QWidget* parent);
+    void buildCards();
     QList<RecordAction> rowActions() const;
     void rowAction(const QJsonObject& procedure, const QString& key);
     void showLayout();
@@ -85,6 +85,7 @@ private:
     void loaded(std::exception_ptr error);
     void redraw();
     void refreshDisplayed();
+    JsonList shownPage() const;
     void rebuildHeader();
     void rebuildEmptyState();
     void applyColumns();
@@ -99,6 +100,7 @@ private:
     void goToPage(int page);
     void toggleChecked(const QJsonObject& procedure);
     void toggleAll();
+    void repaintRows();
     QColor dotColor(const QJsonObject& procedure) const;
 
     ProceduresTabInputs m_inputs;
@@ -109,8 +111,11 @@ private:
     // Kept as set by the user; the page drawn is held within the pages there are.
     int m_page = 1;
     QSet<QString> m_selected;
-    // The procedures that pass the filters, sorted; worked out again when what they come from changed.
-    JsonList m_displayed;
+    // The procedures that pass the filters, in the answer's order, and sorted: worked out again when what they
+    // come from changed, the whole order only once something needs more than the first page.
+    JsonList m_filtered;
+    mutable std::optional<JsonList> m_displayed;
+    mutable std::optional<JsonList> m_firstPage;
     std::optional<ProcedureDisplayInputs> m_displayedFrom;
     bool m_busy = false;
     bool m_initialDone = false;
@@ -125,7 +130,9 @@ private:
     QCheckBox* m_selectAll = nullptr;
     QPushButton* m_deleteSelected = nullptr;
     DataTable* m_table = nullptr;
+    // Made when the tab is first narrow.
     DataCardList* m_cards = nullptr;
+    std::optional<bool> m_shownCompact;
     RangePager* m_pager = nullptr;
     QPointer<QLineEdit> m_priceEditor;
     std::optional<std::pair<bool, bool>> m_shownRights;
