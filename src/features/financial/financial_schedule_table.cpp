@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/widgets/schedule_appointment_dialog.h"
@@ -74,7 +75,6 @@ FinancialScheduleTable::FinancialScheduleTable(FinancialScheduleInputs inputs, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
     buildWide();
-    buildCompact();
     connectFilterSignals();
     setInputs(std::move(inputs));
 }
@@ -178,6 +178,8 @@ void FinancialScheduleTable::buildCompact()
     connect(m_compactCheck, &ScheduleCheckBox::clicked, this, &FinancialScheduleTable::toggleAll);
     connect(m_compactSearch, &QLineEdit::textEdited, this, &FinancialScheduleTable::setSearch);
     connect(m_filtersButton, &QPushButton::clicked, this, &FinancialScheduleTable::openCompactFilters);
+    // Made after the page, the cards would come last in the window's Tab order: they go where the rows are.
+    chainTabOrder({ m_view, m_compactCheck, m_compactSearch, m_filtersButton, m_list });
 }
 
 void FinancialScheduleTable::connectFilterSignals()
@@ -212,13 +214,34 @@ void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
     m_keysRead = false;
     m_header->setIncome(m_inputs.isIncome);
     m_cellDelegate->setIncome(m_inputs.isIncome);
-    m_cardDelegate->setIncome(m_inputs.isIncome);
-    m_cardDelegate->setSelectionShown(m_inputs.selectedIds.has_value());
-    m_compactSearch->setPlaceholderText(m_inputs.isIncome ? QStringLiteral("Buscar descrição ou paciente")
-                                                          : QStringLiteral("Buscar descrição ou credor"));
     refresh();
     layOut();
 }
+
+// The cards' part of refresh(), once they are made.
+void FinancialScheduleTable::showCompactState()
+{
+    if (!m_compact)
+        return;
+    const bool ticks = m_inputs.selectedIds.has_value();
+    m_cardDelegate->setIncome(m_inputs.isIncome);
+    m_cardDelegate->setSelectionShown(ticks);
+    m_compactSearch->setPlaceholderText(m_inputs.isIncome ? QStringLiteral("Buscar descrição ou paciente")
+                                                          : QStringLiteral("Buscar descrição ou credor"));
+    m_compactCheck->setVisible(ticks);
+    m_compactCheck->setState(m_tick.state);
+    m_compactCheck->setEnabled(m_tick.anyOpen);
+    if (m_compactSearch->text().trimmed() != m_filters.search)
+        m_compactSearch->setText(m_filters.search);
+    const int active = m_filters.activeChoices();
+    m_filtersButton->setText(active > 0 ? QStringLiteral("Filtros (%1)").arg(active) : QStringLiteral("Filtros"));
+    const bool empty = m_visible.isEmpty();
+    m_compactEmpty->setText(emptyMessage());
+    m_list->setVisible(!empty);
+    m_compactEmpty->setVisible(empty);
+}
+
+bool FinancialScheduleTable::compactShown() const { return m_compact && m_stack->currentWidget() == m_compact; }
 
 // Pages may give the table content margins (their gutter): the room it has is inside them.
 int FinancialScheduleTable::offeredWidth() const { return contentsRect().width(); }
@@ -270,31 +293,19 @@ void FinancialScheduleTable::refresh()
     m_model->setSelection(selected);
     m_model->setHighlighted(m_inputs.highlightedEntryId);
 
-    const ScheduleTickState tick
-        = ticks ? scheduleTickState(m_inputs.entries, m_keys, shown, selected) : ScheduleTickState {};
-    const Qt::CheckState state = tick.state;
-    const bool anyOpen = tick.anyOpen;
+    m_tick = ticks ? scheduleTickState(m_inputs.entries, m_keys, shown, selected) : ScheduleTickState {};
     m_header->setSort(m_sort);
-    m_header->setSelection(m_inputs.selectedIds.has_value(), state, anyOpen);
-    m_compactCheck->setVisible(m_inputs.selectedIds.has_value());
-    m_compactCheck->setState(state);
-    m_compactCheck->setEnabled(anyOpen);
+    m_header->setSelection(m_inputs.selectedIds.has_value(), m_tick.state, m_tick.anyOpen);
     const ScheduleFilterChoices choices = filterChoices();
     m_filterRow->showFilters(m_filters, choices);
-    if (m_compactSearch->text().trimmed() != m_filters.search)
-        m_compactSearch->setText(m_filters.search);
-    const int active = m_filters.activeChoices();
-    m_filtersButton->setText(active > 0 ? QStringLiteral("Filtros (%1)").arg(active) : QStringLiteral("Filtros"));
     if (m_filtersDialog)
         m_filtersDialog->showFilters(m_filters, choices);
 
     const bool empty = m_visible.isEmpty();
-    for (QLabel* label : { m_wideEmpty, m_compactEmpty })
-        label->setText(emptyMessage());
+    m_wideEmpty->setText(emptyMessage());
     m_view->setVisible(!empty);
     m_wideEmpty->setVisible(empty);
-    m_list->setVisible(!empty);
-    m_compactEmpty->setVisible(empty);
+    showCompactState();
 }
 
 QString FinancialScheduleTable::emptyMessage() const
@@ -316,9 +327,24 @@ void FinancialScheduleTable::resizeEvent(QResizeEvent* event)
     layOut();
 }
 
+void FinancialScheduleTable::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The cards are made only once the table is shown too narrow for its columns.
+    if (!m_compact && isCompact())
+        layOut();
+}
+
 void FinancialScheduleTable::layOut()
 {
     if (isCompact()) {
+        // Before it is shown the table has no width of its own yet: the cards wait until it does.
+        if (!m_compact && !isVisible())
+            return;
+        if (!m_compact) {
+            buildCompact();
+            showCompactState();
+        }
         m_stack->setCurrentWidget(m_compact);
         return;
     }
@@ -363,7 +389,8 @@ void FinancialScheduleTable::setStatus(const std::optional<QString>& label)
 void FinancialScheduleTable::clearFilters()
 {
     m_filterRow->searchBox()->clear();
-    m_compactSearch->clear();
+    if (m_compactSearch)
+        m_compactSearch->clear();
     m_filters = {};
     refresh();
     if (m_inputs.onStatusFilterChanged)
@@ -474,7 +501,7 @@ void FinancialScheduleTable::showRowMenu(const QJsonObject& entry, const QRect& 
                 m_inputs.onMenuAction(entry, value);
         });
     }
-    QWidget* viewport = isCompact() ? m_list->viewport() : m_view->viewport();
+    QWidget* viewport = compactShown() ? m_list->viewport() : m_view->viewport();
     menu->popup(viewport->mapToGlobal(zone.bottomLeft()));
 }
 
@@ -506,7 +533,10 @@ void FinancialScheduleTable::openCompactFilters()
         [this](std::optional<QVariant>) { m_filtersDialog = nullptr; });
 }
 
-QWidget* FinancialScheduleTable::rowsViewport() const { return isCompact() ? m_list->viewport() : m_view->viewport(); }
+QWidget* FinancialScheduleTable::rowsViewport() const
+{
+    return compactShown() ? m_list->viewport() : m_view->viewport();
+}
 
 QRect FinancialScheduleTable::partRect(const QString& entryId, ScheduleHit hit) const
 {
@@ -514,7 +544,7 @@ QRect FinancialScheduleTable::partRect(const QString& entryId, ScheduleHit hit) 
     if (!row)
         return {};
     QList<ScheduleZone> zones;
-    if (isCompact()) {
+    if (compactShown()) {
         zones = m_cardDelegate->zones(m_model->index(*row, 0));
     } else {
         for (int column = 0; column < ScheduleTableModel::columnCount_; ++column)

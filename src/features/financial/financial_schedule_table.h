@@ -95,6 +95,7 @@ public:
 
     ScheduleHeaderRow* header() const { return m_header; }
     ScheduleFilterRow* filterRow() const { return m_filterRow; }
+    // The cards' parts are null until the table is first shown too narrow for its columns.
     QLineEdit* compactSearch() const { return m_compactSearch; }
     QPushButton* filtersButton() const { return m_filtersButton; }
     ScheduleCheckBox* compactSelectAll() const { return m_compactCheck; }
@@ -103,10 +104,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildWide();
     void buildCompact();
+    void showCompactState();
+    // Whether the cards, rather than the columns, are what the table shows now.
+    bool compactShown() const;
     void connectFilterSignals();
     void bindChoiceFields(const ScheduleChoiceFields& fields);
     void refresh();
@@ -133,6 +138,7 @@ private:
     QStringList m_people;
     std::vector<ScheduleEntryKeys> m_keys;
     bool m_keysRead = false;
+    ScheduleTickState m_tick;
     bool m_zoneClick = false;
 
     ScheduleTableModel* m_model;

@@ -418,6 +418,62 @@ TEST_F(ScheduleTableTest, ANarrowTableShowsCardsWithTheSameFilters)
     grabToPng(&window(), "financial_schedule_wide_dark");
 }
 
+// The cards are made only when the table first shows too narrow for its columns: made then, they show the
+// inputs and filters the table holds, take the clicks and keep their place in the Tab order.
+TEST_F(ScheduleTableTest, ATableFirstShownNarrowMakesItsCardsFromWhatItHolds)
+{
+    const struct
+    {
+        const char* name;
+        bool income;
+        bool rows;
+        const char* placeholder;
+    } cases[] = {
+        { "payables", false, true, "Buscar descrição ou credor" },
+        { "receivables", true, true, "Buscar descrição ou paciente" },
+        { "no payables", false, false, "Buscar descrição ou credor" },
+    };
+    resizeWindow(560, 700);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinancialScheduleInputs inputs = payablesInputs();
+        if (c.income) {
+            inputs.entries = scheduleEntries(receivablesJson);
+            inputs.isIncome = true;
+            inputs.selectedIds.reset();
+        }
+        if (!c.rows)
+            inputs.entries.clear();
+        auto* table = new FinancialScheduleTable(inputs);
+        EXPECT_EQ(table->listView(), nullptr) << "no cards before the table shows";
+        show(table);
+        settleLayouts();
+        ASSERT_TRUE(table->isCompact());
+        ASSERT_NE(table->listView(), nullptr);
+        EXPECT_EQ(table->rowsViewport(), table->listView()->viewport());
+        EXPECT_EQ(table->listView()->isVisible(), c.rows);
+        EXPECT_EQ(table->compactSearch()->placeholderText().toStdString(), c.placeholder);
+        EXPECT_EQ(table->compactSelectAll()->isVisible(), !c.income);
+        EXPECT_EQ(table->filtersButton()->text(), QStringLiteral("Filtros"));
+        if (!c.rows) {
+            EXPECT_TRUE(shows(table, QStringLiteral("Nenhuma despesa no período")));
+            continue;
+        }
+        // The rows' order is the table's: its first card takes the click.
+        const QString first = id(table->visibleRows().constFirst());
+        EXPECT_FALSE(table->partRect(first, ScheduleHit::menu).isEmpty());
+        QList<QWidget*> order;
+        for (QWidget* next = table->compactSelectAll(); order.size() < 4; next = next->nextInFocusChain()) {
+            if (next == table->compactSelectAll() || next == table->compactSearch() || next == table->filtersButton()
+                || next == table->listView())
+                order.append(next);
+        }
+        EXPECT_EQ(order,
+            QList<QWidget*>(
+                { table->compactSelectAll(), table->compactSearch(), table->filtersButton(), table->listView() }));
+    }
+}
+
 TEST(SchedulePainting, AmountsShrinkToFitTheirColumnInsteadOfBeingCut)
 {
     QFont inPoints = QApplication::font();

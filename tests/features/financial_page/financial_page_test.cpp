@@ -169,6 +169,26 @@ TEST_F(FinancialPageTest, TheReceivablesScheduleIsMadeWhileTheBatchTravels)
     EXPECT_TRUE(screen->incomeSchedule()->table()->visibleRows().isEmpty());
 }
 
+TEST_F(FinancialPageTest, TheReceivablesScheduleMadeWhileTheEntriesAreReadShowsTheNextBatch)
+{
+    // The entries come, the statement does not: the schedule is made while the rest of the batch travels.
+    service().replace("GET", "/v1/financial/dre", FakeAnswer::hanging());
+    auto* screen = show(new FinancialScreen({ .status = "paid", .type = "income" }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->incomeSchedule() != nullptr; }));
+    EXPECT_TRUE(screen->state().isLoading());
+    EXPECT_EQ(screen->incomeSchedule()->pill(), QStringLiteral("pagos")) << "with the link's pill";
+    EXPECT_TRUE(screen->incomeSchedule()->table()->visibleRows().isEmpty()) << "nothing before the batch";
+
+    service().replace("GET", "/v1/financial/dre", FakeAnswer::json(QJsonObject {}));
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("financialRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    const JsonList& shown = screen->incomeSchedule()->table()->visibleRows();
+    EXPECT_FALSE(shown.isEmpty());
+    for (const QJsonObject& row : shown)
+        EXPECT_EQ(row.value(u"status"), QJsonValue("paid")) << row.value(u"id").toString().toStdString();
+}
+
 TEST_F(FinancialPageTest, ALinkWithAStatusChoosesThePillAndTheWholePeriod)
 {
     // The receivables schedule is made after the page's first frame: it takes the link's filters then.

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -117,20 +118,22 @@ void sortByTableOrder(const JsonList& entries, std::vector<qsizetype>& indexes, 
 // date reads as neither.
 template <typename DueOf> bool sortedByDueMsecs(std::vector<qsizetype>& indexes, bool ascending, DueOf dueOf)
 {
-    std::vector<std::pair<std::optional<double>, qsizetype>> keyed;
+    // Absent is the greatest value, so descending order is the exact reverse comparison. One plain number per
+    // row, negated to descend, with the row's place after it: equal moments keep their order either way, so
+    // the plain sort gives the stable order without its merging.
+    constexpr double absent = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<double, qsizetype>> keyed;
     keyed.reserve(indexes.size());
     for (const qsizetype index : indexes) {
         const ScheduleDueKey due = dueOf(index);
         if (due.unread)
             return false;
-        keyed.emplace_back(due.msecs, index);
+        const double msecs = due.msecs.value_or(absent);
+        keyed.emplace_back(ascending ? msecs : -msecs, index);
     }
-    // Absent is the greatest value, so descending order is the exact reverse comparison.
-    const auto before
-        = [](const std::optional<double>& a, const std::optional<double>& b) { return a && (!b || *a < *b); };
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending, &before](const auto& a, const auto& b) {
-        return ascending ? before(a.first, b.first) : before(b.first, a.first);
-    });
+    // A batch the service sends in due order is already in place.
+    if (!std::is_sorted(keyed.begin(), keyed.end()))
+        std::sort(keyed.begin(), keyed.end());
     for (std::size_t position = 0; position < keyed.size(); ++position)
         indexes[position] = keyed[position].second;
     return true;

@@ -52,7 +52,10 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace oravela {
 
@@ -76,6 +79,9 @@ QWidget* financialScreenScrolling(QWidget* body)
 }
 
 QDate financialScreenToday() { return readProvider(clinicClockProvider).today(); }
+
+// How long after the first frame the receivables schedule waits for a moment the batch leaves idle.
+constexpr std::chrono::milliseconds incomeScheduleLatestWait { 50 };
 
 bool financialScreenTabStop(const QWidget* widget)
 {
@@ -164,10 +170,11 @@ FinancialScreen::FinancialScreen(
 
 bool FinancialScreen::event(QEvent* event)
 {
-    // Once the first frame is out, while the batch is on its way.
+    // While the batch is on its way, once the first frame is out: at the latest a while after it, or sooner
+    // when the entries come and the UI thread waits for their reading.
     if (event->type() == QEvent::Paint && !m_incomeSchedule && !m_incomeAfterFrame) {
         m_incomeAfterFrame = true;
-        afterNextFrame(this, [this] { incomeSection(); });
+        QTimer::singleShot(incomeScheduleLatestWait, this, [this] { incomeSection(); });
     }
     return QWidget::event(event);
 }
@@ -459,7 +466,12 @@ void FinancialScreen::load()
     }
     m_query = query;
     const RequestOwnerGuard owner(this);
-    loadInto(this, m_state, fetchFinancialPage(query), [this](std::exception_ptr error) {
+    // Made while the UI thread would wait anyway, once the first frame is out.
+    const auto whileReading = [page = QPointer<FinancialScreen>(this)] {
+        if (page && page->m_incomeAfterFrame)
+            page->incomeSection();
+    };
+    loadInto(this, m_state, fetchFinancialPage(query, whileReading), [this](std::exception_ptr error) {
         if (error)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
         else {

@@ -41,7 +41,8 @@ struct FinancialPageEntries
 
 // The entries with the schedules' reading of them. Thousands of entries take a while to read: it happens on
 // a pool thread, so the UI thread takes the rest of the batch meanwhile.
-QCoro::Task<FinancialPageEntries> financialPageEntries(QCoro::Task<std::optional<JsonList>> task, QDate pillDay)
+QCoro::Task<FinancialPageEntries> financialPageEntries(
+    QCoro::Task<std::optional<JsonList>> task, QDate pillDay, std::function<void()> whileReading)
 {
     std::optional<JsonList> entries = co_await std::move(task);
     if (!entries || entries->isEmpty())
@@ -59,6 +60,8 @@ QCoro::Task<FinancialPageEntries> financialPageEntries(QCoro::Task<std::optional
         promise->addResult(reading);
         promise->finish();
     });
+    if (whileReading)
+        whileReading();
     co_await future;
     co_return FinancialPageEntries { std::move(entries), future.result() };
 }
@@ -81,7 +84,7 @@ std::pair<std::optional<QString>, std::optional<QString>> financialPeriodDates(
     return { text(dates.start), text(dates.end) };
 }
 
-QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query)
+QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query, std::function<void()> whileReading)
 {
     const auto& report = readProvider(financialReportApiProvider);
     const auto& registers = readProvider(financialRegisterApiProvider);
@@ -92,7 +95,7 @@ QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query)
     auto dashboard = financialPageSettled(report.getFinancialDashboard(query.from, query.to), &failure);
     auto entries = financialPageEntries(
         financialPageSettled(readProvider(financialApiProvider).getFinancialEntries(query.entries), &failure),
-        readProvider(clinicClockProvider).today());
+        readProvider(clinicClockProvider).today(), std::move(whileReading));
     auto categories = financialPageSettled(registers.getFinancialCategories(), &failure);
     auto income = financialPageSettled(report.getFinancialReceivables(), &failure);
     auto accounts = financialPageSettled(registers.getBankAccounts(), &failure);

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 
+#include <functional>
 #include <optional>
 
 namespace oravela {
@@ -48,7 +49,8 @@ std::pair<std::optional<QString>, std::optional<QString>> financialPeriodDates(
     const PeriodSelection& period, QDate today);
 
 // The page's requests, all in flight together. Members and the pricing configuration never fail the batch;
-// any other failure does, with the first failure to occur.
-QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query);
+// any other failure does, with the first failure to occur. `whileReading` runs on the calling thread once the
+// entries came, while a pool thread reads them: a moment that thread would otherwise spend waiting.
+QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query, std::function<void()> whileReading = {});
 
 } // namespace oravela
