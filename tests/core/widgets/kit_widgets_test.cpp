@@ -361,6 +361,18 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
     EXPECT_FALSE(few->rightArrowVisible());
 }
 
+TEST_F(KitWidgetsTest, TabBarGivenTabsWhileItsPageHoldsUpdatesPaintsOnceThePageDoes)
+{
+    auto* page = place(new QWidget);
+    auto* bar = new AppTabBar({ { QStringLiteral("Dados") } }, page);
+    page->setUpdatesEnabled(false);
+    ASSERT_FALSE(bar->tabBar()->updatesEnabled());
+    bar->setTabs({ { QStringLiteral("Dados") }, { QStringLiteral("Agenda") } });
+    page->setUpdatesEnabled(true);
+    EXPECT_TRUE(bar->tabBar()->updatesEnabled());
+    EXPECT_EQ(bar->tabBar()->count(), 2);
+}
+
 TEST_F(KitWidgetsTest, TabBarTakesANewListOverTheTabsItShows)
 {
     const auto texts = [](const AppTabBar* bar) {

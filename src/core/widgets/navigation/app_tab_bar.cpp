@@ -51,7 +51,9 @@ AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
 void AppTabBar::setTabs(const QList<AppTab>& tabs)
 {
     const QSignalBlocker blocker(m_tabs);
-    const bool updates = m_tabs->updatesEnabled();
+    // Only the bar's own switch is put back: updates an ancestor holds off (a stacked page being shown) would
+    // otherwise stay off for good once that ancestor turns them on again.
+    const bool updates = !m_tabs->testAttribute(Qt::WA_ForceUpdatesDisabled);
     m_tabs->setUpdatesEnabled(false);
     // Each insert lays out every tab again, so tabs that read the same are kept rather than rebuilt.
     const qsizetype kept = keptTabCount(tabs);
