@@ -74,6 +74,7 @@ void BoardCardList::setColumn(BoardColumnData column)
 
 void BoardCardList::doItemsLayout()
 {
+    measureTopCards();
     QListView::doItemsLayout();
     if (m_placeAcrossCards && isVisible() && !m_measuring)
         restorePlace(*std::exchange(m_placeAcrossCards, std::nullopt));
@@ -155,6 +156,19 @@ void BoardCardList::measureCardsInView()
         else if (place)
             restorePlace(*place);
     }
+}
+
+// A column at its top shows the cards that fill it from there: measured before the layout, they are laid out
+// at their own heights at once, instead of on the guess and again once measured.
+void BoardCardList::measureTopCards()
+{
+    if (!isVisible() || verticalScrollBar()->value() > 0)
+        return;
+    const int room = viewport()->height();
+    const int cards = int(m_model->cards().size());
+    int filled = 0;
+    for (int row = 0; row < cards && filled < room; ++row)
+        filled += m_delegate->measure(row);
 }
 
 // Read before measuring: a row's rectangle takes the height the delegate answers now, not the laid out one.
