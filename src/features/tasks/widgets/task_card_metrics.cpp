@@ -3,6 +3,8 @@
 #include "core/widgets/data/badge_pill.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -56,6 +58,32 @@ QSize TaskCardMetrics::badgeSize(const QString& label)
     if (known == m_badges.constEnd())
         known = m_badges.insert(label, badgePill::size(m_base, label));
     return *known;
+}
+
+void TaskCardMetrics::drawLine(
+    QPainter& painter, const QRect& box, Qt::Alignment alignment, Role role, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const LineKey key { text, role, painter.device()->logicalDpiY() };
+    auto known = m_lines.constFind(key);
+    if (known == m_lines.constEnd()) {
+        // The texts of a few screens of cards; a board of unique names starts over now and then.
+        if (m_lines.size() >= 512)
+            m_lines.clear();
+        auto layout = std::make_shared<QTextLayout>(text, font(role), painter.device());
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        layout->createLine().setLineWidth(0x01000000);
+        layout->endLayout();
+        known = m_lines.insert(key, std::move(layout));
+    }
+    const QTextLayout& layout = **known;
+    const QTextLine line = layout.lineAt(0);
+    const qreal x = alignment & Qt::AlignRight ? box.width() - line.naturalTextWidth() : 0;
+    // Unrounded, as a rectangle of text measures it: a rounded height shifts centred text by a pixel.
+    const qreal y = (box.height() - (line.ascent() + line.descent())) / 2;
+    layout.draw(&painter, QPointF(box.x() + x, box.y() + y));
 }
 
 } // namespace oravela

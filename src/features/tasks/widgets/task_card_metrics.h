@@ -7,6 +7,11 @@
 #include <QString>
 
 #include <array>
+#include <memory>
+
+class QPainter;
+class QRect;
+class QTextLayout;
 
 namespace oravela {
 
@@ -26,14 +31,31 @@ public:
     int width(Role role, const QString& text);
     // The size of a priority badge's pill.
     QSize badgeSize(const QString& label);
+    // Draws one line of text in the role's font and the painter's pen where drawText(box, alignment | vertical
+    // centre, text) puts it, from a layout kept by its text: a board's deadlines, names and counters repeat from
+    // card to card, and shaping them is most of their cost. The text must fit the box.
+    void drawLine(QPainter& painter, const QRect& box, Qt::Alignment alignment, Role role, const QString& text);
 
 private:
+    struct LineKey
+    {
+        QString text;
+        Role role = Role::small;
+        int dpi = 0;
+        bool operator==(const LineKey&) const = default;
+        friend size_t qHash(const LineKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, int(key.role), key.dpi);
+        }
+    };
+
     std::array<QFont, 4> m_fonts;
     std::array<int, 4> m_heights {};
     std::array<QFontMetricsF, 4> m_metrics;
     std::array<QHash<char16_t, qreal>, 4> m_advances;
     QFont m_base;
     QHash<QString, QSize> m_badges;
+    QHash<LineKey, std::shared_ptr<const QTextLayout>> m_lines;
 };
 
 } // namespace oravela

@@ -8,6 +8,7 @@
 #include "core/utils/member_options.h"
 #include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_avatar.h"
@@ -41,6 +42,22 @@ QString taskCardDescription(const QJsonObject& task)
     const QString text
         = RichTextContent::looksLikeHtml(stored) ? RichTextContent::plainTextFromStored({}, stored) : stored;
     return text.simplified();
+}
+
+// One line of a card's text in the role's font, from the layout the metrics keep for it; a text with line breaks
+// or tabs is drawn as it always was (a deadline as a rectangle of text, a name at its baseline).
+void drawCardLine(QPainter& painter, TaskCardMetrics& metrics, const QRect& box, Qt::Alignment alignment,
+    TaskCardMetrics::Role role, const QString& text)
+{
+    if (!needsFullTextLayout(text)) {
+        metrics.drawLine(painter, box, alignment, role, text);
+        return;
+    }
+    painter.setFont(metrics.font(role));
+    if (alignment & Qt::AlignRight)
+        painter.drawText(box, int(alignment | Qt::AlignVCenter), text);
+    else
+        drawBoardCardLine(painter, box, text);
 }
 
 } // namespace
@@ -122,6 +139,38 @@ void TaskCardPainter::paintIcon(
 }
 
 TaskCardPainter::~TaskCardPainter() = default;
+
+void TaskCardPainter::paintShape(
+    QPainter& painter, const QRectF& shape, const QColor& fill, const std::optional<QColor>& accent, bool focused) const
+{
+    painter.setPen(Qt::NoPen);
+    if (accent || focused) {
+        painter.setBrush(accent.value_or(appColors().sage300));
+        painter.drawRoundedRect(shape, 6, 6);
+    }
+    const qreal inset = accent ? 2.0 : (focused ? 1.5 : 0.0);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
+}
+
+const QPixmap& TaskCardPainter::shapeOnSurface(
+    const ShapeKey& key, const QColor& fill, const std::optional<QColor>& accent) const
+{
+    auto known = m_shapes.constFind(key);
+    if (known != m_shapes.constEnd())
+        return *known;
+    // A few dozen sizes and colours at most stay between two themes or widths.
+    if (m_shapes.size() >= 32)
+        m_shapes.clear();
+    QPixmap image(key.size * key.ratio);
+    image.setDevicePixelRatio(key.ratio);
+    image.fill(QColor::fromRgb(key.surface));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintShape(painter, QRectF(QPointF(0, 0), QSizeF(key.size)), fill, accent, false);
+    painter.end();
+    return *m_shapes.insert(key, image);
+}
 
 TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
 {
@@ -433,24 +482,23 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Opaque shapes only (the tint is mixed into the surface): blending a whole card costs many times more.
-    painter.setPen(Qt::NoPen);
     const QColor fill = blendColor(colors.surface, QColor(facts.fill.rgb()), facts.fill.alphaF());
-    const QRectF shape = QRectF(rect);
-    if (facts.accent || state.focused) {
-        painter.setBrush(facts.accent.value_or(colors.sage300));
-        painter.drawRoundedRect(shape, 6, 6);
+    if (state.onSurface && !state.focused) {
+        const ShapeKey key { rect.size(), colors.surface.rgb(), fill.rgb(),
+            facts.accent ? std::optional<QRgb>(facts.accent->rgb()) : std::nullopt,
+            painter.device()->devicePixelRatioF() };
+        painter.drawPixmap(rect.topLeft(), shapeOnSurface(key, fill, facts.accent));
+    } else {
+        paintShape(painter, QRectF(rect), fill, facts.accent, state.focused);
     }
-    const qreal inset = facts.accent ? 2.0 : (state.focused ? 1.5 : 0.0);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
 
     painter.setFont(metrics.font(Role::title));
     painter.setPen(colors.ink);
     paintBoardCardText(painter, layout.title, facts.title, metrics.font(Role::title), layout.titleLines);
     if (facts.due) {
-        painter.setFont(metrics.font(facts.accent ? Role::dueAccent : Role::dueMuted));
         painter.setPen(facts.accent.value_or(colors.inkMuted));
-        painter.drawText(layout.due, Qt::AlignRight | Qt::AlignVCenter, facts.due->label);
+        drawCardLine(painter, metrics, layout.due, Qt::AlignRight, facts.accent ? Role::dueAccent : Role::dueMuted,
+            facts.due->label);
     }
     const QFont& small = metrics.font(Role::small);
     if (!facts.description.isEmpty()) {
@@ -484,8 +532,8 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
         const QRect text = layout.forwarder.adjusted(taskCardSmallIcon + 4, 0, 0, 0);
-        drawBoardCardLine(
-            painter, text, QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
+        drawCardLine(painter, metrics, text, Qt::AlignLeft, Role::small,
+            QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
     }
     for (const Layout::Button& button : layout.buttons) {
         if (hovered(button.rect))
@@ -499,7 +547,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
         if (layout.assigneeName.isValid()) {
             painter.setFont(small);
             painter.setPen(colors.inkSoft);
-            drawBoardCardLine(painter, layout.assigneeName,
+            drawCardLine(painter, metrics, layout.assigneeName, Qt::AlignLeft, Role::small,
                 QFontMetrics(small).elidedText(facts.assigneeName, Qt::ElideRight, layout.assigneeName.width()));
         }
     }
@@ -510,7 +558,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
             taskCardSmallIcon);
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
-        drawBoardCardLine(painter, area.adjusted(taskCardSmallIcon + 4, 0, 0, 0), text);
+        drawCardLine(painter, metrics, area.adjusted(taskCardSmallIcon + 4, 0, 0, 0), Qt::AlignLeft, Role::small, text);
     };
     paintCounter(layout.checklist, QStringLiteral("checklist"),
         QStringLiteral("%1/%2").arg(facts.checklist.done).arg(facts.checklist.total));

@@ -116,6 +116,26 @@ private:
     };
     void paintIcon(QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size) const;
     mutable QHash<IconKey, QPixmap> m_icons;
+    // A card's shape on the column's surface (its rounded fill and deadline border), by what it looks like:
+    // cards of a board share a few sizes and colours, and two antialiased shapes cost more than a copy.
+    struct ShapeKey
+    {
+        QSize size;
+        QRgb surface = 0;
+        QRgb fill = 0;
+        std::optional<QRgb> accent;
+        qreal ratio = 1;
+        bool operator==(const ShapeKey&) const = default;
+        friend size_t qHash(const ShapeKey& key, size_t seed = 0)
+        {
+            return qHashMulti(
+                seed, key.size, key.surface, key.fill, key.accent.value_or(0), key.accent.has_value(), key.ratio);
+        }
+    };
+    void paintShape(QPainter& painter, const QRectF& shape, const QColor& fill, const std::optional<QColor>& accent,
+        bool focused) const;
+    const QPixmap& shapeOnSurface(const ShapeKey& key, const QColor& fill, const std::optional<QColor>& accent) const;
+    mutable QHash<ShapeKey, QPixmap> m_shapes;
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;
