@@ -35,8 +35,7 @@ QJsonObject taskPainterTestCard(const QString& id, const QString& priority, cons
 {
     return { { "id", id }, { "title", "Ligar para a paciente" }, { "priority", priority }, { "due_date", due },
         { "assigned_user", QJsonObject { { "id", 7 }, { "name", "Dra. Ana Souza" } } },
-        { "checklist", QJsonArray { QJsonObject { { "text", "Um" }, { "done", true } } } },
-        { "comments_count", 3 } };
+        { "checklist", QJsonArray { QJsonObject { { "text", "Um" }, { "done", true } } } }, { "comments_count", 3 } };
 }
 
 } // namespace
@@ -48,7 +47,7 @@ TEST(TaskCardPainter, ACardAtRestIsTheCardPaintedAnewWhateverCameBefore)
     readProvider(appThemeProvider);
     const QDate today(2026, 12, 16);
     // Cards of one size in other fills and borders (overdue, soon, none, finished), and the same deadlines,
-    // names and counters on cards of other colours.
+    // badges, initials and counters on cards of other colours.
     const QJsonObject cards[] = {
         taskPainterTestCard("t1", "high", "2026-12-15"),
         taskPainterTestCard("t2", "low", "2026-12-15"),
@@ -56,9 +55,15 @@ TEST(TaskCardPainter, ACardAtRestIsTheCardPaintedAnewWhateverCameBefore)
         taskPainterTestCard("t4", "low", "2026-12-24"),
         taskPainterTestCard("t5", "high", "2026-12-24"),
         taskPainterTestCard("t6", "high", "2026-12-15"),
+        // The initials after the patient's underlined link.
+        [] {
+            QJsonObject card = taskPainterTestCard("t7", "high", "2026-12-15");
+            card.insert("patient", QJsonObject { { "id", 9 }, { "full_name", "Maria Aparecida" } });
+            return card;
+        }(),
     };
-    const QHash<QString, TaskCardPlace> places { { "t1", {} }, { "t2", {} }, { "t3", {} }, { "t4", {} },
-        { "t5", {} }, { "t6", TaskCardPlace { .inDoneColumn = true } } };
+    const QHash<QString, TaskCardPlace> places { { "t1", {} }, { "t2", {} }, { "t3", {} }, { "t4", {} }, { "t5", {} },
+        { "t6", TaskCardPlace { .inDoneColumn = true } }, { "t7", {} } };
     TaskCardPainter shared;
     shared.setToday(today);
     shared.setPlaces(places);

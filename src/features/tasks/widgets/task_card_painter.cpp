@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace oravela {
 
 namespace {
@@ -49,11 +51,12 @@ QString taskCardDescription(const QJsonObject& task)
 void drawCardLine(QPainter& painter, TaskCardMetrics& metrics, const QRect& box, Qt::Alignment alignment,
     TaskCardMetrics::Role role, const QString& text)
 {
+    // Set as drawing the text would, for what is drawn after it in the painter's font.
+    painter.setFont(metrics.font(role));
     if (!needsFullTextLayout(text)) {
         metrics.drawLine(painter, box, alignment, role, text);
         return;
     }
-    painter.setFont(metrics.font(role));
     if (alignment & Qt::AlignRight)
         painter.drawText(box, int(alignment | Qt::AlignVCenter), text);
     else
@@ -151,6 +154,27 @@ void TaskCardPainter::paintShape(
     const qreal inset = accent ? 2.0 : (focused ? 1.5 : 0.0);
     painter.setBrush(fill);
     painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
+}
+
+void TaskCardPainter::paintStamp(QPainter& painter, const QRect& rect, StampLook look,
+    const std::function<void(QPainter&, const QRect&)>& paint) const
+{
+    const StampKey key { std::move(look), rect.size(), painter.font(), painter.device()->devicePixelRatioF() };
+    auto known = m_stamps.constFind(key);
+    if (known == m_stamps.constEnd()) {
+        // The labels, people and fills of a few screens of cards.
+        if (m_stamps.size() >= 256)
+            m_stamps.clear();
+        QPixmap image(rect.size() * key.ratio);
+        image.setDevicePixelRatio(key.ratio);
+        image.fill(QColor::fromRgb(key.look.fill));
+        QPainter onImage(&image);
+        onImage.setFont(painter.font());
+        paint(onImage, QRect(QPoint(0, 0), rect.size()));
+        onImage.end();
+        known = m_stamps.insert(key, image);
+    }
+    painter.drawPixmap(rect.topLeft(), *known);
 }
 
 const QPixmap& TaskCardPainter::shapeOnSurface(
@@ -540,10 +564,30 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
             roundHover(button.rect.adjusted(2, 2, -2, -2));
         paintIcon(painter, button.rect, button.icon, colors.inkMuted, taskCardButtonIcon);
     }
-    if (!facts.priorityLabel.isEmpty())
-        badgePill::paint(painter, layout.badge, facts.priorityLabel, badgeColors(facts.tone), font);
+    // On the card's own image, the badge and the initials are copies of the same few drawn once on its fill.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const bool stamps = state.onSurface && ratio == std::floor(ratio);
+    if (!facts.priorityLabel.isEmpty()) {
+        const BadgeColors tone = badgeColors(facts.tone);
+        const auto badge = [&facts, &tone, &font](QPainter& on, const QRect& area) {
+            badgePill::paint(on, area, facts.priorityLabel, tone, font);
+        };
+        if (stamps)
+            paintStamp(
+                painter, layout.badge, { facts.priorityLabel, fill.rgb(), tone.fill.rgba(), tone.text.rgba() }, badge);
+        else
+            badge(painter, layout.badge);
+    }
     if (facts.showAssignee) {
-        paintAvatar(painter, layout.avatar, facts.assigneeName, facts.assigneeAvatar);
+        const auto avatar = [&facts](QPainter& on, const QRect& area) {
+            paintAvatar(on, area, facts.assigneeName, facts.assigneeAvatar);
+        };
+        // A photo arrives later and is drawn over the initials: only the initials are kept.
+        if (stamps && facts.assigneeAvatar.isEmpty())
+            paintStamp(painter, layout.avatar,
+                { facts.assigneeName, fill.rgb(), colors.sage50.rgba(), colors.sage800.rgba(), true }, avatar);
+        else
+            avatar(painter, layout.avatar);
         if (layout.assigneeName.isValid()) {
             painter.setFont(small);
             painter.setPen(colors.inkSoft);

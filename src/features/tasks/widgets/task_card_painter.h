@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPixmap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -136,6 +137,33 @@ private:
         bool focused) const;
     const QPixmap& shapeOnSurface(const ShapeKey& key, const QColor& fill, const std::optional<QColor>& accent) const;
     mutable QHash<ShapeKey, QPixmap> m_shapes;
+    // What a badge or an avatar's initials show on a card's fill.
+    struct StampLook
+    {
+        QString text;
+        QRgb fill = 0;
+        QRgb back = 0;
+        QRgb ink = 0;
+        bool avatar = false;
+        bool operator==(const StampLook&) const = default;
+    };
+    struct StampKey
+    {
+        StampLook look;
+        QSize size;
+        QFont font;
+        qreal ratio = 1;
+        bool operator==(const StampKey&) const = default;
+        friend size_t qHash(const StampKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.look.text, key.look.fill, key.look.back, key.size);
+        }
+    };
+    // Paints what `paint` draws into `rect` from a copy kept by its look, drawn on the card's fill once; only on
+    // an image of the card at rest, whose fill lies under the whole rectangle.
+    void paintStamp(QPainter& painter, const QRect& rect, StampLook look,
+        const std::function<void(QPainter&, const QRect&)>& paint) const;
+    mutable QHash<StampKey, QPixmap> m_stamps;
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;
