@@ -1,6 +1,8 @@
 #include "features/tasks/widgets/task_card_metrics.h"
 
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
+#include "core/widgets/data/one_line_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -84,6 +86,61 @@ void TaskCardMetrics::drawLine(
     // Unrounded, as a rectangle of text measures it: a rounded height shifts centred text by a pixel.
     const qreal y = (box.height() - (line.ascent() + line.descent())) / 2;
     layout.draw(&painter, QPointF(box.x() + x, box.y() + y));
+}
+
+// The lines as paintBoardCardText lays them out (no device: it measures in the font's own metrics).
+TaskCardMetrics::Block TaskCardMetrics::blockOf(const BlockKey& key)
+{
+    Block block;
+    auto layout = std::make_shared<QTextLayout>(key.text, font(key.role));
+    layout->setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    for (int line = 0; line < key.maxLines; ++line) {
+        QTextLine shown = layout->createLine();
+        if (!shown.isValid())
+            break;
+        shown.setLineWidth(std::max(1, key.width));
+        const int start = shown.textStart();
+        if (line == key.maxLines - 1 && start + shown.textLength() < key.text.size()) {
+            block.cut = QFontMetrics(font(key.role)).elidedText(key.text.mid(start), Qt::ElideRight, key.width);
+            break;
+        }
+        shown.setPosition(QPointF(0, 0));
+        ++block.lines;
+    }
+    layout->endLayout();
+    block.wrapped = std::move(layout);
+    return block;
+}
+
+void TaskCardMetrics::drawBlock(QPainter& painter, const QRect& box, Role role, const QString& text, int maxLines)
+{
+    if (maxLines <= 0)
+        return;
+    const BlockKey key { text, role, box.width(), maxLines };
+    auto known = m_blocks.constFind(key);
+    if (known == m_blocks.constEnd()) {
+        // Titles are mostly their own: a board of them starts over now and then.
+        if (m_blocks.size() >= 256)
+            m_blocks.clear();
+        known = m_blocks.insert(key, blockOf(key));
+    }
+    const Block& block = *known;
+    const int lineHeight = height(role);
+    int y = box.top();
+    for (int line = 0; line < block.lines; ++line) {
+        const QTextLine shown = block.wrapped->lineAt(line);
+        shown.draw(&painter, QPointF(box.left(), y + (lineHeight - shown.height()) / 2));
+        y += lineHeight;
+    }
+    const QRect last(box.left(), y, box.width(), lineHeight);
+    if (needsFullTextLayout(block.cut))
+        drawBoardCardLine(painter, last, block.cut);
+    else if (!block.cut.isEmpty())
+        drawLine(painter, last, Qt::AlignLeft, role, block.cut);
 }
 
 } // namespace oravela

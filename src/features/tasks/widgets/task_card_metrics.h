@@ -35,8 +35,32 @@ public:
     // centre, text) puts it, from a layout kept by its text: a board's deadlines, names and counters repeat from
     // card to card, and shaping them is most of their cost. The text must fit the box.
     void drawLine(QPainter& painter, const QRect& box, Qt::Alignment alignment, Role role, const QString& text);
+    // Draws a text over at most `maxLines` lines of the box as paintBoardCardText does, from the lines kept by
+    // its text and width: cards made from the same model repeat their titles and descriptions.
+    void drawBlock(QPainter& painter, const QRect& box, Role role, const QString& text, int maxLines);
 
 private:
+    struct BlockKey
+    {
+        QString text;
+        Role role = Role::small;
+        int width = 0;
+        int maxLines = 0;
+        bool operator==(const BlockKey&) const = default;
+        friend size_t qHash(const BlockKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, int(key.role), key.width, key.maxLines);
+        }
+    };
+    // The wrapped lines drawn as they are, and the last one cut with "…" when the text goes on.
+    struct Block
+    {
+        std::shared_ptr<const QTextLayout> wrapped;
+        int lines = 0;
+        QString cut;
+    };
+    Block blockOf(const BlockKey& key);
+
     struct LineKey
     {
         QString text;
@@ -56,6 +80,7 @@ private:
     QFont m_base;
     QHash<QString, QSize> m_badges;
     QHash<LineKey, std::shared_ptr<const QTextLayout>> m_lines;
+    QHash<BlockKey, Block> m_blocks;
 };
 
 } // namespace oravela

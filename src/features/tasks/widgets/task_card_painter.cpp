@@ -518,7 +518,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
 
     painter.setFont(metrics.font(Role::title));
     painter.setPen(colors.ink);
-    paintBoardCardText(painter, layout.title, facts.title, metrics.font(Role::title), layout.titleLines);
+    metrics.drawBlock(painter, layout.title, Role::title, facts.title, layout.titleLines);
     if (facts.due) {
         painter.setPen(facts.accent.value_or(colors.inkMuted));
         drawCardLine(painter, metrics, layout.due, Qt::AlignRight, facts.accent ? Role::dueAccent : Role::dueMuted,
@@ -528,7 +528,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     if (!facts.description.isEmpty()) {
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
-        paintBoardCardText(painter, layout.description, facts.description, small, layout.descriptionLines);
+        metrics.drawBlock(painter, layout.description, Role::small, facts.description, layout.descriptionLines);
     }
     const auto hovered = [&state](const QRect& part) { return state.mouse && part.contains(*state.mouse); };
     const auto roundHover = [&painter, &colors](const QRect& area) {
