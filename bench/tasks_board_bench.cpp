@@ -13,6 +13,7 @@
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,27 @@ QWidget* tasksBenchReadyList(QWidget* page)
     return panels.first()->cardList()->viewport();
 }
 
+// With ORAVELA_BENCH_GRAB_DIR, the board as first shown and with its first column scrolled, as PNGs there:
+// a change for speed compares them before and after.
+void tasksBenchGrab(QWidget& window, const BoardView& board)
+{
+    const QString directory = qEnvironmentVariable("ORAVELA_BENCH_GRAB_DIR");
+    if (directory.isEmpty())
+        return;
+    const auto settle = [] {
+        for (int turn = 0; turn < 20; ++turn)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    settle();
+    window.grab().save(directory + QStringLiteral("/tasks_board.png"));
+    QScrollBar* bar = board.panels().first()->cardList()->verticalScrollBar();
+    bar->setValue(bar->value() + 2000);
+    settle();
+    window.grab().save(directory + QStringLiteral("/tasks_board_scrolled.png"));
+    bar->setValue(0);
+    settle();
+}
+
 void BM_TasksBoardThousandCardsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
@@ -114,6 +136,7 @@ void BM_TasksBoardThousandCardsOneFrame(benchmark::State& state)
             panel->cardList()->doItemsLayout();
         window.repaint();
     };
+    tasksBenchGrab(window, *board);
     qint64 reloads = 0;
     qint64 resizes = 0;
     int iteration = 0;

@@ -213,6 +213,40 @@ TEST_F(BoardViewTest, ALongColumnShowsItsCardsInItsFirstFrameAndLaysOutEveryOne)
     EXPECT_GE(list->verticalScrollBar()->maximum(), 300 * row - list->viewport()->height());
 }
 
+TEST_F(BoardViewTest, AColumnShowsItsScrollBarOnlyWhileItsCardsOverflowIt)
+{
+    QStringList many;
+    for (int card = 0; card < 60; ++card)
+        many.append(QStringLiteral("c%1").arg(card));
+    // A long column, a short one, and each one given the other's cards on a reload.
+    struct Case
+    {
+        const char* name;
+        QStringList first;
+        QStringList then;
+    };
+    const Case cases[] = {
+        { "long, then short", many, { "a", "b" } },
+        { "short, then long", { "a", "b" }, many },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QStringList& cards : { c.first, c.then }) {
+            m_board->setColumns({ boardViewColumn("col", cards, cards) });
+            BoardCardList* list = m_board->cardList("col");
+            // As the next frame shows it: the view lays out what it was given on its next turn.
+            settleLayouts();
+            QApplication::processEvents();
+            list->viewport()->grab();
+            const bool overflows = cards.size() > 2;
+            EXPECT_EQ(list->verticalScrollBar()->isVisible(), overflows) << cards.size() << " cards";
+            EXPECT_EQ(list->cardRectAt(0).width(), list->viewport()->width()) << "the cards take the room left";
+            EXPECT_EQ(list->viewport()->width(), list->width() - (overflows ? list->verticalScrollBar()->width() : 0));
+        }
+        m_board->setColumns({});
+    }
+}
+
 // Cards of 30 to 98 px, in a column of 400: the first card's height is no guess for the others.
 BoardColumnData boardViewUnevenColumn()
 {

@@ -79,6 +79,11 @@ TEST(TaskFilters, SearchPriorityAssigneeAndOnlyMine)
     const JsonList columns { { { "tasks", toJsonArray(tasks) } }, { { "name", "Vazia" } } };
     EXPECT_EQ(totalTaskCount(columns), 4);
     EXPECT_EQ(filteredTaskCount(columns, taskRuleFilters({}, std::nullopt, "2"), QStringLiteral("1")), 2);
+    // Unfiltered, the tasks shown are the records of each column, whatever else a list holds.
+    QJsonArray withStray = toJsonArray(tasks);
+    withStray.append("t9");
+    const JsonList stray { { { "tasks", withStray } } };
+    EXPECT_EQ(filteredTaskCount(stray, {}, QStringLiteral("1")), 4);
     EXPECT_TRUE(taskRuleFilters({}, std::nullopt, std::nullopt, true).isActive());
     EXPECT_FALSE(TaskFilters {}.isActive());
 }

@@ -156,7 +156,9 @@ void BoardCardDelegate::paintAtRest(
         // On the column's own surface, so that the image is opaque and draws without blending.
         painted->image.fill(appColors().surface);
         QPainter onImage(&painted->image);
-        m_painter->paintCard(onImage, QRect(QPoint(0, 0), rect.size()), card, {}, font);
+        BoardCardPaintState atRest;
+        atRest.onSurface = true;
+        m_painter->paintCard(onImage, QRect(QPoint(0, 0), rect.size()), card, atRest, font);
         onImage.end();
         const qsizetype cost = qsizetype(painted->image.width()) * painted->image.height() * 4;
         // A copy (shared): the cache deletes an image larger than its whole budget at once.

@@ -74,7 +74,11 @@ void BoardCardList::setColumn(BoardColumnData column)
 
 void BoardCardList::doItemsLayout()
 {
+    const bool barShownFirst = measureTopCards();
     QListView::doItemsLayout();
+    // The layout gave the bar its range: it stays while the cards overflow, as it would have come.
+    if (barShownFirst)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (m_placeAcrossCards && isVisible() && !m_measuring)
         restorePlace(*std::exchange(m_placeAcrossCards, std::nullopt));
     measureCardsInView();
@@ -155,6 +159,30 @@ void BoardCardList::measureCardsInView()
         else if (place)
             restorePlace(*place);
     }
+}
+
+// A column at its top shows the cards that fill it from there: measured before the layout, they are laid out
+// at their own heights at once, instead of on the guess and again once measured. When they already overflow
+// a column without its scroll bar, the bar the layout would bring is shown first and they are measured at the
+// narrower width: the column is laid out once, at the width its cards keep. Answers whether it showed the bar.
+bool BoardCardList::measureTopCards()
+{
+    if (!isVisible() || verticalScrollBar()->value() > 0)
+        return false;
+    const auto measureFilling = [this] {
+        const int room = viewport()->height();
+        const int cards = int(m_model->cards().size());
+        int filled = 0;
+        for (int row = 0; row < cards && filled < room; ++row)
+            filled += m_delegate->measure(row);
+        // The end zone follows the cards: filling the room leaves more to scroll to.
+        return room > 0 && filled >= room;
+    };
+    if (!measureFilling() || verticalScrollBar()->isVisible() || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
+        return false;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    measureFilling();
+    return true;
 }
 
 // Read before measuring: a row's rectangle takes the height the delegate answers now, not the laid out one.

@@ -103,6 +103,7 @@ private:
     void setDropFeedback(std::optional<int> row, bool endZone);
     void updateCursor(QPoint position);
     void measureCardsInView();
+    bool measureTopCards();
     // Measures the rows not measured yet among `rows` (first, one past the last); answers whether a card in
     // them turned out taller or shorter than its guess.
     bool measureRows(std::pair<int, int> rows);

@@ -21,6 +21,9 @@ struct BoardCardPaintState
     bool focused = false;
     // The card lifted by a drag: the board draws it faded.
     bool dragged = false;
+    // Painted on an opaque image of the column's surface colour (the board's own image of a card at rest):
+    // what lies outside the card's rounded shape may be painted in that colour.
+    bool onSurface = false;
 };
 
 // One entry of a card's context menu: the part it runs and its text.

@@ -2,6 +2,8 @@
 
 #include "features/tasks/models/task_records.h"
 
+#include <algorithm>
+
 namespace oravela {
 
 bool taskPassesFilters(const QJsonObject& task, const TaskFilters& filters, const std::optional<QString>& currentUserId)
@@ -47,6 +49,15 @@ int totalTaskCount(const JsonList& columns)
 int filteredTaskCount(const JsonList& columns, const TaskFilters& filters, const std::optional<QString>& currentUserId)
 {
     int total = 0;
+    if (!filters.isActive()) {
+        // Every task shown: counted where they lie, as filterTasks reads them (records only).
+        for (const QJsonObject& column : columns) {
+            const QJsonArray tasks = readArray(column, u"tasks");
+            total += int(
+                std::count_if(tasks.begin(), tasks.end(), [](const QJsonValue& task) { return task.isObject(); }));
+        }
+        return total;
+    }
     for (const QJsonObject& column : columns)
         total += int(filterTasks(readList(column, u"tasks"), filters, currentUserId).size());
     return total;

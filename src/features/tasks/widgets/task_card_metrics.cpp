@@ -1,8 +1,12 @@
 #include "features/tasks/widgets/task_card_metrics.h"
 
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
+#include "core/widgets/data/one_line_text.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -56,6 +60,87 @@ QSize TaskCardMetrics::badgeSize(const QString& label)
     if (known == m_badges.constEnd())
         known = m_badges.insert(label, badgePill::size(m_base, label));
     return *known;
+}
+
+void TaskCardMetrics::drawLine(
+    QPainter& painter, const QRect& box, Qt::Alignment alignment, Role role, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const LineKey key { text, role, painter.device()->logicalDpiY() };
+    auto known = m_lines.constFind(key);
+    if (known == m_lines.constEnd()) {
+        // The texts of a few screens of cards; a board of unique names starts over now and then.
+        if (m_lines.size() >= 512)
+            m_lines.clear();
+        auto layout = std::make_shared<QTextLayout>(text, font(role), painter.device());
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        layout->createLine().setLineWidth(0x01000000);
+        layout->endLayout();
+        known = m_lines.insert(key, std::move(layout));
+    }
+    const QTextLayout& layout = **known;
+    const QTextLine line = layout.lineAt(0);
+    const qreal x = alignment & Qt::AlignRight ? box.width() - line.naturalTextWidth() : 0;
+    // Unrounded, as a rectangle of text measures it: a rounded height shifts centred text by a pixel.
+    const qreal y = (box.height() - (line.ascent() + line.descent())) / 2;
+    layout.draw(&painter, QPointF(box.x() + x, box.y() + y));
+}
+
+// The lines as paintBoardCardText lays them out (no device: it measures in the font's own metrics).
+TaskCardMetrics::Block TaskCardMetrics::blockOf(const BlockKey& key)
+{
+    Block block;
+    auto layout = std::make_shared<QTextLayout>(key.text, font(key.role));
+    layout->setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    for (int line = 0; line < key.maxLines; ++line) {
+        QTextLine shown = layout->createLine();
+        if (!shown.isValid())
+            break;
+        shown.setLineWidth(std::max(1, key.width));
+        const int start = shown.textStart();
+        if (line == key.maxLines - 1 && start + shown.textLength() < key.text.size()) {
+            block.cut = QFontMetrics(font(key.role)).elidedText(key.text.mid(start), Qt::ElideRight, key.width);
+            break;
+        }
+        shown.setPosition(QPointF(0, 0));
+        ++block.lines;
+    }
+    layout->endLayout();
+    block.wrapped = std::move(layout);
+    return block;
+}
+
+void TaskCardMetrics::drawBlock(QPainter& painter, const QRect& box, Role role, const QString& text, int maxLines)
+{
+    if (maxLines <= 0)
+        return;
+    const BlockKey key { text, role, box.width(), maxLines };
+    auto known = m_blocks.constFind(key);
+    if (known == m_blocks.constEnd()) {
+        // Titles are mostly their own: a board of them starts over now and then.
+        if (m_blocks.size() >= 256)
+            m_blocks.clear();
+        known = m_blocks.insert(key, blockOf(key));
+    }
+    const Block& block = *known;
+    const int lineHeight = height(role);
+    int y = box.top();
+    for (int line = 0; line < block.lines; ++line) {
+        const QTextLine shown = block.wrapped->lineAt(line);
+        shown.draw(&painter, QPointF(box.left(), y + (lineHeight - shown.height()) / 2));
+        y += lineHeight;
+    }
+    const QRect last(box.left(), y, box.width(), lineHeight);
+    if (needsFullTextLayout(block.cut))
+        drawBoardCardLine(painter, last, block.cut);
+    else if (!block.cut.isEmpty())
+        drawLine(painter, last, Qt::AlignLeft, role, block.cut);
 }
 
 } // namespace oravela

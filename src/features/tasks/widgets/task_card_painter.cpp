@@ -8,6 +8,7 @@
 #include "core/utils/member_options.h"
 #include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_avatar.h"
@@ -19,6 +20,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace oravela {
 
@@ -41,6 +44,23 @@ QString taskCardDescription(const QJsonObject& task)
     const QString text
         = RichTextContent::looksLikeHtml(stored) ? RichTextContent::plainTextFromStored({}, stored) : stored;
     return text.simplified();
+}
+
+// One line of a card's text in the role's font, from the layout the metrics keep for it; a text with line breaks
+// or tabs is drawn as it always was (a deadline as a rectangle of text, a name at its baseline).
+void drawCardLine(QPainter& painter, TaskCardMetrics& metrics, const QRect& box, Qt::Alignment alignment,
+    TaskCardMetrics::Role role, const QString& text)
+{
+    // Set as drawing the text would, for what is drawn after it in the painter's font.
+    painter.setFont(metrics.font(role));
+    if (!needsFullTextLayout(text)) {
+        metrics.drawLine(painter, box, alignment, role, text);
+        return;
+    }
+    if (alignment & Qt::AlignRight)
+        painter.drawText(box, int(alignment | Qt::AlignVCenter), text);
+    else
+        drawBoardCardLine(painter, box, text);
 }
 
 } // namespace
@@ -122,6 +142,59 @@ void TaskCardPainter::paintIcon(
 }
 
 TaskCardPainter::~TaskCardPainter() = default;
+
+void TaskCardPainter::paintShape(
+    QPainter& painter, const QRectF& shape, const QColor& fill, const std::optional<QColor>& accent, bool focused) const
+{
+    painter.setPen(Qt::NoPen);
+    if (accent || focused) {
+        painter.setBrush(accent.value_or(appColors().sage300));
+        painter.drawRoundedRect(shape, 6, 6);
+    }
+    const qreal inset = accent ? 2.0 : (focused ? 1.5 : 0.0);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
+}
+
+void TaskCardPainter::paintStamp(QPainter& painter, const QRect& rect, StampLook look,
+    const std::function<void(QPainter&, const QRect&)>& paint) const
+{
+    const StampKey key { std::move(look), rect.size(), painter.font(), painter.device()->devicePixelRatioF() };
+    auto known = m_stamps.constFind(key);
+    if (known == m_stamps.constEnd()) {
+        // The labels, people and fills of a few screens of cards.
+        if (m_stamps.size() >= 256)
+            m_stamps.clear();
+        QPixmap image(rect.size() * key.ratio);
+        image.setDevicePixelRatio(key.ratio);
+        image.fill(QColor::fromRgb(key.look.fill));
+        QPainter onImage(&image);
+        onImage.setFont(painter.font());
+        paint(onImage, QRect(QPoint(0, 0), rect.size()));
+        onImage.end();
+        known = m_stamps.insert(key, image);
+    }
+    painter.drawPixmap(rect.topLeft(), *known);
+}
+
+const QPixmap& TaskCardPainter::shapeOnSurface(
+    const ShapeKey& key, const QColor& fill, const std::optional<QColor>& accent) const
+{
+    auto known = m_shapes.constFind(key);
+    if (known != m_shapes.constEnd())
+        return *known;
+    // A few dozen sizes and colours at most stay between two themes or widths.
+    if (m_shapes.size() >= 32)
+        m_shapes.clear();
+    QPixmap image(key.size * key.ratio);
+    image.setDevicePixelRatio(key.ratio);
+    image.fill(QColor::fromRgb(key.surface));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintShape(painter, QRectF(QPointF(0, 0), QSizeF(key.size)), fill, accent, false);
+    painter.end();
+    return *m_shapes.insert(key, image);
+}
 
 TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
 {
@@ -433,30 +506,29 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Opaque shapes only (the tint is mixed into the surface): blending a whole card costs many times more.
-    painter.setPen(Qt::NoPen);
     const QColor fill = blendColor(colors.surface, QColor(facts.fill.rgb()), facts.fill.alphaF());
-    const QRectF shape = QRectF(rect);
-    if (facts.accent || state.focused) {
-        painter.setBrush(facts.accent.value_or(colors.sage300));
-        painter.drawRoundedRect(shape, 6, 6);
+    if (state.onSurface && !state.focused) {
+        const ShapeKey key { rect.size(), colors.surface.rgb(), fill.rgb(),
+            facts.accent ? std::optional<QRgb>(facts.accent->rgb()) : std::nullopt,
+            painter.device()->devicePixelRatioF() };
+        painter.drawPixmap(rect.topLeft(), shapeOnSurface(key, fill, facts.accent));
+    } else {
+        paintShape(painter, QRectF(rect), fill, facts.accent, state.focused);
     }
-    const qreal inset = facts.accent ? 2.0 : (state.focused ? 1.5 : 0.0);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
 
     painter.setFont(metrics.font(Role::title));
     painter.setPen(colors.ink);
-    paintBoardCardText(painter, layout.title, facts.title, metrics.font(Role::title), layout.titleLines);
+    metrics.drawBlock(painter, layout.title, Role::title, facts.title, layout.titleLines);
     if (facts.due) {
-        painter.setFont(metrics.font(facts.accent ? Role::dueAccent : Role::dueMuted));
         painter.setPen(facts.accent.value_or(colors.inkMuted));
-        painter.drawText(layout.due, Qt::AlignRight | Qt::AlignVCenter, facts.due->label);
+        drawCardLine(painter, metrics, layout.due, Qt::AlignRight, facts.accent ? Role::dueAccent : Role::dueMuted,
+            facts.due->label);
     }
     const QFont& small = metrics.font(Role::small);
     if (!facts.description.isEmpty()) {
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
-        paintBoardCardText(painter, layout.description, facts.description, small, layout.descriptionLines);
+        metrics.drawBlock(painter, layout.description, Role::small, facts.description, layout.descriptionLines);
     }
     const auto hovered = [&state](const QRect& part) { return state.mouse && part.contains(*state.mouse); };
     const auto roundHover = [&painter, &colors](const QRect& area) {
@@ -484,22 +556,42 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
         const QRect text = layout.forwarder.adjusted(taskCardSmallIcon + 4, 0, 0, 0);
-        drawBoardCardLine(
-            painter, text, QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
+        drawCardLine(painter, metrics, text, Qt::AlignLeft, Role::small,
+            QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
     }
     for (const Layout::Button& button : layout.buttons) {
         if (hovered(button.rect))
             roundHover(button.rect.adjusted(2, 2, -2, -2));
         paintIcon(painter, button.rect, button.icon, colors.inkMuted, taskCardButtonIcon);
     }
-    if (!facts.priorityLabel.isEmpty())
-        badgePill::paint(painter, layout.badge, facts.priorityLabel, badgeColors(facts.tone), font);
+    // On the card's own image, the badge and the initials are copies of the same few drawn once on its fill.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const bool stamps = state.onSurface && ratio == std::floor(ratio);
+    if (!facts.priorityLabel.isEmpty()) {
+        const BadgeColors tone = badgeColors(facts.tone);
+        const auto badge = [&facts, &tone, &font](QPainter& on, const QRect& area) {
+            badgePill::paint(on, area, facts.priorityLabel, tone, font);
+        };
+        if (stamps)
+            paintStamp(
+                painter, layout.badge, { facts.priorityLabel, fill.rgb(), tone.fill.rgba(), tone.text.rgba() }, badge);
+        else
+            badge(painter, layout.badge);
+    }
     if (facts.showAssignee) {
-        paintAvatar(painter, layout.avatar, facts.assigneeName, facts.assigneeAvatar);
+        const auto avatar = [&facts](QPainter& on, const QRect& area) {
+            paintAvatar(on, area, facts.assigneeName, facts.assigneeAvatar);
+        };
+        // A photo arrives later and is drawn over the initials: only the initials are kept.
+        if (stamps && facts.assigneeAvatar.isEmpty())
+            paintStamp(painter, layout.avatar,
+                { facts.assigneeName, fill.rgb(), colors.sage50.rgba(), colors.sage800.rgba(), true }, avatar);
+        else
+            avatar(painter, layout.avatar);
         if (layout.assigneeName.isValid()) {
             painter.setFont(small);
             painter.setPen(colors.inkSoft);
-            drawBoardCardLine(painter, layout.assigneeName,
+            drawCardLine(painter, metrics, layout.assigneeName, Qt::AlignLeft, Role::small,
                 QFontMetrics(small).elidedText(facts.assigneeName, Qt::ElideRight, layout.assigneeName.width()));
         }
     }
@@ -510,7 +602,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
             taskCardSmallIcon);
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
-        drawBoardCardLine(painter, area.adjusted(taskCardSmallIcon + 4, 0, 0, 0), text);
+        drawCardLine(painter, metrics, area.adjusted(taskCardSmallIcon + 4, 0, 0, 0), Qt::AlignLeft, Role::small, text);
     };
     paintCounter(layout.checklist, QStringLiteral("checklist"),
         QStringLiteral("%1/%2").arg(facts.checklist.done).arg(facts.checklist.total));

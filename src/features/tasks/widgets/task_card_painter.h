@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPixmap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -116,6 +117,53 @@ private:
     };
     void paintIcon(QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size) const;
     mutable QHash<IconKey, QPixmap> m_icons;
+    // A card's shape on the column's surface (its rounded fill and deadline border), by what it looks like:
+    // cards of a board share a few sizes and colours, and two antialiased shapes cost more than a copy.
+    struct ShapeKey
+    {
+        QSize size;
+        QRgb surface = 0;
+        QRgb fill = 0;
+        std::optional<QRgb> accent;
+        qreal ratio = 1;
+        bool operator==(const ShapeKey&) const = default;
+        friend size_t qHash(const ShapeKey& key, size_t seed = 0)
+        {
+            return qHashMulti(
+                seed, key.size, key.surface, key.fill, key.accent.value_or(0), key.accent.has_value(), key.ratio);
+        }
+    };
+    void paintShape(QPainter& painter, const QRectF& shape, const QColor& fill, const std::optional<QColor>& accent,
+        bool focused) const;
+    const QPixmap& shapeOnSurface(const ShapeKey& key, const QColor& fill, const std::optional<QColor>& accent) const;
+    mutable QHash<ShapeKey, QPixmap> m_shapes;
+    // What a badge or an avatar's initials show on a card's fill.
+    struct StampLook
+    {
+        QString text;
+        QRgb fill = 0;
+        QRgb back = 0;
+        QRgb ink = 0;
+        bool avatar = false;
+        bool operator==(const StampLook&) const = default;
+    };
+    struct StampKey
+    {
+        StampLook look;
+        QSize size;
+        QFont font;
+        qreal ratio = 1;
+        bool operator==(const StampKey&) const = default;
+        friend size_t qHash(const StampKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.look.text, key.look.fill, key.look.back, key.size);
+        }
+    };
+    // Paints what `paint` draws into `rect` from a copy kept by its look, drawn on the card's fill once; only on
+    // an image of the card at rest, whose fill lies under the whole rectangle.
+    void paintStamp(QPainter& painter, const QRect& rect, StampLook look,
+        const std::function<void(QPainter&, const QRect&)>& paint) const;
+    mutable QHash<StampKey, QPixmap> m_stamps;
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;
