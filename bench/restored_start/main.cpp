@@ -6,6 +6,9 @@
 // ("get <sent> <answered> <path and query>", moments on the monotonic clock, 0 for no answer yet), and quits.
 // The moment the routed content was first drawn comes before ("first-frame-ns"). With ORAVELA_BENCH_GRAB set to a
 // file path, the window is written there as a PNG at that moment, to compare how the home page looks.
+// With ORAVELA_BENCH_HOLD_FRAMES set, no window paints until the dashboard is built from its data: under callgrind,
+// which runs one thread at a time, the answers come after the first frame, while in a real run they are in before
+// it; holding the frames profiles the order of a real run.
 
 #include "app/program.h"
 #include "core/api/api_config.h"
@@ -28,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace oravela;
 
@@ -140,6 +144,10 @@ protected:
     {
         if (event->type() == QEvent::Show)
             watchDashboard(watched);
+        if (m_holdFrames && !m_shown && event->type() == QEvent::UpdateRequest) {
+            m_held.append(static_cast<QWidget*>(watched));
+            return true;
+        }
         if (event->type() == QEvent::Paint && m_shown && isInsideDashboard(watched) && homeAnswered()) {
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] { reportAndQuit(); });
@@ -156,8 +164,18 @@ private:
         m_screen = screen;
         connect(screen, &DashboardScreen::contentShown, this, [this] {
             m_shown = true;
+            releaseFrames();
             answered();
         });
+    }
+
+    // A window whose update request was held asks for none until it is handled: it is sent again.
+    void releaseFrames()
+    {
+        for (const QPointer<QWidget>& window : std::exchange(m_held, {})) {
+            if (window)
+                QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        }
     }
 
     bool homeAnswered() const
@@ -197,6 +215,8 @@ private:
     const QStringList m_homeGets;
     QPointer<DashboardScreen> m_screen;
     bool m_shown = false;
+    const bool m_holdFrames = qEnvironmentVariableIsSet("ORAVELA_BENCH_HOLD_FRAMES");
+    QList<QPointer<QWidget>> m_held;
 };
 
 } // namespace

@@ -12,6 +12,10 @@ that the list does not name is printed: something fetched before the home page's
 show.
 
     bench/startup/measure_restored_start.py [--build-dir build-bench] [--runs 15]
+
+To count the UI thread's instructions, run `oravela_restored_start` under callgrind with ORAVELA_BENCH_HOLD_FRAMES=1
+(valgrind runs one thread at a time, so the answers would otherwise come after the first frame, unlike a real run)
+and `--dump-before=printf`: the first part ends at the first frame, which then holds the home page with its data.
 """
 
 import argparse

@@ -95,10 +95,6 @@ HomeShell::HomeShell(QWidget* parent)
 {
     setObjectName(QStringLiteral("homeShell"));
     const auto goTo = [this](const QString& path) { go(path); };
-    const auto unpin = [this] {
-        m_collapsed.setCollapsed(false);
-        setHoverExpanded(false);
-    };
 
     m_panel = new NavigationPanel({ .go = goTo,
                                       .beforeNavigate = {},
@@ -109,22 +105,9 @@ HomeShell::HomeShell(QWidget* parent)
     m_panel->setObjectName(QStringLiteral("shellNavigationPanel"));
     // One banner per shell, in the expanded sidebar: the rail and the floating copy carry none.
     m_panel->setBottom(new SidebarAdBanner);
-    m_rail = new NavigationRail(goTo, unpin, m_body);
+    const auto unpinMenu = [this] { unpin(); };
+    m_rail = new NavigationRail(goTo, unpinMenu, m_body);
     connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
-    m_floating = new NavigationPanel({ .go = goTo,
-                                         .beforeNavigate = [this] { setHoverExpanded(false); },
-                                         .logout = [this] { logout(); },
-                                         .customize = [this] { m_duties->openMenuCustomizer(); },
-                                         .toggle = pinAction(unpin) },
-        m_body);
-    m_floating->setObjectName(QStringLiteral("floatingNavigationPanel"));
-    auto* shadow = new QGraphicsDropShadowEffect(m_floating);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(4, 0);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    m_floating->setGraphicsEffect(shadow);
-    m_floating->installEventFilter(this);
-    m_floating->hide();
     m_body->installEventFilter(this);
 
     m_pageColumn->setObjectName(QStringLiteral("shellPageColumn"));
@@ -188,6 +171,35 @@ HomeShell::HomeShell(QWidget* parent)
     coverIfRestricted();
 }
 
+void HomeShell::unpin()
+{
+    m_collapsed.setCollapsed(false);
+    setHoverExpanded(false);
+}
+
+// The panel that floats over the page from the rail, made the first time it floats: most runs never collapse the
+// sidebar. Like every navigation, it takes its place in the Tab order when it is filled.
+NavigationPanel* HomeShell::floatingPanel()
+{
+    if (m_floating)
+        return m_floating;
+    m_floating = new NavigationPanel({ .go = [this](const QString& path) { go(path); },
+                                         .beforeNavigate = [this] { setHoverExpanded(false); },
+                                         .logout = [this] { logout(); },
+                                         .customize = [this] { m_duties->openMenuCustomizer(); },
+                                         .toggle = pinAction([this] { unpin(); }) },
+        m_body);
+    m_floating->setObjectName(QStringLiteral("floatingNavigationPanel"));
+    auto* shadow = new QGraphicsDropShadowEffect(m_floating);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(4, 0);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    m_floating->setGraphicsEffect(shadow);
+    m_floating->installEventFilter(this);
+    m_floating->hide();
+    return m_floating;
+}
+
 void HomeShell::coverIfRestricted()
 {
     const bool restricted = readProvider(accessRestrictedProvider).value().has_value();
@@ -243,7 +255,7 @@ void HomeShell::placeDock()
     m_teamChat->setGeometry(m_pageColumn->geometry());
     m_teamChat->raise();
     m_recording->placeIn(m_pageColumn->geometry());
-    if (m_floating->isVisible())
+    if (m_floating && m_floating->isVisible())
         m_floating->raise();
     if (m_restrictedCover)
         m_restrictedCover->raise();
@@ -319,7 +331,7 @@ void HomeShell::renderNavigation()
 
 bool HomeShell::showsStale(Navigation navigation, const QWidget* widget) const
 {
-    return (m_staleNavigation & navigation) != 0 && !widget->isHidden();
+    return (m_staleNavigation & navigation) != 0 && widget && !widget->isHidden();
 }
 
 void HomeShell::fillShownNavigation()
@@ -363,7 +375,10 @@ void HomeShell::relayout()
         m_drawer->close();
     if (!collapsed)
         m_hoverExpanded = false;
-    m_floating->setVisible(collapsed && m_hoverExpanded);
+    if (collapsed && m_hoverExpanded)
+        floatingPanel()->show();
+    else if (m_floating)
+        m_floating->hide();
     fillShownNavigation();
     placeFloatingPanel();
 }
@@ -378,7 +393,7 @@ void HomeShell::setHoverExpanded(bool expanded)
 
 void HomeShell::placeFloatingPanel()
 {
-    if (!m_floating->isVisible())
+    if (!m_floating || !m_floating->isVisible())
         return;
     m_floating->setGeometry(0, 0, NavigationPanel::panelWidth, m_body->height());
     m_floating->raise();

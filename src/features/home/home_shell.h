@@ -72,6 +72,8 @@ private:
     bool showsStale(Navigation navigation, const QWidget* widget) const;
     void fillShownNavigation();
     void placeFloatingPanel();
+    NavigationPanel* floatingPanel();
+    void unpin();
     void placeDock();
     void hostFloatingEditors();
     void closeEditorsOfOtherClinic();
@@ -91,7 +93,7 @@ private:
     NavigationRail* m_rail;
     QWidget* m_pageColumn;
     MobileBottomNav* m_bottomNav;
-    NavigationPanel* m_floating;
+    NavigationPanel* m_floating = nullptr;
     ShellDrawer* m_drawer;
     NotificationsPanel* m_notifications;
     ShellDuties* m_duties;

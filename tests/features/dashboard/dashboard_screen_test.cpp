@@ -4,6 +4,7 @@
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/dashboard/models/dashboard_card_id.h"
@@ -141,6 +142,43 @@ TEST_F(DashboardScreenTest, TheFirstFrameWithTheAnswersHoldsEveryKeyFigure)
         EXPECT_EQ(settled.size(), std::count_if(visible.begin(), visible.end(), DashboardCardId::isKpi));
         EXPECT_EQ(first.survivingCards(), settled.size()) << "the cards are made once";
         EXPECT_EQ(first.cards().join(u'\n').toStdString(), settled.join(u'\n').toStdString());
+    }
+}
+
+// The loading placeholder is made only for a frame that shows it: answers in before the page's first frame never
+// build it, and a page still waiting at its first frame shows it there, laid out over the page.
+TEST_F(DashboardScreenTest, TheLoadingPlaceholderIsMadeOnlyForAFrameThatShowsIt)
+{
+    session();
+    struct Case
+    {
+        const char* name;
+        bool answeredFirst;
+    };
+    for (const Case& order : { Case { "answers before the first frame", true }, Case { "frame first", false } }) {
+        SCOPED_TRACE(order.name);
+        answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+        if (!order.answeredFirst)
+            service().replace("GET", "/v1/dashboard/overview", FakeAnswer::hanging());
+        auto* screen = new DashboardScreen(nullptr);
+        if (order.answeredFirst)
+            ASSERT_TRUE(waitUntil([screen] { return screen->state().hasValue() && !screen->state().isLoading(); }));
+        const PageBody* body = screen->findChild<PageScaffold*>(QStringLiteral("dashboardScaffold"))->body();
+        bool placeholderShown = false;
+        const FirstReadyPaint first(screen, [screen, body, &placeholderShown] {
+            const QWidget* loading = body->loadingWidget();
+            placeholderShown = loading && loading->isVisible() && loading->width() >= screen->width() / 2;
+            return true;
+        });
+        show(screen);
+        ASSERT_TRUE(waitUntil([&first] { return first.painted(); }));
+        if (order.answeredFirst) {
+            EXPECT_EQ(body->status(), PageStatus::data);
+            EXPECT_FALSE(body->loadingWidget()) << "made for no frame";
+        } else {
+            EXPECT_TRUE(placeholderShown) << "the first frame shows the page waiting";
+            EXPECT_EQ(body->status(), PageStatus::loading);
+        }
     }
 }
 

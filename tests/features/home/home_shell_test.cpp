@@ -146,7 +146,6 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     auto* navRail = shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"));
     auto* bottomNav = shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"));
     auto* topBar = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
-    auto* floatingPanel = shell->findChild<NavigationPanel*>(QStringLiteral("floatingNavigationPanel"));
     auto* drawer = shell->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
 
     EXPECT_TRUE(navPanel->isVisible());
@@ -159,7 +158,6 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
     // Only actions that do something: the menu has no customiser yet.
     EXPECT_EQ(footerLabels(navPanel), QStringList({ "Sair", "Ajustar", "Reduzir" }));
-    EXPECT_EQ(footerLabels(floatingPanel), QStringList({ "Sair", "Ajustar", "Fixar" }));
     EXPECT_EQ(footerLabels(drawer->panel()), QStringList({ "Sair", "Ajustar" }));
     save(&view, "shell_wide_panel");
 
@@ -168,7 +166,11 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_TRUE(navRail->isVisible());
     save(&view, "shell_wide_rail");
     shell->setHoverExpanded(true);
+    // The floating copy is made the first time it floats.
+    auto* floatingPanel = shell->findChild<NavigationPanel*>(QStringLiteral("floatingNavigationPanel"));
+    ASSERT_TRUE(floatingPanel);
     EXPECT_TRUE(floatingPanel->isVisible());
+    EXPECT_EQ(footerLabels(floatingPanel), QStringList({ "Sair", "Ajustar", "Fixar" }));
     save(&view, "shell_rail_hover");
     shell->setHoverExpanded(false);
 
@@ -217,7 +219,6 @@ TEST_F(HomeShellTest, TheFloatingPanelShowsTheMenuOfTheMomentItFloats)
     HomeShell* shell = view.shell();
     ASSERT_TRUE(shell);
     auto* panel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
-    auto* floating = shell->findChild<NavigationPanel*>(QStringLiteral("floatingNavigationPanel"));
     const QStringList receptionEntries = tileLabels(panel);
 
     session.updateUser(ownerUser());
@@ -225,7 +226,8 @@ TEST_F(HomeShellTest, TheFloatingPanelShowsTheMenuOfTheMomentItFloats)
     ASSERT_NE(tileLabels(panel), receptionEntries) << "the owner sees more of the menu";
     scope().read(sidebarCollapsedProvider).setCollapsed(true);
     shell->setHoverExpanded(true);
-    ASSERT_TRUE(floating->isVisible());
+    auto* floating = shell->findChild<NavigationPanel*>(QStringLiteral("floatingNavigationPanel"));
+    ASSERT_TRUE(floating && floating->isVisible());
     EXPECT_EQ(tileLabels(floating), tileLabels(panel));
     EXPECT_EQ(selectedTile(floating), u"Pacientes");
 

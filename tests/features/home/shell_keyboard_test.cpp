@@ -144,6 +144,26 @@ TEST_F(ShellKeyboardTest, TabReadsTheSidebarTopToBottom)
     }
 }
 
+// The panel floating over the page from the rail takes Tab right after the rail's own keys, as the eye reads it.
+TEST_F(ShellKeyboardTest, TheFloatingPanelTakesTabRightAfterTheRail)
+{
+    signIn();
+    router().go("/agenda");
+    scope().read(sidebarCollapsedProvider).setCollapsed(true);
+    auto view = shellView(1280, 800);
+    HomeShell* shell = view->shell();
+    ASSERT_TRUE(tabTo(view.get(), "Fixar menu expandido"));
+    QWidget* pin = QApplication::focusWidget();
+    shell->setHoverExpanded(true);
+    auto* floating = shell->findChild<NavigationPanel*>(QStringLiteral("floatingNavigationPanel"));
+    ASSERT_TRUE(floating && floating->isVisible());
+    pin->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pin, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(floating->isAncestorOf(next)) << describe(next).toStdString();
+}
+
 TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)
 {
     signIn();

@@ -29,6 +29,7 @@
 #include "features/dashboard/models/whats_new_seen.h"
 #include "features/dashboard/services/dashboard_layout_notifier.h"
 #include "features/dashboard/services/dashboard_prefetch.h"
+#include "features/dashboard/widgets/before_first_frame.h"
 #include "features/dashboard/widgets/campaign_banners.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_appointments_section.h"
@@ -95,6 +96,15 @@ DashboardScreen::DashboardScreen(QWidget* parent)
     connect(&readProvider(themeModeProvider), &Notifier::changed, this, &DashboardScreen::redraw);
     // Work the page does not show waits until it is on screen with its data (or its failure).
     readProvider(firstFrameHoldProvider).hold(this);
+    // The answers of a session's first page usually come before its first frame: the loading placeholder is
+    // made only if that frame comes first.
+    m_firstFrame = new BeforeFirstFrame(this, [this] {
+        m_firstFrame = nullptr;
+        if (pageStatusOf(m_state, false) != PageStatus::loading)
+            return;
+        m_scaffold->setStatus(PageStatus::loading);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    });
     // The loads go out now, while the shell around the page is still being built: their answers are in by
     // its first frame instead of a round trip after it.
     load();
@@ -254,7 +264,7 @@ void DashboardScreen::redraw()
     m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar o dashboard."));
     // The data shows with its body, built below: a frame between them would show the page empty.
     if (const PageStatus status = pageStatusOf(m_state, false); status != PageStatus::data)
-        m_scaffold->setStatus(status);
+        showStatus(status);
     // Many changes can arrive in one turn (the load, the layout, the session): the body is built once.
     if (m_rebuildQueued)
         return;
@@ -265,9 +275,16 @@ void DashboardScreen::redraw()
     });
 }
 
+void DashboardScreen::showStatus(PageStatus status)
+{
+    // Before the first frame the placeholder waits for it (m_firstFrame makes it then, if still loading).
+    if (status != PageStatus::loading || !m_firstFrame)
+        m_scaffold->setStatus(status);
+}
+
 void DashboardScreen::rebuildBody()
 {
-    m_scaffold->setStatus(pageStatusOf(m_state, false));
+    showStatus(pageStatusOf(m_state, false));
     // The body takes its width before it is filled, and is filled hidden: shown at once, every card is made
     // for that width and laid out in this turn, not shown one turn later by its layout (a frame without it).
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/state/load_state.h"
+#include "core/widgets/page/page_status.h"
 #include "features/dashboard/services/dashboard_loader.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -14,6 +16,7 @@ namespace oravela {
 
 class AppIconButton;
 class AppointmentActionHost;
+class BeforeFirstFrame;
 class PageHeader;
 class PageScaffold;
 
@@ -41,6 +44,7 @@ private:
     void buildHeader();
     void showSubtitle();
     void redraw();
+    void showStatus(PageStatus status);
     void redrawHeaderActions();
     void rebuildBody();
     void fillBody();
@@ -68,6 +72,8 @@ private:
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     AppointmentActionHost* m_actions = nullptr;
+    // Until the page's first frame: the loading placeholder waits for it.
+    QPointer<BeforeFirstFrame> m_firstFrame;
     QSet<QString> m_skipped;
     QString m_appointmentsFilter;
     std::optional<QString> m_alertSector;
