@@ -78,15 +78,15 @@ void whatsAppBenchRoutes(tests::FakeService& service, int conversations)
     service.on("GET", "/v1/whatsapp/teams", FakeAnswer::json(QJsonObject { { "teams", QJsonArray() } }));
 }
 
-WhatsAppChatScreen* whatsAppBenchScreen(QWidget* page) { return static_cast<WhatsAppChatScreen*>(page); }
-
 qint64 whatsAppBenchListFirstFrame()
 {
     return benchPageFirstFullFrame(
         QSize(1366, 768), [](QWidget* window) { return new WhatsAppChatScreen({}, window); },
         [](QWidget* page) -> QWidget* {
-            ConversationListView* list = whatsAppBenchScreen(page)->conversationPane()->list();
-            return list->conversations().conversationCount() < whatsAppBenchConversations ? nullptr : list->viewport();
+            // Looked for, not asked of the page, which would make its list then.
+            const auto* list = page->findChild<ConversationListView*>();
+            return !list || list->conversations().conversationCount() < whatsAppBenchConversations ? nullptr
+                                                                                                   : list->viewport();
         });
 }
 
@@ -97,9 +97,10 @@ qint64 whatsAppBenchThreadFirstFrame()
     return benchPageFirstFullFrame(
         QSize(1366, 768), [route](QWidget* window) { return new WhatsAppChatScreen(route, window); },
         [](QWidget* page) -> QWidget* {
-            MessageThreadView* thread = whatsAppBenchScreen(page)->chatPanel()->thread();
-            return thread->thread().rowCount() < whatsAppBenchMessages || !thread->isVisible() ? nullptr
-                                                                                               : thread->viewport();
+            const auto* thread = page->findChild<MessageThreadView*>();
+            return !thread || thread->thread().rowCount() < whatsAppBenchMessages || !thread->isVisible()
+                ? nullptr
+                : thread->viewport();
         });
 }
 

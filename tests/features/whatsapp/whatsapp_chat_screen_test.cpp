@@ -213,6 +213,7 @@ TEST_F(WhatsAppChatScreenTest, AnAddressNamingAConversationOpensItWithTheMessage
     EXPECT_EQ(screen->state().selectedId(), u"wa001");
     EXPECT_TRUE(shownBodies(screen).contains(u"Qualquer dúvida, estamos por aqui."));
     EXPECT_EQ(reads("wa001"), 1U) << "the opening takes the messages asked with the load";
+    grabToPng(&window(), "whatsapp_chat_addressed");
     EXPECT_EQ(
         service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").front().queryValue("mark_read"),
         u"1");
