@@ -86,6 +86,9 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
         afterNextFrame(this, [this] {
             makeContent();
             relayout();
+            // Styled and laid out while hidden, so that the frame that shows the answer does not pay for it.
+            m_content->ensurePolished();
+            m_content->layout()->activate();
         });
     });
 }
