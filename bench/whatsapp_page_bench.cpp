@@ -13,6 +13,7 @@
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -78,15 +79,17 @@ void whatsAppBenchRoutes(tests::FakeService& service, int conversations)
     service.on("GET", "/v1/whatsapp/teams", FakeAnswer::json(QJsonObject { { "teams", QJsonArray() } }));
 }
 
-WhatsAppChatScreen* whatsAppBenchScreen(QWidget* page) { return static_cast<WhatsAppChatScreen*>(page); }
-
 qint64 whatsAppBenchListFirstFrame()
 {
     return benchPageFirstFullFrame(
         QSize(1366, 768), [](QWidget* window) { return new WhatsAppChatScreen({}, window); },
-        [](QWidget* page) -> QWidget* {
-            ConversationListView* list = whatsAppBenchScreen(page)->conversationPane()->list();
-            return list->conversations().conversationCount() < whatsAppBenchConversations ? nullptr : list->viewport();
+        [list = QPointer<ConversationListView>()](QWidget* page) mutable -> QWidget* {
+            // Looked for, not asked of the page, which would make its list then; once found, kept, as this is
+            // asked at every turn of the loop.
+            if (!list)
+                list = page->findChild<ConversationListView*>();
+            return !list || list->conversations().conversationCount() < whatsAppBenchConversations ? nullptr
+                                                                                                   : list->viewport();
         });
 }
 
@@ -96,10 +99,12 @@ qint64 whatsAppBenchThreadFirstFrame()
     route.conversation = QStringLiteral("wb0");
     return benchPageFirstFullFrame(
         QSize(1366, 768), [route](QWidget* window) { return new WhatsAppChatScreen(route, window); },
-        [](QWidget* page) -> QWidget* {
-            MessageThreadView* thread = whatsAppBenchScreen(page)->chatPanel()->thread();
-            return thread->thread().rowCount() < whatsAppBenchMessages || !thread->isVisible() ? nullptr
-                                                                                               : thread->viewport();
+        [thread = QPointer<MessageThreadView>()](QWidget* page) mutable -> QWidget* {
+            if (!thread)
+                thread = page->findChild<MessageThreadView*>();
+            return !thread || thread->thread().rowCount() < whatsAppBenchMessages || !thread->isVisible()
+                ? nullptr
+                : thread->viewport();
         });
 }
 

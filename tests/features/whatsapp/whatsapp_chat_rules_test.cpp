@@ -307,7 +307,7 @@ TEST(WhatsAppFilterRules, ALongListKeepsEveryShownRowInItsOrderWithItsOwnChips)
     // Long lists are read in runs on several threads: rows at the seams of the runs and past the last
     // whole run count as any other, and the chips read in the same pass stay with the rows they belong to.
     const JsonList teams { QJsonObject { { "id", "tm1" }, { "is_default", true } } };
-    for (const int count : { 999, 2000, 4321 }) {
+    for (const int count : { 999, 2000, 4321, 9001 }) {
         SCOPED_TRACE(count);
         JsonList conversations;
         for (int i = 0; i < count; ++i) {

@@ -201,6 +201,36 @@ TEST_F(WhatsAppChatScreenTest, APatientsAddressCreatesTheConversationOpensItAndF
     EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").size(), 1U);
 }
 
+TEST_F(WhatsAppChatScreenTest, AnAddressNamingAConversationOpensItWithTheMessagesAskedBesideTheList)
+{
+    const auto reads = [this](const char* id) {
+        return service().requestsTo("GET", QStringLiteral("/v1/atendimento/conversations/%1/messages").arg(id)).size();
+    };
+    WhatsAppChatRoute route;
+    route.conversation = QStringLiteral("wa001");
+    WhatsAppChatScreen* screen = open(route);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
+    EXPECT_EQ(screen->state().selectedId(), u"wa001");
+    EXPECT_TRUE(shownBodies(screen).contains(u"Qualquer dúvida, estamos por aqui."));
+    EXPECT_EQ(reads("wa001"), 1U) << "the opening takes the messages asked with the load";
+    grabToPng(&window(), "whatsapp_chat_addressed");
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").front().queryValue("mark_read"),
+        u"1");
+
+    // An address whose conversation cannot be opened leaves its messages unused: the next opening asks its own.
+    route.conversation = QStringLiteral("wa404");
+    WhatsAppChatScreen* unknown = open(route);
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/atendimento/conversations/wa404").empty(); }));
+    settleLayouts();
+    EXPECT_FALSE(unknown->state().selected());
+    ASSERT_TRUE(openConversation(unknown, QStringLiteral("Ana Beatriz Souza")));
+    EXPECT_EQ(reads("wa001"), 2U);
+    EXPECT_EQ(unknown->state().selectedId(), u"wa001");
+    EXPECT_TRUE(shownBodies(unknown).contains(u"Qualquer dúvida, estamos por aqui."));
+}
+
 TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
 {
     WhatsAppChatScreen* screen = open();

@@ -152,17 +152,21 @@ WhatsAppRowReading whatsAppReadRows(
     reading.chips.assign(withChips ? count : 0, 0);
     if (!filtered && !withChips)
         return reading;
-    // A lookup or two for each of thousands of records: read on a few threads, each run into its own places
-    // (bytes, not the bits of a vector<bool>, which neighbouring runs would share).
-    runOnThreads(conversations.size(), [&](qsizetype from, qsizetype to) {
-        for (qsizetype at = from; at < to; ++at) {
-            const QJsonObject& conversation = conversations.at(at);
-            if (filtered)
-                reading.kept[std::size_t(at)] = shown(conversation) ? 1 : 0;
-            if (withChips)
-                reading.chips[std::size_t(at)] = whatsAppHasContactChips(conversation) ? 1 : 0;
-        }
-    });
+    // A lookup or two for each of thousands of records: read on several threads, each run into its own places
+    // (bytes, not the bits of a vector<bool>, which neighbouring runs would share). The first run is the
+    // page's thread's, on the way to the first frame: eight runs keep it short.
+    runOnThreads(
+        conversations.size(),
+        [&](qsizetype from, qsizetype to) {
+            for (qsizetype at = from; at < to; ++at) {
+                const QJsonObject& conversation = conversations.at(at);
+                if (filtered)
+                    reading.kept[std::size_t(at)] = shown(conversation) ? 1 : 0;
+                if (withChips)
+                    reading.chips[std::size_t(at)] = whatsAppHasContactChips(conversation) ? 1 : 0;
+            }
+        },
+        1000, 8);
     reading.allKept = std::all_of(reading.kept.cbegin(), reading.kept.cend(), [](char keep) { return keep != 0; });
     return reading;
 }

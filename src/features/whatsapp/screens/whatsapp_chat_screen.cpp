@@ -53,10 +53,6 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     , m_state(new WhatsAppChatState(std::move(route), this))
     , m_pages(new QStackedWidget(this))
     , m_content(new QWidget(m_pages))
-    , m_pane(new WhatsAppConversationPane(*m_state, m_content))
-    , m_divider(new QWidget(m_content))
-    , m_right(new QStackedWidget(m_content))
-    , m_empty(new WhatsAppChatEmptyState(*m_state, m_right))
     , m_actions(new WhatsAppConversationActions(*m_state, this))
     , m_panelHost(new WhatsAppPatientPanelHost(*m_state, *m_actions, this))
 {
@@ -72,36 +68,81 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     auto* row = new QHBoxLayout(m_content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+
+    // Until the content is made, only the end of the first load needs it (made sooner in the usual case).
+    connect(m_state, &WhatsAppChatState::changed, this, [this] {
+        if (!m_pane && !m_state->isLoading())
+            relayout();
+    });
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &WhatsAppChatScreen::refreshPatientPanels);
+    connect(m_state, &WhatsAppChatState::noticeRequested, this,
+        [this](const QString& text) { AppNotice::info(this, text); });
+    new UnitScopeListener(this, [this] { m_state->load(); });
+    relayout();
+    // The first frame shows the loading face alone: what the loaded page shows is made after it, while the
+    // first load is on its way.
+    afterNextFrame(this, [this] {
+        m_state->start();
+        afterNextFrame(this, [this] {
+            makeContent();
+            relayout();
+            // Styled and laid out while hidden, so that the frame that shows the answer does not pay for it.
+            m_content->ensurePolished();
+            m_content->layout()->activate();
+        });
+    });
+}
+
+WhatsAppChatScreen::~WhatsAppChatScreen() = default;
+
+WhatsAppConversationPane* WhatsAppChatScreen::conversationPane()
+{
+    makeContent();
+    return m_pane;
+}
+
+WhatsAppChatEmptyState* WhatsAppChatScreen::emptyState()
+{
+    makeContent();
+    return m_empty;
+}
+
+WhatsAppChatPanel* WhatsAppChatScreen::chatPanel()
+{
+    makeContent();
+    return m_chat ? m_chat : makeChatPanel();
+}
+
+// The list, the divider and the area on the right, in this order (the order of their focus and their
+// stacking); with the chat when the address names a conversation.
+void WhatsAppChatScreen::makeContent()
+{
+    if (m_pane)
+        return;
+    auto* row = static_cast<QBoxLayout*>(m_content->layout());
+    m_pane = new WhatsAppConversationPane(*m_state, m_content);
     row->addWidget(m_pane);
+    m_divider = new QWidget(m_content);
     m_divider->setFixedWidth(1);
     m_divider->setAttribute(Qt::WA_StyledBackground);
     m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(appColors().border.name()));
     row->addWidget(m_divider);
+    m_right = new QStackedWidget(m_content);
+    m_empty = new WhatsAppChatEmptyState(*m_state, m_right);
     m_right->addWidget(m_empty);
-    // An address that names a conversation opens it at once: laid out with the page, not into it later.
     if (m_state->route().hasTarget())
         makeChatPanel();
     row->addWidget(m_right, 1);
-
-    connect(m_state, &WhatsAppChatState::changed, this, &WhatsAppChatScreen::relayout);
-    connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::relayout);
-    connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::refreshPatientPanels);
-    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &WhatsAppChatScreen::refreshPatientPanels);
-    connect(m_state, &WhatsAppChatState::noticeRequested, this,
-        [this](const QString& text) { AppNotice::info(this, text); });
     connect(m_pane, &WhatsAppConversationPane::createRequested, this, [this] { createConversation(); });
     connect(m_empty, &WhatsAppChatEmptyState::createRequested, this, [this] { createConversation(); });
     connect(m_pane, &WhatsAppConversationPane::reconnectRequested, this, [this] { reconnect(); });
     connect(m_pane, &WhatsAppConversationPane::settingsRequested, this, &WhatsAppChatScreen::openSettings);
     connect(m_empty, &WhatsAppChatEmptyState::settingsRequested, this, &WhatsAppChatScreen::openSettings);
-    new UnitScopeListener(this, [this] { m_state->load(); });
-    relayout();
-    afterNextFrame(this, [this] { m_state->start(); });
+    // After the parts' own: a change reaches them before the page lays them out.
+    connect(m_state, &WhatsAppChatState::changed, this, &WhatsAppChatScreen::relayout);
+    connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::relayout);
+    connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::refreshPatientPanels);
 }
-
-WhatsAppChatScreen::~WhatsAppChatScreen() = default;
-
-WhatsAppChatPanel* WhatsAppChatScreen::chatPanel() { return m_chat ? m_chat : makeChatPanel(); }
 
 // A page opened without a conversation need not build the chat's widgets before its first frame.
 WhatsAppChatPanel* WhatsAppChatScreen::makeChatPanel()
@@ -133,7 +174,12 @@ void WhatsAppChatScreen::resizeEvent(QResizeEvent* event)
 
 void WhatsAppChatScreen::relayout()
 {
+    if (!m_state->isLoading())
+        makeContent();
     m_pages->setCurrentIndex(m_state->isLoading() ? 0 : 1);
+    // Nothing but the loading face is shown until the content is made.
+    if (!m_pane)
+        return;
     const int width = this->width();
     const bool selected = m_state->selected().has_value();
     if (selected && !m_chat)
@@ -187,7 +233,7 @@ QCoro::Task<> WhatsAppChatScreen::createConversation()
     filters.unreadOnly = false;
     filters.contact.reset();
     filters.search.clear();
-    m_pane->clearSearch();
+    conversationPane()->clearSearch();
     m_state->setFilters(filters, false);
     co_await m_state->loadConversations();
     if (!self)

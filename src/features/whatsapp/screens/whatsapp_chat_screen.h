@@ -36,10 +36,12 @@ public:
     ~WhatsAppChatScreen() override;
 
     WhatsAppChatState& state() const { return *m_state; }
-    WhatsAppConversationPane* conversationPane() const { return m_pane; }
-    // Made when a conversation is first opened, or when asked for here.
+    // Made right after the page's first frame, which shows the loading face, or when asked for here.
+    WhatsAppConversationPane* conversationPane();
+    WhatsAppChatEmptyState* emptyState();
+    // Made when a conversation is first opened (right after the first frame when the address names one), or
+    // when asked for here.
     WhatsAppChatPanel* chatPanel();
-    WhatsAppChatEmptyState* emptyState() const { return m_empty; }
     bool isWideLayout() const { return m_wide; }
     // The patient panel docked beside the chat (wide layouts), or the one in the side sheet; null when none.
     WhatsAppPatientPanel* dockedPatientPanel() const;
@@ -58,6 +60,7 @@ protected:
 
 private:
     void relayout();
+    void makeContent();
     WhatsAppChatPanel* makeChatPanel();
     void setChatCompact(bool compact, bool showBack);
     QCoro::Task<> createConversation();
@@ -70,10 +73,10 @@ private:
     WhatsAppChatState* m_state;
     QStackedWidget* m_pages;
     QWidget* m_content;
-    WhatsAppConversationPane* m_pane;
-    QWidget* m_divider;
-    QStackedWidget* m_right;
-    WhatsAppChatEmptyState* m_empty;
+    WhatsAppConversationPane* m_pane = nullptr;
+    QWidget* m_divider = nullptr;
+    QStackedWidget* m_right = nullptr;
+    WhatsAppChatEmptyState* m_empty = nullptr;
     WhatsAppConversationActions* m_actions;
     WhatsAppChatPanel* m_chat = nullptr;
     bool m_wide = false;

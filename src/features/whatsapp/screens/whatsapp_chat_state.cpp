@@ -44,6 +44,12 @@ template <typename T> QCoro::Task<WhatsAppCaptured<T>> whatsAppCapture(QCoro::Ta
 
 } // namespace
 
+struct WhatsAppChatState::ThreadPrefetch
+{
+    QString id;
+    QCoro::Task<WhatsAppCaptured<InboxThreadPage>> answer;
+};
+
 WhatsAppChatState::WhatsAppChatState(WhatsAppChatRoute route, QObject* parent)
     : QObject(parent)
     , m_route(std::move(route))
@@ -118,6 +124,14 @@ QCoro::Task<> WhatsAppChatState::load()
         instances.emplace(whatsAppCapture(whatsApp.getWhatsAppInstances()));
         organization.emplace(whatsAppCapture(readProvider(unitApiProvider).getOrganization()));
         teams.emplace(whatsAppCapture(whatsApp.getWhatsAppTeams()));
+        // The conversation the address names opens once this load ends: its messages travel beside it
+        // instead of after it (the newest load's, when one overtakes another).
+        m_prefetch.reset();
+        if (m_route.conversation && !m_targetHandled) {
+            const QString id = *m_route.conversation;
+            m_prefetch = std::make_unique<ThreadPrefetch>(ThreadPrefetch {
+                id, whatsAppCapture(readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true)) });
+        }
     }
     const WhatsAppCaptured<JsonList> conversationList = co_await std::move(*conversations);
     const WhatsAppCaptured<JsonList> templateList = co_await std::move(*templates);
@@ -251,14 +265,23 @@ QCoro::Task<> WhatsAppChatState::selectConversation(QJsonObject conversation)
     Q_EMIT selectionChanged();
     Q_EMIT messagesChanged(false);
     Q_EMIT changed();
+    std::unique_ptr<ThreadPrefetch> prefetched = std::move(m_prefetch);
+    if (prefetched && prefetched->id != id)
+        prefetched.reset();
     std::optional<InboxThreadPage> page;
     std::exception_ptr failure;
-    try {
-        QCoro::Task<InboxThreadPage> fetching
-            = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
-        page = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
+    if (prefetched) {
+        WhatsAppCaptured<InboxThreadPage> answer = co_await std::move(prefetched->answer);
+        page = std::move(answer.value);
+        failure = answer.failure;
+    } else {
+        try {
+            QCoro::Task<InboxThreadPage> fetching
+                = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
+            page = co_await std::move(fetching);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     // An answer for a conversation no longer open would put its messages, and the next send, under another.
     if (!self || !m_open.isCurrent(id, ticket))
@@ -471,12 +494,18 @@ QCoro::Task<> WhatsAppChatState::maybeOpenForInitialTarget()
         QCoro::Task<std::optional<QJsonObject>> finding = findOrCreateTarget();
         target = co_await std::move(finding);
     } catch (...) {
-        if (self)
+        if (self) {
+            m_prefetch.reset();
             notify(messageFromError(std::current_exception(), QStringLiteral("Erro ao abrir conversa.")));
+        }
         co_return;
     }
-    if (!self || !target)
+    if (!self)
         co_return;
+    if (!target) {
+        m_prefetch.reset();
+        co_return;
+    }
     co_await selectConversation(*target);
     if (!self)
         co_return;

@@ -108,6 +108,8 @@ Q_SIGNALS:
     void noticeRequested(const QString& text);
 
 private:
+    struct ThreadPrefetch;
+
     QCoro::Task<> maybeOpenForInitialTarget();
     QCoro::Task<std::optional<QJsonObject>> findOrCreateTarget();
     QCoro::Task<bool> refreshOpenThread();
@@ -139,6 +141,9 @@ private:
     bool m_teamDefaultApplied = false;
     bool m_targetHandled = false;
     quint64 m_listRequest = 0;
+    // The messages of the conversation the address names, asked beside the first load: taken by its
+    // opening right after that load, dropped when something else is opened first.
+    std::unique_ptr<ThreadPrefetch> m_prefetch;
     std::unique_ptr<ClockTimer> m_pollTimer;
     WhatsAppStatusRefresher* m_statuses;
 };
