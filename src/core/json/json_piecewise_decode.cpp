@@ -249,6 +249,13 @@ std::optional<QJsonArray> readList(const QByteArray& text)
     return document.array();
 }
 
+// The records between two offsets of the body, read on the thread that calls it: the copy of a piece's text is
+// that thread's work too, not the caller's.
+std::optional<QJsonArray> readListBetween(const QByteArray& body, qsizetype from, qsizetype to)
+{
+    return readList(listText(body, from, to));
+}
+
 // The object read without its list, with the records read in pieces put in the list's place.
 std::optional<QJsonDocument> withRecords(const QByteArray& body, const TopLevelList& list, const QString& key,
     const std::vector<std::optional<QJsonArray>>& read)
@@ -381,7 +388,7 @@ std::optional<QJsonDocument> readBetweenGuessedSeams(const QByteArray& body, int
     const std::vector<qsizetype> seams = guessedSeams(body, count, firstSeam, recordLead(body, firstSeam));
     std::vector<std::future<std::optional<QJsonArray>>> reading;
     for (std::size_t i = 1; i < seams.size(); ++i)
-        reading.push_back(std::async(std::launch::async, readList, listText(body, seams[i - 1] + 1, seams[i])));
+        reading.push_back(std::async(std::launch::async, readListBetween, body, seams[i - 1] + 1, seams[i]));
     std::future<LastPiece> lastReading = std::async(std::launch::async, readLastPiece, body, seams.back() + 1);
     std::vector<std::optional<QJsonArray>> read { readList(listText(body, first.current().open + 1, seams.front())) };
     for (auto& future : reading)
