@@ -51,6 +51,9 @@ FiscalScreen::FiscalScreen(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
+    // The page opens loading: its content is first wrapped in its scroll area for the answer, not for the data
+    // status the scaffold starts in and leaves at once.
+    m_scaffold->setStatus(PageStatus::loading);
     m_scaffold->setHeader(buildHeader());
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Notas"), AppIconKind::description },
         AppTab { QStringLiteral("Configuração"), AppIconKind::settings } });
