@@ -296,6 +296,24 @@ TEST_F(StockScreenTest, ASearchWithoutSuppliesOffersTheKitsThatMatchIt)
     EXPECT_EQ(itemRequests().back().queryValue("q"), u"kit");
 }
 
+TEST_F(StockScreenTest, AnEmptyStockAndAnEmptyKitsTabEachShowTheirOwnEmptyState)
+{
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(stockPageAnswer(QJsonArray(), 1, 1, 0)));
+    StockScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Nenhum item no estoque"); }));
+    EXPECT_TRUE(shows(screen, "Cadastre itens para controlar seu estoque."));
+    EXPECT_NE(button(screen, "Novo item"), nullptr);
+    clickStockTab(screen, 1);
+    ASSERT_TRUE(settled(screen, 2));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Nenhum kit cadastrado"); }));
+    EXPECT_TRUE(shows(screen, "Cadastre kits para agrupar insumos usados em procedimentos."));
+    EXPECT_FALSE(shows(screen, "Nenhum item no estoque"));
+    clickStockTab(screen, 0);
+    ASSERT_TRUE(settled(screen, 3));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Nenhum item no estoque"); }));
+    EXPECT_FALSE(shows(screen, "Nenhum kit cadastrado"));
+}
+
 TEST_F(StockScreenTest, AKitUnfoldsWithItsComponentsFetchedOnceAndAFailedFetchIsToldAndRetried)
 {
     StockScreen* screen = open();
