@@ -123,6 +123,7 @@ TEST_F(FiscalScreenTest, FiltersAndSearchAskTheServiceAndTheEmptyListClearsThem)
     EXPECT_EQ(service().requestsTo("GET", "/v1/fiscal/invoices").back().queryValue("status"), u"draft");
     EXPECT_EQ(listedTitles(cards(screen)),
         (QStringList { "Plano de tratamento — parcela 1", "Limpeza (profilaxia)", "Clareamento — sessão 2" }));
+    EXPECT_EQ(findNamed<AppBadge>(screen, "fiscalCount")->label(), u"3 notas") << "the header counts what is listed";
 
     // Enter searches at once; the same text again, padded with spaces, asks nothing more.
     loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
@@ -132,6 +133,7 @@ TEST_F(FiscalScreenTest, FiltersAndSearchAskTheServiceAndTheEmptyListClearsThem)
     ASSERT_TRUE(reloadedAfter(screen, loads));
     EXPECT_EQ(service().requestsTo("GET", "/v1/fiscal/invoices").back().queryValue("q"), u"Limpeza");
     EXPECT_EQ(listedTitles(cards(screen)), QStringList { "Limpeza (profilaxia)" });
+    EXPECT_EQ(findNamed<AppBadge>(screen, "fiscalCount")->label(), u"1 nota");
     loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
     retype(search, QStringLiteral("  Limpeza "));
     QTest::keyClick(search, Qt::Key_Return);
@@ -156,6 +158,7 @@ TEST_F(FiscalScreenTest, FiltersAndSearchAskTheServiceAndTheEmptyListClearsThem)
         all.queryValue("status").isEmpty() && all.queryValue("q").isEmpty() && all.queryValue("date_from").isEmpty());
     EXPECT_TRUE(search->text().isEmpty());
     EXPECT_EQ(listedTitles(cards(screen)).size(), 9);
+    EXPECT_EQ(findNamed<AppBadge>(screen, "fiscalCount")->label(), u"9 notas");
 }
 
 TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)

@@ -208,6 +208,61 @@ TEST_F(StockScreenTest, TagMenusShowBadgesStayOpenWhileTickingAndClearTheirOwnSe
     EXPECT_TRUE(waitUntil([&] { return !quantity->openMenu(); })) << "a second tap closes the menu";
 }
 
+// The rows do not wait for the clinic's alert rules; the tag menus offer their fixed options until the rules'
+// thresholds are in, and the rules are read once.
+TEST_F(StockScreenTest, TheRowsDoNotWaitForTheAlertRulesWhoseThresholdsJoinTheTagMenus)
+{
+    const auto menuBadges = [](StockScreen* screen, const char* chip) {
+        auto* button = screen->findChild<StockTagFilterButton*>(chip);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QStringList badges;
+        if (AppPopupPanel* menu = button->openMenu()) {
+            for (StockStatusBadge* badge : menu->findChildren<StockStatusBadge*>())
+                badges.append(badge->label());
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            waitUntil([button] { return !button->openMenu(); });
+        }
+        return badges;
+    };
+    service().replace("GET", "/v1/stock/alert-rules", FakeAnswer::hanging());
+    StockScreen* screen = open();
+    EXPECT_EQ(shownNames(screen).size(), 13) << "the rows are shown while the rules are on their way";
+    EXPECT_EQ(menuBadges(screen, "stockQuantityChip"), (QStringList { "Crítico", "Normal" }));
+    EXPECT_EQ(menuBadges(screen, "stockExpiryChip"), (QStringList { "Vencido", "Sem validade" }));
+
+    const QJsonObject rule { { "quantity_thresholds",
+                                 QJsonArray { QJsonObject { { "value", 5 }, { "label", "Quase no fim" } } } },
+        { "expiry_thresholds", QJsonArray { QJsonObject { { "days", 15 } } } } };
+    service().replace("GET", "/v1/stock/alert-rules", FakeAnswer::json(QJsonObject { { "rule", rule } }));
+    StockScreen* again = show(new StockScreen({}));
+    ASSERT_TRUE(settled(again, itemRequests().size()));
+    ASSERT_TRUE(waitUntil([&] { return menuBadges(again, "stockQuantityChip").size() == 3; }));
+    EXPECT_EQ(menuBadges(again, "stockQuantityChip"), (QStringList { "Crítico", "Quase no fim", "Normal" }));
+    EXPECT_EQ(menuBadges(again, "stockExpiryChip"), (QStringList { "Vencido", "Vence em 15d", "Sem validade" }));
+    const size_t rulesRead = service().requestsTo("GET", "/v1/stock/alert-rules").size();
+    const size_t before = itemRequests().size();
+    searchStock(again, "luva");
+    ASSERT_TRUE(settled(again, before + 1));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/alert-rules").size(), rulesRead) << "the rules are read once";
+
+    // Thresholds that come in while the menu is open join it in place, the ticks kept.
+    auto* quantity = again->findChild<StockTagFilterButton*>("stockQuantityChip");
+    quantity->setOptions(stockTagOptionsFromRules({}).quantity);
+    quantity->setSelected({ QStringLiteral("normal") });
+    quantity->toggleMenu();
+    AppPopupPanel* menu = quantity->openMenu();
+    ASSERT_TRUE(menu);
+    quantity->setOptions(stockTagOptionsFromRules(QJsonObject { { "rule", rule } }).quantity);
+    EXPECT_EQ(quantity->openMenu(), menu) << "the menu stays open";
+    QStringList badges;
+    for (StockStatusBadge* badge : menu->findChildren<StockStatusBadge*>())
+        badges.append(badge->label());
+    EXPECT_EQ(badges, (QStringList { "Crítico", "Quase no fim", "Normal" }));
+    EXPECT_TRUE(menu->findChild<QCheckBox*>("stockTag:normal")->isChecked());
+    EXPECT_FALSE(menu->findChild<QCheckBox*>("stockTag:critical")->isChecked());
+    EXPECT_TRUE(menu->findChild<QPushButton*>("stockTagClear")->isVisibleTo(menu));
+}
+
 TEST_F(StockScreenTest, TheExpiryDateChipSendsTheChosenDayAndItsCloseButtonDropsIt)
 {
     StockScreen* screen = open();
@@ -294,6 +349,24 @@ TEST_F(StockScreenTest, ASearchWithoutSuppliesOffersTheKitsThatMatchIt)
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen).size() == 2; }));
     EXPECT_EQ(itemRequests().back().queryValue("is_kit"), u"1");
     EXPECT_EQ(itemRequests().back().queryValue("q"), u"kit");
+}
+
+TEST_F(StockScreenTest, AnEmptyStockAndAnEmptyKitsTabEachShowTheirOwnEmptyState)
+{
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(stockPageAnswer(QJsonArray(), 1, 1, 0)));
+    StockScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Nenhum item no estoque"); }));
+    EXPECT_TRUE(shows(screen, "Cadastre itens para controlar seu estoque."));
+    EXPECT_NE(button(screen, "Novo item"), nullptr);
+    clickStockTab(screen, 1);
+    ASSERT_TRUE(settled(screen, 2));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Nenhum kit cadastrado"); }));
+    EXPECT_TRUE(shows(screen, "Cadastre kits para agrupar insumos usados em procedimentos."));
+    EXPECT_FALSE(shows(screen, "Nenhum item no estoque"));
+    clickStockTab(screen, 0);
+    ASSERT_TRUE(settled(screen, 3));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Nenhum item no estoque"); }));
+    EXPECT_FALSE(shows(screen, "Nenhum kit cadastrado"));
 }
 
 TEST_F(StockScreenTest, AKitUnfoldsWithItsComponentsFetchedOnceAndAFailedFetchIsToldAndRetried)

@@ -51,6 +51,9 @@ FiscalScreen::FiscalScreen(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
+    // The page opens loading: its content is first wrapped in its scroll area for the answer, not for the data
+    // status the scaffold starts in and leaves at once.
+    m_scaffold->setStatus(PageStatus::loading);
     m_scaffold->setHeader(buildHeader());
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Notas"), AppIconKind::description },
         AppTab { QStringLiteral("Configuração"), AppIconKind::settings } });
@@ -81,10 +84,30 @@ FiscalScreen::FiscalScreen(QWidget* parent)
 
 FiscalScreen::~FiscalScreen() = default;
 
+// The actions are made once: a redraw changes their count and states, where making them anew laid the header
+// out again after the invoices came in.
 PageHeader* FiscalScreen::buildHeader()
 {
     auto* header = new PageHeader(QStringLiteral("Fiscal"));
     header->setSubtitle(QStringLiteral("Emissão e gestão de NFS-e"));
+    m_countBadge = new CountBadge(0, QStringLiteral("nota"), QStringLiteral("notas"), BadgeTone::sage);
+    m_countBadge->setObjectName(QStringLiteral("fiscalCount"));
+    m_emitButton = new AppCreateButton(QStringLiteral("Emitir NFS-e"), AppIconKind::add);
+    m_emitButton->setObjectName(QStringLiteral("fiscalEmit"));
+    connect(m_emitButton, &AppCreateButton::clicked, this, &FiscalScreen::openEmit);
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    refresh->setObjectName(QStringLiteral("fiscalRefresh"));
+    connect(refresh, &AppIconButton::clicked, this, &FiscalScreen::load);
+    auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais ações"));
+    more->setIconName(QStringLiteral("more_vert"));
+    more->setObjectName(QStringLiteral("fiscalMore"));
+    auto* menu = new QMenu(more);
+    m_syncAction
+        = menu->addAction(QStringLiteral("Sincronizar pendentes"), this, [this] { m_invoiceActions->syncPending(); });
+    m_syncAction->setData(QStringLiteral("sync_pending"));
+    connect(more, &AppIconButton::clicked, menu,
+        [more, menu] { menu->popup(more->mapToGlobal(more->rect().bottomLeft())); });
+    header->setActions({ m_countBadge, m_emitButton, refresh, more });
     return header;
 }
 
@@ -147,7 +170,7 @@ void FiscalScreen::loaded(std::exception_ptr error)
 void FiscalScreen::redraw()
 {
     const FiscalPageData& data = m_state.data();
-    rebuildHeaderActions();
+    showHeaderActions();
     m_invoicesTab->showView(NfseInvoicesView { data.invoices, m_state.statusFilter(), m_state.period(),
         m_state.hasActiveFilters(), m_state.selectedDrafts() });
     if (m_configTab)
@@ -178,36 +201,12 @@ void FiscalScreen::showConfigInputs()
     m_configTab->setInputs(std::move(inputs));
 }
 
-void FiscalScreen::rebuildHeaderActions()
+void FiscalScreen::showHeaderActions()
 {
     const int count = int(m_state.data().invoices.size());
-    const bool ready = m_state.data().status.readyToEmit(readProvider(clinicClockProvider).currentInstant());
-    const bool syncing = m_invoiceActions->isSyncingPending();
-    if (m_shownCount == count && m_shownReady == ready && m_shownSyncing == syncing)
-        return;
-    m_shownCount = count;
-    m_shownReady = ready;
-    m_shownSyncing = syncing;
-    auto* badge = new CountBadge(count, QStringLiteral("nota"), QStringLiteral("notas"), BadgeTone::sage);
-    badge->setObjectName(QStringLiteral("fiscalCount"));
-    auto* issue = new AppCreateButton(QStringLiteral("Emitir NFS-e"), AppIconKind::add);
-    issue->setObjectName(QStringLiteral("fiscalEmit"));
-    issue->setEnabled(ready);
-    connect(issue, &AppCreateButton::clicked, this, &FiscalScreen::openEmit);
-    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
-    refresh->setObjectName(QStringLiteral("fiscalRefresh"));
-    connect(refresh, &AppIconButton::clicked, this, &FiscalScreen::load);
-    auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais ações"));
-    more->setIconName(QStringLiteral("more_vert"));
-    more->setObjectName(QStringLiteral("fiscalMore"));
-    auto* menu = new QMenu(more);
-    QAction* sync
-        = menu->addAction(QStringLiteral("Sincronizar pendentes"), this, [this] { m_invoiceActions->syncPending(); });
-    sync->setData(QStringLiteral("sync_pending"));
-    sync->setEnabled(!syncing);
-    connect(more, &AppIconButton::clicked, menu,
-        [more, menu] { menu->popup(more->mapToGlobal(more->rect().bottomLeft())); });
-    static_cast<PageHeader*>(m_scaffold->header())->setActions({ badge, issue, refresh, more });
+    m_countBadge->setLabel(CountBadge::countLabel(count, QStringLiteral("nota"), QStringLiteral("notas")));
+    m_emitButton->setEnabled(m_state.data().status.readyToEmit(readProvider(clinicClockProvider).currentInstant()));
+    m_syncAction->setEnabled(!m_invoiceActions->isSyncingPending());
 }
 
 void FiscalScreen::rebuildConfigTab()

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QAction;
 class QStackedWidget;
 
 namespace oravela {
@@ -48,7 +49,7 @@ private:
     void connectInvoicesTab();
     void loaded(std::exception_ptr error);
     void redraw();
-    void rebuildHeaderActions();
+    void showHeaderActions();
     void showConfigInputs();
     void rebuildConfigTab();
     void openEmit();
@@ -64,9 +65,9 @@ private:
     QString m_configIdentity;
     FiscalInvoiceActions* m_invoiceActions;
     FiscalEmissorActions* m_emissorActions;
-    std::optional<int> m_shownCount;
-    std::optional<bool> m_shownReady;
-    std::optional<bool> m_shownSyncing;
+    CountBadge* m_countBadge = nullptr;
+    AppCreateButton* m_emitButton = nullptr;
+    QAction* m_syncAction = nullptr;
 };
 
 } // namespace oravela

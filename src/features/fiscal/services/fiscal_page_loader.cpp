@@ -49,16 +49,27 @@ QCoro::Task<FiscalSettingsMaps> fiscalLoaderClinicMaps()
     co_return maps;
 }
 
+// The invoices read into their records as soon as their answer is in: the answer is the largest, and read
+// after the emitter's record it waited for that round trip and the frames drawn meanwhile.
+QCoro::Task<QList<NfseInvoice>> fiscalLoaderInvoices(FiscalInvoiceFilter filter)
+{
+    auto asking = readProvider(fiscalApiProvider).getFiscalInvoices(filter);
+    QJsonObject answer = co_await std::move(asking);
+    QList<NfseInvoice> invoices = NfseInvoice::listFrom(answer.value(u"invoices"));
+    releaseOnThread(std::move(answer));
+    co_return invoices;
+}
+
 } // namespace
 
 QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
 {
     const FiscalApi& fiscal = readProvider(fiscalApiProvider);
     // What needs no earlier answer is asked at once: the invoices, the largest answer, travel and are read
-    // while the emitter's record is asked.
+    // while the emitters and the emitter's record are asked.
     auto statusTask = fiscal.getFiscalStatus();
     auto emissoresTask = fiscalLoaderEmissores();
-    auto invoicesTask = fiscal.getFiscalInvoices(query.filter);
+    auto invoicesTask = fiscalLoaderInvoices(query.filter);
     FiscalPageData data;
     const QJsonObject statusMap = co_await std::move(statusTask);
     data.emissores = co_await std::move(emissoresTask);
@@ -82,9 +93,7 @@ QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
     }
     data.status = FiscalStatus::from(maps.integration, statusMap);
     data.settings = FiscalSettings::fromJson(maps.settings);
-    QJsonObject invoices = co_await std::move(invoicesTask);
-    data.invoices = NfseInvoice::listFrom(invoices.value(u"invoices"));
-    releaseOnThread(std::move(invoices));
+    data.invoices = co_await std::move(invoicesTask);
     co_return data;
 }
 

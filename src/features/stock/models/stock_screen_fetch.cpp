@@ -37,18 +37,6 @@ void appendStockThresholds(const QJsonObject& rule, StockTagOptions& options)
     }
 }
 
-QCoro::Task<StockTagOptions> fetchStockTagOptions()
-{
-    QJsonObject answer;
-    try {
-        answer = co_await readProvider(stockRegisterApiProvider).getStockAlertRules();
-    } catch (...) {
-        // Without the clinic's rules the menus keep their fixed options.
-        answer = {};
-    }
-    co_return stockTagOptionsFromRules(answer);
-}
-
 } // namespace
 
 StockTagOptions stockTagOptionsFromRules(const QJsonObject& answer)
@@ -61,6 +49,19 @@ StockTagOptions stockTagOptionsFromRules(const QJsonObject& answer)
     options.quantity.append({ QStringLiteral("green"), QStringLiteral("normal"), QStringLiteral("Normal") });
     options.expiry.append({ QStringLiteral("gray"), QStringLiteral("none"), QStringLiteral("Sem validade") });
     return options;
+}
+
+QCoro::Task<StockTagOptions> fetchStockTagOptions()
+{
+    QJsonObject answer;
+    try {
+        QCoro::Task<QJsonObject> rules = readProvider(stockRegisterApiProvider).getStockAlertRules();
+        answer = co_await std::move(rules);
+    } catch (...) {
+        // Without the clinic's rules the menus keep their fixed options.
+        answer = {};
+    }
+    co_return stockTagOptionsFromRules(answer);
 }
 
 StockPageAnswer readStockPageAnswer(const QJsonObject& answer, int requestedPage)
@@ -76,7 +77,7 @@ StockPageAnswer readStockPageAnswer(const QJsonObject& answer, int requestedPage
     return page;
 }
 
-QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool withReferences, bool withTags)
+QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool withReferences)
 {
     const StockApi& stock = readProvider(stockApiProvider);
     const StockRegisterApi& registry = readProvider(stockRegisterApiProvider);
@@ -93,9 +94,6 @@ QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool 
         categories.emplace(registry.getStockCategories());
         units.emplace(registry.getStockUnits());
     }
-    std::optional<QCoro::Task<StockTagOptions>> tags;
-    if (withTags)
-        tags.emplace(fetchStockTagOptions());
 
     StockScreenFetch fetch;
     fetch.page = readStockPageAnswer(co_await std::move(items), filters.page);
@@ -108,8 +106,6 @@ QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool 
         lists.units = co_await std::move(*units);
         fetch.references = std::move(lists);
     }
-    if (tags)
-        fetch.tagOptions = co_await std::move(*tags);
     co_return fetch;
 }
 

@@ -48,12 +48,11 @@ struct StockPageAnswer
     QJsonObject summary;
 };
 
-// What one load of the stock page brought; the reference lists and tag options only when asked for.
+// What one load of the stock page brought; the reference lists only when asked for.
 struct StockScreenFetch
 {
     StockPageAnswer page;
     std::optional<StockReferenceLists> references;
-    std::optional<StockTagOptions> tagOptions;
 };
 
 // The fixed first and last options around the clinic's thresholds (an alert-rules answer; anything
@@ -63,8 +62,10 @@ StockTagOptions stockTagOptionsFromRules(const QJsonObject& answer);
 // list.
 StockPageAnswer readStockPageAnswer(const QJsonObject& answer, int requestedPage);
 
-// The items page, the summary and, when asked for, the reference lists and tag options, all sent at once.
-// Any failure but the alert rules' fails the whole load.
-QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool withReferences, bool withTags);
+// The items page, the summary and, when asked for, the reference lists, all sent at once. Any failure fails
+// the whole load.
+QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool withReferences);
+// The tag options of the clinic's alert rules; the fixed ones when the rules cannot be read.
+QCoro::Task<StockTagOptions> fetchStockTagOptions();
 
 } // namespace oravela

@@ -27,6 +27,7 @@ template <typename T> void stockToggleIn(std::set<T>& values, const T& value)
 
 StockScreenState::StockScreenState(const StockScreenInputs& inputs, QObject* parent)
     : Notifier(parent)
+    , m_tagOptions(stockTagOptionsFromRules({}))
     , m_highlightId(stockScreenInputText(inputs.highlightId))
 {
     m_filters.search = stockScreenInputText(inputs.initialQuery).value_or(QString());
@@ -47,14 +48,27 @@ void StockScreenState::load(bool silent)
     const bool withReferences
         = m_references.locations.isEmpty() || m_references.categories.isEmpty() || m_references.units.isEmpty();
     whileAlive(
-        this, fetchStockScreen(m_filters, withReferences, m_tagOptions.quantity.isEmpty()),
+        this, fetchStockScreen(m_filters, withReferences),
         [this, ticket, silent](StockScreenFetch fetch) { pageLoaded(ticket, silent, std::move(fetch)); },
         [this, ticket, silent](const std::exception_ptr& error) {
             if (m_page.fail(ticket, messageFromError(error)) && !silent)
                 Q_EMIT loadFailed(errorNotice(QStringLiteral("Erro ao carregar estoque"), error));
             loadEnded(ticket, silent);
         });
+    if (!m_tagRulesAsked)
+        askTagRules();
     notifyChanged();
+}
+
+// Once per page life. The rows do not wait for the rules: they only add the clinic's thresholds to the tag
+// menus, and as the seventh request to the host they went out only once an earlier answer was in.
+void StockScreenState::askTagRules()
+{
+    m_tagRulesAsked = true;
+    whileAlive(this, fetchStockTagOptions(), [this](StockTagOptions options) {
+        m_tagOptions = std::move(options);
+        notifyChanged();
+    });
 }
 
 void StockScreenState::pageLoaded(LoadState<StockPageAnswer>::Ticket ticket, bool silent, StockScreenFetch fetch)
@@ -66,8 +80,6 @@ void StockScreenState::pageLoaded(LoadState<StockPageAnswer>::Ticket ticket, boo
     }
     if (fetch.references)
         m_references = std::move(*fetch.references);
-    if (fetch.tagOptions)
-        m_tagOptions = std::move(*fetch.tagOptions);
     StockPageAnswer& answer = fetch.page;
     if (answer.currentPage > answer.lastPage && answer.lastPage > 0) {
         m_filters.page = 1;

@@ -93,6 +93,7 @@ Q_SIGNALS:
 private:
     void pageLoaded(LoadState<StockPageAnswer>::Ticket ticket, bool silent, StockScreenFetch fetch);
     void loadEnded(LoadState<StockPageAnswer>::Ticket ticket, bool silent);
+    void askTagRules();
     void countOtherTab();
     void fetchKit(const QString& kitId);
 
@@ -100,6 +101,7 @@ private:
     LoadState<StockPageAnswer> m_page;
     StockReferenceLists m_references;
     StockTagOptions m_tagOptions;
+    bool m_tagRulesAsked = false;
     bool m_visibleLoad = true;
     bool m_autoRefreshing = false;
     qint64 m_otherTabCount = 0;

@@ -258,6 +258,9 @@ void StockScreen::build()
 {
     m_scaffold = makeListPageScaffold(
         this, QStringLiteral("stockScaffold"), QStringLiteral("Estoque"), [this] { m_state->load(); });
+    // The page opens loading: its content is first put in place for the answer, not for the data status the
+    // scaffold starts in and leaves at once.
+    m_scaffold->setStatus(PageStatus::loading);
     m_scaffold->setToolbar(buildToolbar());
     m_scaffold->setContent(buildBody());
 }
@@ -581,7 +584,6 @@ void StockScreen::redraw()
         m_reportPending = false;
         QMetaObject::invokeMethod(m_actions, &StockScreenActions::openReport, Qt::QueuedConnection);
     }
-    rebuildEmptyState();
     redrawLocations();
     redrawKpis();
     redrawFilters();
@@ -609,7 +611,11 @@ void StockScreen::redraw()
     m_refresh->setEnabled(!m_state->isLoading() && !m_state->isRefreshing());
     // Shown once its parts hold the new answer, rather than shown and then changed part by part.
     const bool data = !m_state->items().isEmpty() || m_state->filters().hasActiveFilters();
-    m_scaffold->setStatus(m_state->isLoading() ? PageStatus::loading : data ? PageStatus::data : PageStatus::empty);
+    const PageStatus status = m_state->isLoading() ? PageStatus::loading : data ? PageStatus::data : PageStatus::empty;
+    // Made when it shows: the scaffold lays its body out anew for each empty state it is handed.
+    if (status == PageStatus::empty)
+        rebuildEmptyState();
+    m_scaffold->setStatus(status);
     // The rows, the figures and the header move the page's parts together. Laid out now, the frame already
     // asked for (a spinner's) draws them where they end up, rather than drawing once more after the next pass.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -722,6 +728,9 @@ void StockScreen::redrawLocations()
         return;
     m_shownLocationsKey = key;
     m_locations->setVisible(locations.size() > 1);
+    // A single stock needs no chips: the bar is hidden, and filled for the stocks it shows with.
+    if (locations.size() <= 1)
+        return;
     QList<AppTabChipItem> chips { AppTabChipItem {
         QStringLiteral("Todos"), m_state->filters().locationIds.empty(), [this] { m_state->clearLocations(); } } };
     for (const QJsonObject& location : locations) {

@@ -57,8 +57,11 @@ void StockTagFilterButton::setOptions(QList<StockTagOption> options)
     if (options == m_options)
         return;
     m_options = std::move(options);
-    if (m_menu)
+    // An open menu takes the new options in place: the clinic's thresholds may come in while it is open.
+    if (m_menu && m_options.isEmpty())
         m_menu->reject();
+    else if (m_menu)
+        fillMenu();
     refresh();
 }
 
@@ -101,6 +104,16 @@ void StockTagFilterButton::buildMenu()
     // Clicks in the menu belong to the filter bar: they must not collapse an expanded bar.
     m_menu->setProperty("tapRegionGroup", QStringLiteral("ovl.filter-menu"));
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu();
+}
+
+// The menu's rows for the options (in place of any before) and its "Limpar" part.
+void StockTagFilterButton::fillMenu()
+{
+    while (QLayoutItem* item = m_menu->body()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     m_boxes.clear();
     for (const StockTagOption& option : m_options) {
         auto* box = new QCheckBox;

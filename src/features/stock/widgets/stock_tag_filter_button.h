@@ -38,6 +38,7 @@ Q_SIGNALS:
 private:
     void refresh();
     void buildMenu();
+    void fillMenu();
     void syncMenu();
     void placeMenu();
     void change(std::set<QString> keys);
