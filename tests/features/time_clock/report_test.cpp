@@ -45,7 +45,7 @@ using namespace oravela::tests;
 
 namespace {
 
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonObject reportJson(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
 } // namespace
 
@@ -72,8 +72,8 @@ TEST(TimeClockReportRules, TotalsComeFromTheServiceOrFromTheDaysNotExcused)
     TimeClockReportTotals sum;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
-        EXPECT_EQ(rollupTimeClockUserTotals(json(c.user)), c.totals);
-        users.append(json(c.user));
+        EXPECT_EQ(rollupTimeClockUserTotals(reportJson(c.user)), c.totals);
+        users.append(reportJson(c.user));
         sum = { sum.scheduledWorked + c.totals.scheduledWorked, sum.extraWorked + c.totals.extraWorked,
             sum.expected + c.totals.expected };
     }
@@ -91,20 +91,21 @@ TEST(TimeClockReportRules, HoursSummaryAndDayTexts)
     EXPECT_EQ(timeClockReportSummary({ 90, 0, 0 }), u"01h30 em dias úteis");
     EXPECT_EQ(
         timeClockReportSummary({ 470, 90, 480 }), u"07h50 em dias úteis de 08h00 esperadas · +01h30 fora da jornada");
-    EXPECT_EQ(timeClockReportDayHours(json(R"({"worked_minutes":470,"expected_minutes":480})")), u"07h50 / 08h00");
     EXPECT_EQ(
-        timeClockReportDayHours(json(R"({"worked_minutes":470,"expected_minutes":480,"excused":true})")), u"07h50");
-    EXPECT_TRUE(timeClockReportDayOutside(json(R"({"worked_minutes":30,"expected_minutes":0})")));
-    EXPECT_FALSE(timeClockReportDayOutside(json(R"({"worked_minutes":0,"expected_minutes":0})")));
-    EXPECT_FALSE(timeClockReportDayOutside(json(R"({"worked_minutes":30,"excused":true})")));
-    EXPECT_TRUE(timeClockReportDayOutside(json(R"({"outside_schedule":true,"excused":true})")));
+        timeClockReportDayHours(reportJson(R"({"worked_minutes":470,"expected_minutes":480})")), u"07h50 / 08h00");
+    EXPECT_EQ(timeClockReportDayHours(reportJson(R"({"worked_minutes":470,"expected_minutes":480,"excused":true})")),
+        u"07h50");
+    EXPECT_TRUE(timeClockReportDayOutside(reportJson(R"({"worked_minutes":30,"expected_minutes":0})")));
+    EXPECT_FALSE(timeClockReportDayOutside(reportJson(R"({"worked_minutes":0,"expected_minutes":0})")));
+    EXPECT_FALSE(timeClockReportDayOutside(reportJson(R"({"worked_minutes":30,"excused":true})")));
+    EXPECT_TRUE(timeClockReportDayOutside(reportJson(R"({"outside_schedule":true,"excused":true})")));
 }
 
 TEST(TimeClockReportRules, InsideNowSearchAndPeriod)
 {
-    const JsonList users { json(R"({"name":"Júlia","days":[{"date":"2026-12-16","punches":[{"type":"in"},
+    const JsonList users { reportJson(R"({"name":"Júlia","days":[{"date":"2026-12-16","punches":[{"type":"in"},
                                   {"type":"lunch_out"},{"type":"lunch_in"}]}]})"),
-        json(R"({"name":"Ana","days":[{"date":"2026-12-16","punches":[{"type":"in"},{"type":"lunch_out"}]},
+        reportJson(R"({"name":"Ana","days":[{"date":"2026-12-16","punches":[{"type":"in"},{"type":"lunch_out"}]},
                                         {"date":"2026-12-15","punches":[{"type":"in"}]}]})") };
     EXPECT_EQ(timeClockInsideNow(users, "2026-12-16"), 1);
     EXPECT_EQ(timeClockInsideNow(users, "2026-12-15"), 1);
@@ -252,7 +253,7 @@ TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
     int tries = 0;
     service().replace("POST", "/v1/time-clock/day-excuses", [this, &tries](const RecordedRequest& r) {
         if (++tries == 1)
-            return FakeAnswer::json(json(R"({"errors":{"reason":["Motivo muito curto."]},"message":"x"})"), 422);
+            return FakeAnswer::json(reportJson(R"({"errors":{"reason":["Motivo muito curto."]},"message":"x"})"), 422);
         devService().store().create("time_clock_day_excuses", r.json().toObject());
         return FakeAnswer::empty(201);
     });
@@ -273,7 +274,7 @@ TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Dia descartado do relatório."); }));
     const auto sent = service().requestsTo("POST", "/v1/time-clock/day-excuses");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent.back().json().toObject(), json(R"({"user_id":1,"date":"2026-12-11","reason":"Atestado"})"));
+    EXPECT_EQ(sent.back().json().toObject(), reportJson(R"({"user_id":1,"date":"2026-12-11","reason":"Atestado"})"));
 
     ASSERT_TRUE(waitUntil([&] {
         TimeClockReportCard* card = cardOf(screen, "Ana Souza");
@@ -370,7 +371,7 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     int tries = 0;
     service().replace("POST", "/v1/time-clock/entries", [this, &tries](const RecordedRequest& r) {
         if (++tries == 1)
-            return FakeAnswer::json(json(R"({"message":"Já existe uma batida neste horário."})"), 422);
+            return FakeAnswer::json(reportJson(R"({"message":"Já existe uma batida neste horário."})"), 422);
         devService().store().create("time_clock_entries",
             { { "user_id", 2 }, { "day", "2026-12-16" }, { "time", "08:00" }, { "type", "in" }, { "manual", true } });
         return FakeAnswer::json(QJsonObject { { "entry", QJsonObject() } }, 201);
@@ -381,7 +382,7 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     click(dialog, "Salvar");
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida adicionada."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/time-clock/entries").back().json().toObject(),
-        json(R"({"user_id":2,"punched_at":"2026-12-16 08:00:00","type":"in","note":"Esqueceu de bater"})"));
+        reportJson(R"({"user_id":2,"punched_at":"2026-12-16 08:00:00","type":"in","note":"Esqueceu de bater"})"));
     EXPECT_TRUE(waitUntil([screen] { return chipOf(screen, "Carla Mendes", "16/12 (qua.)", "08:00") != nullptr; }));
 
     TimeClockReportCard* ana = cardOf(screen, "Ana Souza");
@@ -417,7 +418,7 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     click(dialog, "Salvar");
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida ajustada."); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/time-clock/entries/" + anaMonday).back().json().toObject(),
-        json(R"({"punched_at":"2026-12-15 08:02:00","type":"in","note":"Conferido com a câmera"})"))
+        reportJson(R"({"punched_at":"2026-12-15 08:02:00","type":"in","note":"Conferido com a câmera"})"))
         << "the seconds are dropped and the member is not sent";
 
     ASSERT_TRUE(waitUntil([screen] {
@@ -436,6 +437,6 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     click(reason, "Excluir");
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida excluída."); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/time-clock/entries/" + anaMonday).back().json().toObject(),
-        json(R"({"reason":"Duplicada"})"));
+        reportJson(R"({"reason":"Duplicada"})"));
     EXPECT_TRUE(waitUntil([screen] { return chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02") == nullptr; }));
 }

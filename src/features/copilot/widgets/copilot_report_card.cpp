@@ -25,7 +25,7 @@ namespace {
 const QString downloadFailed
     = QString::fromUtf8("Não consegui baixar. Se faz tempo que pediu, peça o relatório de novo.");
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
+QLabel* reportPlainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -77,11 +77,11 @@ QWidget* CopilotReportCard::buildHeader()
     auto* icon = new QLabel(header);
     icon->setPixmap(iconPixmap(u"view_column", appColors().gold600, 18));
     row->addWidget(icon);
-    QLabel* title = plainLabel(m_report.title, header);
+    QLabel* title = reportPlainLabel(m_report.title, header);
     title->setObjectName(QStringLiteral("copilotReportTitle"));
     title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(title, 1);
-    QLabel* total = plainLabel(m_report.totalText(), header);
+    QLabel* total = reportPlainLabel(m_report.totalText(), header);
     total->setObjectName(QStringLiteral("copilotReportTotal"));
     total->setProperty("textRole", QStringLiteral("muted"));
     row->addWidget(total);
@@ -92,7 +92,7 @@ QWidget* CopilotReportCard::buildPreview()
 {
     const QList<QStringList> rows = m_report.previewRows();
     if (m_report.columns.isEmpty() || rows.isEmpty()) {
-        QLabel* none = plainLabel(QStringLiteral("Nenhuma linha encontrada."), this);
+        QLabel* none = reportPlainLabel(QStringLiteral("Nenhuma linha encontrada."), this);
         none->setProperty("textRole", QStringLiteral("muted"));
         return none;
     }

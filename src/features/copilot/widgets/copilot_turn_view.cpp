@@ -36,7 +36,7 @@ std::optional<QString> turnText(const QJsonObject& record, QStringView key)
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
-QLabel* iconLabel(QStringView name, const QColor& color, int size, QWidget* parent)
+QLabel* turnIconLabel(QStringView name, const QColor& color, int size, QWidget* parent)
 {
     auto* icon = new QLabel(parent);
     icon->setPixmap(iconPixmap(name, color, size));
@@ -52,7 +52,7 @@ QWidget* actionLine(const QJsonObject& action, QWidget* parent)
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(iconLabel(ok ? u"check_circle" : u"error_outline", ok ? turnSuccess : turnDanger, 16, line));
+    row->addWidget(turnIconLabel(ok ? u"check_circle" : u"error_outline", ok ? turnSuccess : turnDanger, 16, line));
     const QString phrase = copilotOperationPhrase(turnText(action, u"operacao"), turnText(action, u"tipo"), ok);
     row->addWidget(makeWrappedLabel(phrase, line, "caption"), 1);
     return line;
@@ -74,7 +74,7 @@ void CopilotTurnView::buildFailure(const CopilotTurn& turn)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
-    row->addWidget(iconLabel(u"cloud_off", turnDanger, 18, this));
+    row->addWidget(turnIconLabel(u"cloud_off", turnDanger, 18, this));
     QLabel* message = makeWrappedLabel(turn.failureMessage, this);
     message->setObjectName(QStringLiteral("copilotFailureMessage"));
     message->setStyleSheet(QStringLiteral("color: %1;").arg(turnDanger.name()));
@@ -146,7 +146,7 @@ QWidget* CopilotTurnView::buildPendingBox(const QJsonObject& pending)
             .arg(turnPendingFill.name(), turnPendingBorder.name()));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(iconLabel(u"lock", turnGold, 20, box));
+    row->addWidget(turnIconLabel(u"lock", turnGold, 20, box));
     auto* column = new QVBoxLayout;
     QLabel* title = makeWrappedLabel(QString::fromUtf8("Precisa da sua autorização"), box, "subtitle");
     column->addWidget(title);
