@@ -322,7 +322,8 @@ TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefused
     EXPECT_EQ(composer(screen)->text(), u"Terceira");
     EXPECT_EQ(shownBodies(screen), before);
     EXPECT_TRUE(waitUntil([this] {
-        return std::any_of(notices().cbegin(), notices().cend(),
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(),
             [](const QString& notice) { return notice.startsWith(u"Erro ao enviar mensagem"); });
     }));
 }
@@ -496,7 +497,8 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     devService().store().update("inbox_demo_settings", "1", QJsonObject { { "kanban_refuse_second_write", true } });
     screen->boardPage()->runCardAction(*inboxHeld(screen, "c2"), QStringLiteral("stage:st2"));
     ASSERT_TRUE(waitUntil([this] {
-        return std::any_of(notices().cbegin(), notices().cend(),
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(),
             [](const QString& notice) { return notice.startsWith(u"Não foi possível mover a conversa"); });
     }));
     ASSERT_TRUE(waitUntil([&] {

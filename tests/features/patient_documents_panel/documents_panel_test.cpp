@@ -419,7 +419,8 @@ TEST_F(DocumentsPanelTest, FoldersAreMadeMovedAndDeletedAndAFailedRefreshSaysThe
     answers().answerNext(DocumentFolderTree::moveDialogKey, QStringLiteral("f-clinica"));
     ASSERT_TRUE(chooseMenuEntry(menu, "Mover para…"));
     ASSERT_TRUE(waitUntil([this] {
-        return std::any_of(notices().cbegin(), notices().cend(), [](const QString& text) {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) {
             return text.startsWith("Pasta movida, mas não foi possível atualizar a lista de pastas");
         });
     })) << notices().join(" | ").toStdString();
