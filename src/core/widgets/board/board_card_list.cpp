@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/board/board_card_delegate.h"
+#include "core/widgets/board/board_card_measure.h"
 #include "core/widgets/board/board_card_mime.h"
 #include "core/widgets/board/board_card_model.h"
 #include "core/widgets/board/board_card_painter.h"
@@ -19,7 +20,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace oravela {
@@ -29,6 +29,7 @@ BoardCardList::BoardCardList(const BoardCardPainter* painter, QWidget* parent)
     , m_painter(painter)
     , m_model(new BoardCardModel(painter, this))
     , m_delegate(new BoardCardDelegate(painter, this))
+    , m_measure(std::make_unique<BoardCardMeasure>(*this, *m_model, *m_delegate))
 {
     setObjectName(QStringLiteral("boardCardList"));
     setModel(m_model);
@@ -64,9 +65,7 @@ BoardCardList::~BoardCardList() = default;
 
 void BoardCardList::setColumn(BoardColumnData column)
 {
-    // Only a scrolled column has a place to keep: a reload leaves the card at the top where it was.
-    if (verticalScrollBar()->value() > 0 && !m_placeAcrossCards)
-        m_placeAcrossCards = measuredPlaceInView();
+    m_measure->keepPlaceAcrossCards();
     m_column = std::move(column);
     m_delegate->forgetRows();
     m_model->setCards(m_column.shownCards);
@@ -74,20 +73,19 @@ void BoardCardList::setColumn(BoardColumnData column)
 
 void BoardCardList::doItemsLayout()
 {
-    const bool barShownFirst = measureTopCards();
+    const bool barShownFirst = m_measure->measureTopCards();
     QListView::doItemsLayout();
     // The layout gave the bar its range: it stays while the cards overflow, as it would have come.
     if (barShownFirst)
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    if (m_placeAcrossCards && isVisible() && !m_measuring)
-        restorePlace(*std::exchange(m_placeAcrossCards, std::nullopt));
-    measureCardsInView();
+    m_measure->restoreKeptPlace();
+    m_measure->measureCardsInView();
 }
 
 // The card scrolled to is measured first, so that it lands where it was asked to.
 void BoardCardList::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (index.isValid() && !m_delegate->isMeasured(index.row()) && measureChanged(index.row()))
+    if (index.isValid() && m_measure->measureGuessed(index.row()))
         QListView::doItemsLayout();
     QListView::scrollTo(index, hint);
 }
@@ -96,7 +94,7 @@ void BoardCardList::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
     if (dy != 0)
-        measureCardsInView();
+        m_measure->measureCardsInView();
 }
 
 void BoardCardList::resizeEvent(QResizeEvent* event)
@@ -107,7 +105,7 @@ void BoardCardList::resizeEvent(QResizeEvent* event)
         // taller column brings into view are measured before they are drawn.
         QAbstractItemView::resizeEvent(event);
         if (event->size().height() > event->oldSize().height())
-            measureCardsInView();
+            m_measure->measureCardsInView();
         return;
     }
     QListView::resizeEvent(event);
@@ -119,7 +117,7 @@ void BoardCardList::resizeEvent(QResizeEvent* event)
 void BoardCardList::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);
-    measureCardsInView();
+    m_measure->measureCardsInView();
 }
 
 void BoardCardList::measureCardsLater()
@@ -131,115 +129,9 @@ void BoardCardList::measureCardsLater()
         this,
         [this] {
             m_measureQueued = false;
-            measureCardsInView();
+            m_measure->measureCardsInView();
         },
         Qt::QueuedConnection);
-}
-
-// Measures what came into view until nothing in view is a guess any more, keeping a card the user already
-// saw where it was.
-void BoardCardList::measureCardsInView()
-{
-    if (m_measuring || !isVisible())
-        return;
-    const QScopedValueRollback measuring(m_measuring, true);
-    // Each turn measures at least one card, so a column is done in as many turns as it shows cards at most.
-    QScrollBar* bar = verticalScrollBar();
-    for (int turn = 0; turn <= m_model->rowCount(); ++turn) {
-        // A column scrolled to its end stays there.
-        const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
-        // Found once for both: finding them asks the view for the rectangles of every row in view.
-        const std::pair<int, int> rows = cardRowsInView();
-        const std::optional<Place> place = atEnd ? std::nullopt : measuredPlaceIn(rows);
-        if (!measureRows(rows))
-            return;
-        QListView::doItemsLayout();
-        if (atEnd)
-            bar->setValue(bar->maximum());
-        else if (place)
-            restorePlace(*place);
-    }
-}
-
-// A column at its top shows the cards that fill it from there: measured before the layout, they are laid out
-// at their own heights at once, instead of on the guess and again once measured. When they already overflow
-// a column without its scroll bar, the bar the layout would bring is shown first and they are measured at the
-// narrower width: the column is laid out once, at the width its cards keep. Answers whether it showed the bar.
-bool BoardCardList::measureTopCards()
-{
-    if (!isVisible() || verticalScrollBar()->value() > 0)
-        return false;
-    const auto measureFilling = [this] {
-        const int room = viewport()->height();
-        const int cards = int(m_model->cards().size());
-        int filled = 0;
-        for (int row = 0; row < cards && filled < room; ++row)
-            filled += m_delegate->measure(row);
-        // The end zone follows the cards: filling the room leaves more to scroll to.
-        return room > 0 && filled >= room;
-    };
-    if (!measureFilling() || verticalScrollBar()->isVisible() || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
-        return false;
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    measureFilling();
-    return true;
-}
-
-// Read before measuring: a row's rectangle takes the height the delegate answers now, not the laid out one.
-bool BoardCardList::measureChanged(int row)
-{
-    const int laidOut = visualRect(m_model->index(row)).height();
-    return m_delegate->measure(row) != laidOut;
-}
-
-std::pair<int, int> BoardCardList::cardRowsInView() const
-{
-    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
-    const int begin = first.isValid() ? first.row() : 0;
-    int end = begin;
-    while (end < m_model->cards().size() && visualRect(m_model->index(end)).top() < viewport()->height())
-        ++end;
-    return { begin, end };
-}
-
-bool BoardCardList::measureRows(std::pair<int, int> rows)
-{
-    const auto [begin, end] = rows;
-    bool changed = false;
-    for (int row = begin; row < end; ++row) {
-        if (!m_delegate->isMeasured(row))
-            changed = measureChanged(row) || changed;
-    }
-    return changed;
-}
-
-std::optional<BoardCardList::Place> BoardCardList::measuredPlaceInView() const
-{
-    return measuredPlaceIn(cardRowsInView());
-}
-
-std::optional<BoardCardList::Place> BoardCardList::measuredPlaceIn(std::pair<int, int> rows) const
-{
-    const auto [begin, end] = rows;
-    for (int row = begin; row < end; ++row) {
-        if (m_delegate->isMeasured(row)) {
-            const QModelIndex index = m_model->index(row);
-            return Place { index.data(BoardCardModel::cardIdRole).toString(), visualRect(index).top() };
-        }
-    }
-    return std::nullopt;
-}
-
-void BoardCardList::restorePlace(const Place& place)
-{
-    const int row = m_model->rowOf(place.cardId);
-    if (row < 0)
-        return;
-    const QModelIndex index = m_model->index(row);
-    if (!m_delegate->isMeasured(row) && measureChanged(row))
-        QListView::doItemsLayout();
-    QScrollBar* bar = verticalScrollBar();
-    bar->setValue(bar->value() + visualRect(index).top() - place.top);
 }
 
 void BoardCardList::setEmptyText(const QString& text)

@@ -5,14 +5,15 @@
 #include <QListView>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
-#include <utility>
 
 class QDrag;
 
 namespace oravela {
 
 class BoardCardDelegate;
+class BoardCardMeasure;
 class BoardCardModel;
 class BoardCardPainter;
 
@@ -88,12 +89,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // A card in view and its top in the viewport, kept while the cards around it are measured or replaced.
-    struct Place
-    {
-        QString cardId;
-        int top = 0;
-    };
     int cardRowAt(QPoint position) const;
     QString partAt(int row, QPoint position) const;
     void activate(int row, const QString& part);
@@ -102,18 +97,6 @@ private:
     QPixmap dragImage(const QJsonObject& card, QPoint grabbedAt, int cardWidth, QPoint* hotSpot) const;
     void setDropFeedback(std::optional<int> row, bool endZone);
     void updateCursor(QPoint position);
-    void measureCardsInView();
-    bool measureTopCards();
-    // Measures the rows not measured yet among `rows` (first, one past the last); answers whether a card in
-    // them turned out taller or shorter than its guess.
-    bool measureRows(std::pair<int, int> rows);
-    // Measures a row not measured yet; answers whether its height differs from the one it was laid out with.
-    bool measureChanged(int row);
-    // The rows of the cards in view: the first and one past the last.
-    std::pair<int, int> cardRowsInView() const;
-    std::optional<Place> measuredPlaceInView() const;
-    std::optional<Place> measuredPlaceIn(std::pair<int, int> rows) const;
-    void restorePlace(const Place& place);
 
     const BoardCardPainter* m_painter;
     BoardCardModel* m_model;
@@ -128,10 +111,8 @@ private:
     // The press that may become a click or a drag.
     std::optional<int> m_pressedRow;
     QPoint m_pressedAt;
-    bool m_measuring = false;
+    std::unique_ptr<BoardCardMeasure> m_measure;
     bool m_measureQueued = false;
-    // The card in view when other cards came, put back where it was once they are laid out.
-    std::optional<Place> m_placeAcrossCards;
 };
 
 } // namespace oravela
