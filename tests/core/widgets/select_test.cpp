@@ -171,6 +171,42 @@ TEST_F(SelectTest, TheDropDownListMadeAtItsFirstOpeningShowsTheOptionsInTheSelec
     }
 }
 
+// The closed face is as wide as eight characters and an icon whatever its options, as the combo box's own
+// size policy would make it, and its list window is not made before the first opening.
+TEST_F(SelectTest, TheClosedFaceKeepsItsSizeAndMakesNoListWindowBeforeItOpens)
+{
+    const auto listWindows = [](QComboBox* combo) {
+        qsizetype count = 0;
+        for (const QObject* child : combo->children())
+            count += qstrcmp(child->metaObject()->className(), "QComboBoxPrivateContainer") == 0 ? 1 : 0;
+        return count;
+    };
+    for (const int options : { 0, 3, 20 }) {
+        SCOPED_TRACE(options);
+        QList<AppSelectOption> dotted = numbered(options);
+        for (AppSelectOption& option : dotted)
+            option.color = Qt::darkGreen;
+        auto* field = new AppSelectField(QStringLiteral("Status"));
+        field->setOptions(dotted);
+        place(field);
+        QComboBox* combo = field->dropDown();
+        auto* reference = new QComboBox(combo->parentWidget());
+        reference->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        reference->setMinimumContentsLength(8);
+        QApplication::processEvents();
+        EXPECT_EQ(combo->sizeHint(), reference->sizeHint());
+        EXPECT_EQ(combo->minimumSizeHint(), combo->sizeHint()) << "room for the icon even with none";
+        EXPECT_EQ(listWindows(combo), 0);
+        if (options > 0 && options < 8) {
+            QTest::mouseClick(combo, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return combo->view()->isVisible(); }));
+            EXPECT_EQ(listWindows(combo), 1);
+            combo->hidePopup();
+        }
+        delete field;
+    }
+}
+
 TEST_F(SelectTest, AValueMissingFromTheOptionsShowsThePlaceholder)
 {
     auto* small = place(new AppSelectField(QStringLiteral("Status")));

@@ -16,6 +16,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QStyleOptionComboBox>
+#include <QtMath>
+
+#include <algorithm>
+#include <optional>
 
 namespace oravela {
 
@@ -54,11 +59,15 @@ public:
     }
 };
 
-// Setting the delegate makes the drop-down's list window, which costs more than the rest of a field and
-// most fields are never opened: it waits for the first opening.
+// The drop-down's list window costs more than the rest of a field and most fields are never opened: it waits
+// for the first opening. The combo box makes it when its delegate or size policy is set and at every style
+// change (each reparenting of an ancestor sends one), so before it exists the face is sized here, as the
+// policy that gives room for eight characters and an icon would size it, and a style change only refreshes that.
 class OptionsDropDown : public QComboBox
 {
 public:
+    static constexpr int contentsLength = 8;
+
     using QComboBox::QComboBox;
 
     void showPopup() override
@@ -70,8 +79,48 @@ public:
         QComboBox::showPopup();
     }
 
+    QSize sizeHint() const override
+    {
+        if (!m_sizeHint)
+            m_sizeHint = contentsSizeHint();
+        return *m_sizeHint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_sizeHint.reset();
+        if (event->type() == QEvent::StyleChange && !hasListWindow()) {
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
 private:
+    bool hasListWindow() const
+    {
+        const QObjectList& children = this->children();
+        return std::any_of(children.cbegin(), children.cend(), [](const QObject* child) {
+            return child->isWidgetType() && static_cast<const QWidget*>(child)->isWindow();
+        });
+    }
+
+    QSize contentsSizeHint() const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        const QSize icon = iconSize();
+        const QSize contents(contentsLength * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+            std::max({ qCeil(QFontMetricsF(metrics).height()), 14, icon.height() }) + 2);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+    }
+
     bool m_delegateSet = false;
+    mutable std::optional<QSize> m_sizeHint;
 };
 
 QLabel* dropDownArrow(QWidget* parent)
@@ -103,8 +152,7 @@ AppSelectField::AppSelectField(const QString& label, QWidget* parent)
 
     m_combo->setModel(m_comboModel);
     m_combo->setMaxVisibleItems(8);
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_combo->setMinimumContentsLength(8);
+    m_combo->setMinimumContentsLength(OptionsDropDown::contentsLength);
     connect(m_combo, &QComboBox::activated, this, [this](int row) {
         if (row >= 0 && row < m_comboModel->rowCount())
             choose(m_comboModel->optionAt(row).value);
