@@ -79,6 +79,15 @@ QCoro::Task<> snoozeShellSurvey(QPointer<ShellDuties> duties, QJsonObject survey
     co_await std::move(snoozing);
 }
 
+// Shows the navigation `made` (made by `make` the first time it shows) or hides it if it was made.
+template <typename Navigation, typename Make> void showIfMade(bool shown, Navigation* made, const Make& make)
+{
+    if (shown)
+        make()->show();
+    else if (made)
+        made->hide();
+}
+
 } // namespace
 
 HomeShell::HomeShell(QWidget* parent)
@@ -95,19 +104,6 @@ HomeShell::HomeShell(QWidget* parent)
 {
     setObjectName(QStringLiteral("homeShell"));
     const auto goTo = [this](const QString& path) { go(path); };
-
-    m_panel = new NavigationPanel({ .go = goTo,
-                                      .beforeNavigate = {},
-                                      .logout = [this] { logout(); },
-                                      .customize = [this] { m_duties->openMenuCustomizer(); },
-                                      .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
-        m_body);
-    m_panel->setObjectName(QStringLiteral("shellNavigationPanel"));
-    // One banner per shell, in the expanded sidebar: the rail and the floating copy carry none.
-    m_panel->setBottom(new SidebarAdBanner);
-    const auto unpinMenu = [this] { unpin(); };
-    m_rail = new NavigationRail(goTo, unpinMenu, m_body);
-    connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
     m_body->installEventFilter(this);
 
     m_pageColumn->setObjectName(QStringLiteral("shellPageColumn"));
@@ -116,14 +112,12 @@ HomeShell::HomeShell(QWidget* parent)
     auto* pageLayout = new QVBoxLayout(m_pageColumn);
     pageLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* bodyRow = new QHBoxLayout(m_body);
-    bodyRow->setContentsMargins(0, 0, 0, 0);
-    bodyRow->setSpacing(0);
-    bodyRow->addWidget(m_panel);
-    bodyRow->addWidget(m_rail);
-    bodyRow->addWidget(m_pageColumn, 1);
-    bodyRow->addWidget(m_notifications);
-    new ShellSupportChat(*bodyRow, *m_body, this);
+    m_bodyRow = new QHBoxLayout(m_body);
+    m_bodyRow->setContentsMargins(0, 0, 0, 0);
+    m_bodyRow->setSpacing(0);
+    m_bodyRow->addWidget(m_pageColumn, 1);
+    m_bodyRow->addWidget(m_notifications);
+    new ShellSupportChat(*m_bodyRow, *m_body, this);
     connect(m_topBar->searchButton(), &QAbstractButton::clicked, m_duties, &ShellDuties::openGlobalSearch);
     connect(m_duties, &ShellDuties::inAppSurveyDue, this, [this](const QJsonObject& survey) {
         const QPointer<ShellDuties> duties(m_duties);
@@ -134,13 +128,6 @@ HomeShell::HomeShell(QWidget* parent)
     m_topBar->setPunchReminderGate(
         [duties = QPointer<ShellDuties>(m_duties)] { return duties && duties->mayRemindToPunch(); });
 
-    m_bottomNav = new MobileBottomNav(
-        goTo,
-        [this] {
-            m_drawer->open();
-            fillShownNavigation();
-        },
-        this);
     m_drawer = new ShellDrawer({ .go = goTo,
                                    .beforeNavigate = {},
                                    .logout = [this] { logout(); },
@@ -148,13 +135,12 @@ HomeShell::HomeShell(QWidget* parent)
                                    .toggle = std::nullopt },
         this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_topBar);
-    column->addWidget(m_strip);
-    column->addWidget(m_body, 1);
-    column->addWidget(m_bottomNav);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(m_topBar);
+    m_column->addWidget(m_strip);
+    m_column->addWidget(m_body, 1);
 
     connect(&m_auth, &Notifier::changed, this, [this] {
         renderNavigation();
@@ -169,6 +155,50 @@ HomeShell::HomeShell(QWidget* parent)
     new ClinicChoiceOnLogin(this);
     connect(&readProvider(accessRestrictedProvider), &Notifier::changed, this, &HomeShell::coverIfRestricted);
     coverIfRestricted();
+}
+
+// The sidebar, the rail and the bottom bar are each made the first time the window's width shows one, like the
+// floating panel: a window shows one of them, and most runs never show the others. The sidebar's banner asks for
+// its advertisement then.
+NavigationPanel& HomeShell::panel()
+{
+    if (m_panel)
+        return *m_panel;
+    m_panel = new NavigationPanel({ .go = [this](const QString& path) { go(path); },
+                                      .beforeNavigate = {},
+                                      .logout = [this] { logout(); },
+                                      .customize = [this] { m_duties->openMenuCustomizer(); },
+                                      .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
+        m_body);
+    m_panel->setObjectName(QStringLiteral("shellNavigationPanel"));
+    // One banner per shell, in the expanded sidebar: the rail and the floating copy carry none.
+    m_panel->setBottom(new SidebarAdBanner);
+    m_bodyRow->insertWidget(0, m_panel);
+    return *m_panel;
+}
+
+NavigationRail& HomeShell::rail()
+{
+    if (m_rail)
+        return *m_rail;
+    m_rail = new NavigationRail([this](const QString& path) { go(path); }, [this] { unpin(); }, m_body);
+    connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
+    m_bodyRow->insertWidget(m_bodyRow->indexOf(m_pageColumn), m_rail);
+    return *m_rail;
+}
+
+MobileBottomNav& HomeShell::bottomNav()
+{
+    if (m_bottomNav)
+        return *m_bottomNav;
+    m_bottomNav = new MobileBottomNav([this](const QString& path) { go(path); },
+        [this] {
+            m_drawer->open();
+            fillShownNavigation();
+        },
+        this);
+    m_column->insertWidget(m_column->indexOf(m_body) + 1, m_bottomNav);
+    return *m_bottomNav;
 }
 
 void HomeShell::unpin()
@@ -368,9 +398,9 @@ void HomeShell::relayout()
     const bool collapsed = wide && m_collapsed.isCollapsed();
     m_topBar->setWindowWidth(width);
     m_strip->setVisible(!wide && m_auth.isImpersonated() && width < AppBreakpoints::compactBelow);
-    m_panel->setVisible(wide && !collapsed);
-    m_rail->setVisible(collapsed);
-    m_bottomNav->setVisible(!wide);
+    showIfMade(wide && !collapsed, m_panel, [this] { return &panel(); });
+    showIfMade(collapsed, m_rail, [this] { return &rail(); });
+    showIfMade(!wide, m_bottomNav, [this] { return &bottomNav(); });
     if (wide)
         m_drawer->close();
     if (!collapsed)

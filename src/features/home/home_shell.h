@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+QT_BEGIN_NAMESPACE
+class QBoxLayout;
+QT_END_NAMESPACE
+
 #include <functional>
 
 namespace oravela {
@@ -73,6 +77,9 @@ private:
     void fillShownNavigation();
     void placeFloatingPanel();
     NavigationPanel* floatingPanel();
+    NavigationPanel& panel();
+    NavigationRail& rail();
+    MobileBottomNav& bottomNav();
     void unpin();
     void placeDock();
     void hostFloatingEditors();
@@ -89,14 +96,16 @@ private:
     ShellTopBar* m_topBar;
     ImpersonationStrip* m_strip;
     QWidget* m_body;
-    NavigationPanel* m_panel;
-    NavigationRail* m_rail;
+    NavigationPanel* m_panel = nullptr;
+    NavigationRail* m_rail = nullptr;
     QWidget* m_pageColumn;
-    MobileBottomNav* m_bottomNav;
+    MobileBottomNav* m_bottomNav = nullptr;
     NavigationPanel* m_floating = nullptr;
     ShellDrawer* m_drawer;
     NotificationsPanel* m_notifications;
     ShellDuties* m_duties;
+    QBoxLayout* m_bodyRow = nullptr;
+    QBoxLayout* m_column = nullptr;
     FloatingEditorDock* m_dock = nullptr;
     FloatingRecordingIndicator* m_recording = nullptr;
     TeamChatDock* m_teamChat = nullptr;

@@ -114,6 +114,9 @@ protected:
     AppRouter& router() { return scope().read(appRouterProvider); }
 };
 
+// A navigation the window's width has not shown yet is not made.
+bool shown(const QWidget* navigation) { return navigation && navigation->isVisible(); }
+
 QJsonObject ownerUser()
 {
     QJsonObject user = sampleUser(1, 10, "Ana Souza");
@@ -143,14 +146,12 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     HomeShell* shell = view.shell();
     ASSERT_TRUE(shell);
     auto* navPanel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
-    auto* navRail = shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"));
-    auto* bottomNav = shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"));
     auto* topBar = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
     auto* drawer = shell->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
 
-    EXPECT_TRUE(navPanel->isVisible());
-    EXPECT_FALSE(navRail->isVisible());
-    EXPECT_FALSE(bottomNav->isVisible());
+    EXPECT_TRUE(shown(navPanel));
+    EXPECT_FALSE(shown(shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"))));
+    EXPECT_FALSE(shown(shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"))));
     EXPECT_TRUE(topBar->findChild<TopBarBrand*>(QStringLiteral("topBarLeadingLogo"))->isVisibleTo(shell));
     EXPECT_EQ(selectedTile(navPanel), u"Agenda");
     EXPECT_EQ(navPanel->sectionHeaders(),
@@ -163,7 +164,8 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
 
     scope().read(sidebarCollapsedProvider).setCollapsed(true);
     EXPECT_FALSE(navPanel->isVisible());
-    EXPECT_TRUE(navRail->isVisible());
+    auto* navRail = shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"));
+    EXPECT_TRUE(shown(navRail));
     save(&view, "shell_wide_rail");
     shell->setHoverExpanded(true);
     // The floating copy is made the first time it floats.
@@ -177,7 +179,8 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     view.resize(959, 800);
     EXPECT_FALSE(navPanel->isVisible());
     EXPECT_FALSE(navRail->isVisible());
-    EXPECT_TRUE(bottomNav->isVisible());
+    auto* bottomNav = shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"));
+    ASSERT_TRUE(shown(bottomNav));
     EXPECT_EQ(bottomNav->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
     EXPECT_EQ(bottomNav->selectedIndex(), 2);
     save(&view, "shell_narrow");
@@ -206,6 +209,31 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_TRUE(navRail->isVisible());
     QTest::mouseClick(navRail->findChild<QAbstractButton*>(QStringLiteral("navRailPin")), Qt::LeftButton);
     EXPECT_TRUE(navPanel->isVisible());
+}
+
+// A window opened narrow makes its sidebar when it is first wide enough for it: in its place left of the page, with
+// the menu and the page of that moment.
+TEST_F(HomeShellTest, TheSidebarFirstShownAfterANarrowStartTakesItsPlaceFilled)
+{
+    signIn(ownerUser());
+    router().go("/agenda");
+    RouterView view;
+    view.resize(959, 800);
+    view.show();
+    HomeShell* shell = view.shell();
+    ASSERT_TRUE(shell);
+    EXPECT_FALSE(shown(shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"))));
+
+    router().go("/pacientes");
+    view.resize(1280, 800);
+    settleLayouts();
+    auto* panel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+    ASSERT_TRUE(shown(panel));
+    EXPECT_FALSE(shown(shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"))));
+    EXPECT_EQ(selectedTile(panel), u"Pacientes");
+    EXPECT_EQ(footerLabels(panel), QStringList({ "Sair", "Ajustar", "Reduzir" }));
+    EXPECT_EQ(panel->mapTo(shell, QPoint()).x(), 0);
+    EXPECT_GE(shell->page()->mapTo(shell, QPoint()).x(), panel->width()) << "the page beside the sidebar, not under it";
 }
 
 // The floating copy of the sidebar is filled only when it floats, with the entries and the page of that moment.
@@ -247,11 +275,12 @@ TEST_F(HomeShellTest, ANavigationHiddenWhileTheMenuChangedShowsItWhenItComes)
     HomeShell* shell = view.shell();
     ASSERT_TRUE(shell);
     auto* panel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
-    auto* bottomNav = shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"));
     auto* drawer = shell->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
     const QStringList receptionEntries = tileLabels(panel);
 
     view.resize(959, 800);
+    auto* bottomNav = shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"));
+    ASSERT_TRUE(shown(bottomNav));
     session.updateUser(ownerUser());
     router().go("/pacientes");
     EXPECT_EQ(bottomNav->selectedIndex(), 1);
@@ -311,8 +340,11 @@ TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
     EXPECT_EQ(tileLabels(shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"))),
         QStringList({ "Dashboard", "Copiloto", "Pacientes", "Agenda", "Tarefas", "CRM", "WhatsApp", "Financeiro",
             "Recebimentos", "Contestações", "Fiscal", "Estoque", "Ponto", "Meu Perfil", "Configurações" }));
-    EXPECT_EQ(shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"))->labels(),
-        QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
+    view.resize(959, 800);
+    auto* bottomNav = shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"));
+    ASSERT_TRUE(shown(bottomNav));
+    EXPECT_EQ(bottomNav->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
+    view.resize(1280, 800);
 
     auto* gate = shell->findChild<ModuleAccessGate*>();
     ASSERT_TRUE(gate);

@@ -48,6 +48,9 @@ protected:
     }
 };
 
+// A navigation the window's width has not shown yet is not made, and holds no control.
+bool holds(const QWidget* navigation, const QWidget* stop) { return navigation && navigation->isAncestorOf(stop); }
+
 // Presses Tab until the focus is on the visible control named `name` (its accessible name); false when Tab
 // never gets there.
 bool tabTo(QWidget* window, const QString& name)
@@ -88,10 +91,10 @@ TEST_F(ShellKeyboardTest, EveryStopOfTheShellShowsTheFocus)
         const QList<QWidget*> stops = tabStops(view.get());
         int navigation = 0;
         for (QWidget* stop : stops) {
-            const bool inShell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))->isAncestorOf(stop)
-                || shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"))->isAncestorOf(stop)
-                || shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"))->isAncestorOf(stop)
-                || shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"))->isAncestorOf(stop);
+            const bool inShell = holds(shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar")), stop)
+                || holds(shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel")), stop)
+                || holds(shell->findChild<NavigationRail*>(QStringLiteral("navigationRail")), stop)
+                || holds(shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav")), stop);
             if (!inShell)
                 continue;
             ++navigation;
