@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -358,4 +360,63 @@ TEST_F(StockScreenTest, TheMovementsTableDrawsItsCellsAsTheStyleDoes)
         EXPECT_TRUE(drawn == expected) << "mode " << int(mode);
     }
     grabToPng(&view, QStringLiteral("stock_history_table"));
+}
+
+// The cells keep their laid-out texts between paints: each change a paint can meet draws what the style draws.
+TEST_F(StockScreenTest, TheMovementsTableDrawsAsTheStyleDoesAfterItsTextsFontAndColumnsChange)
+{
+    const auto movements = [](const QString& item, const QString& user) {
+        QJsonArray list;
+        for (int i = 0; i < 4; ++i)
+            list.append(QJsonObject { { "id", QStringLiteral("m%1").arg(i) }, { "type", i % 2 ? "in" : "out" },
+                { "item_name", item }, { "quantity", 2 }, { "previous_quantity", 10 }, { "new_quantity", 12 },
+                { "created_at", "2026-11-03T13:05:00Z" }, { "user", QJsonObject { { "id", 1 }, { "name", user } } },
+                { "notes", "Conferido" } });
+        return QJsonObject { { "movements", list }, { "item_options", QJsonArray {} } };
+    };
+    service().replace("GET", "/v1/stock/movements", FakeAnswer::json(movements("Luva", "Bruno")));
+    session();
+    StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({}));
+    QTableView* table = view.table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 4; }));
+    auto* types = view.findChild<QComboBox*>(QStringLiteral("stockHistoryType"));
+    ASSERT_TRUE(types);
+    const int item = 2;
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+        QString reloaded;
+    } changes[] = {
+        { "drawn again unchanged", [] {} },
+        { "other texts in the same cells",
+            [&] {
+                service().replace(
+                    "GET", "/v1/stock/movements", FakeAnswer::json(movements("Gaze estéril", "Conceição Araújo")));
+                Q_EMIT types->activated(0);
+            },
+            QStringLiteral("Gaze estéril") },
+        { "a column too narrow for its text", [&] { table->setColumnWidth(item, 40); } },
+        { "the column wide again", [&] { table->setColumnWidth(item, 260); } },
+        { "a larger font",
+            [&] {
+                QFont font = table->font();
+                font.setPointSizeF(font.pointSizeF() + 3);
+                table->setFont(font);
+            } },
+    };
+    for (const auto& change : changes) {
+        change.apply();
+        if (!change.reloaded.isEmpty())
+            ASSERT_TRUE(waitUntil([&] { return table->model()->index(0, item).data().toString() == change.reloaded; }))
+                << change.change;
+        settleLayouts();
+        QAbstractItemDelegate* own = table->itemDelegate();
+        const QImage drawn = table->viewport()->grab().toImage();
+        QStyledItemDelegate style;
+        table->setItemDelegate(&style);
+        const QImage expected = table->viewport()->grab().toImage();
+        table->setItemDelegate(own);
+        EXPECT_TRUE(drawn == expected) << change.change;
+    }
 }

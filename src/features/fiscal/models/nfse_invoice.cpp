@@ -162,7 +162,7 @@ void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, con
 }
 
 constexpr qsizetype nfseSmallestRun = 500;
-constexpr qsizetype nfseMostRuns = 4;
+constexpr qsizetype nfseMostRuns = 8;
 
 // The records of [from, to) read into their own places; an item that is no record leaves its place unread.
 void nfseInvoicesInto(const QJsonArray& items, qsizetype from, qsizetype to, NfseInvoice* places, char* read)

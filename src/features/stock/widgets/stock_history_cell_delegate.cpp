@@ -10,6 +10,9 @@ namespace oravela {
 
 namespace {
 
+// Enough for every text of a few screens of rows; past it the kept layouts start over.
+constexpr qsizetype mostShapedTexts = 2048;
+
 bool plainCell(const QStyleOptionViewItem& option)
 {
     const QStyle::State drawnApart = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
@@ -20,6 +23,62 @@ bool plainCell(const QStyleOptionViewItem& option)
 }
 
 } // namespace
+
+struct StockHistoryCellDelegate::Shaped
+{
+    Shaped(const QString& text, const QFont& font)
+        : layout(text, font)
+    {
+    }
+
+    QTextLayout layout;
+    bool oneLine = false;
+    qreal naturalWidth = 0;
+    qreal height = 0;
+    QSize size;
+};
+
+StockHistoryCellDelegate::StockHistoryCellDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+StockHistoryCellDelegate::~StockHistoryCellDelegate() = default;
+
+size_t qHash(const StockHistoryCellDelegate::ShapedKey& key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.options);
+}
+
+const StockHistoryCellDelegate::Shaped& StockHistoryCellDelegate::shaped(
+    const QStyleOptionViewItem& cell, int width) const
+{
+    const bool wraps = cell.features & QStyleOptionViewItem::WrapText;
+    const Qt::Alignment alignment = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
+    const ShapedKey key { cell.text, cell.font, width, int(alignment) << 1 | int(wraps) };
+    if (const auto found = m_shaped.constFind(key); found != m_shaped.constEnd())
+        return **found;
+    if (m_shaped.size() >= mostShapedTexts)
+        m_shaped.clear();
+    auto made = std::make_shared<Shaped>(cell.text, cell.font);
+    QTextLayout& layout = made->layout;
+    QTextOption textOption;
+    textOption.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    textOption.setTextDirection(cell.direction);
+    textOption.setAlignment(alignment);
+    layout.setTextOption(textOption);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    made->oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    made->naturalWidth = line.naturalTextWidth();
+    made->height = line.height();
+    made->size = layout.boundingRect().size().toSize();
+    return **m_shaped.insert(key, std::move(made));
+}
 
 void StockHistoryCellDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -35,22 +94,8 @@ void StockHistoryCellDelegate::paint(
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     // Without an icon or a check the style gives the text the whole cell (asking it measures the text again).
     const QRect area = cell.rect.adjusted(margin, 0, -margin, 0);
-    QTextOption textOption;
-    textOption.setWrapMode(
-        cell.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    textOption.setTextDirection(cell.direction);
-    textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-    QTextLayout layout(cell.text, cell.font);
-    layout.setTextOption(textOption);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(area.width());
-    line.setPosition(QPointF(0, 0));
-    const bool oneLine = !layout.createLine().isValid();
-    layout.endLayout();
-    const qreal height = line.height();
-    if (!oneLine || line.naturalTextWidth() > area.width() || height > area.height()) {
+    const Shaped& text = shaped(cell, area.width());
+    if (!text.oneLine || text.naturalWidth > area.width() || text.height > area.height()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -61,9 +106,8 @@ void StockHistoryCellDelegate::paint(
     if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
         group = QPalette::Inactive;
     painter->setPen(cell.palette.color(group, QPalette::Text));
-    const QRect placed
-        = QStyle::alignedRect(Qt::LeftToRight, cell.displayAlignment, layout.boundingRect().size().toSize(), area);
-    layout.draw(painter, QPointF(area.x(), placed.top()));
+    const QRect placed = QStyle::alignedRect(Qt::LeftToRight, cell.displayAlignment, text.size, area);
+    text.layout.draw(painter, QPointF(area.x(), placed.top()));
     painter->restore();
 }
 
