@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QJsonArray>
 #include <QListView>
+#include <QPointer>
 
 #include <benchmark/benchmark.h>
 
@@ -40,11 +41,12 @@ qint64 plansPageBenchFirstFullFrame()
 {
     return benchPageFirstFullFrame(
         QSize(1366, 768), [](QWidget* window) { return new TreatmentPlansScreen(std::nullopt, window); },
-        [](QWidget* page) -> QWidget* {
-            for (const DataCardList* list : page->findChildren<DataCardList*>()) {
-                if (list->isVisible() && list->view()->model()->rowCount() >= plansPageBenchRows)
-                    return list->view()->viewport();
-            }
+        // Asked before every frame: the list is looked up once, not searched for through the whole page each time.
+        [list = QPointer<DataCardList>()](QWidget* page) mutable -> QWidget* {
+            if (!list)
+                list = page->findChild<DataCardList*>(QStringLiteral("treatmentPlansRows"));
+            if (list && list->isVisible() && list->view()->model()->rowCount() >= plansPageBenchRows)
+                return list->view()->viewport();
             return nullptr;
         });
 }

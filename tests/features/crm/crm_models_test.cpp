@@ -14,6 +14,7 @@
 #include "features/crm/models/crm_value_range.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,36 @@ TEST(CrmFormat, QuoteSummariesNameTheStageAndTheAmount)
     EXPECT_EQ(crmQuoteSummary(QJsonObject { { "value_cents", 150000 } }), u"Em aberto · R$\u00A01.500,00");
     EXPECT_EQ(crmLeadRequiredFieldError(QStringLiteral("  ")), u"O nome do lead é obrigatório.");
     EXPECT_FALSE(crmLeadRequiredFieldError(QStringLiteral("Bia")));
+}
+
+// A line shows only for what the row would write in it: blank texts and values of another kind give none, a number
+// shows its digits.
+TEST(CrmRowLinesTest, ALineOnlyForWhatTheRowWrites)
+{
+    struct Case
+    {
+        QJsonObject lead;
+        CrmLeadRowLines lines;
+    };
+    const QJsonObject conversation { { "id", "c1" } };
+    const QList<Case> cases {
+        { {}, {} },
+        { { { "email", "  " }, { "phone", "" }, { "source", QJsonValue() } }, {} },
+        { { { "email", " a@b.com " }, { "phone", 5511912341234.0 }, { "source", "site" } },
+            { .email = true, .phone = true, .origin = true } },
+        { { { "phone", true }, { "source", QJsonArray { "site" } }, { "email", QJsonObject { { "a", "b" } } } }, {} },
+        { { { "assigned_user", "Ana" }, { "tags", QJsonArray() }, { "conversation", "c1" } }, {} },
+        { { { "assigned_user", QJsonObject { { "id", 1 } } }, { "tags", QJsonArray { QJsonObject() } },
+              { "conversation", conversation } },
+            { .responsible = true, .tags = true, .conversation = true } },
+    };
+    for (const Case& test : cases) {
+        const CrmLeadRowLines lines = crmLeadRowLines(test.lead);
+        const auto shown = [](const CrmLeadRowLines& row) {
+            return QList<bool> { row.email, row.phone, row.origin, row.responsible, row.tags, row.conversation };
+        };
+        EXPECT_EQ(shown(lines), shown(test.lines)) << QJsonDocument(test.lead).toJson(QJsonDocument::Compact).data();
+    }
 }
 
 TEST(CrmRowLinesTest, ThousandsOfRowsReadInPiecesKeepEachRowsOwnLines)

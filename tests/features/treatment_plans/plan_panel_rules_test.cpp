@@ -327,6 +327,35 @@ TEST(PlanListRulesTest, ALongListComesNewestFirstAsAShortOne)
     EXPECT_EQ(shown, expected);
 }
 
+// A list that already comes newest first (ties and undated plans at its end included) is shown as it came; one
+// plan out of place, at the start, the middle or the end, still gets the whole list sorted.
+TEST(PlanListRulesTest, AListAlreadyNewestFirstKeepsItsOrder)
+{
+    const auto plan = [](int id, const char* created) {
+        QJsonObject fields { { "id", id } };
+        if (created)
+            fields.insert("created_at", created);
+        return fields;
+    };
+    const JsonList ordered { plan(1, "2026-05-01T12:00:00Z"), plan(2, "2026-05-01T12:00:00Z"),
+        plan(3, "2026-03-01T09:00:00-03:00"), plan(4, "2026-03-01T11:00:00Z"), plan(5, nullptr), plan(6, "nunca") };
+    const auto ids = [](const JsonList& plans) {
+        QList<qint64> shown;
+        for (const QJsonObject& fields : plans)
+            shown.append(readInt(fields, u"id"));
+        return shown;
+    };
+    const QList<qint64> expected { 1, 2, 3, 4, 5, 6 };
+    EXPECT_EQ(ids(shownPlans(ordered, {})), expected);
+    for (const auto& [from, to] : { std::pair(2, 0), std::pair(3, 1), std::pair(2, 5) }) {
+        JsonList scrambled = ordered;
+        scrambled.move(from, to);
+        EXPECT_EQ(ids(shownPlans(scrambled, {})), expected) << from << " to " << to;
+    }
+    const JsonList oldestFirst { ordered.at(3), ordered.at(2), ordered.at(0) };
+    EXPECT_EQ(ids(shownPlans(oldestFirst, {})), (QList<qint64> { 1, 3, 4 }));
+}
+
 // The list page's patient picker: each patient once (the first map seen), by name with letter case aside,
 // namesakes in the order first seen; plans without a patient or its id offer none.
 TEST(PlanListRulesTest, PatientsOfThePlansOnceEachByName)

@@ -115,6 +115,29 @@ TEST_F(TreatmentPlansScreensTest, TheListPageStartsOnItsAddresssStatusAndOpensEa
     EXPECT_EQ(location(), QStringLiteral("/planos/6601/editar?template=true"));
 }
 
+// The plans' cards hold every plan shown, whether the page opened on the plans or went to the templates at once
+// and came back.
+TEST_F(TreatmentPlansScreensTest, ThePlanCardsHoldTheShownPlansHoweverThePageCameToThem)
+{
+    session();
+    resizeWindow(1366, 768);
+    for (const bool templatesFirst : { false, true }) {
+        auto* screen = show(new TreatmentPlansScreen(std::nullopt));
+        const auto ready = [screen] { return screen->state().status() == LoadStatus::ready; };
+        if (templatesFirst) {
+            screen->switchMode(true);
+            ASSERT_TRUE(waitUntil(ready));
+            screen->switchMode(false);
+        }
+        ASSERT_TRUE(waitUntil(ready));
+        const auto* cards = screen->findChild<DataCardList*>(QStringLiteral("treatmentPlansRows"));
+        ASSERT_NE(cards, nullptr) << templatesFirst;
+        EXPECT_TRUE(cards->isVisible()) << templatesFirst;
+        ASSERT_FALSE(screen->shownRows().isEmpty());
+        EXPECT_EQ(cards->view()->model()->rowCount(), screen->shownRows().size()) << templatesFirst;
+    }
+}
+
 // Without plans the page tells whether the filters hid them: a search that finds nothing offers no first plan,
 // and the empty list of each mode leads to the editor of its kind, however often the page redrew meanwhile.
 TEST_F(TreatmentPlansScreensTest, AnEmptyListSaysWhetherTheFiltersHidThePlansAndOffersTheFirstOfItsKind)

@@ -8,6 +8,7 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/crm/crm_conversation_signal.h"
@@ -270,9 +271,10 @@ void CrmLeadRowDelegate::paintTitle(
     const std::optional<QString> value = crmPositiveValueText(lead);
     const std::optional<CrmStatusLook> status = crmStatusLook(crmLeadStatus(lead));
     const QString stage = m_look.compact ? crmLeadStageName(lead) : QString();
+    const int valueWidth = value ? QFontMetrics(strong).horizontalAdvance(*value) : 0;
     int reserved = 0;
     if (value)
-        reserved += QFontMetrics(strong).horizontalAdvance(*value) + 8;
+        reserved += valueWidth + 8;
     if (status)
         reserved += badgePill::size(font, status->label, true).width() + 8;
     if (!stage.isEmpty())
@@ -280,17 +282,18 @@ void CrmLeadRowDelegate::paintTitle(
     const QRect area = parts.title;
     const QString name = crmLeadName(lead);
     const int nameRoom = std::max(60, area.width() - reserved);
-    const QString shownName = QFontMetrics(strong).elidedText(name, Qt::ElideRight, nameRoom);
     painter.setFont(strong);
     painter.setPen(colors.ink);
-    painter.drawText(
-        QRect(area.left(), area.top(), nameRoom, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shownName);
-    int x = area.left() + QFontMetrics(strong).horizontalAdvance(shownName) + 8;
+    // Shaped once each: eliding, drawing and measuring apart shaped every name three times.
+    int x = area.left()
+        + drawOneLineText(
+            painter, QRect(area.left(), area.top(), nameRoom, area.height()), Qt::AlignLeft | Qt::AlignVCenter, name)
+        + 8;
     if (value) {
         painter.setPen(currentAccent().primary);
-        const int width = QFontMetrics(strong).horizontalAdvance(*value);
-        painter.drawText(QRect(x, area.top(), width + 2, area.height()), Qt::AlignLeft | Qt::AlignVCenter, *value);
-        x += width + 8;
+        drawOneLineText(
+            painter, QRect(x, area.top(), valueWidth + 2, area.height()), Qt::AlignLeft | Qt::AlignVCenter, *value);
+        x += valueWidth + 8;
     }
     const int pillHeight = crmPillHeight(font);
     const int pillTop = area.top() + (area.height() - pillHeight) / 2;
@@ -315,20 +318,17 @@ void CrmLeadRowDelegate::paintDetails(QPainter& painter, const Layout& parts, co
 {
     const AppColorsExt& colors = appColors();
     const QFont small = crmRowSmall(font);
-    const QFontMetrics metrics(small);
     int contact = 0;
     for (const auto& [kind, rect] : parts.details) {
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
         switch (kind) {
         case CrmDetail::contact:
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(parts.contacts.value(contact++), Qt::ElideRight, rect.width()));
+            drawOneLineText(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, parts.contacts.value(contact++));
             break;
         case CrmDetail::origin:
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(
-                    QStringLiteral("Origem: ") + readText(lead, u"source").trimmed(), Qt::ElideRight, rect.width()));
+            drawOneLineText(painter, rect, Qt::AlignLeft | Qt::AlignVCenter,
+                QStringLiteral("Origem: ") + readText(lead, u"source").trimmed());
             break;
         case CrmDetail::responsible: {
             const QString name = readText(readMap(lead, u"assigned_user"), u"name").trimmed();
@@ -341,8 +341,7 @@ void CrmLeadRowDelegate::paintDetails(QPainter& painter, const Layout& parts, co
             painter.drawText(avatar, Qt::AlignCenter, name.left(1).toUpper());
             painter.setPen(colors.inkSoft);
             const QRect text = rect.adjusted(crmRowAvatar + 6, 0, 0, 0);
-            painter.drawText(
-                text, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideRight, text.width()));
+            drawOneLineText(painter, text, Qt::AlignLeft | Qt::AlignVCenter, name);
             break;
         }
         case CrmDetail::tags: {

@@ -62,19 +62,10 @@ TreatmentPlansScreen::TreatmentPlansScreen(std::optional<QString> initialStatus,
     m_scaffold = new PageScaffold(this);
     layout->addWidget(m_scaffold);
     buildHeader();
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
+    m_body = new QWidget;
+    auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto open = [this](const QJsonObject& plan, const QString&) { openPlan(plan); };
-    m_plans = new DataCardList(planRowCardContent({ { QStringLiteral("open"), QStringLiteral("open_in_new"),
-                                   QStringLiteral("Abrir plano") } }),
-        body);
-    m_plans->setObjectName(QStringLiteral("treatmentPlansRows"));
-    m_plans->setShowActions(true);
-    connect(m_plans, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
-    connect(m_plans, &DataCardList::actionTriggered, this, open);
-    column->addWidget(m_plans, 1);
-    m_scaffold->setContent(body);
+    m_scaffold->setContent(m_body);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;
@@ -103,21 +94,38 @@ void TreatmentPlansScreen::buildHeader()
     m_scaffold->setHeader(m_header);
 }
 
+// Built once the plans are asked for: the loading frame shows no list, and the list is built while the answer
+// is on its way.
+DataCardList* TreatmentPlansScreen::planCards()
+{
+    if (m_plans)
+        return m_plans;
+    m_plans = new DataCardList(planRowCardContent({ { QStringLiteral("open"), QStringLiteral("open_in_new"),
+                                   QStringLiteral("Abrir plano") } }),
+        m_body);
+    m_plans->setObjectName(QStringLiteral("treatmentPlansRows"));
+    m_plans->setShowActions(true);
+    connect(m_plans, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
+    connect(m_plans, &DataCardList::actionTriggered, this,
+        [this](const QJsonObject& plan, const QString&) { openPlan(plan); });
+    static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_plans, 1);
+    return m_plans;
+}
+
 // Built when the templates are first shown: most visits never leave the plans.
 DataCardList* TreatmentPlansScreen::templateCards()
 {
     if (m_templateCards)
         return m_templateCards;
-    QWidget* body = m_plans->parentWidget();
     m_templateCards = new DataCardList(planTemplateCardContent({ { QStringLiteral("open"),
                                            QStringLiteral("open_in_new"), QStringLiteral("Abrir modelo") } }),
-        body);
+        m_body);
     m_templateCards->setObjectName(QStringLiteral("treatmentPlanTemplatesRows"));
     m_templateCards->setShowActions(true);
     connect(m_templateCards, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
     connect(m_templateCards, &DataCardList::actionTriggered, this,
         [this](const QJsonObject& plan, const QString&) { openPlan(plan); });
-    static_cast<QVBoxLayout*>(body->layout())->addWidget(m_templateCards, 1);
+    static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_templateCards, 1);
     return m_templateCards;
 }
 
@@ -174,6 +182,8 @@ void TreatmentPlansScreen::load()
         const RequestOwnerGuard owner(this);
         task.emplace(readProvider(treatmentPlanApiProvider).getTreatmentPlans(filters));
     }
+    if (!m_templates)
+        planCards();
     loadInto(this, m_state, std::move(*task), [this, rebuildPatients](std::exception_ptr error) {
         if (!error && rebuildPatients)
             m_patientsFrom = *m_state.value();
@@ -241,10 +251,12 @@ void TreatmentPlansScreen::redraw()
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os planos."));
     m_scaffold->setStatus(pageStatusOf(m_state, rows.isEmpty()));
-    m_plans->setVisible(!m_templates);
+    if (m_plans)
+        m_plans->setVisible(!m_templates);
     if (m_templates || m_templateCards)
         templateCards()->setVisible(m_templates);
-    (m_templates ? templateCards() : m_plans)->setRecords(rows);
+    if (DataCardList* cards = m_templates ? templateCards() : m_plans)
+        cards->setRecords(rows);
 }
 
 // Made again only when what it says changes: each redraw of a long list would otherwise build and lay out

@@ -53,6 +53,7 @@ private:
     bool hasActiveFilters() const;
     void showEmptyState();
     EmptyState* buildEmptyState();
+    DataCardList* planCards();
     DataCardList* templateCards();
 
     LoadState<JsonList> m_state;
@@ -75,6 +76,7 @@ private:
     FilterBar* m_filters = nullptr;
     AppChipSelect* m_patientChip = nullptr;
     AppChipSelect* m_statusChip = nullptr;
+    QWidget* m_body = nullptr;
     DataCardList* m_plans = nullptr;
     DataCardList* m_templateCards = nullptr;
 };
