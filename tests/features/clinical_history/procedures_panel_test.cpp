@@ -436,6 +436,8 @@ TEST(ProcedureRulesTest, OneRowPerAppointmentAndFoldedProceduresHidden)
         history[at] = records.at(record);
     EXPECT_EQ(idsOf(history), (QStringList { "6", "4", "2" }));
     EXPECT_EQ(procedureRecordCount(history), 6);
+    EXPECT_EQ(rankProcedures(history).appointments, (QStringList { "8", "7", "" }))
+        << "each kept row's appointment, the winner's, in the rows' order";
 }
 
 // The tab filters the ranking with the times the ranking read: the rows kept are those the entry filter keeps,

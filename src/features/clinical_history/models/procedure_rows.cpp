@@ -275,12 +275,14 @@ ProcedureRanking rankProcedures(const JsonList& records)
     ranking.recordCount = int(executions.size());
     ranking.ranked.reserve(qsizetype(kept.size()));
     ranking.recordedAt.reserve(qsizetype(kept.size()));
+    ranking.appointments.reserve(qsizetype(kept.size()));
     QSet<QString> names;
     for (const auto& [instant, at] : newestFirst) {
         RankedExecution& execution = kept[at];
         procedureAddDistinct(names, execution.name);
         ranking.ranked.append(std::move(execution.entry));
         ranking.recordedAt.append(execution.recordedAt);
+        ranking.appointments.append(std::move(execution.appointment));
     }
     ranking.names = procedureSorted(names);
     // What was read of thousands of records is let go of on a pooled thread: freeing it here took as long as
