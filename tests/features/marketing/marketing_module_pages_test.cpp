@@ -472,16 +472,16 @@ TEST_F(MarketingModulePagesTest, ListsNewestFirstAndSearchesTheStatusLabel)
 TEST_F(MarketingModulePagesTest, AReloadTurnsTheRefreshOffUntilItsAnswerThenCountsWhatCame)
 {
     LandingPagesScreen* screen = openLandingPages();
-    auto* refresh = findNamed<AppIconButton>(screen, "landingPagesRefresh");
-    ASSERT_TRUE(refresh);
-    EXPECT_TRUE(refresh->isEnabled());
+    const auto refresh = [screen] { return findNamed<AppIconButton>(screen, "landingPagesRefresh"); };
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(refresh()->isEnabled());
     const QJsonArray one { QJsonObject { { "id", "lp9" }, { "name", "Só esta" }, { "status", "draft" } } };
     FakeAnswer later = FakeAnswer::json(QJsonObject { { "landing_pages", one } });
     service().replace("GET", "/v1/marketing/landing-pages", later.after(std::chrono::milliseconds(200)));
-    QTest::mouseClick(refresh, Qt::LeftButton);
-    EXPECT_FALSE(refresh->isEnabled());
+    QTest::mouseClick(refresh(), Qt::LeftButton);
+    EXPECT_FALSE(refresh()->isEnabled());
     EXPECT_EQ(countShown(screen), u"4 landing pages");
-    ASSERT_TRUE(waitUntil([&] { return refresh->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return refresh()->isEnabled(); }));
     EXPECT_EQ(countShown(screen), u"1 landing page");
     EXPECT_EQ(shownNames(screen), (QStringList { "Só esta" }));
 }
