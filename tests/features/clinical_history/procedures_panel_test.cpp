@@ -462,6 +462,11 @@ TEST(ProcedureRulesTest, TheRankingsFilterKeepsEachRowsTime)
     byPerformer.professional = QStringLiteral("Ana");
     ProcedureFilter bySearch;
     bySearch.search = QStringLiteral(" toxina ");
+    ProcedureFilter byProcedure;
+    byProcedure.procedure = QStringLiteral("Peeling");
+    ProcedureFilter onlyPreset;
+    onlyPreset.periodPreset = QStringLiteral("custom");
+    onlyPreset.start = QDate(2026, 12, 15);
     const struct
     {
         const char* what;
@@ -472,6 +477,8 @@ TEST(ProcedureRulesTest, TheRankingsFilterKeepsEachRowsTime)
         { "the clinic's day", byDay, { "1" } },
         { "performer", byPerformer, { "1", "3" } },
         { "search", bySearch, { "2" } },
+        { "procedure", byProcedure, { "1" } },
+        { "a period without its end", onlyPreset, { "2", "1", "3" } },
     };
     for (const auto& c : cases) {
         const ProcedureRows rows = filterProcedureRanking(ranking, c.filter, clock, ProcedureCatalog());

@@ -364,6 +364,13 @@ ProcedureRows filterProcedureRanking(const ProcedureRanking& ranking, const Proc
     const ClinicClock& clock, const ProcedureCatalog& catalog)
 {
     ProcedureRows rows;
+    // Nothing to leave out: the ranking's own lists are shared rather than copied row by row.
+    if (filter.category.isEmpty() && filter.professional.isEmpty() && filter.procedure.isEmpty()
+        && !(filter.start && filter.end) && filter.search.trimmed().isEmpty()) {
+        rows.entries = ranking.ranked;
+        rows.recordedAt = ranking.recordedAt;
+        return rows;
+    }
     const auto recordedAt = [&ranking](qsizetype row) { return ranking.recordedAt.at(row); };
     const QList<qsizetype> kept = procedureRowsKept(ranking.ranked, filter, clock, catalog, recordedAt);
     rows.entries.reserve(kept.size());
