@@ -436,6 +436,8 @@ TEST(ProcedureRulesTest, OneRowPerAppointmentAndFoldedProceduresHidden)
         history[at] = records.at(record);
     EXPECT_EQ(idsOf(history), (QStringList { "6", "4", "2" }));
     EXPECT_EQ(procedureRecordCount(history), 6);
+    EXPECT_EQ(rankProcedures(history).appointments, (QStringList { "8", "7", "" }))
+        << "each kept row's appointment, the winner's, in the rows' order";
 }
 
 // The tab filters the ranking with the times the ranking read: the rows kept are those the entry filter keeps,
@@ -460,6 +462,11 @@ TEST(ProcedureRulesTest, TheRankingsFilterKeepsEachRowsTime)
     byPerformer.professional = QStringLiteral("Ana");
     ProcedureFilter bySearch;
     bySearch.search = QStringLiteral(" toxina ");
+    ProcedureFilter byProcedure;
+    byProcedure.procedure = QStringLiteral("Peeling");
+    ProcedureFilter onlyPreset;
+    onlyPreset.periodPreset = QStringLiteral("custom");
+    onlyPreset.start = QDate(2026, 12, 15);
     const struct
     {
         const char* what;
@@ -470,6 +477,8 @@ TEST(ProcedureRulesTest, TheRankingsFilterKeepsEachRowsTime)
         { "the clinic's day", byDay, { "1" } },
         { "performer", byPerformer, { "1", "3" } },
         { "search", bySearch, { "2" } },
+        { "procedure", byProcedure, { "1" } },
+        { "a period without its end", onlyPreset, { "2", "1", "3" } },
     };
     for (const auto& c : cases) {
         const ProcedureRows rows = filterProcedureRanking(ranking, c.filter, clock, ProcedureCatalog());

@@ -468,6 +468,24 @@ TEST_F(MarketingModulePagesTest, ListsNewestFirstAndSearchesTheStatusLabel)
     grabToPng(&window(), "landing_pages_1024_dark");
 }
 
+// The header's count and refresh button follow a reload in place: the list and its count stay while it runs.
+TEST_F(MarketingModulePagesTest, AReloadTurnsTheRefreshOffUntilItsAnswerThenCountsWhatCame)
+{
+    LandingPagesScreen* screen = openLandingPages();
+    const auto refresh = [screen] { return findNamed<AppIconButton>(screen, "landingPagesRefresh"); };
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(refresh()->isEnabled());
+    const QJsonArray one { QJsonObject { { "id", "lp9" }, { "name", "Só esta" }, { "status", "draft" } } };
+    FakeAnswer later = FakeAnswer::json(QJsonObject { { "landing_pages", one } });
+    service().replace("GET", "/v1/marketing/landing-pages", later.after(std::chrono::milliseconds(200)));
+    QTest::mouseClick(refresh(), Qt::LeftButton);
+    EXPECT_FALSE(refresh()->isEnabled());
+    EXPECT_EQ(countShown(screen), u"4 landing pages");
+    ASSERT_TRUE(waitUntil([&] { return refresh()->isEnabled(); }));
+    EXPECT_EQ(countShown(screen), u"1 landing page");
+    EXPECT_EQ(shownNames(screen), (QStringList { "Só esta" }));
+}
+
 TEST_F(MarketingModulePagesTest, PublishesEditsSettingsAndDeletes)
 {
     LandingPagesScreen* screen = openLandingPages();

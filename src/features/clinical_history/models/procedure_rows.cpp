@@ -241,52 +241,56 @@ ProcedureRanking rankProcedures(const JsonList& records)
     ExecutionsRead read = readAllExecutions(records);
     std::vector<RankedExecution>& executions = read.executions;
     const QHash<QString, QSet<qint64>>& foldedMinutes = read.foldedMinutes;
-    std::vector<RankedExecution> kept;
+    // Places in `executions`: an appointment's better record takes its place without moving what it holds.
+    std::vector<size_t> kept;
     kept.reserve(executions.size());
     QHash<QString, size_t> byAppointment;
     byAppointment.reserve(qsizetype(executions.size()));
-    for (RankedExecution& execution : executions) {
+    for (size_t at = 0; at < executions.size(); ++at) {
+        RankedExecution& execution = executions[at];
         if (procedureFoldedAway(execution, foldedMinutes))
             continue;
-        const QString appointment = execution.appointment;
+        const QString& appointment = execution.appointment;
         if (appointment.isEmpty()) {
-            kept.push_back(std::move(execution));
+            kept.push_back(at);
             continue;
         }
-        const auto at = byAppointment.constFind(appointment);
-        if (at == byAppointment.cend()) {
+        const auto found = byAppointment.constFind(appointment);
+        if (found == byAppointment.cend()) {
             byAppointment.insert(appointment, kept.size());
-            kept.push_back(std::move(execution));
+            kept.push_back(at);
             continue;
         }
-        RankedExecution& held = kept[*at];
+        size_t& heldAt = kept[*found];
+        RankedExecution& held = executions[heldAt];
         const int heldScore = procedureScore(held);
         const int score = procedureScore(execution);
         if (score > heldScore || (score == heldScore && execution.instant > held.instant))
-            held = std::move(execution);
+            heldAt = at;
     }
     // The instants are sorted with their places, not the executions with all they hold.
     std::vector<std::pair<qint64, size_t>> newestFirst;
     newestFirst.reserve(kept.size());
-    for (size_t at = 0; at < kept.size(); ++at)
-        newestFirst.emplace_back(kept[at].instant, at);
+    for (const size_t at : kept)
+        newestFirst.emplace_back(executions[at].instant, at);
     std::ranges::stable_sort(newestFirst, std::greater<>(), &std::pair<qint64, size_t>::first);
     ProcedureRanking ranking;
     ranking.recordCount = int(executions.size());
     ranking.ranked.reserve(qsizetype(kept.size()));
     ranking.recordedAt.reserve(qsizetype(kept.size()));
+    ranking.appointments.reserve(qsizetype(kept.size()));
     QSet<QString> names;
     for (const auto& [instant, at] : newestFirst) {
-        RankedExecution& execution = kept[at];
+        RankedExecution& execution = executions[at];
         procedureAddDistinct(names, execution.name);
         ranking.ranked.append(std::move(execution.entry));
         ranking.recordedAt.append(execution.recordedAt);
+        ranking.appointments.append(std::move(execution.appointment));
     }
     ranking.names = procedureSorted(names);
     // What was read of thousands of records is let go of on a pooled thread: freeing it here took as long as
     // ranking them.
     releaseOnThread(std::move(read));
-    releaseOnThread(std::move(kept));
     return ranking;
 }
 
@@ -360,6 +364,13 @@ ProcedureRows filterProcedureRanking(const ProcedureRanking& ranking, const Proc
     const ClinicClock& clock, const ProcedureCatalog& catalog)
 {
     ProcedureRows rows;
+    // Nothing to leave out: the ranking's own lists are shared rather than copied row by row.
+    if (filter.category.isEmpty() && filter.professional.isEmpty() && filter.procedure.isEmpty()
+        && !(filter.start && filter.end) && filter.search.trimmed().isEmpty()) {
+        rows.entries = ranking.ranked;
+        rows.recordedAt = ranking.recordedAt;
+        return rows;
+    }
     const auto recordedAt = [&ranking](qsizetype row) { return ranking.recordedAt.at(row); };
     const QList<qsizetype> kept = procedureRowsKept(ranking.ranked, filter, clock, catalog, recordedAt);
     rows.entries.reserve(kept.size());

@@ -37,6 +37,8 @@ struct ProcedureRanking
     QStringList names;
     // Each ranked row's instant in milliseconds, as read for the ranking; none when undated.
     QList<std::optional<qint64>> recordedAt;
+    // Each ranked row's "metadata.appointment_id" as text, as read for the ranking; empty when it has none.
+    QStringList appointments;
 };
 ProcedureRanking rankProcedures(const JsonList& records);
 // The ranked rows' performers, each once, in character order.

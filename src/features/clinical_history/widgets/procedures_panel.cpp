@@ -472,10 +472,10 @@ void ProceduresPanel::loadSignatures()
     // The ranking drawn last is the records' own: every change of them is drawn first.
     QStringList ids;
     QSet<QString> seen;
-    for (const QJsonObject& entry : std::as_const(m_ranking.ranked)) {
+    // The ranking read each row's appointment already.
+    for (const QString& id : std::as_const(m_ranking.appointments)) {
         if (ids.size() >= 500)
             break;
-        const QString id = recordValueText(readMap(entry, u"metadata").value(u"appointment_id"));
         if (!id.isEmpty() && !seen.contains(id)) {
             seen.insert(id);
             ids.append(id);

@@ -170,9 +170,17 @@ void MarketingRecordListPage::rebuildHeader(int shown)
     const HeaderShown now { shown, m_canWrite, m_state.load().isLoading() };
     if (m_shownHeader == now)
         return;
+    // A new count or load only changes texts: building the header again lays it out and paints it anew.
+    if (m_shownHeader && m_shownHeader->canWrite == now.canWrite && m_count && m_refresh) {
+        m_shownHeader = now;
+        m_count->setLabel(CountBadge::countLabel(shown, m_setup.countSingular, m_setup.countPlural));
+        m_refresh->setEnabled(!now.loading);
+        return;
+    }
     m_shownHeader = now;
     QList<QWidget*> actions;
-    actions.append(new CountBadge(shown, m_setup.countSingular, m_setup.countPlural, BadgeTone::sage));
+    m_count = new CountBadge(shown, m_setup.countSingular, m_setup.countPlural, BadgeTone::sage);
+    actions.append(m_count);
     if (m_canWrite) {
         AppCreateButton* create = makeCreateButton();
         create->setObjectName(m_setup.name + QStringLiteral("Create"));
@@ -180,7 +188,7 @@ void MarketingRecordListPage::rebuildHeader(int shown)
     }
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(m_setup.name + QStringLiteral("Refresh"));
-    m_refresh->setEnabled(!m_state.load().isLoading());
+    m_refresh->setEnabled(!now.loading);
     connect(m_refresh, &AppIconButton::clicked, this, &MarketingRecordListPage::load);
     actions.append(m_refresh);
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
@@ -250,10 +258,13 @@ void MarketingRecordListPage::redraw()
     m_filterBar->setHasActiveFilters(m_filter.isActive());
     // The count is of what the filter keeps: one pass over the records serves both.
     rebuildHeader(int(shown.size()));
-    rebuildEmptyState();
+    const PageStatus status = pageStatusOf(m_state.load(), shown.isEmpty());
+    // Made only when it shows: setting one lays the page's body out again.
+    if (status == PageStatus::empty)
+        rebuildEmptyState();
     if (m_state.load().status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(m_state.load().error());
-    m_scaffold->setStatus(pageStatusOf(m_state.load(), shown.isEmpty()));
+    m_scaffold->setStatus(status);
     m_cards->setRecords(shown);
 }
 

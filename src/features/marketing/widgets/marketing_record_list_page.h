@@ -22,6 +22,7 @@ namespace oravela {
 class AppChipSelect;
 class AppCreateButton;
 class AppIconButton;
+class CountBadge;
 class FilterBar;
 class MarketingRecordCards;
 class PageScaffold;
@@ -138,7 +139,8 @@ private:
     FilterBar* m_filterBar = nullptr;
     AppChipSelect* m_statusChip = nullptr;
     MarketingRecordCards* m_cards = nullptr;
-    AppIconButton* m_refresh = nullptr;
+    QPointer<CountBadge> m_count;
+    QPointer<AppIconButton> m_refresh;
     QList<QPointer<AppCreateButton>> m_createButtons;
 };
 
