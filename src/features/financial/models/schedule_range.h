@@ -66,6 +66,11 @@ struct ScheduleRangeEntry
     // Its status pill on `pillDay` ("" for none), when it was read for a day.
     QString pill;
     QDate pillDay;
+    // Its person's place among the batch's people in name order, and its own place in the batch ordered by due
+    // day (then by place), so the table lists people and orders rows without hashing or comparing them again;
+    // -1 when not read with a batch, or, for the due, when a due date of the batch does not read.
+    int personRank = -1;
+    qsizetype dueRank = -1;
 };
 ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry);
 // `pillDay`: the day the pills will be counted on, their pill read with the rest.
