@@ -68,6 +68,14 @@ QString schedulePillOfLabel(const QString& label)
     return {};
 }
 
+// A number rather than a name: the pills are counted and chosen for thousands of entries at a time.
+int schedulePillKeyOfLabel(const QString& label)
+{
+    const QString pill = schedulePillOfLabel(label);
+    const auto* key = std::find(schedulePillKeys.cbegin(), schedulePillKeys.cend(), QStringView(pill));
+    return key == schedulePillKeys.cend() ? -1 : int(key - schedulePillKeys.cbegin());
+}
+
 // What one run of the reading met of its entries' people and due days, for the batch's ranks.
 struct ScheduleRunRanks
 {
@@ -262,7 +270,7 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
             ScheduleRangeEntry& entry = read[std::size_t(index)];
             entry = scheduleRangeEntry(entries.at(index));
             if (pillDay.isValid()) {
-                entry.pill = schedulePillOfLabel(entry.fields.statusLabel(pillDay));
+                entry.pillKey = schedulePillKeyOfLabel(entry.fields.statusLabel(pillDay));
                 entry.pillDay = pillDay;
             }
         }
@@ -308,6 +316,10 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
 {
     const ScheduleBounds bounds = scheduleRangeBounds(range);
     const bool all = pill == u"todos";
+    // An empty pill keeps the entries of none.
+    const auto* chosen = std::find(schedulePillKeys.cbegin(), schedulePillKeys.cend(), QStringView(pill));
+    const int chosenKey
+        = chosen != schedulePillKeys.cend() ? int(chosen - schedulePillKeys.cbegin()) : (pill.isEmpty() ? -1 : -2);
     // The range's entries first, so the lists are made at their size rather than grown entry by entry.
     std::vector<qsizetype> kept;
     kept.reserve(read.size());
@@ -323,15 +335,12 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
     for (const qsizetype index : kept) {
         const ScheduleRangeEntry& entry = read.at(std::size_t(index));
         view.universe.append(entries.at(index));
-        const QString entryPill = entry.pillDay.isValid() && entry.pillDay == today
-            ? entry.pill
-            : schedulePillOfLabel(entry.fields.statusLabel(today));
-        const auto key = std::find(schedulePillKeys.cbegin(), schedulePillKeys.cend(), QStringView(entryPill));
-        if (key != schedulePillKeys.cend())
-            ++tallies.at(std::size_t(key - schedulePillKeys.cbegin()));
-        else if (!entryPill.isEmpty())
-            ++view.counts[entryPill];
-        if (all || entryPill == pill) {
+        const int entryKey = entry.pillDay.isValid() && entry.pillDay == today
+            ? entry.pillKey
+            : schedulePillKeyOfLabel(entry.fields.statusLabel(today));
+        if (entryKey >= 0)
+            ++tallies.at(std::size_t(entryKey));
+        if (all || entryKey == chosenKey) {
             if (!all)
                 view.shown.append(entries.at(index));
             view.shownRead.push_back(entry);
