@@ -328,13 +328,19 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
             kept.push_back(index);
     }
     SchedulePillView view;
-    view.universe.reserve(qsizetype(kept.size()));
+    // A range that keeps the whole batch shares its list rather than taking each entry once more.
+    const bool whole = kept.size() == std::size_t(entries.size());
+    if (whole)
+        view.universe = entries;
+    else
+        view.universe.reserve(qsizetype(kept.size()));
     view.shownRead.reserve(kept.size());
     // Counted by place rather than looked up by name for every entry.
     std::array<int, schedulePillKeys.size()> tallies {};
     for (const qsizetype index : kept) {
         const ScheduleRangeEntry& entry = read.at(std::size_t(index));
-        view.universe.append(entries.at(index));
+        if (!whole)
+            view.universe.append(entries.at(index));
         const int entryKey = entry.pillDay.isValid() && entry.pillDay == today
             ? entry.pillKey
             : schedulePillKeyOfLabel(entry.fields.statusLabel(today));
