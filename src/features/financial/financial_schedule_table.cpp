@@ -102,9 +102,10 @@ void FinancialScheduleTable::buildWide()
     column->addWidget(new DividerLine(m_wideContent));
     m_view = new QTableView(m_wideContent);
     m_view->setObjectName(QStringLiteral("scheduleView"));
-    m_view->setModel(m_model);
+    // Hidden before the model comes: a shown header is measured for every column it gets.
     m_view->horizontalHeader()->hide();
     m_view->verticalHeader()->hide();
+    m_view->setModel(m_model);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->setShowGrid(false);
     m_view->setFrameShape(QFrame::NoFrame);

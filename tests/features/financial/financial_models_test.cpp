@@ -412,6 +412,41 @@ TEST(ScheduleRows, OneReadingOfTheEntriesOrdersNamesAndShapesTheRowsAsTheEntries
     }
 }
 
+TEST(ScheduleRows, PartOfABatchsReadingOrdersAndNamesItsRowsAsTheirEntriesDo)
+{
+    // The section hands the table the reading of the rows its pill and range keep: their order and people must
+    // be those of the rows alone, with days shared, missing or unreadable and names repeated in any case.
+    const std::vector<const char*> batches {
+        R"([{"id": "a", "due_date": "2026-12-10", "patient_name": "bia"},
+            {"id": "b", "due_date": "2026-12-09", "patient_name": "Ana"},
+            {"id": "c", "patient_name": "Bia"}, {"id": "d", "due_date": "2026-12-10", "supplier": "Luz"},
+            {"id": "e", "due_date": "2026-12-09T08:00:00Z", "patient_name": "bia"},
+            {"id": "f", "due_date": "2026-12-10", "patient_name": "Ana"}, {"id": "g", "due_date": null},
+            {"id": "h", "due_date": "2026-12-01", "patient_name": "Zé"}])",
+        R"([{"id": "a", "due_date": "2026-12-10", "patient_name": "Ana"}, {"id": "b", "due_date": "nunca"},
+            {"id": "c", "due_date": "2026-12-01", "patient_name": "Bia"}, {"id": "d", "due_date": "2026-12-05"}])",
+    };
+    for (const char* batch : batches) {
+        const JsonList entries = modelsEntries(batch);
+        const std::vector<ScheduleRangeEntry> read = scheduleRangeEntries(entries);
+        for (const qsizetype first : { 0, 1 }) {
+            JsonList part;
+            std::vector<ScheduleRangeEntry> partRead;
+            for (qsizetype index = first; index < entries.size(); index += 2) {
+                part.append(entries.at(index));
+                partRead.push_back(read.at(std::size_t(index)));
+            }
+            for (const bool ascending : { true, false }) {
+                const ScheduleSort sort { ScheduleSortKey::dueDate, ascending };
+                EXPECT_EQ(visibleScheduleIndexes(part, partRead, {}, {}, sort, modelsToday),
+                    visibleScheduleIndexes(part, {}, {}, sort, modelsToday))
+                    << std::string(batch).substr(0, 30) << " from " << first << (ascending ? " up" : " down");
+            }
+            EXPECT_EQ(schedulePersonOptions(partRead), schedulePersonOptions(part)) << first;
+        }
+    }
+}
+
 TEST(ScheduleRows, SelectionTicksOnlyOpenRowsAndLeavesHiddenOnesAlone)
 {
     const JsonList visible = modelsEntries(R"([{"id": "a"}, {"id": "b", "status": "partial"}, {"id": "c",

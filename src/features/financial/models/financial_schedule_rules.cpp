@@ -138,6 +138,54 @@ template <typename DueOf> bool sortedByDueMsecs(std::vector<qsizetype>& indexes,
         indexes[position] = keyed[position].second;
     return true;
 }
+// The rows in their batch's due order, by the ranks read with it: false when a row has none (or two share one,
+// read with different batches).
+bool orderedByDueRank(std::vector<qsizetype>& indexes, const std::vector<ScheduleRangeEntry>& read)
+{
+    qsizetype most = -1;
+    for (const qsizetype index : indexes) {
+        const qsizetype rank = read.at(std::size_t(index)).dueRank;
+        if (rank < 0)
+            return false;
+        most = std::max(most, rank);
+    }
+    std::vector<qsizetype> byRank(std::size_t(most + 1), -1);
+    for (const qsizetype index : indexes) {
+        qsizetype& slot = byRank[std::size_t(read.at(std::size_t(index)).dueRank)];
+        if (slot >= 0)
+            return false;
+        slot = index;
+    }
+    std::size_t position = 0;
+    for (const qsizetype index : byRank) {
+        if (index >= 0)
+            indexes[position++] = index;
+    }
+    return true;
+}
+
+// The people of the rows in name order, by the ranks read with their batch; none when a row's person has none.
+std::optional<QStringList> rankedSchedulePeople(const std::vector<ScheduleRangeEntry>& read)
+{
+    int most = -1;
+    for (const ScheduleRangeEntry& entry : read) {
+        if (entry.person && entry.personRank < 0)
+            return std::nullopt;
+        most = std::max(most, entry.personRank);
+    }
+    std::vector<const QString*> byRank(std::size_t(most + 1), nullptr);
+    for (const ScheduleRangeEntry& entry : read) {
+        if (entry.person)
+            byRank[std::size_t(entry.personRank)] = &*entry.person;
+    }
+    QStringList people;
+    for (const QString* person : byRank) {
+        if (person)
+            people.append(*person);
+    }
+    return people;
+}
+
 QStringList sortedSchedulePeople(const QSet<QString>& seen)
 {
     QStringList people(seen.begin(), seen.end());
@@ -219,6 +267,8 @@ std::vector<qsizetype> visibleScheduleIndexes(const JsonList& entries, const std
     const auto dueOf = [&entries, &read, wasRead](qsizetype index) {
         return wasRead ? read.at(std::size_t(index)).due : scheduleDueKey(entries.at(index).value(u"due_date"));
     };
+    if (sort.key == ScheduleSortKey::dueDate && sort.ascending && wasRead && orderedByDueRank(indexes, read))
+        return indexes;
     if (sort.key != ScheduleSortKey::dueDate || !sortedByDueMsecs(indexes, sort.ascending, dueOf))
         sortByTableOrder(entries, indexes, sort, today);
     return indexes;
@@ -237,6 +287,8 @@ QStringList schedulePersonOptions(const JsonList& entries)
 
 QStringList schedulePersonOptions(const std::vector<ScheduleRangeEntry>& read)
 {
+    if (std::optional<QStringList> ranked = rankedSchedulePeople(read))
+        return *std::move(ranked);
     QSet<QString> seen;
     for (const ScheduleRangeEntry& entry : read) {
         if (entry.person)

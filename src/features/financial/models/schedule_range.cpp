@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace oravela {
 
@@ -65,6 +66,88 @@ QString schedulePillOfLabel(const QString& label)
     if (label == u"Em aberto" || label == u"Pendente" || label == u"Pago parcialmente")
         return QStringLiteral("pendentes");
     return {};
+}
+
+// A number rather than a name: the pills are counted and chosen for thousands of entries at a time.
+int schedulePillKeyOfLabel(const QString& label)
+{
+    const QString pill = schedulePillOfLabel(label);
+    const auto* key = std::find(schedulePillKeys.cbegin(), schedulePillKeys.cend(), QStringView(pill));
+    return key == schedulePillKeys.cend() ? -1 : int(key - schedulePillKeys.cbegin());
+}
+
+// What one run of the reading met of its entries' people and due days, for the batch's ranks.
+struct ScheduleRunRanks
+{
+    qsizetype first = 0;
+    qsizetype end = 0;
+    QStringList people; // its names in the order met, which its entries' person ranks point into until merged
+    std::vector<std::pair<double, qsizetype>> dues; // its entries by due day (absent last), then place
+    bool unread = false;
+};
+
+// Each name is hashed once, on the run's own thread.
+ScheduleRunRanks scheduleRunRanks(std::vector<ScheduleRangeEntry>& read, qsizetype first, qsizetype end)
+{
+    ScheduleRunRanks run { first, end, {}, {}, false };
+    QHash<QString, int> met;
+    run.dues.reserve(std::size_t(end - first));
+    for (qsizetype index = first; index < end; ++index) {
+        ScheduleRangeEntry& entry = read[std::size_t(index)];
+        if (entry.person) {
+            auto place = met.constFind(*entry.person);
+            if (place == met.cend()) {
+                place = met.insert(*entry.person, int(run.people.size()));
+                run.people.append(*entry.person);
+            }
+            entry.personRank = *place;
+        }
+        run.unread = run.unread || entry.due.unread;
+        run.dues.emplace_back(entry.due.msecs.value_or(std::numeric_limits<double>::infinity()), index);
+    }
+    if (!run.unread && !std::is_sorted(run.dues.begin(), run.dues.end()))
+        std::sort(run.dues.begin(), run.dues.end());
+    return run;
+}
+
+// The runs' names in one order, the one the table lists people in, each entry given its person's place there.
+void rankSchedulePeople(std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs)
+{
+    QHash<QString, int> rankOf;
+    for (const ScheduleRunRanks& run : runs) {
+        for (const QString& name : run.people)
+            rankOf.insert(name, 0);
+    }
+    QStringList names = rankOf.keys();
+    std::sort(names.begin(), names.end());
+    for (int rank = 0; rank < names.size(); ++rank)
+        rankOf[names.at(rank)] = rank;
+    for (const ScheduleRunRanks& run : runs) {
+        std::vector<int> ranks;
+        ranks.reserve(std::size_t(run.people.size()));
+        for (const QString& name : run.people)
+            ranks.push_back(rankOf.value(name));
+        for (qsizetype index = run.first; index < run.end; ++index) {
+            int& rank = read[std::size_t(index)].personRank;
+            if (rank >= 0)
+                rank = ranks[std::size_t(rank)];
+        }
+    }
+}
+
+// The runs' due orders merged into the batch's; an unread due date leaves the order to the table.
+void rankScheduleDues(std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs)
+{
+    std::vector<std::pair<double, qsizetype>> keyed;
+    keyed.reserve(read.size());
+    for (const ScheduleRunRanks& run : runs) {
+        if (run.unread)
+            return;
+        const auto middle = keyed.insert(keyed.end(), run.dues.cbegin(), run.dues.cend());
+        std::inplace_merge(keyed.begin(), middle, keyed.end());
+    }
+    for (std::size_t rank = 0; rank < keyed.size(); ++rank)
+        read[std::size_t(keyed[rank].second)].dueRank = qsizetype(rank);
 }
 
 } // namespace
@@ -179,7 +262,7 @@ ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry)
 std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QDate pillDay)
 {
     // Thousands of entries are read on several threads, a run of them each: reading only looks at the
-    // entries, and each run fills its own places.
+    // entries, and each run fills its own places and orders its own people and due days.
     const qsizetype count = entries.size();
     std::vector<ScheduleRangeEntry> read(static_cast<std::size_t>(count));
     const auto readRun = [&entries, &read, pillDay](qsizetype first, qsizetype end) {
@@ -187,12 +270,15 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
             ScheduleRangeEntry& entry = read[std::size_t(index)];
             entry = scheduleRangeEntry(entries.at(index));
             if (pillDay.isValid()) {
-                entry.pill = schedulePillOfLabel(entry.fields.statusLabel(pillDay));
+                entry.pillKey = schedulePillKeyOfLabel(entry.fields.statusLabel(pillDay));
                 entry.pillDay = pillDay;
             }
         }
+        return scheduleRunRanks(read, first, end);
     };
-    runOnThreads(count, readRun, scheduleSmallestRun, scheduleMostRuns);
+    const std::vector<ScheduleRunRanks> runs = readInRuns(count, readRun, scheduleSmallestRun, scheduleMostRuns);
+    rankSchedulePeople(read, runs);
+    rankScheduleDues(read, runs);
     return read;
 }
 
@@ -230,6 +316,10 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
 {
     const ScheduleBounds bounds = scheduleRangeBounds(range);
     const bool all = pill == u"todos";
+    // An empty pill keeps the entries of none.
+    const auto* chosen = std::find(schedulePillKeys.cbegin(), schedulePillKeys.cend(), QStringView(pill));
+    const int chosenKey
+        = chosen != schedulePillKeys.cend() ? int(chosen - schedulePillKeys.cbegin()) : (pill.isEmpty() ? -1 : -2);
     // The range's entries first, so the lists are made at their size rather than grown entry by entry.
     std::vector<qsizetype> kept;
     kept.reserve(read.size());
@@ -238,22 +328,25 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
             kept.push_back(index);
     }
     SchedulePillView view;
-    view.universe.reserve(qsizetype(kept.size()));
+    // A range that keeps the whole batch shares its list rather than taking each entry once more.
+    const bool whole = kept.size() == std::size_t(entries.size());
+    if (whole)
+        view.universe = entries;
+    else
+        view.universe.reserve(qsizetype(kept.size()));
     view.shownRead.reserve(kept.size());
     // Counted by place rather than looked up by name for every entry.
     std::array<int, schedulePillKeys.size()> tallies {};
     for (const qsizetype index : kept) {
         const ScheduleRangeEntry& entry = read.at(std::size_t(index));
-        view.universe.append(entries.at(index));
-        const QString entryPill = entry.pillDay.isValid() && entry.pillDay == today
-            ? entry.pill
-            : schedulePillOfLabel(entry.fields.statusLabel(today));
-        const auto key = std::find(schedulePillKeys.cbegin(), schedulePillKeys.cend(), QStringView(entryPill));
-        if (key != schedulePillKeys.cend())
-            ++tallies.at(std::size_t(key - schedulePillKeys.cbegin()));
-        else if (!entryPill.isEmpty())
-            ++view.counts[entryPill];
-        if (all || entryPill == pill) {
+        if (!whole)
+            view.universe.append(entries.at(index));
+        const int entryKey = entry.pillDay.isValid() && entry.pillDay == today
+            ? entry.pillKey
+            : schedulePillKeyOfLabel(entry.fields.statusLabel(today));
+        if (entryKey >= 0)
+            ++tallies.at(std::size_t(entryKey));
+        if (all || entryKey == chosenKey) {
             if (!all)
                 view.shown.append(entries.at(index));
             view.shownRead.push_back(entry);

@@ -63,9 +63,15 @@ struct ScheduleRangeEntry
     std::optional<QString> person; // as schedulePersonOf
     bool appointment = false; // carries an appointment
     bool linkablePlan = false; // carries a plan it may be linked to
-    // Its status pill on `pillDay` ("" for none), when it was read for a day.
-    QString pill;
+    // Its status pill on `pillDay` as a place among the pills other than "todos" (-1 for none), when it was read
+    // for a day.
+    int pillKey = -1;
     QDate pillDay;
+    // Its person's place among the batch's people in name order, and its own place in the batch ordered by due
+    // day (then by place), so the table lists people and orders rows without hashing or comparing them again;
+    // -1 when not read with a batch, or, for the due, when a due date of the batch does not read.
+    int personRank = -1;
+    qsizetype dueRank = -1;
 };
 ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry);
 // `pillDay`: the day the pills will be counted on, their pill read with the rest.
