@@ -94,7 +94,29 @@ void SocialChatPanel::makeConversation()
     connect(
         m_thread, &MessageThreadView::linkActivated, this, [](const QString& address) { openServiceLink(address); });
     connect(&m_state, &SocialInboxState::draftReplaced, m_composer, &SocialComposer::rebuildEditor);
+    keepFocusOrder();
     flagsChanged();
+}
+
+// Made later than the page around it, the conversation's controls would come last in the focus order: they
+// are put back after the control before the panel (the list), where they were when made with it.
+void SocialChatPanel::keepFocusOrder()
+{
+    QWidget* before = m_pages->previousInFocusChain();
+    while (before && before != m_pages && (before->focusPolicy() == Qt::NoFocus || isAncestorOf(before)))
+        before = before->previousInFocusChain();
+    if (!before || before == m_pages)
+        return;
+    QList<QWidget*> moved;
+    for (QWidget* next = m_conversation->nextInFocusChain(); next && m_conversation->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() != Qt::NoFocus)
+            moved.append(next);
+    }
+    for (QWidget* control : moved) {
+        setTabOrder(before, control);
+        before = control;
+    }
 }
 
 void SocialChatPanel::setCompact(bool compact)

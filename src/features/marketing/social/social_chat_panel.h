@@ -43,6 +43,7 @@ public:
 
 private:
     void makeConversation();
+    void keepFocusOrder();
     void selectionChanged();
     void threadChanged();
     void flagsChanged();
