@@ -51,6 +51,8 @@ TEST(JsonPiecewiseDecodeTest, ReadsAsTheWholeReadingDoes)
         QByteArray body;
     } cases[] = {
         { "large list", largeAnswer(4000) },
+        // Just over the threshold: two pieces, the first read on the page's thread.
+        { "two pieces", largeAnswer(2400) },
         { "list first and last", largeAnswer(4000, "  {\"conversations\":[", "]}\n") },
         { "two lists", largeAnswer(4000, "{\"small\": [1, 2], \"conversations\": [", "], \"more\": [[], {}]}") },
         { "empty key and unicode key", largeAnswer(4000, "{\"\": 1, \"conversa\\u00e7\\u00f5es\": [", "]}") },

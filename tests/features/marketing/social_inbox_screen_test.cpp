@@ -511,6 +511,18 @@ TEST_F(SocialInboxScreenTest, NarrowWindowsShowTheListOrTheConversation)
     EXPECT_FALSE(screen->state().selected());
 }
 
+// The conversation side is made at the first selection, after the rest of the page: its controls still come
+// right after the list when tabbing.
+TEST_F(SocialInboxScreenTest, TheConversationsControlsFollowTheListInTheFocusOrder)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    QWidget* next = screen->list()->nextInFocusChain();
+    while (next != screen->list() && next->focusPolicy() == Qt::NoFocus)
+        next = next->nextInFocusChain();
+    EXPECT_TRUE(screen->chat()->isAncestorOf(next)) << next->metaObject()->className();
+}
+
 TEST_F(SocialInboxScreenTest, ASmallDarkWindowKeepsBothPanesAndEveryAction)
 {
     resizeWindow(1024, 700);

@@ -44,24 +44,33 @@ SocialChatPanel::SocialChatPanel(SocialInboxState& state, QWidget* parent)
     , m_pages(new FillingFaceStack(this))
     , m_none(new EmptyState(QStringLiteral("Selecione uma conversa"),
           QStringLiteral("Escolha uma conversa à esquerda para ver o histórico."), PageStateIconKind::inbox, m_pages))
-    , m_conversation(new QWidget(m_pages))
-    , m_header(new SocialChatHeader(state, m_conversation))
-    , m_threadPages(new FillingFaceStack(m_conversation))
-    , m_spinner(new BusySpinner(28, appColors().sage700, m_threadPages))
-    , m_error(new ErrorState(QStringLiteral("Não foi possível carregar as mensagens."), m_threadPages))
-    , m_noMessages(
-          new EmptyState(QStringLiteral("Sem mensagens ainda."), QString(), PageStateIconKind::inbox, m_threadPages))
-    , m_thread(new MessageThreadView(socialMessageBubbleAdapter([this] {
-        return readText(m_state.selected().value_or(QJsonObject()), u"channel");
-    }),
-          socialNoMediaAddress, MessageThreadLook { appColors().sage700 }, m_threadPages))
-    , m_composer(new SocialComposer(state, m_conversation))
 {
     setObjectName(QStringLiteral("socialChatPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
     m_pages->addWidget(m_none);
+    connect(&m_state, &SocialInboxState::selectionChanged, this, &SocialChatPanel::selectionChanged);
+    connect(&m_state, &SocialInboxState::threadChanged, this, &SocialChatPanel::threadChanged);
+    connect(&m_state, &SocialInboxState::flagsChanged, this, &SocialChatPanel::flagsChanged);
+    selectionChanged();
+}
+
+void SocialChatPanel::makeConversation()
+{
+    if (m_conversation)
+        return;
+    m_conversation = new QWidget(m_pages);
+    m_header = new SocialChatHeader(m_state, m_conversation);
+    m_threadPages = new FillingFaceStack(m_conversation);
+    m_spinner = new BusySpinner(28, appColors().sage700, m_threadPages);
+    m_error = new ErrorState(QStringLiteral("Não foi possível carregar as mensagens."), m_threadPages);
+    m_noMessages
+        = new EmptyState(QStringLiteral("Sem mensagens ainda."), QString(), PageStateIconKind::inbox, m_threadPages);
+    m_thread = new MessageThreadView(
+        socialMessageBubbleAdapter([this] { return readText(m_state.selected().value_or(QJsonObject()), u"channel"); }),
+        socialNoMediaAddress, MessageThreadLook { appColors().sage700 }, m_threadPages);
+    m_composer = new SocialComposer(m_state, m_conversation);
     m_pages->addWidget(m_conversation);
     auto* column = new QVBoxLayout(m_conversation);
     column->setContentsMargins(0, 0, 0, 0);
@@ -75,6 +84,7 @@ SocialChatPanel::SocialChatPanel(SocialInboxState& state, QWidget* parent)
     column->addWidget(m_threadPages, 1);
     column->addWidget(new DividerLine(m_conversation));
     column->addWidget(m_composer);
+    m_header->setCompact(m_compact);
     connect(m_error, &ErrorState::retryRequested, this, [this] { m_state.reloadThread(); });
     connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.loadOlder(); });
     connect(m_thread, &MessageThreadView::footerActionRequested, this,
@@ -83,20 +93,74 @@ SocialChatPanel::SocialChatPanel(SocialInboxState& state, QWidget* parent)
     connect(m_thread, &MessageThreadView::bubbleClicked, this, &SocialChatPanel::openEmail);
     connect(
         m_thread, &MessageThreadView::linkActivated, this, [](const QString& address) { openServiceLink(address); });
-    connect(&m_state, &SocialInboxState::selectionChanged, this, &SocialChatPanel::selectionChanged);
-    connect(&m_state, &SocialInboxState::threadChanged, this, &SocialChatPanel::threadChanged);
-    connect(&m_state, &SocialInboxState::flagsChanged, this, &SocialChatPanel::flagsChanged);
     connect(&m_state, &SocialInboxState::draftReplaced, m_composer, &SocialComposer::rebuildEditor);
-    selectionChanged();
+    keepFocusOrder();
+    flagsChanged();
 }
 
-void SocialChatPanel::setCompact(bool compact) { m_header->setCompact(compact); }
+// Made later than the page around it, the conversation's controls would come last in the focus order: they
+// are put back after the control before the panel (the list), where they were when made with it.
+void SocialChatPanel::keepFocusOrder()
+{
+    QWidget* before = m_pages->previousInFocusChain();
+    while (before && before != m_pages && (before->focusPolicy() == Qt::NoFocus || isAncestorOf(before)))
+        before = before->previousInFocusChain();
+    if (!before || before == m_pages)
+        return;
+    QList<QWidget*> moved;
+    for (QWidget* next = m_conversation->nextInFocusChain(); next && m_conversation->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() != Qt::NoFocus)
+            moved.append(next);
+    }
+    for (QWidget* control : moved) {
+        setTabOrder(before, control);
+        before = control;
+    }
+}
 
-QWidget* SocialChatPanel::threadFace() const { return m_threadPages->currentWidget(); }
+void SocialChatPanel::setCompact(bool compact)
+{
+    m_compact = compact;
+    if (m_header)
+        m_header->setCompact(compact);
+}
+
+SocialChatHeader* SocialChatPanel::header()
+{
+    makeConversation();
+    return m_header;
+}
+
+MessageThreadView* SocialChatPanel::thread()
+{
+    makeConversation();
+    return m_thread;
+}
+
+SocialComposer* SocialChatPanel::composer()
+{
+    makeConversation();
+    return m_composer;
+}
+
+ErrorState* SocialChatPanel::threadError()
+{
+    makeConversation();
+    return m_error;
+}
+
+QWidget* SocialChatPanel::threadFace()
+{
+    makeConversation();
+    return m_threadPages->currentWidget();
+}
 
 void SocialChatPanel::selectionChanged()
 {
     const std::optional<QJsonObject>& selected = m_state.selected();
+    if (selected)
+        makeConversation();
     m_pages->setCurrentWidget(selected ? m_conversation : static_cast<QWidget*>(m_none));
     const QString id = selected ? jsonIdAsString(selected->value(u"id")).value_or(QString()) : QString();
     if (id != m_shownId) {
@@ -118,6 +182,8 @@ void SocialChatPanel::threadChanged()
 
 void SocialChatPanel::flagsChanged()
 {
+    if (!m_conversation)
+        return;
     if (m_state.threadLoading())
         m_threadPages->setCurrentWidget(m_spinner);
     else if (m_state.threadFailed())

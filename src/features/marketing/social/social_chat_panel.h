@@ -17,7 +17,8 @@ class SocialInboxState;
 
 // The conversation side of the social inbox: "Selecione uma conversa" without a selection; else the
 // header, the thread (a spinner while it loads, an error with retry when a first load failed, never the
-// thread of another conversation) and the composer.
+// thread of another conversation) and the composer. Those are made when first needed: a page opened on a
+// long list shows none of them.
 class SocialChatPanel : public QWidget
 {
     Q_OBJECT
@@ -30,17 +31,19 @@ public:
     // measured again at every layout pass of the page.
     bool hasHeightForWidth() const override { return false; }
 
-    SocialChatHeader* header() const { return m_header; }
-    MessageThreadView* thread() const { return m_thread; }
-    SocialComposer* composer() const { return m_composer; }
-    ErrorState* threadError() const { return m_error; }
+    SocialChatHeader* header();
+    MessageThreadView* thread();
+    SocialComposer* composer();
+    ErrorState* threadError();
     // Which face the thread area shows now.
-    QWidget* threadFace() const;
+    QWidget* threadFace();
 
     void openAttachment(const QJsonObject& message, int attachment);
     void openEmail(const QJsonObject& message);
 
 private:
+    void makeConversation();
+    void keepFocusOrder();
     void selectionChanged();
     void threadChanged();
     void flagsChanged();
@@ -48,15 +51,16 @@ private:
     SocialInboxState& m_state;
     QStackedWidget* m_pages;
     EmptyState* m_none;
-    QWidget* m_conversation;
-    SocialChatHeader* m_header;
-    QStackedWidget* m_threadPages;
-    BusySpinner* m_spinner;
-    ErrorState* m_error;
-    EmptyState* m_noMessages;
-    MessageThreadView* m_thread;
-    SocialComposer* m_composer;
+    QWidget* m_conversation = nullptr;
+    SocialChatHeader* m_header = nullptr;
+    QStackedWidget* m_threadPages = nullptr;
+    BusySpinner* m_spinner = nullptr;
+    ErrorState* m_error = nullptr;
+    EmptyState* m_noMessages = nullptr;
+    MessageThreadView* m_thread = nullptr;
+    SocialComposer* m_composer = nullptr;
     QString m_shownId;
+    bool m_compact = false;
 };
 
 } // namespace oravela
