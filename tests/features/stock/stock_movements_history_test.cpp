@@ -46,6 +46,18 @@ QString cell(const QList<StockHistoryColumn>& columns, const QString& title, con
     return QStringLiteral("<no column>");
 }
 
+// The table's own delegate paints exactly what the style's plain one does.
+bool drawsAsTheStyle(QTableView* table)
+{
+    QAbstractItemDelegate* own = table->itemDelegate();
+    const QImage drawn = table->viewport()->grab().toImage();
+    QStyledItemDelegate style;
+    table->setItemDelegate(&style);
+    const QImage expected = table->viewport()->grab().toImage();
+    table->setItemDelegate(own);
+    return drawn == expected;
+}
+
 } // namespace
 
 TEST(StockHistoryColumns, EachDetailViewAndCostRightHasItsColumns)
@@ -350,14 +362,7 @@ TEST_F(StockScreenTest, TheMovementsTableDrawsItsCellsAsTheStyleDoes)
     for (const StockHistoryMode mode : { StockHistoryMode::simple, StockHistoryMode::advanced }) {
         view.setMode(mode);
         settleLayouts();
-        QTableView* table = view.table();
-        QAbstractItemDelegate* own = table->itemDelegate();
-        const QImage drawn = table->viewport()->grab().toImage();
-        QStyledItemDelegate style;
-        table->setItemDelegate(&style);
-        const QImage expected = table->viewport()->grab().toImage();
-        table->setItemDelegate(own);
-        EXPECT_TRUE(drawn == expected) << "mode " << int(mode);
+        EXPECT_TRUE(drawsAsTheStyle(view.table())) << "mode " << int(mode);
     }
     grabToPng(&view, QStringLiteral("stock_history_table"));
 }
@@ -411,12 +416,6 @@ TEST_F(StockScreenTest, TheMovementsTableDrawsAsTheStyleDoesAfterItsTextsFontAnd
             ASSERT_TRUE(waitUntil([&] { return table->model()->index(0, item).data().toString() == change.reloaded; }))
                 << change.change;
         settleLayouts();
-        QAbstractItemDelegate* own = table->itemDelegate();
-        const QImage drawn = table->viewport()->grab().toImage();
-        QStyledItemDelegate style;
-        table->setItemDelegate(&style);
-        const QImage expected = table->viewport()->grab().toImage();
-        table->setItemDelegate(own);
-        EXPECT_TRUE(drawn == expected) << change.change;
+        EXPECT_TRUE(drawsAsTheStyle(table)) << change.change;
     }
 }
