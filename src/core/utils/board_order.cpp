@@ -32,12 +32,26 @@ int boardStoredDropPosition(
 
 QStringList boardCardIds(const QJsonObject& column, const BoardKeys& keys)
 {
+    return boardCardIdsOf(readList(column, keys.cards));
+}
+
+QStringList boardCardIdsOf(const JsonList& cards)
+{
     QStringList ids;
-    for (const QJsonObject& card : readList(column, keys.cards)) {
+    ids.reserve(cards.size());
+    for (const QJsonObject& card : cards) {
         if (const std::optional<QString> id = jsonIdAsString(card.value(u"id")))
             ids.append(*id);
     }
     return ids;
+}
+
+// The cards are read once for both: a board of a thousand cards is read at each redraw.
+BoardColumnData boardStoredColumn(const QJsonObject& column, const BoardKeys& keys)
+{
+    JsonList cards = readList(column, keys.cards);
+    QStringList ids = boardCardIdsOf(cards);
+    return { column, std::move(cards), std::move(ids) };
 }
 
 std::optional<QJsonObject> boardCard(const JsonList& columns, const QString& cardId, const BoardKeys& keys)

@@ -45,6 +45,10 @@ struct BoardKeys
 
 // The card ids of a column record, in stored order (cards without an id are skipped).
 QStringList boardCardIds(const QJsonObject& column, const BoardKeys& keys = {});
+// The same, of a column's cards already read.
+QStringList boardCardIdsOf(const JsonList& cards);
+// A column shown with all its cards, in stored order.
+BoardColumnData boardStoredColumn(const QJsonObject& column, const BoardKeys& keys = {});
 // The card with this id, wherever it lies on the board.
 std::optional<QJsonObject> boardCard(const JsonList& columns, const QString& cardId, const BoardKeys& keys = {});
 // The column holding the card; none when no column holds it.

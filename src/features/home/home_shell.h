@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QBoxLayout;
 QT_END_NAMESPACE
-
-#include <functional>
 
 namespace oravela {
 

@@ -73,6 +73,14 @@ TEST(BoardOrder, MovingACardHeldLocally)
     EXPECT_EQ(boardCardIds(columns.at(1)), (QStringList { "b" }));
     EXPECT_EQ(boardColumnOfCard(columns, "b"), "k2");
     EXPECT_EQ(boardStoredCardCount(columns, "k1"), 3);
+    // Shown as stored: the cards with an id name the order, one without shows but holds no place.
+    QJsonArray withoutId = columns.at(1).value(u"tasks").toArray();
+    withoutId.append(QJsonObject { { "title", "sem id" } });
+    columns[1].insert("tasks", withoutId);
+    const BoardColumnData stored = boardStoredColumn(columns.at(1));
+    EXPECT_EQ(stored.id(), "k2");
+    EXPECT_EQ(stored.shownCards.size(), 2);
+    EXPECT_EQ(stored.storedCardIds, (QStringList { "b" }));
     const JsonList before = columns;
     EXPECT_FALSE(moveBoardCard(columns, "a", "k9", 0));
     EXPECT_FALSE(moveBoardCard(columns, "zz", "k1", 0));

@@ -50,7 +50,7 @@ QList<BoardColumnData> CrmFunnelState::columns() const
     QList<BoardColumnData> columns;
     const BoardKeys keys = crmFunnelBoardKeys();
     for (const QJsonObject& stage : stages())
-        columns.append({ stage, readList(stage, keys.cards), boardCardIds(stage, keys) });
+        columns.append(boardStoredColumn(stage, keys));
     return columns;
 }
 

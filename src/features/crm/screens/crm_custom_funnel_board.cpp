@@ -185,7 +185,7 @@ void CrmCustomFunnelBoard::redraw()
     m_painter->setToday(readProvider(clinicClockProvider).today());
     QList<BoardColumnData> columns;
     for (const QJsonObject& stage : stages)
-        columns.append({ stage, readList(stage, customFunnelKeys.cards), boardCardIds(stage, customFunnelKeys) });
+        columns.append(boardStoredColumn(stage, customFunnelKeys));
     m_board->setColumns(columns);
 }
 

@@ -122,7 +122,7 @@ void PatientFunnelScreen::redraw()
     m_painter->setStages(stages);
     QList<BoardColumnData> columns;
     for (const QJsonObject& stage : stages)
-        columns.append({ stage, readList(stage, patientFunnelKeys.cards), boardCardIds(stage, patientFunnelKeys) });
+        columns.append(boardStoredColumn(stage, patientFunnelKeys));
     if (!stages.isEmpty())
         m_board->setColumns(columns);
 }

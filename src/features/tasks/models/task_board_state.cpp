@@ -20,19 +20,6 @@ const JsonList& noTaskRecords()
     return none;
 }
 
-// A column's stored order (boardCardIds), from its tasks already read: a board of a thousand cards reads them
-// once per redraw, not twice.
-QStringList storedTaskIds(const JsonList& tasks)
-{
-    QStringList ids;
-    ids.reserve(tasks.size());
-    for (const QJsonObject& task : tasks) {
-        if (const std::optional<QString> id = jsonIdAsString(task.value(u"id")))
-            ids.append(*id);
-    }
-    return ids;
-}
-
 } // namespace
 
 TaskBoardState::TaskBoardState(QObject* parent)
@@ -147,7 +134,7 @@ QList<BoardColumnData> TaskBoardState::shownColumns() const
         const QString id = taskRecordId(column);
         const JsonList stored = readList(column, u"tasks");
         shown.append(
-            { column, sortTasks(sortOf(id), filterTasks(stored, m_filters, me), clock), storedTaskIds(stored) });
+            { column, sortTasks(sortOf(id), filterTasks(stored, m_filters, me), clock), boardCardIdsOf(stored) });
     }
     return shown;
 }
