@@ -1,6 +1,7 @@
 #include "features/stock/stock_movements_history_view.h"
 
 #include "core/async/load_into.h"
+#include "core/async/release_on_thread.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -128,6 +129,20 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
 
     redraw();
     load();
+}
+
+// Thousands of movements take the window's thread milliseconds to free: the last holder lets go of them on
+// a pooled thread, once the models that share them are emptied.
+StockMovementsHistoryView::~StockMovementsHistoryView()
+{
+    Reply* held = m_load.edit();
+    if (!held)
+        return;
+    Reply reply = std::move(*held);
+    m_load.reset();
+    m_model->reset({}, {});
+    m_compactModel->reset({}, {});
+    releaseOnThread(std::move(reply));
 }
 
 QWidget* StockMovementsHistoryView::buildFilters()
