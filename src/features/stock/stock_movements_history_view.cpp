@@ -1,6 +1,7 @@
 #include "features/stock/stock_movements_history_view.h"
 
 #include "core/async/load_into.h"
+#include "core/async/release_on_thread.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -128,6 +129,20 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
 
     redraw();
     load();
+}
+
+// Thousands of movements take the window's thread milliseconds to free: the last holder lets go of them on
+// a pooled thread, once the models that share them are emptied.
+StockMovementsHistoryView::~StockMovementsHistoryView()
+{
+    Reply* held = m_load.edit();
+    if (!held)
+        return;
+    Reply reply = std::move(*held);
+    m_load.reset();
+    m_model->reset({}, {});
+    m_compactModel->reset({}, {});
+    releaseOnThread(std::move(reply));
 }
 
 QWidget* StockMovementsHistoryView::buildFilters()
@@ -290,8 +305,13 @@ void StockMovementsHistoryView::load()
 
 void StockMovementsHistoryView::redraw()
 {
-    const bool loaded = m_load.hasValue();
-    m_model->reset(loaded ? m_load.value()->movements : JsonList(), columns());
+    // Until the first answer the table is hidden and empty: its columns are set up once, with the rows.
+    if (!m_load.hasValue()) {
+        m_userBox->refill(m_userId);
+        m_body->setCurrentIndex(waitingPage);
+        return;
+    }
+    m_model->reset(m_load.value()->movements, columns());
     const QList<StockHistoryColumn> shown = m_model->columns();
     QFont bold = m_table->horizontalHeader()->font();
     bold.setBold(true);
@@ -300,12 +320,10 @@ void StockMovementsHistoryView::redraw()
         m_table->setColumnWidth(
             i, std::max(metrics.horizontalAdvance(shown.at(i).title) + 28, shown.at(i).weight * 11));
     m_userBox->refill(m_userId);
-    if (m_general && loaded)
+    if (m_general)
         m_general->setItemOptions(m_load.value()->itemOptions);
     m_compactModel->reset(m_model->movements(), shown);
-    if (!loaded)
-        m_body->setCurrentIndex(waitingPage);
-    else if (m_model->movements().isEmpty())
+    if (m_model->movements().isEmpty())
         m_body->setCurrentIndex(emptyPage);
     else
         m_body->setCurrentIndex(width() < compactWidth ? compactPage : tablePage);

@@ -46,6 +46,7 @@ class StockMovementsHistoryView : public QWidget
 
 public:
     explicit StockMovementsHistoryView(StockMovementsHistoryArgs args, QWidget* parent = nullptr);
+    ~StockMovementsHistoryView() override;
 
     bool isGeneral() const { return !m_args.itemId.has_value(); }
     StockHistoryMode mode() const { return m_mode; }

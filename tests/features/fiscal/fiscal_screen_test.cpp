@@ -161,6 +161,20 @@ TEST_F(FiscalScreenTest, FiltersAndSearchAskTheServiceAndTheEmptyListClearsThem)
     EXPECT_EQ(findNamed<AppBadge>(screen, "fiscalCount")->label(), u"9 notas");
 }
 
+// The empty state is made once the page shows it, also when the very first answer holds no invoice.
+TEST_F(FiscalScreenTest, OpensOnTheEmptyStateWhenTheClinicHasNoInvoices)
+{
+    service().replace(
+        "GET", "/v1/fiscal/invoices", FakeAnswer::json(QJsonObject { { "invoices", QJsonArray() }, { "total", 0 } }));
+    FiscalScreen* screen = open();
+    EXPECT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("Nenhuma nota encontrada")); }));
+    EXPECT_FALSE(cards(screen)->isVisible());
+    const auto* clear = findNamed<QWidget>(screen, "nfseEmptyClearFilters");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isVisible()) << "no filter is on to clear";
+    EXPECT_EQ(findNamed<AppBadge>(screen, "fiscalCount")->label(), u"0 notas");
+}
+
 TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)
 {
     FiscalScreen* screen = open();

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -365,6 +366,10 @@ TEST_F(StockScreenTest, TheMovementsTableDrawsItsCellsAsTheStyleDoes)
         EXPECT_TRUE(drawsAsTheStyle(view.table())) << "mode " << int(mode);
     }
     grabToPng(&view, QStringLiteral("stock_history_table"));
+    // Rows tall enough for the wrapped texts: the delegate draws their lines itself, where the style puts them.
+    view.table()->verticalHeader()->setDefaultSectionSize(60);
+    settleLayouts();
+    EXPECT_TRUE(drawsAsTheStyle(view.table())) << "wrapped texts shown whole";
 }
 
 // The cells keep their laid-out texts between paints: each change a paint can meet draws what the style draws.

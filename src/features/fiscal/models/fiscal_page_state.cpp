@@ -9,6 +9,9 @@ void FiscalPageState::apply(FiscalPageData data)
     m_data = std::move(data);
     if (!m_emissorId)
         m_emissorId = m_data.emissorId;
+    // Nothing picked, nothing to drop: the usual opening need not walk thousands of invoices.
+    if (m_selectedDrafts.isEmpty())
+        return;
     QStringList drafts;
     // Read through a const view: the loaded list is shared with the load's own copy, and a detach would
     // copy every invoice.

@@ -44,6 +44,16 @@ NfseInvoicesTab::NfseInvoicesTab(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
+    // The list comes first, so the page a stack shows (and polishes) as it is filled is the one that shows.
+    m_data = buildData();
+    m_pages->addWidget(m_data);
+}
+
+// Made the first time it shows: a page with invoices never needs it.
+EmptyState* NfseInvoicesTab::emptyState()
+{
+    if (m_empty)
+        return m_empty;
     m_empty = new EmptyState(QStringLiteral("Nenhuma nota encontrada"),
         QStringLiteral("Emita uma NFS-e ou ajuste os filtros para ver as notas."), PageStateIconKind::inbox, m_pages);
     m_empty->setIconName(QStringLiteral("receipt"));
@@ -53,7 +63,7 @@ NfseInvoicesTab::NfseInvoicesTab(QWidget* parent)
     m_empty->setAction(clear);
     m_clearFilters = clear;
     m_pages->addWidget(m_empty);
-    m_pages->addWidget(buildData());
+    return m_empty;
 }
 
 QWidget* NfseInvoicesTab::buildData()
@@ -121,17 +131,34 @@ void NfseInvoicesTab::showView(const NfseInvoicesView& view)
     m_status->setValue(view.status ? QVariant(int(*view.status)) : QVariant());
     m_period->setValue(int(view.period));
     m_filterBar->setHasActiveFilters(view.hasActiveFilters);
-    if (view.invoices.isEmpty()) {
-        m_clearFilters->setVisible(view.hasActiveFilters);
-        m_pages->setCurrentWidget(m_empty);
+    m_showsEmpty = view.invoices.isEmpty();
+    m_emptyOffersClear = view.hasActiveFilters;
+    if (m_showsEmpty) {
         m_list->setInvoices({}, {});
+        // A page opening hands over no invoices while it loads, hidden: the empty state waits to be seen.
+        if (m_empty || isVisible())
+            showEmptyState();
         return;
     }
-    m_pages->setCurrentIndex(1);
+    m_pages->setCurrentWidget(m_data);
     m_selectionCount->setText(
         QString::number(view.selectedDrafts.size()) + QStringLiteral(" pré-pronta(s) selecionada(s)"));
     m_selectionRow->setVisible(!view.selectedDrafts.isEmpty());
     m_list->setInvoices(view.invoices, view.selectedDrafts);
+}
+
+void NfseInvoicesTab::showEmptyState()
+{
+    EmptyState* empty = emptyState();
+    m_clearFilters->setVisible(m_emptyOffersClear);
+    m_pages->setCurrentWidget(empty);
+}
+
+void NfseInvoicesTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_showsEmpty && !m_empty)
+        showEmptyState();
 }
 
 void NfseInvoicesTab::clearSearchField() { m_filterBar->searchField()->clear(); }

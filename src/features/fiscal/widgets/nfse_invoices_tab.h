@@ -43,6 +43,9 @@ public:
     FilterBar* filterBar() const { return m_filterBar; }
     NfseInvoiceList* list() const { return m_list; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 Q_SIGNALS:
     void searchRequested(const QString& text);
     void searchCleared();
@@ -55,17 +58,22 @@ Q_SIGNALS:
 
 private:
     QWidget* buildData();
+    EmptyState* emptyState();
+    void showEmptyState();
     QWidget* buildSelectionRow(QWidget* parent);
 
     QStackedWidget* m_pages;
-    EmptyState* m_empty;
-    QWidget* m_clearFilters;
+    QWidget* m_data = nullptr;
+    EmptyState* m_empty = nullptr;
+    QWidget* m_clearFilters = nullptr;
     FilterBar* m_filterBar = nullptr;
     AppChipSelect* m_status = nullptr;
     AppChipSelect* m_period = nullptr;
     QWidget* m_selectionRow = nullptr;
     QLabel* m_selectionCount = nullptr;
     NfseInvoiceList* m_list = nullptr;
+    bool m_showsEmpty = false;
+    bool m_emptyOffersClear = false;
 };
 
 } // namespace oravela

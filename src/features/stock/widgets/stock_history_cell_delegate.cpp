@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -32,7 +34,7 @@ struct StockHistoryCellDelegate::Shaped
     }
 
     QTextLayout layout;
-    bool oneLine = false;
+    // The widest line and the lines' height, as the style measures them to decide what it elides.
     qreal naturalWidth = 0;
     qreal height = 0;
     QSize size;
@@ -68,14 +70,15 @@ const StockHistoryCellDelegate::Shaped& StockHistoryCellDelegate::shaped(
     textOption.setAlignment(alignment);
     layout.setTextOption(textOption);
     layout.setCacheEnabled(true);
+    // Line by line as the style lays a cell out, each under the one before.
     layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(width);
-    line.setPosition(QPointF(0, 0));
-    made->oneLine = !layout.createLine().isValid();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, made->height));
+        made->height += line.height();
+        made->naturalWidth = std::max(made->naturalWidth, line.naturalTextWidth());
+    }
     layout.endLayout();
-    made->naturalWidth = line.naturalTextWidth();
-    made->height = line.height();
     made->size = layout.boundingRect().size().toSize();
     return **m_shaped.insert(key, std::move(made));
 }
@@ -95,7 +98,8 @@ void StockHistoryCellDelegate::paint(
     // Without an icon or a check the style gives the text the whole cell (asking it measures the text again).
     const QRect area = cell.rect.adjusted(margin, 0, -margin, 0);
     const Shaped& text = shaped(cell, area.width());
-    if (!text.oneLine || text.naturalWidth > area.width() || text.height > area.height()) {
+    // A text the style would elide (a line too wide, or lines beyond the cell) is left to it.
+    if (text.naturalWidth > area.width() || text.height > area.height()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

@@ -9,8 +9,9 @@
 namespace oravela {
 
 // A cell of the movements table drawn as the style draws it. The style lays a cell's text out three times
-// (to place it, to elide it, to draw it); a text that fits on one line here is laid out once and drawn from
-// that layout. Any other cell (wrapped, elided, selected, focused, with an icon) is left to the style.
+// (to place it, to elide it, to draw it); a text shown whole, on one line or wrapped onto lines the cell holds,
+// is laid out once here and drawn from that layout. Any other cell (elided, with line breaks, selected,
+// focused, with an icon) is left to the style.
 // The layouts are kept for the next paint: a column repeats its texts (types, people, stocks, quantities),
 // and shaping is most of a cell's cost.
 class StockHistoryCellDelegate : public QStyledItemDelegate
