@@ -26,6 +26,19 @@ if(ORAVELA_SANITIZE)
     target_link_options(oravela_test_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Linked privately by the driving code alone (oravela_test_options reaches the product through app_core). An
+# optimised build checks the product as users get it; the tests and the services only drive it, and their code
+# took 2.6 times the CPU time at -O2 that it takes at -O0. CI's optimised build turns this off: the product keeps
+# -O2, the code driving it gets -O0. Benchmarks time the fake service, so builds for them keep it on.
+option(ORAVELA_OPTIMISE_TEST_CODE "In an optimised build, optimise the tests and the fake and development service too" ON)
+add_library(oravela_test_code_options INTERFACE)
+if(NOT ORAVELA_OPTIMISE_TEST_CODE)
+    if(ORAVELA_BUILD_BENCH)
+        message(FATAL_ERROR "ORAVELA_OPTIMISE_TEST_CODE=OFF would time benchmarks on an unoptimised fake service")
+    endif()
+    target_compile_options(oravela_test_code_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+endif()
+
 # lld links the instrumented app library in about half the time of the default linker; links are never
 # cached, so every build pays them.
 find_program(ORAVELA_LLD ld.lld)

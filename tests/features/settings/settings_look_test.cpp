@@ -49,7 +49,18 @@ bool settled(QWidget* content)
     return content != nullptr;
 }
 
-class SettingsLookTest : public ScreenTest
+struct SettingsLook
+{
+    const char* name;
+    int width;
+    int height;
+    ThemeMode mode;
+};
+
+void PrintTo(const SettingsLook& look, std::ostream* out) { *out << look.name; }
+
+// One look per test, so that the shards of the program share the looks out.
+class SettingsLookTest : public ScreenTest, public ::testing::WithParamInterface<SettingsLook>
 {
 protected:
     SettingsScreen* openPage(const QString& location)
@@ -87,55 +98,48 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsLookTest, TabsAndDialogsInBothThemesAndWindowSizes)
+TEST_P(SettingsLookTest, TabsAndDialogs)
 {
-    const struct
-    {
-        const char* name;
-        int width;
-        int height;
-        ThemeMode mode;
-    } looks[] = {
-        { "1366_light", 1366, 768, ThemeMode::light },
-        { "1366_dark", 1366, 768, ThemeMode::dark },
-        { "1024_light", 1024, 700, ThemeMode::light },
-        { "1024_dark", 1024, 700, ThemeMode::dark },
-    };
+    const SettingsLook& look = GetParam();
     const char* tabs[] = { "geral", "unidades", "personalizacao", "impressoes", "assinatura-vinculos" };
-    for (const auto& look : looks) {
-        SCOPED_TRACE(look.name);
-        resizeWindow(look.width, look.height);
-        readProvider(themeModeProvider).set(look.mode);
-        for (const char* tab : tabs) {
-            SettingsScreen* page = openPage(QStringLiteral("/configuracoes?tab=") + QLatin1String(tab));
-            ASSERT_TRUE(page);
-            ASSERT_TRUE(waitUntil([page] { return settled(page->tabContent()); })) << tab;
-            if (auto* print = qobject_cast<PrintSettingsTab*>(page->tabContent())) {
-                print->findChild<QAbstractButton*>(QStringLiteral("brandingPanelToggle"))->click();
-                ASSERT_TRUE(waitUntil([print] { return print->branding() && !print->branding()->isLoading(); }));
-                settleLayouts();
-            }
-            grabToPng(&window(), QStringLiteral("settings_%1_%2").arg(QLatin1String(tab), QLatin1String(look.name)));
+    resizeWindow(look.width, look.height);
+    readProvider(themeModeProvider).set(look.mode);
+    for (const char* tab : tabs) {
+        SettingsScreen* page = openPage(QStringLiteral("/configuracoes?tab=") + QLatin1String(tab));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitUntil([page] { return settled(page->tabContent()); })) << tab;
+        if (auto* print = qobject_cast<PrintSettingsTab*>(page->tabContent())) {
+            print->findChild<QAbstractButton*>(QStringLiteral("brandingPanelToggle"))->click();
+            ASSERT_TRUE(waitUntil([print] { return print->branding() && !print->branding()->isLoading(); }));
+            settleLayouts();
         }
-
-        SettingsScreen* page = openPage(QStringLiteral("/configuracoes?tab=unidades"));
-        auto* units = qobject_cast<UnitsSettingsTab*>(page->tabContent());
-        ASSERT_TRUE(units);
-        ASSERT_TRUE(waitUntil([units] { return units->units().size() == 2; }));
-        units->editUnit(units->units().at(1));
-        auto* edit = visibleDialog<UnitFormDialog>();
-        ASSERT_TRUE(edit);
-        expectFits(edit);
-        grabToPng(edit, QStringLiteral("unit_edit_%1").arg(QLatin1String(look.name)));
-        edit->reject();
-        ASSERT_TRUE(waitUntil([units] { return !visibleDialog<UnitFormDialog>() && !units->isBusy(); }));
-        units->deleteUnit(units->units().at(1));
-        auto* remove = visibleDialog<UnitDeleteDialog>();
-        ASSERT_TRUE(remove);
-        expectFits(remove);
-        grabToPng(remove, QStringLiteral("unit_delete_%1").arg(QLatin1String(look.name)));
-        remove->reject();
-        ASSERT_TRUE(waitUntil([units] { return !visibleDialog<UnitDeleteDialog>() && !units->isBusy(); }));
+        grabToPng(&window(), QStringLiteral("settings_%1_%2").arg(QLatin1String(tab), QLatin1String(look.name)));
     }
+
+    SettingsScreen* page = openPage(QStringLiteral("/configuracoes?tab=unidades"));
+    auto* units = qobject_cast<UnitsSettingsTab*>(page->tabContent());
+    ASSERT_TRUE(units);
+    ASSERT_TRUE(waitUntil([units] { return units->units().size() == 2; }));
+    units->editUnit(units->units().at(1));
+    auto* edit = visibleDialog<UnitFormDialog>();
+    ASSERT_TRUE(edit);
+    expectFits(edit);
+    grabToPng(edit, QStringLiteral("unit_edit_%1").arg(QLatin1String(look.name)));
+    edit->reject();
+    ASSERT_TRUE(waitUntil([units] { return !visibleDialog<UnitFormDialog>() && !units->isBusy(); }));
+    units->deleteUnit(units->units().at(1));
+    auto* remove = visibleDialog<UnitDeleteDialog>();
+    ASSERT_TRUE(remove);
+    expectFits(remove);
+    grabToPng(remove, QStringLiteral("unit_delete_%1").arg(QLatin1String(look.name)));
+    remove->reject();
+    ASSERT_TRUE(waitUntil([units] { return !visibleDialog<UnitDeleteDialog>() && !units->isBusy(); }));
     readProvider(themeModeProvider).set(ThemeMode::light);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothThemesAndWindowSizes, SettingsLookTest,
+    ::testing::Values(SettingsLook { "1366_light", 1366, 768, ThemeMode::light },
+        SettingsLook { "1366_dark", 1366, 768, ThemeMode::dark },
+        SettingsLook { "1024_light", 1024, 700, ThemeMode::light },
+        SettingsLook { "1024_dark", 1024, 700, ThemeMode::dark }),
+    [](const ::testing::TestParamInfo<SettingsLook>& info) { return std::string(info.param.name); });
