@@ -208,9 +208,18 @@ void FinancialScheduleTable::bindChoiceFields(const ScheduleChoiceFields& fields
 void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
 {
     m_inputs = std::move(inputs);
-    if (m_inputs.read.size() != std::size_t(m_inputs.entries.size()))
-        m_inputs.read = scheduleRangeEntries(m_inputs.entries);
-    m_people = schedulePersonOptions(m_inputs.read);
+    const auto fits = [this](const std::vector<ScheduleRangeEntry>& read) {
+        return read.size() == std::size_t(m_inputs.entries.size());
+    };
+    if (m_inputs.sharedRead && fits(*m_inputs.sharedRead))
+        m_read = std::move(m_inputs.sharedRead);
+    else if (fits(m_inputs.read))
+        m_read = std::make_shared<const std::vector<ScheduleRangeEntry>>(std::move(m_inputs.read));
+    else
+        m_read = std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleRangeEntries(m_inputs.entries));
+    m_inputs.sharedRead = nullptr;
+    m_inputs.read = {};
+    m_people = schedulePersonOptions(*m_read);
     m_keys.clear();
     m_keysRead = false;
     m_header->setIncome(m_inputs.isIncome);
@@ -274,12 +283,12 @@ void FinancialScheduleTable::refresh()
     if (m_filters.any())
         readEntryKeys();
     const std::vector<qsizetype> shown
-        = visibleScheduleIndexes(m_inputs.entries, m_inputs.read, m_keys, m_filters, m_sort, today);
+        = visibleScheduleIndexes(m_inputs.entries, *m_read, m_keys, m_filters, m_sort, today);
     JsonList visible;
     visible.reserve(qsizetype(shown.size()));
     ScheduleRowsShape shape;
     for (const qsizetype index : shown) {
-        const ScheduleRangeEntry& read = m_inputs.read.at(std::size_t(index));
+        const ScheduleRangeEntry& read = m_read->at(std::size_t(index));
         if (read.appointment)
             shape.appointmentRows.push_back(int(visible.size()));
         shape.anyLinkablePlan = shape.anyLinkablePlan || read.linkablePlan;

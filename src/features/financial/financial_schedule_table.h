@@ -44,6 +44,8 @@ struct FinancialScheduleInputs
     JsonList entries;
     // One per entry when the page has read them already (`scheduleRangeEntries`); else the table reads them.
     std::vector<ScheduleRangeEntry> read = {};
+    // Instead of `read`: a reading the page keeps, shared rather than copied row by row.
+    ScheduleReading sharedRead = nullptr;
     // The categories of the schedule's type, for the category filter.
     JsonList categories;
     std::optional<AppSelectManage> categoryManage = std::nullopt;
@@ -131,6 +133,7 @@ private:
     void openCompactFilters();
 
     FinancialScheduleInputs m_inputs;
+    ScheduleReading m_read; // one per entry of m_inputs
     ScheduleFilters m_filters;
     ScheduleSort m_sort;
     JsonList m_visible;

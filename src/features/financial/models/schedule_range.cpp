@@ -342,7 +342,7 @@ JsonList applySchedulePill(const JsonList& entries, const QString& pill, QDate t
 }
 
 SchedulePillView schedulePillView(const JsonList& entries, const std::vector<ScheduleRangeEntry>& read, bool income,
-    const ScheduleRange& range, const QString& pill, QDate today)
+    const ScheduleRange& range, const QString& pill, QDate today, bool batchReadServes)
 {
     const ScheduleBounds bounds = scheduleRangeBounds(range);
     const bool all = pill == u"todos";
@@ -364,7 +364,10 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         view.universe = entries;
     else
         view.universe.reserve(qsizetype(kept.size()));
-    view.shownRead.reserve(kept.size());
+    view.shownIsBatch = whole && all;
+    const bool copyRead = !(view.shownIsBatch && batchReadServes);
+    if (copyRead)
+        view.shownRead.reserve(kept.size());
     // Counted by place rather than looked up by name for every entry.
     std::array<int, schedulePillKeys.size()> tallies {};
     for (const qsizetype index : kept) {
@@ -379,7 +382,8 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         if (all || entryKey == chosenKey) {
             if (!all)
                 view.shown.append(entries.at(index));
-            view.shownRead.push_back(entry);
+            if (copyRead)
+                view.shownRead.push_back(entry);
         }
     }
     for (std::size_t key = 0; key < schedulePillKeys.size(); ++key) {

@@ -122,12 +122,16 @@ void FinancialScheduleSection::resetFilters(const QString& pill, ScheduleRangeKi
 void FinancialScheduleSection::refresh()
 {
     m_rangeFilter->setState(m_range, QDate(m_today.year(), m_today.month(), 1), m_floor);
-    SchedulePillView view = schedulePillView(m_entries, *m_read, m_income, m_range, m_pill, m_today);
+    SchedulePillView view = schedulePillView(m_entries, *m_read, m_income, m_range, m_pill, m_today, true);
     m_universe = std::move(view.universe);
     showPills(view.counts);
     FinancialScheduleInputs inputs = m_inputs;
     inputs.entries = std::move(view.shown);
-    inputs.read = std::move(view.shownRead);
+    // Every entry showing, the table shares the section's reading rather than a copy of it.
+    if (view.shownIsBatch)
+        inputs.sharedRead = m_read;
+    else
+        inputs.read = std::move(view.shownRead);
     inputs.isIncome = m_income;
     const qsizetype shown = inputs.entries.size();
     qDeleteAll(m_badgeHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
