@@ -12,6 +12,7 @@
 #include <atomic>
 #include <future>
 #include <limits>
+#include <numeric>
 
 namespace oravela {
 
@@ -117,24 +118,37 @@ ScheduleRunRanks scheduleRunRanks(std::vector<ScheduleRangeEntry>& read, qsizety
 // The runs' names in one order, the one the table lists people in, each entry given its person's place there.
 void rankSchedulePeople(std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs)
 {
-    QHash<QString, int> rankOf;
-    for (const ScheduleRunRanks& run : runs) {
-        for (const QString& name : run.people)
-            rankOf.insert(name, 0);
+    // Each run's names looked up once, to their place among the batch's names as first met; the places are
+    // then ranked by name.
+    qsizetype met = 0;
+    for (const ScheduleRunRanks& run : runs)
+        met += run.people.size();
+    QHash<QString, int> placeOf;
+    placeOf.reserve(met);
+    QStringList names;
+    std::vector<std::vector<int>> places(runs.size());
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        places[run].reserve(std::size_t(runs[run].people.size()));
+        for (const QString& name : runs[run].people) {
+            auto place = placeOf.constFind(name);
+            if (place == placeOf.cend()) {
+                place = placeOf.insert(name, int(names.size()));
+                names.append(name);
+            }
+            places[run].push_back(*place);
+        }
     }
-    QStringList names = rankOf.keys();
-    std::sort(names.begin(), names.end());
-    for (int rank = 0; rank < names.size(); ++rank)
-        rankOf[names.at(rank)] = rank;
-    for (const ScheduleRunRanks& run : runs) {
-        std::vector<int> ranks;
-        ranks.reserve(std::size_t(run.people.size()));
-        for (const QString& name : run.people)
-            ranks.push_back(rankOf.value(name));
-        for (qsizetype index = run.first; index < run.end; ++index) {
+    std::vector<int> byName(std::size_t(names.size()));
+    std::iota(byName.begin(), byName.end(), 0);
+    std::sort(byName.begin(), byName.end(), [&names](int a, int b) { return names.at(a) < names.at(b); });
+    std::vector<int> rankOfPlace(byName.size());
+    for (std::size_t rank = 0; rank < byName.size(); ++rank)
+        rankOfPlace[std::size_t(byName[rank])] = int(rank);
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        for (qsizetype index = runs[run].first; index < runs[run].end; ++index) {
             int& rank = read[std::size_t(index)].personRank;
             if (rank >= 0)
-                rank = ranks[std::size_t(rank)];
+                rank = rankOfPlace[std::size_t(places[run][std::size_t(rank)])];
         }
     }
 }
