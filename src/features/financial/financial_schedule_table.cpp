@@ -56,6 +56,23 @@ QLabel* scheduleEmptyLabel(QWidget* parent)
     return label;
 }
 
+ScheduleRowContext scheduleRowContext(const FinancialScheduleInputs& inputs, QDate today)
+{
+    return { inputs.isIncome, bool(inputs.onCharge), bool(inputs.onLinkPlan), today,
+        ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr, bool(inputs.onShowReceipt) };
+}
+
+bool sameScheduleRowContext(const ScheduleRowContext& a, const ScheduleRowContext& b)
+{
+    return a.isIncome == b.isIncome && a.chargeOffered == b.chargeOffered && a.linkPlanOffered == b.linkPlanOffered
+        && a.today == b.today && a.clock == b.clock && a.receiptOffered == b.receiptOffered;
+}
+
+bool sameScheduleList(const JsonList& a, const JsonList& b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
 int scheduleRowHeight(const ScheduleTableModel& model, const QFont& font)
 {
     const int lines = 2 * QFontMetrics(font).height() + 16;
@@ -207,15 +224,32 @@ void FinancialScheduleTable::bindChoiceFields(const ScheduleChoiceFields& fields
 
 void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
 {
+    // The rows it shows handed again (the same list and reading): they stay, and only what is around them is
+    // taken anew, unless they are drawn otherwise now.
+    const bool sameRows = m_read && inputs.sharedRead == m_read && sameScheduleList(inputs.entries, m_inputs.entries);
     m_inputs = std::move(inputs);
-    if (m_inputs.read.size() != std::size_t(m_inputs.entries.size()))
-        m_inputs.read = scheduleRangeEntries(m_inputs.entries);
-    m_people = schedulePersonOptions(m_inputs.read);
-    m_keys.clear();
-    m_keysRead = false;
+    if (!sameRows) {
+        const auto fits = [this](const std::vector<ScheduleRangeEntry>& read) {
+            return read.size() == std::size_t(m_inputs.entries.size());
+        };
+        if (m_inputs.sharedRead && fits(*m_inputs.sharedRead))
+            m_read = std::move(m_inputs.sharedRead);
+        else if (fits(m_inputs.read))
+            m_read = std::make_shared<const std::vector<ScheduleRangeEntry>>(std::move(m_inputs.read));
+        else
+            m_read = std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleRangeEntries(m_inputs.entries));
+        m_people = schedulePersonOptions(*m_read);
+        m_keys.clear();
+        m_keysRead = false;
+    }
+    m_inputs.sharedRead = nullptr;
+    m_inputs.read = {};
     m_header->setIncome(m_inputs.isIncome);
     m_cellDelegate->setIncome(m_inputs.isIncome);
-    refresh();
+    if (sameRows && sameScheduleRowContext(scheduleRowContext(m_inputs, financialToday()), m_context))
+        showAroundRows();
+    else
+        refresh();
     layOut();
 }
 
@@ -269,32 +303,35 @@ void FinancialScheduleTable::readEntryKeys()
 void FinancialScheduleTable::refresh()
 {
     const QDate today = financialToday();
-    // Only a table that ticks rows shows the tick-all box: the others need no pass over the rows for it.
-    const bool ticks = m_inputs.selectedIds.has_value();
     if (m_filters.any())
         readEntryKeys();
-    const std::vector<qsizetype> shown
-        = visibleScheduleIndexes(m_inputs.entries, m_inputs.read, m_keys, m_filters, m_sort, today);
+    m_shown = visibleScheduleIndexes(m_inputs.entries, *m_read, m_keys, m_filters, m_sort, today);
     JsonList visible;
-    visible.reserve(qsizetype(shown.size()));
+    visible.reserve(qsizetype(m_shown.size()));
     ScheduleRowsShape shape;
-    for (const qsizetype index : shown) {
-        const ScheduleRangeEntry& read = m_inputs.read.at(std::size_t(index));
+    for (const qsizetype index : m_shown) {
+        const ScheduleRangeEntry& read = m_read->at(std::size_t(index));
         if (read.appointment)
             shape.appointmentRows.push_back(int(visible.size()));
         shape.anyLinkablePlan = shape.anyLinkablePlan || read.linkablePlan;
         visible.append(m_inputs.entries.at(index));
     }
     m_visible = std::move(visible);
-    const ScheduleRowContext context { m_inputs.isIncome, bool(m_inputs.onCharge), bool(m_inputs.onLinkPlan), today,
-        ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr, bool(m_inputs.onShowReceipt) };
-    m_model->setRows(m_visible, context, shape);
+    m_context = scheduleRowContext(m_inputs, today);
+    m_model->setRows(m_visible, m_context, shape);
     m_view->verticalHeader()->setDefaultSectionSize(scheduleRowHeight(*m_model, m_view->font()));
+    showAroundRows();
+}
+
+void FinancialScheduleTable::showAroundRows()
+{
+    // Only a table that ticks rows shows the tick-all box: the others need no pass over the rows for it.
+    const bool ticks = m_inputs.selectedIds.has_value();
     const QSet<QString> selected = m_inputs.selectedIds.value_or(QSet<QString>());
     m_model->setSelection(selected);
     m_model->setHighlighted(m_inputs.highlightedEntryId);
 
-    m_tick = ticks ? scheduleTickState(m_inputs.entries, m_keys, shown, selected) : ScheduleTickState {};
+    m_tick = ticks ? scheduleTickState(m_inputs.entries, m_keys, m_shown, selected) : ScheduleTickState {};
     m_header->setSort(m_sort);
     m_header->setSelection(m_inputs.selectedIds.has_value(), m_tick.state, m_tick.anyOpen);
     const ScheduleFilterChoices choices = filterChoices();

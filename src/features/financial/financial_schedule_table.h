@@ -4,6 +4,7 @@
 #include "core/utils/app_select_option.h"
 #include "features/financial/models/financial_schedule_rules.h"
 #include "features/financial/models/schedule_range.h"
+#include "features/financial/models/schedule_row_view.h"
 
 #include <QPointer>
 #include <QSet>
@@ -44,6 +45,8 @@ struct FinancialScheduleInputs
     JsonList entries;
     // One per entry when the page has read them already (`scheduleRangeEntries`); else the table reads them.
     std::vector<ScheduleRangeEntry> read = {};
+    // Instead of `read`: a reading the page keeps, shared rather than copied row by row.
+    ScheduleReading sharedRead = nullptr;
     // The categories of the schedule's type, for the category filter.
     JsonList categories;
     std::optional<AppSelectManage> categoryManage = std::nullopt;
@@ -115,6 +118,8 @@ private:
     void connectFilterSignals();
     void bindChoiceFields(const ScheduleChoiceFields& fields);
     void refresh();
+    // Everything refresh() shows but the rows: ticks, highlight, titles, filters, the empty text, the cards.
+    void showAroundRows();
     void readEntryKeys();
     void layOut();
     ScheduleFilterChoices filterChoices() const;
@@ -131,8 +136,11 @@ private:
     void openCompactFilters();
 
     FinancialScheduleInputs m_inputs;
+    ScheduleReading m_read; // one per entry of m_inputs
     ScheduleFilters m_filters;
     ScheduleSort m_sort;
+    std::vector<qsizetype> m_shown; // the entries shown, in their order
+    ScheduleRowContext m_context; // what the rows were drawn for
     JsonList m_visible;
     // Read from the entries once per inputs: the people at once, the keys when a filter first needs them.
     QStringList m_people;

@@ -412,6 +412,28 @@ TEST(ScheduleRows, OneReadingOfTheEntriesOrdersNamesAndShapesTheRowsAsTheEntries
     }
 }
 
+TEST(ScheduleRows, ABatchReadInRunsOrdersAndNamesItsRowsAsItsEntriesDo)
+{
+    // Read in runs the threads take in turn: the ranks of every run must join into the batch's, whatever the
+    // runs' sizes, with names and due days repeated across runs and out of order within each.
+    for (const int count : { 1201, 4321 }) {
+        JsonList entries;
+        for (int i = 0; i < count; ++i) {
+            entries.append(QJsonObject { { "id", QString::number(i) },
+                { "patient_name", QStringLiteral("P%1").arg((i * 7) % 701) },
+                { "due_date", QDate(2026, 1, 1).addDays((i * 37) % 500).toString(Qt::ISODate) } });
+        }
+        const std::vector<ScheduleRangeEntry> read = scheduleRangeEntries(entries);
+        for (const bool ascending : { true, false }) {
+            const ScheduleSort sort { ScheduleSortKey::dueDate, ascending };
+            EXPECT_EQ(visibleScheduleIndexes(entries, read, {}, {}, sort, modelsToday),
+                visibleScheduleIndexes(entries, {}, {}, sort, modelsToday))
+                << count << (ascending ? " up" : " down");
+        }
+        EXPECT_EQ(schedulePersonOptions(read), schedulePersonOptions(entries)) << count;
+    }
+}
+
 TEST(ScheduleRows, PartOfABatchsReadingOrdersAndNamesItsRowsAsTheirEntriesDo)
 {
     // The section hands the table the reading of the rows its pill and range keep: their order and people must

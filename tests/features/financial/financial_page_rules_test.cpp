@@ -3,6 +3,7 @@
 // statement and its spreadsheet, and the reconciliation's movements.
 
 #include "core/time/clinic_clock.h"
+#include "domain/financial/financial_entry.h"
 #include "features/financial/models/financial_page_route.h"
 #include "features/financial/models/financial_statement.h"
 #include "features/financial/models/reconciliation_rules.h"
@@ -254,9 +255,32 @@ TEST(FinancialPageRules, OneReadOfTheBatchGivesTheUniverseCountsAndPillOfEachTyp
                             && shown.fields.status == one.fields.status && shown.fields.income == one.fields.income)
                             << pageRulesIds({ view.shown.at(i) }).join(u',').toStdString();
                     }
+                    // Asked to let the batch's reading serve, it leaves out only a copy that reading would be.
+                    const SchedulePillView served
+                        = schedulePillView(entries, *reading.read, income, range, pill, reading.day, true);
+                    EXPECT_EQ(pageRulesIds(served.shown), pageRulesIds(view.shown));
+                    EXPECT_FALSE(served.shownIsBatch) << "each type leaves the other's entries out";
+                    EXPECT_EQ(served.shownRead.size(), view.shownRead.size());
                 }
             }
         }
+    }
+    // A batch of one type, every pill shown: the batch's reading is the shown rows' own, in their places.
+    JsonList incomes;
+    for (const QJsonObject& entry : entries) {
+        if (isIncomeEntry(entry) && entry.contains(u"due_date"))
+            incomes.append(entry);
+    }
+    const std::vector<ScheduleRangeEntry> incomesRead = scheduleRangeEntries(incomes);
+    const SchedulePillView whole
+        = schedulePillView(incomes, incomesRead, true, ranges[1], QStringLiteral("todos"), today, true);
+    EXPECT_TRUE(whole.shownIsBatch);
+    EXPECT_TRUE(whole.shownRead.empty());
+    EXPECT_EQ(pageRulesIds(whole.shown), pageRulesIds(incomes));
+    for (const auto& [range, pill] : { std::pair(ranges[0], "todos"), std::pair(ranges[1], "pendentes") }) {
+        const SchedulePillView part = schedulePillView(incomes, incomesRead, true, range, pill, today, true);
+        EXPECT_FALSE(part.shownIsBatch) << pill;
+        EXPECT_EQ(part.shownRead.size(), std::size_t(part.shown.size())) << pill;
     }
     const SchedulePillView december
         = schedulePillView(entries, read, true, ranges[0], QStringLiteral("vencidos"), today);

@@ -16,6 +16,7 @@
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/pay_expense_dialog.h"
 #include "features/financial/widgets/schedule_painting.h"
+#include "features/financial/widgets/schedule_table_model.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -111,6 +112,34 @@ TEST_F(FinancialScreenTest, ThePayablesScheduleListsOnlyExpensesAndPaysTheTicked
     grabToPng(&window(), "financial_page_1024");
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "financial_page_1024_dark");
+}
+
+TEST_F(FinancialScreenTest, ATickRedrawsTheSameRowsTickedAndTheNextBatchRedrawsThemAll)
+{
+    FinancialScreen* screen = openPage();
+    const QStringList before = shownIds(screen);
+    const auto* model = qobject_cast<const ScheduleTableModel*>(screen->schedule()->tableView()->model());
+    ASSERT_TRUE(model);
+    const auto ticked = [model](const QString& id) {
+        const std::optional<int> row = model->rowOfId(id);
+        return row && model->isSelected(*row);
+    };
+    clickPart(screen, "fe52", ScheduleHit::checkbox);
+    ASSERT_TRUE(waitUntil([&] { return ticked("fe52"); }));
+    EXPECT_EQ(shownIds(screen), before) << "a tick keeps the rows and their order";
+    EXPECT_FALSE(ticked("fe53"));
+
+    // Paid, the batch comes again: its rows are drawn from it, not kept from the one before.
+    auto* payTicked = screen->findChild<QPushButton*>(QStringLiteral("financialPayTicked"));
+    QTest::mouseClick(payTicked, Qt::LeftButton);
+    BulkPayExpensesDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BulkPayExpensesDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 1 pagamento")));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<int> row = model->rowOfId(QStringLiteral("fe52"));
+        return row && model->row(*row).entry.value(u"status") == QJsonValue("paid");
+    }));
+    EXPECT_FALSE(ticked("fe52"));
 }
 
 TEST_F(FinancialScreenTest, ANewExpenseSavedToPayNowOpensItsPayment)

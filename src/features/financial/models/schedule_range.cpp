@@ -1,15 +1,18 @@
 #include "features/financial/models/schedule_range.h"
 
-#include "core/async/runs_on_threads.h"
 #include "core/time/service_instant.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/financial_schedule_rules.h"
 
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <future>
 #include <limits>
+#include <numeric>
 
 namespace oravela {
 
@@ -19,6 +22,8 @@ namespace {
 constexpr qsizetype scheduleSmallestRun = 600;
 // The page shows a batch only once it is read: up to eight cores share the reading.
 constexpr qsizetype scheduleMostRuns = 8;
+// Runs per thread: a thread that starts late or is held up leaves its share to the others.
+constexpr qsizetype scheduleRunsPerThread = 3;
 
 constexpr qint64 scheduleEpochJulianDay = 2440588; // 1970-01-01
 constexpr qint64 scheduleMsecsPerDay = 86'400'000;
@@ -113,26 +118,65 @@ ScheduleRunRanks scheduleRunRanks(std::vector<ScheduleRangeEntry>& read, qsizety
 // The runs' names in one order, the one the table lists people in, each entry given its person's place there.
 void rankSchedulePeople(std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs)
 {
-    QHash<QString, int> rankOf;
-    for (const ScheduleRunRanks& run : runs) {
-        for (const QString& name : run.people)
-            rankOf.insert(name, 0);
-    }
-    QStringList names = rankOf.keys();
-    std::sort(names.begin(), names.end());
-    for (int rank = 0; rank < names.size(); ++rank)
-        rankOf[names.at(rank)] = rank;
-    for (const ScheduleRunRanks& run : runs) {
-        std::vector<int> ranks;
-        ranks.reserve(std::size_t(run.people.size()));
-        for (const QString& name : run.people)
-            ranks.push_back(rankOf.value(name));
-        for (qsizetype index = run.first; index < run.end; ++index) {
-            int& rank = read[std::size_t(index)].personRank;
-            if (rank >= 0)
-                rank = ranks[std::size_t(rank)];
+    // Each run's names looked up once, to their place among the batch's names as first met; the places are
+    // then ranked by name.
+    qsizetype met = 0;
+    for (const ScheduleRunRanks& run : runs)
+        met += run.people.size();
+    QHash<QString, int> placeOf;
+    placeOf.reserve(met);
+    QStringList names;
+    std::vector<std::vector<int>> places(runs.size());
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        places[run].reserve(std::size_t(runs[run].people.size()));
+        for (const QString& name : runs[run].people) {
+            auto place = placeOf.constFind(name);
+            if (place == placeOf.cend()) {
+                place = placeOf.insert(name, int(names.size()));
+                names.append(name);
+            }
+            places[run].push_back(*place);
         }
     }
+    std::vector<int> byName(std::size_t(names.size()));
+    std::iota(byName.begin(), byName.end(), 0);
+    std::sort(byName.begin(), byName.end(), [&names](int a, int b) { return names.at(a) < names.at(b); });
+    std::vector<int> rankOfPlace(byName.size());
+    for (std::size_t rank = 0; rank < byName.size(); ++rank)
+        rankOfPlace[std::size_t(byName[rank])] = int(rank);
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        for (qsizetype index = runs[run].first; index < runs[run].end; ++index) {
+            int& rank = read[std::size_t(index)].personRank;
+            if (rank >= 0)
+                rank = rankOfPlace[std::size_t(places[run][std::size_t(rank)])];
+        }
+    }
+}
+
+// `read(first, end)` for consecutive runs of [0, count), in order. The threads take the runs in turn rather
+// than one share each, so a thread the machine is slow to give time to holds back only the run it took.
+template <typename Read> std::vector<ScheduleRunRanks> readScheduleRuns(qsizetype count, const Read& read)
+{
+    const qsizetype threads = std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), scheduleMostRuns),
+        1, std::max<qsizetype>(count / scheduleSmallestRun, 1));
+    const qsizetype runCount = threads == 1 ? 1 : threads * scheduleRunsPerThread;
+    const qsizetype length = (count + runCount - 1) / runCount;
+    std::vector<ScheduleRunRanks> runs(std::size_t(std::max<qsizetype>(runCount, 1)));
+    std::atomic<qsizetype> next { 0 };
+    const auto take = [&runs, &next, &read, count, length] {
+        for (qsizetype run = next++; run < qsizetype(runs.size()); run = next++) {
+            const qsizetype first = std::min(count, run * length);
+            runs[std::size_t(run)] = read(first, std::min(count, first + length));
+        }
+    };
+    std::vector<std::future<void>> others;
+    for (qsizetype thread = 1; thread < threads; ++thread)
+        others.push_back(std::async(std::launch::async, take));
+    take();
+    // A run's failure comes out here once every thread is done (a future of std::async waits when it goes).
+    for (std::future<void>& other : others)
+        other.get();
+    return runs;
 }
 
 // The runs' due orders merged into the batch's; an unread due date leaves the order to the table.
@@ -276,7 +320,7 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
         }
         return scheduleRunRanks(read, first, end);
     };
-    const std::vector<ScheduleRunRanks> runs = readInRuns(count, readRun, scheduleSmallestRun, scheduleMostRuns);
+    const std::vector<ScheduleRunRanks> runs = readScheduleRuns(count, readRun);
     rankSchedulePeople(read, runs);
     rankScheduleDues(read, runs);
     return read;
@@ -312,7 +356,7 @@ JsonList applySchedulePill(const JsonList& entries, const QString& pill, QDate t
 }
 
 SchedulePillView schedulePillView(const JsonList& entries, const std::vector<ScheduleRangeEntry>& read, bool income,
-    const ScheduleRange& range, const QString& pill, QDate today)
+    const ScheduleRange& range, const QString& pill, QDate today, bool batchReadServes)
 {
     const ScheduleBounds bounds = scheduleRangeBounds(range);
     const bool all = pill == u"todos";
@@ -334,7 +378,10 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         view.universe = entries;
     else
         view.universe.reserve(qsizetype(kept.size()));
-    view.shownRead.reserve(kept.size());
+    view.shownIsBatch = whole && all;
+    const bool copyRead = !(view.shownIsBatch && batchReadServes);
+    if (copyRead)
+        view.shownRead.reserve(kept.size());
     // Counted by place rather than looked up by name for every entry.
     std::array<int, schedulePillKeys.size()> tallies {};
     for (const qsizetype index : kept) {
@@ -349,7 +396,8 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         if (all || entryKey == chosenKey) {
             if (!all)
                 view.shown.append(entries.at(index));
-            view.shownRead.push_back(entry);
+            if (copyRead)
+                view.shownRead.push_back(entry);
         }
     }
     for (std::size_t key = 0; key < schedulePillKeys.size(); ++key) {

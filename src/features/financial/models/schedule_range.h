@@ -93,9 +93,11 @@ struct SchedulePillView
     QHash<QString, int> counts;
     JsonList shown; // what the pill keeps of the universe
     std::vector<ScheduleRangeEntry> shownRead; // one per shown entry
+    bool shownIsBatch = false; // every entry shows, in its place
 };
+// `batchReadServes`: when every entry shows, `shownRead` is left empty, for `read` to serve as it is.
 SchedulePillView schedulePillView(const JsonList& entries, const std::vector<ScheduleRangeEntry>& read, bool income,
-    const ScheduleRange& range, const QString& pill, QDate today);
+    const ScheduleRange& range, const QString& pill, QDate today, bool batchReadServes = false);
 // The pill a status filter of a link opens with.
 QString schedulePillForStatus(const std::optional<QString>& status);
 

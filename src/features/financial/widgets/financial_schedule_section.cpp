@@ -95,15 +95,22 @@ void FinancialScheduleSection::setData(const JsonList& entries, FinancialSchedul
 {
     if (!m_range.anchor.isValid())
         m_range.anchor = QDate(today.year(), today.month(), 1);
-    m_entries = entries;
     // A reading made for another day still serves: the pills are read again for the day they are counted on.
     const bool fits = reading && reading->size() == std::size_t(entries.size());
+    // The batch it shows given again (as when the page hands it over before the rest of its batch came): the
+    // pills and rows stay.
+    const bool same = m_shownRead && fits && reading == m_read && entries.size() == m_entries.size()
+        && entries.constData() == m_entries.constData() && today == m_today && floor == m_floor;
+    m_entries = entries;
     m_read = fits ? std::move(reading)
                   : std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleRangeEntries(entries, today));
     m_inputs = std::move(table);
     m_today = today;
     m_floor = floor;
-    refresh();
+    if (same)
+        showRows();
+    else
+        refresh();
 }
 
 void FinancialScheduleSection::setDeductible(std::optional<bool> deductible)
@@ -122,12 +129,22 @@ void FinancialScheduleSection::resetFilters(const QString& pill, ScheduleRangeKi
 void FinancialScheduleSection::refresh()
 {
     m_rangeFilter->setState(m_range, QDate(m_today.year(), m_today.month(), 1), m_floor);
-    SchedulePillView view = schedulePillView(m_entries, *m_read, m_income, m_range, m_pill, m_today);
+    SchedulePillView view = schedulePillView(m_entries, *m_read, m_income, m_range, m_pill, m_today, true);
     m_universe = std::move(view.universe);
     showPills(view.counts);
+    m_shown = std::move(view.shown);
+    // Every entry showing, the table shares the section's reading rather than a copy of it.
+    m_shownRead = view.shownIsBatch
+        ? m_read
+        : std::make_shared<const std::vector<ScheduleRangeEntry>>(std::move(view.shownRead));
+    showRows();
+}
+
+void FinancialScheduleSection::showRows()
+{
     FinancialScheduleInputs inputs = m_inputs;
-    inputs.entries = std::move(view.shown);
-    inputs.read = std::move(view.shownRead);
+    inputs.entries = m_shown;
+    inputs.sharedRead = m_shownRead;
     inputs.isIncome = m_income;
     const qsizetype shown = inputs.entries.size();
     qDeleteAll(m_badgeHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));

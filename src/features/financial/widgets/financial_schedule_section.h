@@ -46,6 +46,8 @@ signals:
 
 private:
     void refresh();
+    // The shown rows to the table, with the page's inputs and the counts beside them.
+    void showRows();
     void buildPills();
     void showPills(const QHash<QString, int>& counts);
 
@@ -56,6 +58,9 @@ private:
     // The entries as the pills and the range read them, once per batch.
     ScheduleReading m_read = std::make_shared<const std::vector<ScheduleRangeEntry>>();
     JsonList m_universe;
+    // What the pill and the range keep, and their reading (null before the first refresh).
+    JsonList m_shown;
+    ScheduleReading m_shownRead;
     FinancialScheduleInputs m_inputs;
     QDate m_today;
     std::optional<QDate> m_floor;
