@@ -108,6 +108,28 @@ TEST_F(CrmLeadsTest, FiltersAndTheSearchGoToTheServiceAndClearingKeepsTheSort)
     EXPECT_EQ(shownNames(screen).size(), 8);
 }
 
+// The header's count and the empty page follow each list the filters bring, and go when the filters do.
+TEST_F(CrmLeadsTest, TheCountAndTheEmptyPageFollowEachList)
+{
+    CrmLeadsScreen* screen = open();
+    const auto count = [screen] { return screen->findChild<CountBadge*>()->label(); };
+    EXPECT_EQ(count(), u"8 leads");
+    EXPECT_FALSE(shows(screen, QStringLiteral("Nenhum lead encontrado")));
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_status"), "Ganho"));
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_EQ(count(), u"1 lead");
+    FilterBarSearchField* search = screen->findChild<FilterBarSearchField*>();
+    search->setText(QStringLiteral("ninguém assim"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(settled(screen, 3));
+    EXPECT_EQ(count(), u"0 leads");
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum lead encontrado")));
+    Q_EMIT screen->findChild<FilterBar*>()->clearFiltersRequested();
+    ASSERT_TRUE(settled(screen, 4));
+    EXPECT_EQ(count(), u"8 leads");
+    EXPECT_FALSE(shows(screen, QStringLiteral("Nenhum lead encontrado")));
+}
+
 TEST_F(CrmLeadsTest, AValueRangeThatIsNoAmountStaysInTheDialogAndThousandsAreThousands)
 {
     CrmLeadsScreen* screen = open();
