@@ -239,18 +239,25 @@ void TreatmentPlansScreen::redraw()
     m_count->setLabel(
         CountBadge::countLabel(int(rows.size()), m_templates ? QStringLiteral("modelo") : QStringLiteral("plano"),
             m_templates ? QStringLiteral("modelos") : QStringLiteral("planos")));
-    m_mode->setItems({ { QStringLiteral("Planos"), !m_templates, [this] { switchMode(false); }, std::nullopt },
-        { QStringLiteral("Modelos"), m_templates, [this] { switchMode(true); }, AppIconKind::copy } });
+    // Its segments are made anew by each setItems: only a change of mode gives them.
+    if (m_modeShown != m_templates) {
+        m_modeShown = m_templates;
+        m_mode->setItems({ { QStringLiteral("Planos"), !m_templates, [this] { switchMode(false); }, std::nullopt },
+            { QStringLiteral("Modelos"), m_templates, [this] { switchMode(true); }, AppIconKind::copy } });
+    }
     m_create->setText(m_templates ? QStringLiteral("Novo modelo") : QStringLiteral("Novo plano"));
     m_refresh->setEnabled(m_state.status() != LoadStatus::loading);
     m_header->setSubtitle(unitScopePageSubtitle());
     if (m_patientChip)
         refreshPatientChip();
     m_filters->setHasActiveFilters(hasActiveFilters());
-    showEmptyState();
+    const PageStatus status = pageStatusOf(m_state, rows.isEmpty());
+    // Made when first shown, before the page shows its own.
+    if (status == PageStatus::empty)
+        showEmptyState();
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os planos."));
-    m_scaffold->setStatus(pageStatusOf(m_state, rows.isEmpty()));
+    m_scaffold->setStatus(status);
     if (m_plans)
         m_plans->setVisible(!m_templates);
     if (m_templates || m_templateCards)

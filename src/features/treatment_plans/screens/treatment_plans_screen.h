@@ -67,6 +67,7 @@ private:
     QString m_search;
     // What the empty state was made for: whether filters were on, and whether the templates were shown.
     std::optional<std::pair<bool, bool>> m_emptyFor;
+    std::optional<bool> m_modeShown;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
     AppBadge* m_count = nullptr;
