@@ -10,6 +10,7 @@
 #include "features/crm/widgets/crm_assign_dialog.h"
 #include "features/crm/widgets/crm_dispatch_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
+#include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_shaped_lines.h"
 #include "features/crm/widgets/crm_value_range_dialog.h"
@@ -400,3 +401,42 @@ TEST(CrmShapedLines, DrawAsOneLineTextDoesFromTheFirstTimeOn)
     EXPECT_TRUE(drawn == expected);
 }
 
+// Each row's lines are those of its own lead, whether the list was read at once or apart, and a list given while
+// a long one is still read shows its own.
+TEST(CrmLeadListModel, EachRowHoldsTheLinesOfItsOwnLeadWhateverCameBefore)
+{
+    const auto leads = [](int count, int shift) {
+        JsonList list;
+        for (int i = 0; i < count; ++i) {
+            QJsonObject lead { { "id", QString::number(i) }, { "name", QStringLiteral("Lead %1").arg(i) } };
+            if ((i + shift) % 2)
+                lead.insert("email", "a@b.c");
+            if ((i + shift) % 3)
+                lead.insert("phone", i % 5 ? QJsonValue("119") : QJsonValue("  "));
+            if ((i + shift) % 7 == 0)
+                lead.insert("tags", QJsonArray { QJsonObject { { "name", "Quente" } } });
+            list.append(lead);
+        }
+        return list;
+    };
+    const auto same = [](const CrmLeadRowLines& a, const CrmLeadRowLines& b) {
+        return a.email == b.email && a.phone == b.phone && a.origin == b.origin && a.responsible == b.responsible
+            && a.tags == b.tags && a.conversation == b.conversation;
+    };
+    const struct
+    {
+        int before;
+        int given;
+    } cases[] = { { 0, 3000 }, { 3000, 5 }, { 3000, 2500 }, { 5, 1200 } };
+    for (const auto& c : cases) {
+        CrmLeadListModel model;
+        model.setLeads(leads(c.before, 1));
+        const JsonList given = leads(c.given, 0);
+        model.setLeads(given);
+        ASSERT_EQ(model.rowCount(), c.given);
+        int wrong = 0;
+        for (int row = 0; row < c.given; ++row)
+            wrong += same(model.lines(row), crmLeadRowLines(given.at(row))) ? 0 : 1;
+        EXPECT_EQ(wrong, 0) << c.before << " then " << c.given;
+    }
+}
