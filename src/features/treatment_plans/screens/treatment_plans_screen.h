@@ -48,6 +48,7 @@ private:
     void buildHeader();
     QString createLocation() const;
     void rebuildFilters();
+    JsonList matchingRows() const;
     void redraw();
     void refreshPatientChip();
     bool hasActiveFilters() const;
