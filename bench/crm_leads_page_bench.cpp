@@ -4,6 +4,7 @@
 
 #include "features/crm/screens/crm_leads_screen.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QAbstractItemModel>
@@ -56,20 +57,24 @@ void crmLeadsBenchRoutes(tests::FakeService& service)
     service.on("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }));
 }
 
+QWidget* crmLeadsBenchPage(QWidget* window) { return new CrmLeadsScreen(std::nullopt, window); }
+
+QWidget* crmLeadsBenchReadyList(QWidget* page)
+{
+    QListView* view = static_cast<CrmLeadsScreen*>(page)->list();
+    return view->model()->rowCount() < crmLeadsBenchRows || !view->isVisible() ? nullptr : view->viewport();
+}
+
 qint64 crmLeadsBenchFirstFullFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new CrmLeadsScreen(std::nullopt, window); },
-        [](QWidget* page) -> QWidget* {
-            QListView* view = static_cast<CrmLeadsScreen*>(page)->list();
-            return view->model()->rowCount() < crmLeadsBenchRows || !view->isVisible() ? nullptr : view->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), crmLeadsBenchPage, crmLeadsBenchReadyList);
 }
 
 void BM_CrmLeadsPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     crmLeadsBenchRoutes(setup.service());
+    benchGrabPage(QStringLiteral("crm_leads"), crmLeadsBenchPage, crmLeadsBenchReadyList);
     setup.compareWithPatientsPage(state, "crm_leads", crmLeadsBenchFirstFullFrame);
 }
 

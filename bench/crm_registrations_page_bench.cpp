@@ -4,6 +4,7 @@
 
 #include "features/crm/screens/crm_patient_leads_screen.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QAbstractItemModel>
@@ -30,15 +31,17 @@ QJsonArray crmRegistrationsBenchPatients()
     return patients;
 }
 
+QWidget* crmRegistrationsBenchPage(QWidget* window) { return new CrmPatientLeadsScreen(window); }
+
+QWidget* crmRegistrationsBenchReadyList(QWidget* page)
+{
+    QListView* view = static_cast<CrmPatientLeadsScreen*>(page)->list();
+    return view->model()->rowCount() < crmRegistrationsBenchRows || !view->isVisible() ? nullptr : view->viewport();
+}
+
 qint64 crmRegistrationsBenchFirstFullFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new CrmPatientLeadsScreen(window); },
-        [](QWidget* page) -> QWidget* {
-            QListView* view = static_cast<CrmPatientLeadsScreen*>(page)->list();
-            return view->model()->rowCount() < crmRegistrationsBenchRows || !view->isVisible() ? nullptr
-                                                                                               : view->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), crmRegistrationsBenchPage, crmRegistrationsBenchReadyList);
 }
 
 void BM_CrmRegistrationsPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -54,6 +57,7 @@ void BM_CrmRegistrationsPageFiveThousandRowsFirstFrameVersusPatientsPage(benchma
     setup.service().on("GET", "/v1/patients", [registrations, none](const tests::RecordedRequest& request) {
         return request.queryValue(QStringLiteral("status")) == u"Lead" ? registrations : none;
     });
+    benchGrabPage(QStringLiteral("crm_registrations"), crmRegistrationsBenchPage, crmRegistrationsBenchReadyList);
     setup.compareWithPatientsPage(state, "crm_registrations", crmRegistrationsBenchFirstFullFrame);
 }
 

@@ -10,6 +10,7 @@
 #include "features/tasks/models/task_board_state.h"
 #include "features/tasks/screens/tasks_screen.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
@@ -103,15 +104,15 @@ void tasksBenchGrab(QWidget& window, const BoardView& board)
     settle();
 }
 
+QWidget* tasksBenchPage(QWidget* window) { return new TasksScreen(std::nullopt, window); }
+
 void BM_TasksBoardThousandCardsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     tasksBenchRoutes(setup.service());
-    setup.compareWithPatientsPage(state, "tasks_board", [] {
-        return benchPageFirstFullFrame(
-            QSize(1366, 768), [](QWidget* window) { return new TasksScreen(std::nullopt, window); },
-            tasksBenchReadyList);
-    });
+    benchGrabPage(QStringLiteral("tasks_page"), tasksBenchPage, tasksBenchReadyList);
+    setup.compareWithPatientsPage(state, "tasks_board",
+        [] { return benchPageFirstFullFrame(QSize(1366, 768), tasksBenchPage, tasksBenchReadyList); });
 }
 
 // One frame of a board already on screen, with its 1,000 cards: a reload (the page redrawn, every column's

@@ -5,6 +5,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "features/treatment_plans/screens/treatment_plans_screen.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QAbstractItemModel>
@@ -13,6 +14,7 @@
 #include <QPointer>
 
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -36,19 +38,25 @@ QJsonArray plansPageBenchPlans()
     return plans;
 }
 
+QWidget* plansPageBenchPage(QWidget* window) { return new TreatmentPlansScreen(std::nullopt, window); }
+
+// The card list once it holds every plan. Asked before every frame: the list is looked up once, not searched
+// for through the whole page each time.
+std::function<QWidget*(QWidget*)> plansPageBenchReadyList()
+{
+    return [list = QPointer<DataCardList>()](QWidget* page) mutable -> QWidget* {
+        if (!list)
+            list = page->findChild<DataCardList*>(QStringLiteral("treatmentPlansRows"));
+        if (list && list->isVisible() && list->view()->model()->rowCount() >= plansPageBenchRows)
+            return list->view()->viewport();
+        return nullptr;
+    };
+}
+
 // Nanoseconds from building the page to the first frame its card list paints with every plan.
 qint64 plansPageBenchFirstFullFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new TreatmentPlansScreen(std::nullopt, window); },
-        // Asked before every frame: the list is looked up once, not searched for through the whole page each time.
-        [list = QPointer<DataCardList>()](QWidget* page) mutable -> QWidget* {
-            if (!list)
-                list = page->findChild<DataCardList*>(QStringLiteral("treatmentPlansRows"));
-            if (list && list->isVisible() && list->view()->model()->rowCount() >= plansPageBenchRows)
-                return list->view()->viewport();
-            return nullptr;
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), plansPageBenchPage, plansPageBenchReadyList());
 }
 
 void BM_TreatmentPlansPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -56,6 +64,7 @@ void BM_TreatmentPlansPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark
     BenchPageSetup setup;
     setup.service().on(
         "GET", "/v1/treatment-plans", tests::FakeAnswer::json(QJsonObject { { "plans", plansPageBenchPlans() } }));
+    benchGrabPage(QStringLiteral("treatment_plans"), plansPageBenchPage, plansPageBenchReadyList());
     setup.compareWithPatientsPage(state, "plans", plansPageBenchFirstFullFrame);
 }
 

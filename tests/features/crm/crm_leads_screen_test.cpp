@@ -2,6 +2,7 @@
 // the search, ticking leads and acting on them in bulk, and what a refused bulk action leaves.
 
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -9,16 +10,20 @@
 #include "features/crm/widgets/crm_assign_dialog.h"
 #include "features/crm/widgets/crm_dispatch_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
+#include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
+#include "features/crm/widgets/crm_shaped_lines.h"
 #include "features/crm/widgets/crm_value_range_dialog.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
 
 #include "crm_leads_fixture.h"
 #include "screenshot.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -106,6 +111,28 @@ TEST_F(CrmLeadsTest, FiltersAndTheSearchGoToTheServiceAndClearingKeepsTheSort)
     EXPECT_EQ(cleared.queryValue("sort"), u"value") << "the sort is no filter";
     EXPECT_TRUE(search->text().isEmpty());
     EXPECT_EQ(shownNames(screen).size(), 8);
+}
+
+// The header's count and the empty page follow each list the filters bring, and go when the filters do.
+TEST_F(CrmLeadsTest, TheCountAndTheEmptyPageFollowEachList)
+{
+    CrmLeadsScreen* screen = open();
+    const auto count = [screen] { return screen->findChild<CountBadge*>()->label(); };
+    EXPECT_EQ(count(), u"8 leads");
+    EXPECT_FALSE(shows(screen, QStringLiteral("Nenhum lead encontrado")));
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_status"), "Ganho"));
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_EQ(count(), u"1 lead");
+    FilterBarSearchField* search = screen->findChild<FilterBarSearchField*>();
+    search->setText(QStringLiteral("ninguém assim"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(settled(screen, 3));
+    EXPECT_EQ(count(), u"0 leads");
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum lead encontrado")));
+    Q_EMIT screen->findChild<FilterBar*>()->clearFiltersRequested();
+    ASSERT_TRUE(settled(screen, 4));
+    EXPECT_EQ(count(), u"8 leads");
+    EXPECT_FALSE(shows(screen, QStringLiteral("Nenhum lead encontrado")));
 }
 
 TEST_F(CrmLeadsTest, AValueRangeThatIsNoAmountStaysInTheDialogAndThousandsAreThousands)
@@ -320,4 +347,96 @@ TEST_F(CrmLeadsTest, TheClearFiltersChipShowsWhileAFilterIsOnAndClearsIt)
     EXPECT_FALSE(leadRequests().back().query.hasQueryItem("status"));
     EXPECT_FALSE(clearChip());
     EXPECT_EQ(shownNames(screen).size(), 8);
+}
+
+// The rows' texts drawn from kept layouts land where drawOneLineText puts them, in each font, pen and
+// alignment, the second time as the first, and a text too wide for its room is still cut.
+TEST(CrmShapedLines, DrawAsOneLineTextDoesFromTheFirstTimeOn)
+{
+    using Draw = std::function<int(QPainter&, const QRect&, Qt::Alignment, const QString&)>;
+    const auto paint = [](const Draw& draw, QList<int>& advances) {
+        QImage image(240, 280, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont bold = painter.font();
+        bold.setBold(true);
+        const struct
+        {
+            QFont font;
+            QColor pen;
+            Qt::Alignment alignment;
+            QString text;
+            int width;
+        } lines[] = {
+            { painter.font(), Qt::black, Qt::AlignLeft | Qt::AlignVCenter, "Dra. Ana Souza", 200 },
+            { bold, Qt::black, Qt::AlignLeft | Qt::AlignVCenter, "Dra. Ana Souza", 200 },
+            { painter.font(), Qt::blue, Qt::AlignRight | Qt::AlignVCenter, "Dra. Ana Souza", 200 },
+            { painter.font(), Qt::darkGray, Qt::AlignCenter, "Origem: instagram", 200 },
+            { painter.font(), Qt::black, Qt::AlignLeft | Qt::AlignVCenter, "Uma origem longa demais para a coluna",
+                60 },
+            { painter.font(), Qt::red, Qt::AlignLeft | Qt::AlignVCenter, "Duas\tcolunas", 200 },
+            { bold, Qt::black, Qt::AlignLeft | Qt::AlignBottom, "Lead 1 da campanha", 200 },
+        };
+        int y = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& line : lines) {
+                painter.setFont(line.font);
+                painter.setPen(line.pen);
+                advances.append(draw(painter, QRect(4, y, line.width, 20), line.alignment, line.text));
+                y += 20;
+            }
+        }
+        return image;
+    };
+    QList<int> expectedAdvances;
+    const QImage expected = paint([](QPainter& painter, const QRect& area, Qt::Alignment alignment,
+                                      const QString& text) { return drawOneLineText(painter, area, alignment, text); },
+        expectedAdvances);
+    CrmShapedLines kept;
+    QList<int> advances;
+    const QImage drawn = paint([&kept](QPainter& painter, const QRect& area, Qt::Alignment alignment,
+                                   const QString& text) { return kept.draw(painter, area, alignment, text); },
+        advances);
+    EXPECT_EQ(advances, expectedAdvances);
+    EXPECT_TRUE(drawn == expected);
+}
+
+// Each row's lines are those of its own lead, whether the list was read at once or apart, and a list given while
+// a long one is still read shows its own.
+TEST(CrmLeadListModel, EachRowHoldsTheLinesOfItsOwnLeadWhateverCameBefore)
+{
+    const auto leads = [](int count, int shift) {
+        JsonList list;
+        for (int i = 0; i < count; ++i) {
+            QJsonObject lead { { "id", QString::number(i) }, { "name", QStringLiteral("Lead %1").arg(i) } };
+            if ((i + shift) % 2)
+                lead.insert("email", "a@b.c");
+            if ((i + shift) % 3)
+                lead.insert("phone", i % 5 ? QJsonValue("119") : QJsonValue("  "));
+            if ((i + shift) % 7 == 0)
+                lead.insert("tags", QJsonArray { QJsonObject { { "name", "Quente" } } });
+            list.append(lead);
+        }
+        return list;
+    };
+    const auto same = [](const CrmLeadRowLines& a, const CrmLeadRowLines& b) {
+        return a.email == b.email && a.phone == b.phone && a.origin == b.origin && a.responsible == b.responsible
+            && a.tags == b.tags && a.conversation == b.conversation;
+    };
+    const struct
+    {
+        int before;
+        int given;
+    } cases[] = { { 0, 3000 }, { 3000, 5 }, { 3000, 2500 }, { 5, 1200 } };
+    for (const auto& c : cases) {
+        CrmLeadListModel model;
+        model.setLeads(leads(c.before, 1));
+        const JsonList given = leads(c.given, 0);
+        model.setLeads(given);
+        ASSERT_EQ(model.rowCount(), c.given);
+        int wrong = 0;
+        for (int row = 0; row < c.given; ++row)
+            wrong += same(model.lines(row), crmLeadRowLines(given.at(row))) ? 0 : 1;
+        EXPECT_EQ(wrong, 0) << c.before << " then " << c.given;
+    }
 }

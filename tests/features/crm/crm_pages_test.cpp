@@ -193,6 +193,15 @@ TEST_F(CrmRegistrationsTest, TheLeadRecordsAreListedNewestFirstWithTheirDay)
     grabToPng(&window(), QStringLiteral("crm_registrations_1024"));
 }
 
+TEST_F(CrmRegistrationsTest, WithoutLeadRecordsThePageSaysWhereTheyAre)
+{
+    service().replace(
+        "GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", QJsonArray() }, { "total", 0 } }));
+    CrmPatientLeadsScreen* screen = open();
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum cadastro escondido")));
+    EXPECT_EQ(screen->findChild<CountBadge*>()->label(), u"0 cadastros");
+}
+
 TEST_F(CrmRegistrationsTest, ARowHasALineForItsContactsAndOneForAReadableDay)
 {
     struct Case
@@ -273,8 +282,10 @@ TEST_P(CrmPromotionTest, PromotingSaysWhatHappenedToTheRecordAndToTheList)
     const auto puts = service().requestsTo("PUT", "/v1/patients/23");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "status", "Ativo" } }));
-    if (c.reloadStatus == 200 && c.updateStatus == 200)
+    if (c.reloadStatus == 200 && c.updateStatus == 200) {
         EXPECT_EQ(listedTitles(screen->list()), QStringList { "Marcos Antônio Carvalho" });
+        EXPECT_EQ(screen->findChild<CountBadge*>()->label(), u"1 cadastro");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, CrmPromotionTest,

@@ -38,6 +38,7 @@
 #include "features/tasks/widgets/task_dialogs.h"
 #include "features/tasks/widgets/task_forward_dialog.h"
 #include "features/tasks/widgets/task_pipe_chip_row.h"
+#include "features/tasks/widgets/task_pipe_dialogs.h"
 #include "features/tasks/widgets/team_summary_dialog.h"
 
 #include "chosen_file_picker.h"
@@ -440,6 +441,18 @@ TEST_F(TasksScreenTest, AMembersPipeWithoutColumnsIsNotOfferedForDeletion)
     ASSERT_TRUE(click(explanation, "Abrir Equipe"));
     ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
     EXPECT_EQ(asked.first(), "/configuracoes?tab=profissionais");
+}
+
+// A clinic without pipelines is offered its first, the page's only way on.
+TEST_F(TasksScreenTest, WithoutPipelinesThePageOffersTheFirst)
+{
+    service().replace("GET", "/v1/tasks/board",
+        FakeAnswer::json(QJsonObject { { "columns", QJsonArray() }, { "pipes", QJsonArray() },
+            { "pipe_templates", QJsonArray() }, { "archived_pipes", QJsonArray() } }));
+    m_screen = show(new TasksScreen(std::nullopt));
+    ASSERT_TRUE(waitUntil([this] { return shows(m_screen, "Nenhuma pipeline ainda"); }));
+    ASSERT_TRUE(click(m_screen, "Nova pipeline"));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<TaskPipeFormDialog>() != nullptr; }));
 }
 
 TEST_F(TasksScreenTest, CreatingATaskRefusesABlankTitleAndSendsOnlyWhatWasSet)

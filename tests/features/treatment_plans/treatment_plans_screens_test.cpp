@@ -138,6 +138,36 @@ TEST_F(TreatmentPlansScreensTest, ThePlanCardsHoldTheShownPlansHoweverThePageCam
     }
 }
 
+// A long list reaches the cards newest first as a short one does, plans made at the same moment in the order
+// the service sent them.
+TEST_F(TreatmentPlansScreensTest, ALongListReachesTheCardsNewestFirst)
+{
+    session();
+    QJsonArray plans;
+    for (int i = 0; i < 1500; ++i) {
+        const QString created = QStringLiteral("2026-%1-%2T12:00:00Z")
+                                    .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                                    .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+        plans.append(QJsonObject { { "id", i + 1 }, { "title", QStringLiteral("Plano %1").arg(i) },
+            { "status", "active" }, { "created_at", created } });
+    }
+    service().replace("GET", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "plans", plans } }));
+    resizeWindow(1366, 768);
+    auto* screen = show(new TreatmentPlansScreen(std::nullopt));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    const JsonList& shown = screen->findChild<DataCardList*>(QStringLiteral("treatmentPlansRows"))->model()->records();
+    ASSERT_EQ(shown.size(), 1500);
+    int outOfOrder = 0;
+    for (qsizetype row = 1; row < shown.size(); ++row) {
+        const qint64 before = planCreatedMs(shown.at(row - 1));
+        const qint64 after = planCreatedMs(shown.at(row));
+        if (before < after || (before == after && readInt(shown.at(row - 1), u"id") > readInt(shown.at(row), u"id")))
+            ++outOfOrder;
+    }
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(readText(shown.front(), u"title"), u"Plano 83") << "December 28th, the first sent";
+}
+
 // Without plans the page tells whether the filters hid them: a search that finds nothing offers no first plan,
 // and the empty list of each mode leads to the editor of its kind, however often the page redrew meanwhile.
 TEST_F(TreatmentPlansScreensTest, AnEmptyListSaysWhetherTheFiltersHidThePlansAndOffersTheFirstOfItsKind)

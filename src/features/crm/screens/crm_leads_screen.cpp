@@ -73,6 +73,11 @@ void crmFillMenu(QMenu* menu, const QList<CrmMenuEntry>& entries, const std::fun
     }
 }
 
+QString crmLeadCountLabel(int count)
+{
+    return CountBadge::countLabel(count, QStringLiteral("lead"), QStringLiteral("leads"));
+}
+
 bool crmUserMay(const QString& permission)
 {
     return hasTenantPermission(readProvider(authProvider).user(), permission);
@@ -97,12 +102,13 @@ CrmLeadsScreen::CrmLeadsScreen(std::optional<QString> leadId, QWidget* parent)
     });
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &CrmLeadsScreen::redraw);
     new UnitScopeListener(this, [this] { m_state->load(); });
+    // The leads first: theirs is the longest answer, and the options' come in while it is read.
     afterNextFrame(this, [this] {
+        m_state->load();
         m_state->loadStages();
         m_state->loadMembers();
         m_state->loadTags();
         m_state->loadSources();
-        m_state->load();
     });
     redraw();
 }
@@ -188,7 +194,6 @@ QWidget* CrmLeadsScreen::buildBody()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(buildBulkBar(body));
     m_list = new QListView(body);
     m_list->setObjectName(QStringLiteral("crmLeadsList"));
     m_list->setMouseTracking(true);
@@ -210,9 +215,11 @@ QWidget* CrmLeadsScreen::buildBody()
     return body;
 }
 
-QWidget* CrmLeadsScreen::buildBulkBar(QWidget* parent)
+// Made on the first tick: its style sheet costs a polish of every part on the page's first showing.
+void CrmLeadsScreen::buildBulkBar()
 {
-    m_bulkBar = new QWidget(parent);
+    QWidget* body = m_list->parentWidget();
+    m_bulkBar = new QWidget(body);
     m_bulkBar->setObjectName(QStringLiteral("crmBulkBar"));
     m_bulkBar->setAttribute(Qt::WA_StyledBackground);
     m_bulkBar->setStyleSheet(QStringLiteral("QWidget#crmBulkBar { background: %1; border-radius: 8px; }")
@@ -237,8 +244,7 @@ QWidget* CrmLeadsScreen::buildBulkBar(QWidget* parent)
     row->addWidget(m_bulkClear);
     connect(m_bulkMenu, &AppIconButton::clicked, this, &CrmLeadsScreen::openBulkMenu);
     connect(m_bulkClear, &QPushButton::clicked, m_state, &CrmLeadsPageState::clearSelection);
-    m_bulkBar->hide();
-    return m_bulkBar;
+    static_cast<QVBoxLayout*>(body->layout())->insertWidget(0, m_bulkBar);
 }
 
 void CrmLeadsScreen::redraw()
@@ -254,18 +260,29 @@ void CrmLeadsScreen::redraw()
         status = PageStatus::error;
     else if (m_state->leadList().isEmpty())
         status = PageStatus::empty;
+    // Given before the page shows it: the body would otherwise show its own first.
+    if (status == PageStatus::empty)
+        rebuildEmptyState();
     m_scaffold->setStatus(status);
     rebuildHeader();
-    rebuildEmptyState();
     refreshFilters();
     refreshRows();
+    refreshBulkBar();
+    m_filterBar->setHasActiveFilters(m_state->query().hasActiveFilters());
+}
+
+void CrmLeadsScreen::refreshBulkBar()
+{
     const qsizetype selected = m_state->selection().size();
+    if (selected == 0 && !m_bulkBar)
+        return;
+    if (!m_bulkBar)
+        buildBulkBar();
     m_bulkBar->setVisible(selected > 0);
     m_bulkCount->setText(crmSelectionCountText(selected));
     m_bulkSpinner->setVisible(m_state->isBusy());
     m_bulkMenu->setEnabled(!m_state->isBusy());
     m_bulkClear->setEnabled(!m_state->isBusy());
-    m_filterBar->setHasActiveFilters(m_state->query().hasActiveFilters());
 }
 
 void CrmLeadsScreen::rebuildHeader()
@@ -276,22 +293,21 @@ void CrmLeadsScreen::rebuildHeader()
     const bool narrow = isNarrow();
     const bool tagFilter = m_state->query().tagId.has_value();
     const int count = int(m_state->leadList().size());
-    // A load starting or ending only turns the refresh button: the header is not built again for it. A new
-    // count is (a wider badge needs the header's room measured again).
-    const QString key = QStringLiteral("%1/%2/%3/%4/%5")
-                            .arg(count)
-                            .arg(narrow)
-                            .arg(tagFilter)
-                            .arg(m_state->isBusy())
-                            .arg(m_state->isExporting());
+    // A load starting or ending only turns the refresh button, and a new count only relabels the badge (its
+    // new width reaches the header's layout): the header is not built again for either.
+    const QString key
+        = QStringLiteral("%1/%2/%3/%4").arg(narrow).arg(tagFilter).arg(m_state->isBusy()).arg(m_state->isExporting());
     if (key == m_shownHeaderKey) {
         if (m_headerRefresh)
             m_headerRefresh->setEnabled(!m_state->isLoading());
+        if (m_headerCount)
+            m_headerCount->setLabel(crmLeadCountLabel(count));
         return;
     }
     m_shownHeaderKey = key;
     QList<QWidget*> actions;
-    actions.append(new CountBadge(count, QStringLiteral("lead"), QStringLiteral("leads"), BadgeTone::sage));
+    m_headerCount = new CountBadge(count, QStringLiteral("lead"), QStringLiteral("leads"), BadgeTone::sage);
+    actions.append(m_headerCount);
     m_headerRefresh = nullptr;
     auto* create = new AppCreateButton(QStringLiteral("Novo lead"), AppIconKind::add);
     create->setObjectName(QStringLiteral("crmNewLead"));

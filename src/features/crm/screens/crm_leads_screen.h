@@ -18,6 +18,7 @@ namespace oravela {
 class AppChipSelect;
 class AppIconButton;
 class BusySpinner;
+class CountBadge;
 class CrmLeadListModel;
 class CrmLeadRowDelegate;
 class CrmLeadsActions;
@@ -53,8 +54,9 @@ private:
     QWidget* buildToolbar();
     AppChipSelect* addChip(const QString& name, const QString& label);
     QWidget* buildBody();
-    QWidget* buildBulkBar(QWidget* parent);
+    void buildBulkBar();
     void redraw();
+    void refreshBulkBar();
     void rebuildHeader();
     void rebuildEmptyState();
     void refreshFilters();
@@ -85,6 +87,7 @@ private:
     CrmLeadRowDelegate* m_delegate = nullptr;
     QString m_shownHeaderKey;
     QPointer<AppIconButton> m_headerRefresh;
+    QPointer<CountBadge> m_headerCount;
     QString m_shownEmptyKey;
 };
 

@@ -120,33 +120,33 @@ void CrmPatientLeadsScreen::redraw()
         .promote = hasTenantPermission(user, QStringLiteral("patients.write")) });
     m_list->viewport()->update();
     refreshHeader();
-    refreshEmptyState();
-    if (m_state->isLoading())
+    if (m_state->isLoading()) {
         m_scaffold->setStatus(PageStatus::loading);
-    else if (m_state->hasFailed())
+    } else if (m_state->hasFailed()) {
         m_scaffold->setStatus(PageStatus::error);
-    else if (m_state->patientList().isEmpty())
+    } else if (m_state->patientList().isEmpty()) {
+        // Made when first shown, before the page shows its own.
+        refreshEmptyState();
         m_scaffold->setStatus(PageStatus::empty);
-    else
+    } else {
         m_scaffold->setStatus(PageStatus::data);
+    }
 }
 
+// The actions stay for the page's life: a new count relabels the badge and a load turns the button, where
+// building the header's actions again cost more than the rest of a redraw.
 void CrmPatientLeadsScreen::refreshHeader()
 {
-    const qsizetype count = m_state->patientList().size();
-    const bool loading = m_state->patients().isLoading();
-    const QString key = QStringLiteral("%1/%2").arg(count).arg(loading);
-    if (key != m_shownHeaderKey) {
-        m_shownHeaderKey = key;
+    const int count = int(m_state->patientList().size());
+    if (!m_count) {
+        m_count = new CountBadge(count, QStringLiteral("cadastro"), QStringLiteral("cadastros"), BadgeTone::sage);
         m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
         m_refresh->setObjectName(QStringLiteral("crmRegistrationsRefresh"));
-        m_refresh->setEnabled(!loading);
         connect(m_refresh, &AppIconButton::clicked, m_state, &CrmPatientLeadsState::load);
-        static_cast<PageHeader*>(m_scaffold->header())
-            ->setActions(
-                { new CountBadge(int(count), QStringLiteral("cadastro"), QStringLiteral("cadastros"), BadgeTone::sage),
-                    m_refresh });
+        static_cast<PageHeader*>(m_scaffold->header())->setActions({ m_count, m_refresh });
     }
+    m_count->setLabel(CountBadge::countLabel(count, QStringLiteral("cadastro"), QStringLiteral("cadastros")));
+    m_refresh->setEnabled(!m_state->patients().isLoading());
     m_filterBar->setHasActiveFilters(!m_state->search().isEmpty());
 }
 

@@ -11,6 +11,7 @@ class QListView;
 namespace oravela {
 
 class AppIconButton;
+class CountBadge;
 class CrmPatientLeadsState;
 class CrmRegistrationRowDelegate;
 class FilterBar;
@@ -54,10 +55,10 @@ private:
     QListView* m_list = nullptr;
     JsonRecordModel* m_model = nullptr;
     CrmRegistrationRowDelegate* m_delegate = nullptr;
-    QString m_shownHeaderKey;
     std::optional<bool> m_shownSearchEmpty;
     // The name of a promotion whose reload runs, told once the list is back.
     std::optional<QString> m_promoted;
+    CountBadge* m_count = nullptr;
 };
 
 } // namespace oravela

@@ -4,12 +4,31 @@
 
 namespace oravela {
 
+namespace {
+
+// Below this a list is read at once: a thread would cost more than the reading.
+constexpr qsizetype crmLeadsReadApart = 1000;
+
+} // namespace
+
 void CrmLeadListModel::setLeads(JsonList leads)
 {
     beginResetModel();
     m_leads = std::move(leads);
-    m_lines = crmLeadRowLinesOf(m_leads);
+    // A reading still under way is waited for and dropped: its lines are those of the list before.
+    m_reading = {};
+    if (m_leads.size() < crmLeadsReadApart)
+        m_lines = crmLeadRowLinesOf(m_leads);
+    else
+        m_reading = std::async(std::launch::async, [read = m_leads] { return crmLeadRowLinesOf(read); });
     endResetModel();
+}
+
+const CrmLeadRowLines& CrmLeadListModel::lines(int row) const
+{
+    if (m_reading.valid())
+        m_lines = m_reading.get();
+    return m_lines.at(size_t(row));
 }
 
 void CrmLeadListModel::refreshRows()

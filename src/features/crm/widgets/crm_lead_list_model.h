@@ -5,12 +5,14 @@
 
 #include <QAbstractListModel>
 
+#include <future>
 #include <vector>
 
 namespace oravela {
 
 // The leads of the page as list rows: the name as the display text, the whole lead under LeadRole. Each row's
-// lines are read once when the leads arrive, since the list asks every row's height on each layout.
+// lines are read once when the leads arrive, since the list asks every row's height on each layout; a long list
+// is read on other threads while the page redraws around it, and the first height asked waits for them.
 class CrmLeadListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -23,7 +25,7 @@ public:
     void setLeads(JsonList leads);
     const JsonList& leads() const { return m_leads; }
     const QJsonObject& lead(int row) const { return m_leads.at(row); }
-    const CrmLeadRowLines& lines(int row) const { return m_lines.at(size_t(row)); }
+    const CrmLeadRowLines& lines(int row) const;
     // Tells the view every row changed, which lays them out again (their heights moved).
     void refreshRows();
 
@@ -32,7 +34,8 @@ public:
 
 private:
     JsonList m_leads;
-    std::vector<CrmLeadRowLines> m_lines;
+    mutable std::vector<CrmLeadRowLines> m_lines;
+    mutable std::future<std::vector<CrmLeadRowLines>> m_reading;
 };
 
 } // namespace oravela

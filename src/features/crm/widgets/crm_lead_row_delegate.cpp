@@ -8,7 +8,6 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
-#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/crm/crm_conversation_signal.h"
@@ -286,12 +285,12 @@ void CrmLeadRowDelegate::paintTitle(
     painter.setPen(colors.ink);
     // Shaped once each: eliding, drawing and measuring apart shaped every name three times.
     int x = area.left()
-        + drawOneLineText(
+        + m_lines.draw(
             painter, QRect(area.left(), area.top(), nameRoom, area.height()), Qt::AlignLeft | Qt::AlignVCenter, name)
         + 8;
     if (value) {
         painter.setPen(currentAccent().primary);
-        drawOneLineText(
+        m_lines.draw(
             painter, QRect(x, area.top(), valueWidth + 2, area.height()), Qt::AlignLeft | Qt::AlignVCenter, *value);
         x += valueWidth + 8;
     }
@@ -324,10 +323,10 @@ void CrmLeadRowDelegate::paintDetails(QPainter& painter, const Layout& parts, co
         painter.setPen(colors.inkMuted);
         switch (kind) {
         case CrmDetail::contact:
-            drawOneLineText(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, parts.contacts.value(contact++));
+            m_lines.draw(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, parts.contacts.value(contact++));
             break;
         case CrmDetail::origin:
-            drawOneLineText(painter, rect, Qt::AlignLeft | Qt::AlignVCenter,
+            m_lines.draw(painter, rect, Qt::AlignLeft | Qt::AlignVCenter,
                 QStringLiteral("Origem: ") + readText(lead, u"source").trimmed());
             break;
         case CrmDetail::responsible: {
@@ -341,7 +340,7 @@ void CrmLeadRowDelegate::paintDetails(QPainter& painter, const Layout& parts, co
             painter.drawText(avatar, Qt::AlignCenter, name.left(1).toUpper());
             painter.setPen(colors.inkSoft);
             const QRect text = rect.adjusted(crmRowAvatar + 6, 0, 0, 0);
-            drawOneLineText(painter, text, Qt::AlignLeft | Qt::AlignVCenter, name);
+            m_lines.draw(painter, text, Qt::AlignLeft | Qt::AlignVCenter, name);
             break;
         }
         case CrmDetail::tags: {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/crm/widgets/crm_shaped_lines.h"
+
 #include <QFont>
 #include <QJsonObject>
 #include <QStyledItemDelegate>
@@ -78,6 +80,7 @@ private:
     CrmLeadRowLook m_look;
     bool m_partClick = false;
     mutable std::optional<RowMetrics> m_metrics;
+    mutable CrmShapedLines m_lines;
 };
 
 } // namespace oravela

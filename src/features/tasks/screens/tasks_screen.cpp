@@ -182,14 +182,6 @@ void TasksScreen::build()
     m_scaffold->setContent(buildBody());
     m_scaffold->setScrollable(false);
     m_scaffold->setErrorMessage(tasksLoadError);
-    auto* empty = new EmptyState(QStringLiteral("Nenhuma pipeline ainda"),
-        QStringLiteral("Crie a primeira pipeline para organizar as tarefas."));
-    empty->setIcon(AppIconKind::checklist);
-    auto* create = new AppCreateButton(QStringLiteral("Nova pipeline"), AppIconKind::add);
-    create->setObjectName(QStringLiteral("tasksFirstPipe"));
-    connect(create, &AppCreateButton::clicked, this, [this] { run(createTaskPipe(context())); });
-    empty->setAction(create);
-    m_scaffold->setEmptyState(empty);
     connect(m_scaffold, &PageScaffold::retryRequested, m_state, &TaskBoardState::load);
     redraw();
 }
@@ -341,6 +333,7 @@ void TasksScreen::redraw()
         m_scaffold->setStatus(PageStatus::error);
         break;
     case TaskBoardState::View::empty:
+        showEmptyState();
         m_scaffold->setStatus(PageStatus::empty);
         break;
     case TaskBoardState::View::board:
@@ -351,6 +344,22 @@ void TasksScreen::redraw()
     redrawFilters();
     if (m_state->view() == TaskBoardState::View::board)
         redrawBody();
+}
+
+// Made the first time it shows: most openings find a pipeline.
+void TasksScreen::showEmptyState()
+{
+    if (m_emptyShown)
+        return;
+    m_emptyShown = true;
+    auto* empty = new EmptyState(QStringLiteral("Nenhuma pipeline ainda"),
+        QStringLiteral("Crie a primeira pipeline para organizar as tarefas."));
+    empty->setIcon(AppIconKind::checklist);
+    auto* create = new AppCreateButton(QStringLiteral("Nova pipeline"), AppIconKind::add);
+    create->setObjectName(QStringLiteral("tasksFirstPipe"));
+    connect(create, &AppCreateButton::clicked, this, [this] { run(createTaskPipe(context())); });
+    empty->setAction(create);
+    m_scaffold->setEmptyState(empty);
 }
 
 void TasksScreen::redrawHeader()

@@ -62,6 +62,7 @@ private:
     QWidget* buildFilters();
     QWidget* buildBody();
     void redraw();
+    void showEmptyState();
     void redrawHeader();
     void redrawFilters();
     void redrawBody();
@@ -80,6 +81,7 @@ private:
     std::shared_ptr<TaskCardPainter> m_painter;
     std::optional<QString> m_initialTaskId;
     bool m_initialTaskTried = false;
+    bool m_emptyShown = false;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
     AppSettingsButton* m_editButton = nullptr;

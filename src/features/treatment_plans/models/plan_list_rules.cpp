@@ -64,16 +64,22 @@ JsonList newestPlansFirst(JsonList plans)
     return sorted;
 }
 
-JsonList shownPlanTemplates(const JsonList& templates, const QString& query)
+JsonList matchingPlanTemplates(const JsonList& templates, const QString& query)
 {
     const QString wanted = query.trimmed().toLower();
+    if (wanted.isEmpty())
+        return templates;
     JsonList shown;
     for (const QJsonObject& planTemplate : templates) {
-        if (wanted.isEmpty() || planTextHolds(planTemplate, u"title", wanted)
-            || planTextHolds(planTemplate, u"description", wanted))
+        if (planTextHolds(planTemplate, u"title", wanted) || planTextHolds(planTemplate, u"description", wanted))
             shown.append(planTemplate);
     }
-    return newestPlansFirst(shown);
+    return shown;
+}
+
+JsonList shownPlanTemplates(const JsonList& templates, const QString& query)
+{
+    return newestPlansFirst(matchingPlanTemplates(templates, query));
 }
 
 QString planTemplateLine(const QJsonObject& planTemplate)
@@ -107,11 +113,11 @@ QString planRowLine(const QJsonObject& plan)
     return parts.join(QStringLiteral(" · "));
 }
 
-JsonList shownPlans(const JsonList& plans, const QString& query)
+JsonList matchingPlans(const JsonList& plans, const QString& query)
 {
     const QString wanted = query.trimmed().toLower();
     if (wanted.isEmpty())
-        return newestPlansFirst(plans);
+        return plans;
     JsonList shown;
     for (const QJsonObject& plan : plans) {
         if (planTextHolds(plan, u"title", wanted) || planTextHolds(readMap(plan, u"patient"), u"full_name", wanted)
@@ -119,7 +125,12 @@ JsonList shownPlans(const JsonList& plans, const QString& query)
             || planStatusLabel(readOptionalText(plan, u"status")).toLower().contains(wanted))
             shown.append(plan);
     }
-    return newestPlansFirst(shown);
+    return shown;
+}
+
+JsonList shownPlans(const JsonList& plans, const QString& query)
+{
+    return newestPlansFirst(matchingPlans(plans, query));
 }
 
 JsonList planPatientsOf(const JsonList& plans)

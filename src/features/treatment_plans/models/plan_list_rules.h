@@ -15,14 +15,17 @@ qint64 planCreatedMs(const QJsonObject& plan);
 // Newest first, plans without a readable creation time last.
 JsonList newestPlansFirst(JsonList plans);
 
-// The templates whose title or description holds `query` (letter case aside, accents as typed), newest
-// first.
+// The templates whose title or description holds `query` (letter case aside, accents as typed), in the
+// list's order; newest first.
+JsonList matchingPlanTemplates(const JsonList& templates, const QString& query);
 JsonList shownPlanTemplates(const JsonList& templates, const QString& query);
 // The line under a template's title: its description, sessions, validity and creation day, those it has.
 QString planTemplateLine(const QJsonObject& planTemplate);
 // The line under a plan's title: its patient, status, sessions done of the total and creation day.
 QString planRowLine(const QJsonObject& plan);
-// The plans whose title, patient's name, description or status label holds `query`, newest first.
+// The plans whose title, patient's name, description or status label holds `query`, in the list's order;
+// newest first.
+JsonList matchingPlans(const JsonList& plans, const QString& query);
 JsonList shownPlans(const JsonList& plans, const QString& query);
 // The patients of the plans, each once (the first map seen), by name.
 JsonList planPatientsOf(const JsonList& plans);

@@ -30,6 +30,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace oravela {
 
 namespace {
@@ -43,6 +45,19 @@ QList<AppSelectOption> plansStatusOptions()
         { QStringLiteral("completed"), QStringLiteral("Concluído") },
         { QStringLiteral("interrupted"), QStringLiteral("Interrompido") },
         { QStringLiteral("cancelled"), QStringLiteral("Cancelado") } };
+}
+
+// Below this a list is put in order at once: a thread would cost more than the sort.
+constexpr qsizetype plansOrderedApartFrom = 1000;
+
+// Newest first; a long list is put in order on other threads while the page around it is redrawn.
+std::future<JsonList> plansInOrder(const JsonList& rows)
+{
+    if (rows.size() >= plansOrderedApartFrom)
+        return std::async(std::launch::async, [rows] { return newestPlansFirst(rows); });
+    std::promise<JsonList> ordered;
+    ordered.set_value(newestPlansFirst(rows));
+    return ordered.get_future();
 }
 
 std::optional<QString> plansChoice(const QVariant& value)
@@ -221,12 +236,14 @@ bool TreatmentPlansScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-JsonList TreatmentPlansScreen::shownRows() const
+JsonList TreatmentPlansScreen::matchingRows() const
 {
     if (!m_state.hasValue())
         return {};
-    return m_templates ? shownPlanTemplates(*m_state.value(), m_search) : shownPlans(*m_state.value(), m_search);
+    return m_templates ? matchingPlanTemplates(*m_state.value(), m_search) : matchingPlans(*m_state.value(), m_search);
 }
+
+JsonList TreatmentPlansScreen::shownRows() const { return newestPlansFirst(matchingRows()); }
 
 bool TreatmentPlansScreen::hasActiveFilters() const
 {
@@ -235,28 +252,36 @@ bool TreatmentPlansScreen::hasActiveFilters() const
 
 void TreatmentPlansScreen::redraw()
 {
-    const JsonList rows = shownRows();
+    const JsonList rows = matchingRows();
+    std::future<JsonList> ordering = plansInOrder(rows);
     m_count->setLabel(
         CountBadge::countLabel(int(rows.size()), m_templates ? QStringLiteral("modelo") : QStringLiteral("plano"),
             m_templates ? QStringLiteral("modelos") : QStringLiteral("planos")));
-    m_mode->setItems({ { QStringLiteral("Planos"), !m_templates, [this] { switchMode(false); }, std::nullopt },
-        { QStringLiteral("Modelos"), m_templates, [this] { switchMode(true); }, AppIconKind::copy } });
+    // Its segments are made anew by each setItems: only a change of mode gives them.
+    if (m_modeShown != m_templates) {
+        m_modeShown = m_templates;
+        m_mode->setItems({ { QStringLiteral("Planos"), !m_templates, [this] { switchMode(false); }, std::nullopt },
+            { QStringLiteral("Modelos"), m_templates, [this] { switchMode(true); }, AppIconKind::copy } });
+    }
     m_create->setText(m_templates ? QStringLiteral("Novo modelo") : QStringLiteral("Novo plano"));
     m_refresh->setEnabled(m_state.status() != LoadStatus::loading);
     m_header->setSubtitle(unitScopePageSubtitle());
     if (m_patientChip)
         refreshPatientChip();
     m_filters->setHasActiveFilters(hasActiveFilters());
-    showEmptyState();
+    const PageStatus status = pageStatusOf(m_state, rows.isEmpty());
+    // Made when first shown, before the page shows its own.
+    if (status == PageStatus::empty)
+        showEmptyState();
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os planos."));
-    m_scaffold->setStatus(pageStatusOf(m_state, rows.isEmpty()));
+    m_scaffold->setStatus(status);
     if (m_plans)
         m_plans->setVisible(!m_templates);
     if (m_templates || m_templateCards)
         templateCards()->setVisible(m_templates);
     if (DataCardList* cards = m_templates ? templateCards() : m_plans)
-        cards->setRecords(rows);
+        cards->setRecords(ordering.get());
 }
 
 // Made again only when what it says changes: each redraw of a long list would otherwise build and lay out

@@ -48,6 +48,7 @@ private:
     void buildHeader();
     QString createLocation() const;
     void rebuildFilters();
+    JsonList matchingRows() const;
     void redraw();
     void refreshPatientChip();
     bool hasActiveFilters() const;
@@ -67,6 +68,7 @@ private:
     QString m_search;
     // What the empty state was made for: whether filters were on, and whether the templates were shown.
     std::optional<std::pair<bool, bool>> m_emptyFor;
+    std::optional<bool> m_modeShown;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
     AppBadge* m_count = nullptr;

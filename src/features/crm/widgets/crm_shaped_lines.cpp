@@ -1,0 +1,60 @@
+#include "features/crm/widgets/crm_shaped_lines.h"
+
+#include "core/widgets/data/one_line_text.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace oravela {
+
+namespace {
+
+// Enough for the texts a page of rows repeats; names are mostly their own and start it over now and then.
+constexpr qsizetype crmShapedLinesKept = 512;
+
+} // namespace
+
+CrmShapedLines::CrmShapedLines() = default;
+CrmShapedLines::~CrmShapedLines() = default;
+
+int CrmShapedLines::draw(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text)
+{
+    QPaintDevice* device = painter.device();
+    if (needsFullTextLayout(text) || !device)
+        return drawOneLineText(painter, area, alignment, text);
+    const Key key { text, painter.font(), device->logicalDpiY() };
+    auto known = m_layouts.constFind(key);
+    if (known == m_layouts.constEnd()) {
+        if (m_layouts.size() >= crmShapedLinesKept)
+            m_layouts.clear();
+        auto layout = std::make_shared<QTextLayout>(text, painter.font(), device);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        layout->endLayout();
+        known = m_layouts.insert(key, std::move(layout));
+    }
+    const QTextLayout& layout = **known;
+    const QTextLine line = layout.lineAt(0);
+    const qreal width = line.naturalTextWidth();
+    if (width > area.width())
+        return drawOneLineText(painter, area, alignment, text);
+    // Placed as drawOneLineText places it: unrounded, as a rectangle of text measures it.
+    const qreal height = line.ascent() + line.descent();
+    qreal x = 0;
+    if (alignment & Qt::AlignRight)
+        x = area.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = (area.width() - width) / 2;
+    qreal y = 0;
+    if (alignment & Qt::AlignBottom)
+        y = area.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        y = (area.height() - height) / 2;
+    layout.draw(&painter, QPointF(area.x() + x, area.y() + y));
+    return qRound(line.horizontalAdvance());
+}
+
+} // namespace oravela
