@@ -5,6 +5,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
+#include "core/widgets/foundation/wrapped_label.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -68,6 +69,16 @@ QLabel* dashboardMuted(const QString& text, QWidget* parent)
     palette.setColor(QPalette::WindowText, appColors().inkMuted);
     label->setPalette(palette);
     return label;
+}
+
+QLabel* dashboardPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent)
+{
+    QLabel* pill = makeWrappedLabel(text, parent);
+    pill->setWordWrap(false);
+    pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
+                                       "font-weight: 600; }")
+                            .arg(textColor.name(), fill.name(QColor::HexArgb)));
+    return pill;
 }
 
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent)

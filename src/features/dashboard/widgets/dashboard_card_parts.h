@@ -30,6 +30,8 @@ void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillH
 QLabel* dashboardText(const QString& text, QWidget* parent);
 QLabel* dashboardTitle(const QString& text, QWidget* parent);
 QLabel* dashboardMuted(const QString& text, QWidget* parent);
+// A one-line rounded count in the style sheet's hands.
+QLabel* dashboardPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent);
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent);
 
 } // namespace oravela

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/widgets/foundation/pressable_widget.h"
+
+#include <QColor>
+#include <QPixmap>
+
+class QLabel;
+
+namespace oravela {
+
+// One alert group: a tinted box with its icon, title, summary, item count and chevron, clicked as a whole.
+// The texts are painted, not labels: a card of groups otherwise styles and lays out five widgets per group.
+// Sizes and text places are those the labels had in a row layout (12 px margins and gaps, wrapped texts 2 px
+// apart), so the rows line up as they always have.
+class DashboardAlertRow final : public PressableWidget
+{
+    Q_OBJECT
+
+public:
+    struct Content
+    {
+        QColor color;
+        QString iconName;
+        QString title;
+        QString summary;
+        // The pill's text; none when the group lists no items.
+        QString count;
+    };
+
+    DashboardAlertRow(Content content, QWidget* parent);
+
+    const QString& title() const { return m_content.title; }
+    const QString& summary() const { return m_content.summary; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Texts
+    {
+        QRect title;
+        QRect summary;
+    };
+
+    QFont titleFont() const;
+    int fixedWidth() const;
+    int contentHeight(int titleHeight, int summaryHeight) const;
+    int textHeight(const QFont& font, const QString& text, int width) const;
+    Texts textRects(int width, int height) const;
+
+    Content m_content;
+    QPixmap m_icon;
+    QPixmap m_chevron;
+    QLabel* m_pill = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,141 @@
+// An alert group's painted row against the same group built of labels in a row layout, as the card once
+// built it: wrapped titles and summaries, a count pill, a missing summary; same sizes, same pixels.
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "features/dashboard/widgets/dashboard_alert_row.h"
+#include "features/dashboard/widgets/dashboard_card_parts.h"
+
+#include "keyboard_focus.h"
+#include "screen_fixture.h"
+#include "widget_driver.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// The tinted box the row has always painted under its labels.
+class LabelAlertRow final : public QWidget
+{
+public:
+    LabelAlertRow(const DashboardAlertRow::Content& content, QWidget* parent)
+        : QWidget(parent)
+        , m_color(content.color)
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(12, 12, 12, 12);
+        layout->setSpacing(12);
+        layout->addWidget(dashboardIcon(content.iconName, content.color, 20, this));
+        auto* text = new QVBoxLayout;
+        text->setSpacing(2);
+        QLabel* title = dashboardText(content.title, this);
+        QFont font = title->font();
+        font.setWeight(QFont::DemiBold);
+        title->setFont(font);
+        text->addWidget(title);
+        if (!content.summary.isEmpty())
+            text->addWidget(dashboardMuted(content.summary, this));
+        layout->addLayout(text, 1);
+        if (!content.count.isEmpty())
+            layout->addWidget(dashboardPill(content.count, content.color, withOpacity(content.color, 0.12), this));
+        layout->addWidget(dashboardIcon(QStringLiteral("chevron_right"), appColors().inkMuted, 18, this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(withOpacity(m_color, 0.2), 1));
+        painter.setBrush(withOpacity(m_color, 0.06));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+
+private:
+    QColor m_color;
+};
+
+QImage dashboardRowImage(QWidget* row, int width)
+{
+    row->resize(width, row->heightForWidth(width));
+    return row->grab().toImage();
+}
+
+} // namespace
+
+TEST_F(ScreenTest, AnAlertRowIsPaintedAndMeasuredAsItsLabelsWere)
+{
+    const QString longTitle = QString::fromUtf8("Pacientes com retorno marcado que ainda não confirmaram a presença");
+    const QString longSummary
+        = QString::fromUtf8("Consultas de hoje e de amanhã sem resposta ao lembrete enviado pelo WhatsApp da clínica");
+    const struct
+    {
+        QString title;
+        QString summary;
+        QString count;
+    } cases[] = {
+        { QStringLiteral("Cobranças vencidas"), QStringLiteral("3 cobranças"), {} },
+        { longTitle, longSummary, QStringLiteral("12") },
+        { longTitle, {}, {} },
+        { QStringLiteral("Estoque"), {}, QStringLiteral("1") },
+        { {}, longSummary, {} },
+    };
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    show(host);
+    for (const auto& one : cases) {
+        const DashboardAlertRow::Content content { appColors().gold600, QStringLiteral("event"), one.title,
+            one.summary, one.count };
+        auto* labels = new LabelAlertRow(content, host);
+        auto* painted = new DashboardAlertRow(content, host);
+        column->addWidget(labels);
+        column->addWidget(painted);
+        settleLayouts();
+        SCOPED_TRACE(QString(one.title + u" / " + one.summary + u" / " + one.count).toStdString());
+        EXPECT_EQ(painted->sizeHint(), labels->sizeHint());
+        EXPECT_EQ(painted->minimumSizeHint(), labels->minimumSizeHint());
+        for (const int width : { 220, 360, 640 }) {
+            SCOPED_TRACE(width);
+            EXPECT_EQ(painted->heightForWidth(width), labels->heightForWidth(width));
+            EXPECT_EQ(dashboardRowImage(painted, width), dashboardRowImage(labels, width));
+        }
+        EXPECT_EQ(painted->accessibleName(), one.title);
+        EXPECT_EQ(painted->accessibleDescription(), one.summary);
+    }
+}
+
+TEST_F(ScreenTest, AnAlertRowIsReachedByTabAndClickedAsAWhole)
+{
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    QList<DashboardAlertRow*> rows;
+    for (const char* title : { "Estoque", "Agenda" }) {
+        rows << new DashboardAlertRow({ appColors().gold600, QStringLiteral("event"), QString::fromLatin1(title),
+                                          QStringLiteral("2 itens"), QStringLiteral("2") },
+            host);
+        column->addWidget(rows.back());
+    }
+    show(host);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    settleLayouts();
+    const QList<QWidget*> stops = tabStops(&window());
+    EXPECT_TRUE(stops.contains(rows[0]) && stops.contains(rows[1]));
+    QSignalSpy clicked(rows[1], &DashboardAlertRow::clicked);
+    // The pill is part of the group: a click on it opens the group too.
+    auto* pill = rows[1]->findChild<QLabel*>();
+    ASSERT_TRUE(pill);
+    QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+    QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() / 2, 6));
+    EXPECT_EQ(clicked.count(), 2);
+}
