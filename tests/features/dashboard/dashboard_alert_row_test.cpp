@@ -94,8 +94,8 @@ TEST_F(ScreenTest, AnAlertRowIsPaintedAndMeasuredAsItsLabelsWere)
     auto* column = new QVBoxLayout(host);
     show(host);
     for (const auto& one : cases) {
-        const DashboardAlertRow::Content content { appColors().gold600, QStringLiteral("event"), one.title,
-            one.summary, one.count };
+        const DashboardAlertRow::Content content { appColors().gold600, QStringLiteral("event"), one.title, one.summary,
+            one.count };
         auto* labels = new LabelAlertRow(content, host);
         auto* painted = new DashboardAlertRow(content, host);
         column->addWidget(labels);
@@ -111,6 +111,17 @@ TEST_F(ScreenTest, AnAlertRowIsPaintedAndMeasuredAsItsLabelsWere)
         }
         EXPECT_EQ(painted->accessibleName(), one.title);
         EXPECT_EQ(painted->accessibleDescription(), one.summary);
+        // Measures kept from the old font are not reused under a larger one.
+        const int before = painted->heightForWidth(360);
+        QFont larger = painted->font();
+        larger.setPixelSize(22);
+        painted->setFont(larger);
+        DashboardAlertRow fresh(content, host);
+        fresh.setFont(larger);
+        EXPECT_GT(painted->heightForWidth(360), before);
+        EXPECT_EQ(painted->heightForWidth(360), fresh.heightForWidth(360));
+        EXPECT_EQ(painted->sizeHint(), fresh.sizeHint());
+        EXPECT_EQ(painted->minimumSizeHint(), fresh.minimumSizeHint());
     }
 }
 

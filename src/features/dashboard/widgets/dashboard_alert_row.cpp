@@ -65,6 +65,7 @@ DashboardAlertRow::DashboardAlertRow(Content content, QWidget* parent)
     setSizePolicy(policy);
     m_icon = iconPixmap(m_content.iconName, m_content.color, alertIconSize);
     m_chevron = iconPixmap(u"chevron_right", appColors().inkMuted, alertChevronSize);
+    forgetMeasures();
     // Styled by the sheet like the card's other pills; kept a label so it looks the same.
     if (!m_content.count.isEmpty())
         m_pill = dashboardPill(m_content.count, m_content.color, withOpacity(m_content.color, 0.12), this);
@@ -102,27 +103,53 @@ int DashboardAlertRow::textHeight(const QFont& font, const QString& text, int wi
 QSize DashboardAlertRow::sizeHint() const
 {
     ensurePolished();
+    if (m_hint)
+        return *m_hint;
     int textWidth = wrappedHint(QFontMetrics(titleFont()), m_content.title).width();
     if (!m_content.summary.isEmpty())
         textWidth = std::max(textWidth, wrappedHint(fontMetrics(), m_content.summary).width());
     const int width = fixedWidth() + textWidth;
-    return { width, heightForWidth(width) };
+    m_hint = QSize(width, heightForWidth(width));
+    return *m_hint;
 }
 
 QSize DashboardAlertRow::minimumSizeHint() const
 {
     ensurePolished();
+    if (m_minimum)
+        return *m_minimum;
     const QSize title = wrappedMinimum(QFontMetrics(titleFont()), m_content.title);
     QSize summary(0, 0);
     if (!m_content.summary.isEmpty())
         summary = wrappedMinimum(fontMetrics(), m_content.summary);
-    return { fixedWidth() + std::max(title.width(), summary.width()),
-        2 * alertRowMargin + contentHeight(title.height(), summary.height()) };
+    m_minimum = QSize(fixedWidth() + std::max(title.width(), summary.width()),
+        2 * alertRowMargin + contentHeight(title.height(), summary.height()));
+    return *m_minimum;
 }
 
 int DashboardAlertRow::heightForWidth(int width) const
 {
     ensurePolished();
+    for (const QSize& known : m_heights) {
+        if (known.width() == width && known.height() >= 0)
+            return known.height();
+    }
+    const int height = measuredHeight(width);
+    m_heights.at(m_nextHeight) = QSize(width, height);
+    m_nextHeight = (m_nextHeight + 1) % m_heights.size();
+    return height;
+}
+
+void DashboardAlertRow::forgetMeasures() const
+{
+    m_heights.fill(QSize(-1, -1));
+    m_nextHeight = 0;
+    m_hint.reset();
+    m_minimum.reset();
+}
+
+int DashboardAlertRow::measuredHeight(int width) const
+{
     const int textWidth = width - fixedWidth();
     const int title = textHeight(titleFont(), m_content.title, textWidth);
     const int summary = m_content.summary.isEmpty() ? 0 : textHeight(font(), m_content.summary, textWidth);
@@ -162,8 +189,10 @@ void DashboardAlertRow::resizeEvent(QResizeEvent* event)
 
 void DashboardAlertRow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        forgetMeasures();
         updateGeometry();
+    }
     PressableWidget::changeEvent(event);
 }
 

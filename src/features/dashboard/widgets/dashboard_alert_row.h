@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QPixmap>
 
+#include <array>
+#include <optional>
+
 class QLabel;
 
 namespace oravela {
@@ -55,11 +58,18 @@ private:
     int contentHeight(int titleHeight, int summaryHeight) const;
     int textHeight(const QFont& font, const QString& text, int width) const;
     Texts textRects(int width, int height) const;
+    int measuredHeight(int width) const;
+    void forgetMeasures() const;
 
     Content m_content;
     QPixmap m_icon;
     QPixmap m_chevron;
     QLabel* m_pill = nullptr;
+    // Layouts ask for the same measures many times while the page opens; text layout is the dear part.
+    mutable std::array<QSize, 6> m_heights;
+    mutable std::size_t m_nextHeight = 0;
+    mutable std::optional<QSize> m_hint;
+    mutable std::optional<QSize> m_minimum;
 };
 
 } // namespace oravela
