@@ -49,6 +49,16 @@ QSize wrappedMinimum(const QFontMetrics& metrics, const QString& text)
     return { wrappedSize(metrics, text, 0).width(), std::min(oneLine, wrappedHint(metrics, text).height()) };
 }
 
+int wrappedHeight(const QFont& font, const QString& text, int width, std::optional<QSize>& line)
+{
+    const QFontMetrics metrics(font);
+    if (!line)
+        line = wrappedSize(metrics, text, QWIDGETSIZE_MAX);
+    if (width >= line->width())
+        return line->height();
+    return wrappedSize(metrics, text, std::max(width, 0)).height();
+}
+
 } // namespace
 
 DashboardAlertRow::DashboardAlertRow(Content content, QWidget* parent)
@@ -95,9 +105,14 @@ int DashboardAlertRow::contentHeight(int titleHeight, int summaryHeight) const
     return height;
 }
 
-int DashboardAlertRow::textHeight(const QFont& font, const QString& text, int width) const
+int DashboardAlertRow::titleHeight(int width) const
 {
-    return wrappedSize(QFontMetrics(font), text, std::max(width, 0)).height();
+    return wrappedHeight(titleFont(), m_content.title, width, m_titleLine);
+}
+
+int DashboardAlertRow::summaryHeight(int width) const
+{
+    return wrappedHeight(font(), m_content.summary, width, m_summaryLine);
 }
 
 QSize DashboardAlertRow::sizeHint() const
@@ -146,13 +161,15 @@ void DashboardAlertRow::forgetMeasures() const
     m_nextHeight = 0;
     m_hint.reset();
     m_minimum.reset();
+    m_titleLine.reset();
+    m_summaryLine.reset();
 }
 
 int DashboardAlertRow::measuredHeight(int width) const
 {
     const int textWidth = width - fixedWidth();
-    const int title = textHeight(titleFont(), m_content.title, textWidth);
-    const int summary = m_content.summary.isEmpty() ? 0 : textHeight(font(), m_content.summary, textWidth);
+    const int title = titleHeight(textWidth);
+    const int summary = m_content.summary.isEmpty() ? 0 : summaryHeight(textWidth);
     return 2 * alertRowMargin + contentHeight(title, summary);
 }
 
@@ -164,8 +181,8 @@ DashboardAlertRow::Texts DashboardAlertRow::textRects(int width, int height) con
     if (m_content.summary.isEmpty())
         return { QRect(left, alertRowMargin, textWidth, room), {} };
     // Room beyond the two texts is shared between them, as a column layout shares it.
-    const int title = textHeight(titleFont(), m_content.title, textWidth);
-    const int summary = textHeight(font(), m_content.summary, textWidth);
+    const int title = titleHeight(textWidth);
+    const int summary = summaryHeight(textWidth);
     const int shared = room - alertRowLineGap;
     int titleRoom = (shared + 1) / 2;
     if (titleRoom < title)

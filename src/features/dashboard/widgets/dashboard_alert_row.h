@@ -56,7 +56,8 @@ private:
     QFont titleFont() const;
     int fixedWidth() const;
     int contentHeight(int titleHeight, int summaryHeight) const;
-    int textHeight(const QFont& font, const QString& text, int width) const;
+    int titleHeight(int width) const;
+    int summaryHeight(int width) const;
     Texts textRects(int width, int height) const;
     int measuredHeight(int width) const;
     void forgetMeasures() const;
@@ -70,6 +71,9 @@ private:
     mutable std::size_t m_nextHeight = 0;
     mutable std::optional<QSize> m_hint;
     mutable std::optional<QSize> m_minimum;
+    // Each text on one line: any width from there holds it unwrapped, with no text layout.
+    mutable std::optional<QSize> m_titleLine;
+    mutable std::optional<QSize> m_summaryLine;
 };
 
 } // namespace oravela
