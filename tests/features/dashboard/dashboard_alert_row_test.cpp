@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -65,10 +66,15 @@ private:
     QColor m_color;
 };
 
-QImage dashboardRowImage(QWidget* row, int width)
+// The row drawn over an opaque card colour: a tint's rounding shows only over what lies beneath it.
+QImage dashboardRowImage(QWidget* row, int width, const QColor& under)
 {
     row->resize(width, row->heightForWidth(width));
-    return row->grab().toImage();
+    // A pixmap, as the window's own frames and grabs are drawn.
+    QPixmap pixmap(row->size());
+    pixmap.fill(under);
+    row->render(&pixmap);
+    return pixmap.toImage();
 }
 
 } // namespace
@@ -83,18 +89,23 @@ TEST_F(ScreenTest, AnAlertRowIsPaintedAndMeasuredAsItsLabelsWere)
         QString title;
         QString summary;
         QString count;
+        QColor color;
     } cases[] = {
-        { QStringLiteral("Cobranças vencidas"), QStringLiteral("3 cobranças"), {} },
-        { longTitle, longSummary, QStringLiteral("12") },
-        { longTitle, {}, {} },
-        { QStringLiteral("Estoque"), {}, QStringLiteral("1") },
-        { {}, longSummary, {} },
+        { QStringLiteral("Cobranças vencidas"), QStringLiteral("3 cobranças"), {}, appColors().gold600 },
+        { longTitle, longSummary, QStringLiteral("12"), appColors().gold600 },
+        { longTitle, {}, {}, QColor(0x5A, 0x7A, 0x9B) },
+        { QStringLiteral("Estoque"), {}, QStringLiteral("1"), QColor(0xC4, 0x5C, 0x4C) },
+        { QStringLiteral("Rascunhos"), QStringLiteral("Evoluções"), QStringLiteral("7"), QColor(0x5A, 0x7A, 0x9B) },
+        // A colour mixed by the theme, finer than eight bits a channel.
+        { QStringLiteral("Estoque"), QStringLiteral("2 itens"), QStringLiteral("2"),
+            QColor::fromRgbF(0.83f, 0.613f, 0.371f) },
+        { {}, longSummary, {}, appColors().gold600 },
     };
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
     show(host);
     for (const auto& one : cases) {
-        const DashboardAlertRow::Content content { appColors().gold600, QStringLiteral("event"), one.title, one.summary,
+        const DashboardAlertRow::Content content { one.color, QStringLiteral("event"), one.title, one.summary,
             one.count };
         auto* labels = new LabelAlertRow(content, host);
         auto* painted = new DashboardAlertRow(content, host);
@@ -107,7 +118,9 @@ TEST_F(ScreenTest, AnAlertRowIsPaintedAndMeasuredAsItsLabelsWere)
         for (const int width : { 220, 360, 640 }) {
             SCOPED_TRACE(width);
             EXPECT_EQ(painted->heightForWidth(width), labels->heightForWidth(width));
-            EXPECT_EQ(dashboardRowImage(painted, width), dashboardRowImage(labels, width));
+            // The light and the dark card colours.
+            for (const QColor& under : { QColor(0xFF, 0xFF, 0xFF), QColor(0x20, 0x22, 0x1C) })
+                EXPECT_EQ(dashboardRowImage(painted, width, under), dashboardRowImage(labels, width, under));
         }
         EXPECT_EQ(painted->accessibleName(), one.title);
         EXPECT_EQ(painted->accessibleDescription(), one.summary);
@@ -143,10 +156,9 @@ TEST_F(ScreenTest, AnAlertRowIsReachedByTabAndClickedAsAWhole)
     const QList<QWidget*> stops = tabStops(&window());
     EXPECT_TRUE(stops.contains(rows[0]) && stops.contains(rows[1]));
     QSignalSpy clicked(rows[1], &DashboardAlertRow::clicked);
-    // The pill is part of the group: a click on it opens the group too.
-    auto* pill = rows[1]->findChild<QLabel*>();
-    ASSERT_TRUE(pill);
-    QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+    // The count and the chevron are part of the group: a click on either opens it too.
+    QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() - 46, rows[1]->height() / 2));
+    QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() - 20, rows[1]->height() / 2));
     QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() / 2, 6));
-    EXPECT_EQ(clicked.count(), 2);
+    EXPECT_EQ(clicked.count(), 3);
 }

@@ -6,7 +6,6 @@
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPainter>
 
 #include <algorithm>
@@ -76,9 +75,6 @@ DashboardAlertRow::DashboardAlertRow(Content content, QWidget* parent)
     m_icon = iconPixmap(m_content.iconName, m_content.color, alertIconSize);
     m_chevron = iconPixmap(u"chevron_right", appColors().inkMuted, alertChevronSize);
     forgetMeasures();
-    // Styled by the sheet like the card's other pills; kept a label so it looks the same.
-    if (!m_content.count.isEmpty())
-        m_pill = dashboardPill(m_content.count, m_content.color, withOpacity(m_content.color, 0.12), this);
 }
 
 QFont DashboardAlertRow::titleFont() const
@@ -91,17 +87,24 @@ QFont DashboardAlertRow::titleFont() const
 int DashboardAlertRow::fixedWidth() const
 {
     int width = 2 * alertRowMargin + alertIconSize + alertRowGap + alertRowGap + alertChevronSize;
-    if (m_pill)
-        width += m_pill->sizeHint().width() + alertRowGap;
+    if (!m_content.count.isEmpty())
+        width += pillSize().width() + alertRowGap;
     return width;
+}
+
+QSize DashboardAlertRow::pillSize() const
+{
+    if (!m_pill)
+        m_pill = dashboardPillSize(font(), m_content.count);
+    return *m_pill;
 }
 
 int DashboardAlertRow::contentHeight(int titleHeight, int summaryHeight) const
 {
     const int text = titleHeight + (m_content.summary.isEmpty() ? 0 : alertRowLineGap + summaryHeight);
     int height = std::max({ alertIconSize, alertChevronSize, text });
-    if (m_pill)
-        height = std::max(height, m_pill->sizeHint().height());
+    if (!m_content.count.isEmpty())
+        height = std::max(height, pillSize().height());
     return height;
 }
 
@@ -163,6 +166,7 @@ void DashboardAlertRow::forgetMeasures() const
     m_minimum.reset();
     m_titleLine.reset();
     m_summaryLine.reset();
+    m_pill.reset();
 }
 
 int DashboardAlertRow::measuredHeight(int width) const
@@ -194,16 +198,6 @@ DashboardAlertRow::Texts DashboardAlertRow::textRects(int width, int height) con
     return { titleRect, QRect(left, summaryTop, textWidth, shared - titleRoom) };
 }
 
-void DashboardAlertRow::resizeEvent(QResizeEvent* event)
-{
-    PressableWidget::resizeEvent(event);
-    if (!m_pill)
-        return;
-    const int pillWidth = m_pill->sizeHint().width();
-    const int right = width() - alertRowMargin - alertChevronSize - alertRowGap;
-    m_pill->setGeometry(right - pillWidth, alertRowMargin, pillWidth, height() - 2 * alertRowMargin);
-}
-
 void DashboardAlertRow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
@@ -226,6 +220,12 @@ void DashboardAlertRow::paintEvent(QPaintEvent*)
     painter.drawPixmap(alertRowMargin, alertRowMargin + (room - alertIconSize) / 2, m_icon);
     const int chevronLeft = width() - alertRowMargin - alertChevronSize;
     painter.drawPixmap(chevronLeft, alertRowMargin + (room - alertChevronSize) / 2, m_chevron);
+    if (!m_content.count.isEmpty()) {
+        const int pillWidth = pillSize().width();
+        const int pillRight = chevronLeft - alertRowGap;
+        paintDashboardPill(painter, QRect(pillRight - pillWidth, alertRowMargin, pillWidth, room), font(),
+            m_content.count, m_content.color, withOpacity(m_content.color, 0.12));
+    }
     const Texts texts = textRects(width(), height());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(titleFont());

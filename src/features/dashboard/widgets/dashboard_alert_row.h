@@ -8,14 +8,12 @@
 #include <array>
 #include <optional>
 
-class QLabel;
-
 namespace oravela {
 
 // One alert group: a tinted box with its icon, title, summary, item count and chevron, clicked as a whole.
-// The texts are painted, not labels: a card of groups otherwise styles and lays out five widgets per group.
-// Sizes and text places are those the labels had in a row layout (12 px margins and gaps, wrapped texts 2 px
-// apart), so the rows line up as they always have.
+// The texts and the count pill are painted, not labels: a card of groups otherwise styles and lays out six
+// widgets per group. Sizes and places are those the labels had in a row layout (12 px margins and gaps, wrapped
+// texts 2 px apart, the pill as tall as the row), so the rows line up as they always have.
 class DashboardAlertRow final : public PressableWidget
 {
     Q_OBJECT
@@ -43,7 +41,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -55,6 +52,7 @@ private:
 
     QFont titleFont() const;
     int fixedWidth() const;
+    QSize pillSize() const;
     int contentHeight(int titleHeight, int summaryHeight) const;
     int titleHeight(int width) const;
     int summaryHeight(int width) const;
@@ -65,7 +63,6 @@ private:
     Content m_content;
     QPixmap m_icon;
     QPixmap m_chevron;
-    QLabel* m_pill = nullptr;
     // Layouts ask for the same measures many times while the page opens; text layout is the dear part.
     mutable std::array<QSize, 6> m_heights;
     mutable std::size_t m_nextHeight = 0;
@@ -74,6 +71,7 @@ private:
     // Each text on one line: any width from there holds it unwrapped, with no text layout.
     mutable std::optional<QSize> m_titleLine;
     mutable std::optional<QSize> m_summaryLine;
+    mutable std::optional<QSize> m_pill;
 };
 
 } // namespace oravela
