@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QPointer>
 
 #include <benchmark/benchmark.h>
 
@@ -64,12 +65,20 @@ void dashboardBenchRoutes(tests::FakeService& service)
         FakeAnswer::json(QJsonObject { { "items", QJsonArray { "agenda", "pacientes", "financeiro" } } }));
 }
 
-// Nanoseconds from building the dashboard to the first frame painted with its card grid.
+// Nanoseconds from building the dashboard to the first frame painted with its card grid. The grid is looked
+// for among the body's own children: the watch asks at every frame, and a search of the whole page each time
+// cost more than some of its cards.
 qint64 dashboardBenchFirstFullFrame()
 {
+    QPointer<QWidget> body;
     return benchPageFirstFullFrame(
         QSize(1366, 768), [](QWidget* window) { return new DashboardScreen(window); },
-        [](QWidget* page) { return page->findChild<QWidget*>(QStringLiteral("dashboardCardGrid")); });
+        [&body](QWidget* page) {
+            if (!body)
+                body = page->findChild<QWidget*>(QStringLiteral("dashboardBody"));
+            const QString grid = QStringLiteral("dashboardCardGrid");
+            return body ? body->findChild<QWidget*>(grid, Qt::FindDirectChildrenOnly) : page->findChild<QWidget*>(grid);
+        });
 }
 
 void BM_DashboardEveryCardFirstFrameVersusPatientsPage(benchmark::State& state)

@@ -454,9 +454,10 @@ TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompac
     DashboardScreen* screen = open();
     QWidget* overdue = nullptr;
     for (QWidget* row : screen->findChildren<QWidget*>(QStringLiteral("dashboardAlertRow"))) {
-        if (shows(row, QStringLiteral("Cobranças vencidas")))
+        if (row->accessibleName() == QString::fromUtf8("Cobranças vencidas"))
             overdue = row;
     }
+    ASSERT_TRUE(overdue);
     dashboardClick(overdue);
     QDialog* dialog = nullptr;
     ASSERT_TRUE(

@@ -66,6 +66,7 @@ DashboardScreen::DashboardScreen(QWidget* parent)
     layout->addWidget(m_scaffold);
     buildHeader();
     m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("dashboardBody"));
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 24);
     m_bodyLayout->setSpacing(0);

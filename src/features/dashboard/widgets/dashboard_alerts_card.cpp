@@ -3,12 +3,11 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
-#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "features/dashboard/models/dashboard_alert_catalog.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_alert_settings_dialog.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 #include "features/dashboard/widgets/drilldown_items_dialog.h"
@@ -16,51 +15,10 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-// One alert group: a tinted box that reacts to a click as a whole.
-class DashboardAlertRow final : public PressableWidget
-{
-public:
-    DashboardAlertRow(const QColor& color, QWidget* parent)
-        : PressableWidget(parent)
-        , m_color(color)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(withOpacity(m_color, 0.2), 1));
-        painter.setBrush(withOpacity(m_color, isHovered() ? 0.1 : 0.06));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
-
-private:
-    QColor m_color;
-};
-
-QLabel* dashboardAlertPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent)
-{
-    QLabel* pill = makeWrappedLabel(text, parent);
-    pill->setWordWrap(false);
-    pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
-                                       "font-weight: 600; }")
-                            .arg(textColor.name(), fill.name(QColor::HexArgb)));
-    return pill;
-}
-
-} // namespace
 
 DashboardAlertsCard::DashboardAlertsCard(DashboardAlertsInputs inputs, QWidget* parent)
     : QWidget(parent)
@@ -104,8 +62,8 @@ QWidget* DashboardAlertsCard::buildHeader(QWidget* parent)
     layout->addWidget(dashboardTitle(QStringLiteral("Alertas"), header));
     layout->addStretch(1);
     if (!m_inputs.alerts.isEmpty()) {
-        QLabel* count = dashboardAlertPill(
-            QString::number(m_inputs.alerts.size()), appColors().gold700, appColors().gold50, header);
+        QLabel* count
+            = dashboardPill(QString::number(m_inputs.alerts.size()), appColors().gold700, appColors().gold50, header);
         count->setObjectName(QStringLiteral("alertsCount"));
         layout->addWidget(count);
     }
@@ -176,30 +134,15 @@ void DashboardAlertsCard::rebuildRows()
 
 QWidget* DashboardAlertsCard::buildRow(const QJsonObject& alert, QWidget* parent)
 {
-    const QColor color = severityColor(readText(alert, u"severity"));
-    auto* row = new DashboardAlertRow(color, parent);
-    row->setObjectName(QStringLiteral("dashboardAlertRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
-    layout->addWidget(dashboardIcon(DashboardAlertCatalog::iconNameFor(readText(alert, u"type")), color, 20, row));
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    QLabel* title = dashboardText(readText(alert, u"title"), row);
-    QFont font = title->font();
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    text->addWidget(title);
-    const QString second = readText(alert, u"summary", readText(alert, u"message"));
-    if (!second.isEmpty())
-        text->addWidget(dashboardMuted(second, row));
-    layout->addLayout(text, 1);
+    DashboardAlertRow::Content content;
+    content.color = severityColor(readText(alert, u"severity"));
+    content.iconName = DashboardAlertCatalog::iconNameFor(readText(alert, u"type"));
+    content.title = readText(alert, u"title");
+    content.summary = readText(alert, u"summary", readText(alert, u"message"));
     const QJsonArray items = alert.value(u"items").toArray();
-    if (!items.isEmpty()) {
-        const qint64 count = jsonWholePart(alert.value(u"count")).value_or(items.size());
-        layout->addWidget(dashboardAlertPill(QString::number(count), color, withOpacity(color, 0.12), row));
-    }
-    layout->addWidget(dashboardIcon(QStringLiteral("chevron_right"), appColors().inkMuted, 18, row));
+    if (!items.isEmpty())
+        content.count = QString::number(jsonWholePart(alert.value(u"count")).value_or(items.size()));
+    auto* row = new DashboardAlertRow(std::move(content), parent);
     connect(row, &PressableWidget::clicked, this, [this, alert] { openGroup(alert); });
     return row;
 }

@@ -5,8 +5,11 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
+#include "core/widgets/foundation/wrapped_label.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -68,6 +71,62 @@ QLabel* dashboardMuted(const QString& text, QWidget* parent)
     palette.setColor(QPalette::WindowText, appColors().inkMuted);
     label->setPalette(palette);
     return label;
+}
+
+QLabel* dashboardPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent)
+{
+    QLabel* pill = makeWrappedLabel(text, parent);
+    pill->setWordWrap(false);
+    pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
+                                       "font-weight: 600; }")
+                            .arg(textColor.name(), fill.name(QColor::HexArgb)));
+    return pill;
+}
+
+namespace {
+
+// The sheet's pill: weight 600, 8 px of padding at the sides and 1 px above and below, corners of 9 px.
+constexpr int pillPaddingX = 8;
+constexpr int pillPaddingY = 1;
+constexpr qreal pillRadius = 9;
+
+QFont dashboardPillFont(const QFont& font)
+{
+    QFont bold = font;
+    bold.setWeight(QFont::DemiBold);
+    return bold;
+}
+
+} // namespace
+
+QSize dashboardPillSize(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(dashboardPillFont(font));
+    const QSize textSize = metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).size();
+    // The sheet gives the label a frame, and a framed label keeps an x's width of indent in its size (half of it
+    // before its text).
+    return textSize + QSize(2 * pillPaddingX + metrics.horizontalAdvance(u'x'), 2 * pillPaddingY);
+}
+
+void paintDashboardPill(QPainter& painter, const QRect& rect, const QFont& font, const QString& text,
+    const QColor& textColor, const QColor& fill)
+{
+    painter.save();
+    const QRectF box(rect);
+    const qreal radius = std::min({ pillRadius, box.width() / 2, box.height() / 2 });
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The colours as the sheet reads them, "#AARRGGBB" and "#RRGGBB": eight bits a channel.
+    painter.fillPath(path, QColor(fill.name(QColor::HexArgb)));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QFont bold = dashboardPillFont(font);
+    painter.setFont(bold);
+    painter.setPen(QColor(textColor.name()));
+    const int indent = QFontMetrics(bold).horizontalAdvance(u'x') / 2;
+    painter.drawText(rect.adjusted(pillPaddingX + indent, pillPaddingY, -pillPaddingX, -pillPaddingY),
+        Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.restore();
 }
 
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent)
