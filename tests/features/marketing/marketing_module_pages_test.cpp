@@ -67,6 +67,28 @@ using LandingPart = MarketingRecordCards::Part;
 
 namespace {
 
+// Calls `seen` at each paint of `watched`, before the widget paints.
+class PaintSpy final : public QObject
+{
+public:
+    PaintSpy(QWidget* watched, std::function<void()> seen)
+        : m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_seen();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
 class MarketingModulePagesTest : public ScreenTest
 {
 protected:
@@ -484,6 +506,35 @@ TEST_F(MarketingModulePagesTest, AReloadTurnsTheRefreshOffUntilItsAnswerThenCoun
     ASSERT_TRUE(waitUntil([&] { return refresh()->isEnabled(); }));
     EXPECT_EQ(countShown(screen), u"1 landing page");
     EXPECT_EQ(shownNames(screen), (QStringList { "Só esta" }));
+}
+
+// A load that brings the scroll bar and a wider count is laid out before its frame: that frame shows the cards
+// and the whole count once, rather than being painted again when the layout catches up.
+TEST_F(MarketingModulePagesTest, AReloadThatFillsTheListPaintsItOnceWithTheWholeCount)
+{
+    LandingPagesScreen* screen = openLandingPages();
+    QJsonArray many;
+    for (int i = 0; i < 30; ++i)
+        many.append(QJsonObject { { "id", QStringLiteral("lp%1").arg(i) },
+            { "name", QStringLiteral("Página %1").arg(i) }, { "status", "draft" } });
+    service().replace("GET", "/v1/marketing/landing-pages",
+        FakeAnswer::json(QJsonObject { { "landing_pages", many } }).after(std::chrono::milliseconds(50)));
+    QWidget* viewport = screen->page()->cards()->view()->viewport();
+    int filledPaints = 0;
+    bool countClipped = false;
+    const PaintSpy paints(viewport, [&] {
+        if (screen->page()->cards()->model()->rowCount() != 30)
+            return;
+        ++filledPaints;
+        for (CountBadge* badge : screen->findChildren<CountBadge*>())
+            countClipped = countClipped || (badge->isVisible() && badge->width() < badge->sizeHint().width());
+    });
+    screen->page()->load();
+    ASSERT_TRUE(waitUntil([&] { return filledPaints > 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(filledPaints, 1);
+    EXPECT_FALSE(countClipped);
+    EXPECT_EQ(countShown(screen), u"30 landing pages");
 }
 
 TEST_F(MarketingModulePagesTest, PublishesEditsSettingsAndDeletes)

@@ -7,6 +7,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/files/record_attachment_dots.h"
 #include "core/widgets/files/record_attachment_opener.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -304,24 +305,21 @@ void HistoryTimelineDelegate::paintTexts(
     painter.setFont(infoFont(font));
     if (parts.info.width() > 0) {
         painter.setPen(colors.inkMuted);
-        painter.drawText(parts.info, Qt::AlignLeft | Qt::AlignVCenter,
-            painter.fontMetrics().elidedText(infoText(record, m_clock), Qt::ElideRight, parts.info.width()));
+        drawOneLineText(painter, parts.info, Qt::AlignLeft | Qt::AlignVCenter, infoText(record, m_clock));
     }
     if (parts.edits.isValid()) {
         QFont link = infoFont(font);
         link.setUnderline(true);
         painter.setFont(link);
         painter.setPen(colors.blue700);
-        painter.drawText(parts.edits, Qt::AlignLeft | Qt::AlignVCenter,
-            painter.fontMetrics().elidedText(
-                editsText(readInt(record, u"edits")), Qt::ElideRight, parts.edits.width()));
+        drawOneLineText(painter, parts.edits, Qt::AlignLeft | Qt::AlignVCenter, editsText(readInt(record, u"edits")));
     }
     const QString title = readText(record, u"title");
     painter.setFont(titleFont(font));
     painter.setPen(colors.ink);
-    painter.drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(
-            title.isEmpty() ? QStringLiteral("Registro") : title, Qt::ElideRight, parts.title.width()));
+    // Each line shaped once: eliding and then drawing shaped it twice.
+    drawOneLineText(
+        painter, parts.title, Qt::AlignLeft | Qt::AlignVCenter, title.isEmpty() ? QStringLiteral("Registro") : title);
 }
 
 void HistoryTimelineDelegate::paintBadges(QPainter& painter, const Layout& parts, const QJsonObject& record,

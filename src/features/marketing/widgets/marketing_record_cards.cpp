@@ -61,6 +61,10 @@ MarketingRecordCards::~MarketingRecordCards() = default;
 void MarketingRecordCards::setRecords(JsonList records)
 {
     m_model->setRecords(std::move(records));
+    // Laid out now rather than when the next frame paints the view: a layout that brings the scroll bar
+    // resizes the viewport in the middle of that paint, and the whole frame is painted again.
+    if (m_view->isVisible())
+        m_view->doItemsLayout();
     refresh();
 }
 

@@ -18,6 +18,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/marketing/widgets/marketing_record_cards.h"
 
+#include <QLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -174,6 +175,7 @@ void MarketingRecordListPage::rebuildHeader(int shown)
     if (m_shownHeader && m_shownHeader->canWrite == now.canWrite && m_count && m_refresh) {
         m_shownHeader = now;
         m_count->setLabel(CountBadge::countLabel(shown, m_setup.countSingular, m_setup.countPlural));
+        settleHeaderLayouts();
         m_refresh->setEnabled(!now.loading);
         return;
     }
@@ -192,6 +194,19 @@ void MarketingRecordListPage::rebuildHeader(int shown)
     connect(m_refresh, &AppIconButton::clicked, this, &MarketingRecordListPage::load);
     actions.append(m_refresh);
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+}
+
+// A count of another width is laid out before the next frame: left to the posted layout request, the header
+// would move its actions after that frame is painted and paint again.
+void MarketingRecordListPage::settleHeaderLayouts()
+{
+    const QWidget* header = m_scaffold->header();
+    for (QWidget* box = m_count->parentWidget(); box; box = box->parentWidget()) {
+        if (QLayout* layout = box->layout())
+            layout->activate();
+        if (box == header)
+            break;
+    }
 }
 
 void MarketingRecordListPage::rebuildEmptyState()

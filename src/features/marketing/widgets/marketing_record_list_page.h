@@ -111,6 +111,7 @@ private:
     QWidget* buildFilters();
     MarketingCardContent cardContent();
     void rebuildHeader(int shown);
+    void settleHeaderLayouts();
     void rebuildEmptyState();
     void redraw();
     void showMenu(const QJsonObject& record, QPoint at);
