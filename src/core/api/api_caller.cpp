@@ -52,6 +52,15 @@ QCoro::Task<QJsonObject> ApiCaller::fetchObject(ApiRequest request) const
     co_return readApiAnswer(verb, [&] { return requireObject(response.json, QStringLiteral("resposta")); });
 }
 
+QCoro::Task<ObjectWithRecords> ApiCaller::fetchObjectWithRecords(ApiRequest request, QString key) const
+{
+    const HttpVerb verb = request.verb;
+    request.recordsKey = std::move(key);
+    ApiResponse response = co_await send(std::move(request));
+    QJsonObject object = readApiAnswer(verb, [&] { return requireObject(response.json, QStringLiteral("resposta")); });
+    co_return ObjectWithRecords { std::move(object), std::move(response.records) };
+}
+
 QCoro::Task<QJsonObject> ApiCaller::fetchNested(ApiRequest request, QString key) const
 {
     const HttpVerb verb = request.verb;
@@ -74,7 +83,10 @@ QCoro::Task<std::optional<QJsonObject>> ApiCaller::fetchOptionalNested(ApiReques
 QCoro::Task<JsonList> ApiCaller::fetchList(ApiRequest request, QString key, Absent absent) const
 {
     const HttpVerb verb = request.verb;
-    const ApiResponse response = co_await send(std::move(request));
+    request.recordsKey = key;
+    ApiResponse response = co_await send(std::move(request));
+    if (response.records)
+        co_return std::move(*response.records);
     co_return readApiAnswer(verb, [&] { return requireList(underKey(response.json, key), key, absent); });
 }
 

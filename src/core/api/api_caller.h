@@ -28,6 +28,14 @@ template <typename Read> auto readApiAnswer(HttpVerb verb, Read read) -> decltyp
     }
 }
 
+// An object answer whose list under a key came apart as records: `object` lacks that key when `records`
+// holds them, and still has whatever the answer held there otherwise.
+struct ObjectWithRecords
+{
+    QJsonObject object;
+    std::optional<JsonList> records;
+};
+
 // What every service area shares: the HTTP client and one coroutine per result shape. An area's method
 // is a plain function that describes its request and returns the task of one of these:
 //
@@ -52,6 +60,8 @@ public:
 
     // Object: the body must be a JSON object; answered as a copy.
     QCoro::Task<QJsonObject> fetchObject(ApiRequest request) const;
+    // Object, its list of records under `key` read apart (a long one on the decoding threads).
+    QCoro::Task<ObjectWithRecords> fetchObjectWithRecords(ApiRequest request, QString key) const;
     // The object under `key`; a missing or non-object value is a type error.
     QCoro::Task<QJsonObject> fetchNested(ApiRequest request, QString key) const;
     // The object under `key`, or nullopt when it is absent or null.

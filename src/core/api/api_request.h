@@ -159,6 +159,9 @@ struct ApiRequest
     // The object the request belongs to: its destruction aborts the request (see RequestOwnerGuard).
     QPointer<QObject> owner;
     bool owned = false;
+    // The key of a list of records in the answer's object that the caller reads as records (see
+    // ApiResponse::records): a long one is then read on the decoding threads and never joined into the json.
+    QString recordsKey;
 
     static ApiRequest get(QString path) { return make(HttpVerb::Get, std::move(path)); }
     static ApiRequest post(QString path) { return make(HttpVerb::Post, std::move(path)); }

@@ -59,14 +59,18 @@ struct DeleteLater
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-QJsonValue decodeBody(const QByteArray& body)
+// The decoded body; given a key, its list of records there comes out into `records` (see ApiResponse).
+QJsonValue decodeBody(const QByteArray& body, const QString& recordsKey, std::optional<JsonList>& records)
 {
     if (body.trimmed().isEmpty())
         return QJsonValue::Undefined;
     QJsonParseError error {};
-    const QJsonDocument document = decodeJsonPiecewise(body, &error);
+    JsonWithRecords read = recordsKey.isEmpty() ? JsonWithRecords { decodeJsonPiecewise(body, &error), std::nullopt }
+                                                : decodeJsonWithRecords(body, recordsKey, &error);
     if (error.error != QJsonParseError::NoError)
         return QString::fromUtf8(body);
+    records = std::move(read.records);
+    const QJsonDocument& document = read.document;
     if (document.isObject())
         return document.object();
     if (document.isArray())
@@ -142,8 +146,9 @@ ApiResponse responseOf(QNetworkReply& reply, const ReplyTimeouts& timeouts, ApiR
             QStringLiteral("The answer ended before its end."), true);
     }
     const bool json = request.options.response == ResponseKind::Json;
+    // A failure's body stays whole for the failure phases that read it.
     if (json)
-        response.json = decodeBody(response.body);
+        response.json = decodeBody(response.body, success ? request.recordsKey : QString(), response.records);
     if (!success) {
         // A bytes request keeps its error body as bytes only.
         throw RequestFailure(

@@ -2,11 +2,13 @@
 
 #include "core/api/api_request.h"
 #include "core/api/request_failure.h"
+#include "core/json/json_read.h"
 
 #include <QByteArray>
 #include <QJsonValue>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <variant>
 
 namespace oravela {
@@ -17,6 +19,9 @@ struct ApiResponse
     QByteArray body;
     // The decoded JSON body (undefined when empty or a bytes response; the text when it is not JSON).
     QJsonValue json = QJsonValue::Undefined;
+    // A success's list under the request's recordsKey when every item of it is an object, then taken out of
+    // `json`; otherwise none, and `json` holds whatever the answer had there.
+    std::optional<JsonList> records;
 };
 
 // Where the failure phase stands: the failure still being passed on, or the answer that resolved it.

@@ -249,16 +249,48 @@ std::optional<QJsonArray> readList(const QByteArray& text)
     return document.array();
 }
 
-// The records between two offsets of the body, read on the thread that calls it: the copy of a piece's text is
-// that thread's work too, not the caller's.
-std::optional<QJsonArray> readListBetween(const QByteArray& body, qsizetype from, qsizetype to)
+std::optional<JsonList> objectsOf(const QJsonArray& items)
 {
-    return readList(listText(body, from, to));
+    JsonList records;
+    records.reserve(items.size());
+    for (const QJsonValue& item : items) {
+        if (!item.isObject())
+            return std::nullopt;
+        records.append(item.toObject());
+    }
+    return records;
 }
 
-// The object read without its list, with the records read in pieces put in the list's place.
-std::optional<QJsonDocument> withRecords(const QByteArray& body, const TopLevelList& list, const QString& key,
-    const std::vector<std::optional<QJsonArray>>& read)
+// The items of one piece of the list; as records when the caller takes the list apart and each is an object.
+struct Piece
+{
+    bool read = false;
+    QJsonArray items;
+    std::optional<JsonList> records;
+};
+
+Piece readPiece(const QByteArray& text, bool apart)
+{
+    std::optional<QJsonArray> items = readList(text);
+    if (!items)
+        return {};
+    Piece piece { true, {}, apart ? objectsOf(*items) : std::nullopt };
+    if (!piece.records)
+        piece.items = std::move(*items);
+    return piece;
+}
+
+// The records between two offsets of the body, read on the thread that calls it: the copy of a piece's text is
+// that thread's work too, not the caller's.
+Piece readPieceBetween(const QByteArray& body, qsizetype from, qsizetype to, bool apart)
+{
+    return readPiece(listText(body, from, to), apart);
+}
+
+// The object read without its list, with the records read in pieces put in the list's place, or taken apart
+// when every piece gave records.
+std::optional<JsonWithRecords> withRecords(
+    const QByteArray& body, const TopLevelList& list, const QString& key, std::vector<Piece>& read)
 {
     const QByteArray rest = QByteArrayView(body).first(list.open).toByteArray() + QByteArray("[]")
         + QByteArrayView(body).sliced(list.close + 1);
@@ -266,28 +298,49 @@ std::optional<QJsonDocument> withRecords(const QByteArray& body, const TopLevelL
     const QJsonDocument outer = QJsonDocument::fromJson(rest, &restError);
     if (restError.error != QJsonParseError::NoError || !outer.isObject())
         return std::nullopt;
-    QJsonArray records;
-    for (const std::optional<QJsonArray>& piece : read) {
-        if (!piece)
-            return std::nullopt;
-        for (const QJsonValue& record : *piece)
-            records.append(record);
-    }
+    if (std::any_of(read.cbegin(), read.cend(), [](const Piece& piece) { return !piece.read; }))
+        return std::nullopt;
     QJsonObject object = outer.object();
-    object.insert(key, records);
-    return QJsonDocument(object);
+    if (std::all_of(read.cbegin(), read.cend(), [](const Piece& piece) { return piece.records.has_value(); })) {
+        JsonList records;
+        qsizetype count = 0;
+        for (const Piece& piece : read)
+            count += piece.records->size();
+        records.reserve(count);
+        for (Piece& piece : read)
+            records.append(std::move(*piece.records));
+        object.remove(key);
+        return JsonWithRecords { QJsonDocument(object), std::move(records) };
+    }
+    QJsonArray items;
+    for (const Piece& piece : read) {
+        if (piece.records) {
+            for (const QJsonObject& record : *piece.records)
+                items.append(record);
+        } else {
+            for (const QJsonValue& item : piece.items)
+                items.append(item);
+        }
+    }
+    object.insert(key, items);
+    return JsonWithRecords { QJsonDocument(object), std::nullopt };
 }
 
-std::optional<QJsonDocument> readInPieces(const QByteArray& body, const TopLevelScan& scan, int count)
+bool takesApart(QByteArrayView rawKey, const QString* apartKey) { return apartKey && keyText(rawKey) == *apartKey; }
+
+std::optional<JsonWithRecords> readInPieces(
+    const QByteArray& body, const TopLevelScan& scan, int count, const QString* apartKey)
 {
     const std::optional<QString> key = soleKeyOf(scan);
     if (!key)
         return std::nullopt;
+    const bool apart = apartKey && *key == *apartKey;
     const QList<QByteArray> pieces = listPieces(body, scan.longest, count);
-    std::vector<std::future<std::optional<QJsonArray>>> reading;
+    std::vector<std::future<Piece>> reading;
     for (qsizetype i = 1; i < pieces.size(); ++i)
-        reading.push_back(std::async(std::launch::async, readList, pieces.at(i)));
-    std::vector<std::optional<QJsonArray>> read { readList(pieces.first()) };
+        reading.push_back(std::async(std::launch::async, readPiece, pieces.at(i), apart));
+    std::vector<Piece> read;
+    read.push_back(readPiece(pieces.first(), apart));
     for (auto& future : reading)
         read.push_back(future.get());
     return withRecords(body, scan.longest, *key, read);
@@ -355,14 +408,14 @@ std::vector<qsizetype> guessedSeams(const QByteArray& body, int count, qsizetype
 struct LastPiece
 {
     TopLevelScan scan;
-    std::optional<QJsonArray> records;
+    Piece piece;
 };
 
-LastPiece readLastPiece(const QByteArray& body, qsizetype from)
+LastPiece readLastPiece(const QByteArray& body, qsizetype from, bool apart)
 {
-    LastPiece last { TopLevelScanner(body).scanFromInsideList(from), std::nullopt };
+    LastPiece last { TopLevelScanner(body).scanFromInsideList(from), {} };
     if (last.scan.complete && last.scan.longest.open >= 0)
-        last.records = readList(listText(body, from, last.scan.longest.close));
+        last.piece = readPiece(listText(body, from, last.scan.longest.close), apart);
     return last;
 }
 
@@ -370,7 +423,7 @@ LastPiece readLastPiece(const QByteArray& body, qsizetype from)
 // first piece is scanned from the start, which proves its seam; a piece that then reads as whole records
 // proves the next seam, and so on, so that the last piece's scan starts where a record does. Any guess
 // that does not hold gives up, and the body is read the careful way.
-std::optional<QJsonDocument> readBetweenGuessedSeams(const QByteArray& body, int count)
+std::optional<JsonWithRecords> readBetweenGuessedSeams(const QByteArray& body, int count, const QString* apartKey)
 {
     // The first seam is proved before any piece is read, so that a guess that fails costs only its scan; a
     // few later candidates are tried on the same scan.
@@ -386,17 +439,21 @@ std::optional<QJsonDocument> readBetweenGuessedSeams(const QByteArray& body, int
     if (firstSeam < 0 || stop != TopLevelScanner::Stop::seam)
         return std::nullopt;
     const std::vector<qsizetype> seams = guessedSeams(body, count, firstSeam, recordLead(body, firstSeam));
-    std::vector<std::future<std::optional<QJsonArray>>> reading;
+    // Whether the pieces make records is settled by the first list's key; the sole-key check below still
+    // refuses a list whose key appears again.
+    const bool apart = takesApart(first.current().key, apartKey);
+    std::vector<std::future<Piece>> reading;
     for (std::size_t i = 1; i < seams.size(); ++i)
-        reading.push_back(std::async(std::launch::async, readListBetween, body, seams[i - 1] + 1, seams[i]));
-    std::future<LastPiece> lastReading = std::async(std::launch::async, readLastPiece, body, seams.back() + 1);
-    std::vector<std::optional<QJsonArray>> read { readList(listText(body, first.current().open + 1, seams.front())) };
+        reading.push_back(std::async(std::launch::async, readPieceBetween, body, seams[i - 1] + 1, seams[i], apart));
+    std::future<LastPiece> lastReading = std::async(std::launch::async, readLastPiece, body, seams.back() + 1, apart);
+    std::vector<Piece> read;
+    read.push_back(readPiece(listText(body, first.current().open + 1, seams.front()), apart));
     for (auto& future : reading)
         read.push_back(future.get());
     LastPiece last = lastReading.get();
-    if (!last.records)
+    if (!last.piece.read)
         return std::nullopt;
-    read.push_back(std::move(last.records));
+    read.push_back(std::move(last.piece));
     TopLevelScan whole;
     whole.longest = first.current();
     whole.longest.close = last.scan.longest.close;
@@ -421,34 +478,57 @@ int listPieceCount(const TopLevelList& list)
     return byLength >= 2 && records <= pieceThreads() ? int(records) : byLength;
 }
 
-std::optional<QJsonDocument> readPiecewise(const QByteArray& body)
+std::optional<JsonWithRecords> readPiecewise(const QByteArray& body, const QString* apartKey)
 {
     const int guessedCount = pieceCount(body.size());
     if (guessedCount < 2)
         return std::nullopt;
-    if (std::optional<QJsonDocument> document = readBetweenGuessedSeams(body, guessedCount))
-        return document;
+    if (std::optional<JsonWithRecords> read = readBetweenGuessedSeams(body, guessedCount, apartKey))
+        return read;
     const TopLevelScan scan = TopLevelScanner(body).scan();
     const int count = listPieceCount(scan.longest);
     if (!scan.complete || count < 2)
         return std::nullopt;
-    return readInPieces(body, scan, count);
+    return readInPieces(body, scan, count, apartKey);
+}
+
+JsonWithRecords decoded(const QByteArray& body, const QString* apartKey, QJsonParseError* error)
+{
+    if (body.size() >= piecewiseFrom) {
+        if (std::optional<JsonWithRecords> read = readPiecewise(body, apartKey)) {
+            if (error) {
+                error->offset = 0;
+                error->error = QJsonParseError::NoError;
+            }
+            return std::move(*read);
+        }
+    }
+    return JsonWithRecords { QJsonDocument::fromJson(body, error), std::nullopt };
 }
 
 } // namespace
 
 QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error)
 {
-    if (body.size() >= piecewiseFrom) {
-        if (std::optional<QJsonDocument> document = readPiecewise(body)) {
-            if (error) {
-                error->offset = 0;
-                error->error = QJsonParseError::NoError;
-            }
-            return *document;
-        }
+    return decoded(body, nullptr, error).document;
+}
+
+JsonWithRecords decodeJsonWithRecords(const QByteArray& body, const QString& key, QJsonParseError* error)
+{
+    JsonWithRecords read = decoded(body, &key, error);
+    if (read.records || !read.document.isObject())
+        return read;
+    // Read whole, or its longest list was another: the records are taken out here.
+    QJsonObject object = read.document.object();
+    const QJsonValue value = object.value(key);
+    if (!value.isArray())
+        return read;
+    read.records = objectsOf(value.toArray());
+    if (read.records) {
+        object.remove(key);
+        read.document = QJsonDocument(object);
     }
-    return QJsonDocument::fromJson(body, error);
+    return read;
 }
 
 } // namespace oravela

@@ -100,6 +100,36 @@ TEST_F(EndpointTest, ResultShapes)
     EXPECT_TRUE(lists.value("b").toArray().isEmpty());
 }
 
+// A list read apart comes out of the object as records; any other value under the key, and a failure's
+// body, stay as the service sent them.
+TEST_F(EndpointTest, RecordsReadApartLeaveTheRestOfTheObject)
+{
+    QJsonArray many;
+    for (int i = 0; i < 6000; ++i)
+        many.append(QJsonObject { { "id", i }, { "text", QStringLiteral("linha, \"%1\" ]},{").arg(i) } });
+    const QJsonObject rows { { "rows", many }, { "stamp", "s1" } };
+    service().on("GET", "/v1/linhas", FakeAnswer::json(rows));
+    service().on("GET", "/v1/numeros", FakeAnswer::json(QJsonObject { { "rows", QJsonArray { 1, 2 } }, { "n", 2 } }));
+    service().on("GET", "/v1/recusa", FakeAnswer::json(QJsonObject { { "rows", QJsonArray { QJsonObject() } } }, 422));
+
+    const ObjectWithRecords read
+        = waitForTask(caller().fetchObjectWithRecords(ApiRequest::get(apiPath({ u"linhas" })), "rows"));
+    ASSERT_TRUE(read.records);
+    EXPECT_EQ(*read.records, toJsonList(many));
+    EXPECT_EQ(read.object, QJsonObject({ { "stamp", "s1" } }));
+    EXPECT_EQ(waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"linhas" })), "rows")), toJsonList(many));
+
+    const ObjectWithRecords numbers
+        = waitForTask(caller().fetchObjectWithRecords(ApiRequest::get(apiPath({ u"numeros" })), "rows"));
+    EXPECT_FALSE(numbers.records);
+    EXPECT_EQ(numbers.object.value(u"rows"), QJsonArray({ 1, 2 }));
+
+    const auto failure
+        = requestFailureOf(caller().fetchObjectWithRecords(ApiRequest::get(apiPath({ u"recusa" })), "rows"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->body().toObject().value(u"rows").toArray().size(), 1);
+}
+
 TEST_F(EndpointTest, ConflictWithObjectBodyIsAnAnswer)
 {
     service().on("POST", "/v1/confirmar", FakeAnswer::json(QJsonObject { { "already_sent", true } }, 409));

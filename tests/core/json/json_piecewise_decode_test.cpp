@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -121,6 +122,68 @@ TEST(JsonPiecewiseDecodeTest, WhatThePiecesCannotFollowIsReadWholeWithItsError)
         EXPECT_EQ(error.offset, wholeError.offset);
         EXPECT_EQ(read, whole);
     }
+}
+
+// What taking the records apart must give: the whole reading, its list under `key` as records and out of the
+// object when every item is an object, and untouched otherwise.
+JsonWithRecords recordsOfWholeReading(const QByteArray& body, const QString& key)
+{
+    const QJsonDocument whole = QJsonDocument::fromJson(body);
+    QJsonObject object = whole.object();
+    const QJsonArray list = object.value(key).toArray();
+    const bool records = object.value(key).isArray()
+        && std::all_of(list.cbegin(), list.cend(), [](const QJsonValue& item) { return item.isObject(); });
+    if (!whole.isObject() || !records)
+        return { whole, std::nullopt };
+    object.remove(key);
+    return { QJsonDocument(object), toJsonList(list) };
+}
+
+TEST(JsonPiecewiseDecodeTest, RecordsTakenApartAreTheWholeReadingsList)
+{
+    const QByteArray nonObjectInTheMiddle
+        = largeAnswer(2000, "{\"conversations\": [", ", 7, " + largeAnswer(2000, "", "") + "]}");
+    const struct
+    {
+        const char* name;
+        QByteArray body;
+        const char* key;
+    } cases[] = {
+        { "the long list", largeAnswer(4000), "conversations" },
+        { "two pieces", largeAnswer(2400), "conversations" },
+        { "a shorter list than the cut one",
+            largeAnswer(4400, "{\"first\": [", "], \"second\": [" + largeAnswer(595, "", "") + "], \"n\": 1}"),
+            "second" },
+        { "a key the answer lacks", largeAnswer(4000), "messages" },
+        { "a key that is no list", largeAnswer(4000), "stamp" },
+        { "a list of lists", "{\"rows\": [" + QByteArray("[1, {\"a\": 2}],").repeated(40000) + "[]]}", "rows" },
+        { "one item no object", nonObjectInTheMiddle, "conversations" },
+        { "a few large records", boardAnswer(5), "columns" },
+        { "a small answer", QByteArray("{\"conversations\": [{\"id\": 1}], \"n\": 2}"), "conversations" },
+        { "key given twice", largeAnswer(4000, "{\"conversations\": [", "], \"conversations\": [{}]}"),
+            "conversations" },
+        { "a list answer", largeAnswer(4000, "[{\"conversations\": [", "]}]"), "conversations" },
+        { "a record broken", largeAnswer(4000, "{\"conversations\": [", ", {\"id\": }]}"), "conversations" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = QString::fromLatin1(c.key);
+        QJsonParseError wholeError {};
+        QJsonDocument::fromJson(c.body, &wholeError);
+        const JsonWithRecords expected = recordsOfWholeReading(c.body, key);
+        QJsonParseError error {};
+        const JsonWithRecords read = decodeJsonWithRecords(c.body, key, &error);
+        EXPECT_EQ(error.error, wholeError.error);
+        EXPECT_EQ(read.document, expected.document);
+        ASSERT_EQ(read.records.has_value(), expected.records.has_value());
+        if (read.records)
+            EXPECT_EQ(*read.records, *expected.records);
+    }
+    const JsonWithRecords read = decodeJsonWithRecords(largeAnswer(4000), QStringLiteral("conversations"));
+    ASSERT_TRUE(read.records);
+    ASSERT_EQ(read.records->size(), 4000);
+    EXPECT_EQ(read.records->at(3999).value(u"id").toInt(), 3999);
+    EXPECT_EQ(read.document.object().value(u"stamp").toString(), u"a,b]");
 }
 
 } // namespace

@@ -152,6 +152,28 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/3/appointments").size(), 1U);
 }
 
+// The panel is made when the "/" first opens it: it still comes up between the thread and the composer.
+TEST_F(WhatsAppChatExtrasTest, ReadyMessagesOpenedByTheirFirstSlashSitAboveTheComposer)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    typeInComposer(screen, QStringLiteral("/"));
+    auto* panel = screen->findChild<WhatsAppReadyMessagesPanel*>();
+    ASSERT_TRUE(waitUntil([&panel, screen] {
+        panel = screen->findChild<WhatsAppReadyMessagesPanel*>();
+        return panel && panel->isVisible();
+    }));
+    EXPECT_EQ(panel->list()->count(), 10);
+    // Laid out with the next frame, like any widget that comes up.
+    QWidget* thread = screen->chatPanel()->thread();
+    EXPECT_TRUE(waitUntil([panel, thread, screen] {
+        return panel->mapTo(screen, QPoint()).y() >= thread->mapTo(screen, QPoint(0, thread->height())).y();
+    }));
+    const QRect shown(panel->mapTo(screen, QPoint()), panel->size());
+    EXPECT_GT(shown.height(), 0);
+    EXPECT_LE(thread->mapTo(screen, QPoint(0, thread->height())).y(), shown.top());
+    EXPECT_LE(shown.bottom(), composer(screen)->mapTo(screen, QPoint()).y());
+}
+
 TEST_F(WhatsAppChatExtrasTest, AReadyMessageWhoseAppointmentsAnswerAfterTheUserMovedOnIsDropped)
 {
     service().replace("GET", "/v1/patients/{id}/appointments",

@@ -94,11 +94,15 @@ QCoro::Task<JsonList> InboxApi::getAtendimentoConversations(std::optional<QStrin
     ApiQuery query = filters;
     query.add("stamp", fresh ? fresh->stamp : QString());
     ApiRequest request = ApiRequest::get(apiPath({ u"atendimento", u"conversations" })).withQuery(query);
-    const QJsonObject body = co_await m_api.fetchObject(std::move(request));
+    const QString recordsKey = QStringLiteral("conversations");
+    QCoro::Task<ObjectWithRecords> fetching = m_api.fetchObjectWithRecords(std::move(request), recordsKey);
+    ObjectWithRecords answer = co_await std::move(fetching);
+    const QJsonObject& body = answer.object;
     if (fresh && inboxIsTrue(body, u"unchanged"))
         co_return fresh->conversations;
-    JsonList conversations
-        = requireList(body.value(u"conversations"), QStringLiteral("conversations"), Absent::IsError);
+    JsonList conversations = answer.records
+        ? std::move(*answer.records)
+        : requireList(body.value(u"conversations"), QStringLiteral("conversations"), Absent::IsError);
     const QString stamp = body.value(u"stamp").toString();
     if (!stamp.isEmpty() && stillCurrent(generation))
         m_lists.store(key, { conversations, m_clock.now(), stamp });
@@ -116,12 +120,17 @@ QCoro::Task<InboxThreadPage> InboxApi::getAtendimentoMessages(QString conversati
                                             .flag("mark_read", markRead)
                                             .add("limit", limit)
                                             .add("stamp", held ? held->stamp : QString()));
-    const QJsonObject body = co_await m_api.fetchObject(std::move(request));
+    const QString recordsKey = QStringLiteral("messages");
+    QCoro::Task<ObjectWithRecords> fetching = m_api.fetchObjectWithRecords(std::move(request), recordsKey);
+    ObjectWithRecords answer = co_await std::move(fetching);
+    const QJsonObject& body = answer.object;
     MessageThread thread;
     if (held && inboxIsTrue(body, u"unchanged")) {
         thread = *held;
     } else {
-        const JsonList page = requireList(body.value(u"messages"), QStringLiteral("messages"), Absent::IsError);
+        const JsonList page = answer.records
+            ? std::move(*answer.records)
+            : requireList(body.value(u"messages"), QStringLiteral("messages"), Absent::IsError);
         thread = inboxThreadWithNewest(held, page, inboxIsTrue(body, u"has_more"));
     }
     thread.conversationId = conversationId;

@@ -116,10 +116,11 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversat
     m_sender = new WhatsAppMessageSender(m_state, access, this);
     m_replies = new WhatsAppReplyHelper(
         m_state, access, [this] { return m_sender->isSending(); }, this);
-    m_readyMessages = new WhatsAppReadyMessagesPanel(m_state, *m_replies, this);
-    connect(m_readyMessages, &WhatsAppReadyMessagesPanel::registerRequested, this,
-        [this] { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp&whatsapp_tab=templates")); });
-    layout->addWidget(m_readyMessages);
+    m_readyMessagesAt = layout->count();
+    connect(m_replies, &WhatsAppReplyHelper::templatesChanged, this, [this] {
+        if (m_replies->templatesShown())
+            readyMessages();
+    });
     m_agentStrip = new QLabel(this);
     m_agentStrip->setObjectName(QStringLiteral("whatsAppAgentStrip"));
     m_agentStrip->setTextFormat(Qt::PlainText);
@@ -239,6 +240,18 @@ void WhatsAppChatPanel::redrawAgent()
 }
 
 QPushButton* WhatsAppChatPanel::stateChip() const { return m_compact ? m_stripChip : m_stateChip; }
+
+WhatsAppReadyMessagesPanel* WhatsAppChatPanel::readyMessages()
+{
+    if (!m_readyMessages) {
+        m_readyMessages = new WhatsAppReadyMessagesPanel(m_state, *m_replies, this);
+        connect(m_readyMessages, &WhatsAppReadyMessagesPanel::registerRequested, this, [this] {
+            Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp&whatsapp_tab=templates"));
+        });
+        static_cast<QVBoxLayout*>(layout())->insertWidget(m_readyMessagesAt, m_readyMessages);
+    }
+    return m_readyMessages;
+}
 
 QWidget* WhatsAppChatPanel::buildHeader()
 {

@@ -51,7 +51,8 @@ public:
     AppIconButton* menuButton() const { return m_menu; }
     AppIconButton* patientButton() const { return m_patientButton; }
     WhatsAppReplyHelper& replies() const { return *m_replies; }
-    WhatsAppReadyMessagesPanel* readyMessages() const { return m_readyMessages; }
+    // Made when first shown or asked for: most conversations never open it.
+    WhatsAppReadyMessagesPanel* readyMessages();
     // The AI attendant's chip shown now (hidden when the conversation has none) and its strip.
     QPushButton* agentChip() const;
     QLabel* agentStrip() const { return m_agentStrip; }
@@ -89,6 +90,7 @@ private:
     WhatsAppConversationActions& m_actions;
     WhatsAppReplyHelper* m_replies = nullptr;
     WhatsAppReadyMessagesPanel* m_readyMessages = nullptr;
+    int m_readyMessagesAt = 0; // its place in the layout
     QPushButton* m_agentChip = nullptr;
     QPushButton* m_stripAgentChip = nullptr;
     QLabel* m_agentStrip = nullptr;
