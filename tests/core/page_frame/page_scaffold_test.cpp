@@ -13,6 +13,7 @@
 #include "screenshot.h"
 #include "wait_for.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -455,6 +456,66 @@ TEST_F(PageFrameTest, AHeaderPutTogetherBeforeItsWindowShowsLooksAsOneChangedOnS
         EXPECT_EQ(
             built.placement, width >= 960 ? PageHeader::ActionPlacement::wrapped : PageHeader::ActionPlacement::strip);
     }
+}
+
+// Counts the widgets styled again after their first styling, as a move to another parent does.
+class RestyleCounter final : public QObject
+{
+public:
+    RestyleCounter() { qApp->installEventFilter(this); }
+    ~RestyleCounter() override { qApp->removeEventFilter(this); }
+
+    QStringList restyled;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished))
+            restyled.append(watched->objectName());
+        return false;
+    }
+};
+
+// Every part a page gives its header before the first showing ends up in it, styled once, in the place it
+// keeps; a header never shown takes its parts with it.
+TEST_F(PageFrameTest, PartsGivenBeforeTheFirstShowingAreStyledOnceWhereTheyEndUp)
+{
+    for (const int width : { 1366, 420 }) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        window.resize(width, 400);
+        auto* column = new QVBoxLayout(&window);
+        auto* header = new PageHeader(QStringLiteral("Fornecedores"));
+        header->setSubtitle(QStringLiteral("Cadastro de fornecedores"));
+        const auto named = [](QWidget* part, const char* name) {
+            part->setObjectName(QString::fromLatin1(name));
+            return part;
+        };
+        header->setAbove(named(new QLabel(QStringLiteral("Estoque")), "above"));
+        header->setMiddle(named(new QLabel(QStringLiteral("Filtros")), "middle"));
+        header->setLeading(named(new QLabel(QStringLiteral("<")), "leading"));
+        header->setTrailing(named(new QLabel(QStringLiteral("12")), "trailing"));
+        header->setActions({ named(makeOutlinedButton(QStringLiteral("Exportar")), "export"),
+            named(makeFilledButton(QStringLiteral("Novo fornecedor")), "new") });
+        column->addWidget(header);
+
+        RestyleCounter counter;
+        window.show();
+        settle();
+        EXPECT_EQ(header->isWide(), width >= 960);
+        EXPECT_TRUE(counter.restyled.isEmpty()) << counter.restyled.join(u' ').toStdString();
+        for (const char* name : { "above", "middle", "leading", "trailing", "export", "new", "pageHeaderTitle" }) {
+            const auto* part = header->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_TRUE(part->isVisible()) << name;
+        }
+    }
+    // Never shown: its parts go with it (the leak check would tell).
+    auto* unshown = new PageHeader(QStringLiteral("Compras"));
+    unshown->setActions({ makeFilledButton(QStringLiteral("Nova compra")) });
+    unshown->setTrailing(new QLabel(QStringLiteral("3")));
+    delete unshown;
 }
 
 TEST_F(PageFrameTest, SkeletonCardsFitTheArea)

@@ -22,15 +22,22 @@ namespace {
 // Room the wide header always leaves to the title block beside its actions.
 constexpr int titleReserve = 256;
 
-// Moves a part into its new container; a part the page hid on purpose stays hidden.
-void adopt(QLayout* layout, QWidget* part, Qt::Alignment alignment = {})
+// Moves a part into a container that is yet to show, to show with it; a part the page hid on purpose stays
+// hidden.
+void place(QLayout* layout, QWidget* part, Qt::Alignment alignment = {})
 {
-    const bool hiddenOnPurpose = part->isHidden() && part->testAttribute(Qt::WA_WState_ExplicitShowHide);
     part->setParent(layout->parentWidget());
     if (auto* box = qobject_cast<QBoxLayout*>(layout))
         box->addWidget(part, 0, alignment);
     else
         layout->addWidget(part);
+}
+
+// Moves a part into its new container and shows it there, unless the page hid it on purpose.
+void adopt(QLayout* layout, QWidget* part, Qt::Alignment alignment = {})
+{
+    const bool hiddenOnPurpose = part->isHidden() && part->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    place(layout, part, alignment);
     if (!hiddenOnPurpose)
         part->show();
 }
@@ -50,6 +57,16 @@ QFont headlineSmall(const QFont& base)
     return font;
 }
 
+// A hidden child styled while still empty: styling its parent then passes over it, and what it holds is styled
+// once it moves out.
+QWidget* emptyStyledHolder(QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    holder->hide();
+    holder->ensurePolished();
+    return holder;
+}
+
 bool isIconButton(const QWidget* action) { return qobject_cast<const AppIconButton*>(action) != nullptr; }
 
 bool isFlexible(const QWidget* widget) { return widget->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag; }
@@ -60,8 +77,9 @@ PageHeader::PageHeader(const QString& title, QWidget* parent)
     : QWidget(parent)
     , m_title(title)
     , m_root(bare(new QVBoxLayout(this), 0))
-    , m_titleLabel(new ElidedLabel(title, this))
-    , m_subtitleLabel(new ElidedLabel({}, this))
+    , m_waiting(emptyStyledHolder(this))
+    , m_titleLabel(new ElidedLabel(title, m_waiting))
+    , m_subtitleLabel(new ElidedLabel({}, m_waiting))
 {
     setObjectName(QStringLiteral("pageHeader"));
     m_titleLabel->setObjectName(QStringLiteral("pageHeaderTitle"));
@@ -78,6 +96,8 @@ PageHeader::PageHeader(const QString& title, QWidget* parent)
 }
 
 PageHeader::~PageHeader() = default;
+
+QWidget* PageHeader::partsParent() { return m_waiting ? m_waiting.data() : this; }
 
 void PageHeader::setTitle(const QString& title)
 {
@@ -101,7 +121,10 @@ void PageHeader::showSubtitle()
         m_subtitleGap->changeSize(0, shown ? 4 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
         m_titleColumn->invalidate();
     }
-    m_subtitleLabel->setVisible(shown);
+    // Shown while it waits for the first arrangement, it would be styled there and again once placed: that
+    // arrangement shows it.
+    if (!shown || !m_waiting)
+        m_subtitleLabel->setVisible(shown);
     updateGeometry();
 }
 
@@ -132,7 +155,7 @@ void PageHeader::replace(QPointer<QWidget>& slot, QWidget* part)
         delete slot;
     slot = part;
     if (part)
-        part->setParent(this);
+        part->setParent(partsParent());
     rebuild();
 }
 
@@ -144,7 +167,7 @@ void PageHeader::setActions(const QList<QWidget*>& actions)
     }
     m_actions.clear();
     for (QWidget* action : actions) {
-        action->setParent(this);
+        action->setParent(partsParent());
         m_actions.append(action);
     }
     rebuild();
@@ -285,6 +308,7 @@ void PageHeader::arrange()
 void PageHeader::build()
 {
     releaseParts();
+    delete m_waiting;
     const bool wide = isWide();
     m_builtWide = wide;
     m_frame = new QWidget(this);
@@ -371,10 +395,12 @@ QWidget* PageHeader::buildActionStrip()
     box->setObjectName(QStringLiteral("pageHeaderActionStrip"));
     auto* row = bare(new QHBoxLayout(box), 4);
     auto* strip = new HorizontalDragScrollView(box);
+    // The strip shows its content once it holds it: an action shown in the content before that would be
+    // styled again as the content moves into the strip.
     auto* content = new QWidget;
     auto* items = bare(new QHBoxLayout(content), 8);
     for (QWidget* action : all.mid(0, all.size() - pinned))
-        adopt(items, action, Qt::AlignVCenter);
+        place(items, action, Qt::AlignVCenter);
     // Packed from the start: a strip wider than its actions must not spread them over the line.
     items->addStretch(1);
     strip->setContent(content);

@@ -64,6 +64,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QWidget* partsParent();
     void replace(QPointer<QWidget>& slot, QWidget* part);
     void applyTitleFont();
     void applyColors();
@@ -98,6 +99,9 @@ private:
     bool m_rebuildAsked = false;
     ActionPlacement m_placement = ActionPlacement::none;
     QVBoxLayout* m_root;
+    // Until the first arrangement the parts wait here, in the window's Tab order but out of the styling: a part
+    // styled inside the header would be styled all over again when it moves into its container.
+    QPointer<QWidget> m_waiting;
     ElidedLabel* m_titleLabel;
     ElidedLabel* m_subtitleLabel;
     QWidget* m_frame = nullptr;
