@@ -63,7 +63,21 @@ void* ProviderScope::find(const void* key) const
     return it == m_entries.end() ? nullptr : it->instance;
 }
 
-void ProviderScope::store(const void* key, std::shared_ptr<void> owner, void* instance)
+void* ProviderScope::build(const void* key, const char* name, const void* ownFactory, Make make, void (*destroy)(void*))
+{
+    // A copy, so that the factory stays alive while it runs even if the overrides change meanwhile.
+    const auto found = m_overrides.find(key);
+    const std::shared_ptr<void> override = found == m_overrides.end() ? nullptr : found->second;
+    BuildMark mark(*this, key, name);
+    Owner created(make(override.get(), ownFactory, *this), destroy);
+    if (!created)
+        throw std::logic_error(std::string("provider built nothing: ") + name);
+    void* instance = created.get();
+    store(key, std::move(created), instance);
+    return instance;
+}
+
+void ProviderScope::store(const void* key, Owner owner, void* instance)
 {
     m_entries.push_back(Entry { key, std::move(owner), instance });
 }

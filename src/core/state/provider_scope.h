@@ -30,14 +30,7 @@ public:
     {
         if (auto* found = find(&provider))
             return *static_cast<T*>(found);
-        const auto factory = overrideFor<T>(&provider);
-        BuildMark mark(*this, &provider, provider.name());
-        std::unique_ptr<T> created = factory ? factory(*this) : provider.factory()(*this);
-        if (!created)
-            throw std::logic_error(std::string("provider built nothing: ") + provider.name());
-        T* instance = created.get();
-        store(&provider, std::shared_ptr<void>(std::move(created)), instance);
-        return *instance;
+        return *static_cast<T*>(build(&provider, provider.name(), &provider.factory(), &make<T>, &destroy<T>));
     }
 
     // Builds the provider's instance with `factory` instead of its own.
@@ -51,7 +44,7 @@ public:
     template <typename T> void overrideWithValue(const Provider<T>& provider, T& instance)
     {
         ensureNotBuilt(&provider, provider.name());
-        store(&provider, nullptr, &instance);
+        store(&provider, Owner(nullptr, nullptr), &instance);
     }
 
     template <typename T> bool isBuilt(const Provider<T>& provider) const { return find(&provider) != nullptr; }
@@ -73,10 +66,14 @@ public:
     };
 
 private:
+    // Type-erased so that each service type costs two small functions, not a shared_ptr control block.
+    using Owner = std::unique_ptr<void, void (*)(void*)>;
+    using Make = void* (*)(const void* override, const void* own, ProviderScope& scope);
+
     struct Entry
     {
         const void* key;
-        std::shared_ptr<void> owner;
+        Owner owner;
         void* instance;
     };
 
@@ -92,16 +89,21 @@ private:
         const void* m_key;
     };
 
-    template <typename T> typename Provider<T>::Factory overrideFor(const void* key) const
+    // An empty override falls back to the provider's own factory.
+    template <typename T> static void* make(const void* override, const void* own, ProviderScope& scope)
     {
-        const auto it = m_overrides.find(key);
-        if (it == m_overrides.end())
-            return {};
-        return *std::static_pointer_cast<typename Provider<T>::Factory>(it->second);
+        using Factory = typename Provider<T>::Factory;
+        const auto* chosen = static_cast<const Factory*>(override);
+        if (!chosen || !*chosen)
+            chosen = static_cast<const Factory*>(own);
+        return (*chosen)(scope).release();
     }
 
+    template <typename T> static void destroy(void* instance) { delete static_cast<T*>(instance); }
+
+    void* build(const void* key, const char* name, const void* ownFactory, Make make, void (*destroy)(void*));
     void* find(const void* key) const;
-    void store(const void* key, std::shared_ptr<void> owner, void* instance);
+    void store(const void* key, Owner owner, void* instance);
     void ensureNotBuilt(const void* key, const char* name) const;
 
     std::vector<Entry> m_entries;

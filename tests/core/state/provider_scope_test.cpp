@@ -78,6 +78,20 @@ TEST(ProviderScope, OverridesBeforeFirstReadOnly)
     EXPECT_TRUE(creationLog.empty());
 }
 
+TEST(ProviderScope, AnEmptyOverrideBuildsTheOwnFactoryAndBuildingNothingIsRefused)
+{
+    creationLog.clear();
+    {
+        ProviderScope scope;
+        scope.overrideWith(baseProvider, {});
+        EXPECT_EQ(scope.read(baseProvider).name, QStringLiteral("base"));
+        scope.overrideWith(dependentProvider, [](ProviderScope&) { return std::unique_ptr<Counter>(); });
+        EXPECT_THROW(scope.read(dependentProvider), std::logic_error);
+        EXPECT_FALSE(scope.isBuilt(dependentProvider));
+    }
+    EXPECT_EQ(creationLog, (std::vector<QString> { "+base", "-base" }));
+}
+
 TEST(ProviderScope, SelfDependencyIsReportedNotRecursed)
 {
     ProviderScope scope;
