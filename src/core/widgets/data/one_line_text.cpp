@@ -7,10 +7,8 @@
 
 namespace oravela {
 
-namespace {
-
-// The text on one unbounded line; the layout keeps its shaped glyphs so that drawing does not shape again.
-QTextLine layOutLine(QTextLayout& layout)
+// The layout keeps its shaped glyphs so that drawing does not shape again.
+QTextLine layOutOneLine(QTextLayout& layout)
 {
     layout.setCacheEnabled(true);
     layout.beginLayout();
@@ -20,7 +18,7 @@ QTextLine layOutLine(QTextLayout& layout)
     return line;
 }
 
-int drawLine(
+int drawLaidOutLine(
     QPainter& painter, const QRect& area, Qt::Alignment alignment, const QTextLayout& layout, const QTextLine& line)
 {
     const qreal width = line.naturalTextWidth();
@@ -40,8 +38,6 @@ int drawLine(
     return qRound(line.horizontalAdvance());
 }
 
-} // namespace
-
 bool needsFullTextLayout(const QString& text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
@@ -58,11 +54,11 @@ int drawOneLineText(
         return painter.fontMetrics().horizontalAdvance(shown);
     }
     QTextLayout whole(text, painter.font(), painter.device());
-    const QTextLine line = layOutLine(whole);
+    const QTextLine line = layOutOneLine(whole);
     if (line.naturalTextWidth() <= area.width())
-        return drawLine(painter, area, alignment, whole, line);
+        return drawLaidOutLine(painter, area, alignment, whole, line);
     QTextLayout cut(painter.fontMetrics().elidedText(text, mode, area.width()), painter.font(), painter.device());
-    return drawLine(painter, area, alignment, cut, layOutLine(cut));
+    return drawLaidOutLine(painter, area, alignment, cut, layOutOneLine(cut));
 }
 
 } // namespace oravela

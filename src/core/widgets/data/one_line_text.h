@@ -5,6 +5,8 @@
 
 class QPainter;
 class QRect;
+class QTextLayout;
+class QTextLine;
 
 namespace oravela {
 
@@ -18,5 +20,13 @@ bool needsFullTextLayout(const QString& text);
 
 int drawOneLineText(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text,
     Qt::TextElideMode mode = Qt::ElideRight);
+
+// Lays the layout's text out on one unbounded line, its glyphs kept for drawing, for a caller that keeps layouts
+// of texts it draws again.
+QTextLine layOutOneLine(QTextLayout& layout);
+
+// Draws a line laid out by layOutOneLine where drawOneLineText would put it; answers its advance.
+int drawLaidOutLine(
+    QPainter& painter, const QRect& area, Qt::Alignment alignment, const QTextLayout& layout, const QTextLine& line);
 
 } // namespace oravela

@@ -29,32 +29,14 @@ int CrmShapedLines::draw(QPainter& painter, const QRect& area, Qt::Alignment ali
         if (m_layouts.size() >= crmShapedLinesKept)
             m_layouts.clear();
         auto layout = std::make_shared<QTextLayout>(text, painter.font(), device);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        line.setLineWidth(0x01000000);
-        layout->endLayout();
+        layOutOneLine(*layout);
         known = m_layouts.insert(key, std::move(layout));
     }
     const QTextLayout& layout = **known;
     const QTextLine line = layout.lineAt(0);
-    const qreal width = line.naturalTextWidth();
-    if (width > area.width())
+    if (line.naturalTextWidth() > area.width())
         return drawOneLineText(painter, area, alignment, text);
-    // Placed as drawOneLineText places it: unrounded, as a rectangle of text measures it.
-    const qreal height = line.ascent() + line.descent();
-    qreal x = 0;
-    if (alignment & Qt::AlignRight)
-        x = area.width() - width;
-    else if (alignment & Qt::AlignHCenter)
-        x = (area.width() - width) / 2;
-    qreal y = 0;
-    if (alignment & Qt::AlignBottom)
-        y = area.height() - height;
-    else if (alignment & Qt::AlignVCenter)
-        y = (area.height() - height) / 2;
-    layout.draw(&painter, QPointF(area.x() + x, area.y() + y));
-    return qRound(line.horizontalAdvance());
+    return drawLaidOutLine(painter, area, alignment, layout, line);
 }
 
 } // namespace oravela
