@@ -109,38 +109,37 @@ void TreatmentPlansScreen::buildHeader()
     m_scaffold->setHeader(m_header);
 }
 
+// A list of plans or templates in the body, opening what is clicked.
+DataCardList* TreatmentPlansScreen::addCardList(RecordCardContent content, const QString& name)
+{
+    auto* cards = new DataCardList(std::move(content), m_body);
+    cards->setObjectName(name);
+    cards->setShowActions(true);
+    connect(cards, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
+    connect(cards, &DataCardList::actionTriggered, this,
+        [this](const QJsonObject& plan, const QString&) { openPlan(plan); });
+    static_cast<QVBoxLayout*>(m_body->layout())->addWidget(cards, 1);
+    return cards;
+}
+
 // Built once the plans are asked for: the loading frame shows no list, and the list is built while the answer
 // is on its way.
 DataCardList* TreatmentPlansScreen::planCards()
 {
-    if (m_plans)
-        return m_plans;
-    m_plans = new DataCardList(planRowCardContent({ { QStringLiteral("open"), QStringLiteral("open_in_new"),
-                                   QStringLiteral("Abrir plano") } }),
-        m_body);
-    m_plans->setObjectName(QStringLiteral("treatmentPlansRows"));
-    m_plans->setShowActions(true);
-    connect(m_plans, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
-    connect(m_plans, &DataCardList::actionTriggered, this,
-        [this](const QJsonObject& plan, const QString&) { openPlan(plan); });
-    static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_plans, 1);
+    if (!m_plans)
+        m_plans = addCardList(planRowCardContent({ { QStringLiteral("open"), QStringLiteral("open_in_new"),
+                                  QStringLiteral("Abrir plano") } }),
+            QStringLiteral("treatmentPlansRows"));
     return m_plans;
 }
 
 // Built when the templates are first shown: most visits never leave the plans.
 DataCardList* TreatmentPlansScreen::templateCards()
 {
-    if (m_templateCards)
-        return m_templateCards;
-    m_templateCards = new DataCardList(planTemplateCardContent({ { QStringLiteral("open"),
-                                           QStringLiteral("open_in_new"), QStringLiteral("Abrir modelo") } }),
-        m_body);
-    m_templateCards->setObjectName(QStringLiteral("treatmentPlanTemplatesRows"));
-    m_templateCards->setShowActions(true);
-    connect(m_templateCards, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
-    connect(m_templateCards, &DataCardList::actionTriggered, this,
-        [this](const QJsonObject& plan, const QString&) { openPlan(plan); });
-    static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_templateCards, 1);
+    if (!m_templateCards)
+        m_templateCards = addCardList(planTemplateCardContent({ { QStringLiteral("open"), QStringLiteral("open_in_new"),
+                                          QStringLiteral("Abrir modelo") } }),
+            QStringLiteral("treatmentPlanTemplatesRows"));
     return m_templateCards;
 }
 

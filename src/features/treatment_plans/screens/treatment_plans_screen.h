@@ -20,6 +20,7 @@ class EmptyState;
 class FilterBar;
 class PageHeader;
 class PageScaffold;
+struct RecordCardContent;
 
 // "Planos de Tratamento" ("/planos/lista"): every plan of the clinic, or its templates, searched here and
 // narrowed by patient and status on the service's side; a row leads into its plan or template.
@@ -54,6 +55,7 @@ private:
     bool hasActiveFilters() const;
     void showEmptyState();
     EmptyState* buildEmptyState();
+    DataCardList* addCardList(RecordCardContent content, const QString& name);
     DataCardList* planCards();
     DataCardList* templateCards();
 
