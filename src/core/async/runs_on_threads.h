@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <vector>
 
@@ -30,6 +31,36 @@ auto readInRuns(qsizetype count, const Read& read, qsizetype smallestRun = 1000,
     for (std::future<Run>& other : others)
         runs.push_back(other.get());
     return runs;
+}
+
+// readInRuns with the work cut finer, `runsPerThread` runs per thread, which the threads take in turn: a thread
+// the machine is slow to give time to holds back only the short run it took, not a whole share. `Run` must be
+// default-constructible; an exception from a run comes out here once every thread is done.
+template <typename Read>
+auto readInTurns(
+    qsizetype count, const Read& read, qsizetype smallestRun, qsizetype mostThreads, qsizetype runsPerThread)
+{
+    using Run = decltype(read(qsizetype(), qsizetype()));
+    const qsizetype threads = std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), mostThreads), 1,
+        std::max<qsizetype>(count / std::max<qsizetype>(smallestRun, 1), 1));
+    const qsizetype runCount = threads == 1 ? 1 : threads * std::max<qsizetype>(runsPerThread, 1);
+    const qsizetype length = (count + runCount - 1) / runCount;
+    std::vector<Run> results(static_cast<std::size_t>(runCount));
+    std::atomic<qsizetype> next { 0 };
+    const auto take = [&results, &next, &read, count, length] {
+        for (qsizetype run = next++; run < qsizetype(results.size()); run = next++) {
+            const qsizetype first = std::min(count, run * length);
+            results[std::size_t(run)] = read(first, std::min(count, first + length));
+        }
+    };
+    // Declared after what the threads use, so that going away it waits for them first.
+    std::vector<std::future<void>> others;
+    for (qsizetype thread = 1; thread < threads; ++thread)
+        others.push_back(std::async(std::launch::async, take));
+    take();
+    for (std::future<void>& other : others)
+        other.get();
+    return results;
 }
 
 // readInRuns for a `run(from, to)` that fills its own places and gives nothing back.

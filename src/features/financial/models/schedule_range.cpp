@@ -1,16 +1,14 @@
 #include "features/financial/models/schedule_range.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/time/service_instant.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/financial_schedule_rules.h"
 
 #include <QLocale>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <future>
 #include <limits>
 #include <numeric>
 
@@ -151,32 +149,6 @@ void rankSchedulePeople(std::vector<ScheduleRangeEntry>& read, const std::vector
                 rank = rankOfPlace[std::size_t(places[run][std::size_t(rank)])];
         }
     }
-}
-
-// `read(first, end)` for consecutive runs of [0, count), in order. The threads take the runs in turn rather
-// than one share each, so a thread the machine is slow to give time to holds back only the run it took.
-template <typename Read> std::vector<ScheduleRunRanks> readScheduleRuns(qsizetype count, const Read& read)
-{
-    const qsizetype threads = std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), scheduleMostRuns),
-        1, std::max<qsizetype>(count / scheduleSmallestRun, 1));
-    const qsizetype runCount = threads == 1 ? 1 : threads * scheduleRunsPerThread;
-    const qsizetype length = (count + runCount - 1) / runCount;
-    std::vector<ScheduleRunRanks> runs(std::size_t(std::max<qsizetype>(runCount, 1)));
-    std::atomic<qsizetype> next { 0 };
-    const auto take = [&runs, &next, &read, count, length] {
-        for (qsizetype run = next++; run < qsizetype(runs.size()); run = next++) {
-            const qsizetype first = std::min(count, run * length);
-            runs[std::size_t(run)] = read(first, std::min(count, first + length));
-        }
-    };
-    std::vector<std::future<void>> others;
-    for (qsizetype thread = 1; thread < threads; ++thread)
-        others.push_back(std::async(std::launch::async, take));
-    take();
-    // A run's failure comes out here once every thread is done (a future of std::async waits when it goes).
-    for (std::future<void>& other : others)
-        other.get();
-    return runs;
 }
 
 // The runs' due orders merged into the batch's; an unread due date leaves the order to the table.
@@ -320,7 +292,8 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
         }
         return scheduleRunRanks(read, first, end);
     };
-    const std::vector<ScheduleRunRanks> runs = readScheduleRuns(count, readRun);
+    const std::vector<ScheduleRunRanks> runs
+        = readInTurns(count, readRun, scheduleSmallestRun, scheduleMostRuns, scheduleRunsPerThread);
     rankSchedulePeople(read, runs);
     rankScheduleDues(read, runs);
     return read;
