@@ -46,6 +46,10 @@ protected:
         session();
         auto* screen = show(new CrmLeadsScreen(std::move(lead)));
         EXPECT_TRUE(settled(screen, 1));
+        // The filters' options are asked for beside the list and may land after it.
+        const CrmLeadsPageState& state = screen->pageState();
+        EXPECT_TRUE(waitUntil(
+            [&state] { return !state.stages().isEmpty() && !state.members().isEmpty() && !state.tags().isEmpty(); }));
         return screen;
     }
 
