@@ -1,6 +1,7 @@
 #include "widget_driver.h"
 
 #include "core/theme/plain_text_labels.h"
+#include "core/utils/app_select_option.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/notices/app_notice_host.h"
@@ -188,6 +189,8 @@ bool chooseOption(AppChipSelect* chip, const QString& label)
     chip->open();
     AppSelectSearchMenu* menu = nullptr;
     waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; });
+    // A person clicks a menu already laid out at its place.
+    QCoreApplication::processEvents();
     const bool offered = menu && clickRow(menu->list(), label);
     if (menu && !offered)
         menu->reject();
@@ -197,6 +200,13 @@ bool chooseOption(AppChipSelect* chip, const QString& label)
     }
     if (!waitUntil([&] { return taken.count() > 0; })) {
         ADD_FAILURE() << "the chip did not take the option " << label.toStdString();
+        return false;
+    }
+    const QList<AppSelectOption>& options = chip->options();
+    const int chosen = indexOfOptionValue(options, taken.first().first());
+    if (chosen < 0 || options.at(chosen).label != label) {
+        ADD_FAILURE() << "the chip took " << (chosen < 0 ? "no option" : options.at(chosen).label.toStdString())
+                      << " instead of " << label.toStdString();
         return false;
     }
     return true;

@@ -46,9 +46,9 @@ protected:
         session();
         auto* screen = show(new CrmLeadsScreen(std::move(lead)));
         EXPECT_TRUE(settled(screen, 1));
-        // The tags are asked for beside the list and may land after it; the tests choose among them.
+        // The filters' options are asked for beside the list and may land after it, moving the filter bar.
         const CrmLeadsPageState& state = screen->pageState();
-        EXPECT_TRUE(waitUntil([&state] { return !state.tags().isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&state] { return !state.areOptionsLoading(); }));
         return screen;
     }
 

@@ -32,6 +32,10 @@ public:
     // The page's loading placeholder: a load runs and nothing is held yet.
     bool isFirstLoad() const { return m_leads.isLoading() && !m_leads.hasValue(); }
     bool isLoading() const { return m_leads.isLoading(); }
+    bool areOptionsLoading() const
+    {
+        return m_stages.isLoading() || m_members.isLoading() || m_tags.isLoading() || m_sources.isLoading();
+    }
 
     void load();
     void loadStages();
