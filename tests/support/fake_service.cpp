@@ -480,6 +480,9 @@ void FakeService::answer(QTcpSocket* socket, const FakeAnswer& answer)
         socket->abort();
         return;
     }
+    // Written as it is given: with Nagle's algorithm the last piece of a large body could wait for the client's
+    // delayed acknowledgement (some 40 ms on loopback), now and then, and a page timed to its answer with it.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
     if (!answer.contentType.isEmpty())
         head += "Content-Type: " + answer.contentType + "\r\n";
