@@ -163,6 +163,8 @@ void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, con
 
 constexpr qsizetype nfseSmallestRun = 500;
 constexpr qsizetype nfseMostRuns = 8;
+// Short runs taken in turn: a thread the machine is slow to start holds back only the run it took.
+constexpr qsizetype nfseRunsPerThread = 3;
 
 // The records of [from, to) read into their own places; an item that is no record leaves its place unread.
 void nfseInvoicesInto(const QJsonArray& items, qsizetype from, qsizetype to, NfseInvoice* places, char* read)
@@ -193,9 +195,13 @@ template <typename Items> QList<NfseInvoice> nfseInvoicesOf(const Items& items)
     std::vector<char> read(std::size_t(items.size()), 0);
     NfseInvoice* places = invoices.data();
     char* marks = read.data();
-    const auto readRun
-        = [&items, places, marks](qsizetype from, qsizetype to) { nfseInvoicesInto(items, from, to, places, marks); };
-    runOnThreads(items.size(), readRun, nfseSmallestRun, nfseMostRuns);
+    // Each run answers its length: the runs' answers are written from several threads at once, which a
+    // vector of bits would not allow.
+    const auto readRun = [&items, places, marks](qsizetype from, qsizetype to) {
+        nfseInvoicesInto(items, from, to, places, marks);
+        return to - from;
+    };
+    readInTurns(items.size(), readRun, nfseSmallestRun, nfseMostRuns, nfseRunsPerThread);
     // Items that are no records are skipped, as the places they held.
     if (std::find(read.cbegin(), read.cend(), 0) != read.cend()) {
         qsizetype kept = 0;
