@@ -6,6 +6,7 @@
 #include "features/fiscal/widgets/nfse_invoice_list.h"
 #include "features/fiscal/widgets/nfse_invoices_tab.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
@@ -35,14 +36,17 @@ QJsonArray fiscalBenchInvoices()
     return invoices;
 }
 
+QWidget* fiscalBenchPage(QWidget* window) { return new FiscalScreen(window); }
+
+QWidget* fiscalBenchReadyList(QWidget* page)
+{
+    QListView* view = static_cast<FiscalScreen*>(page)->invoicesTab()->list()->view();
+    return view->model()->rowCount() < fiscalBenchRows ? nullptr : view->viewport();
+}
+
 qint64 fiscalBenchFirstFullFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new FiscalScreen(window); },
-        [](QWidget* page) -> QWidget* {
-            QListView* view = static_cast<FiscalScreen*>(page)->invoicesTab()->list()->view();
-            return view->model()->rowCount() < fiscalBenchRows ? nullptr : view->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), fiscalBenchPage, fiscalBenchReadyList);
 }
 
 void BM_FiscalPageFiveThousandInvoicesFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -58,6 +62,7 @@ void BM_FiscalPageFiveThousandInvoicesFirstFrameVersusPatientsPage(benchmark::St
     setup.service().on("GET", "/v1/fiscal/emissores/em1", tests::FakeAnswer::json(record));
     setup.service().on("GET", "/v1/fiscal/invoices",
         tests::FakeAnswer::json(QJsonObject { { "invoices", fiscalBenchInvoices() }, { "total", fiscalBenchRows } }));
+    benchGrabPage(QStringLiteral("fiscal"), fiscalBenchPage, fiscalBenchReadyList);
     setup.compareWithPatientsPage(state, "fiscal", fiscalBenchFirstFullFrame);
 }
 

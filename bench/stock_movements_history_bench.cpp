@@ -4,6 +4,7 @@
 
 #include "features/stock/stock_movements_history_view.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
@@ -52,22 +53,25 @@ QJsonObject stockHistoryBenchAnswer()
     return QJsonObject { { "movements", movements }, { "item_options", items } };
 }
 
+QWidget* stockHistoryBenchPage(QWidget* window) { return new StockMovementsHistoryView({}, window); }
+
+QWidget* stockHistoryBenchReadyTable(QWidget* page)
+{
+    QTableView* table = static_cast<StockMovementsHistoryView*>(page)->table();
+    return table->model()->rowCount() < stockHistoryBenchRows || !table->isVisible() ? nullptr : table->viewport();
+}
+
 // Nanoseconds from building the view to the first frame its table paints with every movement.
 qint64 stockHistoryBenchFirstFullFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new StockMovementsHistoryView({}, window); },
-        [](QWidget* page) -> QWidget* {
-            QTableView* table = static_cast<StockMovementsHistoryView*>(page)->table();
-            return table->model()->rowCount() < stockHistoryBenchRows || !table->isVisible() ? nullptr
-                                                                                             : table->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), stockHistoryBenchPage, stockHistoryBenchReadyTable);
 }
 
 void BM_StockMovementsHistoryFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     setup.service().on("GET", "/v1/stock/movements", tests::FakeAnswer::json(stockHistoryBenchAnswer()));
+    benchGrabPage(QStringLiteral("stock_history"), stockHistoryBenchPage, stockHistoryBenchReadyTable);
     setup.compareWithPatientsPage(state, "stock_history", stockHistoryBenchFirstFullFrame);
 }
 

@@ -5,6 +5,7 @@
 #include "core/widgets/data/data_table.h"
 #include "features/stock/screens/stock_screen.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
@@ -53,21 +54,25 @@ void stockPageBenchRoutes(tests::FakeService& service)
     service.on("GET", "/v1/stock/alert-rules", FakeAnswer::json(QJsonObject {}));
 }
 
+QWidget* stockPageBenchPage(QWidget* window) { return new StockScreen(StockScreenInputs {}, window); }
+
+QWidget* stockPageBenchReadyTable(QWidget* page)
+{
+    QTableView* view = static_cast<StockScreen*>(page)->table()->view();
+    return view->model()->rowCount() < stockPageBenchRows ? nullptr : view->viewport();
+}
+
 // Nanoseconds from building the page to the first frame its table paints with every row.
 qint64 stockPageBenchFirstFullFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new StockScreen(StockScreenInputs {}, window); },
-        [](QWidget* page) -> QWidget* {
-            QTableView* view = static_cast<StockScreen*>(page)->table()->view();
-            return view->model()->rowCount() < stockPageBenchRows ? nullptr : view->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), stockPageBenchPage, stockPageBenchReadyTable);
 }
 
 void BM_StockPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     stockPageBenchRoutes(setup.service());
+    benchGrabPage(QStringLiteral("stock"), stockPageBenchPage, stockPageBenchReadyTable);
     setup.compareWithPatientsPage(state, "stock", stockPageBenchFirstFullFrame);
 }
 

@@ -289,9 +289,10 @@ void StockMovementsHistoryView::load()
     m_waiting->setText(QStringLiteral("Carregando histórico…"));
     const StockMovementFilter query = filter();
     auto fetch = [](StockMovementFilter asked) -> QCoro::Task<Reply> {
-        QCoro::Task<QJsonObject> read = readProvider(stockApiProvider).getStockMovementsData(asked);
-        const QJsonObject answer = co_await std::move(read);
-        co_return Reply { readList(answer, u"movements"), readList(answer, u"item_options") };
+        QCoro::Task<ObjectWithRecords> read = readProvider(stockApiProvider).getStockMovementsWithRecords(asked);
+        ObjectWithRecords answer = co_await std::move(read);
+        JsonList movements = answer.records ? std::move(*answer.records) : readList(answer.object, u"movements");
+        co_return Reply { std::move(movements), readList(answer.object, u"item_options") };
     };
     loadInto(this, m_load, fetch(query), [this](const std::exception_ptr& error) {
         if (error) {

@@ -134,6 +134,33 @@ TEST(NfseInvoiceRecord, ALongListIsReadWholeInItsOrderAndABadRecordAnywhereFails
     }
 }
 
+// Records already read apart give what the answer's list gives, in order, and fail alike.
+TEST(NfseInvoiceRecord, RecordsReadApartGiveTheListTheAnswersListGives)
+{
+    QJsonArray listed;
+    JsonList records;
+    for (int i = 0; i < 2503; ++i) {
+        const QJsonObject record { { "id", i }, { "status", i % 2 ? "draft" : "issued" },
+            { "amount_cents", i % 3 ? QJsonValue(i) : QJsonValue() } };
+        listed.append(record);
+        records.append(record);
+    }
+    const QList<NfseInvoice> expected = NfseInvoice::listFrom(listed);
+    const QList<NfseInvoice> apart = NfseInvoice::listFromRecords(records);
+    ASSERT_EQ(apart.size(), expected.size());
+    for (qsizetype i = 0; i < apart.size(); ++i) {
+        EXPECT_EQ(apart.at(i).id, expected.at(i).id) << i;
+        EXPECT_EQ(apart.at(i).status, expected.at(i).status) << i;
+        EXPECT_EQ(apart.at(i).amountCents, expected.at(i).amountCents) << i;
+    }
+    EXPECT_TRUE(NfseInvoice::listFromRecords({}).isEmpty());
+    for (const int bad : { 0, 1250, 2502 }) {
+        JsonList broken = records;
+        broken[bad] = QJsonObject { { "id", bad }, { "error_message", 5 } };
+        EXPECT_THROW(NfseInvoice::listFromRecords(broken), FiscalRecordError) << bad;
+    }
+}
+
 // Skipped items close up the list: each invoice keeps its own record's fields, never one its place held before.
 TEST(NfseInvoiceRecord, ALongListWithSkippedItemsKeepsEachRecordsOwnFields)
 {

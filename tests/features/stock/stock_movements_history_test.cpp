@@ -424,3 +424,24 @@ TEST_F(StockScreenTest, TheMovementsTableDrawsAsTheStyleDoesAfterItsTextsFontAnd
         EXPECT_TRUE(drawsAsTheStyle(table)) << change.change;
     }
 }
+
+// The movements come read apart as records when every one is an object; otherwise the items that are no
+// record are skipped. Either way the item options come with them.
+TEST_F(StockScreenTest, TheHistoryShowsTheMovementsReadApartOrFromTheAnswersListAlike)
+{
+    session();
+    const QJsonObject first { { "id", "m1" }, { "item_id", "si1" }, { "type", "in" }, { "quantity", 2 } };
+    const QJsonObject second { { "id", "m2" }, { "item_id", "si2" }, { "type", "out" }, { "quantity", 1 } };
+    const QJsonArray options { QJsonObject { { "id", "si1" }, { "name", "Luvas" } },
+        QJsonObject { { "id", "si2" }, { "name", "Gaze" } } };
+    for (const QJsonArray& listed : { QJsonArray { first, second }, QJsonArray { first, "m", second } }) {
+        service().replace("GET", "/v1/stock/movements",
+            FakeAnswer::json(QJsonObject { { "movements", listed }, { "item_options", options } }));
+        StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({}));
+        ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); })) << listed.size();
+        EXPECT_EQ(view.movements(), (JsonList { first, second })) << listed.size();
+        const auto* items = view.findChild<AppMultiChipSelect*>("stockHistoryItems");
+        ASSERT_NE(items, nullptr);
+        EXPECT_EQ(items->options().size(), 2) << listed.size();
+    }
+}

@@ -1,6 +1,7 @@
 // The stock page as a manager uses it: what it asks the service for as they search, filter, sort and page,
 // the kits they unfold, and the order in which answers land.
 
+#include "core/api/request_failure.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_popup_panel.h"
+#include "features/stock/models/stock_screen_fetch.h"
 #include "features/stock/stock_status_badge.h"
 #include "features/stock/widgets/stock_tag_filter_button.h"
 
@@ -578,4 +580,37 @@ TEST_F(StockScreenTest, RowsTellLowStockPendingDeletionAndEditableAmountsApart)
     EXPECT_FALSE(cell(first, QStringLiteral("name"), Qt::BackgroundRole).value<QColor>().isValid());
     EXPECT_EQ(cell(second, QStringLiteral("name"), Qt::BackgroundRole).value<QColor>(), appColors().background);
     grabToPng(&window(), "stock_page_rows_1366");
+}
+
+// The items come read apart as records when every one is an object, and from the answer's list otherwise.
+TEST(StockPageAnswer, ReadsTheItemsReadApartOrFromTheAnswersListAlike)
+{
+    const QJsonObject first { { "id", "s1" } };
+    const QJsonObject second { { "id", "s2" } };
+    const QJsonObject figures { { "low_stock_count", 4 }, { "current_page", 2 }, { "last_page", 3 } };
+    struct Case
+    {
+        const char* name;
+        QJsonValue listed;
+        std::optional<JsonList> records;
+    };
+    const QList<Case> cases { { "read apart", QJsonValue::Undefined, JsonList { first, second } },
+        { "in the answer, an item that is no record skipped", QJsonArray { first, 7, second }, std::nullopt } };
+    for (const Case& shape : cases) {
+        QJsonObject object = figures;
+        if (!shape.listed.isUndefined())
+            object.insert("items", shape.listed);
+        const StockPageAnswer page = readStockPageAnswer(ObjectWithRecords { object, shape.records }, 1);
+        EXPECT_EQ(page.items, (JsonList { first, second })) << shape.name;
+        EXPECT_EQ(page.total, 2) << shape.name << ": the items counted when the answer has no total";
+        EXPECT_EQ(page.lowStockCount, 4) << shape.name;
+        EXPECT_EQ(page.currentPage, 2) << shape.name;
+        EXPECT_EQ(page.lastPage, 3) << shape.name;
+    }
+    for (const QJsonValue& listed : { QJsonValue(QJsonValue::Undefined), QJsonValue("itens") }) {
+        QJsonObject object = figures;
+        if (!listed.isUndefined())
+            object.insert("items", listed);
+        EXPECT_THROW(readStockPageAnswer(ObjectWithRecords { object, std::nullopt }, 1), ResponseTypeError);
+    }
 }

@@ -34,6 +34,16 @@ QJsonObject invoiceIdsBody(const QStringList& invoiceIds)
     return JsonBody().put("invoice_ids", QJsonArray::fromStringList(invoiceIds)).toObject();
 }
 
+ApiRequest fiscalInvoicesRequest(const FiscalInvoiceFilter& filter)
+{
+    return ApiRequest::get(fiscalPath(u"invoices"))
+        .withQuery(ApiQuery()
+                       .text("status", filter.status)
+                       .text("q", filter.q)
+                       .text("date_from", filter.dateFrom)
+                       .text("patient_id", filter.patientId));
+}
+
 } // namespace
 
 const Provider<FiscalApi> fiscalApiProvider { "fiscalApiProvider", areaOnHttpClient<FiscalApi> };
@@ -45,12 +55,12 @@ FiscalApi::FiscalApi(HttpClient& http)
 
 QCoro::Task<QJsonObject> FiscalApi::getFiscalInvoices(const FiscalInvoiceFilter& filter) const
 {
-    return m_api.fetchObject(ApiRequest::get(fiscalPath(u"invoices"))
-                                 .withQuery(ApiQuery()
-                                                .text("status", filter.status)
-                                                .text("q", filter.q)
-                                                .text("date_from", filter.dateFrom)
-                                                .text("patient_id", filter.patientId)));
+    return m_api.fetchObject(fiscalInvoicesRequest(filter));
+}
+
+QCoro::Task<ObjectWithRecords> FiscalApi::getFiscalInvoicesWithRecords(const FiscalInvoiceFilter& filter) const
+{
+    return m_api.fetchObjectWithRecords(fiscalInvoicesRequest(filter), QStringLiteral("invoices"));
 }
 
 QCoro::Task<QJsonObject> FiscalApi::getFiscalSettings() const

@@ -50,6 +50,27 @@ JsonList stockPageItems(const QJsonObject& page)
     return items;
 }
 
+ApiRequest stockItemsRequest(const StockListFilter& filter)
+{
+    return ApiRequest::get(apiPath({ u"stock", u"items" })).withQuery(stockQueryParameters(filter));
+}
+
+ApiRequest stockMovementsRequest(const StockMovementFilter& filter)
+{
+    return ApiRequest::get(apiPath({ u"stock", u"movements" }))
+        .withQuery(ApiQuery()
+                       .opt("item_id", filter.itemId)
+                       .list("item_ids", filter.itemIds)
+                       .opt("category", filter.category)
+                       .opt("location_id", filter.locationId)
+                       .opt("physical_location_id", filter.physicalLocationId)
+                       .opt("type", filter.type)
+                       .opt("patient_id", filter.patientId)
+                       .opt("user_id", filter.userId)
+                       .date("date_from", filter.dateFrom)
+                       .date("date_to", filter.dateTo));
+}
+
 } // namespace
 
 QCoro::Task<QJsonObject> StockApi::scanStockInvoice(QByteArray bytes, QString fileName) const
@@ -81,7 +102,12 @@ StockApi::StockApi(HttpClient& http)
 
 QCoro::Task<QJsonObject> StockApi::getStockItems(const StockListFilter& filter) const
 {
-    return m_api.fetchObject(ApiRequest::get(apiPath({ u"stock", u"items" })).withQuery(stockQueryParameters(filter)));
+    return m_api.fetchObject(stockItemsRequest(filter));
+}
+
+QCoro::Task<ObjectWithRecords> StockApi::getStockItemsWithRecords(const StockListFilter& filter) const
+{
+    return m_api.fetchObjectWithRecords(stockItemsRequest(filter), QStringLiteral("items"));
 }
 
 QCoro::Task<JsonList> StockApi::getAllStockItems(
@@ -210,18 +236,12 @@ QCoro::Task<QJsonObject> StockApi::createStockMovement(const QJsonObject& moveme
 
 QCoro::Task<QJsonObject> StockApi::getStockMovementsData(const StockMovementFilter& filter) const
 {
-    return m_api.fetchObject(ApiRequest::get(apiPath({ u"stock", u"movements" }))
-                                 .withQuery(ApiQuery()
-                                                .opt("item_id", filter.itemId)
-                                                .list("item_ids", filter.itemIds)
-                                                .opt("category", filter.category)
-                                                .opt("location_id", filter.locationId)
-                                                .opt("physical_location_id", filter.physicalLocationId)
-                                                .opt("type", filter.type)
-                                                .opt("patient_id", filter.patientId)
-                                                .opt("user_id", filter.userId)
-                                                .date("date_from", filter.dateFrom)
-                                                .date("date_to", filter.dateTo)));
+    return m_api.fetchObject(stockMovementsRequest(filter));
+}
+
+QCoro::Task<ObjectWithRecords> StockApi::getStockMovementsWithRecords(const StockMovementFilter& filter) const
+{
+    return m_api.fetchObjectWithRecords(stockMovementsRequest(filter), QStringLiteral("movements"));
 }
 
 QCoro::Task<JsonList> StockApi::getStockMovements(const QString& itemId) const

@@ -48,6 +48,8 @@ public:
 
     // One page: the items under "items", the number of the last page under "last_page".
     QCoro::Task<QJsonObject> getStockItems(const StockListFilter& filter = {}) const;
+    // The same page with its "items" read apart as records (a long list on the decoding threads).
+    QCoro::Task<ObjectWithRecords> getStockItemsWithRecords(const StockListFilter& filter) const;
     // Every item, asked for in pages of 200 one after the other until the last page (or a page without
     // items). A failure on any page fails the whole call.
     QCoro::Task<JsonList> getAllStockItems(
@@ -78,6 +80,8 @@ public:
     QCoro::Task<QJsonObject> createStockMovement(const QJsonObject& movement) const;
     // The whole answer; the movements stand under "movements".
     QCoro::Task<QJsonObject> getStockMovementsData(const StockMovementFilter& filter) const;
+    // The same answer with its "movements" read apart as records (a long list on the decoding threads).
+    QCoro::Task<ObjectWithRecords> getStockMovementsWithRecords(const StockMovementFilter& filter) const;
     // The movements of one item.
     QCoro::Task<JsonList> getStockMovements(const QString& itemId) const;
     // Every entry of `filters` goes in the query, a list once per element under its key with "[]" (added

@@ -163,6 +163,8 @@ void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, con
 
 constexpr qsizetype nfseSmallestRun = 500;
 constexpr qsizetype nfseMostRuns = 8;
+// Short runs taken in turn: a thread the machine is slow to start holds back only the run it took.
+constexpr qsizetype nfseRunsPerThread = 3;
 
 // The records of [from, to) read into their own places; an item that is no record leaves its place unread.
 void nfseInvoicesInto(const QJsonArray& items, qsizetype from, qsizetype to, NfseInvoice* places, char* read)
@@ -174,6 +176,45 @@ void nfseInvoicesInto(const QJsonArray& items, qsizetype from, qsizetype to, Nfs
             read[index] = 1;
         }
     }
+}
+
+void nfseInvoicesInto(const JsonList& items, qsizetype from, qsizetype to, NfseInvoice* places, char* read)
+{
+    for (qsizetype index = from; index < to; ++index) {
+        places[index] = NfseInvoice::fromJson(items.at(index));
+        read[index] = 1;
+    }
+}
+
+// Thousands of invoices are read in runs on several threads, each into its places of the one list: an
+// invoice is large, and lists of runs joined afterwards touched and moved every one of them again. A run
+// that throws fails the list.
+template <typename Items> QList<NfseInvoice> nfseInvoicesOf(const Items& items)
+{
+    QList<NfseInvoice> invoices(items.size());
+    std::vector<char> read(std::size_t(items.size()), 0);
+    NfseInvoice* places = invoices.data();
+    char* marks = read.data();
+    // Each run answers its length: the runs' answers are written from several threads at once, which a
+    // vector of bits would not allow.
+    const auto readRun = [&items, places, marks](qsizetype from, qsizetype to) {
+        nfseInvoicesInto(items, from, to, places, marks);
+        return to - from;
+    };
+    readInTurns(items.size(), readRun, nfseSmallestRun, nfseMostRuns, nfseRunsPerThread);
+    // Items that are no records are skipped, as the places they held.
+    if (std::find(read.cbegin(), read.cend(), 0) != read.cend()) {
+        qsizetype kept = 0;
+        for (qsizetype index = 0; index < invoices.size(); ++index) {
+            if (!read[std::size_t(index)])
+                continue;
+            if (kept != index)
+                places[kept] = std::move(places[index]);
+            ++kept;
+        }
+        invoices.resize(kept);
+    }
+    return invoices;
 }
 
 } // namespace
@@ -238,32 +279,8 @@ NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
     return invoice;
 }
 
-QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value)
-{
-    const QJsonArray items = value.toArray();
-    // Thousands of invoices are read in runs on several threads, each into its places of the one list: an
-    // invoice is large, and lists of runs joined afterwards touched and moved every one of them again. A run
-    // that throws fails the list.
-    QList<NfseInvoice> invoices(items.size());
-    std::vector<char> read(std::size_t(items.size()), 0);
-    NfseInvoice* places = invoices.data();
-    char* marks = read.data();
-    const auto readRun
-        = [&items, places, marks](qsizetype from, qsizetype to) { nfseInvoicesInto(items, from, to, places, marks); };
-    runOnThreads(items.size(), readRun, nfseSmallestRun, nfseMostRuns);
-    // Items that are no records are skipped, as the places they held.
-    if (std::find(read.cbegin(), read.cend(), 0) != read.cend()) {
-        qsizetype kept = 0;
-        for (qsizetype index = 0; index < invoices.size(); ++index) {
-            if (!read[std::size_t(index)])
-                continue;
-            if (kept != index)
-                places[kept] = std::move(places[index]);
-            ++kept;
-        }
-        invoices.resize(kept);
-    }
-    return invoices;
-}
+QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value) { return nfseInvoicesOf(value.toArray()); }
+
+QList<NfseInvoice> NfseInvoice::listFromRecords(const JsonList& records) { return nfseInvoicesOf(records); }
 
 } // namespace oravela

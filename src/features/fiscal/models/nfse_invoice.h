@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_read.h"
 #include "core/theme/badge_tone.h"
 
 #include <QDateTime>
@@ -64,6 +65,8 @@ struct NfseInvoice
     // The objects of a list, in order; other items are skipped, and anything but a list gives none. A long
     // list is read on several threads.
     static QList<NfseInvoice> listFrom(const QJsonValue& value);
+    // The same from records already read apart.
+    static QList<NfseInvoice> listFromRecords(const JsonList& records);
 
     // Only the viewing addresses tell whether a document exists.
     bool hasXml() const { return xmlUrl && !xmlUrl->isEmpty(); }

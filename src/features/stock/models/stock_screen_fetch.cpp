@@ -64,12 +64,13 @@ QCoro::Task<StockTagOptions> fetchStockTagOptions()
     co_return stockTagOptionsFromRules(answer);
 }
 
-StockPageAnswer readStockPageAnswer(const QJsonObject& answer, int requestedPage)
+StockPageAnswer readStockPageAnswer(ObjectWithRecords read, int requestedPage)
 {
-    if (!answer.value(u"items").isArray())
+    const QJsonObject& answer = read.object;
+    if (!read.records && !answer.value(u"items").isArray())
         throw ResponseTypeError(QStringLiteral("A lista de itens do estoque veio num formato inesperado."));
     StockPageAnswer page;
-    page.items = readList(answer, u"items");
+    page.items = read.records ? std::move(*read.records) : readList(answer, u"items");
     page.lowStockCount = readInt(answer, u"low_stock_count", 0);
     page.total = readInt(answer, u"total", page.items.size());
     page.currentPage = int(readInt(answer, u"current_page", requestedPage));
@@ -82,7 +83,7 @@ QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool 
     const StockApi& stock = readProvider(stockApiProvider);
     const StockRegisterApi& registry = readProvider(stockRegisterApiProvider);
     // Every request goes out before the first wait.
-    QCoro::Task<QJsonObject> items = stock.getStockItems(filters.itemsQuery());
+    QCoro::Task<ObjectWithRecords> items = stock.getStockItemsWithRecords(filters.itemsQuery());
     QCoro::Task<QJsonObject> summary = registry.getStockReportSummary(filters.summaryQuery());
     std::optional<QCoro::Task<JsonList>> locations;
     std::optional<QCoro::Task<JsonList>> places;
@@ -96,7 +97,8 @@ QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool 
     }
 
     StockScreenFetch fetch;
-    fetch.page = readStockPageAnswer(co_await std::move(items), filters.page);
+    ObjectWithRecords itemsAnswer = co_await std::move(items);
+    fetch.page = readStockPageAnswer(std::move(itemsAnswer), filters.page);
     fetch.page.summary = co_await std::move(summary);
     if (withReferences) {
         StockReferenceLists lists;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/api_caller.h"
 #include "core/json/json_read.h"
 #include "features/stock/models/stock_screen_filters.h"
 
@@ -58,9 +59,9 @@ struct StockScreenFetch
 // The fixed first and last options around the clinic's thresholds (an alert-rules answer; anything
 // unreadable in it ends the thresholds read so far).
 StockTagOptions stockTagOptionsFromRules(const QJsonObject& answer);
-// Reads a list answer; `requestedPage` stands in for a missing "current_page". Throws when "items" is not a
-// list.
-StockPageAnswer readStockPageAnswer(const QJsonObject& answer, int requestedPage);
+// Reads a list answer, its items as read apart or else from the object; `requestedPage` stands in for a
+// missing "current_page". Throws when "items" is not a list.
+StockPageAnswer readStockPageAnswer(ObjectWithRecords answer, int requestedPage);
 
 // The items page, the summary and, when asked for, the reference lists, all sent at once. Any failure fails
 // the whole load.
