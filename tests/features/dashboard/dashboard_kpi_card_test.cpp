@@ -121,6 +121,19 @@ TEST_F(ScreenTest, AKeyFigureIsClickedAsAWholeAndTellsItsCutSubtitle)
     QApplication::sendEvent(card, &overLine);
     EXPECT_EQ(QToolTip::text(), subtitle);
     QToolTip::hideText();
+    // Measures kept from the old font or look are not reused under a new one.
+    const QSize before = card->sizeHint();
+    QFont larger = card->font();
+    larger.setPixelSize(22);
+    card->setFont(larger);
+    card->setCompact(true);
+    DashboardKpiCard fresh(card->label(), card->value(), QStringLiteral("request_quote"), host);
+    fresh.setSubtitle(subtitle);
+    fresh.setFont(larger);
+    fresh.setCompact(true);
+    EXPECT_NE(card->sizeHint(), before);
+    EXPECT_EQ(card->sizeHint(), fresh.sizeHint());
+    EXPECT_EQ(card->minimumSizeHint(), fresh.minimumSizeHint());
 }
 
 TEST_F(ScreenTest, AKeyFigureBesideATallerOneDrawsAsTheKitsCardDid)

@@ -66,8 +66,7 @@ void DashboardKpiCard::setSubtitle(const QString& subtitle)
         return;
     m_subtitle = subtitle;
     setAccessibleDescription(m_subtitle);
-    updateGeometry();
-    update();
+    remeasure();
 }
 
 void DashboardKpiCard::setIconColors(const QColor& color, const QColor& background)
@@ -84,8 +83,7 @@ void DashboardKpiCard::setCompact(bool compact)
     m_compact = compact;
     setPadding(compact ? QMargins(8, 8, 8, 8) : QMargins(16, 8, 16, 8));
     applyWidth();
-    updateGeometry();
-    update();
+    remeasure();
 }
 
 void DashboardKpiCard::setCardWidth(int width)
@@ -112,60 +110,71 @@ QMargins DashboardKpiCard::margins() const
     return (m_compact ? QMargins(8, 8, 8, 8) : QMargins(16, 8, 16, 8)) + shadowMargins;
 }
 
-QFont DashboardKpiCard::labelFont() const { return pixelFont(font(), m_compact ? 11 : 12, QFont::Medium); }
-
-QFont DashboardKpiCard::valueFont() const
-{
-    QFont value = pixelFont(font(), m_compact ? 22 : 28, QFont::Bold);
-    value.setLetterSpacing(QFont::AbsoluteSpacing, m_compact ? -0.25 : -0.5);
-    return value;
-}
-
 int DashboardKpiCard::iconSide() const { return m_compact ? 22 : 34; }
 
 int DashboardKpiCard::rowSpacing() const { return m_compact ? 4 : 8; }
 
 int DashboardKpiCard::subtitleLines() const { return m_compact ? 2 : 1; }
 
-int DashboardKpiCard::contentHeight() const
+void DashboardKpiCard::remeasure()
 {
-    const int row = std::max(QFontMetrics(valueFont()).height(), iconSide());
-    int height = QFontMetrics(labelFont()).height() + labelGap + row;
-    if (!m_subtitle.isEmpty())
-        height += (m_compact ? compactSubtitleGap : subtitleGap)
-            + QFontMetrics(subtitleFontOf(font(), m_compact)).height() * subtitleLines();
-    return height;
+    m_measures.reset();
+    updateGeometry();
+    update();
 }
 
-QSize DashboardKpiCard::sizeHint() const
+const DashboardKpiCard::Measures& DashboardKpiCard::measures() const
 {
-    int width = std::max(QFontMetrics(labelFont()).horizontalAdvance(m_label) + 1,
-        QFontMetrics(valueFont()).horizontalAdvance(m_value) + 1 + rowSpacing() + iconSide());
-    if (!m_subtitle.isEmpty())
-        width = std::max(width, QFontMetrics(subtitleFontOf(font(), m_compact)).horizontalAdvance(m_subtitle) + 1);
-    const QMargins around = margins();
-    return { width + around.left() + around.right(), contentHeight() + around.top() + around.bottom() };
-}
-
-QSize DashboardKpiCard::minimumSizeHint() const
-{
-    int width = rowSpacing() + iconSide();
+    if (m_measures)
+        return *m_measures;
+    Measures m;
+    m.label = pixelFont(font(), m_compact ? 11 : 12, QFont::Medium);
+    m.value = pixelFont(font(), m_compact ? 22 : 28, QFont::Bold);
+    m.value.setLetterSpacing(QFont::AbsoluteSpacing, m_compact ? -0.25 : -0.5);
+    m.subtitle = subtitleFontOf(font(), m_compact);
+    const QFontMetrics label(m.label);
+    const QFontMetrics value(m.value);
+    const QFontMetrics subtitle(m.subtitle);
+    m.labelHeight = label.height();
+    m.valueHeight = value.height();
+    m.subtitleHeight = subtitle.height() * subtitleLines();
+    int content = m.labelHeight + labelGap + std::max(m.valueHeight, iconSide());
+    int width = std::max(
+        label.horizontalAdvance(m_label) + 1, value.horizontalAdvance(m_value) + 1 + rowSpacing() + iconSide());
+    int minimumWidth = rowSpacing() + iconSide();
     if (!m_subtitle.isEmpty()) {
-        const QFontMetrics metrics(subtitleFontOf(font(), m_compact));
-        width = std::max(width, std::min(metrics.horizontalAdvance(m_subtitle), metrics.horizontalAdvance(u'…') * 3));
+        content += (m_compact ? compactSubtitleGap : subtitleGap) + m.subtitleHeight;
+        const int advance = subtitle.horizontalAdvance(m_subtitle);
+        width = std::max(width, advance + 1);
+        minimumWidth = std::max(minimumWidth, std::min(advance, subtitle.horizontalAdvance(u'…') * 3));
     }
     const QMargins around = margins();
-    return { width + around.left() + around.right(), contentHeight() + around.top() + around.bottom() };
+    const QSize frame(around.left() + around.right(), around.top() + around.bottom());
+    m.hint = QSize(width, content) + frame;
+    m.minimumHint = QSize(minimumWidth, content) + frame;
+    m_measures = std::move(m);
+    return *m_measures;
 }
+
+int DashboardKpiCard::contentHeight() const
+{
+    const QMargins around = margins();
+    return measures().hint.height() - around.top() - around.bottom();
+}
+
+QSize DashboardKpiCard::sizeHint() const { return measures().hint; }
+
+QSize DashboardKpiCard::minimumSizeHint() const { return measures().minimumHint; }
 
 // The parts as the card's layouts placed its labels: in a card taller than its column, the column's layout spreads
 // the spare height evenly above, between and below its label, its row and its subtitle; the value takes the row's
 // width beside the icon, each centred in the row's height.
 DashboardKpiCard::Parts DashboardKpiCard::parts() const
 {
+    const Measures& m = measures();
     const QRect inner = rect().marginsRemoved(margins());
-    const int labelHeight = QFontMetrics(labelFont()).height();
-    const int valueHeight = QFontMetrics(valueFont()).height();
+    const int labelHeight = m.labelHeight;
+    const int valueHeight = m.valueHeight;
     const int side = iconSide();
     const int row = std::max(valueHeight, side);
     const int texts = m_subtitle.isEmpty() ? 2 : 3;
@@ -186,7 +195,7 @@ DashboardKpiCard::Parts DashboardKpiCard::parts() const
 
 QStringList DashboardKpiCard::subtitleLinesAt(int width) const
 {
-    const QFont font = subtitleFontOf(this->font(), m_compact);
+    const QFont& font = measures().subtitle;
     const QFontMetrics metrics(font);
     if (subtitleLines() == 1)
         return { metrics.elidedText(m_subtitle, Qt::ElideRight, width) };
@@ -213,6 +222,13 @@ bool DashboardKpiCard::subtitleCut() const
     return !lines.isEmpty() && lines.last().endsWith(u'…') && !m_subtitle.endsWith(u'…');
 }
 
+void DashboardKpiCard::changeEvent(QEvent* event)
+{
+    AppSurfaceCard::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        remeasure();
+}
+
 bool DashboardKpiCard::event(QEvent* event)
 {
     // A cut subtitle shows in full over its own lines, as its label did.
@@ -234,8 +250,8 @@ void DashboardKpiCard::paintEvent(QPaintEvent* event)
     const AppColorsExt& colors = appColors();
     const Parts at = parts();
     QPainter painter(this);
-    paintFitted(painter, at.label, labelFont(), m_label, colors.inkMuted);
-    paintFitted(painter, at.value, valueFont(), m_value, colors.ink);
+    paintFitted(painter, at.label, measures().label, m_label, colors.inkMuted);
+    paintFitted(painter, at.value, measures().value, m_value, colors.ink);
     paintIcon(painter, at.icon);
     if (!m_subtitle.isEmpty())
         paintSubtitle(painter, at.subtitle);
@@ -260,7 +276,7 @@ void DashboardKpiCard::paintIcon(QPainter& painter, const QRect& area) const
 
 void DashboardKpiCard::paintSubtitle(QPainter& painter, const QRect& area) const
 {
-    const QFont font = subtitleFontOf(this->font(), m_compact);
+    const QFont& font = measures().subtitle;
     painter.save();
     painter.setClipRect(area);
     painter.setFont(font);

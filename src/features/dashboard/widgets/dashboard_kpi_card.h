@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QRect>
 
+#include <optional>
+
 namespace oravela {
 
 // One key figure of the grid drawn by the card itself: a muted label, the value (shrunk when it does not fit,
@@ -36,6 +38,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -49,9 +52,23 @@ private:
         QRect subtitle;
     };
 
+    // The fonts and their measures for the card's font and size: layouts ask for the sizes many times while the
+    // grid opens, and each paint needs them again.
+    struct Measures
+    {
+        QFont label;
+        QFont value;
+        QFont subtitle;
+        int labelHeight = 0;
+        int valueHeight = 0;
+        int subtitleHeight = 0;
+        QSize hint;
+        QSize minimumHint;
+    };
+
+    const Measures& measures() const;
+    void remeasure();
     QMargins margins() const;
-    QFont labelFont() const;
-    QFont valueFont() const;
     int iconSide() const;
     int rowSpacing() const;
     int contentHeight() const;
@@ -71,6 +88,7 @@ private:
     QColor m_iconBackground;
     bool m_compact = false;
     int m_width = 0;
+    mutable std::optional<Measures> m_measures;
 };
 
 } // namespace oravela
