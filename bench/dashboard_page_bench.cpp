@@ -3,6 +3,7 @@
 
 #include "features/dashboard/screens/dashboard_screen.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QApplication>
@@ -68,23 +69,29 @@ void dashboardBenchRoutes(tests::FakeService& service)
 // Nanoseconds from building the dashboard to the first frame painted with its card grid. The grid is looked
 // for among the body's own children: the watch asks at every frame, and a search of the whole page each time
 // cost more than some of its cards.
+QWidget* dashboardBenchPage(QWidget* window) { return new DashboardScreen(window); }
+
 qint64 dashboardBenchFirstFullFrame()
 {
     QPointer<QWidget> body;
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new DashboardScreen(window); },
-        [&body](QWidget* page) {
-            if (!body)
-                body = page->findChild<QWidget*>(QStringLiteral("dashboardBody"));
-            const QString grid = QStringLiteral("dashboardCardGrid");
-            return body ? body->findChild<QWidget*>(grid, Qt::FindDirectChildrenOnly) : page->findChild<QWidget*>(grid);
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), dashboardBenchPage, [&body](QWidget* page) {
+        if (!body)
+            body = page->findChild<QWidget*>(QStringLiteral("dashboardBody"));
+        const QString grid = QStringLiteral("dashboardCardGrid");
+        return body ? body->findChild<QWidget*>(grid, Qt::FindDirectChildrenOnly) : page->findChild<QWidget*>(grid);
+    });
+}
+
+QWidget* dashboardBenchReadyGrid(QWidget* page)
+{
+    return page->findChild<QWidget*>(QStringLiteral("dashboardCardGrid"));
 }
 
 void BM_DashboardEveryCardFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     dashboardBenchRoutes(setup.service());
+    benchGrabPage(QStringLiteral("dashboard"), dashboardBenchPage, dashboardBenchReadyGrid);
     setup.compareWithPatientsPage(state, "dashboard", dashboardBenchFirstFullFrame);
 }
 

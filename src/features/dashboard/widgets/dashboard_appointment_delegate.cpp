@@ -75,14 +75,22 @@ QStringList DashboardAppointmentDelegate::detailLines(const QJsonObject& appoint
     return lines;
 }
 
+const DashboardAppointmentDelegate::FontMeasures& DashboardAppointmentDelegate::measuresFor(const QFont& font) const
+{
+    if (!m_measures || m_measures->font != font)
+        m_measures = FontMeasures { font, QFontMetrics(boldOf(font)).height(), badgePill::minimumSize(font).height() };
+    return *m_measures;
+}
+
 QSize DashboardAppointmentDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QJsonObject appointment = recordOf(index);
-    const int lineHeight = QFontMetrics(boldOf(option.font)).height();
+    const FontMeasures& measures = measuresFor(option.font);
+    const int lineHeight = measures.lineHeight;
     const int textLines = 1 + int(detailLines(appointment).size());
     const int timeLines = DashboardOverviewRules::durationLabel(appointment) ? 2 : 1;
-    const int pill = badgePill::minimumSize(option.font).height();
-    const int content = std::max({ linesHeight(textLines, lineHeight), linesHeight(timeLines, lineHeight), pill });
+    const int content
+        = std::max({ linesHeight(textLines, lineHeight), linesHeight(timeLines, lineHeight), measures.pillHeight });
     return { option.rect.width(), content + 2 * padding + lineGap };
 }
 

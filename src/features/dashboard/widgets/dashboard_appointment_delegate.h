@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 class QAbstractItemView;
 
@@ -25,9 +28,20 @@ public:
     QStringList detailLines(const QJsonObject& appointment) const;
 
 private:
+    // What a row's height takes from the view's font, measured once per font: the list asks every row's size
+    // more than once while the card opens.
+    struct FontMeasures
+    {
+        QFont font;
+        int lineHeight = 0;
+        int pillHeight = 0;
+    };
+    const FontMeasures& measuresFor(const QFont& font) const;
+
     QAbstractItemView* m_view;
     ItemHoverTracker* m_hover;
     bool m_showDates;
+    mutable std::optional<FontMeasures> m_measures;
 };
 
 } // namespace oravela
