@@ -78,6 +78,7 @@ private:
     void placeFloatingPanel();
     NavigationPanel* floatingPanel();
     NavigationPanel& panel();
+    void makeNotificationsPanelIfOpen();
     NavigationRail& rail();
     MobileBottomNav& bottomNav();
     void unpin();
@@ -102,7 +103,7 @@ private:
     MobileBottomNav* m_bottomNav = nullptr;
     NavigationPanel* m_floating = nullptr;
     ShellDrawer* m_drawer;
-    NotificationsPanel* m_notifications;
+    NotificationsPanel* m_notifications = nullptr;
     ShellDuties* m_duties;
     QBoxLayout* m_bodyRow = nullptr;
     QBoxLayout* m_column = nullptr;

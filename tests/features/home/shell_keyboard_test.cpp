@@ -3,6 +3,7 @@
 
 #include "app/router_view.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
@@ -12,6 +13,7 @@
 #include "features/home/nav_tile.h"
 #include "features/home/navigation_panel.h"
 #include "features/home/navigation_rail.h"
+#include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_top_bar.h"
 #include "features/home/sidebar_footer_actions.h"
@@ -165,6 +167,38 @@ TEST_F(ShellKeyboardTest, TheFloatingPanelTakesTabRightAfterTheRail)
     QWidget* next = QApplication::focusWidget();
     ASSERT_TRUE(next);
     EXPECT_TRUE(floating->isAncestorOf(next)) << describe(next).toStdString();
+}
+
+// The notifications panel, made when it first opens, takes Tab where it stands in the shell: after the top bar's
+// keys, before the sidebar's and the page's.
+TEST_F(ShellKeyboardTest, TheNotificationsPanelTakesTabAfterTheTopBarBeforeTheSidebarAndThePage)
+{
+    signIn();
+    router().go("/agenda");
+    auto view = shellView(1280, 800);
+    EXPECT_EQ(view->findChild<NotificationsPanel*>(), nullptr);
+    scope().read(notificationsProvider).open();
+    auto* notifications = view->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+    ASSERT_TRUE(notifications && notifications->isVisible());
+    if (QApplication::focusWidget())
+        QApplication::focusWidget()->clearFocus();
+    const QList<QWidget*> stops = tabStops(view.get());
+    const auto inPanel = [&](const QWidget* stop) { return notifications->isAncestorOf(stop); };
+    const auto first = std::find_if(stops.cbegin(), stops.cend(), inPanel);
+    ASSERT_NE(first, stops.cend());
+    ASSERT_NE(first, stops.cbegin());
+    EXPECT_TRUE(view->findChild<ShellTopBar*>()->isAncestorOf(*(first - 1))) << describe(*(first - 1)).toStdString();
+    const auto last = std::find_if(stops.crbegin(), stops.crend(), inPanel).base() - 1;
+    const QWidget* sidebar = view->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+    const QWidget* page = view->shell()->page();
+    int later = 0;
+    for (auto stop = stops.cbegin(); stop != stops.cend(); ++stop) {
+        if (!holds(sidebar, *stop) && !holds(page, *stop))
+            continue;
+        EXPECT_GT(stop - last, 0) << describe(*stop).toStdString();
+        ++later;
+    }
+    EXPECT_GT(later, 5);
 }
 
 TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)
