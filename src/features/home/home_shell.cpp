@@ -29,6 +29,7 @@
 #include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
+#include "features/home/shell_region.h"
 #include "features/home/shell_start_hold.h"
 #include "features/home/shell_support_chat.h"
 #include "features/home/shell_team_chat.h"
@@ -116,8 +117,8 @@ HomeShell::HomeShell(QWidget* parent)
     , m_collapsed(readProvider(sidebarCollapsedProvider))
     , m_topBar(new ShellTopBar([this](const QString& path) { go(path); }, this))
     , m_strip(new ImpersonationStrip(this))
-    , m_body(new QWidget(this))
-    , m_pageColumn(new QWidget(m_body))
+    , m_body(new ShellRegion(this))
+    , m_pageColumn(new ShellRegion(m_body))
     , m_duties(new ShellDuties(this))
 {
     setObjectName(QStringLiteral("homeShell"));
