@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
 #include "features/auth/auth_screen_fixture.h"
+#include "features/auth/unit_switcher.h"
 #include "features/home/home_shell.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/nav_tile.h"
@@ -199,6 +200,25 @@ TEST_F(ShellKeyboardTest, TheNotificationsPanelTakesTabAfterTheTopBarBeforeTheSi
         ++later;
     }
     EXPECT_GT(later, 5);
+}
+
+// The wide bar's unit switcher, made when the bar is first wide, takes Tab where the bar shows it: right before
+// the profile.
+TEST_F(ShellKeyboardTest, TheUnitSwitcherTakesTabRightBeforeTheProfile)
+{
+    signIn();
+    router().go("/agenda");
+    auto view = shellView(1280, 800);
+    auto* topBar = view->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
+    auto* units = topBar->findChild<UnitSwitcher*>(QStringLiteral("topBarUnitSwitcher"));
+    ASSERT_TRUE(units && units->isVisible());
+    if (QApplication::focusWidget())
+        QApplication::focusWidget()->clearFocus();
+    const QList<QWidget*> stops = tabStops(view.get());
+    const qsizetype at = stops.indexOf(units);
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, stops.size());
+    EXPECT_EQ(stops[at + 1]->objectName(), QStringLiteral("profilePill")) << describe(stops[at + 1]).toStdString();
 }
 
 TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)
