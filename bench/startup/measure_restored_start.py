@@ -3,8 +3,9 @@
 measured in one run.
 
 The development service starts on a free port and the demo owner signs in once; both programs get that session.
-`oravela_restored_start` is the program's start-up with the session in the in-memory secure store: it prints the
-moment the home page has been painted with its data, and the GETs its client sent before it. `oravela_bare_requests`
+`oravela_restored_start` is the program's start-up with the session in the in-memory secure store, made as the host
+makes it (app.so loaded on a thread while the application object is made): it prints the moment the home page has
+been painted with its data, and the GETs its client sent before it. `oravela_bare_requests`
 opens a window, sends the home page's GETs (home_requests.txt) all at once with `QNetworkAccessManager` and prints
 the moment the window shows that every answer is in. The time is from just before a process starts to that moment;
 runs alternate between the programs and each pair gives a ratio (min, median, max printed). A GET the program sent

@@ -7,6 +7,7 @@
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/navigation/sidebar_prefs_notifier.h"
+#include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
@@ -15,6 +16,7 @@
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/clinic_choice_on_login.h"
 #include "features/auth/impersonation_strip.h"
@@ -27,6 +29,7 @@
 #include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
+#include "features/home/shell_region.h"
 #include "features/home/shell_start_hold.h"
 #include "features/home/shell_support_chat.h"
 #include "features/home/shell_team_chat.h"
@@ -79,6 +82,23 @@ QCoro::Task<> snoozeShellSurvey(QPointer<ShellDuties> duties, QJsonObject survey
     co_await std::move(snoozing);
 }
 
+// Puts the keys of `made` in the Tab order right after `before`, where they would have been had it been made with
+// the shell: a widget made later goes to the end of the window's Tab order. Qt orders only widgets that take the
+// focus, so the keys follow the last such widget up to `before`.
+void takeTabPlaceAfter(QWidget* before, QWidget* made)
+{
+    QWidget* anchor = before;
+    while (anchor->focusPolicy() == Qt::NoFocus && !anchor->isWindow())
+        anchor = anchor->previousInFocusChain();
+    QList<QWidget*> order { anchor };
+    for (QWidget* next = made->nextInFocusChain(); next != made && made->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() != Qt::NoFocus)
+            order.append(next);
+    }
+    chainTabOrder(order);
+}
+
 // Shows the navigation `made` (made by `make` the first time it shows) or hides it if it was made.
 template <typename Navigation, typename Make> void showIfMade(bool shown, Navigation* made, const Make& make)
 {
@@ -97,9 +117,8 @@ HomeShell::HomeShell(QWidget* parent)
     , m_collapsed(readProvider(sidebarCollapsedProvider))
     , m_topBar(new ShellTopBar([this](const QString& path) { go(path); }, this))
     , m_strip(new ImpersonationStrip(this))
-    , m_body(new QWidget(this))
-    , m_pageColumn(new QWidget(m_body))
-    , m_notifications(new NotificationsPanel(m_body))
+    , m_body(new ShellRegion(this))
+    , m_pageColumn(new ShellRegion(m_body))
     , m_duties(new ShellDuties(this))
 {
     setObjectName(QStringLiteral("homeShell"));
@@ -116,7 +135,6 @@ HomeShell::HomeShell(QWidget* parent)
     m_bodyRow->setContentsMargins(0, 0, 0, 0);
     m_bodyRow->setSpacing(0);
     m_bodyRow->addWidget(m_pageColumn, 1);
-    m_bodyRow->addWidget(m_notifications);
     new ShellSupportChat(*m_bodyRow, *m_body, this);
     connect(m_topBar->searchButton(), &QAbstractButton::clicked, m_duties, &ShellDuties::openGlobalSearch);
     connect(m_duties, &ShellDuties::inAppSurveyDue, this, [this](const QJsonObject& survey) {
@@ -155,6 +173,18 @@ HomeShell::HomeShell(QWidget* parent)
     new ClinicChoiceOnLogin(this);
     connect(&readProvider(accessRestrictedProvider), &Notifier::changed, this, &HomeShell::coverIfRestricted);
     coverIfRestricted();
+    connect(&readProvider(notificationsProvider), &Notifier::changed, this, &HomeShell::makeNotificationsPanelIfOpen);
+}
+
+// The notifications panel beside the page is made the first time it opens (it shows and hides itself as the
+// controller opens and closes it): most sessions never open it.
+void HomeShell::makeNotificationsPanelIfOpen()
+{
+    if (m_notifications || !readProvider(notificationsProvider).isOpen())
+        return;
+    m_notifications = new NotificationsPanel(m_body);
+    m_bodyRow->insertWidget(m_bodyRow->indexOf(m_pageColumn) + 1, m_notifications);
+    takeTabPlaceAfter(m_pageColumn, m_notifications);
 }
 
 // The sidebar, the rail and the bottom bar are each made the first time the window's width shows one, like the

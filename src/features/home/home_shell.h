@@ -35,6 +35,9 @@ class SidebarCollapsedNotifier;
 class HomeShell : public QWidget
 {
     Q_OBJECT
+    // Qt's style sheet reads this property by name on every ancestor of each widget it styles: declared here, the
+    // lookup stops at this class instead of going through QWidget's own (the style sheet is its 56th).
+    Q_PROPERTY(QString styleSheet READ styleSheet WRITE setStyleSheet)
 
 public:
     explicit HomeShell(QWidget* parent = nullptr);
@@ -78,6 +81,7 @@ private:
     void placeFloatingPanel();
     NavigationPanel* floatingPanel();
     NavigationPanel& panel();
+    void makeNotificationsPanelIfOpen();
     NavigationRail& rail();
     MobileBottomNav& bottomNav();
     void unpin();
@@ -102,7 +106,7 @@ private:
     MobileBottomNav* m_bottomNav = nullptr;
     NavigationPanel* m_floating = nullptr;
     ShellDrawer* m_drawer;
-    NotificationsPanel* m_notifications;
+    NotificationsPanel* m_notifications = nullptr;
     ShellDuties* m_duties;
     QBoxLayout* m_bodyRow = nullptr;
     QBoxLayout* m_column = nullptr;

@@ -136,8 +136,12 @@ void ShellTopBar::showUnitSwitcher()
         m_units->setObjectName(QStringLiteral("topBarUnitSwitcher"));
         auto* row = static_cast<QHBoxLayout*>(layout());
         row->insertWidget(row->indexOf(m_profile), m_units);
-        // Tab reaches it where the bar shows it, though it was made after the rest of the window.
-        QWidget::setTabOrder(m_chip, m_units);
+        // Tab reaches it where the bar shows it, right before the profile, though it was made after the rest of
+        // the window. Qt orders only widgets that take the focus (the chip before it takes none itself).
+        QWidget* before = m_profile->previousInFocusChain();
+        while (before->focusPolicy() == Qt::NoFocus && !before->isWindow())
+            before = before->previousInFocusChain();
+        QWidget::setTabOrder(before, m_units);
     }
     m_units->show();
 }

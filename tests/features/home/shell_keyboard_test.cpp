@@ -3,15 +3,18 @@
 
 #include "app/router_view.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
 #include "features/auth/auth_screen_fixture.h"
+#include "features/auth/unit_switcher.h"
 #include "features/home/home_shell.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/nav_tile.h"
 #include "features/home/navigation_panel.h"
 #include "features/home/navigation_rail.h"
+#include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_top_bar.h"
 #include "features/home/sidebar_footer_actions.h"
@@ -165,6 +168,57 @@ TEST_F(ShellKeyboardTest, TheFloatingPanelTakesTabRightAfterTheRail)
     QWidget* next = QApplication::focusWidget();
     ASSERT_TRUE(next);
     EXPECT_TRUE(floating->isAncestorOf(next)) << describe(next).toStdString();
+}
+
+// The notifications panel, made when it first opens, takes Tab where it stands in the shell: after the top bar's
+// keys, before the sidebar's and the page's.
+TEST_F(ShellKeyboardTest, TheNotificationsPanelTakesTabAfterTheTopBarBeforeTheSidebarAndThePage)
+{
+    signIn();
+    router().go("/agenda");
+    auto view = shellView(1280, 800);
+    EXPECT_EQ(view->findChild<NotificationsPanel*>(), nullptr);
+    scope().read(notificationsProvider).open();
+    auto* notifications = view->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+    ASSERT_TRUE(notifications && notifications->isVisible());
+    if (QApplication::focusWidget())
+        QApplication::focusWidget()->clearFocus();
+    const QList<QWidget*> stops = tabStops(view.get());
+    const auto inPanel = [&](const QWidget* stop) { return notifications->isAncestorOf(stop); };
+    const auto first = std::find_if(stops.cbegin(), stops.cend(), inPanel);
+    ASSERT_NE(first, stops.cend());
+    ASSERT_NE(first, stops.cbegin());
+    EXPECT_TRUE(view->findChild<ShellTopBar*>()->isAncestorOf(*(first - 1))) << describe(*(first - 1)).toStdString();
+    const auto last = std::find_if(stops.crbegin(), stops.crend(), inPanel).base() - 1;
+    const QWidget* sidebar = view->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+    const QWidget* page = view->shell()->page();
+    int later = 0;
+    for (auto stop = stops.cbegin(); stop != stops.cend(); ++stop) {
+        if (!holds(sidebar, *stop) && !holds(page, *stop))
+            continue;
+        EXPECT_GT(stop - last, 0) << describe(*stop).toStdString();
+        ++later;
+    }
+    EXPECT_GT(later, 5);
+}
+
+// The wide bar's unit switcher, made when the bar is first wide, takes Tab where the bar shows it: right before
+// the profile.
+TEST_F(ShellKeyboardTest, TheUnitSwitcherTakesTabRightBeforeTheProfile)
+{
+    signIn();
+    router().go("/agenda");
+    auto view = shellView(1280, 800);
+    auto* topBar = view->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
+    auto* units = topBar->findChild<UnitSwitcher*>(QStringLiteral("topBarUnitSwitcher"));
+    ASSERT_TRUE(units && units->isVisible());
+    if (QApplication::focusWidget())
+        QApplication::focusWidget()->clearFocus();
+    const QList<QWidget*> stops = tabStops(view.get());
+    const qsizetype at = stops.indexOf(units);
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, stops.size());
+    EXPECT_EQ(stops[at + 1]->objectName(), QStringLiteral("profilePill")) << describe(stops[at + 1]).toStdString();
 }
 
 TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)

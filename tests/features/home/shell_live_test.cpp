@@ -186,8 +186,8 @@ TEST_F(ShellLiveTest, ThePanelOpenedAgainShowsWhatCameWhileItWasClosed)
                                   ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
     ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
     ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1; }));
-    NotificationsPanel* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
-    const auto titles = [panel] {
+    NotificationsPanel* panel = nullptr;
+    const auto titles = [&panel] {
         QStringList shown;
         for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
             if (row->isVisibleTo(panel))
@@ -196,6 +196,8 @@ TEST_F(ShellLiveTest, ThePanelOpenedAgainShowsWhatCameWhileItWasClosed)
         return shown;
     };
     QTest::mouseClick(bell, Qt::LeftButton);
+    panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+    ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && titles().size() == 5; }));
     QTest::mouseClick(bell, Qt::LeftButton);
     ASSERT_FALSE(notifications().isOpen());

@@ -1,0 +1,3 @@
+#include "features/home/shell_region.h"
+
+#include "moc_shell_region.cpp"
