@@ -6,6 +6,7 @@
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "features/marketing/screens/social_inbox_screen.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
@@ -37,16 +38,19 @@ QJsonArray socialBenchConversationList()
     return conversations;
 }
 
+QWidget* socialBenchPage(QWidget* window) { return new SocialInboxScreen(window); }
+
+QWidget* socialBenchReadyList(QWidget* page)
+{
+    ConversationListView* list = static_cast<SocialInboxScreen*>(page)->list();
+    return list->conversations().conversationCount() < socialBenchConversations || !list->isVisible()
+        ? nullptr
+        : list->viewport();
+}
+
 qint64 socialBenchListFirstFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new SocialInboxScreen(window); },
-        [](QWidget* page) -> QWidget* {
-            ConversationListView* list = static_cast<SocialInboxScreen*>(page)->list();
-            return list->conversations().conversationCount() < socialBenchConversations || !list->isVisible()
-                ? nullptr
-                : list->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), socialBenchPage, socialBenchReadyList);
 }
 
 void BM_SocialInboxOfFiveThousandFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -58,6 +62,7 @@ void BM_SocialInboxOfFiveThousandFirstFrameVersusPatientsPage(benchmark::State& 
     setup.service().on(
         "GET", "/v1/atendimento/conversation-tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray() } }));
     setup.service().on("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }));
+    benchGrabPage(QStringLiteral("social_inbox"), socialBenchPage, socialBenchReadyList);
     setup.compareWithPatientsPage(state, "social_inbox", socialBenchListFirstFrame);
 }
 

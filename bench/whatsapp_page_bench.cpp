@@ -10,6 +10,7 @@
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
@@ -79,39 +80,53 @@ void whatsAppBenchRoutes(tests::FakeService& service, int conversations)
     service.on("GET", "/v1/whatsapp/teams", FakeAnswer::json(QJsonObject { { "teams", QJsonArray() } }));
 }
 
+QWidget* whatsAppBenchListPage(QWidget* window) { return new WhatsAppChatScreen({}, window); }
+
+// The list once it holds every conversation. Looked for, not asked of the page, which would make its list then;
+// once found, kept, as this is asked at every turn of the loop.
+std::function<QWidget*(QWidget*)> whatsAppBenchListReady()
+{
+    return [list = QPointer<ConversationListView>()](QWidget* page) mutable -> QWidget* {
+        if (!list)
+            list = page->findChild<ConversationListView*>();
+        return !list || list->conversations().conversationCount() < whatsAppBenchConversations ? nullptr
+                                                                                               : list->viewport();
+    };
+}
+
+QWidget* whatsAppBenchThreadPage(QWidget* window)
+{
+    WhatsAppChatRoute route;
+    route.conversation = QStringLiteral("wb0");
+    return new WhatsAppChatScreen(route, window);
+}
+
+std::function<QWidget*(QWidget*)> whatsAppBenchThreadReady()
+{
+    return [thread = QPointer<MessageThreadView>()](QWidget* page) mutable -> QWidget* {
+        if (!thread)
+            thread = page->findChild<MessageThreadView*>();
+        return !thread || thread->thread().rowCount() < whatsAppBenchMessages || !thread->isVisible()
+            ? nullptr
+            : thread->viewport();
+    };
+}
+
 qint64 whatsAppBenchListFirstFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new WhatsAppChatScreen({}, window); },
-        [list = QPointer<ConversationListView>()](QWidget* page) mutable -> QWidget* {
-            // Looked for, not asked of the page, which would make its list then; once found, kept, as this is
-            // asked at every turn of the loop.
-            if (!list)
-                list = page->findChild<ConversationListView*>();
-            return !list || list->conversations().conversationCount() < whatsAppBenchConversations ? nullptr
-                                                                                                   : list->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), whatsAppBenchListPage, whatsAppBenchListReady());
 }
 
 qint64 whatsAppBenchThreadFirstFrame()
 {
-    WhatsAppChatRoute route;
-    route.conversation = QStringLiteral("wb0");
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [route](QWidget* window) { return new WhatsAppChatScreen(route, window); },
-        [thread = QPointer<MessageThreadView>()](QWidget* page) mutable -> QWidget* {
-            if (!thread)
-                thread = page->findChild<MessageThreadView*>();
-            return !thread || thread->thread().rowCount() < whatsAppBenchMessages || !thread->isVisible()
-                ? nullptr
-                : thread->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), whatsAppBenchThreadPage, whatsAppBenchThreadReady());
 }
 
 void BM_WhatsAppListOfTenThousandFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     whatsAppBenchRoutes(setup.service(), whatsAppBenchConversations);
+    benchGrabPage(QStringLiteral("whatsapp_list"), whatsAppBenchListPage, whatsAppBenchListReady());
     setup.compareWithPatientsPage(state, "whatsapp_list", whatsAppBenchListFirstFrame);
 }
 
@@ -119,6 +134,7 @@ void BM_WhatsAppThreadOfFiveThousandFirstFrameVersusPatientsPage(benchmark::Stat
 {
     BenchPageSetup setup;
     whatsAppBenchRoutes(setup.service(), 1);
+    benchGrabPage(QStringLiteral("whatsapp_thread"), whatsAppBenchThreadPage, whatsAppBenchThreadReady());
     setup.compareWithPatientsPage(state, "whatsapp_thread", whatsAppBenchThreadFirstFrame);
 }
 
@@ -155,6 +171,9 @@ void BM_WhatsAppScrollStep(benchmark::State& state)
         listNs += whatsAppBenchScrollStep(list, clock);
         threadNs += whatsAppBenchScrollStep(thread, clock);
     }
+    // The rows drawn again as they scroll, for a comparison before and after a change of their painting.
+    if (const QString directory = qEnvironmentVariable("ORAVELA_BENCH_GRAB_DIR"); !directory.isEmpty())
+        window.grab().save(directory + QStringLiteral("/whatsapp_scrolled.png"));
     state.counters["list_step_ms"] = double(listNs) / 1e6 / double(state.iterations());
     state.counters["thread_step_ms"] = double(threadNs) / 1e6 / double(state.iterations());
 }

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -19,6 +20,9 @@ namespace {
 constexpr qsizetype piecewiseFrom = 256 * 1024;
 constexpr qsizetype smallestPiece = 128 * 1024;
 constexpr int mostPieces = 8;
+// Read between guessed seams, a body is cut finer, up to this many pieces a thread of at least the second.
+constexpr int turnsPerThread = 3;
+constexpr qsizetype smallestTurn = 64 * 1024;
 
 bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -419,11 +423,21 @@ LastPiece readLastPiece(const QByteArray& body, qsizetype from, bool apart)
     return last;
 }
 
+// One piece between guessed seams, the last one (which is scanned to the end) with its scan.
+struct GuessedPiece
+{
+    Piece piece;
+    std::optional<TopLevelScan> lastScan;
+};
+
 // Reads the pieces between guessed seams on several threads without scanning the whole body first. The
 // first piece is scanned from the start, which proves its seam; a piece that then reads as whole records
 // proves the next seam, and so on, so that the last piece's scan starts where a record does. Any guess
-// that does not hold gives up, and the body is read the careful way.
-std::optional<JsonWithRecords> readBetweenGuessedSeams(const QByteArray& body, int count, const QString* apartKey)
+// that does not hold gives up, and the body is read the careful way. There are a few pieces a thread, taken
+// in turn, the longest-running (the last, scanned as it is read) first: a thread the machine is slow to
+// give time to holds back only the short piece it took, which the others would otherwise wait for.
+std::optional<JsonWithRecords> readBetweenGuessedSeams(
+    const QByteArray& body, int threads, int count, const QString* apartKey)
 {
     // The first seam is proved before any piece is read, so that a guess that fails costs only its scan; a
     // few later candidates are tried on the same scan.
@@ -442,26 +456,44 @@ std::optional<JsonWithRecords> readBetweenGuessedSeams(const QByteArray& body, i
     // Whether the pieces make records is settled by the first list's key; the sole-key check below still
     // refuses a list whose key appears again.
     const bool apart = takesApart(first.current().key, apartKey);
-    std::vector<std::future<Piece>> reading;
-    for (std::size_t i = 1; i < seams.size(); ++i)
-        reading.push_back(std::async(std::launch::async, readPieceBetween, body, seams[i - 1] + 1, seams[i], apart));
-    std::future<LastPiece> lastReading = std::async(std::launch::async, readLastPiece, body, seams.back() + 1, apart);
-    std::vector<Piece> read;
-    read.push_back(readPiece(listText(body, first.current().open + 1, seams.front()), apart));
-    for (auto& future : reading)
-        read.push_back(future.get());
-    LastPiece last = lastReading.get();
-    if (!last.piece.read)
+    const qsizetype listStart = first.current().open + 1;
+    // Turn 0 is the last piece; turn i > 0 the piece that ends at seam i - 1.
+    std::vector<GuessedPiece> read(std::size_t(seams.size() + 1));
+    std::atomic<std::size_t> next { 0 };
+    const auto take = [&] {
+        for (std::size_t turn = next++; turn < read.size(); turn = next++) {
+            if (turn == 0) {
+                LastPiece last = readLastPiece(body, seams.back() + 1, apart);
+                read[0] = GuessedPiece { std::move(last.piece), std::move(last.scan) };
+            } else {
+                const qsizetype start = turn == 1 ? listStart : seams[turn - 2] + 1;
+                read[turn] = GuessedPiece { readPieceBetween(body, start, seams[turn - 1], apart), {} };
+            }
+        }
+    };
+    {
+        // Left before `read` is: going away, the futures wait for the threads that fill it.
+        std::vector<std::future<void>> others;
+        for (int thread = 1; thread < threads; ++thread)
+            others.push_back(std::async(std::launch::async, take));
+        take();
+    }
+    if (!read.front().lastScan || !read.front().piece.read)
         return std::nullopt;
-    read.push_back(std::move(last.piece));
+    const TopLevelScan lastScan = std::move(*read.front().lastScan);
+    std::vector<Piece> pieces;
+    pieces.reserve(read.size());
+    for (std::size_t at = 1; at < read.size(); ++at)
+        pieces.push_back(std::move(read[at].piece));
+    pieces.push_back(std::move(read.front().piece));
     TopLevelScan whole;
     whole.longest = first.current();
-    whole.longest.close = last.scan.longest.close;
-    whole.keys = first.keys() + last.scan.keys;
+    whole.longest.close = lastScan.longest.close;
+    whole.keys = first.keys() + lastScan.keys;
     const std::optional<QString> key = soleKeyOf(whole);
     if (!key)
         return std::nullopt;
-    return withRecords(body, whole.longest, *key, read);
+    return withRecords(body, whole.longest, *key, pieces);
 }
 
 int pieceThreads() { return std::clamp(QThread::idealThreadCount(), 1, mostPieces); }
@@ -478,12 +510,19 @@ int listPieceCount(const TopLevelList& list)
     return byLength >= 2 && records <= pieceThreads() ? int(records) : byLength;
 }
 
+// Pieces taken in turn for a body read between guessed seams: a few a thread, none under the smallest turn.
+int turnCount(qsizetype length, int threads)
+{
+    return int(std::clamp<qsizetype>(length / smallestTurn, threads, qsizetype(threads) * turnsPerThread));
+}
+
 std::optional<JsonWithRecords> readPiecewise(const QByteArray& body, const QString* apartKey)
 {
-    const int guessedCount = pieceCount(body.size());
-    if (guessedCount < 2)
+    const int threads = pieceCount(body.size());
+    if (threads < 2)
         return std::nullopt;
-    if (std::optional<JsonWithRecords> read = readBetweenGuessedSeams(body, guessedCount, apartKey))
+    if (std::optional<JsonWithRecords> read
+        = readBetweenGuessedSeams(body, threads, turnCount(body.size(), threads), apartKey))
         return read;
     const TopLevelScan scan = TopLevelScanner(body).scan();
     const int count = listPieceCount(scan.longest);

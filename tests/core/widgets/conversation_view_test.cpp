@@ -2,7 +2,8 @@
 // conversation's tickets, a thread that takes only its own conversation's answers and keeps the reader's
 // place when older messages come in front (also while hidden), rows as tall as their bubbles at any width, bubbles
 // laid out anew when their text changes, and a list
-// whose equal or merely changed answers rebuild nothing and whose rows keep a preview on one line.
+// whose equal or merely changed answers rebuild nothing, whose rows keep a preview on one line and, drawn again
+// after their texts or fonts changed, show what a fresh list shows.
 
 #include "core/rich_text/whatsapp_markup.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -16,6 +17,7 @@
 
 #include "kit_test.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -519,4 +521,82 @@ TEST_F(ConversationViewTest, APreviewWithLineBreaksIsDrawnOnTheRowsOneLine)
     const QImage spaced = drawn(QStringLiteral("Bom dia, tudo bem?"));
     EXPECT_NE(spaced, drawn(QString())) << "the preview is drawn";
     EXPECT_EQ(drawn(QStringLiteral("Bom dia,\ntudo bem?")), spaced);
+}
+
+TEST_F(ConversationViewTest, ARowDrawnAgainAfterItsTextsOrItsFontChangedShowsWhatAFreshListShows)
+{
+    ConversationListAdapter adapter = conversationViewTiles();
+    adapter.tile = [](const QJsonObject& c) {
+        ConversationTileContent tile;
+        tile.id = c.value(u"id").toString();
+        tile.title = c.value(u"title").toString();
+        tile.preview = c.value(u"preview").toString();
+        tile.owner = c.value(u"owner").toString();
+        tile.timeLabel = QStringLiteral("09:30");
+        tile.unreadCount = c.value(u"unread").toInt();
+        tile.countText = QStringLiteral("12 msg");
+        tile.statusText = c.value(u"status").toString();
+        tile.chips = { { c.value(u"chip").toString(), QColor(0x2E7D32) } };
+        return tile;
+    };
+    const QJsonObject before { { "id", "a" }, { "title", "Ana Lima" }, { "preview", "Posso remarcar?" },
+        { "owner", "Bia" }, { "unread", 0 }, { "status", "Aberta" }, { "chip", "Retorno" }, { "chips", true } };
+    const auto with = [&before](const char* key, const QJsonValue& value) {
+        QJsonObject changed = before;
+        changed.insert(QLatin1String(key), value);
+        return changed;
+    };
+    const QString longTitle = QStringLiteral("Ana Maria de Souza Lima Pereira Araújo Simões da Costa e Silva");
+    const struct
+    {
+        const char* name;
+        QJsonObject after;
+    } cases[] = {
+        { "a title cut to its room", with("title", longTitle) },
+        { "another preview", with("preview", "Obrigada, até amanhã.") },
+        { "another owner", with("owner", "Carla") },
+        { "unread messages", with("unread", 4) },
+        { "another status", with("status", "Fechada") },
+        { "another chip", with("chip", "Novo") },
+    };
+    const auto drawn = [](ConversationListView* list) {
+        list->doItemsLayout();
+        return list->viewport()->grab().toImage();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* list = place(new ConversationListView(adapter, ConversationListLook {}));
+        list->resize(420, 300);
+        list->setConversations({ before }, false);
+        const QImage first = drawn(list);
+        list->setConversations({ c.after }, false);
+        auto* fresh = place(new ConversationListView(adapter, ConversationListLook {}));
+        fresh->resize(420, 300);
+        fresh->setConversations({ c.after }, false);
+        const QImage again = drawn(list);
+        EXPECT_NE(again, first) << "the change shows";
+        EXPECT_EQ(again, drawn(fresh));
+    }
+    // The row's fonts follow the painter's: a line shaped in the font before is not drawn in the new one.
+    auto* list = place(new ConversationListView(adapter, ConversationListLook {}));
+    list->setConversations({ before }, false);
+    const auto painted = [list](QAbstractItemDelegate* delegate, const QFont& font) {
+        QImage image(420, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 420, 94);
+        option.widget = list;
+        delegate->paint(&painter, option, list->model()->index(0, 0));
+        return image;
+    };
+    QFont italic = list->font();
+    italic.setItalic(true);
+    const QImage upright = painted(list->itemDelegate(), list->font());
+    const QImage slanted = painted(list->itemDelegate(), italic);
+    EXPECT_NE(slanted, upright);
+    auto* fresh = place(new ConversationListView(adapter, ConversationListLook {}));
+    fresh->setConversations({ before }, false);
+    EXPECT_EQ(slanted, painted(fresh->itemDelegate(), italic));
 }

@@ -26,24 +26,18 @@ QString tileLineText(const QString& text)
     return line;
 }
 
-// `text` cut to `width` with an ellipsis; the cut is measured in the font drawn.
-QString tileElided(const QString& text, const TileTextFont& font, qreal width)
-{
-    return font.metrics.elidedText(tileLineText(text), Qt::ElideRight, std::max<qreal>(0, width));
-}
-
-// A fully rounded pill of `fill` with `text` in `ink`, its right edge at `right`; answers its left edge.
-int paintTilePill(QPainter& painter, int right, int centerY, const QString& text, const TileTextFont& font,
+// A fully rounded pill of `fill` with `line` in `ink`, its right edge at `right`; answers its left edge.
+int paintTilePill(QPainter& painter, int right, int centerY, const TileLineCache::Line& line, const TileTextFont& font,
     const QColor& fill, const QColor& ink, int minWidth = 0)
 {
-    const qreal advance = font.metrics.horizontalAdvance(text);
+    const qreal advance = line.advance;
     const int width = std::max(minWidth, qCeil(advance) + 14);
     const QRect pill(right - width, centerY - 10, width, 20);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, 10, 10);
     painter.setPen(ink);
-    drawTileLine(painter, pill.left() + (pill.width() - advance) / 2, pill, text, font);
+    TileLineCache::draw(painter, pill.left() + (pill.width() - advance) / 2, pill, line, font);
     return pill.left();
 }
 
@@ -122,26 +116,29 @@ void ConversationTileDelegate::paintTile(QPainter& painter, const Fonts& fonts, 
     // First line: title, owner, time.
     int titleRight = right;
     if (!tile.timeLabel.isEmpty()) {
-        const TileTextFont& font = tile.unread() ? fonts.smallBold : fonts.small;
-        const qreal advance = font.metrics.horizontalAdvance(tile.timeLabel);
+        const FontSlot slot = tile.unread() ? FontSlot::smallBold : FontSlot::small;
+        const TileTextFont& font = fonts.at(slot);
+        const TileLineCache::Line& time = m_lines.line(painter, tile.timeLabel, font, int(slot), TileLineCache::whole);
         painter.setPen(tile.unread() ? m_look.accent : colors.inkMuted);
-        drawTileLine(painter, right - advance, first, tile.timeLabel, font);
-        titleRight = right - qRound(advance) - 8;
+        TileLineCache::draw(painter, right - time.advance, first, time, font);
+        titleRight = right - qRound(time.advance) - 8;
     }
     if (!tile.owner.isEmpty()) {
-        const QString owner = tileElided(tile.owner, fonts.small, 90);
-        const qreal advance = fonts.small.metrics.horizontalAdvance(owner);
+        const TileLineCache::Line& owner
+            = m_lines.line(painter, tileLineText(tile.owner), fonts.small, int(FontSlot::small), 90);
         painter.setPen(colors.inkMuted);
-        drawTileLine(painter, titleRight - advance, first, owner, fonts.small);
-        titleRight -= qRound(advance) + 8;
+        TileLineCache::draw(painter, titleRight - owner.advance, first, owner, fonts.small);
+        titleRight -= qRound(owner.advance) + 8;
     }
-    const TileTextFont& titleFont = tile.unread() ? fonts.titleUnread : fonts.title;
+    const FontSlot titleSlot = tile.unread() ? FontSlot::titleUnread : FontSlot::title;
+    const TileTextFont& titleFont = fonts.at(titleSlot);
     painter.setPen(colors.ink);
     const int dotRoom = tile.titleDot.isValid() ? 16 : 0;
-    const QString title = tileElided(tile.title, titleFont, titleRight - left - dotRoom);
-    drawTileLine(painter, left, first, title, titleFont);
+    const TileLineCache::Line& title
+        = m_lines.line(painter, tileLineText(tile.title), titleFont, int(titleSlot), titleRight - left - dotRoom);
+    TileLineCache::draw(painter, left, first, title, titleFont);
     if (dotRoom > 0) {
-        const qreal dotLeft = left + qRound(titleFont.metrics.horizontalAdvance(title)) + 6;
+        const qreal dotLeft = left + qRound(title.advance) + 6;
         painter.setPen(Qt::NoPen);
         painter.setBrush(tile.titleDot);
         painter.drawEllipse(QRectF(dotLeft, first.center().y() - 4.5, 10, 10));
@@ -149,9 +146,12 @@ void ConversationTileDelegate::paintTile(QPainter& painter, const Fonts& fonts, 
 
     // Second line: preview, status badge, count.
     const int previewRight = paintTrailing(painter, fonts, second, tile) - 8;
-    const TileTextFont& previewFont = tile.unread() ? fonts.previewUnread : fonts.preview;
+    const FontSlot previewSlot = tile.unread() ? FontSlot::previewUnread : FontSlot::preview;
+    const TileTextFont& previewFont = fonts.at(previewSlot);
     painter.setPen(tile.unread() ? colors.ink : colors.inkSoft);
-    drawTileLine(painter, left, second, tileElided(tile.preview, previewFont, previewRight - left), previewFont);
+    const TileLineCache::Line& preview
+        = m_lines.line(painter, tileLineText(tile.preview), previewFont, int(previewSlot), previewRight - left);
+    TileLineCache::draw(painter, left, second, preview, previewFont);
 
     if (!tile.chips.isEmpty())
         paintChips(painter, fonts.chip, QRect(left + 4, rect.top() + rowHeight - 6, right - left - 4, 18), tile.chips);
@@ -163,18 +163,21 @@ int ConversationTileDelegate::paintTrailing(
     const int centerY = line.center().y() + 1;
     int right = line.right();
     if (tile.unread()) {
-        right = paintTilePill(painter, right, centerY, conversationUnreadText(tile.unreadCount), fonts.smallBold,
-                    m_look.accent, Qt::white, 20)
-            - 6;
+        const TileLineCache::Line& unread = m_lines.line(painter, conversationUnreadText(tile.unreadCount),
+            fonts.smallBold, int(FontSlot::smallBold), TileLineCache::whole);
+        right = paintTilePill(painter, right, centerY, unread, fonts.smallBold, m_look.accent, Qt::white, 20) - 6;
     } else if (!tile.countText.isEmpty()) {
-        const qreal advance = fonts.small.metrics.horizontalAdvance(tile.countText);
+        const TileLineCache::Line& count
+            = m_lines.line(painter, tile.countText, fonts.small, int(FontSlot::small), TileLineCache::whole);
         painter.setPen(appColors().inkMuted);
-        drawTileLine(painter, right - advance, line, tile.countText, fonts.small);
-        right -= qRound(advance) + 6;
+        TileLineCache::draw(painter, right - count.advance, line, count, fonts.small);
+        right -= qRound(count.advance) + 6;
     }
     if (!tile.statusText.isEmpty()) {
         const BadgeColors badge = badgeColors(tile.statusTone);
-        right = paintTilePill(painter, right, centerY, tile.statusText, fonts.smallDemi, badge.fill, badge.text);
+        const TileLineCache::Line& status
+            = m_lines.line(painter, tile.statusText, fonts.smallDemi, int(FontSlot::smallDemi), TileLineCache::whole);
+        right = paintTilePill(painter, right, centerY, status, fonts.smallDemi, badge.fill, badge.text);
     }
     return right;
 }
@@ -189,8 +192,9 @@ void ConversationTileDelegate::paintChips(
         if (x > line.right())
             break;
         const int icon = chip.iconName.isEmpty() ? 0 : 13;
-        const QString label = tileLineText(chip.label);
-        const QRect pill(x, line.top(), qRound(font.metrics.horizontalAdvance(label)) + icon + 14, line.height());
+        const TileLineCache::Line& label
+            = m_lines.line(painter, tileLineText(chip.label), font, int(FontSlot::chip), TileLineCache::whole);
+        const QRect pill(x, line.top(), qRound(label.advance) + icon + 14, line.height());
         painter.setPen(QPen(withOpacity(chip.color, 0.5), 1));
         painter.setBrush(withOpacity(chip.color, 0.12));
         painter.drawRoundedRect(QRectF(pill).adjusted(0.5, 0.5, -0.5, -0.5), pill.height() / 2.0, pill.height() / 2.0);
@@ -201,7 +205,7 @@ void ConversationTileDelegate::paintChips(
             textLeft += icon;
         }
         painter.setPen(chip.color);
-        drawTileLine(painter, textLeft, pill, label, font);
+        TileLineCache::draw(painter, textLeft, pill, label, font);
         x = pill.right() + 3;
     }
     painter.restore();
@@ -220,10 +224,36 @@ ConversationTileDelegate::Fonts::Fonts(const QFont& base)
 {
 }
 
+const TileTextFont& ConversationTileDelegate::Fonts::at(FontSlot slot) const
+{
+    switch (slot) {
+    case FontSlot::small:
+        return small;
+    case FontSlot::smallDemi:
+        return smallDemi;
+    case FontSlot::smallBold:
+        return smallBold;
+    case FontSlot::title:
+        return title;
+    case FontSlot::titleUnread:
+        return titleUnread;
+    case FontSlot::preview:
+        return preview;
+    case FontSlot::previewUnread:
+        return previewUnread;
+    case FontSlot::chip:
+        break;
+    }
+    return chip;
+}
+
 const ConversationTileDelegate::Fonts& ConversationTileDelegate::fontsFor(const QFont& base) const
 {
-    if (!m_fonts || m_fonts->base != base)
+    if (!m_fonts || m_fonts->base != base) {
         m_fonts.emplace(base);
+        // Lines shaped in the fonts before are of no use in these.
+        m_lines.clear();
+    }
     return *m_fonts;
 }
 

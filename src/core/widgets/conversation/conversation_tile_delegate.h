@@ -2,6 +2,7 @@
 
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/conversation/conversation_tile.h"
+#include "core/widgets/conversation/tile_line_cache.h"
 #include "core/widgets/conversation/tile_text.h"
 
 #include <QStyledItemDelegate>
@@ -29,10 +30,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    enum class FontSlot { small, smallDemi, smallBold, title, titleUnread, preview, previewUnread, chip };
+
     // The fonts of a row, made from the view's font once rather than for every text drawn.
     struct Fonts
     {
         explicit Fonts(const QFont& base);
+
+        const TileTextFont& at(FontSlot slot) const;
 
         QFont base;
         TileTextFont small;
@@ -58,6 +63,7 @@ private:
     ConversationListLook m_look;
     mutable ContactAvatarPainter m_avatars;
     mutable std::optional<Fonts> m_fonts;
+    mutable TileLineCache m_lines;
 };
 
 } // namespace oravela

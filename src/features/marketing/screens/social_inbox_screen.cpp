@@ -53,6 +53,8 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
     , m_divider(new QWidget(m_body))
     , m_chat(new SocialChatPanel(*m_state, m_body))
 {
+    // Asked before the page is built: the answers travel while it is, instead of after.
+    m_state->start();
     setObjectName(QStringLiteral("socialInboxScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +103,6 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
     connect(m_state, &SocialInboxState::noticeRequested, this,
         [this](const QString& text) { AppNotice::show(this, text); });
     refreshPage();
-    m_state->start();
 }
 
 SocialInboxScreen::~SocialInboxScreen() = default;

@@ -129,6 +129,11 @@ ConversationFilter whatsAppConversationFilter(
 
 namespace {
 
+// The rows' pass: up to eight threads, three runs each, none under a thousand records.
+constexpr qsizetype whatsAppSmallestRun = 1000;
+constexpr qsizetype whatsAppRowThreads = 8;
+constexpr qsizetype whatsAppRunsPerThread = 3;
+
 // What one pass over the records found: which are shown and, when asked, which have chips.
 struct WhatsAppRowReading
 {
@@ -153,9 +158,10 @@ WhatsAppRowReading whatsAppReadRows(
     if (!filtered && !withChips)
         return reading;
     // A lookup or two for each of thousands of records: read on several threads, each run into its own places
-    // (bytes, not the bits of a vector<bool>, which neighbouring runs would share). The first run is the
-    // page's thread's, on the way to the first frame: eight runs keep it short.
-    runOnThreads(
+    // (bytes, not the bits of a vector<bool>, which neighbouring runs would share). The page's thread takes
+    // runs too, on the way to the first frame: short runs taken in turn, so that a thread started late holds
+    // it back only for the one it took.
+    readInTurns(
         conversations.size(),
         [&](qsizetype from, qsizetype to) {
             for (qsizetype at = from; at < to; ++at) {
@@ -165,8 +171,9 @@ WhatsAppRowReading whatsAppReadRows(
                 if (withChips)
                     reading.chips[std::size_t(at)] = whatsAppHasContactChips(conversation) ? 1 : 0;
             }
+            return char(1);
         },
-        1000, 8);
+        whatsAppSmallestRun, whatsAppRowThreads, whatsAppRunsPerThread);
     reading.allKept = std::all_of(reading.kept.cbegin(), reading.kept.cend(), [](char keep) { return keep != 0; });
     return reading;
 }

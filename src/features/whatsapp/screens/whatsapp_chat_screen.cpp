@@ -78,18 +78,17 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     connect(m_state, &WhatsAppChatState::noticeRequested, this,
         [this](const QString& text) { AppNotice::info(this, text); });
     new UnitScopeListener(this, [this] { m_state->load(); });
+    // Asked before the first frame: the answers travel while it is painted.
+    m_state->start();
     relayout();
     // The first frame shows the loading face alone: what the loaded page shows is made after it, while the
     // first load is on its way.
     afterNextFrame(this, [this] {
-        m_state->start();
-        afterNextFrame(this, [this] {
-            makeContent();
-            relayout();
-            // Styled and laid out while hidden, so that the frame that shows the answer does not pay for it.
-            m_content->ensurePolished();
-            m_content->layout()->activate();
-        });
+        makeContent();
+        relayout();
+        // Styled and laid out while hidden, so that the frame that shows the answer does not pay for it.
+        m_content->ensurePolished();
+        m_content->layout()->activate();
     });
 }
 
