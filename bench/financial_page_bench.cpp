@@ -6,6 +6,7 @@
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
@@ -56,29 +57,33 @@ void financialPageBenchRoutes(tests::FakeService& service)
     service.on("GET", "/v1/settings/pricing", FakeAnswer::json(QJsonObject { { "config", QJsonObject {} } }));
 }
 
+QWidget* financialPageBenchBuild(QWidget* window)
+{
+    FinancialPageRoute route;
+    route.type = QStringLiteral("income");
+    return new FinancialScreen(route, {}, window);
+}
+
+QWidget* financialPageBenchReady(QWidget* page)
+{
+    // The receivables schedule is made after the first frame: asking for it must not make it sooner.
+    const FinancialScheduleSection* section = static_cast<FinancialScreen*>(page)->incomeSchedule();
+    if (!section || section->table()->visibleRows().size() < financialPageBenchRows)
+        return nullptr;
+    return section->table()->rowsViewport();
+}
+
 // Nanoseconds from building the page to the first frame its schedule paints with every row.
 qint64 financialPageBenchFirstFullFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768),
-        [](QWidget* window) {
-            FinancialPageRoute route;
-            route.type = QStringLiteral("income");
-            return new FinancialScreen(route, {}, window);
-        },
-        [](QWidget* page) -> QWidget* {
-            // The receivables schedule is made after the first frame: asking for it must not make it sooner.
-            const FinancialScheduleSection* section = static_cast<FinancialScreen*>(page)->incomeSchedule();
-            if (!section || section->table()->visibleRows().size() < financialPageBenchRows)
-                return nullptr;
-            return section->table()->rowsViewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), financialPageBenchBuild, financialPageBenchReady);
 }
 
 void BM_FinancialPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     financialPageBenchRoutes(setup.service());
+    benchGrabPage("financial", financialPageBenchBuild, financialPageBenchReady);
     setup.compareWithPatientsPage(state, "financial", financialPageBenchFirstFullFrame);
 }
 

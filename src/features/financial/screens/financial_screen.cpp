@@ -517,11 +517,19 @@ void FinancialScreen::redraw()
         if (!section)
             continue;
         const bool income = section == m_incomeSchedule;
-        refreshWhenShown(section, [this, section, income, today, floor] {
+        const auto draw = [this, section, income, today, floor] {
             section->setDeductible(m_taxDeductible);
             const FinancialPageData page = data();
             section->setData(page.entries, scheduleInputs(income), today, floor, page.entryReading);
-        });
+        };
+        // Coming out of the shimmer, the schedule in sight takes the batch before it shows rather than while
+        // it shows: it is laid out once, with its rows (and nothing is held for its showing).
+        if (!placeholder && !m_tabs->isVisible() && section->isVisibleTo(m_tabs)) {
+            draw();
+            refreshWhenShown(section, [] {});
+        } else {
+            refreshWhenShown(section, draw);
+        }
     }
     if (m_pending)
         refreshWhenShown(m_pending, [this, today, floor] { m_pending->setInputs(scheduleInputs(true), today, floor); });

@@ -123,7 +123,9 @@ void FinancialScheduleSection::resetFilters(const QString& pill, ScheduleRangeKi
 {
     m_pill = pill;
     m_range.kind = kind;
-    refresh();
+    // Until its first entries come nothing shows the pill and range: the first setData does, once.
+    if (m_shownRead)
+        refresh();
 }
 
 void FinancialScheduleSection::refresh()
