@@ -16,8 +16,12 @@ target_compile_definitions(oravela_test_options INTERFACE QT_USE_QSTRINGBUILDER)
 
 if(ORAVELA_SANITIZE)
     # float-cast-overflow is not part of GCC's "undefined"; it halts like the rest.
+    # Every memory access is checked by a call into the sanitizer's runtime rather than by a check written out
+    # at the access: the same checks and reports, with far less code for the compiler to generate and allocate
+    # registers for.
     set(sanitize_flags -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
-                       -fno-sanitize-recover=undefined,float-cast-overflow)
+                       -fno-sanitize-recover=undefined,float-cast-overflow
+                       --param=asan-instrumentation-with-call-threshold=0)
     target_compile_options(oravela_options INTERFACE ${sanitize_flags})
     target_link_options(oravela_options INTERFACE -fsanitize=address,undefined)
     if(ORAVELA_SANITIZE_TESTS)
