@@ -11,6 +11,9 @@ namespace oravela {
 class IntroSplash : public QWidget
 {
     Q_OBJECT
+    // Qt's style sheet reads this property by name on every ancestor of each widget it styles: declared here, the
+    // lookup stops at this class instead of going through QWidget's own (the style sheet is its 56th).
+    Q_PROPERTY(QString styleSheet READ styleSheet WRITE setStyleSheet)
 
 public:
     IntroSplash(QColor backgroundColor, QString videoAsset, QWidget* parent = nullptr);

@@ -17,6 +17,8 @@ int MeasuredWrapLabel::heightForWidth(int width) const
 {
     // Polishing may change the font (a style sheet), which forgets every height: before any is looked up.
     ensurePolished();
+    if (const std::optional<int> oneLine = oneLineHeight(width))
+        return *oneLine;
     if (Shape now = shape(); !(now == m_measured)) {
         forget();
         m_measured = std::move(now);
@@ -27,6 +29,22 @@ int MeasuredWrapLabel::heightForWidth(int width) const
     m_next = (m_next + 1) % m_measures.size();
     measure = Measure { width, QLabel::heightForWidth(width) };
     return measure.height;
+}
+
+std::optional<int> MeasuredWrapLabel::oneLineHeight(int width) const
+{
+    // Only where the label's hints and its height for a width lay the text out alike: plain text drawn by the
+    // label itself (a selectable one lays out as a document, and does not renew its hints when made selectable).
+    // An empty label has no height for a width. A minimum height is left to the label: its hints do not follow
+    // a new one.
+    constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    if (!wordWrap() || text().isEmpty() || textFormat() != Qt::PlainText || (textInteractionFlags() & selectable)
+        || minimumHeight() > 0)
+        return std::nullopt;
+    const QSize hint = QLabel::sizeHint();
+    if (width < hint.width() || hint.height() != QLabel::minimumSizeHint().height())
+        return std::nullopt;
+    return hint.height();
 }
 
 std::optional<int> MeasuredWrapLabel::knownHeight(int width) const
@@ -63,7 +81,7 @@ void MeasuredWrapLabel::changeEvent(QEvent* event)
 
 MeasuredWrapLabel::Shape MeasuredWrapLabel::shape() const
 {
-    return Shape { text(), font(), margin(), indent(), wordWrap() };
+    return Shape { text(), font(), margin(), indent(), wordWrap(), minimumSize() };
 }
 
 void MeasuredWrapLabel::forget() const

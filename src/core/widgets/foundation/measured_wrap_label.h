@@ -11,8 +11,9 @@ namespace oravela {
 // A wrapped plain-text label that keeps the heights it measured for the last few widths: the page's nested
 // layouts ask each label for its height at the same widths dozens of times while it opens, and Qt lays the
 // text out anew for every ask. A wrapped text only gains lines as it narrows, so a width between two measured
-// at the same height, or wider than one measured at the height of the unwrapped text, needs no measure either.
-// A new text, font, margin, indent, wrapping or style measures again.
+// at the same height, or wider than one measured at the height of the unwrapped text, needs no measure either;
+// nor does a width from the preferred one up when that is one line (a wider box cannot wrap it), answered from
+// the hints the label keeps. A new text, font, margin, indent, wrapping, minimum size or style measures again.
 class MeasuredWrapLabel : public QLabel
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
         int margin = 0;
         int indent = -1;
         bool wrapped = true;
+        QSize minimum;
 
         bool operator==(const Shape&) const = default;
     };
@@ -47,6 +49,7 @@ private:
     Shape shape() const;
     void forget() const;
     std::optional<int> knownHeight(int width) const;
+    std::optional<int> oneLineHeight(int width) const;
 
     mutable std::array<Measure, 6> m_measures;
     mutable std::size_t m_next = 0;

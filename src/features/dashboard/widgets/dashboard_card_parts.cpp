@@ -53,32 +53,7 @@ void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillH
     frame.column->addWidget(scroll, 1);
 }
 
-namespace {
-
-// A card's wrapped text also knows its height at any width from its preferred one up when that is one line: a
-// wider box cannot wrap it. Cards sit wider than their texts, and the layouts ask each width once or twice.
-class DashboardWrapLabel final : public MeasuredWrapLabel
-{
-public:
-    using MeasuredWrapLabel::MeasuredWrapLabel;
-
-    int heightForWidth(int width) const override
-    {
-        ensurePolished();
-        // An empty label has no height for a width; the others answer from their own hints, kept by the label
-        // until its text, font or margins change.
-        if (!wordWrap() || text().isEmpty())
-            return MeasuredWrapLabel::heightForWidth(width);
-        const QSize hint = sizeHint();
-        if (width >= hint.width() && hint.height() == minimumSizeHint().height())
-            return hint.height();
-        return MeasuredWrapLabel::heightForWidth(width);
-    }
-};
-
-} // namespace
-
-QLabel* dashboardText(const QString& text, QWidget* parent) { return new DashboardWrapLabel(text, parent); }
+QLabel* dashboardText(const QString& text, QWidget* parent) { return new MeasuredWrapLabel(text, parent); }
 
 QLabel* dashboardTitle(const QString& text, QWidget* parent)
 {

@@ -1,0 +1,98 @@
+// A measured wrapped label answers every width as a plain wrapped label with the same settings does, including
+// the widths it answers from its own hints (one line at its preferred width, so none wider wraps), and after a
+// change that those hints do or do not follow.
+
+#include "core/widgets/foundation/measured_wrap_label.h"
+
+#include "kit_test.h"
+
+#include <functional>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+using MeasuredWrapLabelTest = KitTest;
+
+const QString shortText = QStringLiteral("Agenda de hoje");
+const QString longText = QString::fromUtf8(
+    "Consultas por dia nos últimos catorze dias, com as faltas, os cancelamentos e os encaixes de cada profissional "
+    "da clínica, somados por semana e comparados aos do mês anterior");
+
+struct Settings
+{
+    const char* name;
+    QString text;
+    std::function<void(QLabel&)> set;
+    // Applied once both labels have answered: what the label's kept hints may or may not follow.
+    std::function<void(QLabel&)> later = [](QLabel&) {};
+};
+
+QList<int> widthsAround(const QLabel& label)
+{
+    const int preferred = label.sizeHint().width();
+    return { 2000, preferred + 1, preferred, preferred - 1, 700, 320, 120, 40, 0, preferred, 2000 };
+}
+
+} // namespace
+
+TEST_F(MeasuredWrapLabelTest, AnswersEveryWidthAsAPlainWrappedLabel)
+{
+    const Settings cases[] = {
+        { "plain", shortText, [](QLabel&) {} },
+        { "long", longText, [](QLabel&) {} },
+        { "empty", QString(), [](QLabel&) {} },
+        { "lines of its own", QStringLiteral("Primeira\nsegunda linha"), [](QLabel&) {} },
+        { "margin and indent", shortText,
+            [](QLabel& label) {
+                label.setMargin(7);
+                label.setIndent(23);
+            } },
+        { "a frame", shortText, [](QLabel& label) { label.setFrameStyle(QFrame::Box | QFrame::Plain); } },
+        { "contents margins", shortText, [](QLabel& label) { label.setContentsMargins(30, 4, 50, 9); } },
+        { "a minimum width", shortText, [](QLabel& label) { label.setMinimumWidth(260); } },
+        { "a minimum height", shortText, [](QLabel& label) { label.setMinimumHeight(55); } },
+        { "rich text", QStringLiteral("<b>Agenda</b> de <i>hoje</i>"),
+            [](QLabel& label) { label.setTextFormat(Qt::RichText); } },
+        { "selectable", shortText, [](QLabel& label) { label.setTextInteractionFlags(Qt::TextSelectableByMouse); } },
+        { "a longer text later", shortText, [](QLabel&) {}, [](QLabel& label) { label.setText(longText); } },
+        { "a larger font later", shortText, [](QLabel&) {},
+            [](QLabel& label) {
+                QFont larger = label.font();
+                larger.setPixelSize(40);
+                label.setFont(larger);
+            } },
+        { "wider margins later", shortText, [](QLabel&) {},
+            [](QLabel& label) { label.setContentsMargins(200, 0, 200, 0); } },
+        { "a minimum height later", shortText, [](QLabel&) {}, [](QLabel& label) { label.setMinimumHeight(55); } },
+        { "made selectable later", longText, [](QLabel&) {},
+            [](QLabel& label) { label.setTextInteractionFlags(Qt::TextSelectableByMouse); } },
+        { "no wrapping later", shortText, [](QLabel&) {}, [](QLabel& label) { label.setWordWrap(false); } },
+    };
+    for (const Settings& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* measured = place(new MeasuredWrapLabel(c.text, nullptr));
+        auto* plain = place(new QLabel(c.text));
+        plain->setTextFormat(Qt::PlainText);
+        plain->setWordWrap(true);
+        for (QLabel* label : { static_cast<QLabel*>(measured), plain })
+            c.set(*label);
+        EXPECT_EQ(measured->sizeHint(), plain->sizeHint());
+        for (const int width : widthsAround(*plain))
+            EXPECT_EQ(measured->heightForWidth(width), plain->heightForWidth(width)) << "at " << width;
+        for (QLabel* label : { static_cast<QLabel*>(measured), plain })
+            c.later(*label);
+        for (const int width : widthsAround(*plain))
+            EXPECT_EQ(measured->heightForWidth(width), plain->heightForWidth(width)) << "later, at " << width;
+        delete measured;
+        delete plain;
+    }
+}
+
+TEST_F(MeasuredWrapLabelTest, AnEmptyLabelHasNoHeightForAWidth)
+{
+    auto* label = place(new MeasuredWrapLabel(QString(), nullptr));
+    for (const int width : { 0, 300, 2000 })
+        EXPECT_EQ(label->heightForWidth(width), -1) << width;
+}
