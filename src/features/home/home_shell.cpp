@@ -174,6 +174,7 @@ HomeShell::HomeShell(QWidget* parent)
     connect(&readProvider(accessRestrictedProvider), &Notifier::changed, this, &HomeShell::coverIfRestricted);
     coverIfRestricted();
     connect(&readProvider(notificationsProvider), &Notifier::changed, this, &HomeShell::makeNotificationsPanelIfOpen);
+    makeNotificationsPanelIfOpen();
 }
 
 // The notifications panel beside the page is made the first time it opens (it shows and hides itself as the

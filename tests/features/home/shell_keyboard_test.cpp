@@ -170,6 +170,18 @@ TEST_F(ShellKeyboardTest, TheFloatingPanelTakesTabRightAfterTheRail)
     EXPECT_TRUE(floating->isAncestorOf(next)) << describe(next).toStdString();
 }
 
+// A shell made while the panel is open (a new sign-in in the same session) shows it from the start.
+TEST_F(ShellKeyboardTest, APanelOpenBeforeTheShellIsMadeShowsWithIt)
+{
+    signIn();
+    router().go("/agenda");
+    scope().read(notificationsProvider).open();
+    auto view = shellView(1280, 800);
+    auto* notifications = view->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+    ASSERT_TRUE(notifications);
+    EXPECT_TRUE(notifications->isVisible());
+}
+
 // The notifications panel, made when it first opens, takes Tab where it stands in the shell: after the top bar's
 // keys, before the sidebar's and the page's.
 TEST_F(ShellKeyboardTest, TheNotificationsPanelTakesTabAfterTheTopBarBeforeTheSidebarAndThePage)
