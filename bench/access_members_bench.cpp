@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QListView>
 
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -47,8 +48,9 @@ struct AccessBenchTeam
 {
     tests::FakeAnswer whole = tests::FakeAnswer::json(QJsonObject { { "members", accessBenchMemberRecords() } });
     tests::FakeAnswer empty = tests::FakeAnswer::json(QJsonObject { { "members", QJsonArray() } });
-    bool opening = false;
-    int asked = 0;
+    // Read by the service's thread.
+    std::atomic<bool> opening = false;
+    std::atomic<int> asked = 0;
     int openings = 0;
 };
 

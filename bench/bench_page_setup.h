@@ -12,7 +12,11 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSize>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -101,23 +106,92 @@ inline qint64 benchPageFirstFullFrame(
     return clock.nsecsElapsed();
 }
 
-// A signed-in scope over a loopback service that does not record, for pages timed to their first frame.
+// A loopback service that does not record, answering on a thread of its own: a remote service costs the page's
+// thread nothing, so neither may this one.
+class BenchServiceThread
+{
+public:
+    BenchServiceThread()
+    {
+        m_service->setRecording(false);
+        m_thread.setObjectName(QStringLiteral("benchService"));
+        m_thread.start();
+        m_service->moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            m_service.get(), [this] { m_service->start(); }, Qt::BlockingQueuedConnection);
+    }
+    ~BenchServiceThread()
+    {
+        m_declaring.reset();
+        QMetaObject::invokeMethod(
+            m_service.get(), [this] { m_service.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    Q_DISABLE_COPY_MOVE(BenchServiceThread)
+
+    // Routes are declared while the service's thread waits, from here until the page's thread next turns its
+    // loop or opens a page: its thread reads them, and a bench declares them in one go.
+    tests::FakeService& routes()
+    {
+        if (!m_declaring) {
+            m_declaring.emplace(*this);
+            QTimer::singleShot(0, &m_declaringEnd, [this] { m_declaring.reset(); });
+        }
+        return *m_service;
+    }
+    void routesDeclared() { m_declaring.reset(); }
+    QUrl origin() const { return m_service->origin(); }
+
+    // While a hold lives the service answers nothing: requests wait in its sockets.
+    class Hold
+    {
+    public:
+        explicit Hold(BenchServiceThread& service)
+        {
+            QMetaObject::invokeMethod(service.m_service.get(), [gate = m_gate] {
+                gate->held.release();
+                gate->released.acquire();
+            });
+            m_gate->held.acquire();
+        }
+        ~Hold() { m_gate->released.release(); }
+        Q_DISABLE_COPY_MOVE(Hold)
+
+    private:
+        struct Gate
+        {
+            QSemaphore held;
+            QSemaphore released;
+        };
+        std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+    };
+
+private:
+    QThread m_thread;
+    std::unique_ptr<tests::FakeService> m_service = std::make_unique<tests::FakeService>();
+    std::optional<Hold> m_declaring;
+    QObject m_declaringEnd;
+};
+
+// A signed-in scope over a loopback service on its own thread, for pages timed to their first frame.
 class BenchPageSetup
 {
 public:
     explicit BenchPageSetup(QSize window = QSize(1366, 768))
         : m_window(window)
     {
-        m_service.setRecording(false);
-        m_service.start();
         pointBenchScopeAt(m_scope, m_service.origin());
     }
 
-    tests::FakeService& service() { return m_service; }
+    tests::FakeService& service() { return m_service.routes(); }
 
-    // Nanoseconds from building the page inside a shown window to its first painted frame.
+    // Nanoseconds from building the page inside a shown window to its first painted frame: the frame before any
+    // answer, which a remote service's round trip would never beat, so the service holds its answers until then.
     qint64 openToFirstFrame(const std::function<QWidget*(QWidget*)>& build)
     {
+        m_service.routesDeclared();
+        const BenchServiceThread::Hold hold(m_service);
         QWidget window;
         window.resize(m_window);
         auto* layout = new QVBoxLayout(&window);
@@ -137,6 +211,7 @@ public:
     // counters are "<name>_ms", "patients_ms" and "<name>_per_patients".
     void compareWithPatientsPage(benchmark::State& state, const std::string& name, const std::function<qint64()>& page)
     {
+        m_service.routesDeclared();
         qint64 measured = 0;
         qint64 patients = 0;
         // Once untimed: the process's first page pays for what every later one finds ready (the font
@@ -194,7 +269,7 @@ public:
 
 private:
     QSize m_window;
-    tests::FakeService m_service;
+    BenchServiceThread m_service;
     ProviderScope m_scope;
     std::unique_ptr<ProviderScope::Installed> m_installed = std::make_unique<ProviderScope::Installed>(m_scope);
 };

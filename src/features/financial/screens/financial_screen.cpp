@@ -174,7 +174,10 @@ bool FinancialScreen::event(QEvent* event)
     // when the entries come and the UI thread waits for their reading.
     if (event->type() == QEvent::Paint && !m_incomeSchedule && !m_incomeAfterFrame) {
         m_incomeAfterFrame = true;
-        QTimer::singleShot(incomeScheduleLatestWait, this, [this] { incomeSection(); });
+        // Entries that came before this frame are being read: that wait is the moment, right after the frame.
+        const std::chrono::milliseconds wait
+            = m_entriesBeingRead ? std::chrono::milliseconds(0) : incomeScheduleLatestWait;
+        QTimer::singleShot(wait, this, [this] { incomeSection(); });
     }
     return QWidget::event(event);
 }
@@ -470,8 +473,11 @@ void FinancialScreen::load()
     const auto whileReading = [page = QPointer<FinancialScreen>(this)] {
         if (page && page->m_incomeAfterFrame)
             page->incomeSection();
+        else if (page)
+            page->m_entriesBeingRead = true;
     };
     loadInto(this, m_state, fetchFinancialPage(query, whileReading), [this](std::exception_ptr error) {
+        m_entriesBeingRead = false;
         if (error)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
         else {

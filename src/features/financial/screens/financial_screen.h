@@ -132,6 +132,8 @@ private:
     QWidget* m_incomeHolder = nullptr;
     std::optional<std::pair<QString, ScheduleRangeKind>> m_incomeFilters;
     bool m_incomeAfterFrame = false;
+    // The entries came before the first frame and a pool thread reads them.
+    bool m_entriesBeingRead = false;
 };
 
 } // namespace oravela
