@@ -151,6 +151,10 @@ TEST_F(KpiCardTest, IsDrawnAndMeasuredAsItsLabelsWereInBothThemes)
         { { QStringLiteral("Comercial"), QStringLiteral("R$ 1.250.000,00"), longSubtitle, AppIconKind::description,
               QStringLiteral("groups"), { gold, goldGround, {}, {} }, true, 150 },
             false },
+        // Texts one line would show otherwise (a tab, a line break) are drawn as the labels drew them.
+        { { QStringLiteral("Saldo\tatual"), QStringLiteral("1\t2"), QStringLiteral("Linha um\nLinha dois"),
+              AppIconKind::clock, {}, {}, false, 0 },
+            false },
         // Compact by its flag at its natural width: a short subtitle keeps the room of its two lines.
         { { QStringLiteral("Horas"), QStringLiteral("7h 40min"), QStringLiteral("hoje"), AppIconKind::clock,
               QStringLiteral("schedule"), {}, true, 0 },

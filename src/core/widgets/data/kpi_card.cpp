@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/kpi_compact_scope.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QEvent>
@@ -21,9 +22,10 @@ namespace {
 // The gap under the label.
 constexpr int labelGap = 4;
 
-// A line of text shrunk to `area`'s width when wider (`natural` is its advance), centred on the area's middle.
-void paintFitted(
-    QPainter& painter, const QRect& area, const QFont& font, const QString& text, int natural, const QColor& color)
+// A line of text shrunk to `area`'s width when wider (`natural` is its advance), its baseline `baseline` below the
+// area's middle.
+void paintFitted(QPainter& painter, const QRect& area, const QFont& font, const QString& text, int natural,
+    double baseline, const QTextLayout* shaped, const QColor& color)
 {
     painter.save();
     painter.setClipRect(area);
@@ -34,14 +36,33 @@ void paintFitted(
     const double factor = natural <= area.width() || natural == 0 ? 1.0 : double(area.width()) / natural;
     painter.translate(0, area.height() / 2.0);
     painter.scale(factor, factor);
-    const QFontMetrics metrics(font);
-    painter.drawText(QPointF(0, (metrics.ascent() - metrics.descent()) / 2.0), text);
+    if (shaped)
+        shaped->draw(&painter, QPointF(0, baseline - shaped->lineAt(0).ascent()));
+    else
+        painter.drawText(QPointF(0, baseline), text);
     painter.restore();
 }
 
 QColor orTheme(const QColor& chosen, const QColor& theme) { return chosen.isValid() ? chosen : theme; }
 
+double centredBaseline(const QFontMetrics& metrics) { return (metrics.ascent() - metrics.descent()) / 2.0; }
+
 } // namespace
+
+KpiCard::ShapedText KpiCard::shape(const QString& text, const QFont& font)
+{
+    ShapedText shaped;
+    if (text.isEmpty() || needsFullTextLayout(text))
+        return shaped;
+    shaped.layout = std::make_unique<QTextLayout>(text, font);
+    shaped.line = layOutOneLine(*shaped.layout);
+    return shaped;
+}
+
+int KpiCard::advanceOf(const ShapedText& shaped, const QFontMetrics& metrics, const QString& text)
+{
+    return shaped.layout ? qRound(shaped.line.horizontalAdvance()) : metrics.horizontalAdvance(text);
+}
 
 KpiCard::KpiCard(const QString& label, const QString& value, AppIconKind icon, QWidget* parent)
     : AppSurfaceCard(parent)
@@ -178,8 +199,12 @@ const KpiCard::Measures& KpiCard::measures() const
     m.labelHeight = label.height();
     m.valueHeight = value.height();
     m.subtitleLineHeight = subtitle.height();
-    m.labelAdvance = label.horizontalAdvance(m_label);
-    m.valueAdvance = value.horizontalAdvance(m_value);
+    m.labelText = shape(m_label, m.label);
+    m.valueText = shape(m_value, m.value);
+    m.labelAdvance = advanceOf(m.labelText, label, m_label);
+    m.valueAdvance = advanceOf(m.valueText, value, m_value);
+    m.labelBaseline = centredBaseline(label);
+    m.valueBaseline = centredBaseline(value);
     m.contentHeight = m.labelHeight + labelGap + std::max(m.valueHeight, iconSide());
     int width = std::max(m.labelAdvance + 1, m.valueAdvance + 1 + rowSpacing() + iconSide());
     int minimumWidth = rowSpacing() + iconSide();
@@ -247,6 +272,9 @@ const QStringList& KpiCard::subtitleLinesAt(int width) const
         }
         layout.endLayout();
     }
+    m_measures->shapedLines.clear();
+    for (const QString& line : lines)
+        m_measures->shapedLines.push_back(shape(line, m.subtitle));
     m_measures->lines = std::move(lines);
     m_measures->linesWidth = width;
     return m_measures->lines;
@@ -301,8 +329,10 @@ void KpiCard::paintEvent(QPaintEvent* event)
     const Measures& m = measures();
     const Parts at = parts();
     QPainter painter(this);
-    paintFitted(painter, at.label, m.label, m_label, m.labelAdvance, colors.inkMuted);
-    paintFitted(painter, at.value, m.value, m_value, m.valueAdvance, orTheme(m_look.valueColor, colors.ink));
+    paintFitted(painter, at.label, m.label, m_label, m.labelAdvance, m.labelBaseline, m.labelText.layout.get(),
+        colors.inkMuted);
+    paintFitted(painter, at.value, m.value, m_value, m.valueAdvance, m.valueBaseline, m.valueText.layout.get(),
+        orTheme(m_look.valueColor, colors.ink));
     paintIcon(painter, at.icon);
     if (!m_subtitle.isEmpty())
         paintSubtitle(painter, at.subtitle);
@@ -338,7 +368,11 @@ void KpiCard::paintSubtitle(QPainter& painter, const QRect& area) const
         const QRect line = subtitleLines() == 1
             ? area
             : QRect(area.left(), area.top() + i * m.subtitleLineHeight, area.width(), m.subtitleLineHeight);
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, lines.at(i));
+        const ShapedText& shaped = m.shapedLines.at(i);
+        if (shaped.layout)
+            drawLaidOutLine(painter, line, Qt::AlignLeft | Qt::AlignVCenter, *shaped.layout, shaped.line);
+        else
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, lines.at(i));
     }
     painter.restore();
 }

@@ -7,10 +7,14 @@
 #include <QFont>
 #include <QRect>
 #include <QStringList>
+#include <QTextLine>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QHelpEvent;
+class QTextLayout;
 
 namespace oravela {
 
@@ -69,8 +73,16 @@ private:
         QRect subtitle;
     };
 
-    // The fonts and measures of the texts: layouts ask for the sizes many times while a screen opens, and
-    // each paint needs them again.
+    // A line of text shaped once, for its measure and each paint (no layout: a text one line would show
+    // differently, drawn as it is).
+    struct ShapedText
+    {
+        std::unique_ptr<QTextLayout> layout;
+        QTextLine line;
+    };
+
+    // The fonts and measures of the texts, and the texts shaped: layouts ask for the sizes many times while a
+    // screen opens, each paint needs them again, and shaping is most of drawing a short text.
     struct Measures
     {
         QFont label;
@@ -81,14 +93,22 @@ private:
         int subtitleLineHeight = 0;
         int labelAdvance = 0;
         int valueAdvance = 0;
+        // Where a text centred on its area's middle has its baseline, from that middle.
+        double labelBaseline = 0;
+        double valueBaseline = 0;
+        ShapedText labelText;
+        ShapedText valueText;
         int contentHeight = 0;
         QSize hint;
         QSize minimumHint;
-        // The subtitle's lines at linesWidth (-1: not laid out yet).
+        // The subtitle's lines at linesWidth (-1: not laid out yet), and each shaped.
         QStringList lines;
+        std::vector<ShapedText> shapedLines;
         int linesWidth = -1;
     };
 
+    static ShapedText shape(const QString& text, const QFont& font);
+    static int advanceOf(const ShapedText& shaped, const QFontMetrics& metrics, const QString& text);
     const Measures& measures() const;
     void remeasure();
     void showCompactness();
