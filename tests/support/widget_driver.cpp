@@ -2,6 +2,7 @@
 
 #include "core/theme/plain_text_labels.h"
 #include "core/utils/app_select_option.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/notices/app_notice_host.h"
@@ -274,6 +275,15 @@ QStringList shownTexts(QWidget* root)
     for (ElidedLabel* label : root->findChildren<ElidedLabel*>()) {
         if (label->isVisible() && !label->text().isEmpty())
             texts.append(label->text());
+    }
+    // A key figure draws its texts itself.
+    for (KpiCard* card : root->findChildren<KpiCard*>()) {
+        if (!card->isVisible())
+            continue;
+        for (const QString& text : { card->label(), card->value(), card->subtitle() }) {
+            if (!text.isEmpty())
+                texts.append(text);
+        }
     }
     return texts;
 }

@@ -62,7 +62,7 @@ bool chooseOption(AppChipSelect* chip, const QString& label);
 // The field frame around `input` (its label, helper and error texts), or null.
 AppFieldFrame* fieldFrameOf(const QWidget* input);
 
-// The texts of the labels shown under `root`.
+// The texts of the labels and key figures shown under `root`.
 QStringList shownTexts(QWidget* root);
 // Whether a label shown under `root` contains `text`.
 bool shows(QWidget* root, const QString& text);

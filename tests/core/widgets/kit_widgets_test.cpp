@@ -22,7 +22,6 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/elided_label.h"
-#include "core/widgets/foundation/fit_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -231,46 +230,60 @@ TEST(KpiLayoutTest, RowsBalanceOrFollowTheCompactColumns)
     EXPECT_EQ(KpiGrid::compactCardWidth(599, 2), 295);
 }
 
+namespace {
+
+// How many of a card's pixels are exactly `color` (the solid middle of its strokes).
+int kpiPixelsOf(QWidget* card, const QColor& color)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage picture = card->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int found = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            found += picture.pixel(x, y) == color.rgb() ? 1 : 0;
+    }
+    return found;
+}
+
+} // namespace
+
 TEST_F(KitWidgetsTest, KpiCardTakesTheColoursOfANewTheme)
 {
     auto* card
         = place(new KpiCard(QStringLiteral("Receita do mês"), QStringLiteral("R$ 48.350,00"), AppIconKind::calendar));
-    const auto valueColor = [card] {
-        const auto* value = card->findChild<FitLabel*>(QStringLiteral("kpiValue"));
-        return value ? value->color() : QColor();
-    };
-    EXPECT_EQ(valueColor(), readProvider(appThemeProvider).colors().ink);
+    const QColor lightInk = readProvider(appThemeProvider).colors().ink;
+    EXPECT_GT(kpiPixelsOf(card, lightInk), 20);
     readProvider(themeModeProvider).set(ThemeMode::dark);
     ASSERT_TRUE(readProvider(appThemeProvider).isDark());
-    EXPECT_TRUE(waitUntil([&] { return valueColor() == readProvider(appThemeProvider).colors().ink; }));
+    const QColor darkInk = readProvider(appThemeProvider).colors().ink;
+    ASSERT_NE(darkInk, lightInk);
+    EXPECT_TRUE(waitUntil([&] { return kpiPixelsOf(card, darkInk) > 20; }));
+    EXPECT_EQ(kpiPixelsOf(card, lightInk), 0);
 }
 
-// A card set up through its setters shows each of them, in the parts it was built with.
+// A card set up through its setters shows and reads each of them.
 TEST_F(KitWidgetsTest, KpiCardSettersChangeWhatItShows)
 {
     auto* card = place(new KpiCard(QStringLiteral("Pacientes"), QStringLiteral("12"), AppIconKind::calendar));
-    const auto part = [card](const char* name) { return card->findChild<QWidget*>(QString::fromLatin1(name)); };
     const auto height = [card] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return card->sizeHint().height();
     };
-    const QWidget* value = part("kpiValue");
     card->setValue(QStringLiteral("13"));
     card->setLabel(QStringLiteral("Pacientes ativos"));
     card->setLook({ QColor(0xA07539), QColor(0xFAF3E8), QColor(0x123456), {} });
-    EXPECT_EQ(part("kpiValue"), value);
-    EXPECT_EQ(static_cast<const FitLabel*>(value)->text(), "13");
-    EXPECT_EQ(card->findChild<FitLabel*>(QStringLiteral("kpiLabel"))->text(), "Pacientes ativos");
-    EXPECT_EQ(static_cast<const FitLabel*>(value)->color(), QColor(0x123456));
+    EXPECT_EQ(card->value(), "13");
+    EXPECT_EQ(card->label(), "Pacientes ativos");
+    EXPECT_EQ(card->accessibleName(), "Pacientes ativos: 13");
+    // The value is drawn in the look's colour.
+    EXPECT_GT(kpiPixelsOf(card, QColor(0x123456)), 20);
 
     card->setSubtitle(QStringLiteral("+2 nesta semana"));
-    const auto* subtitle = card->findChild<ElidedLabel*>(QStringLiteral("kpiSubtitle"));
-    ASSERT_NE(subtitle, nullptr);
-    EXPECT_EQ(subtitle->text(), "+2 nesta semana");
-    EXPECT_TRUE(subtitle->isVisibleTo(card));
+    EXPECT_EQ(card->subtitle(), "+2 nesta semana");
+    EXPECT_EQ(card->accessibleDescription(), "+2 nesta semana");
     const int withSubtitle = height();
     card->setSubtitle({});
-    EXPECT_EQ(part("kpiSubtitle"), nullptr);
+    EXPECT_TRUE(card->accessibleDescription().isEmpty());
     EXPECT_LT(height(), withSubtitle);
 
     card->setCardWidth(260);
@@ -278,7 +291,8 @@ TEST_F(KitWidgetsTest, KpiCardSettersChangeWhatItShows)
     const int wide = height();
     card->setCompact(true);
     EXPECT_LT(height(), wide);
-    EXPECT_EQ(card->findChild<FitLabel*>(QStringLiteral("kpiValue"))->text(), "13");
+    EXPECT_EQ(card->value(), "13");
+    EXPECT_GT(kpiPixelsOf(card, QColor(0x123456)), 10);
 }
 
 TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)

@@ -5,13 +5,13 @@
 #include "core/storage/preferences.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
-#include "features/dashboard/widgets/dashboard_kpi_card.h"
 #include "features/team_chat/support_ticket_launcher.h"
 
 #include "dashboard_screen_fixture.h"
@@ -178,7 +178,7 @@ TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTh
 TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
 {
     DashboardScreen* screen = open();
-    dashboardClick(dashboardNamed<DashboardKpiCard>(screen, QStringLiteral("kpi_open_tasks")));
+    dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks")));
     QDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog"))); }));
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Ligar para confirmar retorno")); }));
@@ -425,7 +425,7 @@ TEST_F(DashboardScreenTest, ALateAnswerOfAnOlderLoadNeverReplacesANewerOne)
     ASSERT_TRUE(waitUntil([&calls] { return calls == 3; }));
     QTest::qWait(700);
     settle();
-    EXPECT_EQ(dashboardNamed<DashboardKpiCard>(screen, QStringLiteral("kpi_active_patients"))->value(), u"222");
+    EXPECT_EQ(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_active_patients"))->value(), u"222");
 }
 
 TEST_F(DashboardScreenTest, AFailedChartFetchPutsThePeriodBackAndSaysSo)

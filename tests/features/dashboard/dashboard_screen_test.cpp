@@ -3,11 +3,11 @@
 
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/dashboard/models/dashboard_card_id.h"
-#include "features/dashboard/widgets/dashboard_kpi_card.h"
 
 #include "dashboard_screen_fixture.h"
 #include "screenshot.h"
@@ -31,7 +31,7 @@ QStringList shownKpiCards(const QWidget* screen)
     if (!grid || !grid->isVisible())
         return { QStringLiteral("no grid") };
     QStringList cards;
-    for (const DashboardKpiCard* card : grid->findChildren<DashboardKpiCard*>()) {
+    for (const KpiCard* card : grid->findChildren<KpiCard*>()) {
         const QRect place(card->mapTo(grid, QPoint()), card->size());
         const QRect seen = card->visibleRegion().boundingRect();
         if (card->isVisible())
@@ -66,8 +66,7 @@ public:
     // The cards of that frame still alive: a card made again after it is another one.
     int survivingCards() const
     {
-        return int(
-            std::count_if(m_made.begin(), m_made.end(), [](const QPointer<DashboardKpiCard>& card) { return card; }));
+        return int(std::count_if(m_made.begin(), m_made.end(), [](const QPointer<KpiCard>& card) { return card; }));
     }
 
 protected:
@@ -78,7 +77,7 @@ protected:
             if (widget && (widget == m_screen || m_screen->isAncestorOf(widget))) {
                 m_painted = true;
                 m_cards = shownKpiCards(m_screen);
-                for (DashboardKpiCard* card : m_screen->findChildren<DashboardKpiCard*>())
+                for (KpiCard* card : m_screen->findChildren<KpiCard*>())
                     m_made << card;
             }
         }
@@ -90,7 +89,7 @@ private:
     std::function<bool()> m_ready;
     bool m_painted = false;
     QStringList m_cards;
-    QList<QPointer<DashboardKpiCard>> m_made;
+    QList<QPointer<KpiCard>> m_made;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -35,7 +36,6 @@
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
 #include "features/dashboard/widgets/dashboard_edit_panel.h"
-#include "features/dashboard/widgets/dashboard_kpi_card.h"
 #include "features/dashboard/widgets/dashboard_side_cards.h"
 #include "features/dashboard/widgets/kpi_drilldown_dialog.h"
 #include "features/dashboard/widgets/quick_access_section.h"
@@ -410,15 +410,16 @@ QWidget* DashboardScreen::buildKpiCard(const QString& id, QWidget* parent)
     const std::optional<DashboardKpiDefinition> definition = dashboardKpiDefinition(id);
     if (!definition)
         return nullptr;
-    auto* card = new DashboardKpiCard(DashboardCardId::labelFor(id),
-        dashboardKpiValue(m_state.value()->overview, definition->overviewKey), definition->iconName, parent);
+    auto* card = new KpiCard(DashboardCardId::labelFor(id),
+        dashboardKpiValue(m_state.value()->overview, definition->overviewKey), AppIconKind::description, parent);
+    card->setIconName(definition->iconName);
     card->setObjectName(QStringLiteral("kpi_") + definition->drilldownKey);
     if (definition->gold)
-        card->setIconColors(dashboardGold(), dashboardGoldBackground());
+        card->setLook({ dashboardGold(), dashboardGoldBackground(), {}, {} });
     if (!moduleOn(definition->module))
         return card;
     card->setTappable(true);
-    connect(card, &DashboardKpiCard::clicked, this, [this, id, definition = *definition] {
+    connect(card, &KpiCard::clicked, this, [this, id, definition = *definition] {
         KpiDrilldownDialog::show(this,
             { definition.drilldownKey, DashboardCardId::labelFor(id), definition.iconName,
                 definition.gold ? dashboardGold() : appColors().sage800,
@@ -430,14 +431,15 @@ QWidget* DashboardScreen::buildKpiCard(const QString& id, QWidget* parent)
 QWidget* DashboardScreen::buildCommercialCard(QWidget* parent)
 {
     const QJsonObject commercial = readMap(m_state.value()->overview, u"commercial");
-    auto* card = new DashboardKpiCard(
-        QStringLiteral("Comercial"), commercialValue(commercial), QStringLiteral("request_quote"), parent);
+    auto* card
+        = new KpiCard(QStringLiteral("Comercial"), commercialValue(commercial), AppIconKind::description, parent);
+    card->setIconName(QStringLiteral("request_quote"));
     card->setObjectName(QStringLiteral("kpi_commercial"));
     card->setSubtitle(commercialSubtitle(commercial));
     if (moduleOn(QStringLiteral("financeiro"))) {
         card->setTappable(true);
-        connect(card, &DashboardKpiCard::clicked, this,
-            [this] { navigate(QStringLiteral("/financeiro?relatorio=orcamentos")); });
+        connect(
+            card, &KpiCard::clicked, this, [this] { navigate(QStringLiteral("/financeiro?relatorio=orcamentos")); });
     }
     return card;
 }

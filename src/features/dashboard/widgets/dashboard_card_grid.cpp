@@ -2,10 +2,10 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_layout.h"
-#include "features/dashboard/widgets/dashboard_kpi_card.h"
 
 #include <QBoxLayout>
 #include <QDrag>
@@ -166,7 +166,7 @@ private:
                 QWidget* card = m_hooks.makeCard(id, false, holder);
                 if (!card)
                     continue;
-                if (auto* kpi = qobject_cast<DashboardKpiCard*>(card))
+                if (auto* kpi = qobject_cast<KpiCard*>(card))
                     kpi->setCardWidth(-1);
                 grid->addWidget(
                     dashboardWithHide(card, id, m_editMode, m_hooks.hide, holder), at / columns, at % columns);
@@ -185,7 +185,7 @@ private:
             QWidget* card = m_hooks.makeCard(id, false, holder);
             if (!card)
                 continue;
-            if (auto* kpi = qobject_cast<DashboardKpiCard*>(card)) {
+            if (auto* kpi = qobject_cast<KpiCard*>(card)) {
                 kpi->setCompact(true);
                 kpi->setCardWidth(cardWidth);
             }
