@@ -48,7 +48,6 @@ private:
     std::optional<JsonList> m_fetched;
     bool m_loading = false;
     AppChipSelect* m_selector = nullptr;
-    QWidget* m_chartHost = nullptr;
     QVBoxLayout* m_chartLayout = nullptr;
 };
 
