@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace oravela {
@@ -35,7 +36,7 @@ public:
     static QColor severityColor(const QString& severity);
 
 private:
-    QWidget* buildHeader(QWidget* parent);
+    QHBoxLayout* buildHeader(QWidget* header);
     QWidget* buildSectorChips(QWidget* parent);
     QWidget* buildRow(const QJsonObject& alert, QWidget* parent);
     QWidget* buildEmpty(QWidget* parent);

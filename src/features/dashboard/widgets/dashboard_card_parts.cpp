@@ -4,7 +4,6 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/foundation/wrapped_label.h"
 #include "features/dashboard/widgets/dashboard_wrap_label.h"
 
 #include <QLabel>
@@ -71,16 +70,6 @@ QLabel* dashboardMuted(const QString& text, QWidget* parent)
     palette.setColor(QPalette::WindowText, appColors().inkMuted);
     label->setPalette(palette);
     return label;
-}
-
-QLabel* dashboardPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent)
-{
-    QLabel* pill = makeWrappedLabel(text, parent);
-    pill->setWordWrap(false);
-    pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
-                                       "font-weight: 600; }")
-                            .arg(textColor.name(), fill.name(QColor::HexArgb)));
-    return pill;
 }
 
 namespace {

@@ -34,10 +34,9 @@ void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillH
 QLabel* dashboardText(const QString& text, QWidget* parent);
 QLabel* dashboardTitle(const QString& text, QWidget* parent);
 QLabel* dashboardMuted(const QString& text, QWidget* parent);
-// A one-line rounded count in the style sheet's hands.
-QLabel* dashboardPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent);
-// The same pill painted by a widget that holds it: its size for a widget font of `font`, and its drawing in `rect`
-// (as tall as the pill's row, like the label that fills its row's height).
+// A one-line rounded count as a label styled by the sheet "color; background; border-radius: 9px; padding: 1px
+// 8px; font-weight: 600" drew it, painted by a widget that holds it: its size for a widget font of `font`, and its
+// drawing in `rect` (as tall as the pill's row, like the label that filled its row's height).
 QSize dashboardPillSize(const QFont& font, const QString& text);
 void paintDashboardPill(QPainter& painter, const QRect& rect, const QFont& font, const QString& text,
     const QColor& textColor, const QColor& fill);
