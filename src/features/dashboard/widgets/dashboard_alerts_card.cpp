@@ -22,11 +22,11 @@
 namespace oravela {
 
 DashboardAlertsCard::DashboardAlertsCard(DashboardAlertsInputs inputs, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("dashboardAlertsCard"));
-    const DashboardCardFrame frame = fillWithDashboardCard(this);
+    const DashboardCardFrame frame = fillDashboardCard(this);
     QWidget* content = frame.content;
     QVBoxLayout* layout = frame.column;
     layout->addLayout(buildHeader(content));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/widgets/data/app_surface_card.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -26,7 +27,7 @@ struct DashboardAlertsInputs
     std::function<void(const QString& route)> navigate {};
 };
 
-class DashboardAlertsCard final : public QWidget
+class DashboardAlertsCard final : public AppSurfaceCard
 {
     Q_OBJECT
 

@@ -28,10 +28,17 @@ DashboardCardFrame fillWithDashboardCard(QWidget* owner, int spacing)
 {
     auto* outer = new QVBoxLayout(owner);
     outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new AppSurfaceCard(owner);
+    outer->addWidget(card);
+    return fillDashboardCard(card, spacing);
+}
+
+DashboardCardFrame fillDashboardCard(AppSurfaceCard* card, int spacing)
+{
+    card->setPadding({ 16, 16, 16, 16 });
     DashboardCardFrame frame;
-    frame.card = makeDashboardCard(owner);
-    outer->addWidget(frame.card);
-    frame.content = new QWidget(frame.card);
+    frame.card = card;
+    frame.content = new QWidget(card);
     frame.column = new QVBoxLayout(frame.content);
     frame.column->setContentsMargins(0, 0, 0, 0);
     frame.column->setSpacing(spacing);

@@ -26,6 +26,8 @@ struct DashboardCardFrame
     QVBoxLayout* column = nullptr;
 };
 DashboardCardFrame fillWithDashboardCard(QWidget* owner, int spacing = 12);
+// The same for a card class that is the card itself: one widget fewer to style, show and lay out.
+DashboardCardFrame fillDashboardCard(AppSurfaceCard* card, int spacing = 12);
 // Puts `rows` at the end of the frame's column: in a scroll area taking the rest of a card that fills its
 // cell's height, else as they are.
 void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillHeight);

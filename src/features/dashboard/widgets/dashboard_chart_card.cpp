@@ -41,7 +41,7 @@ DashboardChartView::Kind dashboardChartKind(const QString& cardId)
 
 DashboardChartCard::DashboardChartCard(
     QString cardId, QJsonObject charts, std::function<void(const QString&)> navigate, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
     , m_cardId(std::move(cardId))
     , m_definition(dashboardChartDefinition(m_cardId).value_or(DashboardChartDefinition {}))
     , m_charts(std::move(charts))
@@ -49,7 +49,7 @@ DashboardChartCard::DashboardChartCard(
     , m_period(m_definition.defaultPeriod)
 {
     setObjectName(QStringLiteral("dashboardChart_") + m_cardId);
-    const DashboardCardFrame frame = fillWithDashboardCard(this, 20);
+    const DashboardCardFrame frame = fillDashboardCard(this, 20);
     QWidget* content = frame.content;
     QVBoxLayout* layout = frame.column;
     auto* header = new QHBoxLayout;

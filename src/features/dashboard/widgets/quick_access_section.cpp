@@ -95,12 +95,12 @@ QCoro::Task<std::optional<QStringList>> showQuickAccessEditor(QWidget* context, 
 
 QuickAccessSection::QuickAccessSection(
     std::optional<QJsonObject> user, std::function<void(const QString&)> navigate, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
     , m_user(std::move(user))
     , m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("quickAccessSection"));
-    const DashboardCardFrame frame = fillWithDashboardCard(this);
+    const DashboardCardFrame frame = fillDashboardCard(this);
     QWidget* content = frame.content;
     QVBoxLayout* layout = frame.column;
     auto* header = new QHBoxLayout;

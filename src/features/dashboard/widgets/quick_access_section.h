@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/data/app_surface_card.h"
+
 #include <QJsonObject>
 #include <QStringList>
 #include <QWidget>
@@ -11,7 +13,7 @@
 namespace oravela {
 
 // The user's shortcuts, in their order, with the editor that chooses and orders them.
-class QuickAccessSection final : public QWidget
+class QuickAccessSection final : public AppSurfaceCard
 {
     Q_OBJECT
 
