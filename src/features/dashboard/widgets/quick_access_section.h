@@ -12,6 +12,8 @@
 
 namespace oravela {
 
+class FlowLayout;
+
 // The user's shortcuts, in their order, with the editor that chooses and orders them.
 class QuickAccessSection final : public AppSurfaceCard
 {
@@ -26,7 +28,7 @@ private:
 
     std::optional<QJsonObject> m_user;
     std::function<void(const QString&)> m_navigate;
-    QWidget* m_shortcuts = nullptr;
+    FlowLayout* m_shortcuts = nullptr;
 };
 
 // Ticks and orders the shortcuts; closes with the chosen keys in order, or nullopt.
