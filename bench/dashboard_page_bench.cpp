@@ -3,13 +3,14 @@
 
 #include "features/dashboard/screens/dashboard_screen.h"
 
-#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -87,11 +88,38 @@ QWidget* dashboardBenchReadyGrid(QWidget* page)
     return page->findChild<QWidget*>(QStringLiteral("dashboardCardGrid"));
 }
 
+// With ORAVELA_BENCH_GRAB_DIR, also the narrow window and the whole body at each width (the charts and shortcuts
+// lie below the fold), as "dashboard_body_<width>.png".
+void dashboardBenchGrabBodies()
+{
+    const QString directory = qEnvironmentVariable("ORAVELA_BENCH_GRAB_DIR");
+    if (directory.isEmpty())
+        return;
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700), QSize(796, 700) }) {
+        QWidget window;
+        window.resize(size);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget* page = dashboardBenchPage(&window);
+        layout->addWidget(page);
+        window.show();
+        const QDeadlineTimer deadline(10000);
+        while (!dashboardBenchReadyGrid(page) && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int turn = 0; turn < 40; ++turn)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QString prefix = QStringLiteral("%1/dashboard_").arg(directory);
+        window.grab().save(prefix + QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height()));
+        if (auto* body = page->findChild<QWidget*>(QStringLiteral("dashboardBody")))
+            body->grab().save(prefix + QStringLiteral("body_%1.png").arg(size.width()));
+    }
+}
+
 void BM_DashboardEveryCardFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     dashboardBenchRoutes(setup.service());
-    benchGrabPage(QStringLiteral("dashboard"), dashboardBenchPage, dashboardBenchReadyGrid);
+    dashboardBenchGrabBodies();
     setup.compareWithPatientsPage(state, "dashboard", dashboardBenchFirstFullFrame);
 }
 

@@ -26,6 +26,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -39,8 +40,11 @@
 #include "wait_for.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -447,6 +451,63 @@ TEST_F(KitWidgetsTest, ChipBarShowsTheSelectedChipClearOfTheArrows)
     EXPECT_GE(chip.left(), AppTabChipBar::edgeZone);
     EXPECT_LE(chip.right(), 400 - AppTabChipBar::edgeZone);
     EXPECT_TRUE(bar->leftArrowVisible());
+}
+
+namespace {
+
+// Counts the times a widget is shown.
+class ShowCounter final : public QObject
+{
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// While its page settles before the bar's first frame, the strip overflows and fits again: the arrows are shown
+// once, for the state the frame shows, and drawn in it. Once on screen, a scroll or a new width moves them at once.
+TEST_F(KitWidgetsTest, ChipBarArrowsShowTheSettledOverflowInTheFirstFrameAndFollowAtOnceAfter)
+{
+    QList<AppTabChipItem> items;
+    for (int i = 0; i < 8; ++i)
+        items.append({ QStringLiteral("Seção %1").arg(i), i == 0 });
+    for (const bool overflowsAtLast : { false, true }) {
+        SCOPED_TRACE(overflowsAtLast);
+        auto* host = place(new QWidget);
+        auto* row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new AppTabChipBar(items, host);
+        row->addWidget(bar);
+        host->show();
+        ShowCounter right;
+        bar->findChildren<AppTabScrollArrow*>().last()->installEventFilter(&right);
+        for (const int width : { 300, 900, overflowsAtLast ? 300 : 900 }) {
+            host->setFixedWidth(width);
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        const QImage first = bar->grab().toImage();
+        ASSERT_TRUE(waitUntil([bar] { return bar->hasRevealed(); }));
+        EXPECT_EQ(bar->rightArrowVisible(), overflowsAtLast);
+        EXPECT_FALSE(bar->leftArrowVisible());
+        EXPECT_EQ(right.shows, overflowsAtLast ? 1 : 0);
+        EXPECT_EQ(bar->grab().toImage(), first);
+
+        host->setFixedWidth(300);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(bar->rightArrowVisible());
+        bar->strip()->scrollToOffset(bar->strip()->maximumOffset(), 0);
+        EXPECT_TRUE(bar->leftArrowVisible());
+        EXPECT_FALSE(bar->rightArrowVisible());
+        delete host;
+    }
 }
 
 TEST_F(KitWidgetsTest, SegmentedHighlightFollowsTheSelectedSegment)

@@ -4,8 +4,10 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
+#include "features/dashboard/widgets/dashboard_pill.h"
 
 #include "keyboard_focus.h"
 #include "screen_fixture.h"
@@ -24,6 +26,17 @@ using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+// The count pill as the style sheet drew it, the look the painted pills keep.
+QLabel* sheetPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent)
+{
+    QLabel* pill = makeWrappedLabel(text, parent);
+    pill->setWordWrap(false);
+    pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
+                                       "font-weight: 600; }")
+                            .arg(textColor.name(), fill.name(QColor::HexArgb)));
+    return pill;
+}
 
 // The tinted box the row has always painted under its labels.
 class LabelAlertRow final : public QWidget
@@ -48,7 +61,7 @@ public:
             text->addWidget(dashboardMuted(content.summary, this));
         layout->addLayout(text, 1);
         if (!content.count.isEmpty())
-            layout->addWidget(dashboardPill(content.count, content.color, withOpacity(content.color, 0.12), this));
+            layout->addWidget(sheetPill(content.count, content.color, withOpacity(content.color, 0.12), this));
         layout->addWidget(dashboardIcon(QStringLiteral("chevron_right"), appColors().inkMuted, 18, this));
     }
 
@@ -161,4 +174,48 @@ TEST_F(ScreenTest, AnAlertRowIsReachedByTabAndClickedAsAWhole)
     QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() - 20, rows[1]->height() / 2));
     QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() / 2, 6));
     EXPECT_EQ(clicked.count(), 3);
+}
+
+// The alerts card's count, painted, beside a 32 px button as in the card's header: the size and the pixels of the
+// pill the sheet drew, in both card colours.
+TEST_F(ScreenTest, APaintedCountPillLooksAsTheSheetsPillInItsRow)
+{
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    show(host);
+    for (const QString& text : { QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("128") }) {
+        SCOPED_TRACE(text.toStdString());
+        QWidget* pills[2] {};
+        for (int painted = 0; painted < 2; ++painted) {
+            auto* row = new QWidget(host);
+            auto* layout = new QHBoxLayout(row);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addStretch(1);
+            pills[painted] = painted
+                ? static_cast<QWidget*>(new DashboardPill(text, appColors().gold700, appColors().gold50, row))
+                : sheetPill(text, appColors().gold700, appColors().gold50, row);
+            layout->addWidget(pills[painted]);
+            auto* button = new QWidget(row);
+            button->setFixedSize(32, 32);
+            layout->addWidget(button);
+            column->addWidget(row);
+        }
+        settleLayouts();
+        EXPECT_EQ(pills[1]->sizeHint(), pills[0]->sizeHint());
+        EXPECT_EQ(pills[1]->minimumSizeHint(), pills[0]->minimumSizeHint());
+        ASSERT_EQ(pills[1]->size(), pills[0]->size());
+        EXPECT_EQ(pills[1]->accessibleName(), text);
+        for (const QColor& under : { QColor(0xFF, 0xFF, 0xFF), QColor(0x20, 0x22, 0x1C) }) {
+            QImage images[2];
+            // The rows, as a window draws the pill: drawn alone, a styled label fills its whole box.
+            for (int i = 0; i < 2; ++i) {
+                QWidget* row = pills[i]->parentWidget();
+                QPixmap pixmap(row->size());
+                pixmap.fill(under);
+                row->render(&pixmap);
+                images[i] = pixmap.toImage();
+            }
+            EXPECT_EQ(images[1], images[0]);
+        }
+    }
 }

@@ -2,10 +2,14 @@
 // changes, whatever it was asked before.
 
 #include "features/dashboard/widgets/dashboard_card_parts.h"
+#include "features/dashboard/widgets/dashboard_wrap_measure.h"
 
 #include "screen_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+
+#include <functional>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -26,6 +30,7 @@ TEST_F(ScreenTest, ACardTextMeasuresAsAWrappedLabel)
             plain.setWordWrap(true);
             plain.setFont(card->font());
             EXPECT_EQ(card->sizeHint(), plain.sizeHint());
+            EXPECT_EQ(card->minimumSizeHint(), plain.minimumSizeHint());
             for (const int width : widths)
                 EXPECT_EQ(card->heightForWidth(width), plain.heightForWidth(width)) << width;
             // What it knew of the old text and font does not answer for the new ones.
@@ -37,6 +42,80 @@ TEST_F(ScreenTest, ACardTextMeasuresAsAWrappedLabel)
             }
             for (const int width : widths)
                 EXPECT_EQ(card->heightForWidth(width), plain.heightForWidth(width)) << width;
+            EXPECT_EQ(card->sizeHint(), plain.sizeHint());
+            EXPECT_EQ(card->minimumSizeHint(), plain.minimumSizeHint());
         }
+    }
+}
+
+// Remembered measures stay the font metrics' for any text, font and width: widths asked before, between two known
+// ones, beyond the unwrapped text, negative.
+TEST_F(ScreenTest, RememberedTextMeasuresStayThoseOfTheFontMetrics)
+{
+    auto* host = new QWidget;
+    show(host);
+    const QFont bold = dashboardTitle(QString(), host)->font();
+    QFont small = QApplication::font();
+    small.setPixelSize(11);
+    // Lines of a fractional height land on whole pixels one by one.
+    QFont fractional = QApplication::font();
+    fractional.setPointSizeF(10.3);
+    const QList<QString> texts { QStringLiteral("Agenda"),
+        QString::fromUtf8("Ninguém na reta final do plano até domingo"),
+        QStringLiteral("Inconstitucionalissimamente longa palavra"), QStringLiteral("fim com espaços   "),
+        QStringLiteral("duas\nlinhas"), QStringLiteral("com\ttab"), QString() };
+    const QList<int> widths { 0, 1, 30, 75, 120, 181, 260, 400, 640, 2000, QWIDGETSIZE_MAX, 260, 75, -5, 150, 330, 97,
+        210, 52, 290, 140, 500, 65 };
+    for (const QFont& font : { QApplication::font(), bold, small, fractional }) {
+        const QFontMetrics metrics(font);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(QString(text + u" / " + font.toString()).toStdString());
+            const DashboardWrapMeasure sizes(text, font);
+            const DashboardWrapMeasure heights(text, font);
+            for (const int width : widths) {
+                const QSize expected
+                    = metrics.boundingRect(0, 0, width, 2000, Qt::AlignLeft | Qt::TextWordWrap, text).size();
+                EXPECT_EQ(sizes.size(width), expected) << width;
+                EXPECT_EQ(heights.height(width), expected.height()) << width;
+            }
+        }
+    }
+}
+
+// A card text keeps a plain wrapped label's hints in every shape the page gives it: aligned, capped in width,
+// with a margin or a minimum size (measured by the label then), after a style sheet.
+TEST_F(ScreenTest, ACardTextKeepsAWrappedLabelsHintsInEveryShape)
+{
+    struct Shape
+    {
+        const char* name;
+        std::function<void(QLabel*)> apply;
+    };
+    const QList<Shape> shapes {
+        { "bare", [](QLabel*) {} },
+        { "centred", [](QLabel* label) { label->setAlignment(Qt::AlignCenter); } },
+        { "capped", [](QLabel* label) { label->setMaximumWidth(150); } },
+        { "margin", [](QLabel* label) { label->setMargin(6); } },
+        { "minimum", [](QLabel* label) { label->setMinimumSize(40, 30); } },
+        { "indent", [](QLabel* label) { label->setIndent(9); } },
+        { "sheet",
+            [](QLabel* label) { label->setStyleSheet(QStringLiteral("QLabel { font-size: 19px; padding: 2px; }")); } },
+    };
+    auto* host = new QWidget;
+    show(host);
+    const QString text = QString::fromUtf8("Consultas por dia nos últimos catorze dias, com as faltas");
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        QLabel* card = dashboardMuted(text, host);
+        QLabel plain(text, host);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(true);
+        plain.setFont(card->font());
+        for (QLabel* label : { card, &plain })
+            shape.apply(label);
+        EXPECT_EQ(card->sizeHint(), plain.sizeHint());
+        EXPECT_EQ(card->minimumSizeHint(), plain.minimumSizeHint());
+        for (const int width : { 500, 90, 0, 310, 150, 2000 })
+            EXPECT_EQ(card->heightForWidth(width), plain.heightForWidth(width)) << width;
     }
 }

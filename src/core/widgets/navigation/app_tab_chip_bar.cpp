@@ -130,11 +130,46 @@ void AppTabChipBar::revealSelected()
 
 void AppTabChipBar::updateEdges(bool canScrollLeft, bool canScrollRight)
 {
-    m_leftFade->setVisible(canScrollLeft);
-    m_left->setVisible(canScrollLeft);
-    m_rightFade->setVisible(canScrollRight);
-    m_right->setVisible(canScrollRight);
+    m_canScrollLeft = canScrollLeft;
+    m_canScrollRight = canScrollRight;
+    if (m_painted) {
+        showEdges();
+        return;
+    }
+    // While a page's layouts settle before its first frame, the strip may overflow and fit again several times:
+    // the arrows and fades are shown once, for the last state, as the bar's first frame begins (or in the next
+    // turn, for a bar not painted yet), not shown and hidden at each step.
+    if (m_edgesQueued)
+        return;
+    m_edgesQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_edgesQueued)
+                showEdges();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppTabChipBar::showEdges()
+{
+    m_edgesQueued = false;
+    m_leftFade->setVisible(m_canScrollLeft);
+    m_left->setVisible(m_canScrollLeft);
+    m_rightFade->setVisible(m_canScrollRight);
+    m_right->setVisible(m_canScrollRight);
     placeEdges();
+}
+
+bool AppTabChipBar::event(QEvent* event)
+{
+    // Before the children of the bar are drawn in this frame: the arrows shown here are drawn with it.
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        if (m_edgesQueued)
+            showEdges();
+    }
+    return QWidget::event(event);
 }
 
 void AppTabChipBar::placeEdges()

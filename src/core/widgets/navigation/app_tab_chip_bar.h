@@ -52,12 +52,14 @@ public:
     static int revealDelta(int x, int w, int view, int reserve);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void scheduleReveal();
     void revealSelected();
     void updateEdges(bool canScrollLeft, bool canScrollRight);
+    void showEdges();
     void placeEdges();
     int selectedIndex() const;
 
@@ -70,6 +72,11 @@ private:
     AppTabScrollArrow* m_right;
     bool m_hasRevealed = false;
     int m_revealGeneration = 0;
+    // The strip's overflow, shown by the arrows and fades; before the bar's first frame, shown as it begins.
+    bool m_canScrollLeft = false;
+    bool m_canScrollRight = false;
+    bool m_painted = false;
+    bool m_edgesQueued = false;
 };
 
 } // namespace oravela

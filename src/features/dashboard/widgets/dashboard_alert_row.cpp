@@ -19,43 +19,29 @@ constexpr int alertRowGap = 12;
 constexpr int alertRowLineGap = 2;
 constexpr int alertIconSize = 20;
 constexpr int alertChevronSize = 18;
-constexpr int alertTextFlags = Qt::AlignLeft | Qt::TextWordWrap;
 
 // A wrapped label's measures, as the label takes them: its preferred width tries narrower boxes while the
-// text stays short, its minimum is its longest word on the height of one line.
-QSize wrappedSize(const QFontMetrics& metrics, const QString& text, int width)
-{
-    // A label never given a text measures as an empty line.
-    if (text.isEmpty())
-        return { metrics.averageCharWidth(), metrics.height() };
-    return metrics.boundingRect(0, 0, width, 2000, alertTextFlags, text).size();
-}
-
-QSize wrappedHint(const QFontMetrics& metrics, const QString& text)
-{
-    const int width = metrics.averageCharWidth() * 80;
-    QSize size = wrappedSize(metrics, text, width);
-    if (size.height() < 4 * metrics.lineSpacing() && size.width() > width / 2)
-        size = wrappedSize(metrics, text, width / 2);
-    if (size.height() < 2 * metrics.lineSpacing() && size.width() > width / 4)
-        size = wrappedSize(metrics, text, width / 4);
-    return size;
-}
-
-QSize wrappedMinimum(const QFontMetrics& metrics, const QString& text)
-{
-    const int oneLine = wrappedSize(metrics, text, QWIDGETSIZE_MAX).height();
-    return { wrappedSize(metrics, text, 0).width(), std::min(oneLine, wrappedHint(metrics, text).height()) };
-}
-
-int wrappedHeight(const QFont& font, const QString& text, int width, std::optional<QSize>& line)
+// text stays short, its minimum is its longest word on the height of one line. A label never given a text
+// measures as an empty line.
+QSize emptyLine(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    if (!line)
-        line = wrappedSize(metrics, text, QWIDGETSIZE_MAX);
-    if (width >= line->width())
-        return line->height();
-    return wrappedSize(metrics, text, std::max(width, 0)).height();
+    return { metrics.averageCharWidth(), metrics.height() };
+}
+
+QSize wrappedHint(const DashboardWrapMeasure& measure, const QFont& font, const QString& text)
+{
+    return text.isEmpty() ? emptyLine(font) : measure.preferred(QWIDGETSIZE_MAX);
+}
+
+QSize wrappedMinimum(const DashboardWrapMeasure& measure, const QFont& font, const QString& text)
+{
+    return text.isEmpty() ? emptyLine(font) : measure.minimum(QWIDGETSIZE_MAX);
+}
+
+int wrappedHeight(const DashboardWrapMeasure& measure, const QFont& font, const QString& text, int width)
+{
+    return text.isEmpty() ? emptyLine(font).height() : measure.height(width);
 }
 
 } // namespace
@@ -108,14 +94,28 @@ int DashboardAlertRow::contentHeight(int titleHeight, int summaryHeight) const
     return height;
 }
 
+const DashboardWrapMeasure& DashboardAlertRow::titleMeasure() const
+{
+    if (!m_titleMeasure)
+        m_titleMeasure.emplace(m_content.title, titleFont());
+    return *m_titleMeasure;
+}
+
+const DashboardWrapMeasure& DashboardAlertRow::summaryMeasure() const
+{
+    if (!m_summaryMeasure)
+        m_summaryMeasure.emplace(m_content.summary, font());
+    return *m_summaryMeasure;
+}
+
 int DashboardAlertRow::titleHeight(int width) const
 {
-    return wrappedHeight(titleFont(), m_content.title, width, m_titleLine);
+    return wrappedHeight(titleMeasure(), titleFont(), m_content.title, width);
 }
 
 int DashboardAlertRow::summaryHeight(int width) const
 {
-    return wrappedHeight(font(), m_content.summary, width, m_summaryLine);
+    return wrappedHeight(summaryMeasure(), font(), m_content.summary, width);
 }
 
 QSize DashboardAlertRow::sizeHint() const
@@ -123,9 +123,9 @@ QSize DashboardAlertRow::sizeHint() const
     ensurePolished();
     if (m_hint)
         return *m_hint;
-    int textWidth = wrappedHint(QFontMetrics(titleFont()), m_content.title).width();
+    int textWidth = wrappedHint(titleMeasure(), titleFont(), m_content.title).width();
     if (!m_content.summary.isEmpty())
-        textWidth = std::max(textWidth, wrappedHint(fontMetrics(), m_content.summary).width());
+        textWidth = std::max(textWidth, wrappedHint(summaryMeasure(), font(), m_content.summary).width());
     const int width = fixedWidth() + textWidth;
     m_hint = QSize(width, heightForWidth(width));
     return *m_hint;
@@ -136,10 +136,10 @@ QSize DashboardAlertRow::minimumSizeHint() const
     ensurePolished();
     if (m_minimum)
         return *m_minimum;
-    const QSize title = wrappedMinimum(QFontMetrics(titleFont()), m_content.title);
+    const QSize title = wrappedMinimum(titleMeasure(), titleFont(), m_content.title);
     QSize summary(0, 0);
     if (!m_content.summary.isEmpty())
-        summary = wrappedMinimum(fontMetrics(), m_content.summary);
+        summary = wrappedMinimum(summaryMeasure(), font(), m_content.summary);
     m_minimum = QSize(fixedWidth() + std::max(title.width(), summary.width()),
         2 * alertRowMargin + contentHeight(title.height(), summary.height()));
     return *m_minimum;
@@ -164,8 +164,8 @@ void DashboardAlertRow::forgetMeasures() const
     m_nextHeight = 0;
     m_hint.reset();
     m_minimum.reset();
-    m_titleLine.reset();
-    m_summaryLine.reset();
+    m_titleMeasure.reset();
+    m_summaryMeasure.reset();
     m_pill.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/foundation/pressable_widget.h"
+#include "features/dashboard/widgets/dashboard_wrap_measure.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -54,6 +55,8 @@ private:
     int fixedWidth() const;
     QSize pillSize() const;
     int contentHeight(int titleHeight, int summaryHeight) const;
+    const DashboardWrapMeasure& titleMeasure() const;
+    const DashboardWrapMeasure& summaryMeasure() const;
     int titleHeight(int width) const;
     int summaryHeight(int width) const;
     Texts textRects(int width, int height) const;
@@ -68,9 +71,9 @@ private:
     mutable std::size_t m_nextHeight = 0;
     mutable std::optional<QSize> m_hint;
     mutable std::optional<QSize> m_minimum;
-    // Each text on one line: any width from there holds it unwrapped, with no text layout.
-    mutable std::optional<QSize> m_titleLine;
-    mutable std::optional<QSize> m_summaryLine;
+    // Each text's measures, remembered across the widths it is asked at.
+    mutable std::optional<DashboardWrapMeasure> m_titleMeasure;
+    mutable std::optional<DashboardWrapMeasure> m_summaryMeasure;
     mutable std::optional<QSize> m_pill;
 };
 

@@ -10,6 +10,7 @@
 #include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_alert_settings_dialog.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
+#include "features/dashboard/widgets/dashboard_pill.h"
 #include "features/dashboard/widgets/drilldown_items_dialog.h"
 
 #include <QHBoxLayout>
@@ -21,14 +22,14 @@
 namespace oravela {
 
 DashboardAlertsCard::DashboardAlertsCard(DashboardAlertsInputs inputs, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("dashboardAlertsCard"));
-    const DashboardCardFrame frame = fillWithDashboardCard(this);
+    const DashboardCardFrame frame = fillDashboardCard(this);
     QWidget* content = frame.content;
     QVBoxLayout* layout = frame.column;
-    layout->addWidget(buildHeader(content));
+    layout->addLayout(buildHeader(content));
     m_chips = buildSectorChips(content);
     if (m_chips)
         layout->addWidget(m_chips);
@@ -52,18 +53,17 @@ QColor DashboardAlertsCard::severityColor(const QString& severity)
     return appColors().inkMuted;
 }
 
-QWidget* DashboardAlertsCard::buildHeader(QWidget* parent)
+QHBoxLayout* DashboardAlertsCard::buildHeader(QWidget* header)
 {
-    auto* header = new QWidget(parent);
-    auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // A row of the card's column, not a widget of its own: one widget fewer to style and show.
+    auto* layout = new QHBoxLayout;
     layout->setSpacing(8);
     layout->addWidget(dashboardIcon(QStringLiteral("notifications_active"), appColors().gold600, 20, header));
     layout->addWidget(dashboardTitle(QStringLiteral("Alertas"), header));
     layout->addStretch(1);
     if (!m_inputs.alerts.isEmpty()) {
-        QLabel* count
-            = dashboardPill(QString::number(m_inputs.alerts.size()), appColors().gold700, appColors().gold50, header);
+        auto* count = new DashboardPill(
+            QString::number(m_inputs.alerts.size()), appColors().gold700, appColors().gold50, header);
         count->setObjectName(QStringLiteral("alertsCount"));
         layout->addWidget(count);
     }
@@ -71,7 +71,7 @@ QWidget* DashboardAlertsCard::buildHeader(QWidget* parent)
     settings->setObjectName(QStringLiteral("alertsSettings"));
     connect(settings, &QAbstractButton::clicked, this, [this] { openSettings(); });
     layout->addWidget(settings);
-    return header;
+    return layout;
 }
 
 std::optional<QString> DashboardAlertsCard::effectiveSector() const

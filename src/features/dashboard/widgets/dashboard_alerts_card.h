@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/widgets/data/app_surface_card.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace oravela {
@@ -25,7 +27,7 @@ struct DashboardAlertsInputs
     std::function<void(const QString& route)> navigate {};
 };
 
-class DashboardAlertsCard final : public QWidget
+class DashboardAlertsCard final : public AppSurfaceCard
 {
     Q_OBJECT
 
@@ -35,7 +37,7 @@ public:
     static QColor severityColor(const QString& severity);
 
 private:
-    QWidget* buildHeader(QWidget* parent);
+    QHBoxLayout* buildHeader(QWidget* header);
     QWidget* buildSectorChips(QWidget* parent);
     QWidget* buildRow(const QJsonObject& alert, QWidget* parent);
     QWidget* buildEmpty(QWidget* parent);

@@ -35,11 +35,11 @@ DataColumn patientColumn()
 } // namespace
 
 DashboardAppointmentsSection::DashboardAppointmentsSection(DashboardAppointmentsInputs inputs, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("dashboardAppointments"));
-    const DashboardCardFrame frame = fillWithDashboardCard(this);
+    const DashboardCardFrame frame = fillDashboardCard(this);
     QWidget* content = frame.content;
     QVBoxLayout* layout = frame.column;
     auto* header = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/widgets/data/app_surface_card.h"
 
 #include <QWidget>
 
@@ -35,7 +36,7 @@ struct DashboardAppointmentsInputs
 
 // Today's appointments: a local filter, the painted rows (time, patient, service, professional, status)
 // and the empty or first-patient message. A click or Enter on a row opens the appointment's actions.
-class DashboardAppointmentsSection final : public QWidget
+class DashboardAppointmentsSection final : public AppSurfaceCard
 {
     Q_OBJECT
 

@@ -304,10 +304,29 @@ DashboardCardGrid::DashboardCardGrid(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < m_blocks.size(); ++i) {
-        QWidget* block = buildBlock(i, this);
-        m_frames << block;
-        layout->addWidget(block);
+        if (m_editMode) {
+            QWidget* block = buildBlock(i, this);
+            m_frames << block;
+            layout->addWidget(block);
+            continue;
+        }
+        // Outside edit mode a block needs no frame: it sits in the grid with the gap below it, one widget fewer
+        // to style and show per block.
+        if (QWidget* block = buildContent(i, this)) {
+            layout->addWidget(block);
+            layout->addSpacing(dashboardGridGap);
+        }
     }
+}
+
+QWidget* DashboardCardGrid::buildContent(int index, QWidget* parent)
+{
+    const QStringList& block = m_blocks[index];
+    if (DashboardCardId::isKpi(block.first()))
+        return new DashboardKpiBlock(block, m_editMode, m_hooks, parent);
+    if (block.size() == 2)
+        return new DashboardPairBlock(block, m_editMode, m_hooks, parent);
+    return m_hooks.makeCard(block.first(), false, parent);
 }
 
 QWidget* DashboardCardGrid::buildBlock(int index, QWidget* parent)
@@ -316,30 +335,21 @@ QWidget* DashboardCardGrid::buildBlock(int index, QWidget* parent)
     auto* shell = new DashboardCardShell(m_editMode, parent);
     shell->setProperty("blockKey", DashboardLayout::blockKey(block));
     auto* layout = new QVBoxLayout(shell);
-    layout->setContentsMargins(
-        m_editMode ? 12 : 0, m_editMode ? 8 : 0, m_editMode ? 12 : 0, dashboardGridGap + (m_editMode ? 12 : 0));
+    layout->setContentsMargins(12, 8, 12, dashboardGridGap + 12);
     layout->setSpacing(8);
     const bool single = block.size() == 1 && !DashboardCardId::isKpi(block.first());
-    if (m_editMode) {
-        auto* bar = new QHBoxLayout;
-        bar->addStretch(1);
-        bar->addWidget(new DashboardDragHandle(index, shell));
-        if (single)
-            bar->addWidget(dashboardHideButton(block.first(), m_hooks.hide, shell));
-        layout->addLayout(bar);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    bar->addWidget(new DashboardDragHandle(index, shell));
+    if (single)
+        bar->addWidget(dashboardHideButton(block.first(), m_hooks.hide, shell));
+    layout->addLayout(bar);
+    QWidget* content = buildContent(index, shell);
+    if (!content) {
+        shell->hide();
+        return shell;
     }
-    if (DashboardCardId::isKpi(block.first())) {
-        layout->addWidget(new DashboardKpiBlock(block, m_editMode, m_hooks, shell));
-    } else if (block.size() == 2) {
-        layout->addWidget(new DashboardPairBlock(block, m_editMode, m_hooks, shell));
-    } else {
-        QWidget* card = m_hooks.makeCard(block.first(), false, shell);
-        if (!card) {
-            shell->hide();
-            return shell;
-        }
-        layout->addWidget(card);
-    }
+    layout->addWidget(content);
     return shell;
 }
 

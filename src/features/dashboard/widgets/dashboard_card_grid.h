@@ -46,11 +46,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The block's key figures, pair or card; nullptr when its one card has nothing to show.
+    QWidget* buildContent(int index, QWidget* parent);
+    // The block in its edit-mode frame.
     QWidget* buildBlock(int index, QWidget* parent);
 
     QList<QStringList> m_blocks;
     bool m_editMode = false;
     DashboardGridHooks m_hooks;
+    // The edit-mode frames, one a block.
     QList<QWidget*> m_frames;
 };
 

@@ -4,8 +4,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/foundation/measured_wrap_label.h"
-#include "core/widgets/foundation/wrapped_label.h"
+#include "features/dashboard/widgets/dashboard_wrap_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -29,10 +28,17 @@ DashboardCardFrame fillWithDashboardCard(QWidget* owner, int spacing)
 {
     auto* outer = new QVBoxLayout(owner);
     outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new AppSurfaceCard(owner);
+    outer->addWidget(card);
+    return fillDashboardCard(card, spacing);
+}
+
+DashboardCardFrame fillDashboardCard(AppSurfaceCard* card, int spacing)
+{
+    card->setPadding({ 16, 16, 16, 16 });
     DashboardCardFrame frame;
-    frame.card = makeDashboardCard(owner);
-    outer->addWidget(frame.card);
-    frame.content = new QWidget(frame.card);
+    frame.card = card;
+    frame.content = new QWidget(card);
     frame.column = new QVBoxLayout(frame.content);
     frame.column->setContentsMargins(0, 0, 0, 0);
     frame.column->setSpacing(spacing);
@@ -53,7 +59,7 @@ void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillH
     frame.column->addWidget(scroll, 1);
 }
 
-QLabel* dashboardText(const QString& text, QWidget* parent) { return new MeasuredWrapLabel(text, parent); }
+QLabel* dashboardText(const QString& text, QWidget* parent) { return new DashboardWrapLabel(text, parent); }
 
 QLabel* dashboardTitle(const QString& text, QWidget* parent)
 {
@@ -71,16 +77,6 @@ QLabel* dashboardMuted(const QString& text, QWidget* parent)
     palette.setColor(QPalette::WindowText, appColors().inkMuted);
     label->setPalette(palette);
     return label;
-}
-
-QLabel* dashboardPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent)
-{
-    QLabel* pill = makeWrappedLabel(text, parent);
-    pill->setWordWrap(false);
-    pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
-                                       "font-weight: 600; }")
-                            .arg(textColor.name(), fill.name(QColor::HexArgb)));
-    return pill;
 }
 
 namespace {

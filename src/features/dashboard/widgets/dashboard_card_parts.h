@@ -26,18 +26,19 @@ struct DashboardCardFrame
     QVBoxLayout* column = nullptr;
 };
 DashboardCardFrame fillWithDashboardCard(QWidget* owner, int spacing = 12);
+// The same for a card class that is the card itself: one widget fewer to style, show and lay out.
+DashboardCardFrame fillDashboardCard(AppSurfaceCard* card, int spacing = 12);
 // Puts `rows` at the end of the frame's column: in a scroll area taking the rest of a card that fills its
 // cell's height, else as they are.
 void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillHeight);
-// A wrapped plain text that keeps its measured heights: the grid's nested layouts ask each card's texts for
-// their height at the same widths many times while the page opens.
+// A wrapped plain text that remembers its measures (DashboardWrapLabel): the grid's nested layouts ask each card's
+// texts for their sizes at many widths while the page opens.
 QLabel* dashboardText(const QString& text, QWidget* parent);
 QLabel* dashboardTitle(const QString& text, QWidget* parent);
 QLabel* dashboardMuted(const QString& text, QWidget* parent);
-// A one-line rounded count in the style sheet's hands.
-QLabel* dashboardPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent);
-// The same pill painted by a widget that holds it: its size for a widget font of `font`, and its drawing in `rect`
-// (as tall as the pill's row, like the label that fills its row's height).
+// A one-line rounded count as a label styled by the sheet "color; background; border-radius: 9px; padding: 1px
+// 8px; font-weight: 600" drew it, painted by a widget that holds it: its size for a widget font of `font`, and its
+// drawing in `rect` (as tall as the pill's row, like the label that filled its row's height).
 QSize dashboardPillSize(const QFont& font, const QString& text);
 void paintDashboardPill(QPainter& painter, const QRect& rect, const QFont& font, const QString& text,
     const QColor& textColor, const QColor& fill);

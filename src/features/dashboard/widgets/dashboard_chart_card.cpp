@@ -24,6 +24,8 @@ namespace oravela {
 
 namespace {
 
+constexpr int chartHeight = 220;
+
 DashboardChartView::Kind dashboardChartKind(const QString& cardId)
 {
     if (cardId == u"chart_appointments_14d")
@@ -39,7 +41,7 @@ DashboardChartView::Kind dashboardChartKind(const QString& cardId)
 
 DashboardChartCard::DashboardChartCard(
     QString cardId, QJsonObject charts, std::function<void(const QString&)> navigate, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
     , m_cardId(std::move(cardId))
     , m_definition(dashboardChartDefinition(m_cardId).value_or(DashboardChartDefinition {}))
     , m_charts(std::move(charts))
@@ -47,7 +49,7 @@ DashboardChartCard::DashboardChartCard(
     , m_period(m_definition.defaultPeriod)
 {
     setObjectName(QStringLiteral("dashboardChart_") + m_cardId);
-    const DashboardCardFrame frame = fillWithDashboardCard(this, 20);
+    const DashboardCardFrame frame = fillDashboardCard(this, 20);
     QWidget* content = frame.content;
     QVBoxLayout* layout = frame.column;
     auto* header = new QHBoxLayout;
@@ -62,11 +64,11 @@ DashboardChartCard::DashboardChartCard(
     m_selector->setIcon(AppIconKind::calendar);
     header->addWidget(m_selector, 0, Qt::AlignTop);
     layout->addLayout(header);
-    m_chartHost = new QWidget(content);
-    m_chartHost->setFixedHeight(220);
-    m_chartLayout = new QVBoxLayout(m_chartHost);
+    // A row of the column rather than a host widget: one widget fewer to style and show for each chart drawn
+    // whole.
+    m_chartLayout = new QVBoxLayout;
     m_chartLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_chartHost);
+    layout->addLayout(m_chartLayout);
     frame.card->setContent(content);
     refreshOptions();
     connect(m_selector, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
@@ -119,7 +121,8 @@ void DashboardChartCard::redrawChart()
         delete item;
     }
     const JsonList series = m_fetched ? *m_fetched : parseSeries(m_charts.value(m_definition.overviewKey));
-    auto* view = new DashboardChartView(dashboardChartKind(m_cardId), series, m_navigate, m_chartHost);
+    auto* view
+        = new DashboardChartView(dashboardChartKind(m_cardId), series, m_navigate, m_chartLayout->parentWidget());
     const auto [from, to] = effectiveRange();
     view->setRange(from, to);
     if (m_loading) {
@@ -128,13 +131,20 @@ void DashboardChartCard::redrawChart()
         view->setGraphicsEffect(fade);
     }
     if (view->kind() != DashboardChartView::Kind::appointments) {
+        view->setFixedHeight(chartHeight);
         m_chartLayout->addWidget(view);
         return;
     }
     // Each bar keeps 48 px; a longer series scrolls sideways, opened at its newest days.
     view->setMinimumWidth(int(series.size()) * 48 + 44);
+    // The scroll area keeps the view's whole height above its scroll bar, which its host of the chart's height
+    // leaves out of sight below the day labels.
+    auto* host = new QWidget(m_chartLayout->parentWidget());
+    host->setFixedHeight(chartHeight);
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
     // Made where it is shown: a styled widget moved to another parent is styled all over again.
-    auto* scroll = new QScrollArea(m_chartLayout->parentWidget());
+    auto* scroll = new QScrollArea(host);
     scroll->setObjectName(QStringLiteral("dashboardBarsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -143,7 +153,8 @@ void DashboardChartCard::redrawChart()
     scroll->setMinimumHeight(view->minimumHeight() + scroll->horizontalScrollBar()->sizeHint().height());
     QScrollBar* bar = scroll->horizontalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int maximum) { bar->setValue(maximum); });
-    m_chartLayout->addWidget(scroll);
+    column->addWidget(scroll);
+    m_chartLayout->addWidget(host);
 }
 
 QCoro::Task<> DashboardChartCard::onPeriodChanged(int value)

@@ -2,10 +2,10 @@
 
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/json/json_read.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "features/dashboard/models/dashboard_chart_definition.h"
 
 #include <QDate>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -20,7 +20,7 @@ class AppChipSelect;
 // A chart of the overview with its period selector: the overview's series first, the service's series for
 // another period once picked. A failed fetch puts the selector back on the period the chart shows and says
 // so; while a fetch runs the selector is locked.
-class DashboardChartCard final : public QWidget
+class DashboardChartCard final : public AppSurfaceCard
 {
     Q_OBJECT
 
@@ -48,7 +48,6 @@ private:
     std::optional<JsonList> m_fetched;
     bool m_loading = false;
     AppChipSelect* m_selector = nullptr;
-    QWidget* m_chartHost = nullptr;
     QVBoxLayout* m_chartLayout = nullptr;
 };
 

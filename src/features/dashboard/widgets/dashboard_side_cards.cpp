@@ -23,12 +23,10 @@ namespace oravela {
 
 namespace {
 
-QWidget* dashboardSideCardContent(QWidget* host, AppSurfaceCard*& card)
+// The card is the side card itself: one widget fewer to style, show and lay out.
+QWidget* dashboardSideCardContent(AppSurfaceCard* card)
 {
-    auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(0, 0, 0, 0);
-    card = makeDashboardCard(host);
-    outer->addWidget(card);
+    card->setPadding({ 16, 16, 16, 16 });
     return new QWidget(card);
 }
 
@@ -60,11 +58,10 @@ QString dashboardToday() { return readProvider(clinicClockProvider).today().toSt
 
 PlanFinalStretchCard::PlanFinalStretchCard(
     const JsonList& rows, std::function<void(const QString&)> navigate, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
 {
     setObjectName(QStringLiteral("planFinalStretchCard"));
-    AppSurfaceCard* card = nullptr;
-    QWidget* content = dashboardSideCardContent(this, card);
+    QWidget* content = dashboardSideCardContent(this);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -90,11 +87,11 @@ PlanFinalStretchCard::PlanFinalStretchCard(
             },
             content));
     }
-    card->setContent(content);
+    setContent(content);
 }
 
 GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
 {
     setObjectName(QStringLiteral("gettingStartedCard"));
     const std::optional<GettingStartedStep> step = GettingStarted::firstOpenStep(inputs.gettingStarted, inputs.skipped);
@@ -102,8 +99,7 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
         hide();
         return;
     }
-    AppSurfaceCard* card = nullptr;
-    QWidget* content = dashboardSideCardContent(this, card);
+    QWidget* content = dashboardSideCardContent(this);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -136,12 +132,12 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
     buttons->addWidget(later);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    card->setContent(content);
+    setContent(content);
 }
 
 FeatureTipCard::FeatureTipCard(
     std::optional<QJsonObject> user, std::function<void(const QString&)> navigate, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
     , m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("featureTipCard"));
@@ -156,8 +152,7 @@ FeatureTipCard::FeatureTipCard(
         hide();
         return;
     }
-    AppSurfaceCard* card = nullptr;
-    QWidget* content = dashboardSideCardContent(this, card);
+    QWidget* content = dashboardSideCardContent(this);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -178,7 +173,7 @@ FeatureTipCard::FeatureTipCard(
     buttons->addWidget(later);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    card->setContent(content);
+    setContent(content);
 }
 
 void FeatureTipCard::dismiss()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/widgets/data/app_surface_card.h"
 
 #include <QSet>
 #include <QWidget>
@@ -11,7 +12,7 @@
 namespace oravela {
 
 // Plans whose next visits are among their last, each leading to the patient's plans tab.
-class PlanFinalStretchCard final : public QWidget
+class PlanFinalStretchCard final : public AppSurfaceCard
 {
     Q_OBJECT
 
@@ -30,7 +31,7 @@ struct GettingStartedInputs
     std::function<void(const QString&)> navigate {};
 };
 
-class GettingStartedCard final : public QWidget
+class GettingStartedCard final : public AppSurfaceCard
 {
     Q_OBJECT
 
@@ -39,7 +40,7 @@ public:
 };
 
 // "Você sabia?": the first tip not used yet, until the user acts on one or puts tips off for the day.
-class FeatureTipCard final : public QWidget
+class FeatureTipCard final : public AppSurfaceCard
 {
     Q_OBJECT
 

@@ -95,12 +95,12 @@ QCoro::Task<std::optional<QStringList>> showQuickAccessEditor(QWidget* context, 
 
 QuickAccessSection::QuickAccessSection(
     std::optional<QJsonObject> user, std::function<void(const QString&)> navigate, QWidget* parent)
-    : QWidget(parent)
+    : AppSurfaceCard(parent)
     , m_user(std::move(user))
     , m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("quickAccessSection"));
-    const DashboardCardFrame frame = fillWithDashboardCard(this);
+    const DashboardCardFrame frame = fillDashboardCard(this);
     QWidget* content = frame.content;
     QVBoxLayout* layout = frame.column;
     auto* header = new QHBoxLayout;
@@ -111,10 +111,10 @@ QuickAccessSection::QuickAccessSection(
     connect(edit, &QAbstractButton::clicked, this, [this] { openEditor(); });
     header->addWidget(edit);
     layout->addLayout(header);
-    m_shortcuts = new QWidget(content);
-    auto* flow = new FlowLayout(m_shortcuts, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_shortcuts);
+    // A row of the card's column rather than a widget of its own: one widget fewer to style and show.
+    m_shortcuts = new FlowLayout(nullptr, 8, 8);
+    m_shortcuts->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_shortcuts);
     frame.card->setContent(content);
     connect(&readProvider(quickAccessProvider), &Notifier::changed, this, &QuickAccessSection::rebuild);
     rebuild();
@@ -122,7 +122,8 @@ QuickAccessSection::QuickAccessSection(
 
 void QuickAccessSection::rebuild()
 {
-    QLayout* flow = m_shortcuts->layout();
+    QLayout* flow = m_shortcuts;
+    QWidget* content = flow->parentWidget();
     while (QLayoutItem* item = flow->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -132,7 +133,7 @@ void QuickAccessSection::rebuild()
         const std::optional<QuickAccessItem> item = quickAccessItem(key);
         if (!item || !quickAccessAvailable(*item, m_user))
             continue;
-        auto* chip = new QToolButton(m_shortcuts);
+        auto* chip = new QToolButton(content);
         chip->setObjectName(QStringLiteral("quickAccess_") + item->key);
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIcon(themedIcon(item->iconName, appColors().sage700));
@@ -147,7 +148,7 @@ void QuickAccessSection::rebuild()
         ++shown;
     }
     if (shown == 0) {
-        QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar atalhos"), m_shortcuts);
+        QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar atalhos"), content);
         add->setObjectName(QStringLiteral("quickAccessAdd"));
         connect(add, &QPushButton::clicked, this, [this] { openEditor(); });
         flow->addWidget(add);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/data/app_surface_card.h"
+
 #include <QJsonObject>
 #include <QStringList>
 #include <QWidget>
@@ -10,8 +12,10 @@
 
 namespace oravela {
 
+class FlowLayout;
+
 // The user's shortcuts, in their order, with the editor that chooses and orders them.
-class QuickAccessSection final : public QWidget
+class QuickAccessSection final : public AppSurfaceCard
 {
     Q_OBJECT
 
@@ -24,7 +28,7 @@ private:
 
     std::optional<QJsonObject> m_user;
     std::function<void(const QString&)> m_navigate;
-    QWidget* m_shortcuts = nullptr;
+    FlowLayout* m_shortcuts = nullptr;
 };
 
 // Ticks and orders the shortcuts; closes with the chosen keys in order, or nullopt.
