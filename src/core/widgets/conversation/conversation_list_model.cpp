@@ -98,6 +98,12 @@ int ConversationListModel::rowCount(const QModelIndex& parent) const
     return int(m_conversations.size()) + (m_hasMore ? 1 : 0);
 }
 
+QModelIndex ConversationListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const bool inside = !parent.isValid() && column == 0 && row >= 0 && row < ConversationListModel::rowCount();
+    return inside ? createIndex(row, 0) : QModelIndex();
+}
+
 const QString& ConversationListModel::idAt(qsizetype row) const
 {
     std::optional<QString>& id = m_ids[std::size_t(row)];

@@ -31,6 +31,8 @@ public:
     const std::optional<QString>& selectedId() const { return m_selectedId; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // Asked for every row when the view lays out a long list: no virtual calls to check the bounds.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
     bool isMoreRow(int row) const { return m_hasMore && row == int(m_conversations.size()); }

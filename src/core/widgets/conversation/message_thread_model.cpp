@@ -197,6 +197,12 @@ int MessageThreadModel::rowCount(const QModelIndex& parent) const
     return int(m_messages.size()) + (m_hasOlder ? 1 : 0);
 }
 
+QModelIndex MessageThreadModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const bool inside = !parent.isValid() && column == 0 && row >= 0 && row < MessageThreadModel::rowCount();
+    return inside ? createIndex(row, 0) : QModelIndex();
+}
+
 QVariant MessageThreadModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())

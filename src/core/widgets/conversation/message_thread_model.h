@@ -47,6 +47,8 @@ public:
     QList<int> drawnRowsWithFile(const QString& storedFileId) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // Asked for every row when the view lays out a long thread: no virtual calls to check the bounds.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:

@@ -493,10 +493,15 @@ void WhatsAppChatPanel::redrawBottom()
         shown = bottomNothing;
     else if (whatsAppIsDisconnected(conversation, m_state.instances()))
         shown = bottomReconnect;
+    // Redrawn at every change of the page's state, most of which leave the bottom as it is.
+    BottomFace face { shown, whatsAppReconnectBarText(m_state.instances(), m_state.instancesChecked()),
+        m_state.instances().isEmpty() };
+    if (face == m_bottomFace)
+        return;
     auto* reconnect = m_reconnectBar->findChild<QPushButton*>(QStringLiteral("whatsAppReconnectBar"));
-    reconnect->setText(whatsAppReconnectBarText(m_state.instances(), m_state.instancesChecked()));
-    reconnect->setIcon(
-        appIcon(m_state.instances().isEmpty() ? AppIconKind::settings : AppIconKind::qrCode, Qt::white, 18));
+    reconnect->setText(face.reconnectText);
+    reconnect->setIcon(appIcon(face.noNumbers ? AppIconKind::settings : AppIconKind::qrCode, Qt::white, 18));
+    m_bottomFace = std::move(face);
     // Only the bar shown counts for the height.
     for (int page = 0; page < m_bottom->count(); ++page)
         m_bottom->widget(page)->setSizePolicy(

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -65,6 +67,16 @@ Q_SIGNALS:
     void patientPanelRequested();
 
 private:
+    // What the bottom shows: the page and the reconnect bar's text and icon.
+    struct BottomFace
+    {
+        int page = 0;
+        QString reconnectText;
+        bool noNumbers = false;
+
+        bool operator==(const BottomFace&) const = default;
+    };
+
     QWidget* buildHeader();
     QWidget* buildThread();
     QWidget* buildBottom();
@@ -122,6 +134,7 @@ private:
     QWidget* m_nothing = nullptr;
     QPointer<VoiceNoteRecordingBar> m_recording;
     std::optional<QString> m_shownConversation;
+    std::optional<BottomFace> m_bottomFace;
 };
 
 } // namespace oravela
