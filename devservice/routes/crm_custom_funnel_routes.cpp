@@ -22,7 +22,7 @@ const QString funnelStages = QStringLiteral("crm_funnel_stages");
 const QString funnelCards = QStringLiteral("crm_funnel_cards");
 const QString switches = QStringLiteral("crm_demo_switches");
 
-QString idOf(const QJsonValue& value)
+QString funnelIdOf(const QJsonValue& value)
 {
     return value.isNull() || value.isUndefined() ? QString() : DemoStore::idText(value);
 }
@@ -37,7 +37,7 @@ QList<QJsonObject> inPositionOrder(const QJsonArray& records, const QString& fun
 {
     QList<QJsonObject> sorted;
     for (const QJsonValue& record : records) {
-        if (idOf(record.toObject().value(u"funnel_id")) == funnelId)
+        if (funnelIdOf(record.toObject().value(u"funnel_id")) == funnelId)
             sorted.append(record.toObject());
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject& a, const QJsonObject& b) {
@@ -49,12 +49,12 @@ QList<QJsonObject> inPositionOrder(const QJsonArray& records, const QString& fun
 // A card as the board shows it: its lead (leads' funnels) or its patient's name, phone and tags.
 QJsonObject boardCard(const DemoStore& store, QJsonObject card)
 {
-    if (const auto lead = store.find(QStringLiteral("crm_leads"), idOf(card.value(u"lead_id")))) {
+    if (const auto lead = store.find(QStringLiteral("crm_leads"), funnelIdOf(card.value(u"lead_id")))) {
         card.insert("lead", *lead);
         card.insert("name", lead->value(u"name"));
         card.insert("phone", lead->value(u"phone"));
-    } else if (const auto patient = store.find(QStringLiteral("patients"), idOf(card.value(u"patient_id")))) {
-        card.insert("patient_id", idOf(card.value(u"patient_id")));
+    } else if (const auto patient = store.find(QStringLiteral("patients"), funnelIdOf(card.value(u"patient_id")))) {
+        card.insert("patient_id", funnelIdOf(card.value(u"patient_id")));
         card.insert("name", patient->value(u"full_name"));
         card.insert("phone", patient->value(u"phone"));
         card.insert("patient_tags", patient->value(u"tags"));
@@ -69,7 +69,7 @@ QJsonArray funnelBoard(const DemoStore& store, const QString& funnelId)
     for (QJsonObject stage : inPositionOrder(store.all(funnelStages), funnelId)) {
         QJsonArray held;
         for (const QJsonObject& card : cards) {
-            if (idOf(card.value(u"stage_id")) == idOf(stage.value(u"id")))
+            if (funnelIdOf(card.value(u"stage_id")) == funnelIdOf(stage.value(u"id")))
                 held.append(boardCard(store, card));
         }
         stage.insert("cards", held);
@@ -88,7 +88,7 @@ QJsonArray funnelsOfKind(const DemoStore& store, const QString& kind)
             || (funnel.value(u"demo_extra").toBool() && !extra))
             continue;
         funnel.remove(QStringLiteral("demo_extra"));
-        funnel.insert("cards_count", inPositionOrder(store.all(funnelCards), idOf(funnel.value(u"id"))).size());
+        funnel.insert("cards_count", inPositionOrder(store.all(funnelCards), funnelIdOf(funnel.value(u"id"))).size());
         list.append(funnel);
     }
     return list;
@@ -100,7 +100,7 @@ QJsonArray memberships(const DemoStore& store, const QString& leadId, const QStr
     QJsonArray list;
     for (const QJsonValue& value : funnelsOfKind(store, QString())) {
         QJsonObject funnel = value.toObject();
-        const QString id = idOf(funnel.value(u"id"));
+        const QString id = funnelIdOf(funnel.value(u"id"));
         const bool leads = funnel.value(u"kind").toString() == u"lead";
         const QString holder = leads ? leadId : patientId;
         QJsonArray stages;
@@ -108,7 +108,7 @@ QJsonArray memberships(const DemoStore& store, const QString& leadId, const QStr
             stages.append(stage);
         funnel.insert("stages", stages);
         for (const QJsonObject& card : inPositionOrder(store.all(funnelCards), id)) {
-            if (!holder.isEmpty() && idOf(card.value(leads ? u"lead_id" : u"patient_id")) == holder)
+            if (!holder.isEmpty() && funnelIdOf(card.value(leads ? u"lead_id" : u"patient_id")) == holder)
                 funnel.insert(
                     "card", QJsonObject { { "id", card.value(u"id") }, { "stage_id", card.value(u"stage_id") } });
         }
@@ -132,16 +132,17 @@ FakeAnswer addCard(DemoStore& store, const QString& funnelId, const QJsonObject&
         return DevContext::notFound();
     if (stages.isEmpty())
         return DevContext::unprocessable(QStringLiteral("Crie uma coluna antes de adicionar cards."));
-    const QString leadId = idOf(body.value(u"lead_id"));
-    const QString patientId = idOf(body.value(u"patient_id"));
+    const QString leadId = funnelIdOf(body.value(u"lead_id"));
+    const QString patientId = funnelIdOf(body.value(u"patient_id"));
     for (const QJsonObject& card : inPositionOrder(store.all(funnelCards), funnelId)) {
-        if ((!leadId.isEmpty() && idOf(card.value(u"lead_id")) == leadId)
-            || (!patientId.isEmpty() && idOf(card.value(u"patient_id")) == patientId))
+        if ((!leadId.isEmpty() && funnelIdOf(card.value(u"lead_id")) == leadId)
+            || (!patientId.isEmpty() && funnelIdOf(card.value(u"patient_id")) == patientId))
             return DevContext::unprocessable(QStringLiteral("Já está neste funil."));
     }
     QJsonValue stageId = stages.first().value(u"id");
     for (const QJsonObject& stage : stages) {
-        if (!idOf(body.value(u"stage_id")).isEmpty() && idOf(stage.value(u"id")) == idOf(body.value(u"stage_id")))
+        if (!funnelIdOf(body.value(u"stage_id")).isEmpty()
+            && funnelIdOf(stage.value(u"id")) == funnelIdOf(body.value(u"stage_id")))
             stageId = stage.value(u"id");
     }
     QJsonObject card { { "funnel_id", funnelId }, { "stage_id", stageId },
@@ -162,10 +163,10 @@ FakeAnswer moveCard(DemoStore& store, const QString& cardId, const QJsonObject& 
         return FakeAnswer::json(
             QJsonObject { { "message", store.find(switches, QStringLiteral("funnel_card_move"))->value(u"message") } },
             409);
-    const auto stage = store.find(funnelStages, idOf(body.value(u"stage_id")));
-    if (!stage || idOf(stage->value(u"funnel_id")) != idOf(card->value(u"funnel_id")))
+    const auto stage = store.find(funnelStages, funnelIdOf(body.value(u"stage_id")));
+    if (!stage || funnelIdOf(stage->value(u"funnel_id")) != funnelIdOf(card->value(u"funnel_id")))
         return DevContext::unprocessable(QStringLiteral("Coluna não encontrada."));
-    const QString funnelId = idOf(card->value(u"funnel_id"));
+    const QString funnelId = funnelIdOf(card->value(u"funnel_id"));
     const auto moved = store.update(funnelCards, cardId,
         QJsonObject {
             { "stage_id", stage->value(u"id") }, { "position", lastPosition(store, funnelCards, funnelId) + 1 } });
@@ -199,13 +200,13 @@ void deleteStage(DemoStore& store, const QString& stageId, const QString& funnel
     store.remove(funnelStages, stageId);
     const QList<QJsonObject> left = inPositionOrder(store.all(funnelStages), funnelId);
     for (const QJsonObject& card : inPositionOrder(store.all(funnelCards), funnelId)) {
-        if (idOf(card.value(u"stage_id")) != stageId)
+        if (funnelIdOf(card.value(u"stage_id")) != stageId)
             continue;
         if (left.isEmpty())
-            store.remove(funnelCards, idOf(card.value(u"id")));
+            store.remove(funnelCards, funnelIdOf(card.value(u"id")));
         else
             store.update(
-                funnelCards, idOf(card.value(u"id")), QJsonObject { { "stage_id", left.first().value(u"id") } });
+                funnelCards, funnelIdOf(card.value(u"id")), QJsonObject { { "stage_id", left.first().value(u"id") } });
     }
 }
 
@@ -228,9 +229,9 @@ void registerFunnelRoutes(DevContext& context)
             if (!store.remove(funnels, id))
                 return DevContext::notFound();
             for (const QJsonObject& card : inPositionOrder(store.all(funnelCards), id))
-                store.remove(funnelCards, idOf(card.value(u"id")));
+                store.remove(funnelCards, funnelIdOf(card.value(u"id")));
             for (const QJsonObject& stage : inPositionOrder(store.all(funnelStages), id))
-                store.remove(funnelStages, idOf(stage.value(u"id")));
+                store.remove(funnelStages, funnelIdOf(stage.value(u"id")));
             return FakeAnswer::empty();
         });
     context.onAuthed(
@@ -275,7 +276,7 @@ void registerFunnelPartRoutes(DevContext& context)
             const auto stage = store.find(funnelStages, id);
             if (!stage)
                 return DevContext::notFound();
-            deleteStage(store, id, idOf(stage->value(u"funnel_id")));
+            deleteStage(store, id, funnelIdOf(stage->value(u"funnel_id")));
             return FakeAnswer::empty();
         });
     context.onAuthed("PATCH", QStringLiteral("/v1/crm/funnel-cards/{id}/move"),

@@ -50,7 +50,7 @@ QCoro::Task<QJsonObject> fetchTermsFlow()
     co_return QJsonObject {};
 }
 
-QString instanceLabel(const QJsonObject& instance)
+QString contractInstanceLabel(const QJsonObject& instance)
 {
     QStringList parts;
     for (const QString& part : { readText(instance, u"name").trimmed(), readText(instance, u"phone").trimmed() }) {
@@ -261,7 +261,7 @@ void ContractMessagesSettingsTab::offerInstances()
 {
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Usar o padrão (principal)") } };
     for (const QJsonObject& instance : std::as_const(m_instances))
-        options.append({ jsonIdAsString(instance.value(u"id")).value_or(QString()), instanceLabel(instance) });
+        options.append({ jsonIdAsString(instance.value(u"id")).value_or(QString()), contractInstanceLabel(instance) });
     m_route->setOptions(options);
 }
 

@@ -49,7 +49,7 @@ QString nameOrDash(const QJsonObject& record)
     return name.isEmpty() ? QStringLiteral("—") : name;
 }
 
-QLabel* plainLabel(const QString& text, const QString& role, QWidget* parent)
+QLabel* termEditorPlainLabel(const QString& text, const QString& role, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -192,10 +192,10 @@ void TermTemplateEditorDialog::buildActivities()
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(plainLabel(QStringLiteral("Vincular a atividades"), QStringLiteral("title"), block));
-    column->addWidget(
-        plainLabel(QStringLiteral("Opcional — marca em quais atividades este termo aparece na hora de gerar contrato."),
-            QStringLiteral("muted"), block));
+    column->addWidget(termEditorPlainLabel(QStringLiteral("Vincular a atividades"), QStringLiteral("title"), block));
+    column->addWidget(termEditorPlainLabel(
+        QStringLiteral("Opcional — marca em quais atividades este termo aparece na hora de gerar contrato."),
+        QStringLiteral("muted"), block));
     m_activities = new AppMultiChipSelect(QStringLiteral("Atividades"), block);
     m_activities->setObjectName(QStringLiteral("termTemplateActivities"));
     QList<AppSelectOption> options;
@@ -235,7 +235,7 @@ QWidget* TermTemplateEditorDialog::buildContentBlock()
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(plainLabel(QStringLiteral("Conteúdo do documento"), QStringLiteral("title"), block), 1);
+    header->addWidget(termEditorPlainLabel(QStringLiteral("Conteúdo do documento"), QStringLiteral("title"), block), 1);
     m_sheetToggle = textButton(QString(), u"fullscreen", block);
     m_sheetToggle->setObjectName(QStringLiteral("termTemplateSheetToggle"));
     connect(m_sheetToggle, &QPushButton::clicked, this, &TermTemplateEditorDialog::toggleSheetView);
@@ -282,7 +282,7 @@ void TermTemplateEditorDialog::buildTaskFields()
     divider->setFrameShape(QFrame::HLine);
     fields()->addFullWidthField(divider);
     fields()->addFullWidthField(
-        plainLabel(QStringLiteral("Comportamento Zurodivir"), QStringLiteral("title"), nullptr));
+        termEditorPlainLabel(QStringLiteral("Comportamento Zurodivir"), QStringLiteral("title"), nullptr));
     m_createTask = new AppSwitch;
     m_createTask->setObjectName(QStringLiteral("termTemplateCreateTask"));
     m_createTask->setChecked(m_record.value(u"create_task").toBool(false));

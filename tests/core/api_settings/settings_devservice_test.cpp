@@ -23,7 +23,7 @@ namespace {
 
 using SettingsRoutesTest = DemoClinicTest;
 
-QStringList namesOf(const JsonList& records)
+QStringList settingsRecordNames(const JsonList& records)
 {
     QStringList names;
     for (const QJsonObject& record : records)
@@ -37,7 +37,7 @@ TEST_F(SettingsRoutesTest, CatalogueRoomsAndInsurers)
 {
     EXPECT_EQ(waitForTask(api().procedureCatalog().getProcedures()).size(), 12);
     EXPECT_EQ(waitForTask(api().procedureCatalog().getProcedures(QString(), true)).size(), 11);
-    EXPECT_EQ(namesOf(waitForTask(api().procedureCatalog().getProcedures("limpeza"))),
+    EXPECT_EQ(settingsRecordNames(waitForTask(api().procedureCatalog().getProcedures("limpeza"))),
         (QStringList { "Limpeza (profilaxia)", "Limpeza de pele" }));
     EXPECT_EQ(waitForTask(api().procedureCatalog().duplicateProcedure("101")).value("name").toString(),
         QStringLiteral("Consulta de avaliação (cópia)"));

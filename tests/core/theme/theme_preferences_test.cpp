@@ -102,7 +102,7 @@ namespace {
 
 QJsonObject organization(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
-QJsonObject user(const char* id, const char* clinic)
+QJsonObject preferencesUser(const char* id, const char* clinic)
 {
     return { { QStringLiteral("id"), QString::fromLatin1(id) },
         { QStringLiteral("current_tenant_id"), QString::fromLatin1(clinic) } };
@@ -141,8 +141,8 @@ TEST(Branding, LoadsPerUserAndClinicAndResetsOnLogout)
     OrganizationBrandingNotifier organizationBranding(service.loader());
     ClinicBrandingNotifier clinic(service.loader());
 
-    organizationBranding.setUser(user("7", "3"));
-    clinic.setUser(user("7", "3"));
+    organizationBranding.setUser(preferencesUser("7", "3"));
+    clinic.setUser(preferencesUser("7", "3"));
     ASSERT_TRUE(waitUntil([&] { return clinic.branding().name.has_value(); }));
     ASSERT_TRUE(waitUntil([&] { return !organizationBranding.branding().welcomeMessage.isEmpty(); }));
     EXPECT_EQ(organizationBranding.branding().welcomeMessage, u"Bom dia, equipe");
@@ -152,7 +152,7 @@ TEST(Branding, LoadsPerUserAndClinicAndResetsOnLogout)
 
     // A refreshed map of the same user and clinic keeps the state without loading again.
     const int calls = service.calls;
-    QJsonObject refreshed = user("7", "3");
+    QJsonObject refreshed = preferencesUser("7", "3");
     refreshed.insert(QStringLiteral("name"), QStringLiteral("Ana"));
     clinic.setUser(refreshed);
     EXPECT_EQ(service.calls, calls);
@@ -160,7 +160,7 @@ TEST(Branding, LoadsPerUserAndClinicAndResetsOnLogout)
 
     // Another clinic: empty until its organisation arrives; a failed load keeps the default.
     service.answer = {};
-    clinic.setUser(user("7", "4"));
+    clinic.setUser(preferencesUser("7", "4"));
     EXPECT_FALSE(clinic.branding().name);
     ASSERT_TRUE(waitUntil([&] { return service.answered == calls + 1; }));
     EXPECT_FALSE(clinic.branding().name);
@@ -188,7 +188,7 @@ TEST(Branding, WelcomeMessageRules)
         FakeOrganization service;
         service.answer = organization(c.organization);
         OrganizationBrandingNotifier branding(service.loader());
-        branding.setUser(user("1", "1"));
+        branding.setUser(preferencesUser("1", "1"));
         branding.setWelcomeMessage(QStringLiteral("antes")); // saved meanwhile by the settings
         ASSERT_TRUE(waitUntil([&] { return service.answered == 1; }));
         EXPECT_EQ(
@@ -208,7 +208,7 @@ TEST(Branding, DropsAnAnswerThatArrivesAfterTheSessionMovedOn)
     };
     const Case cases[] = {
         { "logout", std::nullopt, std::nullopt },
-        { "another clinic", user("7", "4"), QStringLiteral("Clínica Sul") },
+        { "another clinic", preferencesUser("7", "4"), QStringLiteral("Clínica Sul") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +216,7 @@ TEST(Branding, DropsAnAnswerThatArrivesAfterTheSessionMovedOn)
         ClinicBrandingNotifier clinic(service.loader());
         service.answer = organization(R"({"name": "Clínica Sálvia"})");
         service.delay = std::chrono::milliseconds(50);
-        clinic.setUser(user("7", "3"));
+        clinic.setUser(preferencesUser("7", "3"));
         service.answer = organization(R"({"name": "Clínica Sul"})");
         service.delay = std::chrono::milliseconds(1);
         clinic.setUser(c.next);

@@ -31,7 +31,7 @@ qint64 createdKey(const QJsonObject& budget)
     return created ? created->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
-QString dayText(const std::optional<QDate>& day)
+QString budgetDayText(const std::optional<QDate>& day)
 {
     return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
 }
@@ -43,7 +43,7 @@ BudgetRow receivableRow(const QJsonObject& receivable, bool hidden, QDate today)
     row.label = QStringLiteral("Parcela ")
         + (number.isDouble() ? QString::number(readInt(receivable, u"installment_number")) : QStringLiteral("-"));
     row.amount = moneyFromCents(readInt(receivable, u"amount_cents"), {}, hidden);
-    row.date = dayText(parseServiceDate(receivable.value(u"due_date")));
+    row.date = budgetDayText(parseServiceDate(receivable.value(u"due_date")));
     const QString status = readText(receivable, u"status");
     if (status == u"paid") {
         row.badge = QStringLiteral("Paga");
@@ -76,7 +76,7 @@ QList<BudgetRow> forecastRows(const QJsonObject& budget, bool hidden)
     for (qsizetype index = 0; index < parts.size(); ++index) {
         const std::optional<QDate> due = first ? std::optional(addMonthsClamped(*first, int(index))) : std::nullopt;
         rows.append({ QStringLiteral("Parcela %1").arg(index + 1), moneyFromCents(parts.at(index), {}, hidden),
-            dayText(due), QStringLiteral("Prevista"), BadgeTone::gold });
+            budgetDayText(due), QStringLiteral("Prevista"), BadgeTone::gold });
     }
     return rows;
 }

@@ -22,7 +22,7 @@ QString joinParts(const QStringList& parts)
     return kept.join(QStringLiteral(" · "));
 }
 
-QString dayText(const QJsonObject& photo)
+QString photoDayText(const QJsonObject& photo)
 {
     const std::optional<QDate> day = clinicalPhotoDay(photo);
     return day ? day->toString(dayFormat) : QString();
@@ -132,18 +132,18 @@ QString clinicalPhotoTileCaption(const QJsonObject& photo)
 
 QString clinicalPhotoRowSubtitle(const QJsonObject& photo)
 {
-    return joinParts({ dayText(photo), trimmedText(photo, u"region"), beforeAfterLabel(photo) });
+    return joinParts({ photoDayText(photo), trimmedText(photo, u"region"), beforeAfterLabel(photo) });
 }
 
 QString clinicalPhotoCompareCaption(const QJsonObject& photo, const QString& label)
 {
-    return joinParts({ label, dayText(photo), trimmedText(photo, u"region") });
+    return joinParts({ label, photoDayText(photo), trimmedText(photo, u"region") });
 }
 
 QString clinicalPhotoDetails(const QJsonObject& photo)
 {
-    return joinParts(
-        { dayText(photo), trimmedText(photo, u"region"), beforeAfterLabel(photo), trimmedText(photo, u"description") });
+    return joinParts({ photoDayText(photo), trimmedText(photo, u"region"), beforeAfterLabel(photo),
+        trimmedText(photo, u"description") });
 }
 
 QString clinicalPhotoLightboxBand(const JsonList& photos, int index)

@@ -17,16 +17,16 @@ namespace oravela {
 namespace {
 
 // The page's scrolling layout asks the banner's wrapped lines for their height many times while it opens.
-QLabel* plainLabel(QWidget* parent) { return new MeasuredWrapLabel(QString(), parent); }
+QLabel* bannerPlainLabel(QWidget* parent) { return new MeasuredWrapLabel(QString(), parent); }
 
 } // namespace
 
 WhatsAppStatusBanner::WhatsAppStatusBanner(QWidget* parent)
     : QFrame(parent)
     , m_icon(new QLabel(this))
-    , m_headline(plainLabel(this))
-    , m_details(plainLabel(this))
-    , m_hint(plainLabel(this))
+    , m_headline(bannerPlainLabel(this))
+    , m_details(bannerPlainLabel(this))
+    , m_hint(bannerPlainLabel(this))
     , m_reconnect(new QPushButton(QStringLiteral("Reconectar"), this))
 {
     setObjectName(QStringLiteral("whatsapp-banner"));

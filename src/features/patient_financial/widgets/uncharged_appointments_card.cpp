@@ -17,7 +17,7 @@ namespace oravela {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent, bool muted)
+QLabel* unchargedPlainLabel(const QString& text, QWidget* parent, bool muted)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -70,14 +70,15 @@ UnchargedAppointmentsCard::UnchargedAppointmentsCard(
     lines->setContentsMargins(0, 0, 0, 0);
     const QString subtitle = subtitleText(uncharged);
     if (!subtitle.isEmpty())
-        lines->addWidget(plainLabel(subtitle, block, true));
+        lines->addWidget(unchargedPlainLabel(subtitle, block, true));
     for (const QJsonObject& item : list)
         lines->addWidget(row(item, block));
-    lines->addWidget(plainLabel(m_charge ? QStringLiteral("A cobrança não é lançada sozinha. Toque em um atendimento "
-                                                          "para lançar o que a clínica for cobrar.")
-                                         : QStringLiteral("A cobrança não é lançada sozinha. Confira cada atendimento "
-                                                          "e lance no financeiro o que a clínica for cobrar."),
-        block, true));
+    lines->addWidget(
+        unchargedPlainLabel(m_charge ? QStringLiteral("A cobrança não é lançada sozinha. Toque em um atendimento "
+                                                      "para lançar o que a clínica for cobrar.")
+                                     : QStringLiteral("A cobrança não é lançada sozinha. Confira cada atendimento "
+                                                      "e lance no financeiro o que a clínica for cobrar."),
+            block, true));
     const QColor gold = appColors().gold600;
     const CollapsibleBannerLook look { .icon = AppIconKind::requestQuote,
         .foreground = gold,
@@ -100,17 +101,17 @@ QWidget* UnchargedAppointmentsCard::row(const QJsonObject& item, QWidget* parent
         first.append(day->toString(QStringLiteral("dd/MM/yyyy")));
     const QString service = readText(item, u"service");
     first.append(service.isEmpty() ? QStringLiteral("Atendimento") : service);
-    texts->addWidget(plainLabel(first.join(QStringLiteral(" · ")), widget, false));
+    texts->addWidget(unchargedPlainLabel(first.join(QStringLiteral(" · ")), widget, false));
     QStringList second;
     for (const QString& part : { readText(item, u"professional_name"), readText(item, u"unit_name") })
         if (!part.trimmed().isEmpty())
             second.append(part);
     if (!second.isEmpty())
-        texts->addWidget(plainLabel(second.join(QStringLiteral(" · ")), widget, true));
+        texts->addWidget(unchargedPlainLabel(second.join(QStringLiteral(" · ")), widget, true));
     line->addLayout(texts, 1);
     const std::optional<qint64> value = jsonWholePart(item.value(u"value_cents"));
     if (value) {
-        QLabel* amount = plainLabel(formatCents(*value), widget, false);
+        QLabel* amount = unchargedPlainLabel(formatCents(*value), widget, false);
         QFont font = amount->font();
         font.setWeight(QFont::DemiBold);
         amount->setFont(font);
