@@ -18,9 +18,13 @@ bool AppLibrary::load()
     if (!m_library.load())
         return false;
     m_entry = reinterpret_cast<Entry>(m_library.resolve(oravelaAppEntryName));
-    if (m_entry)
-        releaseReadOnlyPages(reinterpret_cast<const void*>(m_entry));
     return m_entry != nullptr;
+}
+
+void AppLibrary::releaseReadOnlyPages() const
+{
+    if (m_entry)
+        host::releaseReadOnlyPages(reinterpret_cast<const void*>(m_entry));
 }
 
 int AppLibrary::start(const QStringList& arguments)

@@ -14,6 +14,8 @@ public:
 
     // False when the library is missing or has no entry; errorString() tells why.
     bool load();
+    // Gives back the loaded library's read-only pages (read_only_pages.h); safe while the entry runs.
+    void releaseReadOnlyPages() const;
     QString errorString() const { return m_library.errorString(); }
     // Runs the entry with the arguments; answers its result.
     int start(const QStringList& arguments);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+#include <future>
 #include <thread>
 
 namespace {
@@ -24,8 +25,16 @@ int main(int argc, char* argv[])
     // app.so and the libraries it links load on a thread of their own while the application object is made:
     // its static initialisers only fill constants and register its resources, which needs no application.
     oravela::host::AppLibrary app(QDir(programFolder()).filePath(QStringLiteral("data/app.so")));
-    bool loaded = false;
-    std::thread loading([&app, &loaded] { loaded = app.load(); });
+    std::promise<bool> loading;
+    std::future<bool> loaded = loading.get_future();
+    // The read-only pages are given back after the program is told it may go on: the madvise (about 1 ms) is
+    // no longer on the way to the first frame. The thread is joined at the end of main.
+    const std::jthread loader([&app, &loading] {
+        const bool found = app.load();
+        loading.set_value(found);
+        if (found)
+            app.releaseReadOnlyPages();
+    });
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Oravela"));
@@ -34,8 +43,7 @@ int main(int argc, char* argv[])
     // joined before the application object goes.
     const std::jthread fontDatabase([] { QFontDatabase::families(); });
 
-    loading.join();
-    if (!loaded) {
+    if (!loaded.get()) {
         qWarning("app.so could not be started: %s", qPrintable(app.errorString()));
         return 1;
     }

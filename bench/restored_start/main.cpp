@@ -1,7 +1,8 @@
 // The program's start with a stored session, for bench/startup/measure_restored_start.py, made as the host makes
 // it (host/main.cpp): the restored start's own library, and with it app.so, loads on a thread while the
 // application object is made; the font configuration is read on another; app.so's read-only pages are given
-// back once loaded. Then the library runs the start (restored_start_run.h). The program links only Qt.
+// back on the loading thread once the run may begin. Then the library runs the start (restored_start_run.h). The
+// program links only Qt.
 
 #include "read_only_pages.h"
 #include "restored_start/restored_start_run.h"
@@ -10,6 +11,7 @@
 #include <QFontDatabase>
 #include <QLibrary>
 
+#include <future>
 #include <thread>
 
 namespace {
@@ -17,16 +19,19 @@ namespace {
 using AppAddress = const void* (*)();
 using Run = int (*)();
 
-// The restored start's library, loaded with app.so; its entry, or nullptr when it could not be loaded.
-Run loadRun(QLibrary& library)
+// Loads the restored start's library, and app.so with it; tells its entry (nullptr when it could not be loaded)
+// before giving back app.so's read-only pages, as the host does.
+void loadRun(QLibrary& library, std::promise<Run>& loaded)
 {
-    if (!library.load())
-        return nullptr;
+    if (!library.load()) {
+        loaded.set_value(nullptr);
+        return;
+    }
     const auto appAddress = reinterpret_cast<AppAddress>(library.resolve(oravelaRestoredStartAppAddressName));
     const auto run = reinterpret_cast<Run>(library.resolve(oravelaRestoredStartRunName));
+    loaded.set_value(appAddress ? run : nullptr);
     if (appAddress)
         oravela::host::releaseReadOnlyPages(appAddress());
-    return appAddress ? run : nullptr;
 }
 
 } // namespace
@@ -34,15 +39,16 @@ Run loadRun(QLibrary& library)
 int main(int argc, char* argv[])
 {
     QLibrary library(QStringLiteral(ORAVELA_RESTORED_START_RUN_LIBRARY));
-    Run run = nullptr;
-    std::thread loading([&library, &run] { run = loadRun(library); });
+    std::promise<Run> loading;
+    std::future<Run> loaded = loading.get_future();
+    const std::jthread loader([&library, &loading] { loadRun(library, loading); });
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Oravela"));
     QApplication::setOrganizationName(QStringLiteral("Oravela"));
     const std::jthread fontDatabase([] { QFontDatabase::families(); });
 
-    loading.join();
+    const Run run = loaded.get();
     if (!run) {
         qWarning("the restored start's library could not be started: %s", qPrintable(library.errorString()));
         return 1;

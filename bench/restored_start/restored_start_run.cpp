@@ -8,7 +8,8 @@
 // With ORAVELA_BENCH_GRAB set to a file path, the window is written there as a PNG at that moment, to compare how
 // the home page looks. With ORAVELA_BENCH_HOLD_FRAMES set, no window paints until the dashboard is built from its
 // data: under callgrind, which runs one thread at a time, the answers come after the first frame, while in a real
-// run they are in before it; holding the frames profiles the order of a real run.
+// run they are in before it; holding the frames profiles the order of a real run. With ORAVELA_BENCH_LINGER_MS set,
+// it quits that many milliseconds later, to profile what runs just after the home page is up.
 
 #include "restored_start_run.h"
 
@@ -198,7 +199,10 @@ private:
         for (const SentGet& get : m_sent)
             std::printf("get %lld %lld %s\n", get.sentNs, get.answeredNs, qPrintable(get.path));
         std::fflush(stdout);
-        QApplication::quit();
+        if (const int linger = qEnvironmentVariableIntValue("ORAVELA_BENCH_LINGER_MS"); linger > 0)
+            QTimer::singleShot(linger, qApp, &QApplication::quit);
+        else
+            QApplication::quit();
     }
 
     static void grabWindow()

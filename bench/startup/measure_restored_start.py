@@ -17,6 +17,7 @@ show.
 To count the UI thread's instructions, run `oravela_restored_start` under callgrind with ORAVELA_BENCH_HOLD_FRAMES=1
 (valgrind runs one thread at a time, so the answers would otherwise come after the first frame, unlike a real run)
 and `--dump-before=printf`: the first part ends at the first frame, which then holds the home page with its data.
+With ORAVELA_BENCH_LINGER_MS too, the last part holds what the UI thread runs that long after it (the presence beat).
 """
 
 import argparse

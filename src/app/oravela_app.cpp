@@ -63,9 +63,13 @@ QWidget* OravelaApp::captureArea() const { return m_overlay; }
 
 void OravelaApp::addAppLevelLayer(QWidget* layer)
 {
+    // A layer that hid itself has nothing to show yet and shows itself when it has: shown, a window-sized layer
+    // would be walked by every paint.
+    const bool hidden = layer->isHidden() && layer->testAttribute(Qt::WA_WState_ExplicitShowHide);
     layer->setParent(this);
     layer->raise();
-    layer->show();
+    if (!hidden)
+        layer->show();
 }
 
 void OravelaApp::showWaitingScreen()

@@ -31,7 +31,8 @@ public:
     bool isShowingRoutedContent() const { return m_routedContent != nullptr; }
     QWidget* routedContent() const { return m_routedContent; }
 
-    // Adds a layer above the capture area (taking ownership); the layer places itself.
+    // Adds a layer above the capture area (taking ownership); the layer places itself. A layer that hid itself
+    // stays hidden until it shows itself.
     void addAppLevelLayer(QWidget* layer);
 
 Q_SIGNALS:

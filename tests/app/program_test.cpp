@@ -20,6 +20,8 @@
 #include "features/auth/login_screen.h"
 #include "features/home/shell_hooks.h"
 #include "features/support_tickets/support_ticket_overlay.h"
+#include "features/tasks/models/annotation_stroke.h"
+#include "features/tasks/origin_highlight.h"
 #include "features/tasks/origin_highlight_overlay.h"
 #include "features/team_chat/support_ticket_launcher.h"
 #include "features/update/force_update_gate.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,6 +159,15 @@ TEST(Program, ShowsTheLoginRouteWithoutAWaitingScreenWhenTheRestoreEndsAtOnce)
     EXPECT_EQ(highlight->parentWidget(), app);
     EXPECT_EQ(highlight->geometry(), app->rect());
     EXPECT_FALSE(app->captureArea()->isAncestorOf(highlight));
+    // With no marks to draw it lies over nothing; marks asked for show it over the app.
+    EXPECT_FALSE(highlight->isVisible());
+    const QJsonArray mark { Stroke { AnnoTool::pen, 0xFF000000, 4.0, { { 1, 1 }, { 2, 2 } }, {} }.toJson() };
+    readProvider(originHighlightProvider)
+        .set(QJsonObject { { "canvas", QJsonObject { { "w", 10 }, { "h", 10 } } }, { "strokes", mark } });
+    EXPECT_TRUE(highlight->isVisible());
+    EXPECT_EQ(highlight->geometry(), app->rect());
+    readProvider(originHighlightProvider).set(std::nullopt);
+    EXPECT_FALSE(highlight->isVisible());
     EXPECT_TRUE(readProvider(shellHooksProvider).newTask) << "the shell's new-task button is offered";
     // The minimised ticket's bar too, and tickets can be opened.
     auto* ticketBar = app->findChild<SupportTicketOverlay*>();

@@ -1,6 +1,7 @@
 #include "core/desktop/desktop_service.h"
 
 #include "core/desktop/brand_mark.h"
+#include "core/desktop/desktop_window.h"
 #include "core/desktop/installer_hooks.h"
 #include "core/desktop/main_window_geometry.h"
 #include "core/state/provider_scope.h"
@@ -80,7 +81,7 @@ void DesktopService::recoverPreferences() const
 
 void DesktopService::prepareWindow()
 {
-    m_window = std::make_unique<QWidget>();
+    m_window = std::make_unique<DesktopWindow>();
     m_window->setObjectName(QStringLiteral("mainWindow"));
     auto* layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);

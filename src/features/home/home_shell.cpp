@@ -35,6 +35,7 @@
 #include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
 #include "features/home/sidebar_ad_banner.h"
+#include "features/home/tab_place.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
 #include "features/surveys/in_app_survey_dialog.h"
@@ -82,23 +83,6 @@ QCoro::Task<> snoozeShellSurvey(QPointer<ShellDuties> duties, QJsonObject survey
     co_await std::move(snoozing);
 }
 
-// Puts the keys of `made` in the Tab order right after `before`, where they would have been had it been made with
-// the shell: a widget made later goes to the end of the window's Tab order. Qt orders only widgets that take the
-// focus, so the keys follow the last such widget up to `before`.
-void takeTabPlaceAfter(QWidget* before, QWidget* made)
-{
-    QWidget* anchor = before;
-    while (anchor->focusPolicy() == Qt::NoFocus && !anchor->isWindow())
-        anchor = anchor->previousInFocusChain();
-    QList<QWidget*> order { anchor };
-    for (QWidget* next = made->nextInFocusChain(); next != made && made->isAncestorOf(next);
-         next = next->nextInFocusChain()) {
-        if (next->focusPolicy() != Qt::NoFocus)
-            order.append(next);
-    }
-    chainTabOrder(order);
-}
-
 // Shows the navigation `made` (made by `make` the first time it shows) or hides it if it was made.
 template <typename Navigation, typename Make> void showIfMade(bool shown, Navigation* made, const Make& make)
 {
@@ -116,7 +100,6 @@ HomeShell::HomeShell(QWidget* parent)
     , m_router(readProvider(appRouterProvider))
     , m_collapsed(readProvider(sidebarCollapsedProvider))
     , m_topBar(new ShellTopBar([this](const QString& path) { go(path); }, this))
-    , m_strip(new ImpersonationStrip(this))
     , m_body(new ShellRegion(this))
     , m_pageColumn(new ShellRegion(m_body))
     , m_duties(new ShellDuties(this))
@@ -157,7 +140,6 @@ HomeShell::HomeShell(QWidget* parent)
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addWidget(m_topBar);
-    m_column->addWidget(m_strip);
     m_column->addWidget(m_body, 1);
 
     connect(&m_auth, &Notifier::changed, this, [this] {
@@ -206,6 +188,28 @@ NavigationPanel& HomeShell::panel()
     m_panel->setBottom(new SidebarAdBanner);
     m_bodyRow->insertWidget(0, m_panel);
     return *m_panel;
+}
+
+// The support session's strip under a narrow top bar, made the first time one shows: most sessions are no support
+// session.
+ImpersonationStrip& HomeShell::impersonationStrip()
+{
+    if (m_strip)
+        return *m_strip;
+    m_strip = new ImpersonationStrip(this);
+    m_column->insertWidget(m_column->indexOf(m_body), m_strip);
+    takeTabPlaceAfter(m_body->previousInFocusChain(), m_strip);
+    // The strip shows itself whenever a support session is open: the shell's width decides after it.
+    connect(&m_auth, &Notifier::changed, m_strip, [this] { showImpersonationStrip(); });
+    return *m_strip;
+}
+
+void HomeShell::showImpersonationStrip()
+{
+    const int width = AppBreakpoints::screenWidth(this);
+    const bool shown
+        = width < AppBreakpoints::wideFrom && m_auth.isImpersonated() && width < AppBreakpoints::compactBelow;
+    showIfMade(shown, m_strip.data(), [this] { return &impersonationStrip(); });
 }
 
 NavigationRail& HomeShell::rail()
@@ -428,7 +432,7 @@ void HomeShell::relayout()
     const bool wide = width >= AppBreakpoints::wideFrom;
     const bool collapsed = wide && m_collapsed.isCollapsed();
     m_topBar->setWindowWidth(width);
-    m_strip->setVisible(!wide && m_auth.isImpersonated() && width < AppBreakpoints::compactBelow);
+    showImpersonationStrip();
     showIfMade(wide && !collapsed, m_panel, [this] { return &panel(); });
     showIfMade(collapsed, m_rail, [this] { return &rail(); });
     showIfMade(!wide, m_bottomNav, [this] { return &bottomNav(); });

@@ -83,6 +83,8 @@ private:
     NavigationPanel& panel();
     void makeNotificationsPanelIfOpen();
     NavigationRail& rail();
+    ImpersonationStrip& impersonationStrip();
+    void showImpersonationStrip();
     MobileBottomNav& bottomNav();
     void unpin();
     void placeDock();
@@ -98,7 +100,7 @@ private:
     AppRouter& m_router;
     SidebarCollapsedNotifier& m_collapsed;
     ShellTopBar* m_topBar;
-    ImpersonationStrip* m_strip;
+    QPointer<ImpersonationStrip> m_strip;
     QWidget* m_body;
     NavigationPanel* m_panel = nullptr;
     NavigationRail* m_rail = nullptr;

@@ -19,6 +19,7 @@
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/shell_hooks.h"
 #include "features/home/shell_support_chat.h"
+#include "features/home/tab_place.h"
 #include "features/home/top_bar_brand.h"
 #include "features/time_clock/time_clock_shortcut.h"
 
@@ -42,7 +43,6 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_leading(new QWidget(this))
     , m_logo(new TopBarBrand(TopBarBrandMark::wordmark, logoHeight, m_leading))
     , m_brand(new TopBarBrand(TopBarBrandMark::seal, brandHeight, this))
-    , m_chip(new ImpersonationChip(this))
     , m_profile(new ProfilePill(this))
     , m_search(new GlobalSearchBarButton(this))
     , m_bell(new NotificationsBell(this))
@@ -87,7 +87,6 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     row->addWidget(m_search);
     row->addWidget(m_support);
     row->addWidget(m_bell);
-    row->addWidget(m_chip);
     row->addWidget(m_profile);
 
     connect(&m_auth, &Notifier::changed, this, &ShellTopBar::renderUser);
@@ -146,8 +145,25 @@ void ShellTopBar::showUnitSwitcher()
     m_units->show();
 }
 
+// Made the first time a support session opens in this bar (most sessions are none), in its place after the bell;
+// it shows and hides itself from then on.
+void ShellTopBar::makeImpersonationChip()
+{
+    if (m_chip || !m_auth.isImpersonated())
+        return;
+    m_chip = new ImpersonationChip(this);
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(row->indexOf(m_bell) + 1, m_chip);
+    // Its keys come right after the brand's, as when the bar made it with the rest.
+    takeTabPlaceAfter(m_brand, m_chip);
+    // Its first showing makes it follow the window's width, as one made with the bar: it hides itself at once
+    // where the window is too narrow for it.
+    m_chip->show();
+}
+
 void ShellTopBar::renderUser()
 {
+    makeImpersonationChip();
     const std::optional<QJsonObject>& user = m_auth.user();
     m_profile->setUser(
         user ? user->value(u"name").toString() : QString(), user ? user->value(u"avatar_url").toString() : QString());

@@ -47,6 +47,7 @@ protected:
 
 private:
     void renderUser();
+    void makeImpersonationChip();
     void showUnitSwitcher();
     void renderTimeClockShortcut();
     bool showsTimeClockShortcut() const;
@@ -56,7 +57,7 @@ private:
     QWidget* m_leading;
     TopBarBrand* m_logo;
     TopBarBrand* m_brand;
-    ImpersonationChip* m_chip;
+    ImpersonationChip* m_chip = nullptr;
     UnitSwitcher* m_units = nullptr;
     ProfilePill* m_profile;
     GlobalSearchBarButton* m_search;

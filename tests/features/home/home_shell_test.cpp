@@ -9,6 +9,8 @@
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/page/page_header.h"
 #include "features/auth/auth_screen_fixture.h"
+#include "features/auth/impersonation_chip.h"
+#include "features/auth/impersonation_strip.h"
 #include "features/auth/login_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/home/home_shell.h"
@@ -131,6 +133,26 @@ QJsonObject receptionUser()
     QJsonObject user = sampleUser(1, 10, "Carla Mendes");
     user.insert("role", "staff");
     user.insert("modules", QJsonObject { { "pacientes", true }, { "agenda", true }, { "meu_perfil", true } });
+    return user;
+}
+
+// The keys Tab reaches in the window, in order, each named by its class, name and text.
+QStringList tabKeys(QWidget* window)
+{
+    QStringList keys;
+    for (QWidget* next = window->nextInFocusChain(); next != window; next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
+            continue;
+        const auto* button = qobject_cast<const QAbstractButton*>(next);
+        keys.append(QString::fromLatin1(next->metaObject()->className()) + u'#' + next->objectName() + u' '
+            + (button ? button->text() : QString()));
+    }
+    return keys;
+}
+
+QJsonObject withSupportSession(QJsonObject user)
+{
+    user.insert("impersonation", QJsonObject { { "active", true } });
     return user;
 }
 
@@ -299,6 +321,50 @@ TEST_F(HomeShellTest, ANavigationHiddenWhileTheMenuChangedShowsItWhenItComes)
     auto* rail = shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"));
     ASSERT_TRUE(rail->isVisible());
     EXPECT_EQ(rail->findChildren<QAbstractButton*>(QStringLiteral("navRailButton")).size(), ownerEntries.size());
+}
+
+// The support session's chip (top bar, wide) and strip (under the bar, narrow) of a session opened after the shell
+// show as in a shell made during the session, with their keys in the same Tab places; the strip keeps to the
+// window's width when the user changes again.
+TEST_F(HomeShellTest, ASupportSessionOpenedInAShellShowsAsInOneMadeDuringIt)
+{
+    AuthNotifier& session = signIn(withSupportSession(ownerUser()));
+    router().go("/agenda");
+    const int widths[2] = { 500, 1280 };
+    QStringList madeDuring[2];
+    {
+        RouterView view;
+        view.resize(widths[0], 800);
+        view.show();
+        for (int i = 0; i < 2; ++i) {
+            view.resize(widths[i], 800);
+            madeDuring[i] = tabKeys(view.window());
+        }
+    }
+    session.updateUser(ownerUser());
+    RouterView view;
+    view.resize(widths[0], 800);
+    view.show();
+    HomeShell* shell = view.shell();
+    ASSERT_TRUE(shell);
+    session.updateUser(withSupportSession(ownerUser()));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(widths[i]);
+        view.resize(widths[i], 800);
+        const auto* chip = shell->findChild<ImpersonationChip*>();
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(chip->isVisible(), widths[i] >= 600);
+        const auto* strip = shell->findChild<ImpersonationStrip*>();
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->isVisible(), widths[i] < 600);
+        EXPECT_EQ(tabKeys(view.window()).join(u'\n').toStdString(), madeDuring[i].join(u'\n').toStdString());
+    }
+    EXPECT_TRUE(madeDuring[0].contains(u"oravela::SupportSessionButton# Encerrar"));
+    EXPECT_TRUE(madeDuring[1].contains(u"oravela::SupportSessionButton#impersonationEnd Encerrar"));
+
+    session.updateUser(withSupportSession(receptionUser()));
+    EXPECT_FALSE(shell->findChild<ImpersonationStrip*>()->isVisible()) << "the wide window keeps the strip hidden";
+    EXPECT_TRUE(shell->findChild<ImpersonationChip*>()->isVisible());
 }
 
 TEST_F(HomeShellTest, ThePunchReminderWaitsForAQuietShell)

@@ -7,6 +7,7 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_scroll_area.h"
 #include "core/widgets/page/page_top_shadow.h"
 
 #include <QScrollArea>
@@ -24,7 +25,7 @@ constexpr int refreshIndicatorSize = 28;
 
 QScrollArea* makeVerticalScrollArea(QWidget* parent)
 {
-    auto* area = new QScrollArea(parent);
+    auto* area = new PageScrollArea(parent);
     area->setObjectName(QStringLiteral("pageBodyScroll"));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);

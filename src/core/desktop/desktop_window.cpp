@@ -1,0 +1,3 @@
+#include "core/desktop/desktop_window.h"
+
+#include "moc_desktop_window.cpp"

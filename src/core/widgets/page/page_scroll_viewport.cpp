@@ -1,0 +1,3 @@
+#include "core/widgets/page/page_scroll_viewport.h"
+
+#include "moc_page_scroll_viewport.cpp"
