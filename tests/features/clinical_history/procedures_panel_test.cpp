@@ -39,6 +39,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -428,16 +429,22 @@ TEST(ProcedureRulesTest, OneRowPerAppointmentAndFoldedProceduresHidden)
     };
     EXPECT_EQ(idsOf(records), (QStringList { "6", "4", "2" }));
     EXPECT_EQ(procedureRecordCount(records), 6);
-    // A long history is read in runs of a thousand: each pair sits across a seam between two runs, and the
-    // ranking is the same.
-    JsonList history(4000, procedureJson(R"({"id": 0, "record_type": "note"})"));
-    for (const auto& [at, record] : { std::pair { 999, 0 }, std::pair { 1000, 1 }, std::pair { 1999, 2 },
-             std::pair { 2000, 3 }, std::pair { 2999, 4 }, std::pair { 3000, 5 } })
-        history[at] = records.at(record);
-    EXPECT_EQ(idsOf(history), (QStringList { "6", "4", "2" }));
-    EXPECT_EQ(procedureRecordCount(history), 6);
-    EXPECT_EQ(rankProcedures(history).appointments, (QStringList { "8", "7", "" }))
-        << "each kept row's appointment, the winner's, in the rows' order";
+    // A long history is read in runs: each pair sits across a seam between two runs, and the ranking is the
+    // same. Pairs at both ends of the list are in different runs however short the runs are.
+    const std::vector<std::vector<std::pair<int, int>>> placements {
+        { { 999, 0 }, { 1000, 1 }, { 1999, 2 }, { 2000, 3 }, { 2999, 4 }, { 3000, 5 } },
+        { { 0, 0 }, { 3999, 1 }, { 1, 2 }, { 3998, 3 }, { 2, 4 }, { 3997, 5 } },
+    };
+    for (const auto& placement : placements) {
+        JsonList history(4000, procedureJson(R"({"id": 0, "record_type": "note"})"));
+        for (const auto& [at, record] : placement)
+            history[at] = records.at(record);
+        SCOPED_TRACE(placement.front().first);
+        EXPECT_EQ(idsOf(history), (QStringList { "6", "4", "2" }));
+        EXPECT_EQ(procedureRecordCount(history), 6);
+        EXPECT_EQ(rankProcedures(history).appointments, (QStringList { "8", "7", "" }))
+            << "each kept row's appointment, the winner's, in the rows' order";
+    }
 }
 
 // The tab filters the ranking with the times the ranking read: the rows kept are those the entry filter keeps,

@@ -220,11 +220,17 @@ ExecutionsRead readExecutions(const JsonList& records, qsizetype from, qsizetype
     return read;
 }
 
+constexpr qsizetype executionsSmallestRun = 500;
+constexpr qsizetype executionsMostThreads = 8;
+// Short runs taken in turn: a thread the machine is slow to start holds back only the run it took.
+constexpr qsizetype executionsRunsPerThread = 3;
+
 // Every record read, in order; a long list in runs on several threads, joined in the list's order.
 ExecutionsRead readAllExecutions(const JsonList& records)
 {
-    std::vector<ExecutionsRead> runs = readInRuns(
-        records.size(), [&records](qsizetype from, qsizetype to) { return readExecutions(records, from, to); });
+    const auto readRun = [&records](qsizetype from, qsizetype to) { return readExecutions(records, from, to); };
+    std::vector<ExecutionsRead> runs
+        = readInTurns(records.size(), readRun, executionsSmallestRun, executionsMostThreads, executionsRunsPerThread);
     ExecutionsRead all = std::move(runs.front());
     for (auto run = runs.begin() + 1; run != runs.end(); ++run) {
         std::ranges::move(run->executions, std::back_inserter(all.executions));
