@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 #include "features/patients/screens/patients_screen.h"
 
+#include "bench_service_thread.h"
 #include "bench_session_scope.h"
 #include "fake_service.h"
 #include "subtree_paint_watch.h"
@@ -12,11 +13,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
-#include <QSemaphore>
 #include <QSize>
-#include <QThread>
-#include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -24,7 +21,6 @@
 #include <functional>
 #include <malloc.h>
 #include <memory>
-#include <optional>
 
 namespace oravela {
 
@@ -105,74 +101,6 @@ inline qint64 benchPageFirstFullFrame(
     }
     return clock.nsecsElapsed();
 }
-
-// A loopback service that does not record, answering on a thread of its own: a remote service costs the page's
-// thread nothing, so neither may this one.
-class BenchServiceThread
-{
-public:
-    BenchServiceThread()
-    {
-        m_service->setRecording(false);
-        m_thread.setObjectName(QStringLiteral("benchService"));
-        m_thread.start();
-        m_service->moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            m_service.get(), [this] { m_service->start(); }, Qt::BlockingQueuedConnection);
-    }
-    ~BenchServiceThread()
-    {
-        m_declaring.reset();
-        QMetaObject::invokeMethod(
-            m_service.get(), [this] { m_service.reset(); }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    Q_DISABLE_COPY_MOVE(BenchServiceThread)
-
-    // Routes are declared while the service's thread waits, from here until the page's thread next turns its
-    // loop or opens a page: its thread reads them, and a bench declares them in one go.
-    tests::FakeService& routes()
-    {
-        if (!m_declaring) {
-            m_declaring.emplace(*this);
-            QTimer::singleShot(0, &m_declaringEnd, [this] { m_declaring.reset(); });
-        }
-        return *m_service;
-    }
-    void routesDeclared() { m_declaring.reset(); }
-    QUrl origin() const { return m_service->origin(); }
-
-    // While a hold lives the service answers nothing: requests wait in its sockets.
-    class Hold
-    {
-    public:
-        explicit Hold(BenchServiceThread& service)
-        {
-            QMetaObject::invokeMethod(service.m_service.get(), [gate = m_gate] {
-                gate->held.release();
-                gate->released.acquire();
-            });
-            m_gate->held.acquire();
-        }
-        ~Hold() { m_gate->released.release(); }
-        Q_DISABLE_COPY_MOVE(Hold)
-
-    private:
-        struct Gate
-        {
-            QSemaphore held;
-            QSemaphore released;
-        };
-        std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
-    };
-
-private:
-    QThread m_thread;
-    std::unique_ptr<tests::FakeService> m_service = std::make_unique<tests::FakeService>();
-    std::optional<Hold> m_declaring;
-    QObject m_declaringEnd;
-};
 
 // A signed-in scope over a loopback service on its own thread, for pages timed to their first frame.
 class BenchPageSetup

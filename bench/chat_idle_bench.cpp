@@ -22,6 +22,7 @@
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
 
+#include "bench_service_thread.h"
 #include "dev_context.h"
 #include "fake_service.h"
 #include "idle_meter.h"
@@ -30,7 +31,6 @@
 
 #include <QHBoxLayout>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -51,14 +51,8 @@ class IdleDemoClinic
 public:
     IdleDemoClinic()
     {
-        m_service->setRecording(false);
         dev::registerAllRoutes(m_dev);
-        m_serviceThread.setObjectName(QStringLiteral("idleBenchService"));
-        m_serviceThread.start();
-        m_service->moveToThread(&m_serviceThread);
-        QMetaObject::invokeMethod(
-            m_service.get(), [this] { m_service->start(); }, Qt::BlockingQueuedConnection);
-        const QUrl origin = m_service->origin();
+        const QUrl origin = m_service.origin();
         m_scope.overrideWith(apiConfigProvider, [origin](ProviderScope&) {
             return std::make_unique<ApiConfig>(ApiConfig { origin, 1.0 });
         });
@@ -80,10 +74,7 @@ public:
     {
         delete m_window.layout();
         qDeleteAll(m_window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-        QMetaObject::invokeMethod(
-            m_service.get(), [this] { m_service.reset(); }, Qt::BlockingQueuedConnection);
-        m_serviceThread.quit();
-        m_serviceThread.wait();
+        m_service.stop();
     }
 
     bool signedIn() const { return m_signedIn; }
@@ -108,15 +99,15 @@ public:
         settle.exec();
         IdleMeter meter(m_window);
         QObject::connect(
-            m_service.get(), &tests::FakeService::requestReceived, &meter, [&meter] { meter.countRequest(); },
+            &m_service.running(), &tests::FakeService::requestReceived, &meter, [&meter] { meter.countRequest(); },
             Qt::DirectConnection);
         meter.run(state, idleBenchMinutes());
     }
 
 private:
-    QThread m_serviceThread;
-    std::unique_ptr<tests::FakeService> m_service = std::make_unique<tests::FakeService>();
-    dev::DevContext m_dev { *m_service };
+    BenchServiceThread m_service;
+    // Its routes are declared while the service's thread waits, until the first turn of the loop.
+    dev::DevContext m_dev { m_service.routes() };
     QTemporaryDir m_folder;
     ProviderScope m_scope;
     ProviderScope::Installed m_installed { m_scope };
