@@ -4,10 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
-#include <QPromise>
 #include <QString>
-#include <QThread>
-#include <qcoro/qcorofuture.h>
 
 #include <dlfcn.h>
 #include <memory>
@@ -16,20 +13,14 @@ namespace oravela {
 
 namespace {
 
-// The folder this code was loaded from (data/ beside the program, or a test build's data/). Found once: dladdr
-// walks app.so's symbols (1.4 M instructions where app.so exports all of them).
+// The folder this code was loaded from (data/ beside the program, or a test build's data/).
 QString onDemandLibraryFolder()
 {
-    static const QString folder = [] {
-        Dl_info info {};
-        if (dladdr(reinterpret_cast<const void*>(&onDemandEntry), &info) == 0 || !info.dli_fname)
-            return QString();
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    }();
-    return folder;
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<const void*>(&onDemandEntry), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
-
-QString onDemandLibraryPath(const QString& fileName) { return QDir(onDemandLibraryFolder()).filePath(fileName); }
 
 // Null once a library failed to load, so the failure is reported once.
 QLibrary* onDemandLibrary(const QString& fileName)
@@ -39,7 +30,7 @@ QLibrary* onDemandLibrary(const QString& fileName)
     const auto known = libraries.constFind(fileName);
     if (known != libraries.constEnd())
         return known->get();
-    auto library = std::make_shared<QLibrary>(onDemandLibraryPath(fileName));
+    auto library = std::make_shared<QLibrary>(QDir(onDemandLibraryFolder()).filePath(fileName));
     if (!library->load()) {
         qWarning("%s could not be loaded: %s", qPrintable(fileName), qPrintable(library->errorString()));
         library.reset();
@@ -49,26 +40,6 @@ QLibrary* onDemandLibrary(const QString& fileName)
 }
 
 } // namespace
-
-QCoro::Task<> loadOnDemandLibraryApart(QString fileName)
-{
-    QPromise<void> promise;
-    QFuture<void> loaded = promise.future();
-    const auto joined = [](QThread* thread) {
-        thread->wait();
-        delete thread;
-    };
-    // The load is kept when the QLibrary goes; the one onDemandEntry makes later shares it.
-    const std::unique_ptr<QThread, decltype(joined)> loading(
-        QThread::create([fileName, promise = std::move(promise)]() mutable {
-            promise.start();
-            QLibrary(onDemandLibraryPath(fileName)).load();
-            promise.finish();
-        }),
-        joined);
-    loading->start();
-    co_await loaded;
-}
 
 QFunctionPointer onDemandEntry(const QString& fileName, const char* entryName)
 {

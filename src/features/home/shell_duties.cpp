@@ -6,7 +6,6 @@
 #include "core/api/profile/profile_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/desktop/on_demand_library.h"
 #include "core/device/app_review_service.h"
 #include "core/device/push_service.h"
 #include "core/diagnostics/unexpected_error.h"
@@ -70,16 +69,6 @@ QString dutiesRestrictionKey(const AuthNotifier& auth)
 QString dutiesNotificationId(const QJsonObject& record)
 {
     return jsonIdAsString(record.value(u"id")).value_or(QString());
-}
-
-// QtPositioning, in the library the position is read through (core/geo/geo_facility.cpp), loads on a thread:
-// on the UI thread it held it for some 2 M instructions just after the first frame.
-QCoro::Task<std::optional<GeoPosition>> presencePosition()
-{
-    QCoro::Task<> loaded = loadOnDemandLibraryApart(QStringLiteral("positioning.so"));
-    co_await std::move(loaded);
-    QCoro::Task<std::optional<GeoPosition>> read = getGrantedGeoPosition();
-    co_return co_await std::move(read);
 }
 
 } // namespace
@@ -223,7 +212,7 @@ void ShellDuties::refreshPresenceGeo()
     }
     m_geoInFlight = true;
     const quint64 generation = m_generation;
-    whileAlive(this, presencePosition(), [this, generation](std::optional<GeoPosition> position) {
+    whileAlive(this, getGrantedGeoPosition(), [this, generation](std::optional<GeoPosition> position) {
         if (generation != m_generation)
             return;
         m_position = position;
