@@ -2,6 +2,7 @@
 
 #include "app/app_screens.h"
 #include "app/oravela_app.h"
+#include "app/tls_warm_up.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/session_interceptors.h"
 #include "core/config/build_config.h"
@@ -45,6 +46,7 @@ void useBrazilianPortuguese(QObject* owner)
 
 AppRuntime::AppRuntime(std::unique_ptr<DesktopService> desktop, ProgramOptions options)
     : m_fontWarmUp(std::make_unique<FontDatabaseWarmUp>())
+    , m_tlsWarmUp(std::make_unique<TlsWarmUp>())
     , m_options(std::move(options))
     , m_desktop(std::move(desktop))
 {

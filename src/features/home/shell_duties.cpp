@@ -6,6 +6,7 @@
 #include "core/api/profile/profile_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/desktop/on_demand_library.h"
 #include "core/device/app_review_service.h"
 #include "core/device/push_service.h"
 #include "core/diagnostics/unexpected_error.h"
@@ -212,6 +213,23 @@ void ShellDuties::refreshPresenceGeo()
     }
     m_geoInFlight = true;
     const quint64 generation = m_generation;
+    // QtPositioning, in the library the position is read through (core/geo/geo_facility.cpp), loads on a thread:
+    // on the UI thread it held it for some 2 M instructions just after the first frame. The read starts only if
+    // these duties and their session are still there once it is in: it asks whichever scope is current then.
+    whileAlive(this, loadOnDemandLibraryApart(QStringLiteral("positioning.so")), [this, generation] {
+        if (generation == m_generation)
+            readPresenceGeo(generation);
+    });
+}
+
+void ShellDuties::readPresenceGeo(quint64 generation)
+{
+    // A support session that began while the library loaded reads nothing, as one begun before.
+    if (m_auth.isImpersonated()) {
+        m_position.reset();
+        m_geoInFlight = false;
+        return;
+    }
     whileAlive(this, getGrantedGeoPosition(), [this, generation](std::optional<GeoPosition> position) {
         if (generation != m_generation)
             return;

@@ -82,6 +82,7 @@ private:
     void followLocation();
     void followSession();
     void refreshPresenceGeo();
+    void readPresenceGeo(quint64 generation);
     void offerWhatsNew();
 
     HomeShell* m_shell;
