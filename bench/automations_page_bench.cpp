@@ -5,6 +5,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "features/concierge/screens/automations_screen.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QAbstractItemModel>
@@ -34,14 +35,17 @@ QJsonArray automationsBenchItems()
     return items;
 }
 
+QWidget* automationsBenchPage(QWidget* window) { return new AutomationsScreen({}, {}, window); }
+
+QWidget* automationsBenchReadyList(QWidget* page)
+{
+    QListView* view = page->findChild<DataCardList*>(QStringLiteral("automationsList"))->view();
+    return view->model()->rowCount() < automationsBenchRows ? nullptr : view->viewport();
+}
+
 qint64 automationsBenchFirstFullFrame()
 {
-    return benchPageFirstFullFrame(
-        QSize(1366, 768), [](QWidget* window) { return new AutomationsScreen({}, {}, window); },
-        [](QWidget* page) -> QWidget* {
-            QListView* view = page->findChild<DataCardList*>(QStringLiteral("automationsList"))->view();
-            return view->model()->rowCount() < automationsBenchRows ? nullptr : view->viewport();
-        });
+    return benchPageFirstFullFrame(QSize(1366, 768), automationsBenchPage, automationsBenchReadyList);
 }
 
 void BM_AutomationsPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -51,6 +55,7 @@ void BM_AutomationsPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::S
     setup.service().on("GET", "/v1/automations",
         tests::FakeAnswer::json(QJsonObject { { "data", automationsBenchItems() }, { "total", automationsBenchRows },
             { "current_page", 1 }, { "last_page", 1 } }));
+    benchGrabPage(QStringLiteral("automations"), automationsBenchPage, automationsBenchReadyList);
     setup.compareWithPatientsPage(state, "automations", automationsBenchFirstFullFrame);
 }
 

@@ -6,6 +6,7 @@
 #include "features/convenios/widgets/tiss_batches_section.h"
 #include "features/convenios/widgets/tiss_guides_section.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
@@ -56,24 +57,32 @@ QJsonArray insuranceBenchBatches()
     return batches;
 }
 
-qint64 insuranceBenchFirstFullFrame(
-    const std::function<QWidget*(QWidget*)>& build, const std::function<DataTable*(QWidget*)>& table)
+// The section's table once it holds every row, else null.
+std::function<QWidget*(QWidget*)> insuranceBenchReadyTable(const std::function<DataTable*(QWidget*)>& table)
 {
-    return benchPageFirstFullFrame(QSize(1366, 768), build, [table](QWidget* page) -> QWidget* {
+    return [table](QWidget* page) -> QWidget* {
         QTableView* view = table(page)->view();
         return view->model()->rowCount() < insuranceBenchRows ? nullptr : view->viewport();
-    });
+    };
 }
+
+QWidget* insuranceBenchGuidesPage(QWidget* window) { return new TissGuidesSection({}, window); }
+
+DataTable* insuranceBenchGuidesTable(QWidget* page) { return static_cast<TissGuidesSection*>(page)->table(); }
+
+QWidget* insuranceBenchBatchesPage(QWidget* window) { return new TissBatchesSection(window); }
+
+DataTable* insuranceBenchBatchesTable(QWidget* page) { return static_cast<TissBatchesSection*>(page)->table(); }
 
 void BM_InsuranceGuidesFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     setup.service().on(
         "GET", "/v1/tiss/guides", tests::FakeAnswer::json(QJsonObject { { "guides", insuranceBenchGuides() } }));
-    setup.compareWithPatientsPage(state, "guides", [] {
-        return insuranceBenchFirstFullFrame([](QWidget* window) { return new TissGuidesSection({}, window); },
-            [](QWidget* page) { return static_cast<TissGuidesSection*>(page)->table(); });
-    });
+    const auto ready = insuranceBenchReadyTable(insuranceBenchGuidesTable);
+    benchGrabPage(QStringLiteral("insurance_guides"), insuranceBenchGuidesPage, ready);
+    setup.compareWithPatientsPage(state, "guides",
+        [&ready] { return benchPageFirstFullFrame(QSize(1366, 768), insuranceBenchGuidesPage, ready); });
 }
 
 void BM_InsuranceBatchesFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -81,10 +90,10 @@ void BM_InsuranceBatchesFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::
     BenchPageSetup setup;
     setup.service().on(
         "GET", "/v1/tiss/batches", tests::FakeAnswer::json(QJsonObject { { "batches", insuranceBenchBatches() } }));
-    setup.compareWithPatientsPage(state, "batches", [] {
-        return insuranceBenchFirstFullFrame([](QWidget* window) { return new TissBatchesSection(window); },
-            [](QWidget* page) { return static_cast<TissBatchesSection*>(page)->table(); });
-    });
+    const auto ready = insuranceBenchReadyTable(insuranceBenchBatchesTable);
+    benchGrabPage(QStringLiteral("insurance_batches"), insuranceBenchBatchesPage, ready);
+    setup.compareWithPatientsPage(state, "batches",
+        [&ready] { return benchPageFirstFullFrame(QSize(1366, 768), insuranceBenchBatchesPage, ready); });
 }
 
 } // namespace

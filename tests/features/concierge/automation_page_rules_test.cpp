@@ -79,6 +79,29 @@ TEST(AutomationPageRules, APageReplacesOrFollowsTheHeldRows)
     EXPECT_EQ(appended.rows.mid(0, 2), held);
 }
 
+TEST(AutomationPageRules, ALongPageKeepsItsRecordsInOrderWithoutWhatIsNoRecord)
+{
+    // Long enough to be read in several runs; the entries that are no records fall in every run.
+    QJsonArray data;
+    QStringList expected;
+    for (int i = 0; i < 5000; ++i) {
+        if (i % 7 == 3) {
+            data.append(i);
+            continue;
+        }
+        data.append(QJsonObject { { "id", QStringLiteral("run:%1").arg(i) } });
+        expected.append(QStringLiteral("run:%1").arg(i));
+    }
+    const JsonList held { QJsonObject { { "id", "held" } } };
+    for (const bool append : { false, true }) {
+        const AutomationRows result = applyAutomationPage(held, QJsonObject { { "data", data } }, append);
+        QStringList ids;
+        for (const QJsonObject& row : result.rows)
+            ids.append(row.value(u"id").toString());
+        EXPECT_EQ(ids, append ? QStringList { "held" } + expected : expected) << append;
+    }
+}
+
 TEST(AutomationPageRules, TheBannerSaysWhoWasLeftWithoutAMessage)
 {
     ClinicClock clock;

@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -365,4 +366,43 @@ TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
     ASSERT_EQ(screen->rows().rows.size(), 1);
     EXPECT_EQ(screen->rows().rows.first().value(u"id").toString(), "crm:1");
     EXPECT_FALSE(findNamed<QWidget>(screen, QStringLiteral("automationsMore"))->isVisible());
+}
+
+TEST_F(AutomationsScreenTest, TheBannerFollowsEachStatusItIsGiven)
+{
+    resizeWindow(1000, 400);
+    auto* banner = show(new WhatsAppStatusBanner);
+    const QJsonObject labels { { "lembrete", "Lembrete" } };
+    const QJsonObject down { { "connected", false } };
+    const QJsonObject up { { "connected", true } };
+    const QJsonObject stuck { { "total", 2 }, { "by_flow", QJsonObject { { "lembrete", 2 } } } };
+    const struct
+    {
+        const char* name;
+        QJsonObject whatsapp;
+        QJsonObject stuck;
+        bool shown;
+        bool details;
+        bool reconnect;
+    } steps[] = {
+        { "down", down, {}, true, false, true },
+        { "up with people left", up, stuck, true, true, false },
+        { "up", up, {}, false, false, false },
+        { "down again", down, stuck, true, true, true },
+    };
+    // The ground of the banner, by step: its tone follows the connection.
+    QMap<QString, QRgb> grounds;
+    for (const auto& step : steps) {
+        banner->setStatus(step.whatsapp, step.stuck, labels);
+        QApplication::processEvents();
+        EXPECT_EQ(banner->isVisible(), step.shown) << step.name;
+        if (!step.shown)
+            continue;
+        EXPECT_EQ(shows(banner, QStringLiteral("2 em Lembrete")), step.details) << step.name;
+        EXPECT_EQ(findNamed<QWidget>(banner, QStringLiteral("whatsappReconnect"))->isVisible(), step.reconnect)
+            << step.name;
+        grounds.insert(QString::fromLatin1(step.name), banner->grab().toImage().pixel(banner->width() / 2, 3));
+    }
+    EXPECT_NE(grounds.value("down"), grounds.value("up with people left"));
+    EXPECT_EQ(grounds.value("down"), grounds.value("down again"));
 }

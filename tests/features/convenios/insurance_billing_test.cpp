@@ -122,6 +122,33 @@ TEST_F(InsuranceBillingTest, OnlyReadyGuidesOfTheFirstOnesInsurerAndTypeCanBeTic
     EXPECT_TRUE(section->selection().isEmpty()) << "no ready guide left listed";
 }
 
+TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)
+{
+    InsuranceBillingTab* tab = openTab();
+    const struct
+    {
+        int section;
+        QString opening;
+    } cases[] = { { 0, QStringLiteral("A guia nasce do agendamento") }, { 1, QStringLiteral("Baixe o arquivo") } };
+    for (const auto& c : cases) {
+        tab->showSection(c.section);
+        auto* table = tab->section()->findChild<DataTable*>();
+        ASSERT_TRUE(waitUntil([table] { return table->view()->model()->rowCount() > 0; })) << c.section;
+        QLabel* hint = nullptr;
+        for (QLabel* label : tab->section()->findChildren<QLabel*>()) {
+            if (label->text().startsWith(c.opening))
+                hint = label;
+        }
+        ASSERT_TRUE(hint) << c.section;
+        EXPECT_TRUE(hint->isVisible()) << c.section;
+        // Wrapped to the section's width, whole, above the table.
+        const QRect shown(hint->mapTo(tab, QPoint(0, 0)), hint->size());
+        EXPECT_GE(shown.height(), hint->heightForWidth(shown.width())) << c.section;
+        EXPECT_LE(shown.right(), tab->width()) << c.section;
+        EXPECT_LT(shown.bottom(), table->mapTo(tab, QPoint(0, 0)).y()) << c.section;
+    }
+}
+
 TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
 {
     InsuranceBillingTab* tab = openTab();

@@ -1,11 +1,14 @@
 #include "features/concierge/models/automation_page_rules.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 
+#include <QJsonArray>
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace oravela {
 
@@ -35,6 +38,33 @@ QString stuckDetails(const QJsonObject& stuck, const QJsonObject& flowLabels)
         parts.append(QString::number(readInt(byFlow, it.key())) + QStringLiteral(" em ") + name);
     }
     return parts.join(QStringLiteral(", "));
+}
+
+// The records of a page's list, each into its own place from a few threads: thousands of rows arrive in one
+// answer. An entry that is no record is left out.
+JsonList recordsOf(const QJsonArray& entries)
+{
+    JsonList records(entries.size());
+    std::vector<char> taken(std::size_t(entries.size()), 0);
+    QJsonObject* places = records.data();
+    char* marks = taken.data();
+    runOnThreads(entries.size(), [&entries, places, marks](qsizetype from, qsizetype to) {
+        for (qsizetype index = from; index < to; ++index) {
+            const QJsonValue entry = entries.at(index);
+            if (entry.isObject()) {
+                places[index] = entry.toObject();
+                marks[index] = 1;
+            }
+        }
+    });
+    if (std::find(taken.cbegin(), taken.cend(), 0) == taken.cend())
+        return records;
+    JsonList kept;
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        if (taken[std::size_t(index)])
+            kept.append(records.at(index));
+    }
+    return kept;
 }
 
 } // namespace
@@ -80,11 +110,8 @@ QList<AppSelectOption> automationStatusOptions(const QString& scope)
 AutomationRows applyAutomationPage(const JsonList& held, const QJsonObject& reply, bool append)
 {
     AutomationRows result;
-    result.rows = append ? held : JsonList();
-    for (const QJsonValue& entry : reply.value(u"data").toArray()) {
-        if (entry.isObject())
-            result.rows.append(entry.toObject());
-    }
+    JsonList page = recordsOf(reply.value(u"data").toArray());
+    result.rows = append ? held + page : std::move(page);
     result.total = readInt(reply, u"total", result.rows.size());
     result.currentPage = readInt(reply, u"current_page", 1);
     result.lastPage = readInt(reply, u"last_page", 1);

@@ -58,21 +58,28 @@ void WhatsAppStatusBanner::setStatus(
     const QJsonObject& whatsapp, const QJsonObject& stuck, const QJsonObject& flowLabels)
 {
     const auto text = whatsAppBannerText(whatsapp, stuck, flowLabels, readProvider(clinicClockProvider));
-    setVisible(text.has_value());
-    if (!text)
+    if (!text) {
+        hide();
         return;
+    }
+    // Dressed, then shown: the style sheet and the texts set on a shown banner measured its wrapped lines again for
+    // each of them.
     const QColor tone = text->connected ? appColors().gold500 : appColors().danger;
+    const auto rgba = [&tone](int alpha) {
+        return QStringLiteral("rgba(%1,%2,%3,%4)").arg(tone.red()).arg(tone.green()).arg(tone.blue()).arg(alpha);
+    };
+    const QString sheet
+        = QStringLiteral("#whatsapp-banner { background: %1; border: 1px solid %2; border-radius: 8px; }")
+              .arg(rgba(26), rgba(89));
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     m_icon->setPixmap(iconPixmap(text->connected ? u"warning_amber" : u"cloud_off", tone, 20));
     m_headline->setText(text->headline);
     m_details->setText(text->details);
     m_details->setVisible(!text->details.isEmpty());
     m_hint->setVisible(!text->connected);
     m_reconnect->setVisible(!text->connected);
-    const auto rgba = [&tone](int alpha) {
-        return QStringLiteral("rgba(%1,%2,%3,%4)").arg(tone.red()).arg(tone.green()).arg(tone.blue()).arg(alpha);
-    };
-    setStyleSheet(QStringLiteral("#whatsapp-banner { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                      .arg(rgba(26), rgba(89)));
+    show();
 }
 
 QString WhatsAppStatusBanner::headline() const { return isHidden() ? QString() : m_headline->text(); }

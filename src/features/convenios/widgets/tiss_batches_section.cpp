@@ -124,11 +124,16 @@ void TissBatchesSection::build()
     connect(m_refresh, &QAbstractButton::clicked, this, &TissBatchesSection::load);
     header->setActions({ m_count, m_refresh });
     m_scaffold->setHeader(header);
-    m_scaffold->setToolbar(new MeasuredWrapLabel(
+    auto* hint = new MeasuredWrapLabel(
         QStringLiteral("Baixe o arquivo e suba no portal da operadora. Marcado como enviado, o lote "
                        "vira conta a receber do convênio; o retorno da operadora dá baixa no que "
                        "foi pago e registra a glosa."),
-        nullptr, "muted"));
+        nullptr, "muted");
+    // Placed hidden, then shown: a toolbar placed as it shows is laid out at once, before the section has its size
+    // and the text its font, and again when the section shows.
+    hint->hide();
+    m_scaffold->setToolbar(hint);
+    hint->show();
     auto* empty = new EmptyState(QStringLiteral("Nenhum lote ainda"),
         QStringLiteral("Gere o lote em Guias, marcando as guias prontas de um convênio."));
     empty->setIcon(AppIconKind::assignment);

@@ -111,7 +111,11 @@ void TissGuidesSection::build()
     connect(m_refresh, &QAbstractButton::clicked, this, &TissGuidesSection::load);
     header->setActions({ m_count, m_refresh });
     m_scaffold->setHeader(header);
-    m_scaffold->setToolbar(buildStrip());
+    // Placed empty, then filled: a toolbar placed whole is laid out at once, before the section has its size and
+    // its labels their fonts, and again when the section shows.
+    auto* toolbar = new QWidget;
+    m_scaffold->setToolbar(toolbar);
+    buildStrip(toolbar);
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -144,9 +148,8 @@ void TissGuidesSection::build()
     connect(m_scaffold, &PageScaffold::retryRequested, this, &TissGuidesSection::load);
 }
 
-QWidget* TissGuidesSection::buildStrip()
+void TissGuidesSection::buildStrip(QWidget* toolbar)
 {
-    auto* toolbar = new QWidget;
     auto* column = new QVBoxLayout(toolbar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -185,7 +188,6 @@ QWidget* TissGuidesSection::buildStrip()
     connect(m_createBatch, &AppCreateButton::clicked, this, &TissGuidesSection::createBatch);
     flow->addWidget(m_createBatch);
     column->addWidget(strip);
-    return toolbar;
 }
 
 void TissGuidesSection::load()

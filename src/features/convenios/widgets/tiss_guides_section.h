@@ -48,7 +48,7 @@ public:
 
 private:
     void build();
-    QWidget* buildStrip();
+    void buildStrip(QWidget* toolbar);
     void setUpColumns(bool mayCreate, bool money);
     void redraw();
     void refreshSelection();

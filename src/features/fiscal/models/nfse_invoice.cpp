@@ -36,14 +36,6 @@ const std::array<NfseStatusLook, 7> nfseStatusLooks { {
 
 const NfseStatusLook& nfseStatusLook(NfseStatus status) { return nfseStatusLooks.at(std::size_t(status)); }
 
-// A non-empty text read as an instant; anything else (or a text that does not read) is none.
-std::optional<QDateTime> nfseInstant(const QJsonValue& value)
-{
-    if (!value.isString() || value.toString().isEmpty())
-        return std::nullopt;
-    return parseServiceInstant(value);
-}
-
 std::optional<double> nfseIssRate(const QJsonValue& value)
 {
     if (value.isDouble())
@@ -145,10 +137,10 @@ void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, con
         invoice.netAmountCents = nfseCents(value);
         break;
     case NfseKey::issuedAt:
-        invoice.issuedAt = nfseInstant(value);
+        invoice.issuedAt = parseServiceInstant(value);
         break;
     case NfseKey::createdAt:
-        invoice.createdAt = nfseInstant(value);
+        invoice.createdAt = parseServiceInstant(value);
         break;
     case NfseKey::author:
         invoice.author = FiscalPartyRef::maybeFrom(value);
