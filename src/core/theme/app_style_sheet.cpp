@@ -108,6 +108,8 @@ QLabel#appNoticeMessage { font-size: 14px; color: {ink}; }
 QPushButton#appNoticeClose { background: transparent; border: none; min-width: 32px; min-height: 32px; padding: 0; }
 QPushButton#appNoticeClose:hover { background: {borderSoft}; border-radius: 16px; }
 QPushButton#appNoticeAction { background: transparent; border: none; font-weight: 600; padding: 0 8px; }
+
+QFrame#campaignBanner { background: {gold50}; border: 1px solid {gold200}; border-radius: 8px; }
 )";
 
 QString css(const QColor& color)
@@ -160,6 +162,7 @@ QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent)
         { QStringLiteral("sage100"), colors.sage100 },
         { QStringLiteral("sage300"), colors.sage300 },
         { QStringLiteral("sage700"), colors.sage700 },
+        { QStringLiteral("gold50"), colors.gold50 },
         { QStringLiteral("gold200"), colors.gold200 },
         { QStringLiteral("gold600"), colors.gold600 },
         { QStringLiteral("primary"), accent.primary },
