@@ -74,7 +74,7 @@ DashboardAppointmentsSection::DashboardAppointmentsSection(DashboardAppointments
     layout->addWidget(m_list, m_inputs.fillHeight ? 1 : 0);
     if (!m_inputs.fillHeight)
         layout->addStretch(1);
-    frame.card->setContent(content);
+    finishDashboardCard(frame);
     rebuildRows();
 }
 
