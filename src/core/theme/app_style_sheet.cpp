@@ -98,7 +98,7 @@ oravela--TableHeaderCover { background: {background}; border-bottom: 1px solid {
 QTableView, QListView, QTreeView { background: {surface}; border: 1px solid {border}; border-radius: 10px; gridline-color: {borderSoft}; selection-background-color: {sage50}; selection-color: {ink}; }
 QTableView#dataTablePinnedStart { border: none; border-right: 1px solid {border}; border-radius: 0px; }
 QTableView#dataTablePinnedEnd { border: none; border-left: 1px solid {border}; border-radius: 0px; }
-QListView#boardCardList { background: transparent; border: none; }
+QListView#boardCardList, QListView#dashboardAppointmentsList { background: transparent; border: none; }
 
 QProgressBar { background: {borderSoft}; border: none; border-radius: 3px; max-height: 6px; }
 QProgressBar::chunk { background: {primary}; border-radius: 3px; }
@@ -108,6 +108,8 @@ QLabel#appNoticeMessage { font-size: 14px; color: {ink}; }
 QPushButton#appNoticeClose { background: transparent; border: none; min-width: 32px; min-height: 32px; padding: 0; }
 QPushButton#appNoticeClose:hover { background: {borderSoft}; border-radius: 16px; }
 QPushButton#appNoticeAction { background: transparent; border: none; font-weight: 600; padding: 0 8px; }
+
+QFrame#campaignBanner { background: {gold50}; border: 1px solid {gold200}; border-radius: 8px; }
 )";
 
 QString css(const QColor& color)
@@ -160,6 +162,7 @@ QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent)
         { QStringLiteral("sage100"), colors.sage100 },
         { QStringLiteral("sage300"), colors.sage300 },
         { QStringLiteral("sage700"), colors.sage700 },
+        { QStringLiteral("gold50"), colors.gold50 },
         { QStringLiteral("gold200"), colors.gold200 },
         { QStringLiteral("gold600"), colors.gold600 },
         { QStringLiteral("primary"), accent.primary },

@@ -12,9 +12,12 @@
 #include "dashboard_screen_fixture.h"
 #include "screenshot.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <functional>
@@ -193,6 +196,42 @@ TEST_F(DashboardScreenTest, TheWelcomeMessageShowsWhenTheBrandingComes)
     readProvider(accentPresetProvider).setWelcomeMessage(QString());
     EXPECT_FALSE(shows(screen, welcome));
     EXPECT_TRUE(shows(screen, QString::fromUtf8("Visão geral · Unidade Centro")));
+}
+
+// The page's scroll bar shows beside cards taller than the window and not beside cards that fit, on the first load
+// and on a reload, and the cards are as wide as the room the bar leaves.
+TEST_F(DashboardScreenTest, ThePageScrollBarShowsOnlyBesideCardsTallerThanTheWindow)
+{
+    session();
+    struct Case
+    {
+        const char* name;
+        int windowHeight;
+        bool bar;
+    };
+    for (const Case& window : { Case { "taller than the window", 768, true }, Case { "fits", 3600, false } }) {
+        SCOPED_TRACE(window.name);
+        resizeWindow(1366, window.windowHeight);
+        answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+        auto* screen = show(new DashboardScreen(nullptr));
+        ASSERT_TRUE(waitUntil([screen] { return screen->state().hasValue() && !screen->state().isLoading(); }));
+        settle();
+        const auto* body = screen->findChild<QWidget*>(QStringLiteral("dashboardBody"));
+        const auto* page = qobject_cast<const QScrollArea*>(body->parentWidget()->parentWidget());
+        ASSERT_TRUE(page);
+        for (const char* load : { "first load", "reload" }) {
+            SCOPED_TRACE(load);
+            EXPECT_EQ(page->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+            EXPECT_EQ(page->verticalScrollBar()->isVisible(), window.bar);
+            EXPECT_EQ(body->height() > page->viewport()->height(), window.bar);
+            EXPECT_EQ(body->width(), page->viewport()->width());
+            auto* refresh = screen->findChild<QAbstractButton*>(QStringLiteral("dashboardRefresh"));
+            ASSERT_TRUE(refresh);
+            QTest::mouseClick(refresh, Qt::LeftButton, {}, refresh->rect().center());
+            ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+            settle();
+        }
+    }
 }
 
 // The page's loads leave as it is built (their answers can then be in by its first frame), each once.

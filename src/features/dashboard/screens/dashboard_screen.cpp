@@ -42,6 +42,8 @@
 #include "features/team_chat/support_ticket_launcher.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -294,14 +296,31 @@ void DashboardScreen::rebuildBody()
     if (QWidget* focused = QApplication::focusWidget(); focused && m_body->isAncestorOf(focused))
         focused->clearFocus();
     m_body->hide();
+    QScrollArea* page = reservePageScrollBar();
     fillBody();
     if (shown)
         m_body->show();
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The scroll area decides again: a body that fits hides the bar.
+    if (page)
+        page->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (m_state.hasValue() && !m_state.isLoading() && readProvider(dashboardLayoutProvider).state().loaded) {
         Q_EMIT contentShown();
         releaseStartAfterFrame();
     }
+}
+
+QScrollArea* DashboardScreen::reservePageScrollBar()
+{
+    // Cards with data make the page taller than the window: with the page's scroll bar in place before the body
+    // is laid out, every card is laid out once, at the width it keeps, not first without the bar and then again
+    // beside it.
+    auto* page = m_body->parentWidget() ? qobject_cast<QScrollArea*>(m_body->parentWidget()->parentWidget()) : nullptr;
+    if (!page || page->widget() != m_body || !m_state.hasValue()
+        || page->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || page->verticalScrollBar()->isVisibleTo(page))
+        return nullptr;
+    page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return page;
 }
 
 void DashboardScreen::fillBody()

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace oravela {
@@ -50,6 +51,7 @@ private:
     void showStatus(PageStatus status);
     void redrawHeaderActions();
     void rebuildBody();
+    QScrollArea* reservePageScrollBar();
     void fillBody();
     void onLoaded(std::exception_ptr error);
     void releaseStartAfterFrame();

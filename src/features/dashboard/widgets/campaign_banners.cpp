@@ -23,13 +23,11 @@ namespace {
 
 QString campaignIdOf(const QJsonObject& campaign) { return readText(campaign, u"id"); }
 
-// Title, body and call to action of one campaign, with its close button calling `onDismiss`.
-QWidget* campaignBox(
-    const QJsonObject& campaign, const QString& style, bool withIcon, std::function<void()> onDismiss, QWidget* parent)
+// Title, body and call to action of one campaign, with its close button calling `onDismiss`; the caller gives the
+// box its look.
+QFrame* campaignBox(const QJsonObject& campaign, bool withIcon, std::function<void()> onDismiss, QWidget* parent)
 {
     auto* box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("campaignBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#campaignBox { %1 border-radius: 8px; }").arg(style));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 12, 8, 12);
     row->setSpacing(12);
@@ -102,11 +100,11 @@ void CampaignBannerHost::rebuild()
         const QString id = campaignIdOf(campaign);
         if (readText(campaign, u"format") != u"banner" || m_dismissed.contains(id))
             continue;
-        layout->addWidget(campaignBox(
-            campaign,
-            QStringLiteral("background: %1; border: 1px solid %2;")
-                .arg(appColors().gold50.name(), appColors().gold200.name()),
-            true, [this, id] { dismiss(id); }, this));
+        QFrame* banner = campaignBox(
+            campaign, true, [this, id] { dismiss(id); }, this);
+        // Drawn by the app's sheet: a sheet of its own would style the banner and its children apart from the page.
+        banner->setObjectName(QStringLiteral("campaignBanner"));
+        layout->addWidget(banner);
         ++shown;
     }
     setVisible(shown > 0);
@@ -147,14 +145,17 @@ DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonLis
     for (const QJsonObject& campaign : campaigns) {
         // The tile is hidden by its own close button, which exists only once the tile does.
         auto tileRef = std::make_shared<QPointer<QWidget>>();
-        QWidget* tile = campaignBox(
-            campaign, QStringLiteral("background: %1;").arg(appColors().sage50.name()), false,
+        QFrame* tile = campaignBox(
+            campaign, false,
             [this, tileRef, id = campaignIdOf(campaign)] {
                 dismissDashboardCampaign(this, id);
                 if (*tileRef)
                     (*tileRef)->hide();
             },
             list);
+        tile->setObjectName(QStringLiteral("campaignBox"));
+        tile->setStyleSheet(QStringLiteral("QFrame#campaignBox { background: %1; border-radius: 8px; }")
+                                .arg(appColors().sage50.name()));
         *tileRef = tile;
         tiles->addWidget(tile);
     }

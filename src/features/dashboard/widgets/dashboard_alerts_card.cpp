@@ -38,7 +38,7 @@ DashboardAlertsCard::DashboardAlertsCard(DashboardAlertsInputs inputs, QWidget* 
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(8);
     addDashboardRows(frame, m_rows, m_inputs.fillHeight);
-    frame.card->setContent(content);
+    finishDashboardCard(frame);
     rebuildRows();
 }
 

@@ -74,7 +74,7 @@ DashboardAppointmentsSection::DashboardAppointmentsSection(DashboardAppointments
     layout->addWidget(m_list, m_inputs.fillHeight ? 1 : 0);
     if (!m_inputs.fillHeight)
         layout->addStretch(1);
-    frame.card->setContent(content);
+    finishDashboardCard(frame);
     rebuildRows();
 }
 
@@ -86,8 +86,6 @@ void DashboardAppointmentsSection::buildList(QWidget* parent)
     m_list->setObjectName(QStringLiteral("dashboardAppointmentsList"));
     m_list->setAccessibleName(m_inputs.title);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(
-        QStringLiteral("QListView#dashboardAppointmentsList { background: transparent; border: none; }"));
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);

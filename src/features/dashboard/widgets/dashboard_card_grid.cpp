@@ -151,32 +151,40 @@ protected:
 private:
     void rebuild(bool wide, int columns)
     {
-        QLayout* outer = layout();
+        auto* outer = static_cast<QBoxLayout*>(layout());
         while (QLayoutItem* item = outer->takeAt(0)) {
+            if (QLayout* grid = item->layout()) {
+                while (QLayoutItem* cell = grid->takeAt(0)) {
+                    delete cell->widget();
+                    delete cell;
+                }
+            }
             delete item->widget();
             delete item;
         }
-        auto* holder = new QWidget(this);
         if (wide) {
-            auto* grid = new QGridLayout(holder);
+            // A grid of the block's own layout rather than of a widget holding it: one widget fewer to style,
+            // show and lay out.
+            auto* grid = new QGridLayout;
             grid->setContentsMargins(0, 0, 0, 0);
             grid->setSpacing(dashboardGridGap);
             int at = 0;
             for (const QString& id : m_ids) {
-                QWidget* card = m_hooks.makeCard(id, false, holder);
+                QWidget* card = m_hooks.makeCard(id, false, this);
                 if (!card)
                     continue;
                 if (auto* kpi = qobject_cast<KpiCard*>(card))
                     kpi->setCardWidth(-1);
                 grid->addWidget(
-                    dashboardWithHide(card, id, m_editMode, m_hooks.hide, holder), at / columns, at % columns);
+                    dashboardWithHide(card, id, m_editMode, m_hooks.hide, this), at / columns, at % columns);
                 ++at;
             }
             for (int c = 0; c < columns; ++c)
                 grid->setColumnStretch(c, 1);
-            outer->addWidget(holder);
+            outer->addLayout(grid);
             return;
         }
+        auto* holder = new QWidget(this);
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);

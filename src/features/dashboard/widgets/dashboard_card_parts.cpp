@@ -38,11 +38,24 @@ DashboardCardFrame fillDashboardCard(AppSurfaceCard* card, int spacing)
     card->setPadding({ 16, 16, 16, 16 });
     DashboardCardFrame frame;
     frame.card = card;
-    frame.content = new QWidget(card);
-    frame.column = new QVBoxLayout(frame.content);
-    frame.column->setContentsMargins(0, 0, 0, 0);
+    // The card's own padded column holds the content, laid out as in a widget of its own without one more
+    // widget to style, show and lay out.
+    if (auto* column = qobject_cast<QVBoxLayout*>(card->layout()); column && !card->content()) {
+        frame.content = card;
+        frame.column = column;
+    } else {
+        frame.content = new QWidget(card);
+        frame.column = new QVBoxLayout(frame.content);
+        frame.column->setContentsMargins(0, 0, 0, 0);
+    }
     frame.column->setSpacing(spacing);
     return frame;
+}
+
+void finishDashboardCard(const DashboardCardFrame& frame)
+{
+    if (frame.content != frame.card)
+        frame.card->setContent(frame.content);
 }
 
 void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillHeight)

@@ -17,8 +17,8 @@ class AppSurfaceCard;
 
 // The small pieces every dashboard card is made of.
 AppSurfaceCard* makeDashboardCard(QWidget* parent);
-// A dashboard card filling `owner`, and the column its content is built in (`spacing` apart); the caller
-// hands `content` to the card with setContent once it is built.
+// A dashboard card filling `owner`, and the column its content is built in (`spacing` apart, the parent of its
+// widgets `content`); the caller ends with finishDashboardCard once it is built.
 struct DashboardCardFrame
 {
     AppSurfaceCard* card = nullptr;
@@ -28,6 +28,7 @@ struct DashboardCardFrame
 DashboardCardFrame fillWithDashboardCard(QWidget* owner, int spacing = 12);
 // The same for a card class that is the card itself: one widget fewer to style, show and lay out.
 DashboardCardFrame fillDashboardCard(AppSurfaceCard* card, int spacing = 12);
+void finishDashboardCard(const DashboardCardFrame& frame);
 // Puts `rows` at the end of the frame's column: in a scroll area taking the rest of a card that fills its
 // cell's height, else as they are.
 void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillHeight);

@@ -69,7 +69,7 @@ DashboardChartCard::DashboardChartCard(
     m_chartLayout = new QVBoxLayout;
     m_chartLayout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_chartLayout);
-    frame.card->setContent(content);
+    finishDashboardCard(frame);
     refreshOptions();
     connect(m_selector, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         if (value.isValid())

@@ -23,13 +23,6 @@ namespace oravela {
 
 namespace {
 
-// The card is the side card itself: one widget fewer to style, show and lay out.
-QWidget* dashboardSideCardContent(AppSurfaceCard* card)
-{
-    card->setPadding({ 16, 16, 16, 16 });
-    return new QWidget(card);
-}
-
 QLabel* dashboardKicker(const QString& iconName, const QString& text, QWidget* parent, QHBoxLayout*& row)
 {
     row = new QHBoxLayout;
@@ -61,10 +54,9 @@ PlanFinalStretchCard::PlanFinalStretchCard(
     : AppSurfaceCard(parent)
 {
     setObjectName(QStringLiteral("planFinalStretchCard"));
-    QWidget* content = dashboardSideCardContent(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    const DashboardCardFrame frame = fillDashboardCard(this, 12);
+    QWidget* content = frame.content;
+    QVBoxLayout* layout = frame.column;
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(dashboardIcon(QStringLiteral("flag"), appColors().danger, 20, content));
@@ -87,7 +79,7 @@ PlanFinalStretchCard::PlanFinalStretchCard(
             },
             content));
     }
-    setContent(content);
+    finishDashboardCard(frame);
 }
 
 GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* parent)
@@ -99,10 +91,9 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
         hide();
         return;
     }
-    QWidget* content = dashboardSideCardContent(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    const DashboardCardFrame frame = fillDashboardCard(this, 6);
+    QWidget* content = frame.content;
+    QVBoxLayout* layout = frame.column;
     QHBoxLayout* kicker = nullptr;
     dashboardKicker(QStringLiteral("bolt"), QStringLiteral("Primeiros passos"), content, kicker);
     layout->addLayout(kicker);
@@ -132,7 +123,7 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
     buttons->addWidget(later);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    setContent(content);
+    finishDashboardCard(frame);
 }
 
 FeatureTipCard::FeatureTipCard(
@@ -152,10 +143,9 @@ FeatureTipCard::FeatureTipCard(
         hide();
         return;
     }
-    QWidget* content = dashboardSideCardContent(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    const DashboardCardFrame frame = fillDashboardCard(this, 6);
+    QWidget* content = frame.content;
+    QVBoxLayout* layout = frame.column;
     QHBoxLayout* kicker = nullptr;
     dashboardKicker(tip->iconName, QString::fromUtf8("Você sabia?"), content, kicker);
     layout->addLayout(kicker);
@@ -173,7 +163,7 @@ FeatureTipCard::FeatureTipCard(
     buttons->addWidget(later);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    setContent(content);
+    finishDashboardCard(frame);
 }
 
 void FeatureTipCard::dismiss()

@@ -115,7 +115,7 @@ QuickAccessSection::QuickAccessSection(
     m_shortcuts = new FlowLayout(nullptr, 8, 8);
     m_shortcuts->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_shortcuts);
-    frame.card->setContent(content);
+    finishDashboardCard(frame);
     connect(&readProvider(quickAccessProvider), &Notifier::changed, this, &QuickAccessSection::rebuild);
     rebuild();
 }
