@@ -57,15 +57,25 @@ TEST(ClinicalHistoryRulesTest, OriginOfAnEntry)
 // Records, documents, prescriptions and forms each count their ids from 1: the same id is four entries.
 TEST(ClinicalHistoryRulesTest, MergeKeepsEntriesOfTheSameIdApart)
 {
-    const QList<HistoryEntry> merged = mergeClinicalHistory({ historyJson(R"({"id": 1, "record_type": "note"})") },
-        { historyJson(R"({"id": 1, "title": "Atestado", "created_at": "2026-12-01T10:00:00Z"})") },
-        { historyJson(
-            R"({"id": 1, "title": "  ", "instructions": "Dipirona", "created_at": "2026-12-02T10:00:00Z"})") },
-        { historyJson(R"({"id": 1, "form_name": " Anamnese ", "completed_at": "2026-12-03T10:00:00Z",
-                          "answers": [{"question": "Q", "answer": "A"}]})"),
-            historyJson(R"({"id": 2, "completed_at": null, "answers": [{"question": "Q"}]})"),
-            historyJson(R"({"id": 3, "completed_at": "2026-12-03T10:00:00Z", "answers": []})") });
+    const JsonList records { historyJson(R"({"id": 1, "record_type": "note"})") };
+    const JsonList documents { historyJson(R"({"id": 1, "title": "Atestado", "created_at": "2026-12-01T10:00:00Z"})") };
+    const JsonList prescriptions { historyJson(
+        R"({"id": 1, "title": "  ", "instructions": "Dipirona", "created_at": "2026-12-02T10:00:00Z"})") };
+    const JsonList forms { historyJson(R"({"id": 1, "form_name": " Anamnese ", "completed_at": "2026-12-03T10:00:00Z",
+                                           "answers": [{"question": "Q", "answer": "A"}]})"),
+        historyJson(R"({"id": 2, "completed_at": null, "answers": [{"question": "Q"}]})"),
+        historyJson(R"({"id": 3, "completed_at": "2026-12-03T10:00:00Z", "answers": []})") };
+    const QList<HistoryEntry> merged = mergeClinicalHistory(records, documents, prescriptions, forms);
     EXPECT_EQ(historyKeys(merged), (QStringList { "record:1", "document:1", "prescription:1", "form:1" }));
+    EXPECT_EQ(clinicalHistorySize(records, documents, prescriptions, forms), merged.size());
+    // Each entry is read as merged: a document's and a prescription's time is their creation.
+    for (const HistoryEntry& entry : merged) {
+        ASSERT_TRUE(entry.reading) << entry.key.toStdString();
+        EXPECT_EQ(entry.reading->origin, medicalRecordOrigin(entry.record)) << entry.key.toStdString();
+        EXPECT_EQ(entry.reading->instant, recordInstantMsecs(entry.record.value(u"recorded_at")))
+            << entry.key.toStdString();
+    }
+    EXPECT_TRUE(merged[1].reading->instant);
     EXPECT_EQ(merged[1].record.value("recorded_at").toString(), "2026-12-01T10:00:00Z");
     EXPECT_EQ(merged[2].record.value("title").toString(), "Receita");
     EXPECT_EQ(merged[2].record.value("body").toString(), "Dipirona");
@@ -81,7 +91,8 @@ TEST(ClinicalHistoryRulesTest, MergeOfALongHistoryKeepsTheRecordsInOrder)
     JsonList records;
     QStringList expected;
     for (int id = 4500; id > 0; --id) {
-        records.append(QJsonObject { { "id", id }, { "record_type", "note" } });
+        records.append(QJsonObject { { "id", id }, { "record_type", "note" },
+            { "recorded_at", QDateTime::fromMSecsSinceEpoch(id * 60'000, Qt::UTC).toString(Qt::ISODate) } });
         expected.append(QStringLiteral("record:%1").arg(id));
     }
     expected.append(QStringLiteral("document:7"));
@@ -89,6 +100,8 @@ TEST(ClinicalHistoryRulesTest, MergeOfALongHistoryKeepsTheRecordsInOrder)
         = mergeClinicalHistory(records, { historyJson(R"({"id": 7, "created_at": "2026-12-01T10:00:00Z"})") }, {}, {});
     EXPECT_EQ(historyKeys(merged), expected);
     EXPECT_EQ(merged.at(2000).record.value(u"id").toInt(), 2500);
+    // Each run's readings stay with their records.
+    EXPECT_EQ(merged.at(2000).reading->instant, std::optional<qint64>(2500 * 60'000));
 }
 
 TEST(ClinicalHistoryRulesTest, SearchIgnoresAccentsCaseAndWordOrder)
