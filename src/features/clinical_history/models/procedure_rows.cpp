@@ -231,7 +231,12 @@ ExecutionsRead readAllExecutions(const JsonList& records)
     const auto readRun = [&records](qsizetype from, qsizetype to) { return readExecutions(records, from, to); };
     std::vector<ExecutionsRead> runs
         = readInTurns(records.size(), readRun, executionsSmallestRun, executionsMostThreads, executionsRunsPerThread);
+    // Room for every run at once: growing by steps moved thousands of executions again and again.
+    size_t total = 0;
+    for (const ExecutionsRead& run : runs)
+        total += run.executions.size();
     ExecutionsRead all = std::move(runs.front());
+    all.executions.reserve(total);
     for (auto run = runs.begin() + 1; run != runs.end(); ++run) {
         std::ranges::move(run->executions, std::back_inserter(all.executions));
         for (auto folded = run->foldedMinutes.cbegin(); folded != run->foldedMinutes.cend(); ++folded)
