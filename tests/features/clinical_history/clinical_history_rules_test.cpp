@@ -172,6 +172,15 @@ TEST(ClinicalHistoryRulesTest, OnePassSubTabAgreesWithItsCounts)
         const HistorySubTab chosen = historySubTab(entries, subTab);
         EXPECT_EQ(historyKeys(chosen.entries), historyKeys(historyOfSubTab(entries, subTab))) << subTab;
         EXPECT_EQ(chosen.counts, historySubTabCounts(entries)) << subTab;
+        // A merge given whole has its entries moved out, the records with them.
+        QList<HistoryEntry> whole = entries;
+        whole.detach();
+        const HistorySubTab moved = historySubTab(std::move(whole), subTab);
+        EXPECT_EQ(historyKeys(moved.entries), historyKeys(chosen.entries)) << subTab;
+        EXPECT_TRUE(std::ranges::equal(moved.entries, chosen.entries, [](const HistoryEntry& a, const HistoryEntry& b) {
+            return a.record == b.record;
+        })) << subTab;
+        EXPECT_EQ(moved.counts, chosen.counts) << subTab;
     }
     EXPECT_EQ(historySubTab(entries, "medico").counts.value("medico"), 3);
     EXPECT_EQ(historySubTab(entries, "medico").counts.value("tudo"), 6);

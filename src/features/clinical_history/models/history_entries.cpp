@@ -7,6 +7,8 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace oravela {
 
@@ -15,10 +17,11 @@ namespace {
 const QStringList historyOriginKeys { QStringLiteral("medico"), QStringLiteral("triagem"), QStringLiteral("outros") };
 
 // The value's text when it is an origin key; empty otherwise. Read once: the text is copied out of the JSON.
+// The key given back is the constant's, which thousands of entries share without counting.
 QString historyOriginKeyOf(const QJsonValue& value)
 {
-    QString key = value.toString();
-    return historyOriginKeys.contains(key) ? key : QString();
+    const qsizetype at = historyOriginKeys.indexOf(value.toString());
+    return at < 0 ? QString() : historyOriginKeys.at(at);
 }
 
 QString historyKeyOf(const QString& kind, const QJsonValue& id)
@@ -158,9 +161,12 @@ QList<HistoryEntry> mergeClinicalHistory(
             run.append(readHistoryEntry(QStringLiteral("record"), records.at(at).value(u"id"), records.at(at)));
         return run;
     };
-    QList<HistoryEntry> merged
-        = joinedRuns(readInTurns(records.size(), readRun, mergeSmallestRun, mergeMostThreads, mergeRunsPerThread));
+    std::vector<QList<HistoryEntry>> runs
+        = readInTurns(records.size(), readRun, mergeSmallestRun, mergeMostThreads, mergeRunsPerThread);
+    QList<HistoryEntry> merged;
     merged.reserve(records.size() + documents.size() + prescriptions.size() + formularios.size());
+    for (QList<HistoryEntry>& run : runs)
+        std::ranges::move(run, std::back_inserter(merged));
     for (QJsonObject document : documents) {
         document.insert("record_type", QStringLiteral("documento"));
         document.insert("recorded_at", document.value(u"created_at"));

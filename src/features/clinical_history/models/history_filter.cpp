@@ -129,27 +129,35 @@ QHash<QString, int> historySubTabCounts(const QList<HistoryEntry>& entries)
 }
 
 // The merged entries carry their origins, read on the merge's threads: one pass here, on this thread.
-HistorySubTab historySubTab(const QList<HistoryEntry>& entries, const QString& subTab)
+HistorySubTab historySubTab(QList<HistoryEntry> entries, const QString& subTab)
 {
     HistorySubTab found;
     const bool everything = subTab == u"tudo";
-    if (everything)
-        found.entries = entries;
     // The few origins are counted apart and hashed once.
     QList<std::pair<QString, int>> counts;
-    for (const HistoryEntry& entry : entries) {
-        const QString origin = historyEntryOrigin(entry);
+    QList<qsizetype> chosen;
+    for (qsizetype at = 0; at < entries.size(); ++at) {
+        const QString origin = historyEntryOrigin(entries.at(at));
         auto counted = std::ranges::find(counts, origin, &std::pair<QString, int>::first);
         if (counted == counts.end())
             counts.append({ origin, 1 });
         else
             ++counted->second;
         if (!everything && origin == subTab)
-            found.entries.append(entry);
+            chosen.append(at);
     }
     for (const auto& [origin, count] : counts)
         found.counts.insert(origin, count);
     found.counts.insert(QStringLiteral("tudo"), int(entries.size()));
+    if (everything) {
+        found.entries = std::move(entries);
+        return found;
+    }
+    found.entries.reserve(chosen.size());
+    // Moved where this list is the only holder: a copy counted each text and record up, and down again.
+    const bool alone = entries.isDetached();
+    for (const qsizetype at : chosen)
+        found.entries.append(alone ? std::move(entries[at]) : entries.at(at));
     return found;
 }
 
