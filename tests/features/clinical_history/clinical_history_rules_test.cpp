@@ -522,9 +522,10 @@ TEST(ClinicalHistoryRulesTest, DaysReadInBulkAgreeAcrossClockChanges)
     const QByteArray before = qgetenv("TZ");
     const bool had = qEnvironmentVariableIsSet("TZ");
     // Summer time starting and ending at midnight, one ending at 00:30 (its last half hour before midnight
-    // comes twice, the second time on the day before), and one changing at 02:00 and 03:00.
-    for (const char* zone :
-        { "BRT3BRST,M11.1.0/0,M2.3.0/0", "BRT3BRST,M11.1.0/0,M2.3.0/0:30", "NZST-12NZDT,M9.5.0,M4.1.0/3" }) {
+    // comes twice, the second time on the day before), and one changing at 02:00 and 03:00; then the zones
+    // of the computer's own records, whose stretches between changes the reader keeps.
+    for (const char* zone : { "BRT3BRST,M11.1.0/0,M2.3.0/0", "BRT3BRST,M11.1.0/0,M2.3.0/0:30",
+             "NZST-12NZDT,M9.5.0,M4.1.0/3", "America/Sao_Paulo", "Pacific/Auckland" }) {
         SCOPED_TRACE(zone);
         qputenv("TZ", zone);
         tzset();
@@ -535,6 +536,12 @@ TEST(ClinicalHistoryRulesTest, DaysReadInBulkAgreeAcrossClockChanges)
             for (qint64 step = 0; step < 4 * 24 * 3; ++step)
                 instants.append(start + step * 20 * 60'000 + 7'000);
         }
+        // Two years every seven hours, each hour of the day in turn, a few instants before the epoch among them.
+        const qint64 twoYears = QDateTime(QDate(2018, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        for (qint64 step = 0; step < 2 * 365 * 24 / 7; ++step)
+            instants.append(twoYears + step * 7 * 3'600'000 + 59'000);
+        for (const qint64 before : { -1LL, -3'600'000LL * 20, -86'400'000LL * 400 })
+            instants.append(before);
         std::ranges::sort(instants, std::greater<>());
         QList<qint64> shuffled = instants;
         for (qsizetype each = 0; each + 7 < shuffled.size(); each += 5)
