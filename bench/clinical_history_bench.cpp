@@ -9,6 +9,7 @@
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
+#include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QApplication>
@@ -76,6 +77,18 @@ void historyBenchRoutes(tests::FakeService& service, QJsonArray records)
     service.on("GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
 }
 
+using HistoryBenchBuild = std::function<QWidget*(const MedicalRecordPanelContext&, QWidget*)>;
+
+// One tab's panel on a record's state of its own, for a writer who may delete records.
+QWidget* historyBenchPanel(MedicalRecordState* state, const HistoryBenchBuild& build, QWidget* parent)
+{
+    MedicalRecordPanelContext context;
+    context.state = state;
+    context.rights.canWrite = true;
+    context.rights.canDeleteRecords = true;
+    return build(context, parent);
+}
+
 // The record's state loading the patient and the four sources, with one tab's panel built on it; the
 // rest of the record page stays out of the figure.
 struct HistoryBenchPage
@@ -84,23 +97,33 @@ struct HistoryBenchPage
     MedicalRecordState* state = nullptr;
     QWidget* panel = nullptr;
 
-    HistoryBenchPage(
-        MedicalRecordRoute route, const std::function<QWidget*(const MedicalRecordPanelContext&, QWidget*)>& build)
+    HistoryBenchPage(MedicalRecordRoute route, const HistoryBenchBuild& build)
     {
         window.resize(1366, 768);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         state = new MedicalRecordState(std::move(route), &window);
-        MedicalRecordPanelContext context;
-        context.state = state;
-        context.rights.canWrite = true;
-        context.rights.canDeleteRecords = true;
-        panel = build(context, &window);
+        panel = historyBenchPanel(state, build, &window);
         layout->addWidget(panel);
         state->reload();
         window.show();
     }
 };
+
+// The tab, loaded, as benchGrabPage saves it.
+void historyBenchGrab(const QString& name, MedicalRecordRoute route, const HistoryBenchBuild& build,
+    const std::function<bool(QWidget* panel)>& listed)
+{
+    benchGrabPage(
+        name,
+        [route, build](QWidget* window) {
+            auto* state = new MedicalRecordState(route, window);
+            QWidget* panel = historyBenchPanel(state, build, window);
+            state->reload();
+            return panel;
+        },
+        [listed](QWidget* panel) { return listed(panel) ? panel : nullptr; });
+}
 
 // Nanoseconds from building the history tab to the first frame its list paints with every entry.
 qint64 historyBenchFirstFullFrame()
@@ -121,6 +144,11 @@ void BM_HistoryFiveThousandEntriesFirstFrameVersusPatientsPage(benchmark::State&
 {
     BenchPageSetup setup;
     historyBenchRoutes(setup.service(), historyBenchRecords());
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    historyBenchGrab(QStringLiteral("history"), route, createClinicalHistoryPanel, [](QWidget* panel) {
+        return static_cast<ClinicalHistoryPanel*>(panel)->timeline()->count() >= historyBenchEntries * 4 / 5;
+    });
     setup.compareWithPatientsPage(state, "history", historyBenchFirstFullFrame);
 }
 
@@ -143,6 +171,11 @@ void BM_ProceduresFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State&
 {
     BenchPageSetup setup;
     historyBenchRoutes(setup.service(), procedureBenchRecords());
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    route.tab = QStringLiteral("procedimentos");
+    historyBenchGrab(QStringLiteral("procedures"), route, createProceduresPanel,
+        [](QWidget* panel) { return static_cast<ProceduresPanel*>(panel)->shownRows().size() >= historyBenchEntries; });
     setup.compareWithPatientsPage(state, "procedures", proceduresBenchFirstFullFrame);
 }
 

@@ -16,8 +16,7 @@ QWidget* createClinicalHistoryPanel(const MedicalRecordPanelContext& record, QWi
 
 int clinicalHistoryEntryCount(const MedicalRecordState& state)
 {
-    return int(
-        mergeClinicalHistory(state.records(), state.documents(), state.prescriptions(), state.formularios()).size());
+    return int(clinicalHistorySize(state.records(), state.documents(), state.prescriptions(), state.formularios()));
 }
 
 QWidget* createHistoryComposerSlot(

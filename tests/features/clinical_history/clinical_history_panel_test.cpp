@@ -367,6 +367,9 @@ TEST_F(ClinicalHistoryPanelTest, EditKeepsTheWholeMetadataAndClosesOnlyAfterSavi
     ASSERT_TRUE(waitUntil([&] { return !alive; }));
     ASSERT_TRUE(waitUntil([this] { return shownTitles().contains("Fisioterapia corrigida"); }));
     EXPECT_EQ(panel->entryOf("record:5")->record.value("metadata").toObject(), metadata);
+    // The viewer follows its entry into the reloaded sub-tab.
+    ASSERT_EQ(panel->openViewer(), viewer);
+    EXPECT_EQ(viewer->entry().record.value("title").toString(), "Fisioterapia corrigida");
 }
 
 TEST_F(ClinicalHistoryPanelTest, EditWithoutTitleStaysOpen)

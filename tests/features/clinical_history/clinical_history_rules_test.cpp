@@ -57,15 +57,25 @@ TEST(ClinicalHistoryRulesTest, OriginOfAnEntry)
 // Records, documents, prescriptions and forms each count their ids from 1: the same id is four entries.
 TEST(ClinicalHistoryRulesTest, MergeKeepsEntriesOfTheSameIdApart)
 {
-    const QList<HistoryEntry> merged = mergeClinicalHistory({ historyJson(R"({"id": 1, "record_type": "note"})") },
-        { historyJson(R"({"id": 1, "title": "Atestado", "created_at": "2026-12-01T10:00:00Z"})") },
-        { historyJson(
-            R"({"id": 1, "title": "  ", "instructions": "Dipirona", "created_at": "2026-12-02T10:00:00Z"})") },
-        { historyJson(R"({"id": 1, "form_name": " Anamnese ", "completed_at": "2026-12-03T10:00:00Z",
-                          "answers": [{"question": "Q", "answer": "A"}]})"),
-            historyJson(R"({"id": 2, "completed_at": null, "answers": [{"question": "Q"}]})"),
-            historyJson(R"({"id": 3, "completed_at": "2026-12-03T10:00:00Z", "answers": []})") });
+    const JsonList records { historyJson(R"({"id": 1, "record_type": "note"})") };
+    const JsonList documents { historyJson(R"({"id": 1, "title": "Atestado", "created_at": "2026-12-01T10:00:00Z"})") };
+    const JsonList prescriptions { historyJson(
+        R"({"id": 1, "title": "  ", "instructions": "Dipirona", "created_at": "2026-12-02T10:00:00Z"})") };
+    const JsonList forms { historyJson(R"({"id": 1, "form_name": " Anamnese ", "completed_at": "2026-12-03T10:00:00Z",
+                                           "answers": [{"question": "Q", "answer": "A"}]})"),
+        historyJson(R"({"id": 2, "completed_at": null, "answers": [{"question": "Q"}]})"),
+        historyJson(R"({"id": 3, "completed_at": "2026-12-03T10:00:00Z", "answers": []})") };
+    const QList<HistoryEntry> merged = mergeClinicalHistory(records, documents, prescriptions, forms);
     EXPECT_EQ(historyKeys(merged), (QStringList { "record:1", "document:1", "prescription:1", "form:1" }));
+    EXPECT_EQ(clinicalHistorySize(records, documents, prescriptions, forms), merged.size());
+    // Each entry is read as merged: a document's and a prescription's time is their creation.
+    for (const HistoryEntry& entry : merged) {
+        ASSERT_TRUE(entry.reading) << entry.key.toStdString();
+        EXPECT_EQ(entry.reading->origin, medicalRecordOrigin(entry.record)) << entry.key.toStdString();
+        EXPECT_EQ(entry.reading->instant, recordInstantMsecs(entry.record.value(u"recorded_at")))
+            << entry.key.toStdString();
+    }
+    EXPECT_TRUE(merged[1].reading->instant);
     EXPECT_EQ(merged[1].record.value("recorded_at").toString(), "2026-12-01T10:00:00Z");
     EXPECT_EQ(merged[2].record.value("title").toString(), "Receita");
     EXPECT_EQ(merged[2].record.value("body").toString(), "Dipirona");
@@ -81,7 +91,8 @@ TEST(ClinicalHistoryRulesTest, MergeOfALongHistoryKeepsTheRecordsInOrder)
     JsonList records;
     QStringList expected;
     for (int id = 4500; id > 0; --id) {
-        records.append(QJsonObject { { "id", id }, { "record_type", "note" } });
+        records.append(QJsonObject { { "id", id }, { "record_type", "note" },
+            { "recorded_at", QDateTime::fromMSecsSinceEpoch(id * 60'000, Qt::UTC).toString(Qt::ISODate) } });
         expected.append(QStringLiteral("record:%1").arg(id));
     }
     expected.append(QStringLiteral("document:7"));
@@ -89,6 +100,8 @@ TEST(ClinicalHistoryRulesTest, MergeOfALongHistoryKeepsTheRecordsInOrder)
         = mergeClinicalHistory(records, { historyJson(R"({"id": 7, "created_at": "2026-12-01T10:00:00Z"})") }, {}, {});
     EXPECT_EQ(historyKeys(merged), expected);
     EXPECT_EQ(merged.at(2000).record.value(u"id").toInt(), 2500);
+    // Each run's readings stay with their records.
+    EXPECT_EQ(merged.at(2000).reading->instant, std::optional<qint64>(2500 * 60'000));
 }
 
 TEST(ClinicalHistoryRulesTest, SearchIgnoresAccentsCaseAndWordOrder)
@@ -159,6 +172,15 @@ TEST(ClinicalHistoryRulesTest, OnePassSubTabAgreesWithItsCounts)
         const HistorySubTab chosen = historySubTab(entries, subTab);
         EXPECT_EQ(historyKeys(chosen.entries), historyKeys(historyOfSubTab(entries, subTab))) << subTab;
         EXPECT_EQ(chosen.counts, historySubTabCounts(entries)) << subTab;
+        // A merge given whole has its entries moved out, the records with them.
+        QList<HistoryEntry> whole = entries;
+        whole.detach();
+        const HistorySubTab moved = historySubTab(std::move(whole), subTab);
+        EXPECT_EQ(historyKeys(moved.entries), historyKeys(chosen.entries)) << subTab;
+        EXPECT_TRUE(std::ranges::equal(moved.entries, chosen.entries, [](const HistoryEntry& a, const HistoryEntry& b) {
+            return a.record == b.record;
+        })) << subTab;
+        EXPECT_EQ(moved.counts, chosen.counts) << subTab;
     }
     EXPECT_EQ(historySubTab(entries, "medico").counts.value("medico"), 3);
     EXPECT_EQ(historySubTab(entries, "medico").counts.value("tudo"), 6);
@@ -500,9 +522,10 @@ TEST(ClinicalHistoryRulesTest, DaysReadInBulkAgreeAcrossClockChanges)
     const QByteArray before = qgetenv("TZ");
     const bool had = qEnvironmentVariableIsSet("TZ");
     // Summer time starting and ending at midnight, one ending at 00:30 (its last half hour before midnight
-    // comes twice, the second time on the day before), and one changing at 02:00 and 03:00.
-    for (const char* zone :
-        { "BRT3BRST,M11.1.0/0,M2.3.0/0", "BRT3BRST,M11.1.0/0,M2.3.0/0:30", "NZST-12NZDT,M9.5.0,M4.1.0/3" }) {
+    // comes twice, the second time on the day before), and one changing at 02:00 and 03:00; then the zones
+    // of the computer's own records, whose stretches between changes the reader keeps.
+    for (const char* zone : { "BRT3BRST,M11.1.0/0,M2.3.0/0", "BRT3BRST,M11.1.0/0,M2.3.0/0:30",
+             "NZST-12NZDT,M9.5.0,M4.1.0/3", "America/Sao_Paulo", "Pacific/Auckland" }) {
         SCOPED_TRACE(zone);
         qputenv("TZ", zone);
         tzset();
@@ -513,6 +536,12 @@ TEST(ClinicalHistoryRulesTest, DaysReadInBulkAgreeAcrossClockChanges)
             for (qint64 step = 0; step < 4 * 24 * 3; ++step)
                 instants.append(start + step * 20 * 60'000 + 7'000);
         }
+        // Two years every seven hours, each hour of the day in turn, a few instants before the epoch among them.
+        const qint64 twoYears = QDateTime(QDate(2018, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        for (qint64 step = 0; step < 2 * 365 * 24 / 7; ++step)
+            instants.append(twoYears + step * 7 * 3'600'000 + 59'000);
+        for (const qint64 before : { -1LL, -3'600'000LL * 20, -86'400'000LL * 400 })
+            instants.append(before);
         std::ranges::sort(instants, std::greater<>());
         QList<qint64> shuffled = instants;
         for (qsizetype each = 0; each + 7 < shuffled.size(); each += 5)

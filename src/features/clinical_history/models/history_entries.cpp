@@ -2,8 +2,13 @@
 
 #include "core/async/runs_on_threads.h"
 #include "core/json/json_read.h"
+#include "features/clinical_history/models/record_instant.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace oravela {
 
@@ -12,10 +17,11 @@ namespace {
 const QStringList historyOriginKeys { QStringLiteral("medico"), QStringLiteral("triagem"), QStringLiteral("outros") };
 
 // The value's text when it is an origin key; empty otherwise. Read once: the text is copied out of the JSON.
+// The key given back is the constant's, which thousands of entries share without counting.
 QString historyOriginKeyOf(const QJsonValue& value)
 {
-    QString key = value.toString();
-    return historyOriginKeys.contains(key) ? key : QString();
+    const qsizetype at = historyOriginKeys.indexOf(value.toString());
+    return at < 0 ? QString() : historyOriginKeys.at(at);
 }
 
 QString historyKeyOf(const QString& kind, const QJsonValue& id)
@@ -115,32 +121,74 @@ std::optional<QJsonObject> formularioHistoryEntry(const QJsonObject& response)
     };
 }
 
+HistoryEntryReading readHistoryRecord(const QJsonObject& record)
+{
+    return { medicalRecordOrigin(record), recordInstantMsecs(record.value(u"recorded_at")) };
+}
+
+QString historyEntryOrigin(const HistoryEntry& entry)
+{
+    return entry.reading ? entry.reading->origin : medicalRecordOrigin(entry.record);
+}
+
+std::optional<qint64> historyEntryInstant(const HistoryEntry& entry)
+{
+    return entry.reading ? entry.reading->instant : recordInstantMsecs(entry.record.value(u"recorded_at"));
+}
+
+namespace {
+
+constexpr qsizetype mergeSmallestRun = 500;
+constexpr qsizetype mergeMostThreads = 8;
+// Short runs taken in turn: a thread the machine is slow to start holds back only the run it took.
+constexpr qsizetype mergeRunsPerThread = 3;
+
+HistoryEntry readHistoryEntry(const QString& kind, const QJsonValue& id, const QJsonObject& record)
+{
+    return { historyKeyOf(kind, id), record, readHistoryRecord(record) };
+}
+
+} // namespace
+
 QList<HistoryEntry> mergeClinicalHistory(
     const JsonList& records, const JsonList& documents, const JsonList& prescriptions, const JsonList& formularios)
 {
-    // Thousands of records, each a lookup and a key spelled, are read on a few threads.
-    QList<HistoryEntry> merged = joinedRuns(readInRuns(records.size(), [&records](qsizetype from, qsizetype to) {
+    // Thousands of records, each a key spelled, an origin and an instant read, are read once on a few threads.
+    const auto readRun = [&records](qsizetype from, qsizetype to) {
         QList<HistoryEntry> run;
         run.reserve(to - from);
         for (qsizetype at = from; at < to; ++at)
-            run.append({ historyKeyOf(QStringLiteral("record"), records.at(at).value(u"id")), records.at(at) });
+            run.append(readHistoryEntry(QStringLiteral("record"), records.at(at).value(u"id"), records.at(at)));
         return run;
-    }));
+    };
+    std::vector<QList<HistoryEntry>> runs
+        = readInTurns(records.size(), readRun, mergeSmallestRun, mergeMostThreads, mergeRunsPerThread);
+    QList<HistoryEntry> merged;
     merged.reserve(records.size() + documents.size() + prescriptions.size() + formularios.size());
+    for (QList<HistoryEntry>& run : runs)
+        std::ranges::move(run, std::back_inserter(merged));
     for (QJsonObject document : documents) {
         document.insert("record_type", QStringLiteral("documento"));
         document.insert("recorded_at", document.value(u"created_at"));
         document.insert("is_document", true);
-        merged.append({ historyKeyOf(QStringLiteral("document"), document.value(u"id")), document });
+        merged.append(readHistoryEntry(QStringLiteral("document"), document.value(u"id"), document));
     }
     for (const QJsonObject& prescription : prescriptions)
-        merged.append({ historyKeyOf(QStringLiteral("prescription"), prescription.value(u"id")),
-            prescriptionHistoryEntry(prescription) });
+        merged.append(readHistoryEntry(
+            QStringLiteral("prescription"), prescription.value(u"id"), prescriptionHistoryEntry(prescription)));
     for (const QJsonObject& response : formularios) {
         if (auto entry = formularioHistoryEntry(response))
-            merged.append({ historyKeyOf(QStringLiteral("form"), response.value(u"id")), *entry });
+            merged.append(readHistoryEntry(QStringLiteral("form"), response.value(u"id"), *entry));
     }
     return merged;
+}
+
+qsizetype clinicalHistorySize(
+    const JsonList& records, const JsonList& documents, const JsonList& prescriptions, const JsonList& formularios)
+{
+    const auto answered = std::ranges::count_if(
+        formularios, [](const QJsonObject& response) { return formularioHistoryEntry(response).has_value(); });
+    return records.size() + documents.size() + prescriptions.size() + answered;
 }
 
 QString historyEntryKind(const HistoryEntry& entry) { return entry.key.section(u':', 0, 0); }

@@ -1,6 +1,5 @@
 #include "features/clinical_history/models/history_filter.h"
 
-#include "core/async/runs_on_threads.h"
 #include "core/rich_text/rich_preview_text.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/json_id_index.h"
@@ -114,7 +113,7 @@ QList<HistoryEntry> historyOfSubTab(const QList<HistoryEntry>& entries, const QS
         return entries;
     QList<HistoryEntry> found;
     for (const HistoryEntry& entry : entries) {
-        if (medicalRecordOrigin(entry.record) == subTab)
+        if (historyEntryOrigin(entry) == subTab)
             found.append(entry);
     }
     return found;
@@ -124,31 +123,41 @@ QHash<QString, int> historySubTabCounts(const QList<HistoryEntry>& entries)
 {
     QHash<QString, int> counts;
     for (const HistoryEntry& entry : entries)
-        ++counts[medicalRecordOrigin(entry.record)];
+        ++counts[historyEntryOrigin(entry)];
     counts.insert(QStringLiteral("tudo"), int(entries.size()));
     return counts;
 }
 
-HistorySubTab historySubTab(const QList<HistoryEntry>& entries, const QString& subTab)
+// The merged entries carry their origins, read on the merge's threads: one pass here, on this thread.
+HistorySubTab historySubTab(QList<HistoryEntry> entries, const QString& subTab)
 {
     HistorySubTab found;
     const bool everything = subTab == u"tudo";
-    if (everything)
-        found.entries = entries;
-    const QStringList origins = joinedRuns(readInRuns(entries.size(), [&entries](qsizetype from, qsizetype to) {
-        QStringList run;
-        run.reserve(to - from);
-        for (qsizetype at = from; at < to; ++at)
-            run.append(medicalRecordOrigin(entries.at(at).record));
-        return run;
-    }));
+    // The few origins are counted apart and hashed once.
+    QList<std::pair<QString, int>> counts;
+    QList<qsizetype> chosen;
     for (qsizetype at = 0; at < entries.size(); ++at) {
-        const QString& origin = origins.at(at);
-        ++found.counts[origin];
+        const QString origin = historyEntryOrigin(entries.at(at));
+        auto counted = std::ranges::find(counts, origin, &std::pair<QString, int>::first);
+        if (counted == counts.end())
+            counts.append({ origin, 1 });
+        else
+            ++counted->second;
         if (!everything && origin == subTab)
-            found.entries.append(entries.at(at));
+            chosen.append(at);
     }
+    for (const auto& [origin, count] : counts)
+        found.counts.insert(origin, count);
     found.counts.insert(QStringLiteral("tudo"), int(entries.size()));
+    if (everything) {
+        found.entries = std::move(entries);
+        return found;
+    }
+    found.entries.reserve(chosen.size());
+    // Moved where this list is the only holder: a copy counted each text and record up, and down again.
+    const bool alone = entries.isDetached();
+    for (const qsizetype at : chosen)
+        found.entries.append(alone ? std::move(entries[at]) : entries.at(at));
     return found;
 }
 
@@ -191,18 +200,9 @@ QList<HistoryEntry> filteredSubTabHistory(const QList<HistoryEntry>& subTabEntri
     const bool byPeriod = filter.start || filter.end;
     RecordDayReader days(clock);
     // The instant orders the entries as their clinic times would; the clinic's day is read only for a period.
-    const QList<std::optional<qint64>> instants
-        = joinedRuns(readInRuns(subTabEntries.size(), [&subTabEntries](qsizetype from, qsizetype to) {
-              QList<std::optional<qint64>> run;
-              run.reserve(to - from);
-              for (qsizetype at = from; at < to; ++at)
-                  run.append(recordInstantMsecs(subTabEntries.at(at).record.value(u"recorded_at")));
-              return run;
-          }));
-    for (qsizetype at = 0; at < subTabEntries.size(); ++at) {
-        const HistoryEntry& entry = subTabEntries.at(at);
+    for (const HistoryEntry& entry : subTabEntries) {
         const QJsonObject& record = entry.record;
-        const std::optional<qint64> instant = instants.at(at);
+        const std::optional<qint64> instant = historyEntryInstant(entry);
         if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
             || !historyPickAllows(filter.authorIds, record, u"author")
             || !historyPickAllows(filter.tagIds, record, u"tag")

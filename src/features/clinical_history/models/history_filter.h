@@ -48,7 +48,8 @@ struct HistorySubTab
     QList<HistoryEntry> entries;
     QHash<QString, int> counts;
 };
-HistorySubTab historySubTab(const QList<HistoryEntry>& entries, const QString& subTab);
+// The sub-tab's entries are moved out of a list given whole (a redraw's merge), copied from one shared.
+HistorySubTab historySubTab(QList<HistoryEntry> entries, const QString& subTab);
 
 // Every word of the query, accents and case aside, is somewhere in the title, body or author's name.
 bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query);

@@ -225,16 +225,27 @@ constexpr qsizetype executionsMostThreads = 8;
 // Short runs taken in turn: a thread the machine is slow to start holds back only the run it took.
 constexpr qsizetype executionsRunsPerThread = 3;
 
-// Every record read, in order; a long list in runs on several threads, joined in the list's order.
-ExecutionsRead readAllExecutions(const JsonList& records)
+// Every record read, in the runs it was read in (a long list's on several threads).
+struct ExecutionRuns
+{
+    std::vector<ExecutionsRead> runs;
+    // Each execution of every run, in the list's order: the runs are not moved into one, which moved thousands
+    // of executions for nothing.
+    std::vector<RankedExecution*> executions;
+    QHash<QString, QSet<qint64>> foldedMinutes;
+};
+
+ExecutionRuns readAllExecutions(const JsonList& records)
 {
     const auto readRun = [&records](qsizetype from, qsizetype to) { return readExecutions(records, from, to); };
-    std::vector<ExecutionsRead> runs
-        = readInTurns(records.size(), readRun, executionsSmallestRun, executionsMostThreads, executionsRunsPerThread);
-    ExecutionsRead all = std::move(runs.front());
-    for (auto run = runs.begin() + 1; run != runs.end(); ++run) {
-        std::ranges::move(run->executions, std::back_inserter(all.executions));
-        for (auto folded = run->foldedMinutes.cbegin(); folded != run->foldedMinutes.cend(); ++folded)
+    ExecutionRuns all { readInTurns(records.size(), readRun, executionsSmallestRun, executionsMostThreads,
+                            executionsRunsPerThread),
+        {}, {} };
+    all.executions.reserve(size_t(records.size()));
+    for (ExecutionsRead& run : all.runs) {
+        for (RankedExecution& execution : run.executions)
+            all.executions.push_back(&execution);
+        for (auto folded = run.foldedMinutes.cbegin(); folded != run.foldedMinutes.cend(); ++folded)
             all.foldedMinutes[folded.key()].unite(folded.value());
     }
     return all;
@@ -244,8 +255,8 @@ ExecutionsRead readAllExecutions(const JsonList& records)
 
 ProcedureRanking rankProcedures(const JsonList& records)
 {
-    ExecutionsRead read = readAllExecutions(records);
-    std::vector<RankedExecution>& executions = read.executions;
+    ExecutionRuns read = readAllExecutions(records);
+    const std::vector<RankedExecution*>& executions = read.executions;
     const QHash<QString, QSet<qint64>>& foldedMinutes = read.foldedMinutes;
     // Places in `executions`: an appointment's better record takes its place without moving what it holds.
     std::vector<size_t> kept;
@@ -253,7 +264,7 @@ ProcedureRanking rankProcedures(const JsonList& records)
     QHash<QString, size_t> byAppointment;
     byAppointment.reserve(qsizetype(executions.size()));
     for (size_t at = 0; at < executions.size(); ++at) {
-        RankedExecution& execution = executions[at];
+        RankedExecution& execution = *executions[at];
         if (procedureFoldedAway(execution, foldedMinutes))
             continue;
         const QString& appointment = execution.appointment;
@@ -268,7 +279,7 @@ ProcedureRanking rankProcedures(const JsonList& records)
             continue;
         }
         size_t& heldAt = kept[*found];
-        RankedExecution& held = executions[heldAt];
+        RankedExecution& held = *executions[heldAt];
         const int heldScore = procedureScore(held);
         const int score = procedureScore(execution);
         if (score > heldScore || (score == heldScore && execution.instant > held.instant))
@@ -278,7 +289,7 @@ ProcedureRanking rankProcedures(const JsonList& records)
     std::vector<std::pair<qint64, size_t>> newestFirst;
     newestFirst.reserve(kept.size());
     for (const size_t at : kept)
-        newestFirst.emplace_back(executions[at].instant, at);
+        newestFirst.emplace_back(executions[at]->instant, at);
     std::ranges::stable_sort(newestFirst, std::greater<>(), &std::pair<qint64, size_t>::first);
     ProcedureRanking ranking;
     ranking.recordCount = int(executions.size());
@@ -287,7 +298,7 @@ ProcedureRanking rankProcedures(const JsonList& records)
     ranking.appointments.reserve(qsizetype(kept.size()));
     QSet<QString> names;
     for (const auto& [instant, at] : newestFirst) {
-        RankedExecution& execution = executions[at];
+        RankedExecution& execution = *executions[at];
         procedureAddDistinct(names, execution.name);
         ranking.ranked.append(std::move(execution.entry));
         ranking.recordedAt.append(execution.recordedAt);
@@ -296,7 +307,7 @@ ProcedureRanking rankProcedures(const JsonList& records)
     ranking.names = procedureSorted(names);
     // What was read of thousands of records is let go of on a pooled thread: freeing it here took as long as
     // ranking them.
-    releaseOnThread(std::move(read));
+    releaseOnThread(std::move(read.runs));
     return ranking;
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonValue>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -22,7 +23,9 @@ QDate recordClinicDay(qint64 msecs, const ClinicClock& clock);
 // The clinic days of many instants, as recordClinicDay gives them. Where the clinic runs on the computer's
 // zone each conversion is slow, so the span of instants known to fall on the last day read is kept: from
 // that day's first instant up to the latest one read, both at the same UTC offset (no zone changes twice
-// in a day, so none changed between them).
+// in a day, so none changed between them). Beyond it, the stretch between two of the zone's changes that
+// holds an instant read is kept too, once the conversion reads the zone's offset at both its ends: its
+// days are worked out from that offset.
 class RecordDayReader
 {
 public:
@@ -32,8 +35,16 @@ public:
 
 private:
     bool dayBeforeKnown();
+    void learnStretch(qint64 msecs, int offset);
 
     const ClinicClock& m_clock;
+    QTimeZone m_zone;
+    bool m_zoneRead = false;
+    bool m_zoneAgrees = false;
+    // Instants from m_stretchFirst up to, not including, m_stretchEnd are read at m_stretchOffset seconds.
+    qint64 m_stretchFirst = 0;
+    qint64 m_stretchEnd = 0;
+    int m_stretchOffset = 0;
     QDate m_day;
     qint64 m_first = 0;
     qint64 m_last = -1;

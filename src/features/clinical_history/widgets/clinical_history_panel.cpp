@@ -240,8 +240,17 @@ void ClinicalHistoryPanel::refresh()
 {
     const MedicalRecordState& state = *m_record.state;
     m_drawn = { {}, state.records(), state.documents(), state.prescriptions(), state.formularios() };
-    const QList<HistoryEntry> all = allEntries();
-    const HistorySubTab chosen = historySubTab(all, m_filter.subTab);
+    QList<HistoryEntry> all = allEntries();
+    // The entry in the viewer is taken before the sub-tab's entries are moved out of the merge.
+    std::optional<HistoryEntry> viewed;
+    if (m_viewer) {
+        const QString key = m_viewer->entry().key;
+        const auto entry
+            = std::find_if(all.cbegin(), all.cend(), [&key](const HistoryEntry& each) { return each.key == key; });
+        if (entry != all.cend())
+            viewed = *entry;
+    }
+    const HistorySubTab chosen = historySubTab(std::move(all), m_filter.subTab);
     const QList<HistoryEntry>& subTab = chosen.entries;
     m_visible = filteredSubTabHistory(subTab, m_filter, m_clock, &catalog());
     refreshSubTabs(chosen.counts);
@@ -250,13 +259,8 @@ void ClinicalHistoryPanel::refresh()
     m_header->setProperty("subTabCount", int(subTab.size()));
     refreshList(int(subTab.size()));
     m_filterBar->setHasActiveFilters(m_filter.isActive());
-    if (m_viewer) {
-        const QString key = m_viewer->entry().key;
-        const auto entry
-            = std::find_if(all.cbegin(), all.cend(), [&key](const HistoryEntry& each) { return each.key == key; });
-        if (entry != all.cend())
-            m_viewer->setEntry(*entry);
-    }
+    if (m_viewer && viewed)
+        m_viewer->setEntry(*viewed);
 }
 
 void ClinicalHistoryPanel::refreshHeader(bool subTabHasEntries)

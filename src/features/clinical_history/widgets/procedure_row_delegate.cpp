@@ -6,6 +6,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/clinical_history/widgets/lazy_record_model.h"
 
@@ -13,6 +14,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QToolTip>
 
 namespace oravela {
@@ -28,6 +30,24 @@ QJsonObject procedureRowOf(const QModelIndex& index) { return index.data(JsonRec
 bool startsDay(const QJsonObject& row) { return !readText(row, u"procedure_day").isEmpty(); }
 
 BadgeTone toneOf(const QJsonObject& badge) { return BadgeTone(std::clamp(int(readInt(badge, u"tone")), 0, 5)); }
+
+// `text` cut to the box's width and drawn as drawTileLine draws it. A text that fits, most of them, is shaped
+// once, by the layout it is drawn from; measuring it to cut it and drawing it shaped it twice.
+void drawCutTileLine(QPainter& painter, const QRect& box, const QString& text, const TileTextFont& font)
+{
+    if (!text.isEmpty() && !needsFullTextLayout(text)) {
+        QTextLayout layout(text, QFont(font.font, painter.device()));
+        const QTextLine line = layOutOneLine(layout);
+        if (line.naturalTextWidth() <= box.width()) {
+            painter.setFont(font.font);
+            const qreal ascent = font.metrics.ascent();
+            const qreal baseline = box.top() + (box.height() - ascent - font.metrics.descent()) / 2 + ascent;
+            line.draw(&painter, QPointF(box.left(), baseline - line.ascent()));
+            return;
+        }
+    }
+    drawTileLine(painter, box.left(), box, QFontMetrics(font.font).elidedText(text, Qt::ElideRight, box.width()), font);
+}
 
 } // namespace
 
@@ -109,10 +129,8 @@ void ProcedureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (parts.heading.isValid()) {
         const TileTextFont heading(option.font, 13, QFont::DemiBold);
         painter->setPen(colors.ink);
-        const QRect text = parts.heading.adjusted(procedurePaddingX, 4, -8, -6);
-        drawTileLine(*painter, text.left(), text,
-            QFontMetrics(heading.font).elidedText(readText(row, u"procedure_day"), Qt::ElideRight, text.width()),
-            heading);
+        drawCutTileLine(
+            *painter, parts.heading.adjusted(procedurePaddingX, 4, -8, -6), readText(row, u"procedure_day"), heading);
         painter->fillRect(
             QRect(parts.heading.left(), parts.heading.bottom() - 1, parts.heading.width() - 8, 1), colors.border);
     } else {
@@ -144,15 +162,13 @@ void ProcedureRowDelegate::paintTexts(
     const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont.font).height() + 2;
     const int top = parts.texts.top() + (parts.texts.height() - titleHeight - subtitleHeight) / 2;
     painter.setPen(colors.ink);
-    drawTileLine(painter, parts.texts.left(), QRect(parts.texts.left(), top, parts.texts.width(), titleHeight),
-        QFontMetrics(titleFont.font).elidedText(readText(row, u"procedure_title"), Qt::ElideRight, parts.texts.width()),
-        titleFont);
+    drawCutTileLine(painter, QRect(parts.texts.left(), top, parts.texts.width(), titleHeight),
+        readText(row, u"procedure_title"), titleFont);
     if (subtitle.isEmpty())
         return;
     painter.setPen(colors.inkMuted);
-    drawTileLine(painter, parts.texts.left(),
-        QRect(parts.texts.left(), top + titleHeight + 2, parts.texts.width(), subtitleHeight - 2),
-        QFontMetrics(subtitleFont.font).elidedText(subtitle, Qt::ElideRight, parts.texts.width()), subtitleFont);
+    drawCutTileLine(painter, QRect(parts.texts.left(), top + titleHeight + 2, parts.texts.width(), subtitleHeight - 2),
+        subtitle, subtitleFont);
 }
 
 void ProcedureRowDelegate::paintBadges(
