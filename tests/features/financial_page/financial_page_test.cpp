@@ -132,6 +132,7 @@ TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
             "income", "", "" },
         { "overdue payables", { .status = "overdue", .type = "expense" }, "despesas", "cronograma", "overdue",
             "expense", "", "" },
+        { "a status alone", { .status = "pending" }, "receitas", "cronograma", "pending", "income", "", "" },
         { "a month", { .type = "income", .month = "2025-02" }, "receitas", "cronograma", "", "income", "2025-02-01",
             "2025-02-28" },
         { "a leap month alone", { .month = "2024-02" }, "dashboard", "", "", "", "2024-02-01", "2024-02-29" },
@@ -150,6 +151,7 @@ TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
         EXPECT_EQ(subTabOf(screen), QString::fromLatin1(c.subTab));
         const std::optional<RecordedRequest> entries = lastEntriesRequest();
         ASSERT_TRUE(entries);
+        EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 1u) << "one batch per opening";
         EXPECT_EQ(entries->queryValue("status"), QString::fromLatin1(c.status));
         EXPECT_EQ(entries->queryValue("type"), QString::fromLatin1(c.type));
         EXPECT_EQ(entries->queryValue("due_from"), QString::fromLatin1(c.dueFrom));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <mutex>
 #include <numeric>
 
 namespace oravela {
@@ -79,29 +80,62 @@ int schedulePillKeyOfLabel(const QString& label)
     return key == schedulePillKeys.cend() ? -1 : int(key - schedulePillKeys.cbegin());
 }
 
+// The batch's names, each at its place as first met. Each run adds its own as it ends, on its thread, while
+// the others still read: the batch's reading is not left to hash every run's names once all are done.
+class SchedulePeopleMet
+{
+public:
+    // The places of a run's names, in its order.
+    std::vector<int> add(const QStringList& people)
+    {
+        std::vector<int> places;
+        places.reserve(std::size_t(people.size()));
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (const QString& name : people) {
+            auto place = m_placeOf.constFind(name);
+            if (place == m_placeOf.cend()) {
+                place = m_placeOf.insert(name, int(m_names.size()));
+                m_names.append(name);
+            }
+            places.push_back(*place);
+        }
+        return places;
+    }
+
+    // Once every run is over.
+    const QStringList& names() const { return m_names; }
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, int> m_placeOf;
+    QStringList m_names;
+};
+
 // What one run of the reading met of its entries' people and due days, for the batch's ranks.
 struct ScheduleRunRanks
 {
     qsizetype first = 0;
     qsizetype end = 0;
-    QStringList people; // its names in the order met, which its entries' person ranks point into until merged
+    std::vector<int> places; // its names' places among the batch's, which its entries' person ranks point into
     std::vector<std::pair<double, qsizetype>> dues; // its entries by due day (absent last), then place
     bool unread = false;
 };
 
-// Each name is hashed once, on the run's own thread.
-ScheduleRunRanks scheduleRunRanks(std::vector<ScheduleRangeEntry>& read, qsizetype first, qsizetype end)
+// Each name is hashed once on the run's own thread, then once more among the batch's names.
+ScheduleRunRanks scheduleRunRanks(
+    std::vector<ScheduleRangeEntry>& read, qsizetype first, qsizetype end, SchedulePeopleMet& batchPeople)
 {
     ScheduleRunRanks run { first, end, {}, {}, false };
     QHash<QString, int> met;
+    QStringList people;
     run.dues.reserve(std::size_t(end - first));
     for (qsizetype index = first; index < end; ++index) {
         ScheduleRangeEntry& entry = read[std::size_t(index)];
         if (entry.person) {
             auto place = met.constFind(*entry.person);
             if (place == met.cend()) {
-                place = met.insert(*entry.person, int(run.people.size()));
-                run.people.append(*entry.person);
+                place = met.insert(*entry.person, int(people.size()));
+                people.append(*entry.person);
             }
             entry.personRank = *place;
         }
@@ -110,43 +144,25 @@ ScheduleRunRanks scheduleRunRanks(std::vector<ScheduleRangeEntry>& read, qsizety
     }
     if (!run.unread && !std::is_sorted(run.dues.begin(), run.dues.end()))
         std::sort(run.dues.begin(), run.dues.end());
+    run.places = batchPeople.add(people);
     return run;
 }
 
-// The runs' names in one order, the one the table lists people in, each entry given its person's place there.
-void rankSchedulePeople(std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs)
+// The batch's names in one order, the one the table lists people in, each entry given its person's place there.
+void rankSchedulePeople(
+    std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs, const QStringList& names)
 {
-    // Each run's names looked up once, to their place among the batch's names as first met; the places are
-    // then ranked by name.
-    qsizetype met = 0;
-    for (const ScheduleRunRanks& run : runs)
-        met += run.people.size();
-    QHash<QString, int> placeOf;
-    placeOf.reserve(met);
-    QStringList names;
-    std::vector<std::vector<int>> places(runs.size());
-    for (std::size_t run = 0; run < runs.size(); ++run) {
-        places[run].reserve(std::size_t(runs[run].people.size()));
-        for (const QString& name : runs[run].people) {
-            auto place = placeOf.constFind(name);
-            if (place == placeOf.cend()) {
-                place = placeOf.insert(name, int(names.size()));
-                names.append(name);
-            }
-            places[run].push_back(*place);
-        }
-    }
     std::vector<int> byName(std::size_t(names.size()));
     std::iota(byName.begin(), byName.end(), 0);
     std::sort(byName.begin(), byName.end(), [&names](int a, int b) { return names.at(a) < names.at(b); });
     std::vector<int> rankOfPlace(byName.size());
     for (std::size_t rank = 0; rank < byName.size(); ++rank)
         rankOfPlace[std::size_t(byName[rank])] = int(rank);
-    for (std::size_t run = 0; run < runs.size(); ++run) {
-        for (qsizetype index = runs[run].first; index < runs[run].end; ++index) {
+    for (const ScheduleRunRanks& run : runs) {
+        for (qsizetype index = run.first; index < run.end; ++index) {
             int& rank = read[std::size_t(index)].personRank;
             if (rank >= 0)
-                rank = rankOfPlace[std::size_t(places[run][std::size_t(rank)])];
+                rank = rankOfPlace[std::size_t(run.places[std::size_t(rank)])];
         }
     }
 }
@@ -281,7 +297,8 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
     // entries, and each run fills its own places and orders its own people and due days.
     const qsizetype count = entries.size();
     std::vector<ScheduleRangeEntry> read(static_cast<std::size_t>(count));
-    const auto readRun = [&entries, &read, pillDay](qsizetype first, qsizetype end) {
+    SchedulePeopleMet people;
+    const auto readRun = [&entries, &read, &people, pillDay](qsizetype first, qsizetype end) {
         for (qsizetype index = first; index < end; ++index) {
             ScheduleRangeEntry& entry = read[std::size_t(index)];
             entry = scheduleRangeEntry(entries.at(index));
@@ -290,11 +307,11 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
                 entry.pillDay = pillDay;
             }
         }
-        return scheduleRunRanks(read, first, end);
+        return scheduleRunRanks(read, first, end, people);
     };
     const std::vector<ScheduleRunRanks> runs
         = readInTurns(count, readRun, scheduleSmallestRun, scheduleMostRuns, scheduleRunsPerThread);
-    rankSchedulePeople(read, runs);
+    rankSchedulePeople(read, runs, people.names());
     rankScheduleDues(read, runs);
     return read;
 }
