@@ -58,7 +58,7 @@ QCoro::Task<ObjectWithRecords> ApiCaller::fetchObjectWithRecords(ApiRequest requ
     request.recordsKey = std::move(key);
     ApiResponse response = co_await send(std::move(request));
     QJsonObject object = readApiAnswer(verb, [&] { return requireObject(response.json, QStringLiteral("resposta")); });
-    co_return ObjectWithRecords { std::move(object), std::move(response.records) };
+    co_return ObjectWithRecords { std::move(object), std::move(response.records), std::move(response.recordReadings) };
 }
 
 QCoro::Task<QJsonObject> ApiCaller::fetchNested(ApiRequest request, QString key) const

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -34,6 +35,8 @@ struct ObjectWithRecords
 {
     QJsonObject object;
     std::optional<JsonList> records;
+    // The request's recordReading of each of `records` (see ApiResponse::recordReadings).
+    std::vector<char> readings;
 };
 
 // What every service area shares: the HTTP client and one coroutine per result shape. An area's method

@@ -59,17 +59,20 @@ struct DeleteLater
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-// The decoded body; given a key, its list of records there comes out into `records` (see ApiResponse).
-QJsonValue decodeBody(const QByteArray& body, const QString& recordsKey, std::optional<JsonList>& records)
+// The decoded body; given a key, its list of records there comes out into the response's `records`, with
+// the request's reading of each (see ApiResponse).
+QJsonValue decodeBody(const QByteArray& body, const ApiRequest& request, bool success, ApiResponse& response)
 {
     if (body.trimmed().isEmpty())
         return QJsonValue::Undefined;
     QJsonParseError error {};
-    JsonWithRecords read = recordsKey.isEmpty() ? JsonWithRecords { decodeJsonPiecewise(body, &error), std::nullopt }
-                                                : decodeJsonWithRecords(body, recordsKey, &error);
+    JsonWithRecords read = !success || request.recordsKey.isEmpty()
+        ? JsonWithRecords { decodeJsonPiecewise(body, &error), std::nullopt, {} }
+        : decodeJsonWithRecords(body, request.recordsKey, &error, request.recordReading);
     if (error.error != QJsonParseError::NoError)
         return QString::fromUtf8(body);
-    records = std::move(read.records);
+    response.records = std::move(read.records);
+    response.recordReadings = std::move(read.readings);
     const QJsonDocument& document = read.document;
     if (document.isObject())
         return document.object();
@@ -148,7 +151,7 @@ ApiResponse responseOf(QNetworkReply& reply, const ReplyTimeouts& timeouts, ApiR
     const bool json = request.options.response == ResponseKind::Json;
     // A failure's body stays whole for the failure phases that read it.
     if (json)
-        response.json = decodeBody(response.body, success ? request.recordsKey : QString(), response.records);
+        response.json = decodeBody(response.body, request, success, response);
     if (!success) {
         // A bytes request keeps its error body as bytes only.
         throw RequestFailure(

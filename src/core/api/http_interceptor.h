@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace oravela {
 
@@ -22,6 +23,8 @@ struct ApiResponse
     // A success's list under the request's recordsKey when every item of it is an object, then taken out of
     // `json`; otherwise none, and `json` holds whatever the answer had there.
     std::optional<JsonList> records;
+    // The request's recordReading of each of `records`, in their order, when it gave one.
+    std::vector<char> recordReadings;
 };
 
 // Where the failure phase stands: the failure still being passed on, or the answer that resolved it.

@@ -265,30 +265,43 @@ std::optional<JsonList> objectsOf(const QJsonArray& items)
     return records;
 }
 
-// The items of one piece of the list; as records when the caller takes the list apart and each is an object.
+std::vector<char> readingsOf(const JsonList& records, const RecordReading& reading)
+{
+    std::vector<char> readings;
+    readings.reserve(std::size_t(records.size()));
+    for (const QJsonObject& record : records)
+        readings.push_back(reading(record));
+    return readings;
+}
+
+// The items of one piece of the list; as records when the caller takes the list apart and each is an object,
+// with the caller's reading of each when it gave one.
 struct Piece
 {
     bool read = false;
     QJsonArray items;
     std::optional<JsonList> records;
+    std::vector<char> readings;
 };
 
-Piece readPiece(const QByteArray& text, bool apart)
+Piece readPiece(const QByteArray& text, bool apart, const RecordReading* reading)
 {
     std::optional<QJsonArray> items = readList(text);
     if (!items)
         return {};
-    Piece piece { true, {}, apart ? objectsOf(*items) : std::nullopt };
+    Piece piece { true, {}, apart ? objectsOf(*items) : std::nullopt, {} };
     if (!piece.records)
         piece.items = std::move(*items);
+    else if (reading && *reading)
+        piece.readings = readingsOf(*piece.records, *reading);
     return piece;
 }
 
 // The records between two offsets of the body, read on the thread that calls it: the copy of a piece's text is
 // that thread's work too, not the caller's.
-Piece readPieceBetween(const QByteArray& body, qsizetype from, qsizetype to, bool apart)
+Piece readPieceBetween(const QByteArray& body, qsizetype from, qsizetype to, bool apart, const RecordReading* reading)
 {
-    return readPiece(listText(body, from, to), apart);
+    return readPiece(listText(body, from, to), apart, reading);
 }
 
 // The object read without its list, with the records read in pieces put in the list's place, or taken apart
@@ -307,14 +320,20 @@ std::optional<JsonWithRecords> withRecords(
     QJsonObject object = outer.object();
     if (std::all_of(read.cbegin(), read.cend(), [](const Piece& piece) { return piece.records.has_value(); })) {
         JsonList records;
+        std::vector<char> readings;
         qsizetype count = 0;
         for (const Piece& piece : read)
             count += piece.records->size();
         records.reserve(count);
-        for (Piece& piece : read)
+        for (Piece& piece : read) {
             records.append(std::move(*piece.records));
+            readings.insert(readings.end(), piece.readings.cbegin(), piece.readings.cend());
+        }
         object.remove(key);
-        return JsonWithRecords { QJsonDocument(object), std::move(records) };
+        // Every piece read or none: a part of them would not line up with the records.
+        if (readings.size() != std::size_t(records.size()))
+            readings.clear();
+        return JsonWithRecords { QJsonDocument(object), std::move(records), std::move(readings) };
     }
     QJsonArray items;
     for (const Piece& piece : read) {
@@ -327,25 +346,25 @@ std::optional<JsonWithRecords> withRecords(
         }
     }
     object.insert(key, items);
-    return JsonWithRecords { QJsonDocument(object), std::nullopt };
+    return JsonWithRecords { QJsonDocument(object), std::nullopt, {} };
 }
 
 bool takesApart(QByteArrayView rawKey, const QString* apartKey) { return apartKey && keyText(rawKey) == *apartKey; }
 
 std::optional<JsonWithRecords> readInPieces(
-    const QByteArray& body, const TopLevelScan& scan, int count, const QString* apartKey)
+    const QByteArray& body, const TopLevelScan& scan, int count, const QString* apartKey, const RecordReading* reading)
 {
     const std::optional<QString> key = soleKeyOf(scan);
     if (!key)
         return std::nullopt;
     const bool apart = apartKey && *key == *apartKey;
     const QList<QByteArray> pieces = listPieces(body, scan.longest, count);
-    std::vector<std::future<Piece>> reading;
+    std::vector<std::future<Piece>> others;
     for (qsizetype i = 1; i < pieces.size(); ++i)
-        reading.push_back(std::async(std::launch::async, readPiece, pieces.at(i), apart));
+        others.push_back(std::async(std::launch::async, readPiece, pieces.at(i), apart, reading));
     std::vector<Piece> read;
-    read.push_back(readPiece(pieces.first(), apart));
-    for (auto& future : reading)
+    read.push_back(readPiece(pieces.first(), apart, reading));
+    for (auto& future : others)
         read.push_back(future.get());
     return withRecords(body, scan.longest, *key, read);
 }
@@ -415,11 +434,11 @@ struct LastPiece
     Piece piece;
 };
 
-LastPiece readLastPiece(const QByteArray& body, qsizetype from, bool apart)
+LastPiece readLastPiece(const QByteArray& body, qsizetype from, bool apart, const RecordReading* reading)
 {
     LastPiece last { TopLevelScanner(body).scanFromInsideList(from), {} };
     if (last.scan.complete && last.scan.longest.open >= 0)
-        last.piece = readPiece(listText(body, from, last.scan.longest.close), apart);
+        last.piece = readPiece(listText(body, from, last.scan.longest.close), apart, reading);
     return last;
 }
 
@@ -437,7 +456,7 @@ struct GuessedPiece
 // in turn, the longest-running (the last, scanned as it is read) first: a thread the machine is slow to
 // give time to holds back only the short piece it took, which the others would otherwise wait for.
 std::optional<JsonWithRecords> readBetweenGuessedSeams(
-    const QByteArray& body, int threads, int count, const QString* apartKey)
+    const QByteArray& body, int threads, int count, const QString* apartKey, const RecordReading* reading)
 {
     // The first seam is proved before any piece is read, so that a guess that fails costs only its scan; a
     // few later candidates are tried on the same scan.
@@ -463,11 +482,11 @@ std::optional<JsonWithRecords> readBetweenGuessedSeams(
     const auto take = [&] {
         for (std::size_t turn = next++; turn < read.size(); turn = next++) {
             if (turn == 0) {
-                LastPiece last = readLastPiece(body, seams.back() + 1, apart);
+                LastPiece last = readLastPiece(body, seams.back() + 1, apart, reading);
                 read[0] = GuessedPiece { std::move(last.piece), std::move(last.scan) };
             } else {
                 const qsizetype start = turn == 1 ? listStart : seams[turn - 2] + 1;
-                read[turn] = GuessedPiece { readPieceBetween(body, start, seams[turn - 1], apart), {} };
+                read[turn] = GuessedPiece { readPieceBetween(body, start, seams[turn - 1], apart, reading), {} };
             }
         }
     };
@@ -516,25 +535,27 @@ int turnCount(qsizetype length, int threads)
     return int(std::clamp<qsizetype>(length / smallestTurn, threads, qsizetype(threads) * turnsPerThread));
 }
 
-std::optional<JsonWithRecords> readPiecewise(const QByteArray& body, const QString* apartKey)
+std::optional<JsonWithRecords> readPiecewise(
+    const QByteArray& body, const QString* apartKey, const RecordReading* reading)
 {
     const int threads = pieceCount(body.size());
     if (threads < 2)
         return std::nullopt;
     if (std::optional<JsonWithRecords> read
-        = readBetweenGuessedSeams(body, threads, turnCount(body.size(), threads), apartKey))
+        = readBetweenGuessedSeams(body, threads, turnCount(body.size(), threads), apartKey, reading))
         return read;
     const TopLevelScan scan = TopLevelScanner(body).scan();
     const int count = listPieceCount(scan.longest);
     if (!scan.complete || count < 2)
         return std::nullopt;
-    return readInPieces(body, scan, count, apartKey);
+    return readInPieces(body, scan, count, apartKey, reading);
 }
 
-JsonWithRecords decoded(const QByteArray& body, const QString* apartKey, QJsonParseError* error)
+JsonWithRecords decoded(
+    const QByteArray& body, const QString* apartKey, const RecordReading* reading, QJsonParseError* error)
 {
     if (body.size() >= piecewiseFrom) {
-        if (std::optional<JsonWithRecords> read = readPiecewise(body, apartKey)) {
+        if (std::optional<JsonWithRecords> read = readPiecewise(body, apartKey, reading)) {
             if (error) {
                 error->offset = 0;
                 error->error = QJsonParseError::NoError;
@@ -542,19 +563,23 @@ JsonWithRecords decoded(const QByteArray& body, const QString* apartKey, QJsonPa
             return std::move(*read);
         }
     }
-    return JsonWithRecords { QJsonDocument::fromJson(body, error), std::nullopt };
+    return JsonWithRecords { QJsonDocument::fromJson(body, error), std::nullopt, {} };
 }
 
 } // namespace
 
 QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error)
 {
-    return decoded(body, nullptr, error).document;
+    return decoded(body, nullptr, nullptr, error).document;
 }
 
-JsonWithRecords decodeJsonWithRecords(const QByteArray& body, const QString& key, QJsonParseError* error)
+JsonWithRecords decodeJsonWithRecords(
+    const QByteArray& body, const QString& key, QJsonParseError* error, const RecordReading& reading)
 {
-    JsonWithRecords read = decoded(body, &key, error);
+    JsonWithRecords read = decoded(body, &key, &reading, error);
+    // Read in pieces, some of which failed to give their readings: asked here of all.
+    if (read.records && reading && read.readings.size() != std::size_t(read.records->size()))
+        read.readings = readingsOf(*read.records, reading);
     if (read.records || !read.document.isObject())
         return read;
     // Read whole, or its longest list was another: the records are taken out here.
@@ -566,6 +591,8 @@ JsonWithRecords decodeJsonWithRecords(const QByteArray& body, const QString& key
     if (read.records) {
         object.remove(key);
         read.document = QJsonDocument(object);
+        if (reading)
+            read.readings = readingsOf(*read.records, reading);
     }
     return read;
 }

@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -15,14 +17,22 @@ namespace oravela {
 // follow (not an object, a key given twice, text that does not read) is read whole, with its error.
 QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error = nullptr);
 
+// A byte a caller wants of each record of a long list, asked on the thread that made the record while it is
+// still in that core's cache: read later, record after record, thousands cost a memory fetch or more each.
+// It may be asked on any thread, and of several records at once.
+using RecordReading = std::function<char(const QJsonObject&)>;
+
 // An answer read as decodeJsonPiecewise reads it, with its object's list under `key` taken out as records
 // when every item of it is an object (otherwise left in the document). Read in pieces, each piece's records
-// are made on its own thread, and no list of all of them is joined into the document.
+// are made on its own thread, and no list of all of them is joined into the document. Given a reading, the
+// records come with its byte for each, in their order; without records, or without a reading, none.
 struct JsonWithRecords
 {
     QJsonDocument document;
     std::optional<JsonList> records;
+    std::vector<char> readings;
 };
-JsonWithRecords decodeJsonWithRecords(const QByteArray& body, const QString& key, QJsonParseError* error = nullptr);
+JsonWithRecords decodeJsonWithRecords(
+    const QByteArray& body, const QString& key, QJsonParseError* error = nullptr, const RecordReading& reading = {});
 
 } // namespace oravela

@@ -178,6 +178,15 @@ TEST(JsonPiecewiseDecodeTest, RecordsTakenApartAreTheWholeReadingsList)
         ASSERT_EQ(read.records.has_value(), expected.records.has_value());
         if (read.records)
             EXPECT_EQ(*read.records, *expected.records);
+        EXPECT_TRUE(read.readings.empty());
+        // Asked of each record on the threads that read the pieces, the readings line up with the records.
+        const RecordReading idByte = [](const QJsonObject& record) { return char(record.value(u"id").toInt() % 97); };
+        const JsonWithRecords withReadings = decodeJsonWithRecords(c.body, key, nullptr, idByte);
+        EXPECT_EQ(withReadings.records, expected.records);
+        std::vector<char> wanted;
+        for (const QJsonObject& record : expected.records.value_or(JsonList()))
+            wanted.push_back(idByte(record));
+        EXPECT_EQ(withReadings.readings, wanted);
     }
     const JsonWithRecords read = decodeJsonWithRecords(largeAnswer(4000), QStringLiteral("conversations"));
     ASSERT_TRUE(read.records);

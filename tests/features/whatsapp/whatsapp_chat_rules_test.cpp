@@ -326,6 +326,12 @@ TEST(WhatsAppFilterRules, ALongListKeepsEveryShownRowInItsOrderWithItsOwnChips)
             }
             return true;
         };
+        const auto readingsOf = [](const JsonList& list) {
+            std::vector<char> readings;
+            for (const QJsonObject& conversation : list)
+                readings.push_back(whatsAppRowReading(conversation));
+            return readings;
+        };
         const auto ids = [](const JsonList& shown) {
             QStringList read;
             for (const QJsonObject& conversation : shown)
@@ -351,6 +357,12 @@ TEST(WhatsAppFilterRules, ALongListKeepsEveryShownRowInItsOrderWithItsOwnChips)
             const WhatsAppVisibleRows rows = whatsAppVisibleRows(conversations, filters, teams);
             EXPECT_EQ(ids(rows.conversations), shown);
             EXPECT_TRUE(rowsHoldTheirChips(rows));
+            // Read from the bytes the decoding threads give, the same rows; bytes of another list are ignored.
+            for (const std::vector<char>& readings : { readingsOf(conversations), readingsOf(conversations.mid(1)) }) {
+                const WhatsAppVisibleRows read = whatsAppVisibleRows(conversations, filters, teams, readings);
+                EXPECT_EQ(ids(read.conversations), shown);
+                EXPECT_TRUE(rowsHoldTheirChips(read));
+            }
         }
     }
 }

@@ -697,3 +697,39 @@ TEST_F(WhatsAppChatScreenTest, AnUnchangedPollRedrawsNothing)
     EXPECT_EQ(listResets.size() + listChanges.size() + threadChanges.size() + threadResets.size() + messages.size(), 0)
         << "an unchanged answer changes no row";
 }
+
+TEST_F(WhatsAppChatScreenTest, ARowChangedInPlaceIsShownAsItNowIs)
+{
+    // The rows' pass reads bytes made while the list was decoded: a conversation changed on the page after
+    // that is read again, so a closed one leaves "Todas" and a tagged one gets its chips' line.
+    WhatsAppChatScreen* screen = open();
+    // Without a team filter the pass reads nothing but those bytes.
+    WhatsAppChatFilters everyTeam = screen->state().filters();
+    everyTeam.team.reset();
+    screen->state().setFilters(everyTeam);
+    const auto shown = [screen](const QString& id) -> std::optional<bool> {
+        const WhatsAppVisibleRows rows = screen->state().visibleRows();
+        for (qsizetype row = 0; row < rows.conversations.size(); ++row) {
+            if (rows.conversations.at(row).value(u"id").toString() == id)
+                return rows.chips.at(std::size_t(row)) != 0;
+        }
+        return std::nullopt;
+    };
+    QStringList plain;
+    for (const QJsonObject& conversation : screen->state().conversations()) {
+        const QString id = conversation.value(u"id").toString();
+        if (shown(id) == false)
+            plain.append(id);
+    }
+    ASSERT_GE(plain.size(), 2) << "two shown rows without chips";
+    screen->state().mergeConversationKeys(QJsonObject { { "id", plain.at(0) }, { "status", "closed" } });
+    screen->state().mergeConversationKeys(QJsonObject { { "id", plain.at(1) },
+        { "tags", QJsonArray { QJsonObject { { "name", "Retorno" }, { "color", "#2E7D32" } } } } });
+    EXPECT_EQ(shown(plain.at(0)), std::nullopt);
+    EXPECT_EQ(shown(plain.at(1)), true);
+    const ConversationListModel& list = screen->conversationPane()->list()->conversations();
+    const std::optional<int> tagged = list.rowOfId(plain.at(1));
+    ASSERT_TRUE(tagged);
+    EXPECT_TRUE(list.hasChipsAt(*tagged));
+    EXPECT_FALSE(list.rowOfId(plain.at(0)));
+}

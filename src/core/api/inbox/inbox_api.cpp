@@ -87,6 +87,15 @@ QCoro::Task<quint64> InboxApi::enterSession()
 
 QCoro::Task<JsonList> InboxApi::getAtendimentoConversations(std::optional<QString> channel, ConversationFilter filter)
 {
+    QCoro::Task<ReadConversations> fetching
+        = getAtendimentoConversationsRead(std::move(channel), std::move(filter), {});
+    ReadConversations read = co_await std::move(fetching);
+    co_return std::move(read.conversations);
+}
+
+QCoro::Task<ReadConversations> InboxApi::getAtendimentoConversationsRead(
+    std::optional<QString> channel, ConversationFilter filter, std::function<char(const QJsonObject&)> reading)
+{
     const ApiQuery filters = conversationFilterQuery(channel, filter);
     const QString key = conversationCacheKey(filters);
     const quint64 generation = co_await enterSession();
@@ -94,19 +103,21 @@ QCoro::Task<JsonList> InboxApi::getAtendimentoConversations(std::optional<QStrin
     ApiQuery query = filters;
     query.add("stamp", fresh ? fresh->stamp : QString());
     ApiRequest request = ApiRequest::get(apiPath({ u"atendimento", u"conversations" })).withQuery(query);
+    request.recordReading = std::move(reading);
     const QString recordsKey = QStringLiteral("conversations");
     QCoro::Task<ObjectWithRecords> fetching = m_api.fetchObjectWithRecords(std::move(request), recordsKey);
     ObjectWithRecords answer = co_await std::move(fetching);
     const QJsonObject& body = answer.object;
     if (fresh && inboxIsTrue(body, u"unchanged"))
-        co_return fresh->conversations;
+        co_return ReadConversations { fresh->conversations, {} };
+    std::vector<char> readings = answer.records ? std::move(answer.readings) : std::vector<char>();
     JsonList conversations = answer.records
         ? std::move(*answer.records)
         : requireList(body.value(u"conversations"), QStringLiteral("conversations"), Absent::IsError);
     const QString stamp = body.value(u"stamp").toString();
     if (!stamp.isEmpty() && stillCurrent(generation))
         m_lists.store(key, { conversations, m_clock.now(), stamp });
-    co_return conversations;
+    co_return ReadConversations { std::move(conversations), std::move(readings) };
 }
 
 QCoro::Task<InboxThreadPage> InboxApi::getAtendimentoMessages(QString conversationId, qint64 limit, bool markRead)

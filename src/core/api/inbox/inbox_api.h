@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -39,6 +41,15 @@ struct InboxThreadPage
     JsonList messages;
 };
 
+// A conversation list with a caller's reading of each conversation, asked as the list is decoded (see
+// RecordReading): one byte a conversation, in their order, when the list was decoded now; none when the kept
+// copy answered or the list did not come apart as records.
+struct ReadConversations
+{
+    JsonList conversations;
+    std::vector<char> readings;
+};
+
 // The omnichannel inbox: conversations and their messages, kanban stages, reminders and tags, metrics, the
 // clinic's Instagram accounts and the social inbox's e-mail address.
 //
@@ -54,6 +65,8 @@ public:
     Q_DISABLE_COPY_MOVE(InboxApi)
 
     QCoro::Task<JsonList> getAtendimentoConversations(std::optional<QString> channel, ConversationFilter filter = {});
+    QCoro::Task<ReadConversations> getAtendimentoConversationsRead(
+        std::optional<QString> channel, ConversationFilter filter, std::function<char(const QJsonObject&)> reading);
     QCoro::Task<InboxThreadPage> getAtendimentoMessages(QString conversationId, qint64 limit, bool markRead = false);
     // Puts the page before the oldest held message in front of the thread and answers the whole thread;
     // without a thread nothing is sent and the answer is empty.

@@ -211,6 +211,42 @@ WhatsAppVisibleRows whatsAppVisibleRows(
     return visible;
 }
 
+namespace {
+
+constexpr char whatsAppReadChips = 1;
+constexpr char whatsAppReadClosed = 2;
+
+} // namespace
+
+char whatsAppRowReading(const QJsonObject& conversation)
+{
+    return char((whatsAppHasContactChips(conversation) ? whatsAppReadChips : 0)
+        | (whatsAppIsClosed(conversation) ? whatsAppReadClosed : 0));
+}
+
+WhatsAppVisibleRows whatsAppVisibleRows(const JsonList& conversations, const WhatsAppChatFilters& filters,
+    const JsonList& teams, const std::vector<char>& readings)
+{
+    // The team of a conversation depends on the teams, which the readings cannot know.
+    if (filters.team || readings.size() != std::size_t(conversations.size()))
+        return whatsAppVisibleRows(conversations, filters, teams);
+    const bool hideClosed = !filters.status && !filters.archivedOnly && !filters.unreadOnly;
+    const auto kept = [hideClosed](char reading) { return !(hideClosed && (reading & whatsAppReadClosed) != 0); };
+    std::vector<char> chips(readings.size());
+    std::transform(readings.cbegin(), readings.cend(), chips.begin(),
+        [](char reading) { return char((reading & whatsAppReadChips) != 0 ? 1 : 0); });
+    if (std::all_of(readings.cbegin(), readings.cend(), kept))
+        return { conversations, std::move(chips) };
+    WhatsAppVisibleRows visible;
+    for (qsizetype at = 0; at < conversations.size(); ++at) {
+        if (!kept(readings[std::size_t(at)]))
+            continue;
+        visible.conversations.append(conversations.at(at));
+        visible.chips.push_back(chips[std::size_t(at)]);
+    }
+    return visible;
+}
+
 QString whatsAppContactChipLabel(const WhatsAppChatFilters& filters, const JsonList& teams)
 {
     QString contact = whatsAppContactChoices().first().label;

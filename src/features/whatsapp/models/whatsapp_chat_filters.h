@@ -63,6 +63,14 @@ struct WhatsAppVisibleRows
 WhatsAppVisibleRows whatsAppVisibleRows(
     const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams);
 
+// What the rows' pass needs of one conversation, packed in a byte: asked as a long list is decoded, on the
+// threads that decode it, so that the pass need not read thousands of records again.
+char whatsAppRowReading(const QJsonObject& conversation);
+// whatsAppVisibleRows from `readings`, whatsAppRowReading's byte for each of `conversations`: without a team
+// filter no record is read. Readings that are not one a conversation are ignored.
+WhatsAppVisibleRows whatsAppVisibleRows(const JsonList& conversations, const WhatsAppChatFilters& filters,
+    const JsonList& teams, const std::vector<char>& readings);
+
 // The label of the team and contact chip: the contact choice, the team's name, or both joined by " · ".
 QString whatsAppContactChipLabel(const WhatsAppChatFilters& filters, const JsonList& teams);
 bool whatsAppContactChipSelected(const WhatsAppChatFilters& filters, const JsonList& teams);

@@ -77,7 +77,7 @@ void WhatsAppChatState::start()
 
 WhatsAppVisibleRows WhatsAppChatState::visibleRows() const
 {
-    return whatsAppVisibleRows(m_conversations, m_filters, m_teams);
+    return whatsAppVisibleRows(m_conversations, m_filters, m_teams, m_rowReadings);
 }
 
 bool WhatsAppChatState::hasOlderMessages() const
@@ -85,11 +85,16 @@ bool WhatsAppChatState::hasOlderMessages() const
     return m_open.id() && readProvider(inboxApiProvider).atendimentoHasOlder(*m_open.id());
 }
 
-void WhatsAppChatState::setConversations(JsonList conversations)
+void WhatsAppChatState::setConversations(JsonList conversations, std::vector<char> readings)
 {
-    if (conversations == m_conversations)
+    if (conversations == m_conversations) {
+        // The same records: readings of the one list are the other's.
+        if (m_rowReadings.empty())
+            m_rowReadings = std::move(readings);
         return;
+    }
     m_conversations = std::move(conversations);
+    m_rowReadings = std::move(readings);
     Q_EMIT conversationsChanged();
 }
 
@@ -107,7 +112,7 @@ QCoro::Task<> WhatsAppChatState::load()
     m_loading = true;
     Q_EMIT changed();
     const quint64 request = ++m_listRequest;
-    std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> conversations;
+    std::optional<QCoro::Task<WhatsAppCaptured<ReadConversations>>> conversations;
     std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> templates;
     std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> instances;
     std::optional<QCoro::Task<WhatsAppCaptured<QJsonObject>>> organization;
@@ -119,7 +124,8 @@ QCoro::Task<> WhatsAppChatState::load()
         const ConversationFilter filter = whatsAppConversationFilter(m_filters, m_conversationLimit,
             whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
         conversations.emplace(
-            whatsAppCapture(readProvider(inboxApiProvider).getAtendimentoConversations(whatsAppChannel, filter)));
+            whatsAppCapture(readProvider(inboxApiProvider)
+                                .getAtendimentoConversationsRead(whatsAppChannel, filter, whatsAppRowReading)));
         templates.emplace(whatsAppCapture(whatsApp.getWhatsAppTemplates()));
         instances.emplace(whatsAppCapture(whatsApp.getWhatsAppInstances()));
         organization.emplace(whatsAppCapture(readProvider(unitApiProvider).getOrganization()));
@@ -133,7 +139,7 @@ QCoro::Task<> WhatsAppChatState::load()
                 id, whatsAppCapture(readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true)) });
         }
     }
-    const WhatsAppCaptured<JsonList> conversationList = co_await std::move(*conversations);
+    WhatsAppCaptured<ReadConversations> conversationList = co_await std::move(*conversations);
     const WhatsAppCaptured<JsonList> templateList = co_await std::move(*templates);
     const WhatsAppCaptured<JsonList> instanceList = co_await std::move(*instances);
     const WhatsAppCaptured<QJsonObject> organizationReply = co_await std::move(*organization);
@@ -143,8 +149,10 @@ QCoro::Task<> WhatsAppChatState::load()
     if (conversationList.value) {
         m_conversationsFailed = false;
         // Drawn once, by the list signal at the end, after the teams answer set the team filter.
-        if (request == m_listRequest)
-            m_conversations = *conversationList.value;
+        if (request == m_listRequest) {
+            m_conversations = std::move(conversationList.value->conversations);
+            m_rowReadings = std::move(conversationList.value->readings);
+        }
     } else {
         m_conversationsFailed = true;
     }
@@ -198,11 +206,12 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
     }
     const ConversationFilter filter = whatsAppConversationFilter(
         m_filters, m_conversationLimit, whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
-    std::optional<JsonList> list;
+    std::optional<ReadConversations> list;
     std::exception_ptr failure;
     try {
-        QCoro::Task<JsonList> fetching
-            = readProvider(inboxApiProvider).getAtendimentoConversations(whatsAppChannel, filter);
+        QCoro::Task<ReadConversations> fetching
+            = readProvider(inboxApiProvider)
+                  .getAtendimentoConversationsRead(whatsAppChannel, filter, whatsAppRowReading);
         list = co_await std::move(fetching);
     } catch (...) {
         failure = std::current_exception();
@@ -218,7 +227,7 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
         co_return;
     }
     if (list) {
-        setConversations(*list);
+        setConversations(std::move(list->conversations), std::move(list->readings));
         const std::optional<QString> open = m_open.id();
         const bool stillListed = open
             && std::any_of(m_conversations.cbegin(), m_conversations.cend(),

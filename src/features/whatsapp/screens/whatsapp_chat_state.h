@@ -114,12 +114,15 @@ private:
     QCoro::Task<std::optional<QJsonObject>> findOrCreateTarget();
     QCoro::Task<bool> refreshOpenThread();
     void applyTeams(const QJsonObject& reply);
-    void setConversations(JsonList conversations);
+    // `readings`: whatsAppRowReading of each conversation when the list was just decoded, else none.
+    void setConversations(JsonList conversations, std::vector<char> readings = {});
     void setInstances(JsonList instances);
     bool inBackground() const;
 
     WhatsAppChatRoute m_route;
     JsonList m_conversations;
+    // whatsAppRowReading of each of m_conversations, or none: replaced with the list, never kept past a change.
+    std::vector<char> m_rowReadings;
     JsonList m_messages;
     JsonList m_templates;
     JsonList m_instances;
