@@ -1,6 +1,7 @@
 // The other pieces of the kit as a user meets them: masked fields, the drag scroller, KPI layouts, cards,
 // tab and segmented bars, list rows, the filter bar, colour pickers and the small utilities.
 
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/utils/app_masks.h"
@@ -432,6 +433,66 @@ TEST_F(KitWidgetsTest, TabBarTakesANewListOverTheTabsItShows)
         EXPECT_EQ(icons, step.icons) << step.shown.join(u',').toStdString();
     }
     EXPECT_EQ(bar->tabBar()->tabButton(0, QTabBar::LeftSide), nullptr);
+}
+
+// Tabs set in one call lay out as a plain bar filled tab by tab does: the current tab's bolder label, icons, a tab
+// of its own widget, a shorter list over a longer one, on a bar in view or not yet shown.
+TEST_F(KitWidgetsTest, TabBarLaysOutItsTabsAsABarFilledTabByTab)
+{
+    const auto filledTabByTab = [](QTabBar& plain, const QList<AppTab>& tabs) {
+        while (plain.count() > 0)
+            plain.removeTab(0);
+        for (const AppTab& tab : tabs) {
+            const int index = tab.icon ? plain.addTab(appIcon(*tab.icon, appColors().inkSoft, 18), tab.label)
+                                       : plain.addTab(tab.child ? QString() : tab.label);
+            if (tab.child)
+                plain.setTabButton(index, QTabBar::LeftSide, new QLabel(QStringLiteral("Própria")));
+        }
+        plain.setCurrentIndex(0);
+        plain.adjustSize();
+    };
+    // Made for each bar: a tab's own widget goes to the bar.
+    const auto lists = [] {
+        return QList<QList<AppTab>> {
+            { { QStringLiteral("Dashboard") }, { QStringLiteral("Receitas") }, { QStringLiteral("Despesas") },
+                { QStringLiteral("DRE") }, { QString::fromUtf8("Conciliação") },
+                { QString::fromUtf8("Configurações") } },
+            { { QStringLiteral("Dashboard") }, { QStringLiteral("Receitas"), AppIconKind::add },
+                { QStringLiteral("Notas fiscais emitidas no mês") } },
+            { { QStringLiteral("Dados") }, { {}, std::nullopt, new QLabel(QStringLiteral("Própria")) },
+                { QStringLiteral("Agenda") } },
+            { { QStringLiteral("Uma") } },
+        };
+    };
+    for (const bool shown : { true, false }) {
+        auto* bar = new AppTabBar({});
+        if (shown)
+            place(bar);
+        QTabBar* plain = new QTabBar(m_page);
+        plain->setExpanding(false);
+        plain->setUsesScrollButtons(false);
+        plain->setElideMode(Qt::ElideNone);
+        plain->setDrawBase(false);
+        plain->setIconSize(QSize(18, 18));
+        plain->setObjectName(bar->tabBar()->objectName());
+        plain->setVisible(shown);
+        for (const QList<AppTab>& tabs : lists()) {
+            SCOPED_TRACE(QString(tabs.first().label + (shown ? u" / shown" : u" / hidden")).toStdString());
+            bar->setTabs(tabs);
+            filledTabByTab(*plain, tabs);
+            QTabBar* batched = bar->tabBar();
+            ASSERT_EQ(batched->count(), plain->count());
+            EXPECT_EQ(batched->sizeHint(), plain->sizeHint());
+            for (int i = 0; i < plain->count(); ++i)
+                EXPECT_EQ(batched->tabRect(i), plain->tabRect(i)) << i;
+            bar->setCurrentIndex(plain->count() - 1);
+            plain->setCurrentIndex(plain->count() - 1);
+            for (int i = 0; i < plain->count(); ++i)
+                EXPECT_EQ(batched->tabRect(i), plain->tabRect(i)) << "current last, " << i;
+        }
+        delete plain;
+        delete bar;
+    }
 }
 
 TEST_F(KitWidgetsTest, ChipBarShowsTheSelectedChipClearOfTheArrows)
