@@ -186,6 +186,45 @@ TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)
     EXPECT_FALSE(scroller->canScrollRight());
 }
 
+// A row is measured as soon as it is set and shown with its strip, whether the strip is in view, not shown yet,
+// or its row was hidden by its owner.
+TEST_F(KitWidgetsTest, DragScrollerMeasuresAndShowsARowSetInAnyState)
+{
+    const struct
+    {
+        const char* name;
+        bool stripShown;
+        bool rowHidden;
+    } cases[] = {
+        { "strip in view", true, false },
+        { "strip not shown yet", false, false },
+        { "row hidden by its owner, strip not shown", false, true },
+        { "row hidden by its owner, strip in view", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* host = new QWidget;
+        auto* column = new QVBoxLayout(host);
+        auto* scroller = new HorizontalDragScrollView;
+        column->addWidget(scroller);
+        if (c.stripShown)
+            place(host);
+        auto* content = new QWidget;
+        content->setFixedSize(260, 34);
+        if (c.rowHidden)
+            content->hide();
+        scroller->setContent(content);
+        EXPECT_EQ(scroller->sizeHint(), QSize(260, 34));
+        EXPECT_EQ(host->sizeHint().height(), column->contentsMargins().top() + 34 + column->contentsMargins().bottom());
+        if (!c.stripShown)
+            place(host);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(content->isVisible());
+        EXPECT_EQ(content->size(), QSize(260, 34));
+        delete host;
+    }
+}
+
 TEST_F(KitWidgetsTest, WheelOverARowInsideAScrollingPageScrollsThePage)
 {
     auto* page = place(new QScrollArea);
