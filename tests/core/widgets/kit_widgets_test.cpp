@@ -57,6 +57,7 @@
 #include <QTabBar>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QToolButton>
 
 using namespace oravela;
 using oravela::tests::grabToPng;
@@ -680,6 +681,50 @@ TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
     bar->searchField()->clearAction()->trigger();
     EXPECT_EQ(cleared.count(), 1);
     EXPECT_FALSE(waitUntil([&] { return search.count() > 1; }, std::chrono::milliseconds(600)));
+}
+
+// The clear button comes with the first text: the field shows its icons and clear button where a field holding both
+// buttons from the start shows them, as its text comes and goes, and the button clears.
+TEST_F(FilterBarTest, ClearButtonComesWithTextWhereItAlwaysStood)
+{
+    FilterBarSearchField* field = bar->searchField();
+    auto* eager = place(new QLineEdit);
+    eager->setObjectName(field->objectName());
+    eager->addAction(appIcon(AppIconKind::search, appColors().inkMuted, 20), QLineEdit::LeadingPosition);
+    QAction* eagerClear
+        = eager->addAction(appIcon(AppIconKind::close, appColors().inkMuted, 18), QLineEdit::TrailingPosition);
+    eagerClear->setVisible(false);
+    QObject::connect(eager, &QLineEdit::textChanged, eagerClear,
+        [eagerClear](const QString& text) { eagerClear->setVisible(!text.isEmpty()); });
+    eager->setFixedSize(420, field->sizeHint().height());
+    field->setFixedSize(420, field->sizeHint().height());
+    const auto shownButtons = [](const QLineEdit* edit) {
+        QList<QRect> shown;
+        for (const QToolButton* button : edit->findChildren<QToolButton*>()) {
+            if (button->isVisible())
+                shown.append(button->geometry());
+        }
+        return shown;
+    };
+    QSignalSpy cleared(field, &FilterBarSearchField::clearRequested);
+    const QStringList texts { QString(), QStringLiteral("ana"), QString(), QStringLiteral("maria") };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        field->setText(text);
+        eager->setText(text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownButtons(field), shownButtons(eager));
+        EXPECT_EQ(shownButtons(field).size(), text.isEmpty() ? 1 : 2);
+    }
+    QToolButton* clear = nullptr;
+    for (QToolButton* button : field->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == field->clearAction())
+            clear = button;
+    }
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->toolTip(), QStringLiteral("Limpar busca"));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(cleared.count(), 1);
 }
 
 TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
