@@ -1,6 +1,7 @@
 // The other pieces of the kit as a user meets them: masked fields, the drag scroller, KPI layouts, cards,
 // tab and segmented bars, list rows, the filter bar, colour pickers and the small utilities.
 
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/utils/app_masks.h"
@@ -56,6 +57,7 @@
 #include <QTabBar>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QToolButton>
 
 using namespace oravela;
 using oravela::tests::grabToPng;
@@ -183,6 +185,45 @@ TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)
     EXPECT_EQ(scroller->offset(), scroller->maximumOffset());
     EXPECT_TRUE(scroller->canScrollLeft());
     EXPECT_FALSE(scroller->canScrollRight());
+}
+
+// A row is measured as soon as it is set and shown with its strip, whether the strip is in view, not shown yet,
+// or its row was hidden by its owner.
+TEST_F(KitWidgetsTest, DragScrollerMeasuresAndShowsARowSetInAnyState)
+{
+    const struct
+    {
+        const char* name;
+        bool stripShown;
+        bool rowHidden;
+    } cases[] = {
+        { "strip in view", true, false },
+        { "strip not shown yet", false, false },
+        { "row hidden by its owner, strip not shown", false, true },
+        { "row hidden by its owner, strip in view", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* host = new QWidget;
+        auto* column = new QVBoxLayout(host);
+        auto* scroller = new HorizontalDragScrollView;
+        column->addWidget(scroller);
+        if (c.stripShown)
+            place(host);
+        auto* content = new QWidget;
+        content->setFixedSize(260, 34);
+        if (c.rowHidden)
+            content->hide();
+        scroller->setContent(content);
+        EXPECT_EQ(scroller->sizeHint(), QSize(260, 34));
+        EXPECT_EQ(host->sizeHint().height(), column->contentsMargins().top() + 34 + column->contentsMargins().bottom());
+        if (!c.stripShown)
+            place(host);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(content->isVisible());
+        EXPECT_EQ(content->size(), QSize(260, 34));
+        delete host;
+    }
 }
 
 TEST_F(KitWidgetsTest, WheelOverARowInsideAScrollingPageScrollsThePage)
@@ -434,6 +475,66 @@ TEST_F(KitWidgetsTest, TabBarTakesANewListOverTheTabsItShows)
     EXPECT_EQ(bar->tabBar()->tabButton(0, QTabBar::LeftSide), nullptr);
 }
 
+// Tabs set in one call lay out as a plain bar filled tab by tab does: the current tab's bolder label, icons, a tab
+// of its own widget, a shorter list over a longer one, on a bar in view or not yet shown.
+TEST_F(KitWidgetsTest, TabBarLaysOutItsTabsAsABarFilledTabByTab)
+{
+    const auto filledTabByTab = [](QTabBar& plain, const QList<AppTab>& tabs) {
+        while (plain.count() > 0)
+            plain.removeTab(0);
+        for (const AppTab& tab : tabs) {
+            const int index = tab.icon ? plain.addTab(appIcon(*tab.icon, appColors().inkSoft, 18), tab.label)
+                                       : plain.addTab(tab.child ? QString() : tab.label);
+            if (tab.child)
+                plain.setTabButton(index, QTabBar::LeftSide, new QLabel(QStringLiteral("Própria")));
+        }
+        plain.setCurrentIndex(0);
+        plain.adjustSize();
+    };
+    // Made for each bar: a tab's own widget goes to the bar.
+    const auto lists = [] {
+        return QList<QList<AppTab>> {
+            { { QStringLiteral("Dashboard") }, { QStringLiteral("Receitas") }, { QStringLiteral("Despesas") },
+                { QStringLiteral("DRE") }, { QString::fromUtf8("Conciliação") },
+                { QString::fromUtf8("Configurações") } },
+            { { QStringLiteral("Dashboard") }, { QStringLiteral("Receitas"), AppIconKind::add },
+                { QStringLiteral("Notas fiscais emitidas no mês") } },
+            { { QStringLiteral("Dados") }, { {}, std::nullopt, new QLabel(QStringLiteral("Própria")) },
+                { QStringLiteral("Agenda") } },
+            { { QStringLiteral("Uma") } },
+        };
+    };
+    for (const bool shown : { true, false }) {
+        auto* bar = new AppTabBar({});
+        if (shown)
+            place(bar);
+        QTabBar* plain = new QTabBar(m_page);
+        plain->setExpanding(false);
+        plain->setUsesScrollButtons(false);
+        plain->setElideMode(Qt::ElideNone);
+        plain->setDrawBase(false);
+        plain->setIconSize(QSize(18, 18));
+        plain->setObjectName(bar->tabBar()->objectName());
+        plain->setVisible(shown);
+        for (const QList<AppTab>& tabs : lists()) {
+            SCOPED_TRACE(QString(tabs.first().label + (shown ? u" / shown" : u" / hidden")).toStdString());
+            bar->setTabs(tabs);
+            filledTabByTab(*plain, tabs);
+            QTabBar* batched = bar->tabBar();
+            ASSERT_EQ(batched->count(), plain->count());
+            EXPECT_EQ(batched->sizeHint(), plain->sizeHint());
+            for (int i = 0; i < plain->count(); ++i)
+                EXPECT_EQ(batched->tabRect(i), plain->tabRect(i)) << i;
+            bar->setCurrentIndex(plain->count() - 1);
+            plain->setCurrentIndex(plain->count() - 1);
+            for (int i = 0; i < plain->count(); ++i)
+                EXPECT_EQ(batched->tabRect(i), plain->tabRect(i)) << "current last, " << i;
+        }
+        delete plain;
+        delete bar;
+    }
+}
+
 TEST_F(KitWidgetsTest, ChipBarShowsTheSelectedChipClearOfTheArrows)
 {
     EXPECT_EQ(AppTabChipBar::revealDelta(10, 80, 400, 56), -46);
@@ -580,6 +681,50 @@ TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
     bar->searchField()->clearAction()->trigger();
     EXPECT_EQ(cleared.count(), 1);
     EXPECT_FALSE(waitUntil([&] { return search.count() > 1; }, std::chrono::milliseconds(600)));
+}
+
+// The clear button comes with the first text: the field shows its icons and clear button where a field holding both
+// buttons from the start shows them, as its text comes and goes, and the button clears.
+TEST_F(FilterBarTest, ClearButtonComesWithTextWhereItAlwaysStood)
+{
+    FilterBarSearchField* field = bar->searchField();
+    auto* eager = place(new QLineEdit);
+    eager->setObjectName(field->objectName());
+    eager->addAction(appIcon(AppIconKind::search, appColors().inkMuted, 20), QLineEdit::LeadingPosition);
+    QAction* eagerClear
+        = eager->addAction(appIcon(AppIconKind::close, appColors().inkMuted, 18), QLineEdit::TrailingPosition);
+    eagerClear->setVisible(false);
+    QObject::connect(eager, &QLineEdit::textChanged, eagerClear,
+        [eagerClear](const QString& text) { eagerClear->setVisible(!text.isEmpty()); });
+    eager->setFixedSize(420, field->sizeHint().height());
+    field->setFixedSize(420, field->sizeHint().height());
+    const auto shownButtons = [](const QLineEdit* edit) {
+        QList<QRect> shown;
+        for (const QToolButton* button : edit->findChildren<QToolButton*>()) {
+            if (button->isVisible())
+                shown.append(button->geometry());
+        }
+        return shown;
+    };
+    QSignalSpy cleared(field, &FilterBarSearchField::clearRequested);
+    const QStringList texts { QString(), QStringLiteral("ana"), QString(), QStringLiteral("maria") };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        field->setText(text);
+        eager->setText(text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownButtons(field), shownButtons(eager));
+        EXPECT_EQ(shownButtons(field).size(), text.isEmpty() ? 1 : 2);
+    }
+    QToolButton* clear = nullptr;
+    for (QToolButton* button : field->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == field->clearAction())
+            clear = button;
+    }
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->toolTip(), QStringLiteral("Limpar busca"));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(cleared.count(), 1);
 }
 
 TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)

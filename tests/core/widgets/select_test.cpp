@@ -3,6 +3,7 @@
 
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option_model.h"
+#include "core/utils/search_fold.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace oravela;
@@ -117,6 +119,64 @@ TEST_F(SelectTest, AListenerThatReplacesTheOptionsLeavesTheNextOneTheChosenValue
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.first().first(), QVariant(2));
     EXPECT_EQ(field->value(), QVariant(2));
+}
+
+// A sorted field shows its options sorted in both faces, and follows a new list or a change of order: never the
+// order it had before.
+TEST_F(SelectTest, ASortedFieldShowsItsCurrentOptionsInOrder)
+{
+    const auto named = [](const QStringList& names) {
+        QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Todos"), QVariant()) };
+        for (const QString& name : names)
+            options.append(labeledValueOption(name, name));
+        return options;
+    };
+    const auto shownLabels = [](AppSelectField* field) {
+        QStringList labels;
+        if (!field->isSearchable()) {
+            for (int row = 0; row < field->dropDown()->count(); ++row)
+                labels.append(field->dropDown()->itemText(row));
+            return labels;
+        }
+        field->open();
+        AppSelectSearchMenu* menu = nullptr;
+        waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; });
+        if (!menu)
+            return labels;
+        for (int row = 0; row < menu->model()->rowCount(); ++row)
+            labels.append(menu->model()->optionAt(row).label);
+        menu->reject();
+        waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); });
+        return labels;
+    };
+    const QStringList few { QStringLiteral("Márcio"), QStringLiteral("Ana"), QStringLiteral("Lúcia") };
+    const QStringList many { QStringLiteral("Zélia"), QStringLiteral("Bruno"), QStringLiteral("Élio"),
+        QStringLiteral("Carla"), QStringLiteral("Ângela"), QStringLiteral("Davi"), QStringLiteral("Fábio"),
+        QStringLiteral("Gil"), QStringLiteral("Heitor") };
+    for (const bool searchable : { false, true }) {
+        SCOPED_TRACE(searchable ? "searchable" : "drop-down");
+        auto* field = place(new AppSelectField(QStringLiteral("Profissional")));
+        field->setSortByLabel(true);
+        const QStringList first = searchable ? many : few;
+        field->setOptions(named(first));
+        field->setValue(first.at(1));
+        QStringList sorted = first;
+        std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return foldSearchText(a) < foldSearchText(b); });
+        EXPECT_EQ(shownLabels(field), QStringList { QStringLiteral("Todos") } + sorted);
+        EXPECT_EQ(searchable ? field->searchableBox()->valueText() : field->dropDown()->currentText(), first.at(1));
+
+        const QStringList second { QStringLiteral("Olga"), QStringLiteral("Iara"), QStringLiteral("Nuno") };
+        field->setOptions(named(second + (searchable ? many.mid(0, 6) : QStringList())));
+        QStringList secondSorted = second + (searchable ? many.mid(0, 6) : QStringList());
+        std::sort(secondSorted.begin(), secondSorted.end(),
+            [](const QString& a, const QString& b) { return foldSearchText(a) < foldSearchText(b); });
+        EXPECT_EQ(shownLabels(field), QStringList { QStringLiteral("Todos") } + secondSorted);
+
+        field->setSortByLabel(false);
+        EXPECT_EQ(shownLabels(field),
+            QStringList { QStringLiteral("Todos") } + second + (searchable ? many.mid(0, 6) : QStringList()));
+    }
 }
 
 // The drop-down's list is made when it first opens, by a click or from the keyboard: it must show the

@@ -1,12 +1,10 @@
 // A card's wrapped text measures as a plain wrapped label does, at every width and after its text or font
-// changes, whatever it was asked before.
+// changes, whatever it was asked before, and in every shape the page gives it.
 
 #include "features/dashboard/widgets/dashboard_card_parts.h"
-#include "features/dashboard/widgets/dashboard_wrap_measure.h"
 
 #include "screen_fixture.h"
 
-#include <QApplication>
 #include <QLabel>
 
 #include <functional>
@@ -44,40 +42,6 @@ TEST_F(ScreenTest, ACardTextMeasuresAsAWrappedLabel)
                 EXPECT_EQ(card->heightForWidth(width), plain.heightForWidth(width)) << width;
             EXPECT_EQ(card->sizeHint(), plain.sizeHint());
             EXPECT_EQ(card->minimumSizeHint(), plain.minimumSizeHint());
-        }
-    }
-}
-
-// Remembered measures stay the font metrics' for any text, font and width: widths asked before, between two known
-// ones, beyond the unwrapped text, negative.
-TEST_F(ScreenTest, RememberedTextMeasuresStayThoseOfTheFontMetrics)
-{
-    auto* host = new QWidget;
-    show(host);
-    const QFont bold = dashboardTitle(QString(), host)->font();
-    QFont small = QApplication::font();
-    small.setPixelSize(11);
-    // Lines of a fractional height land on whole pixels one by one.
-    QFont fractional = QApplication::font();
-    fractional.setPointSizeF(10.3);
-    const QList<QString> texts { QStringLiteral("Agenda"),
-        QString::fromUtf8("Ninguém na reta final do plano até domingo"),
-        QStringLiteral("Inconstitucionalissimamente longa palavra"), QStringLiteral("fim com espaços   "),
-        QStringLiteral("duas\nlinhas"), QStringLiteral("com\ttab"), QString() };
-    const QList<int> widths { 0, 1, 30, 75, 120, 181, 260, 400, 640, 2000, QWIDGETSIZE_MAX, 260, 75, -5, 150, 330, 97,
-        210, 52, 290, 140, 500, 65 };
-    for (const QFont& font : { QApplication::font(), bold, small, fractional }) {
-        const QFontMetrics metrics(font);
-        for (const QString& text : texts) {
-            SCOPED_TRACE(QString(text + u" / " + font.toString()).toStdString());
-            const DashboardWrapMeasure sizes(text, font);
-            const DashboardWrapMeasure heights(text, font);
-            for (const int width : widths) {
-                const QSize expected
-                    = metrics.boundingRect(0, 0, width, 2000, Qt::AlignLeft | Qt::TextWordWrap, text).size();
-                EXPECT_EQ(sizes.size(width), expected) << width;
-                EXPECT_EQ(heights.height(width), expected.height()) << width;
-            }
         }
     }
 }

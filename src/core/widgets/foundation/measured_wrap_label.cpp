@@ -13,10 +13,41 @@ MeasuredWrapLabel::MeasuredWrapLabel(const QString& text, QWidget* parent, const
         setProperty("textRole", QString::fromLatin1(role));
 }
 
+const WrapTextMeasure* MeasuredWrapLabel::bareMeasure() const
+{
+    // Polishing may bring a style sheet's font or margins: before anything is measured.
+    ensurePolished();
+    constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    const bool bare = wordWrap() && textFormat() == Qt::PlainText && !text().isEmpty() && margin() == 0
+        && (indent() == 0 || (indent() < 0 && frameWidth() == 0)) && contentsMargins().isNull()
+        && minimumSize().isNull() && !(textInteractionFlags() & selectable) && !buddy();
+    if (!bare)
+        return nullptr;
+    if (!m_bare || !m_bare->isFor(text(), font()))
+        m_bare.emplace(text(), font());
+    return &*m_bare;
+}
+
+QSize MeasuredWrapLabel::sizeHint() const
+{
+    const WrapTextMeasure* measure = bareMeasure();
+    return measure ? measure->preferred(maximumWidth()) : QLabel::sizeHint();
+}
+
+QSize MeasuredWrapLabel::minimumSizeHint() const
+{
+    const WrapTextMeasure* measure = bareMeasure();
+    return measure ? measure->minimum(maximumWidth()) : QLabel::minimumSizeHint();
+}
+
 int MeasuredWrapLabel::heightForWidth(int width) const
 {
-    // Polishing may change the font (a style sheet), which forgets every height: before any is looked up.
-    ensurePolished();
+    const WrapTextMeasure* measure = bareMeasure();
+    return measure ? measure->height(width) : measuredHeight(width);
+}
+
+int MeasuredWrapLabel::measuredHeight(int width) const
+{
     if (const std::optional<int> oneLine = oneLineHeight(width))
         return *oneLine;
     if (Shape now = shape(); !(now == m_measured)) {

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/app_tab_scroll_arrow.h"
+#include "core/widgets/navigation/batched_tab_bar.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 
 #include <QTabBar>
@@ -18,7 +19,7 @@ constexpr int kTabHeight = 40;
 
 AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
     : QWidget(parent)
-    , m_tabs(new QTabBar)
+    , m_tabs(new BatchedTabBar)
     , m_strip(new HorizontalDragScrollView(this))
     , m_divider(new DividerLine(this, 0, &AppColorsExt::border))
     , m_left(new AppTabScrollArrow(AppIconKind::chevronLeft, QStringLiteral("Mostrar abas anteriores"), this))
@@ -55,7 +56,8 @@ void AppTabBar::setTabs(const QList<AppTab>& tabs)
     // otherwise stay off for good once that ancestor turns them on again.
     const bool updates = !m_tabs->testAttribute(Qt::WA_ForceUpdatesDisabled);
     m_tabs->setUpdatesEnabled(false);
-    // Each insert lays out every tab again, so tabs that read the same are kept rather than rebuilt.
+    m_tabs->beginBatch();
+    // Tabs that read the same are kept rather than rebuilt.
     const qsizetype kept = keptTabCount(tabs);
     while (m_tabs->count() > kept)
         m_tabs->removeTab(m_tabs->count() - 1);
@@ -69,6 +71,7 @@ void AppTabBar::setTabs(const QList<AppTab>& tabs)
     // A new list starts at its first tab, as when every tab was built anew; the owner moves it after.
     if (m_tabs->count() > 0)
         m_tabs->setCurrentIndex(0);
+    m_tabs->endBatch();
     m_tabs->setMinimumHeight(kTabHeight);
     m_tabs->setUpdatesEnabled(updates);
     m_tabs->adjustSize();
@@ -94,6 +97,8 @@ void AppTabBar::addTab(const AppTab& tab)
     m_icons.append(tab.child ? std::nullopt : tab.icon);
     m_iconColor = appColors().inkSoft;
 }
+
+QTabBar* AppTabBar::tabBar() const { return m_tabs; }
 
 void AppTabBar::setShowDivider(bool show) { m_divider->setVisible(show); }
 

@@ -12,6 +12,7 @@ class QTabBar;
 namespace oravela {
 
 class AppTabScrollArrow;
+class BatchedTabBar;
 class DividerLine;
 class HorizontalDragScrollView;
 
@@ -39,7 +40,7 @@ public:
     void setCurrentIndex(int index);
     int currentIndex() const;
 
-    QTabBar* tabBar() const { return m_tabs; }
+    QTabBar* tabBar() const;
     HorizontalDragScrollView* strip() const { return m_strip; }
     bool leftArrowVisible() const;
     bool rightArrowVisible() const;
@@ -61,7 +62,7 @@ private:
     void updateArrows();
     void placeArrows();
 
-    QTabBar* m_tabs;
+    BatchedTabBar* m_tabs;
     HorizontalDragScrollView* m_strip;
     DividerLine* m_divider;
     AppTabScrollArrow* m_left;

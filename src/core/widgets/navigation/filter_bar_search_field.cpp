@@ -13,11 +13,17 @@ FilterBarSearchField::FilterBarSearchField(QWidget* parent)
 {
     setObjectName(QStringLiteral("filterBarSearchField"));
     addAction(appIcon(AppIconKind::search, appColors().inkMuted, 20), QLineEdit::LeadingPosition);
-    m_clear = addAction(appIcon(AppIconKind::close, appColors().inkMuted, 18), QLineEdit::TrailingPosition);
+    // The field makes a button for each action it holds: the clear one joins at the first text, as most
+    // openings show an empty field.
+    m_clear = new QAction(appIcon(AppIconKind::close, appColors().inkMuted, 18), QString(), this);
     m_clear->setToolTip(QStringLiteral("Limpar busca"));
     m_clear->setVisible(false);
     connect(m_clear, &QAction::triggered, this, &FilterBarSearchField::clearRequested);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty() && !actions().contains(m_clear))
+            addAction(m_clear, QLineEdit::TrailingPosition);
+        m_clear->setVisible(!text.isEmpty());
+    });
 }
 
 void FilterBarSearchField::setEmbedded(bool embedded)

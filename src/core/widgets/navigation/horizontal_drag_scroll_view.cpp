@@ -73,9 +73,12 @@ void HorizontalDragScrollView::setContent(QWidget* content)
     m_content = content;
     m_frame->layout()->addWidget(content);
     m_frame->layout()->setAlignment(content, m_reverse ? Qt::AlignRight : Qt::Alignment());
-    // Shown now: a layout shows a widget added to a visible parent only on a later turn of the event loop,
-    // and until then the strip measures new content (chips set again on a page in view) as empty.
-    content->show();
+    // A row put into a strip not shown yet is not hidden: it is measured now and shows with the strip's first
+    // frame, polished once there. Put into a strip in view (chips set again on a page in view), a layout would
+    // show it only on a later turn of the event loop, measured as empty until then: it is shown now, as is a
+    // row its owner hid.
+    if (content->isHidden())
+        content->show();
     watchForDrags(content);
     m_startedAtEnd = false;
     layoutContent();

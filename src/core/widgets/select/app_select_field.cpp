@@ -163,9 +163,12 @@ AppSelectField::AppSelectField(const QString& label, QWidget* parent)
     rebuild();
 }
 
-QList<AppSelectOption> AppSelectField::shownOptions() const
+void AppSelectField::showOptions()
 {
-    return m_sortByLabel ? sortAppSelectOptionsByLabel(m_options) : m_options;
+    // Sorted once per list: a long list of people folds every label to sort it.
+    m_shown = m_sortByLabel ? sortAppSelectOptionsByLabel(m_options) : m_options;
+    m_comboModel->setOptions(m_shown);
+    rebuild();
 }
 
 bool AppSelectField::isSearchable() const { return m_options.size() >= m_searchableFrom || m_manage.has_value(); }
@@ -173,7 +176,7 @@ bool AppSelectField::isSearchable() const { return m_options.size() >= m_searcha
 void AppSelectField::setOptions(QList<AppSelectOption> options)
 {
     m_options = std::move(options);
-    rebuild();
+    showOptions();
 }
 
 void AppSelectField::setValue(const QVariant& value)
@@ -205,18 +208,24 @@ void AppSelectField::setManage(std::optional<AppSelectManage> manage)
 
 void AppSelectField::setSortByLabel(bool sort)
 {
+    if (sort == m_sortByLabel)
+        return;
     m_sortByLabel = sort;
-    rebuild();
+    showOptions();
 }
 
 void AppSelectField::setSearchableFrom(int count)
 {
+    if (count == m_searchableFrom)
+        return;
     m_searchableFrom = count;
     rebuild();
 }
 
 void AppSelectField::setReadOnly(bool readOnly)
 {
+    if (readOnly == m_readOnly)
+        return;
     m_readOnly = readOnly;
     rebuild();
 }
@@ -233,7 +242,6 @@ bool AppSelectField::validate() { return m_frame->validate(); }
 void AppSelectField::rebuild()
 {
     const bool searchable = isSearchable();
-    m_comboModel->setOptions(shownOptions());
     static_cast<QStackedLayout*>(m_stack->layout())
         ->setCurrentWidget(searchable ? static_cast<QWidget*>(m_box) : m_combo);
     const bool interactive = isEnabled() && !m_readOnly;
@@ -244,7 +252,7 @@ void AppSelectField::rebuild()
 
 void AppSelectField::showValue()
 {
-    const QList<AppSelectOption> options = shownOptions();
+    const QList<AppSelectOption>& options = m_shown;
     const int index = indexOfOptionValue(options, m_value);
     m_comboModel->setSelectedValue(m_value);
     m_combo->setCurrentIndex(index);
@@ -268,7 +276,7 @@ void AppSelectField::open()
     SelectMenuSettings settings;
     settings.selected = m_value;
     settings.showSearch = m_options.size() >= m_searchableFrom;
-    whileAlive(this, showAppSelectSearchMenu(m_box, shownOptions(), m_manage, settings),
+    whileAlive(this, showAppSelectSearchMenu(m_box, m_shown, m_manage, settings),
         [this](std::optional<AppSelectMenuResult> result) {
             if (!result)
                 return;

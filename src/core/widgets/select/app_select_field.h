@@ -64,13 +64,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void showOptions();
     void rebuild();
     void showValue();
     // By value: the chosen option may live in a list that a listener of valueChanged replaces.
     void choose(QVariant value);
-    QList<AppSelectOption> shownOptions() const;
 
     QList<AppSelectOption> m_options;
+    // The options in the order shown.
+    QList<AppSelectOption> m_shown;
     QVariant m_value;
     QString m_placeholder;
     std::optional<AppSelectManage> m_manage;

@@ -29,17 +29,17 @@ QSize emptyLine(const QFont& font)
     return { metrics.averageCharWidth(), metrics.height() };
 }
 
-QSize wrappedHint(const DashboardWrapMeasure& measure, const QFont& font, const QString& text)
+QSize wrappedHint(const WrapTextMeasure& measure, const QFont& font, const QString& text)
 {
     return text.isEmpty() ? emptyLine(font) : measure.preferred(QWIDGETSIZE_MAX);
 }
 
-QSize wrappedMinimum(const DashboardWrapMeasure& measure, const QFont& font, const QString& text)
+QSize wrappedMinimum(const WrapTextMeasure& measure, const QFont& font, const QString& text)
 {
     return text.isEmpty() ? emptyLine(font) : measure.minimum(QWIDGETSIZE_MAX);
 }
 
-int wrappedHeight(const DashboardWrapMeasure& measure, const QFont& font, const QString& text, int width)
+int wrappedHeight(const WrapTextMeasure& measure, const QFont& font, const QString& text, int width)
 {
     return text.isEmpty() ? emptyLine(font).height() : measure.height(width);
 }
@@ -94,14 +94,14 @@ int DashboardAlertRow::contentHeight(int titleHeight, int summaryHeight) const
     return height;
 }
 
-const DashboardWrapMeasure& DashboardAlertRow::titleMeasure() const
+const WrapTextMeasure& DashboardAlertRow::titleMeasure() const
 {
     if (!m_titleMeasure)
         m_titleMeasure.emplace(m_content.title, titleFont());
     return *m_titleMeasure;
 }
 
-const DashboardWrapMeasure& DashboardAlertRow::summaryMeasure() const
+const WrapTextMeasure& DashboardAlertRow::summaryMeasure() const
 {
     if (!m_summaryMeasure)
         m_summaryMeasure.emplace(m_content.summary, font());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/foundation/pressable_widget.h"
-#include "features/dashboard/widgets/dashboard_wrap_measure.h"
+#include "core/widgets/foundation/wrap_text_measure.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -55,8 +55,8 @@ private:
     int fixedWidth() const;
     QSize pillSize() const;
     int contentHeight(int titleHeight, int summaryHeight) const;
-    const DashboardWrapMeasure& titleMeasure() const;
-    const DashboardWrapMeasure& summaryMeasure() const;
+    const WrapTextMeasure& titleMeasure() const;
+    const WrapTextMeasure& summaryMeasure() const;
     int titleHeight(int width) const;
     int summaryHeight(int width) const;
     Texts textRects(int width, int height) const;
@@ -72,8 +72,8 @@ private:
     mutable std::optional<QSize> m_hint;
     mutable std::optional<QSize> m_minimum;
     // Each text's measures, remembered across the widths it is asked at.
-    mutable std::optional<DashboardWrapMeasure> m_titleMeasure;
-    mutable std::optional<DashboardWrapMeasure> m_summaryMeasure;
+    mutable std::optional<WrapTextMeasure> m_titleMeasure;
+    mutable std::optional<WrapTextMeasure> m_summaryMeasure;
     mutable std::optional<QSize> m_pill;
 };
 

@@ -4,7 +4,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "features/dashboard/widgets/dashboard_wrap_label.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -72,7 +72,7 @@ void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillH
     frame.column->addWidget(scroll, 1);
 }
 
-QLabel* dashboardText(const QString& text, QWidget* parent) { return new DashboardWrapLabel(text, parent); }
+QLabel* dashboardText(const QString& text, QWidget* parent) { return new MeasuredWrapLabel(text, parent); }
 
 QLabel* dashboardTitle(const QString& text, QWidget* parent)
 {

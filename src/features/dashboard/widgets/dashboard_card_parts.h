@@ -32,8 +32,8 @@ void finishDashboardCard(const DashboardCardFrame& frame);
 // Puts `rows` at the end of the frame's column: in a scroll area taking the rest of a card that fills its
 // cell's height, else as they are.
 void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillHeight);
-// A wrapped plain text that remembers its measures (DashboardWrapLabel): the grid's nested layouts ask each card's
-// texts for their sizes at many widths while the page opens.
+// A wrapped plain text that remembers its measures (the kit's MeasuredWrapLabel): the grid's nested layouts ask each
+// card's texts for their sizes at many widths while the page opens.
 QLabel* dashboardText(const QString& text, QWidget* parent);
 QLabel* dashboardTitle(const QString& text, QWidget* parent);
 QLabel* dashboardMuted(const QString& text, QWidget* parent);

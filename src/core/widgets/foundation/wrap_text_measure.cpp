@@ -1,4 +1,4 @@
-#include "features/dashboard/widgets/dashboard_wrap_measure.h"
+#include "core/widgets/foundation/wrap_text_measure.h"
 
 #include <QWidget>
 
@@ -6,14 +6,14 @@
 
 namespace oravela {
 
-DashboardWrapMeasure::DashboardWrapMeasure(QString text, QFont font)
+WrapTextMeasure::WrapTextMeasure(QString text, QFont font)
     : m_text(std::move(text))
     , m_font(std::move(font))
     , m_metrics(m_font)
 {
 }
 
-QSize DashboardWrapMeasure::measured(int width) const
+QSize WrapTextMeasure::measured(int width) const
 {
     const QSize size = m_metrics.boundingRect(0, 0, width, 2000, Qt::AlignLeft | Qt::TextWordWrap, m_text).size();
     m_known.at(m_next) = Known { width, size };
@@ -21,14 +21,14 @@ QSize DashboardWrapMeasure::measured(int width) const
     return size;
 }
 
-const QSize& DashboardWrapMeasure::oneLine() const
+const QSize& WrapTextMeasure::oneLine() const
 {
     if (!m_oneLine)
         m_oneLine = measured(QWIDGETSIZE_MAX);
     return *m_oneLine;
 }
 
-std::optional<QSize> DashboardWrapMeasure::known(int width) const
+std::optional<QSize> WrapTextMeasure::known(int width) const
 {
     // A negative width lays out as none.
     const int room = std::max(width, 0);
@@ -41,14 +41,14 @@ std::optional<QSize> DashboardWrapMeasure::known(int width) const
     return std::nullopt;
 }
 
-QSize DashboardWrapMeasure::size(int width) const
+QSize WrapTextMeasure::size(int width) const
 {
     if (const std::optional<QSize> size = known(width))
         return *size;
     return measured(width);
 }
 
-int DashboardWrapMeasure::height(int width) const
+int WrapTextMeasure::height(int width) const
 {
     if (const std::optional<QSize> size = known(width))
         return size->height();
@@ -67,7 +67,7 @@ int DashboardWrapMeasure::height(int width) const
     return measured(width).height();
 }
 
-QSize DashboardWrapMeasure::preferred(int maximumWidth) const
+QSize WrapTextMeasure::preferred(int maximumWidth) const
 {
     if (m_preferred && m_preferred->first == maximumWidth)
         return m_preferred->second;
@@ -81,7 +81,7 @@ QSize DashboardWrapMeasure::preferred(int maximumWidth) const
     return size;
 }
 
-QSize DashboardWrapMeasure::minimum(int maximumWidth) const
+QSize WrapTextMeasure::minimum(int maximumWidth) const
 {
     return { size(0).width(), std::min(oneLine().height(), preferred(maximumWidth).height()) };
 }

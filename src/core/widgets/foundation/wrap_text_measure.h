@@ -11,13 +11,13 @@
 namespace oravela {
 
 // A plain text's wrapped measures in one font, as the font metrics and a wrapped label take them, remembered:
-// the metrics lay the text out anew for every width asked, and a card's texts are asked their hints and their
-// heights at dozens of widths while the page opens. A text only gains lines as its box narrows, so a width
+// the metrics lay the text out anew for every width asked, and a page's wrapped texts are asked their hints and
+// their heights at dozens of widths while it opens. A text only gains lines as its box narrows, so a width
 // between two known at the same height, or from the unwrapped text's width up, needs no layout.
-class DashboardWrapMeasure final
+class WrapTextMeasure final
 {
 public:
-    DashboardWrapMeasure(QString text, QFont font);
+    WrapTextMeasure(QString text, QFont font);
 
     bool isFor(const QString& text, const QFont& font) const { return text == m_text && font == m_font; }
     // The size QFontMetrics::boundingRect(0, 0, width, 2000, Qt::AlignLeft | Qt::TextWordWrap, text) answers,
