@@ -81,7 +81,7 @@ private:
     bool may(const QString& permission) const;
 
     LoadState<QJsonObject> m_overview;
-    LoadState<QJsonObject> m_items;
+    LoadState<ObjectWithRecords> m_items;
     AutomationRows m_rows;
     QString m_scope;
     std::optional<QString> m_module;
