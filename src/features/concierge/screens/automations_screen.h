@@ -48,6 +48,7 @@ public:
 
     QString scope() const { return m_scope; }
     const AutomationRows& rows() const { return m_rows; }
+    DataCardList* list() const { return m_list; }
     bool isBusy() const { return m_busy; }
 
 Q_SIGNALS:
