@@ -37,9 +37,11 @@ QJsonArray automationsBenchItems()
 
 QWidget* automationsBenchPage(QWidget* window) { return new AutomationsScreen({}, {}, window); }
 
+// Asked on every turn of the loop until the first frame: a search of the page's tree each time would be
+// timed as the page's own cost.
 QWidget* automationsBenchReadyList(QWidget* page)
 {
-    QListView* view = page->findChild<DataCardList*>(QStringLiteral("automationsList"))->view();
+    QListView* view = static_cast<AutomationsScreen*>(page)->list()->view();
     return view->model()->rowCount() < automationsBenchRows ? nullptr : view->viewport();
 }
 

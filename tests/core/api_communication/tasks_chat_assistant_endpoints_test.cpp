@@ -247,6 +247,22 @@ TEST_F(TasksChatAssistantTest, AssistantAndAutomations)
     });
 }
 
+// The list the page reads comes apart as records under "data", its paging left in the object; the query is
+// the same as the whole answer's.
+TEST_F(TasksChatAssistantTest, AutomationsReadAsRecordsKeepThePagingBeside)
+{
+    const QJsonArray items { QJsonObject { { "id", "run:1" } }, QJsonObject { { "id", "rule:2" } } };
+    service().on("GET", "/v1/automations",
+        FakeAnswer::json(QJsonObject { { "data", items }, { "total", 2 }, { "last_page", 1 } }));
+    const ObjectWithRecords read = waitForTask(
+        api().automations().getAutomationsWithRecords({ "clinic", std::nullopt, "lembrete", std::nullopt }, 2));
+    ASSERT_TRUE(read.records);
+    EXPECT_EQ(*read.records, toJsonList(items));
+    EXPECT_EQ(read.object, QJsonObject({ { "total", 2 }, { "last_page", 1 } }));
+    ASSERT_EQ(service().requests().size(), 1U);
+    EXPECT_EQ(service().requests().front().query.toString(), "scope=clinic&flow=lembrete&page=2&per_page=50");
+}
+
 TEST_F(TasksChatAssistantTest, CopilotAttachmentsMakeAFormAndBadKeysSendNothing)
 {
     const RecordedRequest request = sent([](Api a) {

@@ -30,6 +30,8 @@ QJsonObject pageOf(int rows, const QJsonObject& extra)
     return reply;
 }
 
+ObjectWithRecords answerOf(const QJsonObject& reply) { return ObjectWithRecords { reply, std::nullopt }; }
+
 } // namespace
 
 TEST(AutomationPageRules, StatusChoicesFollowTheScope)
@@ -48,7 +50,8 @@ TEST(AutomationPageRules, StatusChoicesFollowTheScope)
 
 TEST(AutomationPageRules, APageReplacesOrFollowsTheHeldRows)
 {
-    const JsonList held = applyAutomationPage({}, pageOf(2, { { "total", 3 }, { "last_page", 2 } }), false).rows;
+    const JsonList held
+        = applyAutomationPage({}, answerOf(pageOf(2, { { "total", 3 }, { "last_page", 2 } })), false).rows;
     const struct
     {
         const char* name;
@@ -67,7 +70,7 @@ TEST(AutomationPageRules, APageReplacesOrFollowsTheHeldRows)
         { "no data", QJsonObject { { "total", 0 } }, false, 0, 0, 1, 1, false },
     };
     for (const auto& c : cases) {
-        const AutomationRows result = applyAutomationPage(held, c.reply, c.append);
+        const AutomationRows result = applyAutomationPage(held, answerOf(c.reply), c.append);
         EXPECT_EQ(result.rows.size(), c.rows) << c.name;
         EXPECT_EQ(result.total, c.total) << c.name;
         EXPECT_EQ(result.currentPage, c.current) << c.name;
@@ -75,8 +78,27 @@ TEST(AutomationPageRules, APageReplacesOrFollowsTheHeldRows)
         EXPECT_EQ(result.hasMore(), c.more) << c.name;
     }
     // Appending keeps what was shown above the new rows.
-    const AutomationRows appended = applyAutomationPage(held, pageOf(1, {}), true);
+    const AutomationRows appended = applyAutomationPage(held, answerOf(pageOf(1, {})), true);
     EXPECT_EQ(appended.rows.mid(0, 2), held);
+}
+
+TEST(AutomationPageRules, RecordsReadApartAreTheRowsAndTheAnswerStillGivesThePaging)
+{
+    const JsonList held { QJsonObject { { "id", "held" } } };
+    const JsonList records { QJsonObject { { "id", "run:1" } }, QJsonObject { { "id", "run:2" } } };
+    // The answer's object lacks "data" once its records came apart; a stray one there is not read again.
+    const QJsonObject rest { { "total", 9 }, { "current_page", 2 }, { "last_page", 3 },
+        { "data", QJsonArray { QJsonObject { { "id", "stray" } } } } };
+    for (const bool append : { false, true }) {
+        const AutomationRows result = applyAutomationPage(held, ObjectWithRecords { rest, records }, append);
+        EXPECT_EQ(result.rows, append ? held + records : records) << append;
+        EXPECT_EQ(result.total, 9) << append;
+        EXPECT_EQ(result.currentPage, 2) << append;
+        EXPECT_TRUE(result.hasMore()) << append;
+    }
+    // Without a total the rows held count, records included.
+    const QJsonObject bare;
+    EXPECT_EQ(applyAutomationPage(held, ObjectWithRecords { bare, records }, true).total, 3);
 }
 
 TEST(AutomationPageRules, ALongPageKeepsItsRecordsInOrderWithoutWhatIsNoRecord)
@@ -94,7 +116,7 @@ TEST(AutomationPageRules, ALongPageKeepsItsRecordsInOrderWithoutWhatIsNoRecord)
     }
     const JsonList held { QJsonObject { { "id", "held" } } };
     for (const bool append : { false, true }) {
-        const AutomationRows result = applyAutomationPage(held, QJsonObject { { "data", data } }, append);
+        const AutomationRows result = applyAutomationPage(held, answerOf(QJsonObject { { "data", data } }), append);
         QStringList ids;
         for (const QJsonObject& row : result.rows)
             ids.append(row.value(u"id").toString());

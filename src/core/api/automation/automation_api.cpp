@@ -5,6 +5,24 @@
 
 namespace oravela {
 
+namespace {
+
+ApiRequest automationsRequest(const AutomationFilter& filter, qint64 page)
+{
+    return ApiRequest::get(apiPath({ u"automations" }))
+        .withQuery(ApiQuery()
+                       .add("scope", filter.scope)
+                       .opt("module", filter.module)
+                       .opt("flow", filter.flow)
+                       .opt("status", filter.status)
+                       .opt("patient_id", filter.patientId)
+                       .text("q", filter.q)
+                       .add("page", page)
+                       .add("per_page", AutomationApi::pageSize));
+}
+
+} // namespace
+
 const Provider<AutomationApi> automationApiProvider { "automationApiProvider", areaOnHttpClient<AutomationApi> };
 
 AutomationApi::AutomationApi(HttpClient& http)
@@ -14,16 +32,13 @@ AutomationApi::AutomationApi(HttpClient& http)
 
 QCoro::Task<QJsonObject> AutomationApi::getAutomations(const AutomationFilter& filter, qint64 page) const
 {
-    return m_api.fetchObject(ApiRequest::get(apiPath({ u"automations" }))
-                                 .withQuery(ApiQuery()
-                                                .add("scope", filter.scope)
-                                                .opt("module", filter.module)
-                                                .opt("flow", filter.flow)
-                                                .opt("status", filter.status)
-                                                .opt("patient_id", filter.patientId)
-                                                .text("q", filter.q)
-                                                .add("page", page)
-                                                .add("per_page", pageSize)));
+    return m_api.fetchObject(automationsRequest(filter, page));
+}
+
+QCoro::Task<ObjectWithRecords> AutomationApi::getAutomationsWithRecords(
+    const AutomationFilter& filter, qint64 page) const
+{
+    return m_api.fetchObjectWithRecords(automationsRequest(filter, page), QStringLiteral("data"));
 }
 
 QCoro::Task<QJsonObject> AutomationApi::getAutomationsOverview() const

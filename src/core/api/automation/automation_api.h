@@ -27,7 +27,10 @@ class AutomationApi final
 public:
     explicit AutomationApi(HttpClient& http);
 
+    // The whole answer; the items stand under "data".
     QCoro::Task<QJsonObject> getAutomations(const AutomationFilter& filter, qint64 page = 1) const;
+    // The same answer with its "data" read apart as records (a long list on the decoding threads).
+    QCoro::Task<ObjectWithRecords> getAutomationsWithRecords(const AutomationFilter& filter, qint64 page) const;
     QCoro::Task<QJsonObject> getAutomationsOverview() const;
     QCoro::Task<void> toggleAutomationFlow(const QString& flowId, bool enabled) const;
     // `itemKey` is "<kind>:<id>" (split at its first colon, the id may hold more); `action` such as "pause",

@@ -107,14 +107,15 @@ QList<AppSelectOption> automationStatusOptions(const QString& scope)
             { "no_phone", QStringLiteral("Sem telefone") } });
 }
 
-AutomationRows applyAutomationPage(const JsonList& held, const QJsonObject& reply, bool append)
+AutomationRows applyAutomationPage(const JsonList& held, ObjectWithRecords reply, bool append)
 {
     AutomationRows result;
-    JsonList page = recordsOf(reply.value(u"data").toArray());
+    const QJsonObject& answer = reply.object;
+    JsonList page = reply.records ? std::move(*reply.records) : recordsOf(answer.value(u"data").toArray());
     result.rows = append ? held + page : std::move(page);
-    result.total = readInt(reply, u"total", result.rows.size());
-    result.currentPage = readInt(reply, u"current_page", 1);
-    result.lastPage = readInt(reply, u"last_page", 1);
+    result.total = readInt(answer, u"total", result.rows.size());
+    result.currentPage = readInt(answer, u"current_page", 1);
+    result.lastPage = readInt(answer, u"last_page", 1);
     return result;
 }
 

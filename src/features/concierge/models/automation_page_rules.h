@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/api_caller.h"
 #include "core/json/json_read.h"
 #include "core/utils/app_select_option.h"
 
@@ -19,8 +20,9 @@ QList<AppSelectOption> automationFlowOptions();
 // The statuses differ between the running list and the history ("history").
 QList<AppSelectOption> automationStatusOptions(const QString& scope);
 
-// The rows and paging after a page of the list arrived: appended to the held rows or replacing them. A
-// missing total counts the rows held; a missing page number is 1.
+// The rows and paging after a page of the list arrived: appended to the held rows or replacing them. The
+// rows are the answer's records, else the objects of its "data". A missing total counts the rows held; a
+// missing page number is 1.
 struct AutomationRows
 {
     JsonList rows;
@@ -30,7 +32,7 @@ struct AutomationRows
 
     bool hasMore() const { return currentPage < lastPage; }
 };
-AutomationRows applyAutomationPage(const JsonList& held, const QJsonObject& reply, bool append);
+AutomationRows applyAutomationPage(const JsonList& held, ObjectWithRecords reply, bool append);
 
 // What the WhatsApp banner says; none when the number is connected and nobody was left without a message.
 struct WhatsAppBannerText

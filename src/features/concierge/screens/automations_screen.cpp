@@ -268,7 +268,7 @@ void AutomationsScreen::loadItems(bool append)
         m_error.clear();
     const qint64 page = append ? m_rows.currentPage + 1 : 1;
     const AutomationFilter asked = filter();
-    QCoro::Task<QJsonObject> items = readProvider(automationApiProvider).getAutomations(asked, page);
+    QCoro::Task<ObjectWithRecords> items = readProvider(automationApiProvider).getAutomationsWithRecords(asked, page);
     // A newer load (another filter, a reload) takes the ticket: an older page is never appended.
     loadInto(this, m_items, std::move(items), [this, append](std::exception_ptr error) { itemsLoaded(error, append); });
     redraw();

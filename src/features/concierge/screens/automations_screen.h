@@ -48,6 +48,7 @@ public:
 
     QString scope() const { return m_scope; }
     const AutomationRows& rows() const { return m_rows; }
+    DataCardList* list() const { return m_list; }
     bool isBusy() const { return m_busy; }
 
 Q_SIGNALS:
@@ -81,7 +82,7 @@ private:
     bool may(const QString& permission) const;
 
     LoadState<QJsonObject> m_overview;
-    LoadState<QJsonObject> m_items;
+    LoadState<ObjectWithRecords> m_items;
     AutomationRows m_rows;
     QString m_scope;
     std::optional<QString> m_module;
