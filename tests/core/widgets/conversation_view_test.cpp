@@ -501,6 +501,26 @@ TEST_F(ConversationViewTest, RowsAllWithOrAllWithoutChipsAreSizedWithoutReadingT
     }
 }
 
+TEST_F(ConversationViewTest, ARowSpansTheListsViewportAtEveryWidthAndTheMoreRowIsShort)
+{
+    ConversationListView list(conversationViewTiles(), ConversationListLook {});
+    list.setConversations({ QJsonObject { { "id", "a" } }, QJsonObject { { "id", "b" }, { "chips", true } } }, true);
+    list.show();
+    const ConversationListModel& model = list.conversations();
+    ASSERT_EQ(model.rowCount(), 3);
+    for (const int width : { 420, 300 }) {
+        list.resize(width, 500);
+        QStyleOptionViewItem option;
+        option.widget = &list;
+        for (const int row : { 0, 1, 2 }) {
+            const QSize hint = list.itemDelegate()->sizeHint(option, model.index(row));
+            EXPECT_EQ(hint.width(), list.viewport()->width()) << width << " row " << row;
+            if (row == 2)
+                EXPECT_EQ(hint.height(), ConversationTileDelegate::moreRowHeight);
+        }
+    }
+}
+
 TEST_F(ConversationViewTest, APreviewWithLineBreaksIsDrawnOnTheRowsOneLine)
 {
     ConversationListAdapter adapter = conversationViewTiles();

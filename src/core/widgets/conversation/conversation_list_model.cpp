@@ -95,12 +95,12 @@ int ConversationListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(m_conversations.size()) + (m_hasMore ? 1 : 0);
+    return rows();
 }
 
 QModelIndex ConversationListModel::index(int row, int column, const QModelIndex& parent) const
 {
-    const bool inside = !parent.isValid() && column == 0 && row >= 0 && row < ConversationListModel::rowCount();
+    const bool inside = !parent.isValid() && column == 0 && row >= 0 && row < rows();
     return inside ? createIndex(row, 0) : QModelIndex();
 }
 

@@ -45,6 +45,7 @@ public:
     std::optional<int> rowOfId(const QString& id) const;
 
 private:
+    int rows() const { return int(m_conversations.size()) + (m_hasMore ? 1 : 0); }
     const QString& idAt(qsizetype row) const;
     std::vector<char> chipsOf(const JsonList& conversations) const;
     bool sameRows(const JsonList& conversations, const std::vector<char>& chips) const;

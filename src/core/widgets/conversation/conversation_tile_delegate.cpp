@@ -47,6 +47,7 @@ ConversationTileDelegate::ConversationTileDelegate(
     const ConversationListModel& model, ConversationListLook look, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_model(model)
+    , m_view(qobject_cast<const QAbstractItemView*>(parent))
     , m_look(std::move(look))
     , m_avatars(currentImageCache())
 {
@@ -54,7 +55,8 @@ ConversationTileDelegate::ConversationTileDelegate(
 
 QSize ConversationTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QAbstractItemView* view
+        = option.widget == m_view ? m_view : qobject_cast<const QAbstractItemView*>(option.widget);
     const int width = view ? view->viewport()->width() : 1;
     if (m_model.isMoreRow(index.row()))
         return { width, moreRowHeight };

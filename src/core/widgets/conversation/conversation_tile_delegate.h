@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QAbstractItemView;
+
 namespace oravela {
 
 class ConversationListModel;
@@ -60,6 +62,8 @@ private:
         QPainter& painter, const TileTextFont& font, const QRect& line, const QList<ConversationChip>& chips) const;
 
     const ConversationListModel& m_model;
+    // The view it was made for, when its parent is one: the layout of a long list asks every row's size.
+    const QAbstractItemView* m_view;
     ConversationListLook m_look;
     mutable ContactAvatarPainter m_avatars;
     mutable std::optional<Fonts> m_fonts;
