@@ -197,6 +197,8 @@ TEST_F(ScheduleTableTest, TheColumnFiltersAndTheSearchNarrowTheRowsAndTellThePag
     EXPECT_EQ(shownIds(table), QStringList({ "e5" }));
     type(filters->searchBox(), QStringLiteral("xyz"));
     EXPECT_TRUE(shownIds(table).isEmpty());
+    ASSERT_TRUE(chooseOption(filters->methodField(), QStringLiteral("PIX")));
+    EXPECT_EQ(filters->methodField()->value().toString(), QStringLiteral("pix"));
     EXPECT_EQ(table->emptyMessage(), QStringLiteral("Nenhum resultado com os filtros aplicados"));
     const QList<QLabel*> empty = table->findChildren<QLabel*>(QStringLiteral("scheduleEmpty"));
     EXPECT_TRUE(std::any_of(empty.cbegin(), empty.cend(), [](const QLabel* label) {
@@ -208,6 +210,8 @@ TEST_F(ScheduleTableTest, TheColumnFiltersAndTheSearchNarrowTheRowsAndTellThePag
     EXPECT_TRUE(filters->searchBox()->text().isEmpty());
     EXPECT_EQ(statuses.last(), std::nullopt) << "clearing tells the page that no status is chosen";
     EXPECT_FALSE(filters->clearButton()->isVisible());
+    EXPECT_TRUE(filters->methodField()->value().isNull()) << "the fields show no choice either";
+    EXPECT_TRUE(filters->statusField()->value().isNull());
 
     type(filters->searchBox(), QStringLiteral("ENERGIA"));
     EXPECT_EQ(shownIds(table), QStringList({ "e2" })) << "the search ignores case";

@@ -25,6 +25,13 @@ QList<AppSelectOption> scheduleChoices(const QString& allLabel, const QList<AppS
 
 QString scheduleAllLabel(const AppSelectField* field) { return field->property("allLabel").toString(); }
 
+void showScheduleChoice(AppSelectField* field, const std::optional<QString>& value)
+{
+    const QVariant wanted = value ? QVariant(*value) : QVariant();
+    if (!sameOptionValue(field->value(), wanted))
+        field->setValue(wanted);
+}
+
 // The table refreshes its filters on every keystroke: a field takes new options only when they changed, so
 // its shown choice is not built again each time.
 void applyScheduleChoices(
@@ -38,9 +45,7 @@ void applyScheduleChoices(
         field->setProperty("choices", joined);
         field->setOptions(options);
     }
-    const QVariant wanted = value ? QVariant(*value) : QVariant();
-    if (!sameOptionValue(field->value(), wanted))
-        field->setValue(wanted);
+    showScheduleChoice(field, value);
 }
 
 } // namespace
@@ -137,6 +142,9 @@ ScheduleFilterRow::ScheduleFilterRow(QWidget* parent)
         m_layout->addWidget(cell);
     }
     m_layout->addStretch(1);
+    // Methods and statuses never change: their options are set once, and each refresh only picks the choice.
+    showScheduleMethodChoices(m_method, std::nullopt);
+    showScheduleStatusChoices(m_status, std::nullopt);
 
     connect(m_search, &QLineEdit::textEdited, this, &ScheduleFilterRow::searchEdited);
     connect(m_clear, &AppIconButton::clicked, this, &ScheduleFilterRow::clearClicked);
@@ -168,8 +176,8 @@ void ScheduleFilterRow::showFilters(const ScheduleFilters& filters, const Schedu
 {
     showSchedulePersonChoices(m_person, choices.people, filters.person);
     showScheduleCategoryChoices(m_category, choices, filters.categoryId);
-    showScheduleMethodChoices(m_method, filters.paymentMethod);
-    showScheduleStatusChoices(m_status, filters.statusLabel);
+    showScheduleChoice(m_method, filters.paymentMethod);
+    showScheduleChoice(m_status, filters.statusLabel);
     if (m_search->text().trimmed() != filters.search)
         m_search->setText(filters.search);
     // The button keeps its room when hidden, so the row does not move.
