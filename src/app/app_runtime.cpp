@@ -2,9 +2,9 @@
 
 #include "app/app_screens.h"
 #include "app/oravela_app.h"
-#include "app/tls_warm_up.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/session_interceptors.h"
+#include "core/async/joined_thread.h"
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
 #include "core/device/device_orientation_preference.h"
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QTranslator>
 
@@ -42,11 +43,20 @@ void useBrazilianPortuguese(QObject* owner)
         QCoreApplication::installTranslator(translator);
 }
 
+// The realtime socket asks for the default TLS configuration as it is made, just after the first frame, even for
+// a plain address; the first ask loads the TLS plugin and OpenSSL and runs OpenSSL's start (some 29 M instructions
+// on the UI thread). Asked here on a thread of its own; Qt's locks make a socket made sooner wait for it.
+std::unique_ptr<JoinedThread> readyTlsApart()
+{
+    return std::make_unique<JoinedThread>(
+        QStringLiteral("TlsWarmUp"), [] { QSslConfiguration::defaultConfiguration(); });
+}
+
 } // namespace
 
 AppRuntime::AppRuntime(std::unique_ptr<DesktopService> desktop, ProgramOptions options)
     : m_fontWarmUp(std::make_unique<FontDatabaseWarmUp>())
-    , m_tlsWarmUp(std::make_unique<TlsWarmUp>())
+    , m_tlsWarmUp(readyTlsApart())
     , m_options(std::move(options))
     , m_desktop(std::move(desktop))
 {

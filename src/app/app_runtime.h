@@ -18,7 +18,7 @@ namespace oravela {
 class CrashReporter;
 class DesktopService;
 class FontDatabaseWarmUp;
-class TlsWarmUp;
+class JoinedThread;
 
 struct ProgramOptions
 {
@@ -61,7 +61,7 @@ private:
 
     // First, so that it is waited for last.
     std::unique_ptr<FontDatabaseWarmUp> m_fontWarmUp;
-    std::unique_ptr<TlsWarmUp> m_tlsWarmUp;
+    std::unique_ptr<JoinedThread> m_tlsWarmUp;
     ProgramOptions m_options;
     std::unique_ptr<DesktopService> m_desktop;
     std::unique_ptr<CrashReporter> m_crashReporter;

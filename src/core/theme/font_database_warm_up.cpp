@@ -4,22 +4,17 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QThread>
 
 namespace oravela {
 
 FontDatabaseWarmUp::FontDatabaseWarmUp()
-    : m_thread(QThread::create([] {
+    : m_thread(QStringLiteral("FontDatabaseWarmUp"), [] {
         QFontDatabase::families();
         QFontMetrics(AppTheme::fontIn(std::nullopt)).horizontalAdvance(QStringLiteral("Oravela"));
-    }))
+    })
 {
-    m_thread->setObjectName(QStringLiteral("FontDatabaseWarmUp"));
-    m_thread->start();
 }
 
-FontDatabaseWarmUp::~FontDatabaseWarmUp() { wait(); }
-
-void FontDatabaseWarmUp::wait() { m_thread->wait(); }
+void FontDatabaseWarmUp::wait() { m_thread.wait(); }
 
 } // namespace oravela

@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
-
-#include <memory>
-
-QT_BEGIN_NAMESPACE
-class QThread;
-QT_END_NAMESPACE
+#include "core/async/joined_thread.h"
 
 namespace oravela {
 
@@ -18,14 +12,13 @@ class FontDatabaseWarmUp
 {
 public:
     FontDatabaseWarmUp();
-    ~FontDatabaseWarmUp();
     Q_DISABLE_COPY_MOVE(FontDatabaseWarmUp)
 
     // Blocks until the warm-up has ended.
     void wait();
 
 private:
-    std::unique_ptr<QThread> m_thread;
+    JoinedThread m_thread;
 };
 
 } // namespace oravela
