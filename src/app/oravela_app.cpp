@@ -23,20 +23,27 @@ namespace {
 
 constexpr std::chrono::milliseconds waitingScreenDelay(200);
 
+// The branding follows the session from before the routed content's source does: when a restore ends, it asks for
+// the clinic's settings ahead of the first page, which is built on the same signal, and the welcome line comes in
+// with the page's loads instead of a frame after them.
+RootContentSource& sourceAfterBranding()
+{
+    readProvider(accentPresetProvider);
+    return readProvider(rootContentSourceProvider);
+}
+
 } // namespace
 
 OravelaApp::OravelaApp(QWidget* parent)
     : QWidget(parent)
-    , m_source(readProvider(rootContentSourceProvider))
+    , m_source(sourceAfterBranding())
     , m_overlay(new AppOverlay(this))
 {
     setObjectName(QStringLiteral("oravelaApp"));
     setWindowTitle(QStringLiteral("Oravela"));
     setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    // The theme follows the user's preferences from here on; the branding is read so it loads as soon as
-    // a session exists.
+    // The theme follows the user's preferences from here on.
     readProvider(appThemeProvider);
-    readProvider(accentPresetProvider);
     (new AppScrollBehavior(this))->install();
     (new TextAreaTabKeys(this))->install();
 

@@ -3,6 +3,8 @@
 
 #include "app/oravela_app.h"
 #include "app/router_view.h"
+#include "core/api/http_client.h"
+#include "core/api/http_interceptor.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
@@ -155,6 +157,27 @@ QJsonObject withSupportSession(QJsonObject user)
     user.insert("impersonation", QJsonObject { { "active", true } });
     return user;
 }
+
+// Notes the path of every GET the client sends, in the order it sends them.
+class SentGets final : public HttpInterceptor
+{
+public:
+    explicit SentGets(QStringList& paths)
+        : m_paths(paths)
+    {
+    }
+
+    QCoro::Task<ApiRequest> onRequest(ApiRequest request) override
+    {
+        if (request.verb == HttpVerb::Get)
+            m_paths.append(request.path);
+        co_return request;
+    }
+    bool hasFailurePhase() const override { return false; }
+
+private:
+    QStringList& m_paths;
+};
 
 } // namespace
 
@@ -515,4 +538,32 @@ TEST_F(HomeShellTest, TheFirstPageIsBuiltInItsPlaceAndLoadsOnce)
     for (const char* path : { "/v1/dashboard/overview", "/v1/dashboard/alerts", "/v1/experience/campaigns",
              "/v1/treatment-plans/final-stretch" })
         EXPECT_EQ(service().requestsTo("GET", QString::fromLatin1(path)).size(), 1U) << path;
+}
+
+// A stored session asks for the clinic's settings, which give the home page its welcome line, before that page is
+// built and its loads go out: the answer comes in with theirs instead of after the page is drawn.
+TEST_F(HomeShellTest, ARestoredSessionAsksForTheClinicSettingsBeforeItsFirstPage)
+{
+    service().clearRoutes();
+    dev::DevContext context { service() };
+    dev::registerAllRoutes(context);
+    const QJsonObject signedIn = waitForTask(api().login("demo@oravela.dev", "demo1234"));
+    const QJsonObject user = signedIn.value("user").toObject();
+    seedSession(signedIn.value("token").toString(), user.value("current_tenant_id").toVariant().toString(),
+        user.value("current_unit_id").toVariant().toString());
+    QStringList sent;
+    scope().read(httpClientProvider).addInterceptor(std::make_unique<SentGets>(sent));
+
+    OravelaApp app;
+    app.resize(1366, 860);
+    app.show();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* dashboard = app.findChild<DashboardScreen*>();
+        return dashboard && !dashboard->state().isLoading();
+    }));
+    const qsizetype settings = sent.indexOf(QStringLiteral("/v1/settings/organization"));
+    ASSERT_GE(settings, 0) << sent.join(u' ').toStdString();
+    for (const char* load : { "/v1/dashboard/layout", "/v1/dashboard/overview", "/v1/quick-slots" })
+        EXPECT_LT(settings, sent.indexOf(QString::fromLatin1(load))) << load << ' ' << sent.join(u' ').toStdString();
+    EXPECT_EQ(sent.count(QStringLiteral("/v1/settings/organization")), 1);
 }
