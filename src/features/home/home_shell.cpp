@@ -293,11 +293,15 @@ void HomeShell::hostFloatingEditors()
         .add(
             m_dock, [&editors] { return editors.hasUnsavedText(); }, [&editors] { editors.clear(); });
     connect(&m_auth, &Notifier::changed, this, &HomeShell::closeEditorsOfOtherClinic);
-    m_recording = new FloatingRecordingIndicator(m_body);
     m_teamChat = new TeamChatDock(m_body);
     new ShellTeamChat(m_auth, *m_duties, this);
     new ShellStartHold(this);
-    // A recording interrupted while the program kept running picks up once the shell is on screen.
+    // The recording's panel shows only while a recording runs, and none runs before the shell is on screen: it is
+    // made after the first frame, ahead of the pick-up of a recording interrupted while the program kept running.
+    afterNextFrame(this, [this] {
+        m_recording = new FloatingRecordingIndicator(m_body);
+        placeDock();
+    });
     afterNextFrame(this, [] { readProvider(recordingProvider).restoreAfterReload(); });
     placeDock();
 }
@@ -319,7 +323,8 @@ void HomeShell::placeDock()
     m_dock->raise();
     m_teamChat->setGeometry(m_pageColumn->geometry());
     m_teamChat->raise();
-    m_recording->placeIn(m_pageColumn->geometry());
+    if (m_recording)
+        m_recording->placeIn(m_pageColumn->geometry());
     if (m_floating && m_floating->isVisible())
         m_floating->raise();
     if (m_restrictedCover)

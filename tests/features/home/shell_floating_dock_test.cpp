@@ -20,6 +20,9 @@
 #include "features/auth/widgets/unit_switcher_menu.h"
 #include "features/home/home_shell.h"
 #include "features/home/shell_top_bar.h"
+#include "features/recording/floating_recording_indicator.h"
+#include "features/recording/recording_controller.h"
+#include "features/team_chat/team_chat_dock.h"
 
 #include "../recording/recording_bench.h"
 #include "screen_fixture.h"
@@ -219,5 +222,29 @@ TEST_F(ShellRecordingSwitchTest, AClinicSwitchDuringARecordingAsksAndFinishesItF
         }
         EXPECT_EQ(finalized, c.finish ? 1u : 0u);
         EXPECT_EQ(switched, c.finish ? 1u : 0u);
+    }
+}
+
+// The recording's panel lies over the shell's page, above the docks beside it, for a recording started in the shell
+// and for one already running when a shell is made.
+TEST_F(ShellRecordingSwitchTest, TheRecordingsPanelShowsOverThePage)
+{
+    RecordingController& recording = scope().read(recordingProvider);
+    for (const bool running : { false, true }) {
+        SCOPED_TRACE(running ? "running when the shell is made" : "started in the shell");
+        HomeShell* shell = showShell();
+        if (!running)
+            waitForTask(recording.start({}, QStringLiteral("1"), QStringLiteral("Ana Souza")));
+        FloatingRecordingIndicator* panel = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            panel = shell->findChild<FloatingRecordingIndicator*>();
+            return panel && panel->isVisible();
+        }));
+        settleLayouts();
+        const QRect page = shell->findChild<QWidget*>(QStringLiteral("shellPageColumn"))->geometry();
+        EXPECT_TRUE(page.contains(panel->geometry()));
+        const QObjectList siblings = panel->parentWidget()->children();
+        EXPECT_GT(siblings.indexOf(panel), siblings.indexOf(shell->findChild<TeamChatDock*>()));
+        EXPECT_GT(siblings.indexOf(panel), siblings.indexOf(shell->findChild<FloatingEditorDock*>()));
     }
 }
