@@ -300,7 +300,7 @@ void HomeShell::hostFloatingEditors()
     // made after the first frame, ahead of the pick-up of a recording interrupted while the program kept running.
     afterNextFrame(this, [this] {
         m_recording = new FloatingRecordingIndicator(m_body);
-        placeDock();
+        m_recording->placeIn(m_pageColumn->geometry());
     });
     afterNextFrame(this, [] { readProvider(recordingProvider).restoreAfterReload(); });
     placeDock();
