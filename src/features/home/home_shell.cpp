@@ -296,8 +296,8 @@ void HomeShell::hostFloatingEditors()
     m_teamChat = new TeamChatDock(m_body);
     new ShellTeamChat(m_auth, *m_duties, this);
     new ShellStartHold(this);
-    // The recording's panel shows only while a recording runs, and none runs before the shell is on screen: it is
-    // made after the first frame, ahead of the pick-up of a recording interrupted while the program kept running.
+    // The recording's panel stays hidden while no recording runs, as at nearly every start: it is made after the
+    // first frame (showing one already running then), ahead of the pick-up of one interrupted while the program ran.
     afterNextFrame(this, [this] {
         m_recording = new FloatingRecordingIndicator(m_body);
         m_recording->placeIn(m_pageColumn->geometry());
