@@ -160,6 +160,79 @@ TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
     }
 }
 
+namespace {
+
+// What a panel's own bar shows (the one whose nearest panel is it), read without asking the panel for it.
+QStringList shownTabs(const FinancialTabPanel* panel, int* current = nullptr)
+{
+    for (QTabBar* bar : panel->findChildren<QTabBar*>()) {
+        const QWidget* owner = bar->parentWidget();
+        while (owner && !qobject_cast<const FinancialTabPanel*>(owner))
+            owner = owner->parentWidget();
+        if (owner != panel)
+            continue;
+        QStringList texts;
+        for (int index = 0; index < bar->count(); ++index)
+            texts.append(bar->tabText(index));
+        if (current)
+            *current = bar->currentIndex();
+        return texts;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(FinancialPageTest, EachTabBarShowsAllItsTabsWithTheChosenOneOnceInSight)
+{
+    const QStringList top { "Dashboard", "Receitas", "Despesas", "DRE", "Conciliação", "Configurações" };
+    const QStringList receitas { "Cronograma", "Pendências", "Recorrência", "Orçamentos", "Relatório",
+        "A receber das maquininhas" };
+    const QStringList despesas { "Cronograma", "Recorrências e parcelas", "Relatório" };
+    const struct
+    {
+        const char* name;
+        FinancialPageRoute route;
+        int topCurrent;
+        const char* sub;
+        const QStringList* subTabs;
+    } cases[] = {
+        { "alone", {}, 0, nullptr, nullptr },
+        { "receivables", { .type = "income" }, 1, "receitas", &receitas },
+        { "payables", { .type = "expense" }, 2, "despesas", &despesas },
+        { "a report", { .relatorio = "contas" }, 5, nullptr, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinancialScreen* screen = openPage(c.route);
+        int current = -1;
+        EXPECT_EQ(shownTabs(screen->tabs(), &current), top);
+        EXPECT_EQ(current, c.topCurrent);
+        if (c.sub) {
+            const auto* sub = qobject_cast<FinancialTabPanel*>(screen->tabs()->body(QString::fromLatin1(c.sub)));
+            ASSERT_TRUE(sub);
+            EXPECT_EQ(shownTabs(sub, &current), *c.subTabs);
+            EXPECT_EQ(current, 0);
+        }
+        screen->hide(); // the next page replaces it
+    }
+
+    // A sub-panel first shown later has its tabs then, and a click on one opens it.
+    FinancialScreen* screen = openPage({ .type = "income" });
+    auto* sub = qobject_cast<FinancialTabPanel*>(screen->tabs()->body(QStringLiteral("despesas")));
+    ASSERT_TRUE(sub);
+    QTabBar* topBar = screen->tabs()->bar()->tabBar();
+    QTest::mouseClick(topBar, Qt::LeftButton, {}, topBar->tabRect(2).center());
+    settleLayouts();
+    int current = -1;
+    EXPECT_EQ(shownTabs(sub, &current), despesas);
+    EXPECT_EQ(current, 0);
+    QTabBar* subBar = sub->bar()->tabBar();
+    QTest::mouseClick(subBar, Qt::LeftButton, {}, subBar->tabRect(2).center());
+    EXPECT_EQ(sub->currentKey(), QStringLiteral("relatorio"));
+    EXPECT_EQ(subTabOf(screen), QStringLiteral("relatorio"));
+}
+
 TEST_F(FinancialPageTest, TheReceivablesScheduleIsMadeWhileTheBatchTravels)
 {
     service().replace("GET", "/v1/financial/entries", FakeAnswer::hanging());

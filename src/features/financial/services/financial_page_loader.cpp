@@ -92,10 +92,11 @@ QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query, std:
     expenses.type = QStringLiteral("expense");
     std::exception_ptr failure;
     std::exception_ptr ignored;
-    auto dashboard = financialPageSettled(report.getFinancialDashboard(query.from, query.to), &failure);
+    // The entries first: the longest answer to make and to read, so the service starts on it first.
     auto entries = financialPageEntries(
         financialPageSettled(readProvider(financialApiProvider).getFinancialEntries(query.entries), &failure),
         readProvider(clinicClockProvider).today(), std::move(whileReading));
+    auto dashboard = financialPageSettled(report.getFinancialDashboard(query.from, query.to), &failure);
     auto categories = financialPageSettled(registers.getFinancialCategories(), &failure);
     auto income = financialPageSettled(report.getFinancialReceivables(), &failure);
     auto accounts = financialPageSettled(registers.getBankAccounts(), &failure);

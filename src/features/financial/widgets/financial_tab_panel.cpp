@@ -2,6 +2,7 @@
 
 #include "core/widgets/navigation/app_tab_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -28,17 +29,11 @@ void FinancialTabPanel::addTab(const QString& key, const QString& label, QWidget
 {
     m_keys.append(key);
     m_labels.append(label);
-    QList<AppTab> tabs;
-    for (const QString& text : m_labels)
-        tabs.append(AppTab { text });
-    const int current = qMax(0, m_bar->currentIndex());
-    {
-        const QSignalBlocker blocker(m_bar);
-        m_bar->setTabs(tabs);
-        m_bar->setCurrentIndex(current);
-    }
     m_stack->addWidget(body);
-    m_stack->setCurrentIndex(current);
+    // A panel's tabs come one by one while it is built: the bar takes them in one go, once it is needed.
+    m_barStale = true;
+    if (m_polished && !isHidden())
+        syncBar();
 }
 
 void FinancialTabPanel::setTrailing(QWidget* trailing)
@@ -61,6 +56,7 @@ void FinancialTabPanel::setCurrentIndex(int index)
 {
     if (index < 0 || index >= m_keys.size())
         return;
+    syncBar();
     if (m_bar->currentIndex() == index) {
         show(index);
         return;
@@ -76,6 +72,45 @@ QWidget* FinancialTabPanel::body(const QString& key) const
 {
     const int index = static_cast<int>(m_keys.indexOf(key));
     return index < 0 ? nullptr : m_stack->widget(index);
+}
+
+AppTabBar* FinancialTabPanel::bar() const
+{
+    syncBar();
+    return m_bar;
+}
+
+void FinancialTabPanel::setVisible(bool visible)
+{
+    if (visible)
+        syncBar();
+    QWidget::setVisible(visible);
+}
+
+bool FinancialTabPanel::event(QEvent* event)
+{
+    // Polished with its window, a panel in sight has its bar by then; one hidden behind another tab waits
+    // until it is shown.
+    if (event->type() == QEvent::Polish) {
+        m_polished = true;
+        if (!isHidden())
+            syncBar();
+    }
+    return QWidget::event(event);
+}
+
+void FinancialTabPanel::syncBar() const
+{
+    if (!m_barStale)
+        return;
+    m_barStale = false;
+    QList<AppTab> tabs;
+    tabs.reserve(m_labels.size());
+    for (const QString& text : m_labels)
+        tabs.append(AppTab { text });
+    const QSignalBlocker blocker(m_bar);
+    m_bar->setTabs(tabs);
+    m_bar->setCurrentIndex(qMax(0, m_stack->currentIndex()));
 }
 
 void FinancialTabPanel::show(int index)

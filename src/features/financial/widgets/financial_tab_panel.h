@@ -29,13 +29,18 @@ public:
     QString currentKey() const;
     int currentIndex() const;
     QWidget* body(const QString& key) const;
-    AppTabBar* bar() const { return m_bar; }
+    AppTabBar* bar() const;
+    void setVisible(bool visible) override;
 
 signals:
     void currentChanged(const QString& key);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void show(int index);
+    void syncBar() const;
 
     QStringList m_keys;
     QStringList m_labels;
@@ -43,6 +48,9 @@ private:
     QHBoxLayout* m_barRow;
     QVBoxLayout* m_layout;
     QStackedWidget* m_stack;
+    // Tabs added since the bar last took them.
+    mutable bool m_barStale = false;
+    bool m_polished = false;
 };
 
 } // namespace oravela
