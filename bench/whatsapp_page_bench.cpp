@@ -1,6 +1,7 @@
-// The WhatsApp page against a loopback service: its list holding 10,000 conversations, and a conversation of
-// 5,000 messages, each from building the page to the first painted frame that shows them, against opening
-// the patients page in the same run; then one scroll step of each, repainted, which must fit in a frame.
+// The WhatsApp page against a loopback service: its list holding 10,000 conversations (also under the user's
+// team, which the list picks itself), and a conversation of 5,000 messages, each from building the page to
+// the first painted frame that shows them, against opening the patients page in the same run; then one scroll
+// step of each, repainted, which must fit in a frame.
 
 #include "core/widgets/conversation/conversation_list_model.h"
 #include "core/widgets/conversation/conversation_list_view.h"
@@ -26,7 +27,9 @@ using namespace oravela;
 constexpr int whatsAppBenchConversations = 10000;
 constexpr int whatsAppBenchMessages = 5000;
 
-QJsonArray whatsAppBenchConversationList(int count)
+// With `teams`, half the conversations are of the user's team "tm1", a quarter of another and a quarter of none
+// (the default team's, "tm1" again).
+QJsonArray whatsAppBenchConversationList(int count, bool teams = false)
 {
     static const QStringList names { "Ana Lima", "João Souza", "Maria Araújo", "José Pereira", "Lúcia Simões" };
     QJsonArray conversations;
@@ -40,6 +43,8 @@ QJsonArray whatsAppBenchConversationList(int count)
                     { "id", i }, { "full_name", QString(names.at(i % names.size()) + u' ' + QString::number(i)) } } },
             { "whatsapp_instance",
                 QJsonObject { { "id", "w1" }, { "name", "Recepção" }, { "phone", "1133334444" } } } };
+        if (teams && i % 4 != 3)
+            conversation.insert("whatsapp_team_id", i % 2 == 0 ? "tm1" : "tm2");
         if (i % 5 == 0)
             conversation.insert("tags", QJsonArray { QJsonObject { { "name", "Retorno" }, { "color", "#2E7D32" } } });
         conversations.append(conversation);
@@ -62,11 +67,11 @@ QJsonArray whatsAppBenchThread()
     return messages;
 }
 
-void whatsAppBenchRoutes(tests::FakeService& service, int conversations)
+void whatsAppBenchRoutes(tests::FakeService& service, int conversations, bool teams = false)
 {
     using tests::FakeAnswer;
     service.on("GET", "/v1/atendimento/conversations",
-        FakeAnswer::json(QJsonObject { { "conversations", whatsAppBenchConversationList(conversations) } }));
+        FakeAnswer::json(QJsonObject { { "conversations", whatsAppBenchConversationList(conversations, teams) } }));
     const QJsonObject open = whatsAppBenchConversationList(1).first().toObject();
     service.on("GET", "/v1/atendimento/conversations/{id}/messages",
         FakeAnswer::json(
@@ -77,20 +82,23 @@ void whatsAppBenchRoutes(tests::FakeService& service, int conversations)
             QJsonArray { QJsonObject { { "id", "w1" }, { "name", "Recepção" }, { "provider", "meta" },
                 { "status", "connected" }, { "phone", "1133334444" } } } } }));
     service.on("GET", "/v1/settings/organization", FakeAnswer::json(QJsonObject { { "organization", QJsonObject() } }));
-    service.on("GET", "/v1/whatsapp/teams", FakeAnswer::json(QJsonObject { { "teams", QJsonArray() } }));
+    const QJsonArray teamList { QJsonObject { { "id", "tm1" }, { "name", "Recepção" }, { "is_default", true } },
+        QJsonObject { { "id", "tm2" }, { "name", "Comercial" } } };
+    service.on("GET", "/v1/whatsapp/teams",
+        FakeAnswer::json(teams ? QJsonObject { { "teams", teamList }, { "my_team_id", "tm1" } }
+                               : QJsonObject { { "teams", QJsonArray() } }));
 }
 
 QWidget* whatsAppBenchListPage(QWidget* window) { return new WhatsAppChatScreen({}, window); }
 
-// The list once it holds every conversation. Looked for, not asked of the page, which would make its list then;
-// once found, kept, as this is asked at every turn of the loop.
-std::function<QWidget*(QWidget*)> whatsAppBenchListReady()
+// The list once it holds its `rows`. Looked for, not asked of the page, which would make its list then; once
+// found, kept, as this is asked at every turn of the loop.
+std::function<QWidget*(QWidget*)> whatsAppBenchListReady(int rows = whatsAppBenchConversations)
 {
-    return [list = QPointer<ConversationListView>()](QWidget* page) mutable -> QWidget* {
+    return [list = QPointer<ConversationListView>(), rows](QWidget* page) mutable -> QWidget* {
         if (!list)
             list = page->findChild<ConversationListView*>();
-        return !list || list->conversations().conversationCount() < whatsAppBenchConversations ? nullptr
-                                                                                               : list->viewport();
+        return !list || list->conversations().conversationCount() < rows ? nullptr : list->viewport();
     };
 }
 
@@ -117,6 +125,13 @@ qint64 whatsAppBenchListFirstFrame()
     return benchPageFirstFullFrame(QSize(1366, 768), whatsAppBenchListPage, whatsAppBenchListReady());
 }
 
+// The user's team shows three conversations in four.
+qint64 whatsAppBenchTeamListFirstFrame()
+{
+    return benchPageFirstFullFrame(
+        QSize(1366, 768), whatsAppBenchListPage, whatsAppBenchListReady(whatsAppBenchConversations * 3 / 4));
+}
+
 qint64 whatsAppBenchThreadFirstFrame()
 {
     return benchPageFirstFullFrame(QSize(1366, 768), whatsAppBenchThreadPage, whatsAppBenchThreadReady());
@@ -128,6 +143,13 @@ void BM_WhatsAppListOfTenThousandFirstFrameVersusPatientsPage(benchmark::State& 
     whatsAppBenchRoutes(setup.service(), whatsAppBenchConversations);
     benchGrabPage(QStringLiteral("whatsapp_list"), whatsAppBenchListPage, whatsAppBenchListReady());
     setup.compareWithPatientsPage(state, "whatsapp_list", whatsAppBenchListFirstFrame);
+}
+
+void BM_WhatsAppTeamListOfTenThousandFirstFrameVersusPatientsPage(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    whatsAppBenchRoutes(setup.service(), whatsAppBenchConversations, true);
+    setup.compareWithPatientsPage(state, "whatsapp_team_list", whatsAppBenchTeamListFirstFrame);
 }
 
 void BM_WhatsAppThreadOfFiveThousandFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -181,5 +203,6 @@ void BM_WhatsAppScrollStep(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_WhatsAppListOfTenThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhatsAppTeamListOfTenThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhatsAppThreadOfFiveThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhatsAppScrollStep)->Iterations(50)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/conversation/open_conversation.h"
+#include "core/widgets/conversation/tile_line_cache.h"
 
 #include "kit_test.h"
 
@@ -619,4 +620,43 @@ TEST_F(ConversationViewTest, ARowDrawnAgainAfterItsTextsOrItsFontChangedShowsWha
     auto* fresh = place(new ConversationListView(adapter, ConversationListLook {}));
     fresh->setConversations({ before }, false);
     EXPECT_EQ(slanted, painted(fresh->itemDelegate(), italic));
+}
+
+TEST_F(ConversationViewTest, ALineIsCutToItsRoomAsTheFontsMetricsCutIt)
+{
+    // Texts that fit are not cut, those that do not end in an ellipsis; the room a text just fills, one pixel
+    // short of it, none and less than none; a text of length variants.
+    const TileTextFont font(QFont(), 13, QFont::Normal);
+    const QString text = QStringLiteral("Posso remarcar minha consulta para sexta?");
+    const int fits = qCeil(font.metrics.horizontalAdvance(text));
+    const QString variants = QStringLiteral("Maria Araújo de Souza") + QChar(0x9c) + QStringLiteral("Maria");
+    const struct
+    {
+        QString text;
+        int room;
+    } cases[] = {
+        { text, TileLineCache::whole },
+        { text, 1000 },
+        { text, fits },
+        { text, fits - 1 },
+        { text, 60 },
+        { text, 0 },
+        { text, -5 },
+        { QString(), 40 },
+        { QStringLiteral("Ana"), 0 },
+        { variants, 1000 },
+        { variants, 60 },
+    };
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    TileLineCache lines;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 in %2").arg(c.text).arg(c.room).toStdString());
+        const QString expected = c.room == TileLineCache::whole
+            ? c.text
+            : font.metrics.elidedText(c.text, Qt::ElideRight, std::max(0, c.room));
+        const TileLineCache::Line& line = lines.line(painter, c.text, font, 0, c.room);
+        EXPECT_EQ(line.text, expected);
+        EXPECT_EQ(line.advance, font.metrics.horizontalAdvance(expected));
+    }
 }

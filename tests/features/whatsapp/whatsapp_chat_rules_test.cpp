@@ -3,6 +3,7 @@
 // markup, the recipient check, the sending number and its label, and the text of a refused send.
 
 #include "core/api/request_failure.h"
+#include "core/async/runs_on_threads.h"
 #include "core/rich_text/whatsapp_markup.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -11,6 +12,7 @@
 #include "features/whatsapp/models/whatsapp_chat_filters.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/models/whatsapp_chat_time.h"
+#include "features/whatsapp/models/whatsapp_team_slots.h"
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
@@ -365,6 +367,73 @@ TEST(WhatsAppFilterRules, ALongListKeepsEveryShownRowInItsOrderWithItsOwnChips)
             }
         }
     }
+}
+
+TEST(WhatsAppFilterRules, TeamsNumberedAsTheListIsDecodedPickTheRowsTheirRecordsWould)
+{
+    // Own teams as texts and numbers, none (the default team's), closed rows and chips; then as many teams
+    // as the numbers hold, and more: those past the last are read from their records.
+    const auto listOf = [](int teamCount) {
+        JsonList conversations;
+        for (int i = 0; i < 400; ++i) {
+            QJsonObject conversation { { "id", QString::number(i) }, { "status", i % 5 == 0 ? "closed" : "open" } };
+            if (i % 4 == 1)
+                conversation.insert("whatsapp_team_id", QStringLiteral("tm%1").arg(i % teamCount));
+            else if (i % 4 == 2)
+                conversation.insert("whatsapp_team_id", i % teamCount);
+            if (i % 3 == 0)
+                conversation.insert("tags", QJsonArray { QJsonObject { { "name", "Retorno" } } });
+            conversations.append(conversation);
+        }
+        return conversations;
+    };
+    const JsonList withDefault { QJsonObject { { "id", "tm1" } }, QJsonObject { { "id", 7 }, { "is_default", true } } };
+    for (const int teamCount : { 2, 31, 40 }) {
+        const JsonList conversations = listOf(teamCount);
+        // Read on several threads at once, as the decoding does.
+        WhatsAppTeamSlots teamSlots;
+        std::vector<char> readings(std::size_t(conversations.size()));
+        runOnThreads(
+            conversations.size(),
+            [&](qsizetype from, qsizetype to) {
+                for (qsizetype at = from; at < to; ++at)
+                    readings[std::size_t(at)] = whatsAppRowReading(conversations.at(at), teamSlots);
+            },
+            10, 8);
+        for (const JsonList& teams : { withDefault, JsonList() }) {
+            for (const std::optional<QString>& team :
+                std::initializer_list<std::optional<QString>> { std::nullopt, QStringLiteral("tm1"),
+                    QStringLiteral("7"), QStringLiteral("tm39"), QStringLiteral("0"), QStringLiteral("nenhuma") }) {
+                for (const bool everyStatus : { false, true }) {
+                    SCOPED_TRACE(QStringLiteral("%1 teams, %2, %3, every status %4")
+                                     .arg(teamCount)
+                                     .arg(teams.isEmpty() ? u"no default" : u"a default")
+                                     .arg(team.value_or(QStringLiteral("any team")))
+                                     .arg(everyStatus)
+                                     .toStdString());
+                    WhatsAppChatFilters filters
+                        = everyStatus ? whatsAppChipTapped({}, WhatsAppListChip::closed) : WhatsAppChatFilters {};
+                    filters.team = team;
+                    const WhatsAppVisibleRows read = whatsAppVisibleRows(conversations, filters, teams);
+                    const WhatsAppVisibleRows numbered
+                        = whatsAppVisibleRows(conversations, filters, teams, readings, &teamSlots);
+                    EXPECT_EQ(numbered.conversations, read.conversations);
+                    EXPECT_EQ(numbered.chips, read.chips);
+                }
+            }
+        }
+    }
+    WhatsAppTeamSlots teamSlots;
+    EXPECT_EQ(teamSlots.slotOf(std::nullopt), 0);
+    EXPECT_EQ(teamSlots.slotOf(QStringLiteral("tm1")), 1);
+    EXPECT_EQ(teamSlots.slotOf(QStringLiteral("tm2")), 2);
+    EXPECT_EQ(teamSlots.slotOf(QStringLiteral("tm1")), 1);
+    EXPECT_EQ(teamSlots.teamAt(2), u"tm2");
+    EXPECT_FALSE(teamSlots.teamAt(0) || teamSlots.teamAt(3) || teamSlots.teamAt(WhatsAppTeamSlots::unknownSlot));
+    for (int more = 3; more <= WhatsAppTeamSlots::lastSlot; ++more)
+        teamSlots.slotOf(QString::number(more));
+    EXPECT_EQ(teamSlots.slotOf(QStringLiteral("uma a mais")), WhatsAppTeamSlots::unknownSlot);
+    EXPECT_EQ(teamSlots.slotOf(QStringLiteral("tm2")), 2);
 }
 
 TEST(WhatsAppMarkupRules, MarkedPiecesOfAMessage)

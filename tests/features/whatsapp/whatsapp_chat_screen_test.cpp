@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
 #include "features/whatsapp/whatsapp_qr_dialog.h"
@@ -696,6 +697,32 @@ TEST_F(WhatsAppChatScreenTest, AnUnchangedPollRedrawsNothing)
     EXPECT_EQ(service().requestsTo("GET", "/v1/atendimento/conversations").back().queryValue("stamp").isEmpty(), false);
     EXPECT_EQ(listResets.size() + listChanges.size() + threadChanges.size() + threadResets.size() + messages.size(), 0)
         << "an unchanged answer changes no row";
+}
+
+TEST_F(WhatsAppChatScreenTest, EachTeamShowsTheRowsItsRecordsName)
+{
+    // The teams are numbered as the list is decoded: the rows of each choice are those the records name, in
+    // their order, with their chips.
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(screen->state().filters().team) << "the user's own team at first";
+    const ConversationListModel& list = screen->conversationPane()->list()->conversations();
+    std::vector<std::optional<QString>> choices { screen->state().filters().team, std::nullopt };
+    for (const QJsonObject& team : screen->state().teams())
+        choices.push_back(jsonIdAsString(team.value(u"id")));
+    ASSERT_GE(choices.size(), 4U);
+    for (const std::optional<QString>& team : choices) {
+        SCOPED_TRACE(team.value_or(QStringLiteral("every team")).toStdString());
+        WhatsAppChatFilters filters = screen->state().filters();
+        filters.team = team;
+        screen->state().setFilters(filters);
+        const JsonList expected
+            = whatsAppVisibleConversations(screen->state().conversations(), filters, screen->state().teams());
+        ASSERT_EQ(list.conversationCount(), expected.size());
+        for (int row = 0; row < int(expected.size()); ++row) {
+            EXPECT_EQ(list.conversationAt(row), expected.at(row));
+            EXPECT_EQ(list.hasChipsAt(row), whatsAppHasContactChips(expected.at(row)));
+        }
+    }
 }
 
 TEST_F(WhatsAppChatScreenTest, ARowChangedInPlaceIsShownAsItNowIs)

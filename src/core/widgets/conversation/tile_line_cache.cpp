@@ -6,6 +6,13 @@
 
 namespace oravela {
 
+namespace {
+
+// Separates the variants of a text of several lengths, the longest first.
+constexpr QChar variantSeparator(0x9c);
+
+} // namespace
+
 const TileLineCache::Line& TileLineCache::line(
     QPainter& painter, const QString& text, const TileTextFont& font, int fontSlot, int room)
 {
@@ -13,8 +20,14 @@ const TileLineCache::Line& TileLineCache::line(
     if (const Line* kept = m_lines.object(key))
         return *kept;
     auto* made = new Line;
-    made->text = room == whole ? text : font.metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
-    made->advance = font.metrics.horizontalAdvance(made->text);
+    made->text = text;
+    made->advance = font.metrics.horizontalAdvance(text);
+    // Most texts fit their room: cut only those that do not, measuring them again once cut. A text holding
+    // its length variants is left to the metrics to choose among them.
+    if (room != whole && (made->advance > std::max(0, room) || text.contains(variantSeparator))) {
+        made->text = font.metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+        made->advance = font.metrics.horizontalAdvance(made->text);
+    }
     // Tabs and breaks read differently laid out than drawn at a point: those are drawn as they come.
     if (!made->text.isEmpty() && !needsFullTextLayout(made->text)) {
         made->layout.setText(made->text);

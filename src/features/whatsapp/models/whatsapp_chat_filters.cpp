@@ -2,8 +2,10 @@
 
 #include "core/async/runs_on_threads.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
+#include "features/whatsapp/models/whatsapp_team_slots.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace oravela {
@@ -213,25 +215,64 @@ WhatsAppVisibleRows whatsAppVisibleRows(
 
 namespace {
 
-constexpr char whatsAppReadChips = 1;
-constexpr char whatsAppReadClosed = 2;
+constexpr int whatsAppReadChips = 1;
+constexpr int whatsAppReadClosed = 2;
+constexpr int whatsAppReadTeamShift = 2;
+
+char whatsAppReadingWithTeam(const QJsonObject& conversation, int teamSlot)
+{
+    return char((whatsAppHasContactChips(conversation) ? whatsAppReadChips : 0)
+        | (whatsAppIsClosed(conversation) ? whatsAppReadClosed : 0) | (teamSlot << whatsAppReadTeamShift));
+}
+
+int whatsAppTeamSlotOf(char reading) { return int(static_cast<unsigned char>(reading)) >> whatsAppReadTeamShift; }
+
+// Whether a row of each possible reading is shown, or none when some row's team must be read from its record.
+std::optional<std::array<bool, 256>> whatsAppKeptByReading(const WhatsAppChatFilters& filters, const JsonList& teams,
+    const std::vector<char>& readings, const WhatsAppTeamSlots* teamSlots)
+{
+    if (filters.team && std::any_of(readings.cbegin(), readings.cend(), [](char reading) {
+            return whatsAppTeamSlotOf(reading) == WhatsAppTeamSlots::unknownSlot;
+        }))
+        return std::nullopt;
+    std::array<bool, WhatsAppTeamSlots::unknownSlot + 1> teamKept {};
+    teamKept.fill(true);
+    if (filters.team) {
+        teamKept[0] = whatsAppDefaultTeam(teams) == filters.team;
+        for (int slot = 1; slot <= WhatsAppTeamSlots::lastSlot; ++slot)
+            teamKept[std::size_t(slot)] = teamSlots && teamSlots->teamAt(slot) == filters.team;
+    }
+    const bool hideClosed = !filters.status && !filters.archivedOnly && !filters.unreadOnly;
+    std::array<bool, 256> kept {};
+    for (int reading = 0; reading < int(kept.size()); ++reading) {
+        const bool closed = (reading & whatsAppReadClosed) != 0;
+        kept[std::size_t(reading)] = !(hideClosed && closed) && teamKept[std::size_t(reading >> whatsAppReadTeamShift)];
+    }
+    return kept;
+}
 
 } // namespace
 
 char whatsAppRowReading(const QJsonObject& conversation)
 {
-    return char((whatsAppHasContactChips(conversation) ? whatsAppReadChips : 0)
-        | (whatsAppIsClosed(conversation) ? whatsAppReadClosed : 0));
+    return whatsAppReadingWithTeam(conversation, WhatsAppTeamSlots::unknownSlot);
+}
+
+char whatsAppRowReading(const QJsonObject& conversation, WhatsAppTeamSlots& teams)
+{
+    return whatsAppReadingWithTeam(conversation, teams.slotOf(whatsAppOwnTeamOf(conversation)));
 }
 
 WhatsAppVisibleRows whatsAppVisibleRows(const JsonList& conversations, const WhatsAppChatFilters& filters,
-    const JsonList& teams, const std::vector<char>& readings)
+    const JsonList& teams, const std::vector<char>& readings, const WhatsAppTeamSlots* teamSlots)
 {
-    // The team of a conversation depends on the teams, which the readings cannot know.
-    if (filters.team || readings.size() != std::size_t(conversations.size()))
+    const std::optional<std::array<bool, 256>> keptByReading = readings.size() == std::size_t(conversations.size())
+        ? whatsAppKeptByReading(filters, teams, readings, teamSlots)
+        : std::nullopt;
+    if (!keptByReading)
         return whatsAppVisibleRows(conversations, filters, teams);
-    const bool hideClosed = !filters.status && !filters.archivedOnly && !filters.unreadOnly;
-    const auto kept = [hideClosed](char reading) { return !(hideClosed && (reading & whatsAppReadClosed) != 0); };
+    const auto kept
+        = [&keptByReading](char reading) { return (*keptByReading)[std::size_t(static_cast<unsigned char>(reading))]; };
     std::vector<char> chips(readings.size());
     std::transform(readings.cbegin(), readings.cend(), chips.begin(),
         [](char reading) { return char((reading & whatsAppReadChips) != 0 ? 1 : 0); });

@@ -11,6 +11,8 @@
 
 namespace oravela {
 
+class WhatsAppTeamSlots;
+
 // The filters of the WhatsApp page's list. All but the team go to the service; the team is applied to the
 // loaded list.
 struct WhatsAppChatFilters
@@ -64,12 +66,15 @@ WhatsAppVisibleRows whatsAppVisibleRows(
     const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams);
 
 // What the rows' pass needs of one conversation, packed in a byte: asked as a long list is decoded, on the
-// threads that decode it, so that the pass need not read thousands of records again.
+// threads that decode it, so that the pass need not read thousands of records again. With `teams`, the byte
+// also holds the number `teams` gave the conversation's own team; without, its team is left to be read.
 char whatsAppRowReading(const QJsonObject& conversation);
-// whatsAppVisibleRows from `readings`, whatsAppRowReading's byte for each of `conversations`: without a team
-// filter no record is read. Readings that are not one a conversation are ignored.
+char whatsAppRowReading(const QJsonObject& conversation, WhatsAppTeamSlots& teams);
+// whatsAppVisibleRows from `readings`, whatsAppRowReading's byte for each of `conversations`, and the
+// `teamSlots` those bytes were read with: no record is read unless a team filter meets a team left to be read.
+// Readings that are not one a conversation are ignored.
 WhatsAppVisibleRows whatsAppVisibleRows(const JsonList& conversations, const WhatsAppChatFilters& filters,
-    const JsonList& teams, const std::vector<char>& readings);
+    const JsonList& teams, const std::vector<char>& readings, const WhatsAppTeamSlots* teamSlots = nullptr);
 
 // The label of the team and contact chip: the contact choice, the team's name, or both joined by " · ".
 QString whatsAppContactChipLabel(const WhatsAppChatFilters& filters, const JsonList& teams);

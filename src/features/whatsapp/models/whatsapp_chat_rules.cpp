@@ -168,8 +168,18 @@ JsonList whatsAppMergeConversation(JsonList list, const QJsonObject& changed)
 
 std::optional<QString> whatsAppTeamOf(const QJsonObject& conversation, const JsonList& teams)
 {
-    if (const std::optional<QString> own = jsonIdAsString(conversation.value(u"whatsapp_team_id")))
+    if (std::optional<QString> own = whatsAppOwnTeamOf(conversation))
         return own;
+    return whatsAppDefaultTeam(teams);
+}
+
+std::optional<QString> whatsAppOwnTeamOf(const QJsonObject& conversation)
+{
+    return jsonIdAsString(conversation.value(u"whatsapp_team_id"));
+}
+
+std::optional<QString> whatsAppDefaultTeam(const JsonList& teams)
+{
     for (const QJsonObject& team : teams) {
         if (team.value(u"is_default") == QJsonValue(true))
             return jsonIdAsString(team.value(u"id"));

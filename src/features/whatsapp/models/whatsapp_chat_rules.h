@@ -49,6 +49,9 @@ std::optional<QString> whatsAppHeaderPhone(const QJsonObject& conversation);
 JsonList whatsAppMergeConversation(JsonList list, const QJsonObject& changed);
 // The conversation's team: its `whatsapp_team_id`, else the team marked `is_default`.
 std::optional<QString> whatsAppTeamOf(const QJsonObject& conversation, const JsonList& teams);
+// The two halves of whatsAppTeamOf: the conversation's own team, and the team of those without one.
+std::optional<QString> whatsAppOwnTeamOf(const QJsonObject& conversation);
+std::optional<QString> whatsAppDefaultTeam(const JsonList& teams);
 // The signed-in user's id as a number: an integer id, or a text of decimal digits.
 std::optional<qint64> whatsAppMyUserId(const QJsonObject& user);
 

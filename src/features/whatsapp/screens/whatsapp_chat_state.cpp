@@ -10,6 +10,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
+#include "features/whatsapp/models/whatsapp_team_slots.h"
 #include "features/whatsapp/whatsapp_status_refresher.h"
 
 #include <QPointer>
@@ -23,6 +24,13 @@ constexpr std::chrono::seconds whatsAppChatStatusInterval { 30 };
 const QString whatsAppChannel = QStringLiteral("whatsapp");
 
 QString whatsAppChatIdOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
+
+// The reading of each conversation of a list request, on the threads that decode it, its teams numbered in
+// `teamSlots`: a team filter then picks the rows without reading them again.
+std::function<char(const QJsonObject&)> whatsAppTeamReading(const std::shared_ptr<WhatsAppTeamSlots>& teamSlots)
+{
+    return [teamSlots](const QJsonObject& conversation) { return whatsAppRowReading(conversation, *teamSlots); };
+}
 
 // One call of the full load: its value, or the failure in its place.
 template <typename T> struct WhatsAppCaptured
@@ -77,7 +85,7 @@ void WhatsAppChatState::start()
 
 WhatsAppVisibleRows WhatsAppChatState::visibleRows() const
 {
-    return whatsAppVisibleRows(m_conversations, m_filters, m_teams, m_rowReadings);
+    return whatsAppVisibleRows(m_conversations, m_filters, m_teams, m_rowReadings, m_teamSlots.get());
 }
 
 bool WhatsAppChatState::hasOlderMessages() const
@@ -85,16 +93,20 @@ bool WhatsAppChatState::hasOlderMessages() const
     return m_open.id() && readProvider(inboxApiProvider).atendimentoHasOlder(*m_open.id());
 }
 
-void WhatsAppChatState::setConversations(JsonList conversations, std::vector<char> readings)
+void WhatsAppChatState::setConversations(
+    JsonList conversations, std::vector<char> readings, std::shared_ptr<const WhatsAppTeamSlots> teamSlots)
 {
     if (conversations == m_conversations) {
         // The same records: readings of the one list are the other's.
-        if (m_rowReadings.empty())
+        if (m_rowReadings.empty()) {
             m_rowReadings = std::move(readings);
+            m_teamSlots = std::move(teamSlots);
+        }
         return;
     }
     m_conversations = std::move(conversations);
     m_rowReadings = std::move(readings);
+    m_teamSlots = std::move(teamSlots);
     Q_EMIT conversationsChanged();
 }
 
@@ -112,6 +124,8 @@ QCoro::Task<> WhatsAppChatState::load()
     m_loading = true;
     Q_EMIT changed();
     const quint64 request = ++m_listRequest;
+    const auto teamSlots = std::make_shared<WhatsAppTeamSlots>();
+    const std::function<char(const QJsonObject&)> reading = whatsAppTeamReading(teamSlots);
     std::optional<QCoro::Task<WhatsAppCaptured<ReadConversations>>> conversations;
     std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> templates;
     std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> instances;
@@ -123,9 +137,8 @@ QCoro::Task<> WhatsAppChatState::load()
         // The filters in force (none at the first load): a reload after a change of unit keeps them.
         const ConversationFilter filter = whatsAppConversationFilter(m_filters, m_conversationLimit,
             whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
-        conversations.emplace(
-            whatsAppCapture(readProvider(inboxApiProvider)
-                                .getAtendimentoConversationsRead(whatsAppChannel, filter, whatsAppRowReading)));
+        conversations.emplace(whatsAppCapture(
+            readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading)));
         templates.emplace(whatsAppCapture(whatsApp.getWhatsAppTemplates()));
         instances.emplace(whatsAppCapture(whatsApp.getWhatsAppInstances()));
         organization.emplace(whatsAppCapture(readProvider(unitApiProvider).getOrganization()));
@@ -152,6 +165,7 @@ QCoro::Task<> WhatsAppChatState::load()
         if (request == m_listRequest) {
             m_conversations = std::move(conversationList.value->conversations);
             m_rowReadings = std::move(conversationList.value->readings);
+            m_teamSlots = teamSlots;
         }
     } else {
         m_conversationsFailed = true;
@@ -206,12 +220,13 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
     }
     const ConversationFilter filter = whatsAppConversationFilter(
         m_filters, m_conversationLimit, whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
+    const auto teamSlots = std::make_shared<WhatsAppTeamSlots>();
+    const std::function<char(const QJsonObject&)> reading = whatsAppTeamReading(teamSlots);
     std::optional<ReadConversations> list;
     std::exception_ptr failure;
     try {
         QCoro::Task<ReadConversations> fetching
-            = readProvider(inboxApiProvider)
-                  .getAtendimentoConversationsRead(whatsAppChannel, filter, whatsAppRowReading);
+            = readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading);
         list = co_await std::move(fetching);
     } catch (...) {
         failure = std::current_exception();
@@ -227,7 +242,7 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
         co_return;
     }
     if (list) {
-        setConversations(std::move(list->conversations), std::move(list->readings));
+        setConversations(std::move(list->conversations), std::move(list->readings), teamSlots);
         const std::optional<QString> open = m_open.id();
         const bool stillListed = open
             && std::any_of(m_conversations.cbegin(), m_conversations.cend(),

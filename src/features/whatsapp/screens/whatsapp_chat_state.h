@@ -14,6 +14,7 @@
 namespace oravela {
 
 class ClockTimer;
+class WhatsAppTeamSlots;
 class WhatsAppStatusRefresher;
 
 // What an address of the WhatsApp page names: a conversation, a patient or a phone to open, and a draft for
@@ -114,8 +115,9 @@ private:
     QCoro::Task<std::optional<QJsonObject>> findOrCreateTarget();
     QCoro::Task<bool> refreshOpenThread();
     void applyTeams(const QJsonObject& reply);
-    // `readings`: whatsAppRowReading of each conversation when the list was just decoded, else none.
-    void setConversations(JsonList conversations, std::vector<char> readings = {});
+    // `readings`: whatsAppRowReading of each conversation with `teamSlots` when the list was just decoded, else none.
+    void setConversations(JsonList conversations, std::vector<char> readings = {},
+        std::shared_ptr<const WhatsAppTeamSlots> teamSlots = nullptr);
     void setInstances(JsonList instances);
     bool inBackground() const;
 
@@ -123,6 +125,8 @@ private:
     JsonList m_conversations;
     // whatsAppRowReading of each of m_conversations, or none: replaced with the list, never kept past a change.
     std::vector<char> m_rowReadings;
+    // The team numbers those readings were read with.
+    std::shared_ptr<const WhatsAppTeamSlots> m_teamSlots;
     JsonList m_messages;
     JsonList m_templates;
     JsonList m_instances;
