@@ -222,6 +222,22 @@ TEST(DashboardOverviewRulesTest, DurationsStatusesFilterAndRoutes)
         const QJsonObject appointment { { "starts_at", "2026-12-16T12:00:00Z" }, { "ends_at", c.end } };
         EXPECT_EQ(DashboardOverviewRules::durationLabel(appointment), c.label) << c.end;
     }
+    struct Span
+    {
+        QJsonValue start;
+        QJsonValue end;
+        std::optional<QString> label;
+    };
+    const Span spans[] = { { "2026-12-16T09:00:00-03:00", "2026-12-16T13:00:00Z", QStringLiteral("1h") },
+        { "2026-12-16T12:00:00.500Z", "2026-12-16T12:01:59.999Z", QStringLiteral("1 min") },
+        { "2026-12-16T12:00:00", "2026-12-16T12:45:00Z", QStringLiteral("45 min") },
+        { "2026-12-16", "2026-12-16T12:45:00Z", std::nullopt }, { "2026-12-16T12:00:00Z", QJsonValue(), std::nullopt },
+        { 1766062800, "2026-12-16T12:45:00Z", std::nullopt } };
+    for (const Span& span : spans) {
+        const QJsonObject appointment { { "starts_at", span.start }, { "ends_at", span.end } };
+        EXPECT_EQ(DashboardOverviewRules::durationLabel(appointment), span.label)
+            << span.start.toString().toStdString();
+    }
     EXPECT_EQ(DashboardOverviewRules::statusLabel(QStringLiteral("no_show")), u"Faltou");
     EXPECT_EQ(DashboardOverviewRules::statusLabel(QStringLiteral("odd")), QString::fromUtf8("—"));
     const JsonList appointments { dashboardRulesJson(R"({"patient_name": "José Araújo", "service": "Limpeza"})"),

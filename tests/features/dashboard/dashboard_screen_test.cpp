@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 using namespace oravela;
@@ -294,4 +295,69 @@ TEST_F(DashboardScreenTest, CardTitlesAreLargerAndKickersSmallerThanTheirText)
         = std::max(pixelsOf(QStringLiteral("Primeiros passos")), pixelsOf(QString::fromUtf8("Você sabia?")));
     EXPECT_GT(kicker, 0);
     EXPECT_LT(kicker, text);
+}
+
+namespace {
+
+// The first width each card of a key-figure or pair block is resized to, by card.
+class FirstCardWidths final : public QObject
+{
+public:
+    FirstCardWidths() { qApp->installEventFilter(this); }
+    ~FirstCardWidths() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(FirstCardWidths)
+
+    // Each card still alive first given a width more than `slack` away from the one it has, with both.
+    QStringList changed(int slack) const
+    {
+        QStringList cards;
+        for (auto it = m_first.begin(); it != m_first.end(); ++it) {
+            if (it->first && std::abs(it->first->width() - it->second) > slack)
+                cards << QStringLiteral("%1 first %2, now %3")
+                             .arg(it->first->objectName())
+                             .arg(it->second)
+                             .arg(it->first->width());
+        }
+        return cards;
+    }
+    int count() const { return int(m_first.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* card = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize && card && inBlock(card) && !m_first.contains(card))
+            m_first.insert(card, { card, static_cast<QResizeEvent*>(event)->size().width() });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool inBlock(const QWidget* card)
+    {
+        const QWidget* block = card->parentWidget();
+        return block && (block->objectName() == u"dashboardPairBlock" || block->objectName() == u"dashboardKpiBlock");
+    }
+
+    QHash<const QObject*, std::pair<QPointer<QWidget>, int>> m_first;
+};
+
+} // namespace
+
+// The cards a block makes as it is first shown are laid out at about the width they keep (the page's scroll bar
+// may still come beside them), not first at a new widget's size: at each width the key figures and pairs take.
+TEST_F(DashboardScreenTest, BlockCardsAreFirstLaidOutAtTheWidthTheyKeep)
+{
+    session();
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700), QSize(800, 800) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        const FirstCardWidths widths;
+        answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+        auto* screen = show(new DashboardScreen(nullptr));
+        ASSERT_TRUE(waitUntil([screen] { return screen->state().hasValue() && !screen->state().isLoading(); }));
+        settle();
+        EXPECT_GE(widths.count(), 12) << "the key figures, today's appointments, the alerts and the charts";
+        EXPECT_EQ(widths.changed(16).join(u'\n').toStdString(), "");
+        closeTopLevelsBut(&window());
+    }
 }

@@ -67,11 +67,12 @@ QString todayEmptyMessage(const QJsonObject& overview, bool canCreatePatient)
 
 std::optional<QString> durationLabel(const QJsonObject& appointment)
 {
-    const std::optional<QDateTime> start = parseServiceInstant(appointment.value(u"starts_at"));
-    const std::optional<QDateTime> end = parseServiceInstant(appointment.value(u"ends_at"));
+    // The milliseconds' reader: the list asks every row's length while it measures them.
+    const std::optional<qint64> start = parseServiceInstantMsecs(appointment.value(u"starts_at"));
+    const std::optional<qint64> end = parseServiceInstantMsecs(appointment.value(u"ends_at"));
     if (!start || !end)
         return std::nullopt;
-    const qint64 minutes = start->secsTo(*end) / 60;
+    const qint64 minutes = (*end - *start) / 1000 / 60;
     if (minutes < 1)
         return std::nullopt;
     if (minutes < 60)

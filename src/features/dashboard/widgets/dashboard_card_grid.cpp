@@ -24,6 +24,15 @@ namespace {
 
 constexpr int dashboardGridGap = 16;
 
+// A block builds its cards in its first resize, as it is being shown: they are shown right after it, each laying
+// itself out at the size it has then. Placed by the block's layout first, they are laid out at their own width
+// rather than at a new widget's 100 px and then again.
+void placeCardsBeforeShown(QWidget* block)
+{
+    if (!block->isVisible())
+        block->layout()->activate();
+}
+
 // The drag handle of a block's frame: a press and a move start the drag of the block.
 class DashboardDragHandle final : public QLabel
 {
@@ -182,6 +191,7 @@ private:
             for (int c = 0; c < columns; ++c)
                 grid->setColumnStretch(c, 1);
             outer->addLayout(grid);
+            placeCardsBeforeShown(this);
             return;
         }
         auto* holder = new QWidget(this);
@@ -208,6 +218,7 @@ private:
         scroll->setWidget(holder);
         scroll->setFixedHeight(holder->sizeHint().height() + 12);
         outer->addWidget(scroll);
+        placeCardsBeforeShown(this);
     }
 
     QStringList m_ids;
@@ -287,6 +298,7 @@ private:
             for (QWidget* card : made)
                 card->setFixedHeight(std::min(tallest, 560));
         }
+        placeCardsBeforeShown(this);
     }
 
     QStringList m_ids;
