@@ -90,6 +90,52 @@ TEST_F(SelectTest, FieldIsADropDownBelowEightOptionsAndSearchableFromEight)
     }
 }
 
+// A field that leaves the searchable face lists its options and shows its value in the drop-down, and neither
+// face nor option count changes the field's size.
+TEST_F(SelectTest, AFieldThatBecomesADropDownShowsItsOptionsAtTheSameSize)
+{
+    const QSize dropDownSize = place(new AppSelectField(QStringLiteral("Sala")))->sizeHint();
+    struct Case
+    {
+        const char* name;
+        std::function<void(AppSelectField*)> makeSearchable;
+        std::function<void(AppSelectField*)> makeDropDown;
+    };
+    const Case cases[] = {
+        { "fewer options", [](AppSelectField* field) { field->setOptions(numbered(12)); },
+            [](AppSelectField* field) { field->setOptions(numbered(3)); } },
+        { "manage entry gone",
+            [](AppSelectField* field) {
+                field->setOptions(numbered(3));
+                field->setManage(AppSelectManage { [] {}, true, QStringLiteral("Gerenciar salas") });
+            },
+            [](AppSelectField* field) { field->setManage(std::nullopt); } },
+        { "searchable from more", [](AppSelectField* field) { field->setOptions(numbered(8)); },
+            [](AppSelectField* field) { field->setSearchableFrom(9); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+        c.makeSearchable(field);
+        field->setValue(2);
+        ASSERT_TRUE(field->isSearchable());
+        EXPECT_EQ(field->sizeHint(), dropDownSize);
+        c.makeDropDown(field);
+        ASSERT_FALSE(field->isSearchable());
+        EXPECT_EQ(field->sizeHint(), dropDownSize);
+        QStringList labels;
+        for (int row = 0; row < field->dropDown()->count(); ++row)
+            labels.append(field->dropDown()->itemText(row));
+        QStringList expected;
+        for (const AppSelectOption& option : field->options())
+            expected.append(option.label);
+        EXPECT_EQ(labels, expected);
+        EXPECT_EQ(field->dropDown()->currentText(), QStringLiteral("Opção 2"));
+        ASSERT_TRUE(chooseOption(field, QStringLiteral("Opção 3")));
+        EXPECT_EQ(field->value(), QVariant(3));
+    }
+}
+
 TEST_F(SelectTest, ClickingAnOptionOfEitherFaceChoosesIt)
 {
     for (const int count : { 3, 10 }) {

@@ -123,6 +123,15 @@ private:
     mutable std::optional<QSize> m_sizeHint;
 };
 
+// The drop-down takes the options once it has some to show as the field's face: taking a model costs the combo
+// box more than the rest of a field, a field starts without options, and a searchable one never shows its
+// drop-down (whose size does not depend on the options).
+void holdOptions(QComboBox* dropDown, QAbstractItemModel* options)
+{
+    if (dropDown->model() != options && options->rowCount() > 0)
+        dropDown->setModel(options);
+}
+
 QLabel* dropDownArrow(QWidget* parent)
 {
     auto* arrow = new QLabel(parent);
@@ -150,7 +159,6 @@ AppSelectField::AppSelectField(const QString& label, QWidget* parent)
     column->addWidget(m_frame);
     setFocusProxy(m_frame);
 
-    m_combo->setModel(m_comboModel);
     m_combo->setMaxVisibleItems(8);
     m_combo->setMinimumContentsLength(OptionsDropDown::contentsLength);
     connect(m_combo, &QComboBox::activated, this, [this](int row) {
@@ -242,6 +250,8 @@ bool AppSelectField::validate() { return m_frame->validate(); }
 void AppSelectField::rebuild()
 {
     const bool searchable = isSearchable();
+    if (!searchable)
+        holdOptions(m_combo, m_comboModel);
     static_cast<QStackedLayout*>(m_stack->layout())
         ->setCurrentWidget(searchable ? static_cast<QWidget*>(m_box) : m_combo);
     const bool interactive = isEnabled() && !m_readOnly;
