@@ -8,6 +8,7 @@
 #include "kit_test.h"
 
 #include <QApplication>
+#include <QFontInfo>
 
 #include <functional>
 
@@ -122,7 +123,8 @@ TEST_F(MeasuredWrapLabelTest, AnEmptyLabelHasNoHeightForAWidth)
 TEST_F(MeasuredWrapLabelTest, RememberedTextMeasuresStayThoseOfTheFontMetrics)
 {
     QFont bold = QApplication::font();
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    // The application font is set in pixels.
+    bold.setPixelSize(QFontInfo(bold).pixelSize() * 115 / 100);
     bold.setWeight(QFont::DemiBold);
     QFont small = QApplication::font();
     small.setPixelSize(11);
