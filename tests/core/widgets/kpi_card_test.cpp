@@ -321,6 +321,45 @@ TEST_F(KpiCardTest, ACardBesideATallerOneDrawsAsItsLabelsDid)
     }
 }
 
+// A scope is any marked ancestor, however far up and whatever other properties the widgets between carry; the
+// widget's own mark and a property cleared do not count.
+TEST_F(KpiCardTest, ACompactScopeIsAMarkedAncestor)
+{
+    enum class Mark { none, grandparent, parent, itself, cleared };
+    const struct
+    {
+        const char* name;
+        Mark mark;
+        bool scoped;
+    } cases[] = {
+        { "no mark", Mark::none, false },
+        { "a marked grandparent", Mark::grandparent, true },
+        { "a marked parent", Mark::parent, true },
+        { "marked itself", Mark::itself, false },
+        { "a mark cleared", Mark::cleared, false },
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        QWidget grandparent;
+        auto* parent = new QWidget(&grandparent);
+        auto* widget = new QWidget(parent);
+        parent->setProperty("textRole", QStringLiteral("muted"));
+        widget->setProperty("textRole", QStringLiteral("muted"));
+        if (one.mark == Mark::grandparent)
+            KpiCompactScope::mark(&grandparent);
+        if (one.mark == Mark::parent)
+            KpiCompactScope::mark(parent);
+        if (one.mark == Mark::itself)
+            KpiCompactScope::mark(widget);
+        if (one.mark == Mark::cleared) {
+            KpiCompactScope::mark(&grandparent);
+            grandparent.setProperty("kpiCompactScope", false);
+        }
+        EXPECT_EQ(KpiCompactScope::of(widget), one.scoped);
+    }
+    EXPECT_FALSE(KpiCompactScope::of(nullptr));
+}
+
 // A card put under a scope after it was made is drawn compact from then on.
 TEST_F(KpiCardTest, ACardMovedUnderACompactScopeBecomesCompact)
 {

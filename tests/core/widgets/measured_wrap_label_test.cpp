@@ -8,6 +8,7 @@
 #include "kit_test.h"
 
 #include <QApplication>
+#include <QFontInfo>
 
 #include <functional>
 
@@ -122,7 +123,8 @@ TEST_F(MeasuredWrapLabelTest, AnEmptyLabelHasNoHeightForAWidth)
 TEST_F(MeasuredWrapLabelTest, RememberedTextMeasuresStayThoseOfTheFontMetrics)
 {
     QFont bold = QApplication::font();
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    // The application font is set in pixels.
+    bold.setPixelSize(QFontInfo(bold).pixelSize() * 115 / 100);
     bold.setWeight(QFont::DemiBold);
     QFont small = QApplication::font();
     small.setPixelSize(11);
@@ -132,7 +134,14 @@ TEST_F(MeasuredWrapLabelTest, RememberedTextMeasuresStayThoseOfTheFontMetrics)
     const QList<QString> texts { QStringLiteral("Agenda"),
         QString::fromUtf8("Ninguém na reta final do plano até domingo"),
         QStringLiteral("Inconstitucionalissimamente longa palavra"), QStringLiteral("fim com espaços   "),
-        QStringLiteral("duas\nlinhas"), QStringLiteral("com\ttab"), QString() };
+        QStringLiteral("duas\nlinhas"), QStringLiteral("com\ttab"), QString(),
+        // Laid out again at each width over one shaping: breaks at hyphens, soft hyphens, no-break spaces, blank
+        // lines, marks of other scripts and fonts, and texts the metrics change before laying them out.
+        QString::fromUtf8("Pós-operatório de implante com enxerto ósseo"),
+        QString::fromUtf8("Periodon\u00adtia e\u00a0Endodontia\u00a0Avançada"), QStringLiteral("linha\n\nmais uma\n"),
+        QString::fromUtf8("Confirmado ✓ 😀 مرحبا بالعالم 中文测试"), QStringLiteral("R&D & cia"),
+        QStringLiteral("volta\r\ncarro"),
+        QString(QStringLiteral("curta") + QChar(0x9c) + QStringLiteral("a forma longa")) };
     const QList<int> widths { 0, 1, 30, 75, 120, 181, 260, 400, 640, 2000, QWIDGETSIZE_MAX, 260, 75, -5, 150, 330, 97,
         210, 52, 290, 140, 500, 65 };
     for (const QFont& font : { QApplication::font(), bold, small, fractional }) {
