@@ -63,7 +63,8 @@ struct DeleteLater
 // the request's reading of each (see ApiResponse).
 QJsonValue decodeBody(const QByteArray& body, const ApiRequest& request, bool success, ApiResponse& response)
 {
-    if (body.trimmed().isEmpty())
+    // Looked at through a view: trimming a body that ends in a line break copied all of it.
+    if (QByteArrayView(body).trimmed().isEmpty())
         return QJsonValue::Undefined;
     QJsonParseError error {};
     JsonWithRecords read = !success || request.recordsKey.isEmpty()

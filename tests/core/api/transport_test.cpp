@@ -170,6 +170,28 @@ TEST_F(TransportTest, SuccessWithBodyNotJsonIsATypeError)
         QStringLiteral("O servidor enviou uma resposta que não pôde ser lida. Tente novamente em instantes."));
 }
 
+TEST_F(TransportTest, BodiesReadTheSameWithSpacesAroundThem)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray body;
+        QJsonValue json;
+    } cases[] = {
+        { "only spaces and line breaks", " \r\n\t\n", QJsonValue::Undefined },
+        { "an object ending in a line break", "{\"a\": 1}\n", QJsonObject { { QStringLiteral("a"), 1 } } },
+        { "a list between line breaks", "\n[1, 2]\n", QJsonArray { 1, 2 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/pagina", FakeAnswer::text(c.body, 200, "application/json"));
+        QJsonValue json = QStringLiteral("not read");
+        waitForTask(
+            api().send(ApiRequest::get(apiPath({ u"pagina" }))).then([&json](ApiResponse r) { json = r.json; }));
+        EXPECT_EQ(json, c.json);
+    }
+}
+
 TEST_F(TransportTest, PerCallTimeOutsAreHonoured)
 {
     service().on("POST", "/v1/ia", FakeAnswer::json(QJsonObject { { "ok", true } }).after(400ms));

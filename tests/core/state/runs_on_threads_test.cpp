@@ -3,10 +3,13 @@
 
 #include "core/async/runs_on_threads.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace oravela;
@@ -54,4 +57,39 @@ TEST(RunsOnThreads, AFailingRunIsRethrownOnceTheOthersAreDone)
         if (failing == 3999)
             EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 3999);
     }
+}
+
+TEST(RunsOnThreads, RunsComeBackInOrderWhenRunsReadInRunsThemselvesFromSeveralThreads)
+{
+    // Each run of an outer reading reads its range again in runs (as a page's reading may, on another thread):
+    // the joined runs give every index once, in order, on every caller.
+    const auto readAll = [] {
+        const auto outer = readInTurns(
+            6000,
+            [](qsizetype from, qsizetype to) {
+                return joinedRuns(readInRuns(
+                    to - from,
+                    [from](qsizetype innerFrom, qsizetype innerTo) {
+                        std::vector<qsizetype> indexes;
+                        for (qsizetype i = innerFrom; i < innerTo; ++i)
+                            indexes.push_back(from + i);
+                        return QList<qsizetype>(indexes.begin(), indexes.end());
+                    },
+                    100, 4));
+            },
+            500, 4, 3);
+        return joinedRuns(std::vector<QList<qsizetype>>(outer.begin(), outer.end()));
+    };
+    std::vector<QList<qsizetype>> read(4);
+    std::vector<std::thread> callers;
+    for (std::size_t caller = 1; caller < read.size(); ++caller)
+        callers.emplace_back([&read, &readAll, caller] { read[caller] = readAll(); });
+    read[0] = readAll();
+    for (std::thread& caller : callers)
+        caller.join();
+    QList<qsizetype> expected;
+    for (qsizetype i = 0; i < 6000; ++i)
+        expected.append(i);
+    for (const QList<qsizetype>& joined : read)
+        EXPECT_EQ(joined, expected);
 }
