@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -302,11 +304,15 @@ TEST_F(AgendaConfigDialogTest, ManagingRoomsOffersTheActiveRoomsAfterwardsAndKee
     auto* entry = menu->findChild<AppManageEntry*>();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), u"Gerenciar salas");
+    const std::size_t askedBefore = service().requestsTo("GET", "/v1/settings/rooms").size();
     entry->click();
     ASSERT_TRUE(waitUntil([dialog] { return dialog->roomField()->options().size() == 5; }))
         << "Nenhuma and the four active rooms of the clinic";
     EXPECT_EQ(dialog->roomField()->value().toString(), u"201");
+    // The manage content asks for every room of its own, in an order that depends on the load: what counts is
+    // that the field asked again for the active ones.
     const auto asked = service().requestsTo("GET", "/v1/settings/rooms");
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back().queryValue("active"), u"1");
+    ASSERT_GT(asked.size(), askedBefore);
+    EXPECT_TRUE(std::any_of(asked.begin() + std::ptrdiff_t(askedBefore), asked.end(),
+        [](const auto& request) { return request.queryValue("active") == u"1"; }));
 }
