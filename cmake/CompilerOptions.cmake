@@ -24,8 +24,11 @@ if(ORAVELA_SANITIZE)
                        --param=asan-instrumentation-with-call-threshold=0)
     target_compile_options(oravela_options INTERFACE ${sanitize_flags})
     target_link_options(oravela_options INTERFACE -fsanitize=address,undefined)
+    # The driving code is checked for its memory use alone: a test reading what it no longer owns still fails
+    # here, while the undefined-behaviour checks, which stay on the product, doubled its compile time.
     if(ORAVELA_SANITIZE_TESTS)
-        target_compile_options(oravela_test_options INTERFACE ${sanitize_flags})
+        target_compile_options(oravela_test_options INTERFACE -fsanitize=address -fno-omit-frame-pointer
+                                                              --param=asan-instrumentation-with-call-threshold=0)
     endif()
     target_link_options(oravela_test_options INTERFACE -fsanitize=address,undefined)
 endif()
