@@ -8,6 +8,11 @@
 #include "captured_warnings.h"
 #include "painted_pixels.h"
 
+#include <QFile>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -30,7 +35,70 @@ void expectDrawsInColor(const QString& name)
     }
 }
 
+// The icon drawn from its file by a renderer of its own, as nothing kept could change it.
+QImage freshlyDrawn(const QString& name, const QColor& color, int size, qreal ratio)
+{
+    QFile file(QStringLiteral(":/icons/%1.svg").arg(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray fill = "<svg fill=\"" + color.name(QColor::HexRgb).toLatin1() + "\" ";
+    QSvgRenderer renderer(file.readAll().replace("<svg ", fill));
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setOpacity(color.alphaF());
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    painter.end();
+    return pixmap.toImage();
+}
+
 } // namespace
+
+TEST(IconRegistryTest, KeptIconsDrawTheSamePixelsAsIconsDrawnAfresh)
+{
+    const char* names[] = { "edit", "chat", "check_circle", "child_care", "psychology", "more_vert" };
+    const QColor colors[] = { QColor(0xC4, 0x5C, 0x4C), QColor(Qt::white), QColor(0x25, 0xD3, 0x66, 0x61) };
+    struct Look
+    {
+        int size;
+        qreal ratio;
+    };
+    const Look looks[] = { { 14, 1.0 }, { 18, 1.0 }, { 24, 1.5 }, { 20, 2.0 }, { 48, 1.0 } };
+    // Twice: first drawn and kept, then again from what was kept, and once more after the pixmaps were dropped.
+    for (const int round : { 0, 1, 2 }) {
+        if (round == 2)
+            QPixmapCache::clear();
+        for (const char* name : names) {
+            for (const QColor& color : colors) {
+                for (const Look& look : looks) {
+                    SCOPED_TRACE(::testing::Message() << name << " " << qPrintable(color.name(QColor::HexArgb)) << " "
+                                                      << look.size << "@" << look.ratio << " round " << round);
+                    const QPixmap kept = iconPixmap(QString::fromLatin1(name), color, look.size, look.ratio);
+                    EXPECT_EQ(kept.devicePixelRatio(), look.ratio);
+                    EXPECT_EQ(kept.toImage(), freshlyDrawn(QString::fromLatin1(name), color, look.size, look.ratio));
+                }
+            }
+        }
+    }
+}
+
+TEST(IconRegistryTest, AnotherColourOfAKeptIconDrawsInThatColour)
+{
+    // As a theme switch asks: the same icon and size, each colour in turn and back again.
+    const QColor colors[]
+        = { QColor(0x5A, 0x7A, 0x9B), QColor(0xE8, 0xE4, 0xDC), QColor(0x5A, 0x7A, 0x9B), QColor(0x5A, 0x7A, 0x9C) };
+    for (const QColor& color : colors) {
+        SCOPED_TRACE(color.name().toStdString());
+        const auto pixels = paintedPixels(iconPixmap(u"settings", color, 24, 1.0), color);
+        EXPECT_GT(pixels.solid, 20);
+        EXPECT_EQ(pixels.offColor, 0);
+    }
+    // The same colour faded draws no opaque pixel, and opaque again draws as before.
+    QColor faded(0x5A, 0x7A, 0x9B);
+    faded.setAlphaF(0.38f);
+    EXPECT_EQ(paintedPixels(iconPixmap(u"settings", faded, 24, 1.0), faded).solid, 0);
+    EXPECT_GT(paintedPixels(iconPixmap(u"settings", QColor(0x5A, 0x7A, 0x9B), 24, 1.0), faded).solid, 20);
+}
 
 TEST(IconRegistryTest, EveryKitAndPageStateIconDrawsInTheAskedColour)
 {

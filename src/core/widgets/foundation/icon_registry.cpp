@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <memory>
 
 namespace oravela {
 
@@ -40,6 +41,39 @@ QByteArray tinted(QByteArray svg, const QColor& color)
     return svg.replace("<svg ", fill);
 }
 
+// A parsed icon in one colour, kept so another size, ratio or opacity of it parses nothing again. Kept for a
+// bounded number of colours and names: a parsed glyph is a few paths.
+QSvgRenderer& tintedRenderer(QStringView name, const QColor& color)
+{
+    constexpr qsizetype keptRenderers = 256;
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    QString key = name.toString();
+    key += u'/';
+    key += color.name(QColor::HexRgb);
+    if (const auto found = renderers.constFind(key); found != renderers.cend())
+        return **found;
+    if (renderers.size() >= keptRenderers)
+        renderers.clear();
+    auto renderer = std::make_shared<QSvgRenderer>(tinted(svgSource(name), color));
+    return **renderers.insert(key, std::move(renderer));
+}
+
+// What a rendered icon depends on; its pixels stay in QPixmapCache, which bounds their memory.
+struct RenderedIconKey
+{
+    QString name;
+    QRgb argb = 0;
+    int size = 0;
+    qreal ratio = 1;
+
+    bool operator==(const RenderedIconKey&) const = default;
+};
+
+size_t qHash(const RenderedIconKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.argb, key.size, key.ratio);
+}
+
 qreal screenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 QPixmap transparentPixmap(int size, qreal ratio)
@@ -54,25 +88,27 @@ QPixmap transparentPixmap(int size, qreal ratio)
 
 bool hasIcon(QStringView name) { return !name.isEmpty() && QFile::exists(resourcePath(name)); }
 
+// QPixmap and QPixmapCache belong to the GUI thread, so the caches here are read and filled from it alone.
 QPixmap iconPixmap(QStringView name, const QColor& color, int size, qreal devicePixelRatio)
 {
     if (size <= 0)
         return {};
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : screenRatio();
-    const QString cacheKey
-        = QStringLiteral("oravela.icon/%1/%2/%3/%4").arg(name, color.name(QColor::HexArgb)).arg(size).arg(ratio);
+    constexpr qsizetype keptKeys = 1024;
+    static QHash<RenderedIconKey, QPixmapCache::Key> rendered;
+    RenderedIconKey key { name.toString(), color.rgba(), size, ratio };
     QPixmap pixmap;
-    if (QPixmapCache::find(cacheKey, &pixmap))
+    if (const auto found = rendered.constFind(key); found != rendered.cend() && QPixmapCache::find(*found, &pixmap))
         return pixmap;
     pixmap = transparentPixmap(size, ratio);
-    const QByteArray& source = svgSource(name);
-    if (!source.isEmpty()) {
-        QSvgRenderer renderer(tinted(source, color));
+    if (!svgSource(name).isEmpty()) {
         QPainter painter(&pixmap);
         painter.setOpacity(color.alphaF());
-        renderer.render(&painter, QRectF(0, 0, size, size));
+        tintedRenderer(name, color).render(&painter, QRectF(0, 0, size, size));
     }
-    QPixmapCache::insert(cacheKey, pixmap);
+    if (rendered.size() >= keptKeys)
+        rendered.clear();
+    rendered.insert(std::move(key), QPixmapCache::insert(pixmap));
     return pixmap;
 }
 
