@@ -148,12 +148,13 @@ ScheduleRunRanks scheduleRunRanks(
     for (qsizetype index = first; index < end; ++index) {
         ScheduleRangeEntry& entry = read[std::size_t(index)];
         if (entry.person) {
-            auto place = met.constFind(*entry.person);
-            if (place == met.cend()) {
-                place = met.insert(*entry.person, int(people.size()));
+            // One lookup a name, met before or not: a new one is held as 0 until given its place, kept plus one.
+            int& place = met[*entry.person];
+            if (place == 0) {
                 people.append(*entry.person);
+                place = int(people.size());
             }
-            entry.personRank = *place;
+            entry.personRank = place - 1;
         }
         run.unread = run.unread || entry.due.unread;
         run.dues.emplace_back(entry.due.msecs.value_or(std::numeric_limits<double>::infinity()), index);
