@@ -288,6 +288,44 @@ TEST(FinancialPageRules, OneReadOfTheBatchGivesTheUniverseCountsAndPillOfEachTyp
     EXPECT_EQ(december.counts.value("todos"), 4);
 }
 
+TEST(FinancialPageRules, EachEntrysPillIsTheOneItsStatusLabelGives)
+{
+    // Every status the service sends and some it should not, with each shape of due date, on the days before,
+    // of and after the due day: the pill a reading gives each entry, for its own day or another, is the pill
+    // of the entry's status label.
+    const std::vector<QByteArray> statuses { R"("status":"pending",)", R"("status":"partial",)", R"("status":"paid",)",
+        R"("status":"in_review",)", R"("status":"cancelled",)", R"("status":"",)", R"("status":"PAID",)",
+        R"("status":"overdue",)", R"("status":42,)", R"("status":null,)", "" };
+    const std::vector<QByteArray> dues { "", R"(,"due_date":null)", R"(,"due_date":"2026-12-10")",
+        R"(,"due_date":"2026-12-10T23:30:00-03:00")", R"(,"due_date":"31/12/2026")", R"(,"due_date":"")",
+        R"(,"due_date":"2026-02-30")", R"(,"due_date":"2026-12-10","paid_at":"2026-12-01T10:00:00Z")" };
+    QByteArray json = "[";
+    for (const QByteArray& status : statuses) {
+        for (const QByteArray& due : dues)
+            json += "{" + status + R"("id":")" + QByteArray::number(json.size()) + '"' + due + "},";
+    }
+    json.back() = ']';
+    const JsonList entries = pageRulesEntries(json.constData());
+    const QStringList pills { "pendentes", "vencidos", "pagos", "em_analise" };
+    const ScheduleRange all { ScheduleRangeKind::all, QDate(2026, 12, 1) };
+    const std::vector<ScheduleRangeEntry> readForAnotherDay = scheduleRangeEntries(entries, QDate(2026, 1, 1));
+    for (const QDate day : { QDate(2026, 12, 9), QDate(2026, 12, 10), QDate(2026, 12, 11) }) {
+        const std::vector<ScheduleRangeEntry> read = scheduleRangeEntries(entries, day);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QHash<QString, int> expected = scheduleCounts({ entries.at(i) }, day);
+            expected.remove(QStringLiteral("todos"));
+            const int key = read.at(std::size_t(i)).pillKey;
+            EXPECT_EQ(expected.keys(), key < 0 ? QStringList() : QStringList { pills.at(key) })
+                << QJsonDocument(entries.at(i)).toJson(QJsonDocument::Compact).toStdString() << " on "
+                << day.toString(Qt::ISODate).toStdString();
+        }
+        const SchedulePillView view
+            = schedulePillView(entries, readForAnotherDay, false, all, QStringLiteral("todos"), day);
+        EXPECT_EQ(view.universe.size(), entries.size());
+        EXPECT_EQ(view.counts, scheduleCounts(entries, day)) << day.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST(FinancialPageRules, APagePeriodSendsItsOwnDatesOrThePresets)
 {
     const QDate today(2026, 12, 16);

@@ -58,6 +58,10 @@ bool scheduleRangeKeeps(const ScheduleRangeEntry& entry, bool income, const Sche
 
 // The pills an entry's status may put it in.
 constexpr std::array<QStringView, 4> schedulePillKeys { u"pendentes", u"vencidos", u"pagos", u"em_analise" };
+constexpr int scheduleOpenPill = 0;
+constexpr int scheduleOverduePill = 1;
+constexpr int schedulePaidPill = 2;
+constexpr int scheduleInReviewPill = 3;
 
 QString schedulePillOfLabel(const QString& label)
 {
@@ -72,12 +76,21 @@ QString schedulePillOfLabel(const QString& label)
     return {};
 }
 
-// A number rather than a name: the pills are counted and chosen for thousands of entries at a time.
-int schedulePillKeyOfLabel(const QString& label)
+// A number rather than a name: the pills are counted and chosen for thousands of entries at a time, so the
+// place is taken from the fields the status label is made of (the pill financialStatusLabel gives), the label
+// itself never made.
+int schedulePillKeyOf(const FinancialEntryFields& fields, QDate today)
 {
-    const QString pill = schedulePillOfLabel(label);
-    const auto* key = std::find(schedulePillKeys.cbegin(), schedulePillKeys.cend(), QStringView(pill));
-    return key == schedulePillKeys.cend() ? -1 : int(key - schedulePillKeys.cbegin());
+    const QString& status = fields.status;
+    if (status == u"paid")
+        return schedulePaidPill;
+    if (status == u"in_review")
+        return scheduleInReviewPill;
+    if (status == u"cancelled")
+        return -1;
+    if (status == u"partial" || fields.undated)
+        return scheduleOpenPill;
+    return fields.dueDate && *fields.dueDate < today ? scheduleOverduePill : scheduleOpenPill;
 }
 
 // The batch's names, each at its place as first met. Each run adds its own as it ends, on its thread, while
@@ -126,18 +139,22 @@ ScheduleRunRanks scheduleRunRanks(
     std::vector<ScheduleRangeEntry>& read, qsizetype first, qsizetype end, SchedulePeopleMet& batchPeople)
 {
     ScheduleRunRanks run { first, end, {}, {}, false };
+    // Sized for a name an entry, as a run of a batch often has: the table is not grown entry by entry.
     QHash<QString, int> met;
+    met.reserve(end - first);
     QStringList people;
+    people.reserve(end - first);
     run.dues.reserve(std::size_t(end - first));
     for (qsizetype index = first; index < end; ++index) {
         ScheduleRangeEntry& entry = read[std::size_t(index)];
         if (entry.person) {
-            auto place = met.constFind(*entry.person);
-            if (place == met.cend()) {
-                place = met.insert(*entry.person, int(people.size()));
+            // One lookup a name, met before or not: a new one is held as 0 until given its place, kept plus one.
+            int& place = met[*entry.person];
+            if (place == 0) {
                 people.append(*entry.person);
+                place = int(people.size());
             }
-            entry.personRank = *place;
+            entry.personRank = place - 1;
         }
         run.unread = run.unread || entry.due.unread;
         run.dues.emplace_back(entry.due.msecs.value_or(std::numeric_limits<double>::infinity()), index);
@@ -167,16 +184,24 @@ void rankSchedulePeople(
     }
 }
 
-// The runs' due orders merged into the batch's; an unread due date leaves the order to the table.
+// The runs' due orders merged into the batch's; an unread due date leaves the order to the table. Merged in
+// pairs, then pairs of pairs: each entry moves a few times rather than once for every run after its own.
 void rankScheduleDues(std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs)
 {
     std::vector<std::pair<double, qsizetype>> keyed;
     keyed.reserve(read.size());
+    std::vector<std::size_t> bounds { 0 };
     for (const ScheduleRunRanks& run : runs) {
         if (run.unread)
             return;
-        const auto middle = keyed.insert(keyed.end(), run.dues.cbegin(), run.dues.cend());
-        std::inplace_merge(keyed.begin(), middle, keyed.end());
+        keyed.insert(keyed.end(), run.dues.cbegin(), run.dues.cend());
+        bounds.push_back(keyed.size());
+    }
+    const std::size_t sorted = bounds.size() - 1;
+    const auto at = [&keyed, &bounds](std::size_t bound) { return keyed.begin() + qsizetype(bounds[bound]); };
+    for (std::size_t width = 1; width < sorted; width *= 2) {
+        for (std::size_t left = 0; left + width < sorted; left += 2 * width)
+            std::inplace_merge(at(left), at(left + width), at(std::min(left + 2 * width, sorted)));
     }
     for (std::size_t rank = 0; rank < keyed.size(); ++rank)
         read[std::size_t(keyed[rank].second)].dueRank = qsizetype(rank);
@@ -303,7 +328,7 @@ std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QD
             ScheduleRangeEntry& entry = read[std::size_t(index)];
             entry = scheduleRangeEntry(entries.at(index));
             if (pillDay.isValid()) {
-                entry.pillKey = schedulePillKeyOfLabel(entry.fields.statusLabel(pillDay));
+                entry.pillKey = schedulePillKeyOf(entry.fields, pillDay);
                 entry.pillDay = pillDay;
             }
         }
@@ -378,9 +403,8 @@ SchedulePillView schedulePillView(const JsonList& entries, const std::vector<Sch
         const ScheduleRangeEntry& entry = read.at(std::size_t(index));
         if (!whole)
             view.universe.append(entries.at(index));
-        const int entryKey = entry.pillDay.isValid() && entry.pillDay == today
-            ? entry.pillKey
-            : schedulePillKeyOfLabel(entry.fields.statusLabel(today));
+        const int entryKey = entry.pillDay.isValid() && entry.pillDay == today ? entry.pillKey
+                                                                               : schedulePillKeyOf(entry.fields, today);
         if (entryKey >= 0)
             ++tallies.at(std::size_t(entryKey));
         if (all || entryKey == chosenKey) {
