@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -95,7 +97,12 @@ TEST_F(CrmLeadsTest, FiltersAndTheSearchGoToTheServiceAndClearingKeepsTheSort)
     search->setText(QStringLiteral("  ana "));
     QTest::keyClick(search, Qt::Key_Return);
     ASSERT_TRUE(settled(screen, 7));
-    const RecordedRequest filtered = leadRequests().back();
+    // The last two requests leave together, on connections of their own: the service may take the search's first.
+    const std::vector<RecordedRequest> asked = leadRequests();
+    const auto searched = std::find_if(asked.rbegin(), asked.rend(),
+        [](const RecordedRequest& request) { return request.query.hasQueryItem(QStringLiteral("q")); });
+    ASSERT_NE(searched, asked.rend());
+    const RecordedRequest filtered = *searched;
     EXPECT_EQ(filtered.queryValue("q"), u"ana");
     EXPECT_EQ(filtered.queryValues("tags[]"), QStringList { "ct1" });
     EXPECT_EQ(filtered.queryValue("sort"), u"value");
