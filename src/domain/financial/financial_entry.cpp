@@ -19,17 +19,22 @@ const QString pendingLabel = QStringLiteral("Pendente");
 const QString openLabel = QStringLiteral("Em aberto");
 const QString overdueLabel = QStringLiteral("Vencido");
 
-std::optional<QString> settledStatusLabel(const QString& status)
+std::optional<FinancialStatusKind> settledStatusKind(const QString& status)
 {
     if (status == u"paid")
-        return paidLabel;
+        return FinancialStatusKind::Paid;
     if (status == u"in_review")
-        return inReviewLabel;
+        return FinancialStatusKind::InReview;
     if (status == u"partial")
-        return partialLabel;
+        return FinancialStatusKind::Partial;
     if (status == u"cancelled")
-        return cancelledLabel;
+        return FinancialStatusKind::Cancelled;
     return std::nullopt;
+}
+
+const QString& financialStatusKindLabel(FinancialStatusKind kind)
+{
+    return financialStatusLabels().at(qsizetype(kind));
 }
 
 } // namespace
@@ -85,20 +90,26 @@ QString effectiveStatusLabel(const QJsonObject& entry, QDate today)
 {
     const QString status = financialEntryStatus(entry);
     // A settled entry's due day is not read.
-    if (const std::optional<QString> settled = settledStatusLabel(status))
-        return *settled;
+    if (const std::optional<FinancialStatusKind> settled = settledStatusKind(status))
+        return financialStatusKindLabel(*settled);
     const QJsonValue due = entry.value(u"due_date");
     const bool undated = due.isUndefined() || due.isNull();
     return financialStatusLabel(status, undated, undated ? std::nullopt : financialDueDay(due), today);
 }
 
-QString financialStatusLabel(const QString& status, bool undated, const std::optional<QDate>& due, QDate today)
+FinancialStatusKind financialStatusKind(
+    const QString& status, bool undated, const std::optional<QDate>& due, QDate today)
 {
-    if (const std::optional<QString> settled = settledStatusLabel(status))
+    if (const std::optional<FinancialStatusKind> settled = settledStatusKind(status))
         return *settled;
     if (undated)
-        return pendingLabel;
-    return due && *due < today ? overdueLabel : openLabel;
+        return FinancialStatusKind::Pending;
+    return due && *due < today ? FinancialStatusKind::Overdue : FinancialStatusKind::Open;
+}
+
+QString financialStatusLabel(const QString& status, bool undated, const std::optional<QDate>& due, QDate today)
+{
+    return financialStatusKindLabel(financialStatusKind(status, undated, due, today));
 }
 
 QString effectiveStatusLabel(const QJsonObject& entry) { return effectiveStatusLabel(entry, financialToday()); }

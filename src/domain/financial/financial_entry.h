@@ -45,6 +45,11 @@ QString effectiveStatusLabel(const QJsonObject& entry, QDate today);
 // The same from the stored status, whether the entry has no due date, and its due day (none when it does not
 // read).
 QString financialStatusLabel(const QString& status, bool undated, const std::optional<QDate>& due, QDate today);
+// The state that label names, in the order of financialStatusLabels(): for rules that read thousands of
+// entries without making their labels.
+enum class FinancialStatusKind { Open, Pending, Overdue, Partial, InReview, Paid, Cancelled };
+FinancialStatusKind financialStatusKind(
+    const QString& status, bool undated, const std::optional<QDate>& due, QDate today);
 // The same on the signed-in clinic's day.
 QString effectiveStatusLabel(const QJsonObject& entry);
 // The one overdue rule: the label is "Vencido".

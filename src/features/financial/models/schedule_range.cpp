@@ -77,20 +77,24 @@ QString schedulePillOfLabel(const QString& label)
 }
 
 // A number rather than a name: the pills are counted and chosen for thousands of entries at a time, so the
-// place is taken from the fields the status label is made of (the pill financialStatusLabel gives), the label
-// itself never made.
+// place is taken from the state the status label names, the label itself never made.
 int schedulePillKeyOf(const FinancialEntryFields& fields, QDate today)
 {
-    const QString& status = fields.status;
-    if (status == u"paid")
+    switch (financialStatusKind(fields.status, fields.undated, fields.dueDate, today)) {
+    case FinancialStatusKind::Paid:
         return schedulePaidPill;
-    if (status == u"in_review")
+    case FinancialStatusKind::InReview:
         return scheduleInReviewPill;
-    if (status == u"cancelled")
+    case FinancialStatusKind::Cancelled:
         return -1;
-    if (status == u"partial" || fields.undated)
-        return scheduleOpenPill;
-    return fields.dueDate && *fields.dueDate < today ? scheduleOverduePill : scheduleOpenPill;
+    case FinancialStatusKind::Overdue:
+        return scheduleOverduePill;
+    case FinancialStatusKind::Open:
+    case FinancialStatusKind::Pending:
+    case FinancialStatusKind::Partial:
+        break;
+    }
+    return scheduleOpenPill;
 }
 
 // The batch's names, each at its place as first met. Each run adds its own as it ends, on its thread, while
