@@ -90,6 +90,20 @@ QCoro::Task<JsonList> ApiCaller::fetchList(ApiRequest request, QString key, Abse
     co_return readApiAnswer(verb, [&] { return requireList(underKey(response.json, key), key, absent); });
 }
 
+QCoro::Task<ListWithRuns> ApiCaller::fetchListReadingRuns(
+    ApiRequest request, QString key, RecordRunReading reading, Absent absent) const
+{
+    const HttpVerb verb = request.verb;
+    request.recordsKey = key;
+    request.recordRunReading = std::move(reading);
+    ApiResponse response = co_await send(std::move(request));
+    if (response.records)
+        co_return ListWithRuns { std::move(*response.records), std::move(response.recordRunReadings) };
+    co_return ListWithRuns {
+        readApiAnswer(verb, [&] { return requireList(underKey(response.json, key), key, absent); }), {}
+    };
+}
+
 QCoro::Task<QStringList> ApiCaller::fetchTexts(ApiRequest request, QString key, Absent absent) const
 {
     const HttpVerb verb = request.verb;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <any>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -37,6 +38,14 @@ struct ObjectWithRecords
     std::optional<JsonList> records;
     // The request's recordReading of each of `records` (see ApiResponse::recordReadings).
     std::vector<char> readings;
+};
+
+// A list of records with the request's recordRunReading of their runs (see ApiResponse::recordRunReadings):
+// none when the answer's list was not read apart or a run's reading failed.
+struct ListWithRuns
+{
+    JsonList records;
+    std::vector<std::any> runs;
 };
 
 // What every service area shares: the HTTP client and one coroutine per result shape. An area's method
@@ -71,6 +80,9 @@ public:
     QCoro::Task<std::optional<QJsonObject>> fetchOptionalNested(ApiRequest request, QString key) const;
     // The list of records under `key` (the body itself when `key` is empty).
     QCoro::Task<JsonList> fetchList(ApiRequest request, QString key, Absent absent = Absent::IsError) const;
+    // fetchList, `reading` asked of the records' runs as they are decoded.
+    QCoro::Task<ListWithRuns> fetchListReadingRuns(
+        ApiRequest request, QString key, RecordRunReading reading, Absent absent = Absent::IsError) const;
     // The text form of every element of the list under `key`.
     QCoro::Task<QStringList> fetchTexts(ApiRequest request, QString key, Absent absent = Absent::IsEmpty) const;
     // Nothing: the answer body is ignored.

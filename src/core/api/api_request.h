@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/call_options.h"
+#include "core/json/json_piecewise_decode.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -165,6 +166,9 @@ struct ApiRequest
     // Asked of each of those records as it is decoded, on the decoding threads (see RecordReading in
     // core/json/json_piecewise_decode.h); its answers come in ApiResponse::recordReadings.
     std::function<char(const QJsonObject&)> recordReading;
+    // Asked of each run of those records as it is decoded, as RecordRunReading says, in place of recordReading;
+    // its answers come in ApiResponse::recordRunReadings.
+    RecordRunReading recordRunReading;
 
     static ApiRequest get(QString path) { return make(HttpVerb::Get, std::move(path)); }
     static ApiRequest post(QString path) { return make(HttpVerb::Post, std::move(path)); }

@@ -67,13 +67,18 @@ QJsonValue decodeBody(const QByteArray& body, const ApiRequest& request, bool su
     if (QByteArrayView(body).trimmed().isEmpty())
         return QJsonValue::Undefined;
     QJsonParseError error {};
-    JsonWithRecords read = !success || request.recordsKey.isEmpty()
-        ? JsonWithRecords { decodeJsonPiecewise(body, &error), std::nullopt, {} }
-        : decodeJsonWithRecords(body, request.recordsKey, &error, request.recordReading);
+    JsonWithRecords read;
+    if (!success || request.recordsKey.isEmpty())
+        read.document = decodeJsonPiecewise(body, &error);
+    else if (request.recordRunReading)
+        read = decodeJsonReadingRuns(body, request.recordsKey, &error, request.recordRunReading);
+    else
+        read = decodeJsonWithRecords(body, request.recordsKey, &error, request.recordReading);
     if (error.error != QJsonParseError::NoError)
         return QString::fromUtf8(body);
     response.records = std::move(read.records);
     response.recordReadings = std::move(read.readings);
+    response.recordRunReadings = std::move(read.runReadings);
     const QJsonDocument& document = read.document;
     if (document.isObject())
         return document.object();

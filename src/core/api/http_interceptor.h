@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <qcoro/qcorotask.h>
 
+#include <any>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -25,6 +26,8 @@ struct ApiResponse
     std::optional<JsonList> records;
     // The request's recordReading of each of `records`, in their order, when it gave one.
     std::vector<char> recordReadings;
+    // The request's recordRunReading of each run of `records`, in their order, when every run gave one.
+    std::vector<std::any> recordRunReadings;
 };
 
 // Where the failure phase stands: the failure still being passed on, or the answer that resolved it.

@@ -274,32 +274,43 @@ std::vector<char> readingsOf(const JsonList& records, const RecordReading& readi
     return readings;
 }
 
+// The caller's reading of a run, none when it throws: the caller then reads the records itself.
+std::optional<std::any> runReadingOf(const JsonList& records, const RecordRunReading& reading)
+{
+    try {
+        return reading(records);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 // The items of one piece of the list; as records when the caller takes the list apart and each is an object,
-// with the caller's reading of each when it gave one.
+// with the caller's reading of them when it gave one.
 struct Piece
 {
     bool read = false;
     QJsonArray items;
     std::optional<JsonList> records;
-    std::vector<char> readings;
+    std::optional<std::any> run;
 };
 
-Piece readPiece(const QByteArray& text, bool apart, const RecordReading* reading)
+Piece readPiece(const QByteArray& text, bool apart, const RecordRunReading* reading)
 {
     std::optional<QJsonArray> items = readList(text);
     if (!items)
         return {};
-    Piece piece { true, {}, apart ? objectsOf(*items) : std::nullopt, {} };
+    Piece piece { true, {}, apart ? objectsOf(*items) : std::nullopt, std::nullopt };
     if (!piece.records)
         piece.items = std::move(*items);
     else if (reading && *reading)
-        piece.readings = readingsOf(*piece.records, *reading);
+        piece.run = runReadingOf(*piece.records, *reading);
     return piece;
 }
 
 // The records between two offsets of the body, read on the thread that calls it: the copy of a piece's text is
 // that thread's work too, not the caller's.
-Piece readPieceBetween(const QByteArray& body, qsizetype from, qsizetype to, bool apart, const RecordReading* reading)
+Piece readPieceBetween(
+    const QByteArray& body, qsizetype from, qsizetype to, bool apart, const RecordRunReading* reading)
 {
     return readPiece(listText(body, from, to), apart, reading);
 }
@@ -320,20 +331,22 @@ std::optional<JsonWithRecords> withRecords(
     QJsonObject object = outer.object();
     if (std::all_of(read.cbegin(), read.cend(), [](const Piece& piece) { return piece.records.has_value(); })) {
         JsonList records;
-        std::vector<char> readings;
+        std::vector<std::any> runs;
         qsizetype count = 0;
         for (const Piece& piece : read)
             count += piece.records->size();
         records.reserve(count);
+        runs.reserve(read.size());
         for (Piece& piece : read) {
             records.append(std::move(*piece.records));
-            readings.insert(readings.end(), piece.readings.cbegin(), piece.readings.cend());
+            if (piece.run)
+                runs.push_back(std::move(*piece.run));
         }
         object.remove(key);
         // Every piece read or none: a part of them would not line up with the records.
-        if (readings.size() != std::size_t(records.size()))
-            readings.clear();
-        return JsonWithRecords { QJsonDocument(object), std::move(records), std::move(readings) };
+        if (runs.size() != read.size())
+            runs.clear();
+        return JsonWithRecords { QJsonDocument(object), std::move(records), {}, std::move(runs) };
     }
     QJsonArray items;
     for (const Piece& piece : read) {
@@ -346,13 +359,13 @@ std::optional<JsonWithRecords> withRecords(
         }
     }
     object.insert(key, items);
-    return JsonWithRecords { QJsonDocument(object), std::nullopt, {} };
+    return JsonWithRecords { QJsonDocument(object), std::nullopt, {}, {} };
 }
 
 bool takesApart(QByteArrayView rawKey, const QString* apartKey) { return apartKey && keyText(rawKey) == *apartKey; }
 
-std::optional<JsonWithRecords> readInPieces(
-    const QByteArray& body, const TopLevelScan& scan, int count, const QString* apartKey, const RecordReading* reading)
+std::optional<JsonWithRecords> readInPieces(const QByteArray& body, const TopLevelScan& scan, int count,
+    const QString* apartKey, const RecordRunReading* reading)
 {
     const std::optional<QString> key = soleKeyOf(scan);
     if (!key)
@@ -434,7 +447,7 @@ struct LastPiece
     Piece piece;
 };
 
-LastPiece readLastPiece(const QByteArray& body, qsizetype from, bool apart, const RecordReading* reading)
+LastPiece readLastPiece(const QByteArray& body, qsizetype from, bool apart, const RecordRunReading* reading)
 {
     LastPiece last { TopLevelScanner(body).scanFromInsideList(from), {} };
     if (last.scan.complete && last.scan.longest.open >= 0)
@@ -456,7 +469,7 @@ struct GuessedPiece
 // in turn, the longest-running (the last, scanned as it is read) first: a thread the machine is slow to
 // give time to holds back only the short piece it took, which the others would otherwise wait for.
 std::optional<JsonWithRecords> readBetweenGuessedSeams(
-    const QByteArray& body, int threads, int count, const QString* apartKey, const RecordReading* reading)
+    const QByteArray& body, int threads, int count, const QString* apartKey, const RecordRunReading* reading)
 {
     // The first seam is proved before any piece is read, so that a guess that fails costs only its scan; a
     // few later candidates are tried on the same scan.
@@ -536,7 +549,7 @@ int turnCount(qsizetype length, int threads)
 }
 
 std::optional<JsonWithRecords> readPiecewise(
-    const QByteArray& body, const QString* apartKey, const RecordReading* reading)
+    const QByteArray& body, const QString* apartKey, const RecordRunReading* reading)
 {
     const int threads = pieceCount(body.size());
     if (threads < 2)
@@ -552,7 +565,7 @@ std::optional<JsonWithRecords> readPiecewise(
 }
 
 JsonWithRecords decoded(
-    const QByteArray& body, const QString* apartKey, const RecordReading* reading, QJsonParseError* error)
+    const QByteArray& body, const QString* apartKey, const RecordRunReading* reading, QJsonParseError* error)
 {
     if (body.size() >= piecewiseFrom) {
         if (std::optional<JsonWithRecords> read = readPiecewise(body, apartKey, reading)) {
@@ -563,7 +576,7 @@ JsonWithRecords decoded(
             return std::move(*read);
         }
     }
-    return JsonWithRecords { QJsonDocument::fromJson(body, error), std::nullopt, {} };
+    return JsonWithRecords { QJsonDocument::fromJson(body, error), std::nullopt, {}, {} };
 }
 
 } // namespace
@@ -573,13 +586,10 @@ QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error
     return decoded(body, nullptr, nullptr, error).document;
 }
 
-JsonWithRecords decodeJsonWithRecords(
-    const QByteArray& body, const QString& key, QJsonParseError* error, const RecordReading& reading)
+JsonWithRecords decodeJsonReadingRuns(
+    const QByteArray& body, const QString& key, QJsonParseError* error, const RecordRunReading& reading)
 {
     JsonWithRecords read = decoded(body, &key, &reading, error);
-    // Read in pieces, some of which failed to give their readings: asked here of all.
-    if (read.records && reading && read.readings.size() != std::size_t(read.records->size()))
-        read.readings = readingsOf(*read.records, reading);
     if (read.records || !read.document.isObject())
         return read;
     // Read whole, or its longest list was another: the records are taken out here.
@@ -591,9 +601,31 @@ JsonWithRecords decodeJsonWithRecords(
     if (read.records) {
         object.remove(key);
         read.document = QJsonDocument(object);
-        if (reading)
-            read.readings = readingsOf(*read.records, reading);
+        if (reading) {
+            if (std::optional<std::any> run = runReadingOf(*read.records, reading))
+                read.runReadings.push_back(std::move(*run));
+        }
     }
+    return read;
+}
+
+JsonWithRecords decodeJsonWithRecords(
+    const QByteArray& body, const QString& key, QJsonParseError* error, const RecordReading& reading)
+{
+    RecordRunReading runReading;
+    if (reading)
+        runReading = [&reading](const JsonList& records) { return std::any(readingsOf(records, reading)); };
+    JsonWithRecords read = decodeJsonReadingRuns(body, key, error, runReading);
+    if (!read.records || !reading)
+        return read;
+    for (const std::any& run : read.runReadings) {
+        const auto& bytes = std::any_cast<const std::vector<char>&>(run);
+        read.readings.insert(read.readings.end(), bytes.cbegin(), bytes.cend());
+    }
+    read.runReadings.clear();
+    // A run whose reading failed: asked here of all.
+    if (read.readings.size() != std::size_t(read.records->size()))
+        read.readings = readingsOf(*read.records, reading);
     return read;
 }
 

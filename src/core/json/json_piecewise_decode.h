@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <any>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,6 +23,11 @@ QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error
 // It may be asked on any thread, and of several records at once.
 using RecordReading = std::function<char(const QJsonObject&)>;
 
+// What a caller makes of a run of a long list's records, of any type, asked as RecordReading is: on the thread
+// that made the run, once a run, of its records in their order, on several threads at once. The runs follow
+// each other and hold every record once. A run whose reading throws leaves the answer without run readings.
+using RecordRunReading = std::function<std::any(const JsonList&)>;
+
 // An answer read as decodeJsonPiecewise reads it, with its object's list under `key` taken out as records
 // when every item of it is an object (otherwise left in the document). Read in pieces, each piece's records
 // are made on its own thread, and no list of all of them is joined into the document. Given a reading, the
@@ -31,8 +37,13 @@ struct JsonWithRecords
     QJsonDocument document;
     std::optional<JsonList> records;
     std::vector<char> readings;
+    // A run reading's answer for each run of `records`, in their order.
+    std::vector<std::any> runReadings;
 };
 JsonWithRecords decodeJsonWithRecords(
     const QByteArray& body, const QString& key, QJsonParseError* error = nullptr, const RecordReading& reading = {});
+// decodeJsonWithRecords with a run reading: read whole, the records are one run.
+JsonWithRecords decodeJsonReadingRuns(
+    const QByteArray& body, const QString& key, QJsonParseError* error, const RecordRunReading& reading);
 
 } // namespace oravela

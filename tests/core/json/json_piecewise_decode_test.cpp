@@ -7,7 +7,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <any>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace oravela;
 
@@ -187,6 +189,33 @@ TEST(JsonPiecewiseDecodeTest, RecordsTakenApartAreTheWholeReadingsList)
         for (const QJsonObject& record : expected.records.value_or(JsonList()))
             wanted.push_back(idByte(record));
         EXPECT_EQ(withReadings.readings, wanted);
+        // A reading of any type a run: the runs follow each other and hold every record once.
+        const RecordRunReading idsOfRun = [](const JsonList& run) {
+            QList<int> ids;
+            for (const QJsonObject& record : run)
+                ids.append(record.value(u"id").toInt());
+            return std::any(ids);
+        };
+        const JsonWithRecords withRuns = decodeJsonReadingRuns(c.body, key, nullptr, idsOfRun);
+        EXPECT_EQ(withRuns.records, expected.records);
+        QList<int> joined;
+        for (const std::any& run : withRuns.runReadings)
+            joined += std::any_cast<const QList<int>&>(run);
+        QList<int> wantedIds;
+        for (const QJsonObject& record : expected.records.value_or(JsonList()))
+            wantedIds.append(record.value(u"id").toInt());
+        EXPECT_EQ(joined, wantedIds);
+        EXPECT_EQ(withRuns.runReadings.empty(), !expected.records.has_value());
+        // A run whose reading fails leaves the records whole and the answer without run readings.
+        const RecordRunReading failsOnOne = [&idsOfRun](const JsonList& run) {
+            if (std::any_of(run.cbegin(), run.cend(), [](const QJsonObject& r) { return r.value(u"id").toInt() == 1; }))
+                throw std::runtime_error("unreadable");
+            return idsOfRun(run);
+        };
+        const JsonWithRecords failed = decodeJsonReadingRuns(c.body, key, nullptr, failsOnOne);
+        EXPECT_EQ(failed.records, expected.records);
+        if (wantedIds.contains(1))
+            EXPECT_TRUE(failed.runReadings.empty());
     }
     const JsonWithRecords read = decodeJsonWithRecords(largeAnswer(4000), QStringLiteral("conversations"));
     ASSERT_TRUE(read.records);

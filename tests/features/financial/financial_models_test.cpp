@@ -16,8 +16,12 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
+#include <any>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <tuple>
 
 using namespace oravela;
 
@@ -432,6 +436,149 @@ TEST(ScheduleRows, ABatchReadInRunsOrdersAndNamesItsRowsAsItsEntriesDo)
         }
         EXPECT_EQ(schedulePersonOptions(read), schedulePersonOptions(entries)) << count;
     }
+}
+
+// Entries of every shape the schedules read, names repeated across the batch; with `unreadDue`, some due
+// dates that do not read, which leave the order to the table.
+JsonList modelsVariedEntries(int count, bool unreadDue)
+{
+    JsonList entries;
+    for (int i = 0; i < count; ++i) {
+        const QString day = QDate(2026, 1, 1).addDays((i * 37) % 500).toString(Qt::ISODate);
+        QJsonObject entry { { "id", QString::number(i) }, { "type", i % 4 ? "income" : "expense" },
+            { "patient_name", QStringLiteral("P%1").arg((i * 7) % 301) }, { "due_date", day } };
+        switch (i % 10) {
+        case 1:
+            entry.insert("due_date", QString(day + QStringLiteral("T23:30:00-03:00")));
+            entry.insert("supplier", QStringLiteral("Luz %1").arg(i % 13));
+            entry.remove("patient_name");
+            break;
+        case 2:
+            entry.insert("due_date", QJsonValue::Null);
+            entry.insert("linkable_plan", QJsonObject { { "id", "p1" } });
+            break;
+        case 3:
+            entry.remove("due_date");
+            entry.insert("paid_at", QString(day + QStringLiteral("T10:00:00Z")));
+            entry.insert("status", "paid");
+            break;
+        case 4:
+            entry.insert("due_date", unreadDue ? QStringLiteral("2026-02-30") : day);
+            entry.insert("status", "cancelled");
+            break;
+        case 5:
+            entry.insert("patient_name", 42);
+            entry.insert("appointment", QJsonObject { { "id", "a1" } });
+            break;
+        case 6:
+            entry.insert("status", "in_review");
+            entry.insert("appointment", "a2");
+            break;
+        case 7:
+            entry.insert("patient_name", "");
+            entry.insert("supplier", "Água");
+            break;
+        case 8:
+            entry.insert("status", "partial");
+            entry.insert("due_date", modelsToday.toString(Qt::ISODate));
+            break;
+        default:
+            entry.insert("status", i % 3 ? "pending" : "paid");
+        }
+        entries.append(entry);
+    }
+    return entries;
+}
+
+testing::AssertionResult modelsSameReading(
+    const std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRangeEntry>& wanted)
+{
+    if (read.size() != wanted.size())
+        return testing::AssertionFailure() << read.size() << " entries read, " << wanted.size() << " wanted";
+    const auto key = [](const ScheduleRangeEntry& e) {
+        return std::tuple(e.fields.status, e.fields.income, e.fields.undated, e.fields.dueDate, e.day, e.due.msecs,
+            e.due.unread, e.person, e.appointment, e.linkablePlan, e.pillKey, e.pillDay, e.personRank, e.dueRank);
+    };
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        if (key(read.at(index)) != key(wanted.at(index)))
+            return testing::AssertionFailure() << "entry " << index << " differs";
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(ScheduleRows, RunsReadWhileTheAnswerIsDecodedJoinIntoTheBatchsOwnReading)
+{
+    // The page reads its entries a run at a time on the threads that decode the answer: joined, the runs must
+    // give what reading the decoded batch gives, whatever the answer's size and however it was cut, and any
+    // runs that do not make up the batch must leave it to be read anew.
+    const QDate pillDay = modelsToday;
+    for (const bool unreadDue : { false, true }) {
+        for (const int count : { 40, 3000, 7000 }) {
+            SCOPED_TRACE(testing::Message() << count << (unreadDue ? " with unread due dates" : ""));
+            const JsonList entries = modelsVariedEntries(count, unreadDue);
+            QJsonArray list;
+            for (const QJsonObject& entry : entries)
+                list.append(entry);
+            const QByteArray body
+                = QJsonDocument(QJsonObject { { "total", count }, { "entries", list } }).toJson(QJsonDocument::Compact);
+            const std::vector<ScheduleRangeEntry> wanted = scheduleRangeEntries(entries, pillDay);
+
+            JsonWithRecords decoded
+                = decodeJsonReadingRuns(body, QStringLiteral("entries"), nullptr, scheduleRunReading(pillDay));
+            ASSERT_EQ(decoded.records, entries);
+            if (body.size() > 512 * 1024 && QThread::idealThreadCount() > 1)
+                EXPECT_GT(decoded.runReadings.size(), std::size_t(1)) << "read in pieces";
+            EXPECT_TRUE(modelsSameReading(scheduleReadingOfRuns(entries, decoded.runReadings, pillDay), wanted));
+
+            const auto runsOf = [&entries, pillDay](std::initializer_list<qsizetype> cuts) {
+                std::vector<std::any> runs;
+                qsizetype from = 0;
+                for (const qsizetype cut : cuts) {
+                    runs.emplace_back(scheduleRun(entries, from, cut, pillDay));
+                    from = cut;
+                }
+                return runs;
+            };
+            const qsizetype n = entries.size();
+            const struct
+            {
+                const char* name;
+                std::vector<std::any> runs;
+            } cuts[] = {
+                { "one run", runsOf({ n }) },
+                { "uneven runs, one empty", runsOf({ 1, 8, 8, n / 2, n - 1, n }) },
+                { "no runs", {} },
+                { "a run missing", runsOf({ 1, n / 2 }) },
+                { "a run of something else", { std::any(scheduleRun(entries, 0, n, pillDay)), std::any(7) } },
+            };
+            for (auto cut : cuts) {
+                SCOPED_TRACE(cut.name);
+                EXPECT_TRUE(modelsSameReading(scheduleReadingOfRuns(entries, cut.runs, pillDay), wanted));
+            }
+        }
+    }
+    // A run whose reading fails leaves the whole batch to be read anew; an answer that does not read gives none.
+    const JsonList entries = modelsVariedEntries(3000, false);
+    QJsonArray list;
+    for (const QJsonObject& entry : entries)
+        list.append(entry);
+    const QByteArray body = QJsonDocument(QJsonObject { { "entries", list } }).toJson(QJsonDocument::Compact);
+    const RecordRunReading reading = scheduleRunReading(pillDay);
+    const RecordRunReading failing = [&reading](const JsonList& run) {
+        if (run.first().value(u"id").toString() != u"0")
+            throw std::runtime_error("unreadable");
+        return reading(run);
+    };
+    JsonWithRecords failed = decodeJsonReadingRuns(body, QStringLiteral("entries"), nullptr, failing);
+    ASSERT_EQ(failed.records, entries);
+    EXPECT_TRUE(modelsSameReading(
+        scheduleReadingOfRuns(entries, failed.runReadings, pillDay), scheduleRangeEntries(entries, pillDay)));
+    QJsonParseError error {};
+    const JsonWithRecords cut
+        = decodeJsonReadingRuns(body.first(body.size() - 40), QStringLiteral("entries"), &error, reading);
+    EXPECT_NE(error.error, QJsonParseError::NoError);
+    EXPECT_FALSE(cut.records);
+    EXPECT_TRUE(cut.runReadings.empty());
 }
 
 TEST(ScheduleRows, PartOfABatchsReadingOrdersAndNamesItsRowsAsTheirEntriesDo)

@@ -22,6 +22,14 @@ ApiQuery financialEntryQuery(const FinancialEntryFilter& filter)
         .opt("due_to", filter.dueTo);
 }
 
+ApiRequest financialEntriesRequest(const FinancialEntryFilter& filter)
+{
+    return ApiRequest::get(apiPath({ u"financial", u"entries" }))
+        .withQuery(financialEntryQuery(filter)
+                       .opt("patient_id", filter.patientId)
+                       .bit("is_tax_deductible", filter.isTaxDeductible));
+}
+
 } // namespace
 
 const Provider<FinancialApi> financialApiProvider { "financialApiProvider", areaOnHttpClient<FinancialApi> };
@@ -33,11 +41,13 @@ FinancialApi::FinancialApi(HttpClient& http)
 
 QCoro::Task<JsonList> FinancialApi::getFinancialEntries(const FinancialEntryFilter& filter) const
 {
-    return m_api.fetchList(ApiRequest::get(apiPath({ u"financial", u"entries" }))
-                               .withQuery(financialEntryQuery(filter)
-                                              .opt("patient_id", filter.patientId)
-                                              .bit("is_tax_deductible", filter.isTaxDeductible)),
-        "entries");
+    return m_api.fetchList(financialEntriesRequest(filter), "entries");
+}
+
+QCoro::Task<ListWithRuns> FinancialApi::getFinancialEntriesReadingRuns(
+    const FinancialEntryFilter& filter, RecordRunReading reading) const
+{
+    return m_api.fetchListReadingRuns(financialEntriesRequest(filter), QStringLiteral("entries"), std::move(reading));
 }
 
 QCoro::Task<QJsonObject> FinancialApi::getFinancialEntry(const QString& entryId) const

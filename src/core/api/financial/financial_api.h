@@ -33,6 +33,9 @@ public:
     explicit FinancialApi(HttpClient& http);
 
     QCoro::Task<JsonList> getFinancialEntries(const FinancialEntryFilter& filter = {}) const;
+    // The entries with `reading` asked of their runs as they are decoded (see ApiRequest::recordRunReading).
+    QCoro::Task<ListWithRuns> getFinancialEntriesReadingRuns(
+        const FinancialEntryFilter& filter, RecordRunReading reading) const;
     QCoro::Task<QJsonObject> getFinancialEntry(const QString& entryId) const;
     QCoro::Task<QJsonObject> createFinancialEntry(const QJsonObject& entry) const;
     // Also cancels an entry or toggles its status.

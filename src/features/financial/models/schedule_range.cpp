@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <mutex>
 #include <numeric>
 
 namespace oravela {
@@ -97,81 +96,29 @@ int schedulePillKeyOf(const FinancialEntryFields& fields, QDate today)
     return scheduleOpenPill;
 }
 
-// The batch's names, each at its place as first met. Each run adds its own as it ends, on its thread, while
-// the others still read: the batch's reading is not left to hash every run's names once all are done.
-class SchedulePeopleMet
+// Each run's names among the batch's, at their places as first met, run after run.
+std::vector<std::vector<int>> schedulePeoplePlaces(const std::vector<ScheduleRun>& runs, QStringList& names)
 {
-public:
-    // The places of a run's names, in its order.
-    std::vector<int> add(const QStringList& people)
-    {
-        std::vector<int> places;
-        places.reserve(std::size_t(people.size()));
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        for (const QString& name : people) {
-            auto place = m_placeOf.constFind(name);
-            if (place == m_placeOf.cend()) {
-                place = m_placeOf.insert(name, int(m_names.size()));
-                m_names.append(name);
+    QHash<QString, int> placeOf;
+    std::vector<std::vector<int>> places;
+    places.reserve(runs.size());
+    for (const ScheduleRun& run : runs) {
+        std::vector<int>& runPlaces = places.emplace_back();
+        runPlaces.reserve(std::size_t(run.people.size()));
+        for (const QString& name : run.people) {
+            auto place = placeOf.constFind(name);
+            if (place == placeOf.cend()) {
+                place = placeOf.insert(name, int(names.size()));
+                names.append(name);
             }
-            places.push_back(*place);
+            runPlaces.push_back(*place);
         }
-        return places;
     }
-
-    // Once every run is over.
-    const QStringList& names() const { return m_names; }
-
-private:
-    std::mutex m_mutex;
-    QHash<QString, int> m_placeOf;
-    QStringList m_names;
-};
-
-// What one run of the reading met of its entries' people and due days, for the batch's ranks.
-struct ScheduleRunRanks
-{
-    qsizetype first = 0;
-    qsizetype end = 0;
-    std::vector<int> places; // its names' places among the batch's, which its entries' person ranks point into
-    std::vector<std::pair<double, qsizetype>> dues; // its entries by due day (absent last), then place
-    bool unread = false;
-};
-
-// Each name is hashed once on the run's own thread, then once more among the batch's names.
-ScheduleRunRanks scheduleRunRanks(
-    std::vector<ScheduleRangeEntry>& read, qsizetype first, qsizetype end, SchedulePeopleMet& batchPeople)
-{
-    ScheduleRunRanks run { first, end, {}, {}, false };
-    // Sized for a name an entry, as a run of a batch often has: the table is not grown entry by entry.
-    QHash<QString, int> met;
-    met.reserve(end - first);
-    QStringList people;
-    people.reserve(end - first);
-    run.dues.reserve(std::size_t(end - first));
-    for (qsizetype index = first; index < end; ++index) {
-        ScheduleRangeEntry& entry = read[std::size_t(index)];
-        if (entry.person) {
-            // One lookup a name, met before or not: a new one is held as 0 until given its place, kept plus one.
-            int& place = met[*entry.person];
-            if (place == 0) {
-                people.append(*entry.person);
-                place = int(people.size());
-            }
-            entry.personRank = place - 1;
-        }
-        run.unread = run.unread || entry.due.unread;
-        run.dues.emplace_back(entry.due.msecs.value_or(std::numeric_limits<double>::infinity()), index);
-    }
-    if (!run.unread && !std::is_sorted(run.dues.begin(), run.dues.end()))
-        std::sort(run.dues.begin(), run.dues.end());
-    run.places = batchPeople.add(people);
-    return run;
+    return places;
 }
 
-// The batch's names in one order, the one the table lists people in, each entry given its person's place there.
-void rankSchedulePeople(
-    std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs, const QStringList& names)
+// The place of each of the batch's names in name order, the order the table lists people in.
+std::vector<int> schedulePeopleRanks(const QStringList& names)
 {
     std::vector<int> byName(std::size_t(names.size()));
     std::iota(byName.begin(), byName.end(), 0);
@@ -179,26 +126,22 @@ void rankSchedulePeople(
     std::vector<int> rankOfPlace(byName.size());
     for (std::size_t rank = 0; rank < byName.size(); ++rank)
         rankOfPlace[std::size_t(byName[rank])] = int(rank);
-    for (const ScheduleRunRanks& run : runs) {
-        for (qsizetype index = run.first; index < run.end; ++index) {
-            int& rank = read[std::size_t(index)].personRank;
-            if (rank >= 0)
-                rank = rankOfPlace[std::size_t(run.places[std::size_t(rank)])];
-        }
-    }
+    return rankOfPlace;
 }
 
 // The runs' due orders merged into the batch's; an unread due date leaves the order to the table. Merged in
 // pairs, then pairs of pairs: each entry moves a few times rather than once for every run after its own.
-void rankScheduleDues(std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRunRanks>& runs)
+void rankScheduleDues(std::vector<ScheduleRangeEntry>& read, const std::vector<ScheduleRun>& runs)
 {
     std::vector<std::pair<double, qsizetype>> keyed;
     keyed.reserve(read.size());
     std::vector<std::size_t> bounds { 0 };
-    for (const ScheduleRunRanks& run : runs) {
+    for (const ScheduleRun& run : runs) {
         if (run.unread)
             return;
-        keyed.insert(keyed.end(), run.dues.cbegin(), run.dues.cend());
+        const qsizetype offset = qsizetype(keyed.size());
+        for (const auto& [msecs, place] : run.dues)
+            keyed.emplace_back(msecs, offset + place);
         bounds.push_back(keyed.size());
     }
     const std::size_t sorted = bounds.size() - 1;
@@ -320,29 +263,91 @@ ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry)
     return read;
 }
 
+ScheduleRun scheduleRun(const JsonList& entries, qsizetype first, qsizetype end, QDate pillDay)
+{
+    ScheduleRun run;
+    const qsizetype count = end - first;
+    run.entries.reserve(std::size_t(count));
+    run.dues.reserve(std::size_t(count));
+    // Sized for a name an entry, as a run of a batch often has: the table is not grown entry by entry.
+    QHash<QString, int> met;
+    met.reserve(count);
+    run.people.reserve(count);
+    for (qsizetype index = first; index < end; ++index) {
+        ScheduleRangeEntry& entry = run.entries.emplace_back(scheduleRangeEntry(entries.at(index)));
+        if (pillDay.isValid()) {
+            entry.pillKey = schedulePillKeyOf(entry.fields, pillDay);
+            entry.pillDay = pillDay;
+        }
+        if (entry.person) {
+            // One lookup a name, met before or not: a new one is held as 0 until given its place, kept plus one.
+            int& place = met[*entry.person];
+            if (place == 0) {
+                run.people.append(*entry.person);
+                place = int(run.people.size());
+            }
+            entry.personRank = place - 1;
+        }
+        run.unread = run.unread || entry.due.unread;
+        run.dues.emplace_back(entry.due.msecs.value_or(std::numeric_limits<double>::infinity()), index - first);
+    }
+    if (!run.unread && !std::is_sorted(run.dues.begin(), run.dues.end()))
+        std::sort(run.dues.begin(), run.dues.end());
+    return run;
+}
+
+std::vector<ScheduleRangeEntry> joinedScheduleRuns(std::vector<ScheduleRun> runs)
+{
+    QStringList names;
+    const std::vector<std::vector<int>> places = schedulePeoplePlaces(runs, names);
+    const std::vector<int> rankOfPlace = schedulePeopleRanks(names);
+    std::vector<ScheduleRangeEntry> read;
+    std::size_t count = 0;
+    for (const ScheduleRun& run : runs)
+        count += run.entries.size();
+    read.reserve(count);
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        for (ScheduleRangeEntry& entry : runs[at].entries) {
+            if (entry.personRank >= 0)
+                entry.personRank = rankOfPlace[std::size_t(places[at][std::size_t(entry.personRank)])];
+            read.push_back(std::move(entry));
+        }
+    }
+    rankScheduleDues(read, runs);
+    return read;
+}
+
 std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QDate pillDay)
 {
     // Thousands of entries are read on several threads, a run of them each: reading only looks at the
-    // entries, and each run fills its own places and orders its own people and due days.
-    const qsizetype count = entries.size();
-    std::vector<ScheduleRangeEntry> read(static_cast<std::size_t>(count));
-    SchedulePeopleMet people;
-    const auto readRun = [&entries, &read, &people, pillDay](qsizetype first, qsizetype end) {
-        for (qsizetype index = first; index < end; ++index) {
-            ScheduleRangeEntry& entry = read[std::size_t(index)];
-            entry = scheduleRangeEntry(entries.at(index));
-            if (pillDay.isValid()) {
-                entry.pillKey = schedulePillKeyOf(entry.fields, pillDay);
-                entry.pillDay = pillDay;
-            }
-        }
-        return scheduleRunRanks(read, first, end, people);
-    };
-    const std::vector<ScheduleRunRanks> runs
-        = readInTurns(count, readRun, scheduleSmallestRun, scheduleMostRuns, scheduleRunsPerThread);
-    rankSchedulePeople(read, runs, people.names());
-    rankScheduleDues(read, runs);
-    return read;
+    // entries, and each run places its own people and orders its own due days.
+    const auto readRun
+        = [&entries, pillDay](qsizetype first, qsizetype end) { return scheduleRun(entries, first, end, pillDay); };
+    return joinedScheduleRuns(
+        readInTurns(entries.size(), readRun, scheduleSmallestRun, scheduleMostRuns, scheduleRunsPerThread));
+}
+
+RecordRunReading scheduleRunReading(QDate pillDay)
+{
+    return [pillDay](const JsonList& entries) { return std::any(scheduleRun(entries, 0, entries.size(), pillDay)); };
+}
+
+std::vector<ScheduleRangeEntry> scheduleReadingOfRuns(
+    const JsonList& entries, std::vector<std::any>& decoded, QDate pillDay)
+{
+    std::vector<ScheduleRun> runs;
+    runs.reserve(decoded.size());
+    qsizetype count = 0;
+    for (std::any& run : decoded) {
+        ScheduleRun* read = std::any_cast<ScheduleRun>(&run);
+        if (!read)
+            return scheduleRangeEntries(entries, pillDay);
+        count += qsizetype(read->entries.size());
+        runs.push_back(std::move(*read));
+    }
+    if (runs.empty() || count != entries.size())
+        return scheduleRangeEntries(entries, pillDay);
+    return joinedScheduleRuns(std::move(runs));
 }
 
 JsonList scheduleUniverse(const JsonList& entries, bool income, const ScheduleRange& range)

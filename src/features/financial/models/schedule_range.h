@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/json/json_piecewise_decode.h"
 #include "core/json/json_read.h"
 #include "domain/financial/financial_entry_fields.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -76,6 +79,26 @@ struct ScheduleRangeEntry
 ScheduleRangeEntry scheduleRangeEntry(const QJsonObject& entry);
 // `pillDay`: the day the pills will be counted on, their pill read with the rest.
 std::vector<ScheduleRangeEntry> scheduleRangeEntries(const JsonList& entries, QDate pillDay = {});
+// A run of a batch read on its own (on the thread that decoded it, or one of scheduleRangeEntries' threads):
+// its entries with their people placed among its own names and their due order among its own entries, which
+// joinedScheduleRuns turns into the batch's ranks.
+struct ScheduleRun
+{
+    std::vector<ScheduleRangeEntry> entries;
+    QStringList people; // its names as first met, which its entries' person ranks point into
+    std::vector<std::pair<double, qsizetype>> dues; // its entries by due day (absent last), then place
+    bool unread = false; // a due date of it does not read
+};
+// The entries [first, end) of `entries`, their pill read for `pillDay` when it is valid.
+ScheduleRun scheduleRun(const JsonList& entries, qsizetype first, qsizetype end, QDate pillDay = {});
+// Consecutive runs of a batch, in order, as scheduleRangeEntries reads the batch.
+std::vector<ScheduleRangeEntry> joinedScheduleRuns(std::vector<ScheduleRun> runs);
+// What the decoding threads read of each run of a batch's answer, as scheduleRun reads it.
+RecordRunReading scheduleRunReading(QDate pillDay);
+// The batch's reading joined from those runs' readings (taken out of `runs`), or read anew from `entries` when
+// they are not such runs of it: every entry read once, whichever way.
+std::vector<ScheduleRangeEntry> scheduleReadingOfRuns(
+    const JsonList& entries, std::vector<std::any>& runs, QDate pillDay);
 // One batch's reading, shared by the schedules that show the batch.
 using ScheduleReading = std::shared_ptr<const std::vector<ScheduleRangeEntry>>;
 

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <qcoro/qcorofuture.h>
 
+#include <any>
 #include <exception>
 #include <memory>
 
@@ -39,21 +40,26 @@ struct FinancialPageEntries
     ScheduleReading reading;
 };
 
-// The entries with the schedules' reading of them. Thousands of entries take a while to read: it happens on
-// a pool thread, so the UI thread takes the rest of the batch meanwhile.
+// The entries with the schedules' reading of them. The runs read while they were decoded are joined on a pool
+// thread (thousands of entries are read there when they were not), so the UI thread takes the rest of the
+// batch meanwhile.
 QCoro::Task<FinancialPageEntries> financialPageEntries(
-    QCoro::Task<std::optional<JsonList>> task, QDate pillDay, std::function<void()> whileReading)
+    QCoro::Task<std::optional<ListWithRuns>> task, QDate pillDay, std::function<void()> whileReading)
 {
-    std::optional<JsonList> entries = co_await std::move(task);
-    if (!entries || entries->isEmpty())
-        co_return FinancialPageEntries { std::move(entries), nullptr };
+    std::optional<ListWithRuns> answer = co_await std::move(task);
+    if (!answer)
+        co_return FinancialPageEntries { std::nullopt, nullptr };
+    if (answer->records.isEmpty())
+        co_return FinancialPageEntries { std::move(answer->records), nullptr };
     auto promise = std::make_shared<QPromise<ScheduleReading>>();
     QFuture<ScheduleReading> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, list = *entries, pillDay] {
+    auto runs = std::make_shared<std::vector<std::any>>(std::move(answer->runs));
+    QThreadPool::globalInstance()->start([promise, list = answer->records, runs, pillDay] {
         ScheduleReading reading;
         try {
-            reading = std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleRangeEntries(list, pillDay));
+            reading
+                = std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleReadingOfRuns(list, *runs, pillDay));
         } catch (...) {
             // The schedules read the entries themselves.
         }
@@ -63,7 +69,7 @@ QCoro::Task<FinancialPageEntries> financialPageEntries(
     if (whileReading)
         whileReading();
     co_await future;
-    co_return FinancialPageEntries { std::move(entries), future.result() };
+    co_return FinancialPageEntries { std::move(answer->records), future.result() };
 }
 
 QJsonObject financialPageSummary(const std::optional<QJsonObject>& reply)
@@ -93,9 +99,12 @@ QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query, std:
     std::exception_ptr failure;
     std::exception_ptr ignored;
     // The entries first: the longest answer to make and to read, so the service starts on it first.
+    const QDate pillDay = readProvider(clinicClockProvider).today();
     auto entries = financialPageEntries(
-        financialPageSettled(readProvider(financialApiProvider).getFinancialEntries(query.entries), &failure),
-        readProvider(clinicClockProvider).today(), std::move(whileReading));
+        financialPageSettled(readProvider(financialApiProvider)
+                                 .getFinancialEntriesReadingRuns(query.entries, scheduleRunReading(pillDay)),
+            &failure),
+        pillDay, std::move(whileReading));
     auto dashboard = financialPageSettled(report.getFinancialDashboard(query.from, query.to), &failure);
     auto categories = financialPageSettled(registers.getFinancialCategories(), &failure);
     auto income = financialPageSettled(report.getFinancialReceivables(), &failure);
