@@ -249,6 +249,37 @@ TEST(IconRegistryTest, AStoredIconIsShownOnlyWhileItsFileReadsAsWhenItWasDrawn)
     }
 }
 
+TEST(IconRegistryTest, TheStoreFileHoldsTheIconsOfTheLastRunThatDrewANewOne)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("icons"));
+    const QByteArray edit = iconSource(QStringLiteral("edit"));
+    const QByteArray chat = iconSource(QStringLiteral("chat"));
+    const RenderedIconKey small { QStringLiteral("edit"), QColor(Qt::black).rgba(), 16, 1.0 };
+    const RenderedIconKey large { QStringLiteral("edit"), QColor(Qt::black).rgba(), 24, 1.0 };
+    const RenderedIconKey other { QStringLiteral("chat"), QColor(Qt::black).rgba(), 16, 1.0 };
+    {
+        RenderedIconStore first(path);
+        first.keep(small, edit, filled(16, Qt::red));
+        first.keep(large, edit, filled(24, Qt::blue));
+    }
+    {
+        // Shows the small one from the file and draws a new one: the large one was not shown.
+        RenderedIconStore second(path);
+        EXPECT_EQ(second.find(small, edit), filled(16, Qt::red));
+        second.keep(other, chat, filled(16, Qt::green));
+    }
+    {
+        // Shows nothing new: the file stays as the second run left it.
+        RenderedIconStore third(path);
+        EXPECT_EQ(third.find(other, chat), filled(16, Qt::green));
+    }
+    const RenderedIconStore last(path);
+    EXPECT_EQ(last.find(small, edit), filled(16, Qt::red));
+    EXPECT_EQ(last.find(other, chat), filled(16, Qt::green));
+    EXPECT_TRUE(last.find(large, edit).isNull());
+}
+
 TEST(IconRegistryTest, ADamagedOrForeignStoreFileReadsAsEmptyAndIsWrittenAnew)
 {
     const QTemporaryDir folder;

@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace oravela {
@@ -50,7 +51,10 @@ QImage RenderedIconStore::find(const RenderedIconKey& key, const QByteArray& sou
     if (drawnFrom == m_sources.cend() || *drawnFrom != source)
         return {};
     const auto found = m_entries.constFind(key);
-    return found == m_entries.cend() ? QImage() : imageOf(*found);
+    if (found == m_entries.cend())
+        return {};
+    found->used = true;
+    return imageOf(*found);
 }
 
 void RenderedIconStore::keep(const RenderedIconKey& key, const QByteArray& source, const QImage& image)
@@ -65,7 +69,7 @@ void RenderedIconStore::keep(const RenderedIconKey& key, const QByteArray& sourc
     }
     if (m_entries.size() >= keptIcons && !m_entries.contains(key))
         return;
-    m_entries.insert(key, Entry { .image = image.convertToFormat(pixelFormat), .side = sideOf(key) });
+    m_entries.insert(key, Entry { .image = image.convertToFormat(pixelFormat), .side = sideOf(key), .used = true });
     m_changed = true;
 }
 
@@ -148,19 +152,33 @@ QImage RenderedIconStore::imageOf(const Entry& entry) const
     return image;
 }
 
+QStringList RenderedIconStore::usedNames() const
+{
+    QStringList names;
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
+        if (entry->used && !names.contains(entry.key().name))
+            names.append(entry.key().name);
+    }
+    return names;
+}
+
 QByteArray RenderedIconStore::written() const
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(streamVersion());
+    const QStringList names = usedNames();
     QHash<QString, quint32> places;
-    out << storeMagic << storeFormat << QString::fromLatin1(qVersion()) << quint32(m_sources.size());
-    for (auto source = m_sources.cbegin(); source != m_sources.cend(); ++source) {
-        places.insert(source.key(), quint32(places.size()));
-        out << source.key() << source.value();
-    }
-    out << quint32(m_entries.size());
+    for (const QString& name : names)
+        places.insert(name, quint32(places.size()));
+    const auto used = std::ranges::count_if(m_entries, [](const Entry& entry) { return entry.used; });
+    out << storeMagic << storeFormat << QString::fromLatin1(qVersion()) << quint32(names.size());
+    for (const QString& name : std::as_const(names))
+        out << name << m_sources.value(name);
+    out << quint32(used);
     for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
+        if (!entry->used)
+            continue;
         const RenderedIconKey& key = entry.key();
         out << places.value(key.name) << key.argb << key.size << key.ratio;
         const QImage image = imageOf(entry.value());

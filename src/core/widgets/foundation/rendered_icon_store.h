@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace oravela {
 
@@ -32,28 +33,32 @@ public:
     // Without a file: finds nothing and keeps nothing.
     RenderedIconStore() = default;
     explicit RenderedIconStore(QString path);
-    // Saves what it kept since it was read.
+    // Saves when it kept something since it was read.
     ~RenderedIconStore();
     Q_DISABLE_COPY_MOVE(RenderedIconStore)
 
     // The icon's pixels when kept for this key and drawn from `source`; a null image otherwise.
     QImage find(const RenderedIconKey& key, const QByteArray& source) const;
     void keep(const RenderedIconKey& key, const QByteArray& source, const QImage& image);
-    // Writes the file when something was kept since it was read or last written; false when that write failed.
+    // Writes the icons asked for or kept since it was read when one was kept since then or since the last write;
+    // false when that write failed.
     bool save();
 
 private:
-    // Pixels read from the file stay in its bytes until asked for.
+    // Pixels read from the file stay in its bytes until asked for. Only the icons a run asked for or drew are
+    // written back, so the file holds what the last run showed and never grows past it.
     struct Entry
     {
         QImage image = {};
         qsizetype pixelsAt = -1;
         int side = 0;
+        mutable bool used = false;
     };
 
     void load();
     bool read(const QByteArray& bytes);
     QImage imageOf(const Entry& entry) const;
+    QStringList usedNames() const;
     QByteArray written() const;
 
     QString m_path;
