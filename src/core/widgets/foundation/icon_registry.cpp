@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -26,11 +27,11 @@ const QByteArray& svgSource(QStringView name)
     const QString key = name.toString();
     if (const auto found = sources.constFind(key); found != sources.cend())
         return *found;
-    QFile file(resourcePath(name));
-    QByteArray text;
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
-    else
+    // Read as a resource rather than through a file: a start reads some 35 of them.
+    const QResource resource(resourcePath(name));
+    const QByteArray bytes = resource.uncompressedData();
+    QByteArray text(bytes.constData(), bytes.size());
+    if (!resource.isValid())
         qWarning("No icon named \"%s\" in assets/icons", qUtf8Printable(key));
     return *sources.insert(key, text);
 }
