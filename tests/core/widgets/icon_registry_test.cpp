@@ -322,6 +322,11 @@ TEST(IconRegistryTest, ADamagedOrForeignStoreFileReadsAsEmptyAndIsWrittenAnew)
     QByteArray olderQt = whole;
     olderQt.replace(utf16, QByteArray(utf16).replace(utf16.size() - 1, 1, "/"));
     damaged.emplace_back("drawn by another Qt", olderQt);
+    // The ratios are written as QDataStream writes a double: 1.0 and 2.0, high byte first.
+    damaged.emplace_back("a ratio that is not a number",
+        QByteArray(whole).replace(QByteArray::fromHex("3FF0000000000000"), QByteArray::fromHex("7FF8000000000000")));
+    damaged.emplace_back("a ratio past any screen's",
+        QByteArray(whole).replace(QByteArray::fromHex("4000000000000000"), QByteArray::fromHex("7E37E43C8800759C")));
 
     for (const auto& [what, bytes] : damaged) {
         SCOPED_TRACE(what);

@@ -24,6 +24,7 @@ constexpr quint32 storeMagic = 0x4F524943; // "ORIC"
 constexpr quint32 storeFormat = 1;
 constexpr qsizetype keptIcons = 1024;
 constexpr int largestSide = 1024;
+constexpr qreal largestRatio = 16;
 constexpr QImage::Format pixelFormat = QImage::Format_ARGB32_Premultiplied;
 
 QDataStream::Version streamVersion() { return QDataStream::Qt_6_0; }
@@ -128,7 +129,9 @@ bool RenderedIconStore::read(const QByteArray& bytes)
         quint32 nameAt = 0;
         RenderedIconKey key;
         in >> nameAt >> key.argb >> key.size >> key.ratio;
-        if (in.status() != QDataStream::Ok || nameAt >= names || key.size <= 0 || key.ratio <= 0)
+        // Written the other way round, so that a ratio that is not a number is refused too.
+        const bool drawable = key.size > 0 && key.size <= largestSide && key.ratio > 0 && key.ratio <= largestRatio;
+        if (in.status() != QDataStream::Ok || nameAt >= names || !drawable)
             return false;
         key.name = order.at(nameAt);
         const int side = sideOf(key);
