@@ -16,6 +16,7 @@
 #include "core/theme/font_database_warm_up.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/intro_splash.h"
+#include "core/widgets/foundation/rendered_icon_store.h"
 #include "features/auth/legal_acceptance_prompt.h"
 #include "features/patients/recent_patients_notifier.h"
 
@@ -23,6 +24,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSslConfiguration>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
@@ -113,6 +115,12 @@ void AppRuntime::buildScope()
         m_scope->overrideWith(
             preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
     }
+    // The icons a run drew come back from a file of the user's cache folder (the data folder when given).
+    m_scope->overrideWith(renderedIconStoreProvider, [dataFolder = m_options.dataFolder](ProviderScope&) {
+        const QString folder
+            = dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) : dataFolder;
+        return std::make_unique<RenderedIconStore>(folder + QStringLiteral("/rendered-icons"));
+    });
     m_scope->overrideWith(legalAcceptancePromptProvider,
         [](ProviderScope&) { return std::make_unique<LegalAcceptancePrompt>(showLegalAcceptancePrompt); });
     if (m_options.configureScope)
@@ -137,12 +145,16 @@ void AppRuntime::mount()
     splash->setChild(m_app);
     addFeatureAppLayers(*m_app);
     connect(m_app, &OravelaApp::routedContentDrawn, this, &AppRuntime::routedContentDrawn);
-    // The office families of documents load once the first page is up, off the start-up's path.
+    // The office families of documents load once the first page is up, off the start-up's path, and the icons
+    // drawn for it are kept.
     connect(
         m_app, &OravelaApp::routedContentDrawn, this,
         [this] {
-            QTimer::singleShot(
-                std::chrono::seconds(3), this, [this] { m_scope->read(documentFontsProvider).ensureAll(); });
+            QTimer::singleShot(std::chrono::seconds(3), this, [this] {
+                m_scope->read(documentFontsProvider).ensureAll();
+                // Kept now too, for a run that never ends cleanly; the rest is kept as the scope ends.
+                m_scope->read(renderedIconStoreProvider).save();
+            });
         },
         Qt::SingleShotConnection);
 }

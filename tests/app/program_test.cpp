@@ -15,7 +15,9 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
+#include "core/widgets/foundation/rendered_icon_store.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/auth/login_screen.h"
 #include "features/home/shell_hooks.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -178,6 +181,28 @@ TEST(Program, ShowsTheLoginRouteWithoutAWaitingScreenWhenTheRestoreEndsAtOnce)
 
     launched.runtime.reset();
     EXPECT_FALSE(ProviderScope::hasCurrent());
+}
+
+TEST(Program, TheIconsARunDrewAreKeptInItsDataFolderForTheNextRun)
+{
+    QTemporaryDir folder;
+    const QColor color(0x5A, 0x7A, 0x9B);
+    QImage drawn;
+    for (const int run : { 0, 1 }) {
+        SCOPED_TRACE(run);
+        QPixmapCache::clear();
+        Program::Launch launched = Program::launch({}, optionsIn(folder));
+        ASSERT_TRUE(launched.runtime);
+        const QImage shown = iconPixmap(u"tune", color, 22, 1.5).toImage();
+        if (run == 0)
+            drawn = shown;
+        EXPECT_EQ(shown, drawn);
+        launched.runtime.reset();
+    }
+    QFile icon(QStringLiteral(":/icons/tune.svg"));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    const RenderedIconStore kept(folder.filePath(QStringLiteral("rendered-icons")));
+    EXPECT_EQ(kept.find({ QStringLiteral("tune"), color.rgba(), 22, 1.5 }, icon.readAll()), drawn);
 }
 
 TEST(Program, AWaitingScreenShowsWhileARestoreLasts)

@@ -1,5 +1,6 @@
 #include "core/widgets/foundation/icon_registry.h"
 
+#include "core/widgets/foundation/rendered_icon_store.h"
 #include "core/widgets/foundation/tinted_svg_icon_engine.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -25,11 +27,11 @@ const QByteArray& svgSource(QStringView name)
     const QString key = name.toString();
     if (const auto found = sources.constFind(key); found != sources.cend())
         return *found;
-    QFile file(resourcePath(name));
-    QByteArray text;
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
-    else
+    // Read as a resource rather than through a file: a start reads some 35 of them.
+    const QResource resource(resourcePath(name));
+    const QByteArray bytes = resource.uncompressedData();
+    QByteArray text(bytes.constData(), bytes.size());
+    if (!resource.isValid())
         qWarning("No icon named \"%s\" in assets/icons", qUtf8Printable(key));
     return *sources.insert(key, text);
 }
@@ -58,22 +60,6 @@ QSvgRenderer& tintedRenderer(QStringView name, const QColor& color)
     return **renderers.insert(key, std::move(renderer));
 }
 
-// What a rendered icon depends on; its pixels stay in QPixmapCache, which bounds their memory.
-struct RenderedIconKey
-{
-    QString name;
-    QRgb argb = 0;
-    int size = 0;
-    qreal ratio = 1;
-
-    bool operator==(const RenderedIconKey&) const = default;
-};
-
-size_t qHash(const RenderedIconKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.name, key.argb, key.size, key.ratio);
-}
-
 qreal screenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 QPixmap transparentPixmap(int size, qreal ratio)
@@ -81,6 +67,36 @@ QPixmap transparentPixmap(int size, qreal ratio)
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// A change to how an icon is drawn here changes the store's format too, or pixels of earlier runs come back.
+QPixmap drawn(const RenderedIconKey& key, const QColor& color)
+{
+    QPixmap pixmap = transparentPixmap(key.size, key.ratio);
+    if (!svgSource(key.name).isEmpty()) {
+        QPainter painter(&pixmap);
+        painter.setOpacity(color.alphaF());
+        tintedRenderer(key.name, color).render(&painter, QRectF(0, 0, key.size, key.size));
+    }
+    return pixmap;
+}
+
+// From an earlier run's store when it drew this icon from the same file, else drawn and given to the store.
+QPixmap storedOrDrawn(const RenderedIconKey& key, const QColor& color)
+{
+    RenderedIconStore* store = currentRenderedIconStore();
+    const QByteArray& source = svgSource(key.name);
+    if (!store || source.isEmpty())
+        return drawn(key, color);
+    if (const QImage stored = store->find(key, source); !stored.isNull()) {
+        // As a drawn one, it keeps its alpha channel even when no pixel is see-through.
+        QPixmap pixmap = QPixmap::fromImage(stored, Qt::NoOpaqueDetection);
+        pixmap.setDevicePixelRatio(key.ratio);
+        return pixmap;
+    }
+    QPixmap pixmap = drawn(key, color);
+    store->keep(key, source, pixmap.toImage());
     return pixmap;
 }
 
@@ -100,12 +116,7 @@ QPixmap iconPixmap(QStringView name, const QColor& color, int size, qreal device
     QPixmap pixmap;
     if (const auto found = rendered.constFind(key); found != rendered.cend() && QPixmapCache::find(*found, &pixmap))
         return pixmap;
-    pixmap = transparentPixmap(size, ratio);
-    if (!svgSource(name).isEmpty()) {
-        QPainter painter(&pixmap);
-        painter.setOpacity(color.alphaF());
-        tintedRenderer(name, color).render(&painter, QRectF(0, 0, size, size));
-    }
+    pixmap = storedOrDrawn(key, color);
     if (rendered.size() >= keptKeys)
         rendered.clear();
     rendered.insert(std::move(key), QPixmapCache::insert(pixmap));
