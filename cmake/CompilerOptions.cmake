@@ -19,8 +19,13 @@ if(ORAVELA_SANITIZE)
     # Every memory access is checked by a call into the sanitizer's runtime rather than by a check written out
     # at the access: the same checks and reports, with far less code for the compiler to generate and allocate
     # registers for.
-    set(sanitize_flags -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
-                       -fno-sanitize-recover=undefined,float-cast-overflow
+    # The null-pointer and alignment checks are left out: they guard every pointer access, which made them some
+    # 30 % of a batch's compile and nearly all of app.so's 500 MB of relocated data that every test process
+    # writes at start and scans at exit. A null dereference still stops the test through the address sanitizer's
+    # signal handler, with its stack; what goes unseen is a call on a null object that reads none of it, a null
+    # reference never read, and a misaligned access, which this processor performs anyway.
+    set(sanitize_flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=null,alignment
+                       -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow
                        --param=asan-instrumentation-with-call-threshold=0)
     target_compile_options(oravela_options INTERFACE ${sanitize_flags})
     target_link_options(oravela_options INTERFACE -fsanitize=address,undefined)
