@@ -56,7 +56,9 @@ WhatsAppChatEmptyState::WhatsAppChatEmptyState(WhatsAppChatState& state, QWidget
 
 void WhatsAppChatEmptyState::redraw()
 {
-    if (!m_state.instances().isEmpty()) {
+    // While the first load is on its way the page shows its loading face: the usual look is laid out
+    // meanwhile, so that the answer with a number changes no text here.
+    if (m_state.isLoading() || !m_state.instances().isEmpty()) {
         m_title->setText(QStringLiteral("Selecione uma conversa"));
         m_text->setText(QStringLiteral("ou crie uma nova para começar"));
         m_button->setText(QStringLiteral("Nova conversa"));

@@ -347,7 +347,9 @@ void WhatsAppConversationPane::redraw()
         = !checking && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances));
     m_statusLine->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_refresh->setEnabled(!m_state.isRefreshingList() && !checking);
-    whatsAppShowWhen(m_strip, !whatsAppAllInstancesConnected(instances));
+    // Not before the first load ends: the page shows its loading face until then, and the wrapped strip,
+    // mostly hidden once the numbers are read, would otherwise be measured at every layout pass meanwhile.
+    whatsAppShowWhen(m_strip, !m_state.isLoading() && !whatsAppAllInstancesConnected(instances));
     m_stripText->setText(whatsAppDisconnectedStripText(instances, m_state.instancesChecked()));
     whatsAppShowWhen(m_progress, m_state.isRefreshingList());
     m_contactChip->setToolTip(m_state.teams().isEmpty() ? QStringLiteral("Filtrar por tipo de contato")
