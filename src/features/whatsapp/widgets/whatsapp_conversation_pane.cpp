@@ -9,6 +9,7 @@
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
@@ -194,9 +195,7 @@ QWidget* WhatsAppConversationPane::buildStrip()
     auto* icon = new QLabel(m_strip);
     icon->setPixmap(iconPixmap(u"link_off", QColor::fromRgba(0xFFB26A00), 18));
     row->addWidget(icon);
-    m_stripText = new QLabel(m_strip);
-    m_stripText->setTextFormat(Qt::PlainText);
-    m_stripText->setWordWrap(true);
+    m_stripText = new MeasuredWrapLabel(QString(), m_strip);
     m_stripText->setStyleSheet(QStringLiteral("color: #7A4A00; font-size: 13px;"));
     row->addWidget(m_stripText, 1);
     auto* chevron = new QLabel(m_strip);
