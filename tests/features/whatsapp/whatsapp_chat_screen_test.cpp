@@ -25,6 +25,7 @@
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
 #include "features/whatsapp/whatsapp_qr_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_chat_empty_state.h"
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 #include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
@@ -677,6 +678,53 @@ TEST_F(WhatsAppChatScreenTest, TheBottomBarSaysWhyNothingCanBeWritten)
     ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("whatsAppChatBottom"))->isVisible())
         << "a user who may not write sees no bar at all";
+}
+
+TEST_F(WhatsAppChatScreenTest, TheStripAndTheEmptyChatAreaFollowTheNumbersOnceLoaded)
+{
+    // Both keep one look while the first load travels behind the loading face; once it ends they say what the
+    // numbers' answer told.
+    const QJsonObject connected { { "id", "w1" }, { "name", "Recepção" }, { "provider", "meta" },
+        { "status", "connected" }, { "phone", "1133334444" } };
+    QJsonObject dropped = connected;
+    dropped.insert("status", "disconnected");
+    struct Case
+    {
+        const char* name;
+        FakeAnswer instances;
+        std::optional<QString> strip;
+        QString title;
+        QString text;
+        QString button;
+    };
+    const std::vector<Case> cases {
+        { "connected", FakeAnswer::json(QJsonObject { { "instances", QJsonArray { connected } } }), std::nullopt,
+            "Selecione uma conversa", "ou crie uma nova para começar", "Nova conversa" },
+        { "dropped", FakeAnswer::json(QJsonObject { { "instances", QJsonArray { connected, dropped } } }),
+            QStringLiteral("WhatsApp desconectado. Toque para conectar."), "Selecione uma conversa",
+            "ou crie uma nova para começar", "Nova conversa" },
+        { "none", FakeAnswer::json(QJsonObject { { "instances", QJsonArray() } }),
+            QStringLiteral("Nenhum número de WhatsApp cadastrado. Toque para configurar."),
+            "Nenhum número de WhatsApp cadastrado", "Cadastre um número nas configurações para começar",
+            "Configurar WhatsApp" },
+        { "refused", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500),
+            QStringLiteral("Não deu para conferir o número. Toque para abrir a configuração."),
+            "Não deu para conferir o número", "A configuração do WhatsApp continua em Configurações",
+            "Configurar WhatsApp" },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        service().replace("GET", "/v1/whatsapp/instances", each.instances);
+        WhatsAppChatScreen* screen = open();
+        auto* strip = screen->findChild<QWidget*>(QStringLiteral("whatsAppDisconnectedStrip"));
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->isVisible(), each.strip.has_value());
+        if (each.strip)
+            EXPECT_TRUE(shows(strip, *each.strip));
+        EXPECT_TRUE(shows(screen->emptyState(), each.title));
+        EXPECT_TRUE(shows(screen->emptyState(), each.text));
+        EXPECT_TRUE(button(screen->emptyState(), each.button));
+    }
 }
 
 TEST_F(WhatsAppChatScreenTest, AnUnchangedPollRedrawsNothing)

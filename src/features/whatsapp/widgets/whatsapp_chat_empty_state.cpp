@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 
@@ -16,12 +17,10 @@ namespace oravela {
 WhatsAppChatEmptyState::WhatsAppChatEmptyState(WhatsAppChatState& state, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
-    , m_title(new QLabel(this))
-    , m_text(new QLabel(this))
+    , m_title(new MeasuredWrapLabel(QString(), this, "subtitle"))
+    , m_text(new MeasuredWrapLabel(QString(), this, "muted"))
     , m_button(makeFilledButton(QString(), this))
 {
-    m_title->setTextFormat(Qt::PlainText);
-    m_text->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("whatsAppChatEmptyState"));
     auto* column = new QVBoxLayout(this);
     column->addStretch();
@@ -33,11 +32,9 @@ WhatsAppChatEmptyState::WhatsAppChatEmptyState(WhatsAppChatState& state, QWidget
                             .arg(withOpacity(whatsAppAccent, 0.12).name(QColor::HexArgb)));
     column->addWidget(logo, 0, Qt::AlignCenter);
     column->addSpacing(12);
-    m_title->setProperty("textRole", QStringLiteral("subtitle"));
-    m_text->setProperty("textRole", QStringLiteral("muted"));
+    // Measured once a text: the page's layouts ask the wrapped texts their height again and again.
     for (QLabel* label : { m_title, m_text }) {
         label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
         column->addWidget(label);
     }
     column->addSpacing(12);
@@ -56,7 +53,9 @@ WhatsAppChatEmptyState::WhatsAppChatEmptyState(WhatsAppChatState& state, QWidget
 
 void WhatsAppChatEmptyState::redraw()
 {
-    if (!m_state.instances().isEmpty()) {
+    // While the first load is on its way the page shows its loading face: the usual look is laid out
+    // meanwhile, so that the answer with a number changes no text here.
+    if (m_state.isLoading() || !m_state.instances().isEmpty()) {
         m_title->setText(QStringLiteral("Selecione uma conversa"));
         m_text->setText(QStringLiteral("ou crie uma nova para começar"));
         m_button->setText(QStringLiteral("Nova conversa"));

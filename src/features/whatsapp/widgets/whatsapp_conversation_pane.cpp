@@ -9,6 +9,7 @@
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
@@ -194,9 +195,7 @@ QWidget* WhatsAppConversationPane::buildStrip()
     auto* icon = new QLabel(m_strip);
     icon->setPixmap(iconPixmap(u"link_off", QColor::fromRgba(0xFFB26A00), 18));
     row->addWidget(icon);
-    m_stripText = new QLabel(m_strip);
-    m_stripText->setTextFormat(Qt::PlainText);
-    m_stripText->setWordWrap(true);
+    m_stripText = new MeasuredWrapLabel(QString(), m_strip);
     m_stripText->setStyleSheet(QStringLiteral("color: #7A4A00; font-size: 13px;"));
     row->addWidget(m_stripText, 1);
     auto* chevron = new QLabel(m_strip);
@@ -347,7 +346,9 @@ void WhatsAppConversationPane::redraw()
         = !checking && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances));
     m_statusLine->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_refresh->setEnabled(!m_state.isRefreshingList() && !checking);
-    whatsAppShowWhen(m_strip, !whatsAppAllInstancesConnected(instances));
+    // Not before the first load ends: the page shows its loading face until then, and the wrapped strip,
+    // mostly hidden once the numbers are read, would otherwise be measured at every layout pass meanwhile.
+    whatsAppShowWhen(m_strip, !m_state.isLoading() && !whatsAppAllInstancesConnected(instances));
     m_stripText->setText(whatsAppDisconnectedStripText(instances, m_state.instancesChecked()));
     whatsAppShowWhen(m_progress, m_state.isRefreshingList());
     m_contactChip->setToolTip(m_state.teams().isEmpty() ? QStringLiteral("Filtrar por tipo de contato")
