@@ -24,7 +24,10 @@ if(ORAVELA_SANITIZE)
     # writes at start and scans at exit. A null dereference still stops the test through the address sanitizer's
     # signal handler, with its stack; what goes unseen is a call on a null object that reads none of it, a null
     # reference never read, and a misaligned access, which this processor performs anyway.
-    set(sanitize_flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=null,alignment
+    # The pointer-overflow check, on every pointer addition, is left out too (a fifth of the instrumented code, 5 %
+    # of a batch's compile): a read or write through a pointer moved out of its object is still the address
+    # sanitizer's; unseen is only an address computed past the end of memory, or moved from null, and not used.
+    set(sanitize_flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=null,alignment,pointer-overflow
                        -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow
                        --param=asan-instrumentation-with-call-threshold=0)
     target_compile_options(oravela_options INTERFACE ${sanitize_flags})

@@ -6,8 +6,11 @@
 # another folder a compiler-cache miss; these batches name their files relative to the batch, and a clone
 # that builds into its own build folder gets byte-identical batches.
 # 32 rather than 16 took a sixth off the CPU time of a cold build of the larger libraries and test programs:
-# each batch pays once for the precompiled header and the templates its files share.
-set(ORAVELA_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch (0: every file alone)")
+# each batch pays once for the precompiled header and the templates its files share. 64 rather than 32 took
+# 7 % off the product's instrumented compile and 4 % off its optimised one (136 batches become 99, packs
+# included); an edited file's batch then takes up to twice as long (the largest about a minute), and the
+# largest batch still compiles in some 1.5 GB.
+set(ORAVELA_UNITY_BATCH_SIZE 64 CACHE STRING "Source files per unity batch (0: every file alone)")
 
 # Adds the batches to TARGET and leaves its .cpp files in the target only as headers. Files with the source
 # property SKIP_UNITY_BUILD_INCLUSION, and generated files, keep their own compilation. An optional second
