@@ -169,6 +169,9 @@ struct ApiRequest
     // Asked of each run of those records as it is decoded, as RecordRunReading says, in place of recordReading;
     // its answers come in ApiResponse::recordRunReadings.
     RecordRunReading recordRunReading;
+    // Given, a long successful answer is decoded on a thread of its own and this is called on the UI thread
+    // meanwhile: a page with work of its own before it needs the answer's data does that work then.
+    std::function<void()> whileDecoding;
 
     static ApiRequest get(QString path) { return make(HttpVerb::Get, std::move(path)); }
     static ApiRequest post(QString path) { return make(HttpVerb::Post, std::move(path)); }

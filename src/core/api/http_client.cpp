@@ -54,6 +54,8 @@ std::unique_ptr<HttpClient> createHttpClient(ProviderScope& scope)
 
 namespace {
 
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
 struct DeleteLater
 {
     void operator()(QObject* object) const { object->deleteLater(); }
@@ -133,7 +135,9 @@ bool sentBeforeFailing(QNetworkReply::NetworkError error, const ReplyTimeouts& t
     }
 }
 
-ApiResponse responseOf(QNetworkReply& reply, const ReplyTimeouts& timeouts, ApiRequest request)
+// The answer as its reply gives it, the body not decoded yet: a time-out, a failure without an answer and a
+// success cut on its way are thrown here.
+ApiResponse undecodedAnswer(QNetworkReply& reply, const ReplyTimeouts& timeouts, ApiRequest& request)
 {
     if (const auto expired = timeouts.expired()) {
         throw RequestFailure(
@@ -148,12 +152,18 @@ ApiResponse responseOf(QNetworkReply& reply, const ReplyTimeouts& timeouts, ApiR
     ApiResponse response;
     response.status = statusAttribute.toInt();
     response.body = reply.readAll();
-    const bool success = response.status >= 200 && response.status <= 299;
     // A success whose body was cut on the way: the service did the work, and what it answered is lost.
-    if (success && reply.error() != QNetworkReply::NoError) {
+    if (isSuccess(response.status) && reply.error() != QNetworkReply::NoError) {
         throw RequestFailure(RequestFailure::Kind::ConnectionError, std::move(request),
             QStringLiteral("The answer ended before its end."), true);
     }
+    return response;
+}
+
+// The answer with its body decoded; a failure is thrown with what its body said.
+ApiResponse decodedAnswer(ApiResponse response, ApiRequest request)
+{
+    const bool success = isSuccess(response.status);
     const bool json = request.options.response == ResponseKind::Json;
     // A failure's body stays whole for the failure phases that read it.
     if (json)
@@ -164,6 +174,25 @@ ApiResponse responseOf(QNetworkReply& reply, const ReplyTimeouts& timeouts, ApiR
             std::move(request), response.status, json ? response.json : QJsonValue::Undefined, response.body);
     }
     return response;
+}
+
+// Shorter answers decode in less time than a hop to another thread and back takes.
+constexpr qsizetype asideDecodeFrom = 256 * 1024;
+
+bool decodesAside(const ApiResponse& answer, const ApiRequest& request)
+{
+    return request.whileDecoding && request.options.response == ResponseKind::Json && isSuccess(answer.status)
+        && answer.body.size() >= asideDecodeFrom;
+}
+
+// What decoding reads of a request, copied for the thread that decodes.
+ApiRequest decodingPart(const ApiRequest& request)
+{
+    ApiRequest part;
+    part.recordsKey = request.recordsKey;
+    part.recordReading = request.recordReading;
+    part.recordRunReading = request.recordRunReading;
+    return part;
 }
 
 // A path value of "." or ".." cannot travel as data: URL handling decodes "%2E" and drops dot segments,
@@ -223,6 +252,8 @@ HttpClient::~HttpClient()
 {
     // Requests still on the way end as cancelled, so no caller waits forever; none is sent again.
     m_closing = true;
+    // Those being decoded first, while every part of this client is still there for the callers resumed.
+    m_aside.cutShort();
     if (!m_network)
         return;
     const QList<QNetworkReply*> replies = m_network->findChildren<QNetworkReply*>();
@@ -386,8 +417,26 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         connect(reply, &QNetworkReply::uploadProgress, reply, request.uploadProgress);
     const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), upload);
     co_await reply;
-    const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
-    co_return responseOf(*reply, *timeouts, std::move(request));
+    std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
+    ApiResponse answer = undecodedAnswer(*reply, *timeouts, request);
+    if (!decodesAside(answer, request))
+        co_return decodedAnswer(std::move(answer), std::move(request));
+    // Nothing more is read of it: this client may go away while the body is decoded.
+    owned.reset();
+    QCoro::Task<ApiResponse> decoding = decodedAside(std::move(answer), std::move(request));
+    co_return co_await std::move(decoding);
+}
+
+QCoro::Task<ApiResponse> HttpClient::decodedAside(ApiResponse answer, ApiRequest request)
+{
+    auto decoded = std::make_shared<ApiResponse>(std::move(answer));
+    AsideRunner::Run running = m_aside.run(
+        [decoded, part = decodingPart(request)] { decoded->json = decodeBody(decoded->body, part, true, *decoded); });
+    request.whileDecoding();
+    // Cut short by this client's destructor: its requests end as cancelled.
+    if (!co_await running)
+        throw RequestFailure(RequestFailure::Kind::Cancelled, std::move(request));
+    co_return std::move(*decoded);
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_request.h"
+#include "core/api/aside_runner.h"
 #include "core/api/http_interceptor.h"
 #include "core/state/provider.h"
 
@@ -58,12 +59,15 @@ private:
     QNetworkRequest networkRequestFor(const ApiRequest& request) const;
     CallOptions scaled(CallOptions options) const;
 
+    QCoro::Task<ApiResponse> decodedAside(ApiResponse answer, ApiRequest request);
+
     QUrl m_origin;
     double m_timeoutScale;
     QNetworkAccessManager* m_network = nullptr;
     std::vector<std::unique_ptr<HttpInterceptor>> m_interceptors;
     const RequestOwnerSlot* m_owners = nullptr;
     WriteActionSlot* m_writeKeys = nullptr;
+    AsideRunner m_aside;
     bool m_closing = false;
 };
 

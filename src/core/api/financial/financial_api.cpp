@@ -45,9 +45,11 @@ QCoro::Task<JsonList> FinancialApi::getFinancialEntries(const FinancialEntryFilt
 }
 
 QCoro::Task<ListWithRuns> FinancialApi::getFinancialEntriesReadingRuns(
-    const FinancialEntryFilter& filter, RecordRunReading reading) const
+    const FinancialEntryFilter& filter, RecordRunReading reading, std::function<void()> whileDecoding) const
 {
-    return m_api.fetchListReadingRuns(financialEntriesRequest(filter), QStringLiteral("entries"), std::move(reading));
+    ApiRequest request = financialEntriesRequest(filter);
+    request.whileDecoding = std::move(whileDecoding);
+    return m_api.fetchListReadingRuns(std::move(request), QStringLiteral("entries"), std::move(reading));
 }
 
 QCoro::Task<QJsonObject> FinancialApi::getFinancialEntry(const QString& entryId) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace oravela {
@@ -34,8 +35,9 @@ public:
 
     QCoro::Task<JsonList> getFinancialEntries(const FinancialEntryFilter& filter = {}) const;
     // The entries with `reading` asked of their runs as they are decoded (see ApiRequest::recordRunReading).
+    // `whileDecoding` as ApiRequest::whileDecoding says.
     QCoro::Task<ListWithRuns> getFinancialEntriesReadingRuns(
-        const FinancialEntryFilter& filter, RecordRunReading reading) const;
+        const FinancialEntryFilter& filter, RecordRunReading reading, std::function<void()> whileDecoding = {}) const;
     QCoro::Task<QJsonObject> getFinancialEntry(const QString& entryId) const;
     QCoro::Task<QJsonObject> createFinancialEntry(const QJsonObject& entry) const;
     // Also cancels an entry or toggles its status.

@@ -1,6 +1,7 @@
 #include "core/api/inbox/inbox_api.h"
 
 #include "core/api/cached_secure_storage.h"
+#include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 
 #include <QCryptographicHash>

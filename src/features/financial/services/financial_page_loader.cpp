@@ -100,11 +100,12 @@ QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query, std:
     std::exception_ptr ignored;
     // The entries first: the longest answer to make and to read, so the service starts on it first.
     const QDate pillDay = readProvider(clinicClockProvider).today();
-    auto entries = financialPageEntries(
-        financialPageSettled(readProvider(financialApiProvider)
-                                 .getFinancialEntriesReadingRuns(query.entries, scheduleRunReading(pillDay)),
-            &failure),
-        pillDay, std::move(whileReading));
+    // The page's own work waits for the entries' decoding only when they are short enough to decode at once.
+    auto entries = financialPageEntries(financialPageSettled(readProvider(financialApiProvider)
+                                                                 .getFinancialEntriesReadingRuns(query.entries,
+                                                                     scheduleRunReading(pillDay), whileReading),
+                                            &failure),
+        pillDay, whileReading);
     auto dashboard = financialPageSettled(report.getFinancialDashboard(query.from, query.to), &failure);
     auto categories = financialPageSettled(registers.getFinancialCategories(), &failure);
     auto income = financialPageSettled(report.getFinancialReceivables(), &failure);
