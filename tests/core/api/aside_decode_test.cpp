@@ -143,7 +143,8 @@ TEST_F(AsideDecodeTest, AClientGoingAwayWhileAnAnswerIsDecodedEndsItAsCancelled)
             opened.wait();
             return std::any(runLength(run));
         }));
-    ASSERT_TRUE(waitUntil([&] { return decoding; }));
+    // Not an assertion: leaving here with the gate shut would leave the client's destructor waiting on it.
+    EXPECT_TRUE(waitUntil([&] { return decoding; }));
     std::thread opener([&gate] {
         std::this_thread::sleep_for(50ms);
         gate.set_value();
