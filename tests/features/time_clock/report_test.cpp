@@ -234,6 +234,25 @@ TEST_F(TimeClockReportTest, TheMonthsMembersAreSearchedAndThePeriodChanged)
     EXPECT_EQ(screen->filterBar()->searchField()->text(), u"brunox") << "clearing the filters keeps the search";
 }
 
+TEST_F(TimeClockReportTest, AClosedCardHoldsNoDaysUntilItOpensAndKeepsThemThen)
+{
+    TimeClockReportScreen* screen = open();
+    for (TimeClockReportCard* card : screen->cards())
+        EXPECT_TRUE(card->findChildren<TimeClockReportDayRow*>().isEmpty()) << "closed cards make no day rows";
+    TimeClockReportCard* ana = cardOf(screen, "Ana Souza");
+    ASSERT_NE(ana, nullptr);
+    ana->headerButton()->click();
+    TimeClockReportDayRow* friday = dayOf(ana, "11/12 (sex.)");
+    ASSERT_NE(friday, nullptr);
+    EXPECT_TRUE(friday->isVisibleTo(screen));
+    ana->headerButton()->click();
+    EXPECT_FALSE(ana->isExpanded());
+    EXPECT_FALSE(friday->isVisibleTo(screen));
+    ana->headerButton()->click();
+    EXPECT_EQ(dayOf(ana, "11/12 (sex.)"), friday) << "opened again, the card shows the days it made";
+    EXPECT_TRUE(friday->isVisibleTo(screen));
+}
+
 TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
 {
     TimeClockReportScreen* screen = open();

@@ -110,9 +110,11 @@ int timeClockInsideNow(const JsonList& users, const QString& today)
     int inside = 0;
     for (const QJsonObject& user : users) {
         for (const QJsonObject& day : readList(user, u"days")) {
+            // Only today's punches are read: a month of a large team is thousands of days.
+            if (readText(day, u"date") != today)
+                continue;
             const JsonList punches = readList(day, u"punches");
-            if (readText(day, u"date") == today && !punches.isEmpty()
-                && timeClockOpensSession(readText(punches.last(), u"type")))
+            if (!punches.isEmpty() && timeClockOpensSession(readText(punches.last(), u"type")))
                 ++inside;
         }
     }

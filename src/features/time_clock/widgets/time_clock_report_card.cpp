@@ -64,6 +64,7 @@ QLabel* cardLabel(const QString& text, QWidget* parent, const char* role = nullp
 
 TimeClockReportCard::TimeClockReportCard(const QJsonObject& user, QWidget* parent)
     : QWidget(parent)
+    , m_user(user)
     , m_userId(readInt(user, u"user_id"))
 {
     setObjectName(QStringLiteral("timeClockReportCard"));
@@ -72,13 +73,10 @@ TimeClockReportCard::TimeClockReportCard(const QJsonObject& user, QWidget* paren
     auto* card = new AppSurfaceCard(this);
     card->setPadding(QMargins(0, 0, 0, 0));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader(user));
-    m_days = buildDays(user);
-    m_days->hide();
-    column->addWidget(m_days);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(buildHeader(user));
     card->setContent(content);
     outer->addWidget(card);
 }
@@ -86,7 +84,13 @@ TimeClockReportCard::TimeClockReportCard(const QJsonObject& user, QWidget* paren
 void TimeClockReportCard::setExpanded(bool expanded)
 {
     m_expanded = expanded;
-    m_days->setVisible(expanded);
+    // A month of a large team is thousands of day rows: a card makes its own only once opened.
+    if (expanded && !m_days) {
+        m_days = buildDays();
+        m_column->addWidget(m_days);
+    }
+    if (m_days)
+        m_days->setVisible(expanded);
     m_chevron->setPixmap(iconPixmap(expanded ? u"expand_less" : u"expand_more", appColors().inkSoft, 20));
 }
 
@@ -96,7 +100,6 @@ QWidget* TimeClockReportCard::buildHeader(const QJsonObject& user)
     header->setObjectName(QStringLiteral("timeClockReportCardHeader"));
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
-    header->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
     m_header = header;
     auto* row = new QHBoxLayout(header);
     // A button takes its own size hint, not its layout's: the layout sets the least size.
@@ -147,7 +150,7 @@ QWidget* TimeClockReportCard::buildHeader(const QJsonObject& user)
     return header;
 }
 
-QWidget* TimeClockReportCard::buildDays(const QJsonObject& user)
+QWidget* TimeClockReportCard::buildDays()
 {
     auto* days = new QWidget;
     days->setObjectName(QStringLiteral("timeClockReportDays"));
@@ -155,7 +158,7 @@ QWidget* TimeClockReportCard::buildDays(const QJsonObject& user)
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(0);
     column->addWidget(new DividerLine(days));
-    for (const QJsonObject& day : readList(user, u"days")) {
+    for (const QJsonObject& day : readList(m_user, u"days")) {
         auto* row = new TimeClockReportDayRow(day, days);
         const QString date = readText(day, u"date");
         connect(row, &TimeClockReportDayRow::entryOpened, this, &TimeClockReportCard::entryOpened);

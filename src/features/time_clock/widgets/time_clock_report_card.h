@@ -5,6 +5,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QVBoxLayout;
 
 namespace oravela {
 
@@ -30,10 +31,13 @@ Q_SIGNALS:
 
 private:
     QWidget* buildHeader(const QJsonObject& user);
-    QWidget* buildDays(const QJsonObject& user);
+    QWidget* buildDays();
 
+    // Kept for the days, which are made when the card first opens.
+    QJsonObject m_user;
     qint64 m_userId;
     QAbstractButton* m_header = nullptr;
+    QVBoxLayout* m_column = nullptr;
     QWidget* m_days = nullptr;
     QLabel* m_chevron = nullptr;
     bool m_expanded = false;
