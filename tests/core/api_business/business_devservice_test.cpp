@@ -173,10 +173,9 @@ TEST_F(BusinessRoutesTest, StockSuppliersAndTimeClock)
     const QJsonObject clock = waitForTask(api().timeClock().getTimeClockStatus());
     EXPECT_EQ(clock.value("next_type").toString(), "out") << "the punch was an entry";
     EXPECT_EQ(clock.value("entries_today").toArray().size(), 1);
-    const QJsonObject report = waitForTask(api().timeClock().getTimeClockReport(demoDay(-14), demoDay(0)));
-    const QJsonArray users = report.value("users").toArray();
+    const JsonList users = waitForTask(api().timeClock().getTimeClockReport(demoDay(-14), demoDay(0))).records;
     ASSERT_FALSE(users.isEmpty());
-    EXPECT_GT(users.first().toObject().value("totals").toObject().value("expected_minutes").toInt(), 0);
+    EXPECT_GT(users.first().value("totals").toObject().value("expected_minutes").toInt(), 0);
     EXPECT_TRUE(
         waitForTask(api().timeClock().exportTimeClockReport(demoDay(-14), demoDay(0))).startsWith("colaborador;"));
     EXPECT_EQ(waitForTask(api().timeClock().getTimeClockSettings()).size(), 11);

@@ -20,6 +20,7 @@
 #include "features/time_clock/widgets/time_clock_entry_dialog.h"
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
 #include "features/time_clock/widgets/time_clock_report_card.h"
+#include "features/time_clock/widgets/time_clock_report_card_header.h"
 #include "features/time_clock/widgets/time_clock_report_day_row.h"
 
 #include "recording_desktop.h"
@@ -72,13 +73,13 @@ TEST(TimeClockReportRules, TotalsComeFromTheServiceOrFromTheDaysNotExcused)
     TimeClockReportTotals sum;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
-        EXPECT_EQ(rollupTimeClockUserTotals(reportJson(c.user)), c.totals);
+        EXPECT_EQ(readTimeClockReportMember(reportJson(c.user), QString()).totals, c.totals);
         users.append(reportJson(c.user));
         sum = { sum.scheduledWorked + c.totals.scheduledWorked, sum.extraWorked + c.totals.extraWorked,
             sum.expected + c.totals.expected };
     }
-    EXPECT_EQ(rollupTimeClockUsersTotals(users), sum);
-    EXPECT_EQ(rollupTimeClockUsersTotals({}), TimeClockReportTotals {});
+    EXPECT_EQ(sumTimeClockReportTotals(readTimeClockReportMembers(users, QString())), sum);
+    EXPECT_EQ(sumTimeClockReportTotals({}), TimeClockReportTotals {});
 }
 
 TEST(TimeClockReportRules, HoursSummaryAndDayTexts)
@@ -105,11 +106,13 @@ TEST(TimeClockReportRules, InsideNowSearchAndPeriod)
 {
     const JsonList users { reportJson(R"({"name":"Júlia","days":[{"date":"2026-12-16","punches":[{"type":"in"},
                                   {"type":"lunch_out"},{"type":"lunch_in"}]}]})"),
-        reportJson(R"({"name":"Ana","days":[{"date":"2026-12-16","punches":[{"type":"in"},{"type":"lunch_out"}]},
+        reportJson(R"({"name":"Ana","totals":{"scheduled_worked_minutes":0},
+                       "days":[{"date":"2026-12-16","punches":[{"type":"in"},{"type":"lunch_out"}]},
                                         {"date":"2026-12-15","punches":[{"type":"in"}]}]})") };
-    EXPECT_EQ(timeClockInsideNow(users, "2026-12-16"), 1);
-    EXPECT_EQ(timeClockInsideNow(users, "2026-12-15"), 1);
-    EXPECT_EQ(filterTimeClockReport(users, "  JULIA ").size(), 1);
+    EXPECT_EQ(timeClockInsideNow(readTimeClockReportMembers(users, "2026-12-16")), 1);
+    EXPECT_EQ(timeClockInsideNow(readTimeClockReportMembers(users, "2026-12-15")), 1);
+    EXPECT_EQ(timeClockInsideNow(readTimeClockReportMembers(users, "2026-12-14")), 0);
+    EXPECT_EQ(filterTimeClockReport(users, "  JULIA "), QList<qsizetype> { 0 });
     EXPECT_EQ(filterTimeClockReport(users, " ").size(), 2);
     EXPECT_TRUE(filterTimeClockReport(users, "Bruno").isEmpty());
 
@@ -144,7 +147,7 @@ protected:
     static TimeClockReportCard* cardOf(TimeClockReportScreen* screen, const QString& name)
     {
         for (TimeClockReportCard* card : screen->cards()) {
-            if (shows(card, name))
+            if (card->memberName() == name)
                 return card;
         }
         return nullptr;
@@ -213,7 +216,7 @@ TEST_F(TimeClockReportTest, TheMonthsMembersAreSearchedAndThePeriodChanged)
 
     TimeClockReportCard* bruno = cardOf(screen, "Bruno Lima");
     ASSERT_NE(bruno, nullptr);
-    EXPECT_TRUE(badgesOf(bruno).contains("1 descartado(s)"));
+    EXPECT_TRUE(bruno->headerButton()->badgeLabels().contains("1 descartado(s)"));
     type(screen->filterBar()->searchField(), "bruno");
     ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 1; }));
     EXPECT_EQ(screen->countBadge()->label(), u"1 colaborador");
@@ -345,7 +348,7 @@ namespace {
 QPushButton* chipOf(TimeClockReportScreen* screen, const QString& member, const QString& day, const QString& time)
 {
     for (TimeClockReportCard* card : screen->cards()) {
-        if (!shows(card, member))
+        if (card->memberName() != member)
             continue;
         for (TimeClockReportDayRow* row : card->findChildren<TimeClockReportDayRow*>()) {
             if (!shows(row, day))

@@ -62,9 +62,11 @@ QCoro::Task<void> TimeClockApi::enrollTimeClockFace(const QString& selfieStoredF
             .withBody(JsonBody().put("selfie_stored_file_id", selfieStoredFileId).put("consent", true).toObject()));
 }
 
-QCoro::Task<QJsonObject> TimeClockApi::getTimeClockReport(const QString& from, const QString& to) const
+QCoro::Task<ListWithRuns> TimeClockApi::getTimeClockReport(
+    const QString& from, const QString& to, RecordRunReading reading) const
 {
-    return m_api.fetchObject(ApiRequest::get(timeClockPath(u"report")).withQuery(timeClockPeriod(from, to)));
+    return m_api.fetchListReadingRuns(ApiRequest::get(timeClockPath(u"report")).withQuery(timeClockPeriod(from, to)),
+        QStringLiteral("users"), std::move(reading), Absent::IsEmpty);
 }
 
 QCoro::Task<QByteArray> TimeClockApi::exportTimeClockReport(const QString& from, const QString& to) const

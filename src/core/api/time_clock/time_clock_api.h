@@ -43,7 +43,9 @@ public:
         std::optional<double> latitude, std::optional<double> longitude) const;
     QCoro::Task<void> enrollTimeClockFace(const QString& selfieStoredFileId) const;
 
-    QCoro::Task<QJsonObject> getTimeClockReport(const QString& from, const QString& to) const;
+    // The period's members, `reading` asked of their runs as they are decoded (see ApiRequest::recordRunReading).
+    QCoro::Task<ListWithRuns> getTimeClockReport(
+        const QString& from, const QString& to, RecordRunReading reading = {}) const;
     // The report as CSV bytes; a failure passes through unchanged.
     QCoro::Task<QByteArray> exportTimeClockReport(const QString& from, const QString& to) const;
     QCoro::Task<QJsonObject> getTimeClockSummary(const QString& from, const QString& to, qint64 userId) const;

@@ -173,6 +173,28 @@ void drawSurfaceFrame(QPainter& painter, const SurfaceFramePieces& pieces, const
     painter.fillRect(QRect(right - c, top + c, c - e, down), fill);
 }
 
+SurfaceFrameLook restingFrameLook()
+{
+    const AppColorsExt& colors = appColors();
+    SurfaceFrameLook look;
+    look.shadow = colors.sage900;
+    look.strength = 0.04;
+    look.fill = colors.surface;
+    look.border = colors.border;
+    return look;
+}
+
+void paintFrame(QPainter& painter, const QRect& area, const SurfaceFrameLook& look, qreal ratio, bool settled)
+{
+    if (settled && area.width() >= frameSide && area.height() >= frameSide && ratio == std::round(ratio)) {
+        if (const std::optional<SurfaceFramePieces> pieces = surfaceFramePieces(look, ratio)) {
+            drawSurfaceFrame(painter, *pieces, area, look.fill);
+            return;
+        }
+    }
+    paintSurfaceFrame(painter, QRectF(area), look);
+}
+
 } // namespace
 
 AppSurfaceCard::AppSurfaceCard(QWidget* parent)
@@ -247,23 +269,20 @@ void AppSurfaceCard::hoverChanged()
 void AppSurfaceCard::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
-    SurfaceFrameLook look;
-    look.shadow = colors.sage900;
+    SurfaceFrameLook look = restingFrameLook();
     look.strength = 0.04 + 0.04 * m_lift;
     look.fill = isPressed() ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface;
     look.border = m_borderColor.isValid() ? m_borderColor : blendColor(colors.border, colors.sage300, m_lift);
     look.borderWidth = m_borderWidth;
     QPainter painter(this);
-    const qreal ratio = devicePixelRatioF();
     // A frame between hovered and not is drawn once: kept, each step of the fade would push out other pictures.
     const bool settled = m_lift == 0.0 || m_lift == 1.0;
-    if (settled && width() >= frameSide && height() >= frameSide && ratio == std::round(ratio)) {
-        if (const std::optional<SurfaceFramePieces> pieces = surfaceFramePieces(look, ratio)) {
-            drawSurfaceFrame(painter, *pieces, rect(), look.fill);
-            return;
-        }
-    }
-    paintSurfaceFrame(painter, QRectF(rect()), look);
+    paintFrame(painter, rect(), look, devicePixelRatioF(), settled);
+}
+
+void paintRestingSurfaceCard(QPainter& painter, const QRect& area, qreal devicePixelRatio)
+{
+    paintFrame(painter, area, restingFrameLook(), devicePixelRatio, true);
 }
 
 } // namespace oravela

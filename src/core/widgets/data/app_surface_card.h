@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QMargins>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace oravela {
@@ -47,5 +48,9 @@ private:
     double m_lift = 0;
     QVariantAnimation* m_animation;
 };
+
+// The card's frame at rest (not hovered, not pressed, the usual border) painted into `area`, shadow margins
+// included: for a widget that draws the card's look under its own children instead of holding a card.
+void paintRestingSurfaceCard(QPainter& painter, const QRect& area, qreal devicePixelRatio);
 
 } // namespace oravela

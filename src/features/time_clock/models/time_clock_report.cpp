@@ -16,39 +16,79 @@ qint64 timeClockReportNumber(const QJsonObject& record, QStringView key)
     return jsonWholePart(record.value(key)).value_or(0);
 }
 
-TimeClockReportTotals rollupTimeClockUserTotals(const QJsonObject& user)
+namespace {
+
+void addDay(TimeClockReportTotals& sums, const QJsonObject& day)
 {
+    if (day.value(u"excused").toBool())
+        return;
+    const qint64 worked = timeClockReportNumber(day, u"worked_minutes");
+    const qint64 expected = timeClockReportNumber(day, u"expected_minutes");
+    sums.expected += expected;
+    if (expected > 0)
+        sums.scheduledWorked += worked;
+    else if (worked > 0)
+        sums.extraWorked += worked;
+}
+
+bool opensToday(const QJsonObject& day)
+{
+    const JsonList punches = readList(day, u"punches");
+    return !punches.isEmpty() && timeClockOpensSession(readText(punches.last(), u"type"));
+}
+
+} // namespace
+
+TimeClockReportMember readTimeClockReportMember(const QJsonObject& user, const QString& today)
+{
+    TimeClockReportMember member;
     const QJsonObject totals = readMap(user, u"totals");
     const QJsonValue scheduled = totals.value(u"scheduled_worked_minutes");
-    if (!scheduled.isUndefined() && !scheduled.isNull())
-        return { timeClockReportNumber(totals, u"scheduled_worked_minutes"),
+    const bool sent = !scheduled.isUndefined() && !scheduled.isNull();
+    if (sent)
+        member.totals = { timeClockReportNumber(totals, u"scheduled_worked_minutes"),
             timeClockReportNumber(totals, u"extra_worked_minutes"),
             timeClockReportNumber(totals, u"expected_minutes") };
-    TimeClockReportTotals sums;
-    for (const QJsonObject& day : readList(user, u"days")) {
-        if (day.value(u"excused").toBool())
+    if (sent && today.isEmpty())
+        return member;
+    // The array itself, not a list of its days: a month of a large team is thousands of days.
+    const QJsonArray days = user.value(u"days").toArray();
+    for (const QJsonValue& value : days) {
+        if (!value.isObject())
             continue;
-        const qint64 worked = timeClockReportNumber(day, u"worked_minutes");
-        const qint64 expected = timeClockReportNumber(day, u"expected_minutes");
-        sums.expected += expected;
-        if (expected > 0)
-            sums.scheduledWorked += worked;
-        else if (worked > 0)
-            sums.extraWorked += worked;
+        const QJsonObject day = value.toObject();
+        if (!sent)
+            addDay(member.totals, day);
+        if (!today.isEmpty() && !member.insideNow && day.value(u"date").toString() == today)
+            member.insideNow = opensToday(day);
+    }
+    return member;
+}
+
+QList<TimeClockReportMember> readTimeClockReportMembers(const JsonList& users, const QString& today)
+{
+    QList<TimeClockReportMember> members;
+    members.reserve(users.size());
+    for (const QJsonObject& user : users)
+        members.append(readTimeClockReportMember(user, today));
+    return members;
+}
+
+TimeClockReportTotals sumTimeClockReportTotals(const QList<TimeClockReportMember>& members)
+{
+    TimeClockReportTotals sums;
+    for (const TimeClockReportMember& member : members) {
+        sums.scheduledWorked += member.totals.scheduledWorked;
+        sums.extraWorked += member.totals.extraWorked;
+        sums.expected += member.totals.expected;
     }
     return sums;
 }
 
-TimeClockReportTotals rollupTimeClockUsersTotals(const JsonList& users)
+int timeClockInsideNow(const QList<TimeClockReportMember>& members)
 {
-    TimeClockReportTotals sums;
-    for (const QJsonObject& user : users) {
-        const TimeClockReportTotals one = rollupTimeClockUserTotals(user);
-        sums.scheduledWorked += one.scheduledWorked;
-        sums.extraWorked += one.extraWorked;
-        sums.expected += one.expected;
-    }
-    return sums;
+    return int(std::count_if(
+        members.begin(), members.end(), [](const TimeClockReportMember& member) { return member.insideNow; }));
 }
 
 QString timeClockReportHours(qint64 minutes)
@@ -86,14 +126,14 @@ bool timeClockReportDayOutside(const QJsonObject& day)
         && timeClockReportNumber(day, u"worked_minutes") > 0;
 }
 
-JsonList filterTimeClockReport(const JsonList& users, const QString& search)
+QList<qsizetype> filterTimeClockReport(const JsonList& users, const QString& search)
 {
     const QString wanted = foldSearchText(search.trimmed());
-    if (wanted.isEmpty())
-        return users;
-    JsonList kept;
-    std::copy_if(users.begin(), users.end(), std::back_inserter(kept),
-        [&wanted](const QJsonObject& user) { return foldSearchText(readText(user, u"name")).contains(wanted); });
+    QList<qsizetype> kept;
+    for (qsizetype at = 0; at < users.size(); ++at) {
+        if (wanted.isEmpty() || foldSearchText(readText(users.at(at), u"name")).contains(wanted))
+            kept.append(at);
+    }
     return kept;
 }
 
@@ -103,22 +143,6 @@ qint64 timeClockReportSum(const JsonList& users, QStringView key)
     for (const QJsonObject& user : users)
         sum += timeClockReportNumber(readMap(user, u"totals"), key);
     return sum;
-}
-
-int timeClockInsideNow(const JsonList& users, const QString& today)
-{
-    int inside = 0;
-    for (const QJsonObject& user : users) {
-        for (const QJsonObject& day : readList(user, u"days")) {
-            // Only today's punches are read: a month of a large team is thousands of days.
-            if (readText(day, u"date") != today)
-                continue;
-            const JsonList punches = readList(day, u"punches");
-            if (!punches.isEmpty() && timeClockOpensSession(readText(punches.last(), u"type")))
-                ++inside;
-        }
-    }
-    return inside;
 }
 
 std::pair<QString, QString> timeClockReportRange(const PeriodSelection& period, QDate today)

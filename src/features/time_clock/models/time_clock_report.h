@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <utility>
@@ -22,12 +23,24 @@ struct TimeClockReportTotals
     bool operator==(const TimeClockReportTotals&) const = default;
 };
 
+// What the page reads of one member: the totals, and whether the member's last punch of today opens a
+// work session.
+struct TimeClockReportMember
+{
+    TimeClockReportTotals totals;
+    bool insideNow = false;
+};
+
 // A number of the report cut to a whole number; missing or unreadable is 0.
 qint64 timeClockReportNumber(const QJsonObject& record, QStringView key);
 
-// The service's totals when they hold `scheduled_worked_minutes`; else the sums of the days not excused.
-TimeClockReportTotals rollupTimeClockUserTotals(const QJsonObject& user);
-TimeClockReportTotals rollupTimeClockUsersTotals(const JsonList& users);
+// The member's totals (the service's when they hold `scheduled_worked_minutes`, else the sums of the days not
+// excused) and whether inside on `today`, from one walk over the member's days.
+TimeClockReportMember readTimeClockReportMember(const QJsonObject& user, const QString& today);
+QList<TimeClockReportMember> readTimeClockReportMembers(const JsonList& users, const QString& today);
+TimeClockReportTotals sumTimeClockReportTotals(const QList<TimeClockReportMember>& members);
+// How many of the members are inside now.
+int timeClockInsideNow(const QList<TimeClockReportMember>& members);
 
 // "08h05": hours of at least two digits, minutes of two.
 QString timeClockReportHours(qint64 minutes);
@@ -38,12 +51,10 @@ QString timeClockReportDayHours(const QJsonObject& day);
 // A day that shows "Fora da jornada": marked so, or worked without expected minutes and not excused.
 bool timeClockReportDayOutside(const QJsonObject& day);
 
-// The users whose folded name holds the folded search text; all when the text is blank.
-JsonList filterTimeClockReport(const JsonList& users, const QString& search);
+// The places of the users whose folded name holds the folded search text; all when the text is blank.
+QList<qsizetype> filterTimeClockReport(const JsonList& users, const QString& search);
 // The sum of one of the service's totals over the users.
 qint64 timeClockReportSum(const JsonList& users, QStringView key);
-// The users whose last punch of `today` opens a work session.
-int timeClockInsideNow(const JsonList& users, const QString& today);
 
 // The period's first and last days ("yyyy-MM-dd"); a period without dates asks for the month of `today`.
 std::pair<QString, QString> timeClockReportRange(const PeriodSelection& period, QDate today);

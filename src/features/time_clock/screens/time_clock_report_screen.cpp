@@ -32,31 +32,62 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <any>
+
 namespace oravela {
 
 namespace {
 
 QDate clinicToday() { return readProvider(clinicClockProvider).today(); }
 
+RecordRunReading summaryReading(QString today)
+{
+    return [today](const JsonList& run) -> std::any { return readTimeClockReportMembers(run, today); };
+}
+
+// The summaries the decoding threads read, joined; read here when the answer was not read in runs.
+QList<TimeClockReportMember> joinedSummaries(const ListWithRuns& read, const QString& today)
+{
+    QList<TimeClockReportMember> joined;
+    joined.reserve(read.records.size());
+    for (const std::any& run : read.runs) {
+        const auto* part = std::any_cast<QList<TimeClockReportMember>>(&run);
+        if (!part)
+            return readTimeClockReportMembers(read.records, today);
+        joined.append(*part);
+    }
+    if (joined.size() != read.records.size())
+        return readTimeClockReportMembers(read.records, today);
+    return joined;
+}
+
+QCoro::Task<ListWithRuns> askReport(std::pair<QString, QString> range, const QString& today)
+{
+    RecordRunReading reading = summaryReading(today);
+    return readProvider(timeClockApiProvider).getTimeClockReport(range.first, range.second, std::move(reading));
+}
+
 QCoro::Task<TimeClockReportData> readReport(std::pair<QString, QString> range)
 {
-    const TimeClockApi& api = readProvider(timeClockApiProvider);
+    const QString today = clinicToday().toString(Qt::ISODate);
     // Both asked at once.
-    QCoro::Task<QJsonObject> report = api.getTimeClockReport(range.first, range.second);
-    QCoro::Task<JsonList> members = api.getTimeClockSettings();
-    const QJsonObject answer = co_await std::move(report);
+    QCoro::Task<ListWithRuns> report = askReport(range, today);
+    QCoro::Task<JsonList> members = readProvider(timeClockApiProvider).getTimeClockSettings();
+    ListWithRuns answer = co_await std::move(report);
     TimeClockReportData read;
-    read.users = readList(answer, u"users");
+    read.summaries = joinedSummaries(answer, today);
+    read.users = std::move(answer.records);
     read.members = co_await std::move(members);
     co_return read;
 }
 
 QCoro::Task<TimeClockReportData> readUsers(std::pair<QString, QString> range, JsonList members)
 {
-    const TimeClockApi& api = readProvider(timeClockApiProvider);
-    QCoro::Task<QJsonObject> reading = api.getTimeClockReport(range.first, range.second);
-    const QJsonObject report = co_await std::move(reading);
-    co_return TimeClockReportData { readList(report, u"users"), std::move(members) };
+    const QString today = clinicToday().toString(Qt::ISODate);
+    QCoro::Task<ListWithRuns> report = askReport(range, today);
+    ListWithRuns answer = co_await std::move(report);
+    QList<TimeClockReportMember> summaries = joinedSummaries(answer, today);
+    co_return TimeClockReportData { std::move(answer.records), std::move(summaries), std::move(members) };
 }
 
 QString reportCountText(int count)
@@ -70,9 +101,9 @@ QString dayText(const QString& date)
     return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : date;
 }
 
-QList<KpiCard*> keyFigures(const JsonList& users)
+QList<KpiCard*> keyFigures(const JsonList& users, const QList<TimeClockReportMember>& members)
 {
-    const TimeClockReportTotals totals = rollupTimeClockUsersTotals(users);
+    const TimeClockReportTotals totals = sumTimeClockReportTotals(members);
     const bool expected = totals.expected > 0;
     auto* scheduled = new KpiCard(QStringLiteral("Em dias úteis"),
         timeClockReportHours(totals.scheduledWorked)
@@ -89,9 +120,8 @@ QList<KpiCard*> keyFigures(const JsonList& users)
         QString::number(timeClockReportSum(users, u"late_days")), AppIconKind::clock);
     auto* incomplete = new KpiCard(QStringLiteral("Dias incompletos"),
         QString::number(timeClockReportSum(users, u"incomplete_days")), AppIconKind::errorOutline);
-    const QString today = clinicToday().toString(Qt::ISODate);
-    auto* inside = new KpiCard(
-        QStringLiteral("Dentro agora"), QString::number(timeClockInsideNow(users, today)), AppIconKind::clock);
+    auto* inside
+        = new KpiCard(QStringLiteral("Dentro agora"), QString::number(timeClockInsideNow(members)), AppIconKind::clock);
     inside->setIconName(QStringLiteral("login"));
     return { scheduled, extra, late, incomplete, inside };
 }
@@ -198,7 +228,15 @@ void TimeClockReportScreen::loadWith(QCoro::Task<TimeClockReportData> task, bool
 
 void TimeClockReportScreen::render()
 {
-    const JsonList users = m_state.hasValue() ? filterTimeClockReport(m_state.value()->users, m_search) : JsonList();
+    JsonList users;
+    QList<TimeClockReportMember> summaries;
+    if (m_state.hasValue()) {
+        const TimeClockReportData& data = *m_state.value();
+        for (const qsizetype at : filterTimeClockReport(data.users, m_search)) {
+            users.append(data.users.at(at));
+            summaries.append(data.summaries.at(at));
+        }
+    }
     m_count->setLabel(reportCountText(int(users.size())));
     for (TimeClockReportCard* card : cards())
         m_expanded.insert(card->userId(), card->isExpanded());
@@ -209,7 +247,7 @@ void TimeClockReportScreen::render()
     m_page->setStatus(m_status);
     if (m_status != PageStatus::data)
         return;
-    m_report = buildReport(users);
+    m_report = buildReport(users, summaries);
     m_slot->addWidget(m_report);
     m_report->show();
 }
@@ -219,7 +257,7 @@ QList<TimeClockReportCard*> TimeClockReportScreen::cards() const
     return m_report ? m_report->findChildren<TimeClockReportCard*>() : QList<TimeClockReportCard*>();
 }
 
-QWidget* TimeClockReportScreen::buildReport(const JsonList& users)
+QWidget* TimeClockReportScreen::buildReport(const JsonList& users, const QList<TimeClockReportMember>& summaries)
 {
     auto* report = new QWidget;
     report->setObjectName(QStringLiteral("timeClockReport"));
@@ -234,17 +272,18 @@ QWidget* TimeClockReportScreen::buildReport(const JsonList& users)
         column->addStretch(1);
         return report;
     }
-    column->addWidget(new KpiRow(keyFigures(users), report));
+    column->addWidget(new KpiRow(keyFigures(users, summaries), report));
     column->addSpacing(4);
-    for (const QJsonObject& user : users)
-        column->addWidget(buildCard(user, report));
+    for (qsizetype at = 0; at < users.size(); ++at)
+        column->addWidget(buildCard(users.at(at), summaries.at(at).totals, report));
     column->addStretch(1);
     return report;
 }
 
-TimeClockReportCard* TimeClockReportScreen::buildCard(const QJsonObject& user, QWidget* parent)
+TimeClockReportCard* TimeClockReportScreen::buildCard(
+    const QJsonObject& user, const TimeClockReportTotals& totals, QWidget* parent)
 {
-    auto* card = new TimeClockReportCard(user, parent);
+    auto* card = new TimeClockReportCard(user, totals, parent);
     const qint64 userId = card->userId();
     card->setExpanded(m_expanded.value(userId, false));
     connect(card, &TimeClockReportCard::excuseRequested, this,

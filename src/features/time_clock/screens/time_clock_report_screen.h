@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 #include "core/time/period_selection.h"
 #include "core/widgets/page/page_status.h"
+#include "features/time_clock/models/time_clock_report.h"
 
 #include <QHash>
 #include <QPointer>
@@ -24,10 +25,12 @@ class FilterBar;
 class PageScaffold;
 class TimeClockReportCard;
 
-// The report's members and the clinic's time-clock members (for the entry dialog).
+// The report's members with what the page reads of each (in the same order), and the clinic's time-clock
+// members (for the entry dialog).
 struct TimeClockReportData
 {
     JsonList users;
+    QList<TimeClockReportMember> summaries;
     JsonList members;
 };
 
@@ -63,8 +66,8 @@ public:
 
 private:
     void render();
-    QWidget* buildReport(const JsonList& users);
-    TimeClockReportCard* buildCard(const QJsonObject& user, QWidget* parent);
+    QWidget* buildReport(const JsonList& users, const QList<TimeClockReportMember>& summaries);
+    TimeClockReportCard* buildCard(const QJsonObject& user, const TimeClockReportTotals& totals, QWidget* parent);
     QWidget* buildFilters();
     void loadWith(QCoro::Task<TimeClockReportData> task, bool quiet);
 

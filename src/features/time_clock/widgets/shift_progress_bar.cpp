@@ -10,6 +10,32 @@
 
 namespace oravela {
 
+namespace {
+
+double shiftFill(int worked, int expected)
+{
+    return expected <= 0 ? 0 : std::clamp(double(worked) / expected, 0.0, 1.0);
+}
+
+} // namespace
+
+void paintShiftProgress(QPainter& painter, const QRectF& track, int worked, int expected)
+{
+    if (expected <= 0)
+        return;
+    const AccentPalette& accent = currentAccent();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(track, 6, 6);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.fillRect(track, withOpacity(accent.primary, 0.14));
+    const QColor done = accent.tertiary.isValid() ? accent.tertiary : accent.secondary;
+    painter.fillRect(QRectF(track.left(), track.top(), track.width() * shiftFill(worked, expected), track.height()),
+        worked >= expected ? done : accent.primary);
+    painter.restore();
+}
+
 ShiftProgressBar::ShiftProgressBar(QWidget* parent, int height)
     : QWidget(parent)
     , m_height(height)
@@ -27,12 +53,7 @@ void ShiftProgressBar::setMinutes(int worked, int expected)
     update();
 }
 
-double ShiftProgressBar::fill() const
-{
-    if (m_expected <= 0)
-        return 0;
-    return std::clamp(double(m_worked) / m_expected, 0.0, 1.0);
-}
+double ShiftProgressBar::fill() const { return shiftFill(m_worked, m_expected); }
 
 QSize ShiftProgressBar::sizeHint() const { return m_expected > 0 ? QSize(120, m_height) : QSize(0, 0); }
 
@@ -40,19 +61,8 @@ QSize ShiftProgressBar::minimumSizeHint() const { return m_expected > 0 ? QSize(
 
 void ShiftProgressBar::paintEvent(QPaintEvent*)
 {
-    if (m_expected <= 0)
-        return;
-    const AccentPalette& accent = currentAccent();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(0, (height() - m_height) / 2.0, width(), m_height);
-    QPainterPath clip;
-    clip.addRoundedRect(track, 6, 6);
-    painter.setClipPath(clip);
-    painter.fillRect(track, withOpacity(accent.primary, 0.14));
-    const QColor done = accent.tertiary.isValid() ? accent.tertiary : accent.secondary;
-    painter.fillRect(QRectF(track.left(), track.top(), track.width() * fill(), track.height()),
-        isComplete() ? done : accent.primary);
+    paintShiftProgress(painter, QRectF(0, (height() - m_height) / 2.0, width(), m_height), m_worked, m_expected);
 }
 
 } // namespace oravela

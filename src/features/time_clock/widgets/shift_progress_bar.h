@@ -2,7 +2,12 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace oravela {
+
+// Paints the bar into `track` (the bar's own look, also drawn by widgets that paint their content).
+void paintShiftProgress(QPainter& painter, const QRectF& track, int worked, int expected);
 
 // Worked minutes against the day's expected journey: a rounded bar in the primary colour that turns to the
 // tertiary one once the journey is complete. Takes no room when nothing is expected.

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "features/time_clock/models/time_clock_report.h"
+
 #include <QJsonObject>
 #include <QWidget>
 
-class QAbstractButton;
-class QLabel;
 class QVBoxLayout;
 
 namespace oravela {
+
+class TimeClockReportCardHeader;
 
 // One member of the time-clock report: a header (avatar, name, the period's summary, badges, progress)
 // that opens onto the member's days. It only shows; every action goes out as a signal to the page.
@@ -16,12 +18,16 @@ class TimeClockReportCard : public QWidget
     Q_OBJECT
 
 public:
-    explicit TimeClockReportCard(const QJsonObject& user, QWidget* parent = nullptr);
+    TimeClockReportCard(const QJsonObject& user, const TimeClockReportTotals& totals, QWidget* parent = nullptr);
 
     qint64 userId() const { return m_userId; }
+    QString memberName() const;
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
-    QAbstractButton* headerButton() const { return m_header; }
+    TimeClockReportCardHeader* headerButton() const { return m_header; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 Q_SIGNALS:
     void entryOpened(const QJsonObject& entry);
@@ -30,16 +36,14 @@ Q_SIGNALS:
     void restoreRequested(const QString& date);
 
 private:
-    QWidget* buildHeader(const QJsonObject& user);
     QWidget* buildDays();
 
     // Kept for the days, which are made when the card first opens.
     QJsonObject m_user;
     qint64 m_userId;
-    QAbstractButton* m_header = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    TimeClockReportCardHeader* m_header;
+    QVBoxLayout* m_column;
     QWidget* m_days = nullptr;
-    QLabel* m_chevron = nullptr;
     bool m_expanded = false;
 };
 
