@@ -3,13 +3,15 @@
 // against opening the patients page in the same run.
 
 #include "features/time_clock/screens/time_clock_report_screen.h"
-#include "features/time_clock/widgets/time_clock_report_card.h"
+#include "features/time_clock/widgets/time_clock_report_card_list.h"
+#include "features/time_clock/widgets/time_clock_report_rows.h"
 
 #include "bench_page_grab.h"
 #include "bench_page_setup.h"
 
 #include <QDate>
 #include <QJsonArray>
+#include <QListView>
 
 #include <benchmark/benchmark.h>
 
@@ -56,8 +58,9 @@ QWidget* timeClockReportBenchBuild(QWidget* window) { return new TimeClockReport
 
 QWidget* timeClockReportBenchReady(QWidget* page)
 {
-    const QList<TimeClockReportCard*> cards = static_cast<TimeClockReportScreen*>(page)->cards();
-    return cards.size() < timeClockReportBenchMembers ? nullptr : cards.first();
+    const TimeClockReportCardList* cards = static_cast<TimeClockReportScreen*>(page)->cardList();
+    const bool ready = cards && cards->rows().memberCount() >= timeClockReportBenchMembers;
+    return ready ? cards->view()->viewport() : nullptr;
 }
 
 // Nanoseconds from building the page to the first frame that paints its member cards.

@@ -99,7 +99,7 @@ oravela--TableHeaderCover { background: {background}; border-bottom: 1px solid {
 QTableView, QListView, QTreeView { background: {surface}; border: 1px solid {border}; border-radius: 10px; gridline-color: {borderSoft}; selection-background-color: {sage50}; selection-color: {ink}; }
 QTableView#dataTablePinnedStart { border: none; border-right: 1px solid {border}; border-radius: 0px; }
 QTableView#dataTablePinnedEnd { border: none; border-left: 1px solid {border}; border-radius: 0px; }
-QListView#boardCardList, QListView#dashboardAppointmentsList { background: transparent; border: none; }
+QListView#boardCardList, QListView#dashboardAppointmentsList, QListView[cardList="true"] { background: transparent; border: none; }
 
 QProgressBar { background: {borderSoft}; border: none; border-radius: 3px; max-height: 6px; }
 QProgressBar::chunk { background: {primary}; border-radius: 3px; }

@@ -19,9 +19,10 @@
 #include "features/time_clock/widgets/punch_detail_dialog.h"
 #include "features/time_clock/widgets/time_clock_entry_dialog.h"
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
-#include "features/time_clock/widgets/time_clock_report_card.h"
-#include "features/time_clock/widgets/time_clock_report_card_header.h"
+#include "features/time_clock/widgets/time_clock_report_card_list.h"
 #include "features/time_clock/widgets/time_clock_report_day_row.h"
+#include "features/time_clock/widgets/time_clock_report_days.h"
+#include "features/time_clock/widgets/time_clock_report_rows.h"
 
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -35,9 +36,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,50 @@ using namespace oravela::tests;
 namespace {
 
 QJsonObject reportJson(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+// The member's place among the cards shown; -1 when not listed.
+int memberOf(TimeClockReportScreen* screen, const QString& name)
+{
+    const TimeClockReportCardList* list = screen->cardList();
+    for (int member = 0; list && member < list->rows().memberCount(); ++member) {
+        if (list->rows().face(member).name() == name)
+            return member;
+    }
+    return -1;
+}
+
+qint64 memberId(TimeClockReportScreen* screen, const QString& name)
+{
+    const int member = memberOf(screen, name);
+    return member < 0 ? 0 : screen->cardList()->rows().userId(member);
+}
+
+// A click where a user opens or closes a card: on its face.
+bool clickCard(TimeClockReportScreen* screen, const QString& name)
+{
+    TimeClockReportCardList* list = screen->cardList();
+    const QRect face = list ? list->faceRect(memberId(screen, name)) : QRect();
+    if (face.isEmpty())
+        return false;
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, face.center());
+    return true;
+}
+
+QList<TimeClockReportDayRow*> daysOf(TimeClockReportScreen* screen, const QString& name)
+{
+    const TimeClockReportCardList* list = screen->cardList();
+    const TimeClockReportDays* days = list ? list->daysOf(memberId(screen, name)) : nullptr;
+    return days ? days->findChildren<TimeClockReportDayRow*>() : QList<TimeClockReportDayRow*>();
+}
+
+TimeClockReportDayRow* dayOf(TimeClockReportScreen* screen, const QString& name, const QString& dayLabel)
+{
+    for (TimeClockReportDayRow* row : daysOf(screen, name)) {
+        if (shows(row, dayLabel))
+            return row;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -144,24 +191,6 @@ protected:
         return screen;
     }
 
-    static TimeClockReportCard* cardOf(TimeClockReportScreen* screen, const QString& name)
-    {
-        for (TimeClockReportCard* card : screen->cards()) {
-            if (card->memberName() == name)
-                return card;
-        }
-        return nullptr;
-    }
-
-    static TimeClockReportDayRow* dayOf(TimeClockReportCard* card, const QString& dayLabel)
-    {
-        for (TimeClockReportDayRow* row : card->findChildren<TimeClockReportDayRow*>()) {
-            if (shows(row, dayLabel))
-                return row;
-        }
-        return nullptr;
-    }
-
     static QStringList badgesOf(QWidget* root)
     {
         QStringList labels;
@@ -214,11 +243,11 @@ TEST_F(TimeClockReportTest, TheMonthsMembersAreSearchedAndThePeriodChanged)
     settleLayouts();
     grabToPng(screen, "time_clock_report");
 
-    TimeClockReportCard* bruno = cardOf(screen, "Bruno Lima");
-    ASSERT_NE(bruno, nullptr);
-    EXPECT_TRUE(bruno->headerButton()->badgeLabels().contains("1 descartado(s)"));
+    const int bruno = memberOf(screen, "Bruno Lima");
+    ASSERT_GE(bruno, 0);
+    EXPECT_TRUE(screen->cardList()->rows().face(bruno).badgeLabels().contains("1 descartado(s)"));
     type(screen->filterBar()->searchField(), "bruno");
-    ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 1; }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->cardList() && screen->cardList()->rows().memberCount() == 1; }));
     EXPECT_EQ(screen->countBadge()->label(), u"1 colaborador");
     type(screen->filterBar()->searchField(), "x");
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Sem registros no período"); }));
@@ -237,34 +266,61 @@ TEST_F(TimeClockReportTest, TheMonthsMembersAreSearchedAndThePeriodChanged)
     EXPECT_EQ(screen->filterBar()->searchField()->text(), u"brunox") << "clearing the filters keeps the search";
 }
 
-TEST_F(TimeClockReportTest, AClosedCardHoldsNoDaysUntilItOpensAndKeepsThemThen)
+TEST_F(TimeClockReportTest, ACardOpensOntoItsDaysByClickOrKeyAndTheListGrowsWithThem)
 {
     TimeClockReportScreen* screen = open();
-    for (TimeClockReportCard* card : screen->cards())
-        EXPECT_TRUE(card->findChildren<TimeClockReportDayRow*>().isEmpty()) << "closed cards make no day rows";
-    TimeClockReportCard* ana = cardOf(screen, "Ana Souza");
-    ASSERT_NE(ana, nullptr);
-    ana->headerButton()->click();
-    TimeClockReportDayRow* friday = dayOf(ana, "11/12 (sex.)");
+    TimeClockReportCardList* list = screen->cardList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->findChildren<TimeClockReportDayRow*>().isEmpty()) << "closed cards make no day rows";
+    const int closedHeight = list->height();
+    ASSERT_TRUE(clickCard(screen, "Ana Souza"));
+    TimeClockReportDayRow* friday = dayOf(screen, "Ana Souza", "11/12 (sex.)");
     ASSERT_NE(friday, nullptr);
+    settleLayouts();
     EXPECT_TRUE(friday->isVisibleTo(screen));
-    ana->headerButton()->click();
-    EXPECT_FALSE(ana->isExpanded());
-    EXPECT_FALSE(friday->isVisibleTo(screen));
-    ana->headerButton()->click();
-    EXPECT_EQ(dayOf(ana, "11/12 (sex.)"), friday) << "opened again, the card shows the days it made";
-    EXPECT_TRUE(friday->isVisibleTo(screen));
+    const int days = list->daysOf(memberId(screen, "Ana Souza"))->height();
+    EXPECT_GE(list->height(), closedHeight + days) << "the page scrolls over every day of the open card";
+    EXPECT_TRUE(list->faceRect(memberId(screen, "Ana Souza")).bottom()
+        < friday->mapTo(list->view()->viewport(), QPoint(0, 0)).y())
+        << "the days stand under the card's face";
+    grabToPng(screen, "time_clock_report_open_card");
+
+    ASSERT_TRUE(clickCard(screen, "Ana Souza"));
+    EXPECT_FALSE(list->isOpen(memberId(screen, "Ana Souza")));
+    EXPECT_TRUE(daysOf(screen, "Ana Souza").isEmpty());
+    settleLayouts();
+    EXPECT_EQ(list->height(), closedHeight);
+
+    // The keyboard opens the card it stands on.
+    list->view()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list->view(), Qt::Key_Space);
+    EXPECT_TRUE(list->isOpen(memberId(screen, "Ana Souza")));
+    EXPECT_NE(dayOf(screen, "Ana Souza", "11/12 (sex.)"), nullptr);
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    EXPECT_TRUE(list->isOpen(memberId(screen, "Carla Mendes"))) << "from card to card, over the open days";
+    QCoreApplication::processEvents();
+    settleLayouts();
+    grabToPng(screen, "time_clock_report_keyboard");
+
+    // A search that hides the open cards keeps them open for when they show again.
+    type(screen->filterBar()->searchField(), "bruno");
+    ASSERT_TRUE(waitUntil([screen] { return screen->cardList() && screen->cardList()->rows().memberCount() == 1; }));
+    Q_EMIT screen->filterBar()->clearRequested();
+    ASSERT_TRUE(waitUntil([screen] { return screen->cardList() && screen->cardList()->rows().memberCount() > 1; }));
+    EXPECT_TRUE(screen->cardList()->isOpen(memberId(screen, "Ana Souza")));
+    EXPECT_TRUE(screen->cardList()->isOpen(memberId(screen, "Carla Mendes")));
+    EXPECT_FALSE(screen->cardList()->isOpen(memberId(screen, "Bruno Lima")));
 }
 
 TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
 {
     TimeClockReportScreen* screen = open();
-    TimeClockReportCard* ana = cardOf(screen, "Ana Souza");
-    ASSERT_NE(ana, nullptr);
-    ana->headerButton()->click();
-    ASSERT_TRUE(ana->isExpanded());
-    TimeClockReportDayRow* friday = dayOf(ana, "11/12 (sex.)");
-    ASSERT_NE(friday, nullptr) << shownTexts(ana).join(" | ").toStdString();
+    ASSERT_TRUE(clickCard(screen, "Ana Souza"));
+    const TimeClockReportCardList* firstList = screen->cardList();
+    ASSERT_TRUE(firstList->isOpen(memberId(screen, "Ana Souza")));
+    TimeClockReportDayRow* friday = dayOf(screen, "Ana Souza", "11/12 (sex.)");
+    ASSERT_NE(friday, nullptr);
     EXPECT_TRUE(badgesOf(friday).contains("Atraso 40min"));
     settleLayouts();
     grabToPng(screen, "time_clock_report_days");
@@ -299,11 +355,12 @@ TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
     EXPECT_EQ(sent.back().json().toObject(), reportJson(R"({"user_id":1,"date":"2026-12-11","reason":"Atestado"})"));
 
     ASSERT_TRUE(waitUntil([&] {
-        TimeClockReportCard* card = cardOf(screen, "Ana Souza");
-        return card && card != ana && card->isExpanded() && dayOf(card, "11/12 (sex.)")
-            && badgesOf(dayOf(card, "11/12 (sex.)")).contains("Descartado");
+        const TimeClockReportCardList* list = screen->cardList();
+        TimeClockReportDayRow* day = dayOf(screen, "Ana Souza", "11/12 (sex.)");
+        return list && list != firstList && list->isOpen(memberId(screen, "Ana Souza")) && day
+            && badgesOf(day).contains("Descartado");
     })) << "the quiet reload keeps the card open";
-    friday = dayOf(cardOf(screen, "Ana Souza"), "11/12 (sex.)");
+    friday = dayOf(screen, "Ana Souza", "11/12 (sex.)");
     EXPECT_FALSE(badgesOf(friday).contains("Atraso 40min"));
     ASSERT_TRUE(chooseMenuEntry(friday->findChild<QAbstractButton*>("timeClockReportDayMenu"), "Restaurar dia"));
     dialog = waitForReason();
@@ -318,8 +375,7 @@ TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
     click(dialog, "Restaurar");
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Dia restaurado no relatório."); }));
     EXPECT_TRUE(waitUntil([&] {
-        TimeClockReportCard* card = cardOf(screen, "Ana Souza");
-        TimeClockReportDayRow* row = card ? dayOf(card, "11/12 (sex.)") : nullptr;
+        TimeClockReportDayRow* row = dayOf(screen, "Ana Souza", "11/12 (sex.)");
         return row && badgesOf(row).contains("Atraso 40min");
     }));
 }
@@ -347,17 +403,11 @@ namespace {
 
 QPushButton* chipOf(TimeClockReportScreen* screen, const QString& member, const QString& day, const QString& time)
 {
-    for (TimeClockReportCard* card : screen->cards()) {
-        if (card->memberName() != member)
-            continue;
-        for (TimeClockReportDayRow* row : card->findChildren<TimeClockReportDayRow*>()) {
-            if (!shows(row, day))
-                continue;
-            for (QPushButton* chip : row->findChildren<QPushButton*>("timeClockReportEntryChip")) {
-                if (chip->property("punchTime").toString() == time)
-                    return chip;
-            }
-        }
+    TimeClockReportDayRow* row = dayOf(screen, member, day);
+    for (QPushButton* chip :
+        row ? row->findChildren<QPushButton*>("timeClockReportEntryChip") : QList<QPushButton*>()) {
+        if (chip->property("punchTime").toString() == time)
+            return chip;
     }
     return nullptr;
 }
@@ -376,8 +426,7 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     ASSERT_FALSE(anaMonday.isEmpty());
     devService().store().update("time_clock_entries", anaMonday, { { "punched_at", "2026-12-15T11:02:37Z" } });
     TimeClockReportScreen* screen = open();
-    ASSERT_NE(cardOf(screen, "Carla Mendes"), nullptr);
-    cardOf(screen, "Carla Mendes")->headerButton()->click();
+    ASSERT_TRUE(clickCard(screen, "Carla Mendes"));
 
     screen->addButton()->click();
     auto* dialog = waitForDialog<TimeClockEntryDialog>();
@@ -407,10 +456,8 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
         reportJson(R"({"user_id":2,"punched_at":"2026-12-16 08:00:00","type":"in","note":"Esqueceu de bater"})"));
     EXPECT_TRUE(waitUntil([screen] { return chipOf(screen, "Carla Mendes", "16/12 (qua.)", "08:00") != nullptr; }));
 
-    TimeClockReportCard* ana = cardOf(screen, "Ana Souza");
-    ASSERT_NE(ana, nullptr);
-    ana->headerButton()->click();
-    dayOf(ana, "14/12 (seg.)")->findChild<QAbstractButton*>("timeClockReportAddEntry")->click();
+    ASSERT_TRUE(clickCard(screen, "Ana Souza"));
+    dayOf(screen, "Ana Souza", "14/12 (seg.)")->findChild<QAbstractButton*>("timeClockReportAddEntry")->click();
     dialog = waitForDialog<TimeClockEntryDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->memberField()->value().toLongLong(), 1);

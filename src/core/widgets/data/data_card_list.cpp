@@ -1,5 +1,6 @@
 #include "core/widgets/data/data_card_list.h"
 
+#include "core/widgets/data/card_list_view.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/list_content_fit.h"
@@ -43,14 +44,8 @@ DataCardList::DataCardList(RecordCardContent content, QWidget* parent)
 
     m_view->setObjectName(QStringLiteral("dataCardListView"));
     // The cards draw their own surface: the list itself is only the page behind them.
-    m_view->setStyleSheet(QStringLiteral("QListView#dataCardListView { background: transparent; border: none; }"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->viewport()->setAutoFillBackground(false);
+    setUpCardListView(m_view);
     m_view->setViewMode(QListView::ListMode);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setModel(m_proxy);
     m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);

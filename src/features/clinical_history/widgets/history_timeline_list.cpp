@@ -1,5 +1,6 @@
 #include "features/clinical_history/widgets/history_timeline_list.h"
 
+#include "core/widgets/data/card_list_view.h"
 #include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "features/clinical_history/widgets/history_timeline_delegate.h"
 #include "features/clinical_history/widgets/lazy_record_model.h"
@@ -23,13 +24,7 @@ HistoryTimelineList::HistoryTimelineList(const ClinicClock& clock, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->setObjectName(QStringLiteral("historyList"));
-    m_view->setStyleSheet(QStringLiteral("QListView#historyList { background: transparent; border: none; }"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->viewport()->setAutoFillBackground(false);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpCardListView(m_view);
     m_view->setUniformItemSizes(true);
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);

@@ -8,6 +8,7 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/data/card_list_view.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -94,13 +95,7 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     m_model = new LazyRecordModel(QStringLiteral("procedure_title"), this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("proceduresList"));
-    m_list->setStyleSheet(QStringLiteral("QListView#proceduresList { background: transparent; border: none; }"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpCardListView(m_list);
     m_list->setModel(m_model);
     m_list->viewport()->installEventFilter(this);
     m_rows = new ProcedureRowDelegate(rowActions(), m_list);

@@ -2,6 +2,7 @@
 
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/data/card_list_view.h"
 #include "core/widgets/data/list_content_fit.h"
 #include "features/fiscal/widgets/nfse_invoice_card_delegate.h"
 #include "features/fiscal/widgets/nfse_invoice_list_model.h"
@@ -27,14 +28,8 @@ NfseInvoiceList::NfseInvoiceList(QWidget* parent)
     layout->addWidget(m_view);
     m_view->setObjectName(QStringLiteral("nfseInvoiceListView"));
     // The cards draw their own surface: the list is only the page behind them.
-    m_view->setStyleSheet(QStringLiteral("QListView#nfseInvoiceListView { background: transparent; border: none; }"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->viewport()->setAutoFillBackground(false);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpCardListView(m_view);
     m_view->setUniformItemSizes(true);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "features/marketing/widgets/marketing_record_cards.h"
 
+#include "core/widgets/data/card_list_view.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -35,13 +36,7 @@ MarketingRecordCards::MarketingRecordCards(MarketingCardContent content, QWidget
         = [read = m_content.title](const QJsonObject& record) { return QVariant(read ? read(record) : QString()); };
     m_model->setColumns({ title });
     m_view->setObjectName(QStringLiteral("marketingCardsView"));
-    m_view->setStyleSheet(QStringLiteral("QListView#marketingCardsView { background: transparent; border: none; }"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->viewport()->setAutoFillBackground(false);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpCardListView(m_view);
     m_view->setUniformItemSizes(false);
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);

@@ -1,5 +1,6 @@
 #include "features/payment_account/widgets/receipt_row_list.h"
 
+#include "core/widgets/data/card_list_view.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/list_content_fit.h"
 
@@ -34,13 +35,7 @@ ReceiptRowList::ReceiptRowList(ReceiptRowContent content, QWidget* parent)
     m_model->setColumns({ title });
 
     m_view->setObjectName(QStringLiteral("receiptRowView"));
-    m_view->setStyleSheet(QStringLiteral("QListView#receiptRowView { background: transparent; border: none; }"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->viewport()->setAutoFillBackground(false);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpCardListView(m_view);
     m_view->setUniformItemSizes(content.fixedLines > 0);
     m_view->setMouseTracking(true);
     m_view->setModel(m_model);

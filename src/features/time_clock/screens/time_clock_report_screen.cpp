@@ -26,7 +26,7 @@
 #include "features/time_clock/widgets/punch_detail_dialog.h"
 #include "features/time_clock/widgets/time_clock_entry_dialog.h"
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
-#include "features/time_clock/widgets/time_clock_report_card.h"
+#include "features/time_clock/widgets/time_clock_report_card_list.h"
 
 #include <QPushButton>
 #include <QUrl>
@@ -205,7 +205,7 @@ void TimeClockReportScreen::setPeriod(const PeriodSelection& period)
 void TimeClockReportScreen::load()
 {
     m_status = PageStatus::loading;
-    m_expanded.clear();
+    m_open.clear();
     loadWith(readReport(range()), false);
 }
 
@@ -238,8 +238,8 @@ void TimeClockReportScreen::render()
         }
     }
     m_count->setLabel(reportCountText(int(users.size())));
-    for (TimeClockReportCard* card : cards())
-        m_expanded.insert(card->userId(), card->isExpanded());
+    if (const TimeClockReportCardList* list = cardList())
+        list->noteOpenIn(m_open);
     if (m_report) {
         m_report->hide();
         m_report->deleteLater();
@@ -252,9 +252,9 @@ void TimeClockReportScreen::render()
     m_report->show();
 }
 
-QList<TimeClockReportCard*> TimeClockReportScreen::cards() const
+TimeClockReportCardList* TimeClockReportScreen::cardList() const
 {
-    return m_report ? m_report->findChildren<TimeClockReportCard*>() : QList<TimeClockReportCard*>();
+    return m_report ? m_report->findChild<TimeClockReportCardList*>() : nullptr;
 }
 
 QWidget* TimeClockReportScreen::buildReport(const JsonList& users, const QList<TimeClockReportMember>& summaries)
@@ -274,27 +274,25 @@ QWidget* TimeClockReportScreen::buildReport(const JsonList& users, const QList<T
     }
     column->addWidget(new KpiRow(keyFigures(users, summaries), report));
     column->addSpacing(4);
-    for (qsizetype at = 0; at < users.size(); ++at)
-        column->addWidget(buildCard(users.at(at), summaries.at(at).totals, report));
+    column->addWidget(buildCards(users, summaries));
     column->addStretch(1);
     return report;
 }
 
-TimeClockReportCard* TimeClockReportScreen::buildCard(
-    const QJsonObject& user, const TimeClockReportTotals& totals, QWidget* parent)
+TimeClockReportCardList* TimeClockReportScreen::buildCards(
+    const JsonList& users, const QList<TimeClockReportMember>& summaries)
 {
-    auto* card = new TimeClockReportCard(user, totals, parent);
-    const qint64 userId = card->userId();
-    card->setExpanded(m_expanded.value(userId, false));
-    connect(card, &TimeClockReportCard::excuseRequested, this,
-        [this, userId](const QString& date) { excuseDay(date, userId); });
-    connect(card, &TimeClockReportCard::restoreRequested, this,
-        [this, userId](const QString& date) { restoreDay(date, userId); });
-    connect(card, &TimeClockReportCard::addEntryRequested, this,
-        [this, userId](const QString& date) { addEntry(userId, QDate::fromString(date, Qt::ISODate)); });
-    connect(card, &TimeClockReportCard::entryOpened, this,
-        [this, userId, name = readText(user, u"name")](const QJsonObject& entry) { openPunch(name, userId, entry); });
-    return card;
+    auto* list = new TimeClockReportCardList;
+    list->setMembers(users, summaries, m_open);
+    connect(list, &TimeClockReportCardList::excuseRequested, this,
+        [this](qint64 userId, const QString& date) { excuseDay(date, userId); });
+    connect(list, &TimeClockReportCardList::restoreRequested, this,
+        [this](qint64 userId, const QString& date) { restoreDay(date, userId); });
+    connect(list, &TimeClockReportCardList::addEntryRequested, this,
+        [this](qint64 userId, const QString& date) { addEntry(userId, QDate::fromString(date, Qt::ISODate)); });
+    connect(list, &TimeClockReportCardList::entryOpened, this,
+        [this](qint64 userId, const QString& name, const QJsonObject& entry) { openPunch(name, userId, entry); });
+    return list;
 }
 
 QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)

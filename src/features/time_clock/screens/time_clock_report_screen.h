@@ -6,8 +6,8 @@
 #include "core/widgets/page/page_status.h"
 #include "features/time_clock/models/time_clock_report.h"
 
-#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -23,7 +23,7 @@ namespace oravela {
 class CountBadge;
 class FilterBar;
 class PageScaffold;
-class TimeClockReportCard;
+class TimeClockReportCardList;
 
 // The report's members with what the page reads of each (in the same order), and the clinic's time-clock
 // members (for the entry dialog).
@@ -51,7 +51,8 @@ public:
     CountBadge* countBadge() const { return m_count; }
     QPushButton* exportButton() const { return m_export; }
     QAbstractButton* addButton() const { return m_add; }
-    QList<TimeClockReportCard*> cards() const;
+    // The members' cards of the report shown; null while it shows none.
+    TimeClockReportCardList* cardList() const;
     std::pair<QString, QString> range() const;
 
     void load();
@@ -67,7 +68,7 @@ public:
 private:
     void render();
     QWidget* buildReport(const JsonList& users, const QList<TimeClockReportMember>& summaries);
-    TimeClockReportCard* buildCard(const QJsonObject& user, const TimeClockReportTotals& totals, QWidget* parent);
+    TimeClockReportCardList* buildCards(const JsonList& users, const QList<TimeClockReportMember>& summaries);
     QWidget* buildFilters();
     void loadWith(QCoro::Task<TimeClockReportData> task, bool quiet);
 
@@ -82,7 +83,8 @@ private:
     PageStatus m_status = PageStatus::loading;
     PeriodSelection m_period;
     QString m_search;
-    QHash<qint64, bool> m_expanded;
+    // The members whose cards are open, kept across quiet reloads and searches.
+    QSet<qint64> m_open;
     bool m_exporting = false;
 };
 
