@@ -311,6 +311,15 @@ TEST_F(TimeClockReportTest, ACardOpensOntoItsDaysByClickOrKeyAndTheListGrowsWith
     EXPECT_TRUE(screen->cardList()->isOpen(memberId(screen, "Ana Souza")));
     EXPECT_TRUE(screen->cardList()->isOpen(memberId(screen, "Carla Mendes")));
     EXPECT_FALSE(screen->cardList()->isOpen(memberId(screen, "Bruno Lima")));
+
+    // A press let go over another card opens neither.
+    list = screen->cardList();
+    QWidget* viewport = list->view()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, list->faceRect(memberId(screen, "Bruno Lima")).center());
+    EXPECT_FALSE(list->isOpen(memberId(screen, "Bruno Lima"))) << "a card opens when the press is let go";
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, list->faceRect(memberId(screen, "Elisa Martins")).center());
+    EXPECT_FALSE(list->isOpen(memberId(screen, "Bruno Lima")));
+    EXPECT_FALSE(list->isOpen(memberId(screen, "Elisa Martins")));
 }
 
 TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)

@@ -76,6 +76,15 @@ bool TimeClockReportCardDelegate::isOnFace(const QModelIndex& index, QPoint posi
     return faceArea(index).contains(position);
 }
 
+void TimeClockReportCardDelegate::setPressed(const QModelIndex& index)
+{
+    for (const QModelIndex& card : { QModelIndex(m_pressed), index }) {
+        if (card.isValid())
+            m_view->update(card);
+    }
+    m_pressed = index;
+}
+
 QSize TimeClockReportCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const int member = memberOf(index);
@@ -112,6 +121,7 @@ void TimeClockReportCardDelegate::paintCard(
     state.open = open;
     const std::optional<QPoint> mouse = m_hover->positionOver(index);
     state.hovered = mouse && isOnFace(index, *mouse);
+    state.pressed = state.hovered && index == m_pressed;
     // A ring where the keyboard brought the focus: a click shows well enough which card it opened.
     state.focused = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
     m_rows->face(member).paint(painter, faceIn(item, member), look(), compact(), state);

@@ -2,6 +2,7 @@
 
 #include "features/time_clock/widgets/time_clock_report_card_face.h"
 
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -31,6 +32,9 @@ public:
     QRect faceArea(const QModelIndex& index) const;
     // Where a click acts: on a member's face.
     bool isOnFace(const QModelIndex& index, QPoint position) const;
+    // The card whose face the mouse holds down (none when invalid), shown darker while the mouse is on it.
+    void setPressed(const QModelIndex& index);
+    QModelIndex pressed() const { return m_pressed; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -51,6 +55,7 @@ private:
     const TimeClockReportRows* m_rows;
     std::function<QWidget*(int member)> m_daysOf;
     ItemHoverTracker* m_hover;
+    QPersistentModelIndex m_pressed;
     mutable std::optional<TimeClockReportCardFace::Look> m_look;
 };
 

@@ -201,7 +201,7 @@ void TimeClockReportCardFace::paint(
     // The face has a surface of its own over the card's, which covers the card's outline along it.
     const QRectF face(0, 0, area.width(), area.height());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(state.hovered ? colors.sage50 : colors.surface);
+    painter.setBrush(state.pressed ? colors.sage100 : state.hovered ? colors.sage50 : colors.surface);
     painter.drawRoundedRect(face, cornerRadius, cornerRadius);
     if (state.focused) {
         painter.setPen(QPen(currentAccent().focus, 2));

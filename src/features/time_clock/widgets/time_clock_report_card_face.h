@@ -44,6 +44,7 @@ public:
     {
         bool open = false;
         bool hovered = false;
+        bool pressed = false;
         bool focused = false;
     };
 

@@ -156,11 +156,12 @@ bool TimeClockReportCardList::takeMouse(const QEvent& event)
     const QModelIndex index = m_view->indexAt(at);
     const bool onFace = m_delegate->isOnFace(index, at);
     if (event.type() == QEvent::MouseButtonPress) {
-        m_pressed = onFace ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        m_delegate->setPressed(onFace ? index : QModelIndex());
         return false;
     }
-    const bool released = onFace && m_pressed.isValid() && QModelIndex(m_pressed) == index;
-    m_pressed = QPersistentModelIndex();
+    const QModelIndex pressed = m_delegate->pressed();
+    const bool released = onFace && pressed.isValid() && pressed == index;
+    m_delegate->setPressed({});
     if (released)
         toggle(m_rows->memberAt(index.row()));
     return released;

@@ -3,7 +3,6 @@
 #include "features/time_clock/models/time_clock_report.h"
 
 #include <QHash>
-#include <QModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -64,7 +63,6 @@ private:
     ListContentFit* m_fit;
     // The days of the open members, by user id (the view owns them once placed).
     QHash<qint64, QPointer<TimeClockReportDays>> m_days;
-    QPersistentModelIndex m_pressed;
     int m_width = -1;
 };
 
