@@ -1,6 +1,5 @@
 #include "features/time_clock/widgets/time_clock_report_card_list.h"
 
-#include "core/json/json_read.h"
 #include "core/widgets/data/card_list_view.h"
 #include "core/widgets/data/list_content_fit.h"
 #include "core/widgets/foundation/network_image_cache.h"
@@ -47,14 +46,8 @@ void TimeClockReportCardList::setMembers(
     JsonList users, const QList<TimeClockReportMember>& summaries, const QSet<qint64>& open)
 {
     m_days.clear();
-    // The open members' days are made first: the rows' heights are theirs.
-    QSet<qint64> shown;
-    for (const QJsonObject& user : users) {
-        const qint64 id = readInt(user, u"user_id");
-        if (open.contains(id))
-            shown.insert(id);
-    }
-    m_rows->setMembers(std::move(users), summaries, shown);
+    m_rows->setMembers(std::move(users), summaries, open);
+    // The view lays its rows out later, by when the open members' days, whose heights are their rows', are made.
     for (int member = 0; member < m_rows->memberCount(); ++member) {
         if (m_rows->isOpen(member)) {
             m_days.insert(m_rows->userId(member), makeDays(member));
