@@ -29,8 +29,6 @@ TimeClockReportCardList::TimeClockReportCardList(QWidget* parent)
     m_view->setObjectName(QStringLiteral("timeClockReportCardView"));
     // The cards draw their own surface: the list itself is only the page behind them.
     setUpCardListView(m_view);
-    // A wider or narrower page changes how tall the open days are.
-    m_view->setResizeMode(QListView::Adjust);
     m_view->setModel(m_rows);
     m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);
@@ -85,9 +83,8 @@ void TimeClockReportCardList::setOpen(qint64 userId, bool open)
         placeDays(member);
     else
         m_days.remove(userId);
-    // Laid out now: a key pressed next moves over the cards where they stand.
+    // Laid out now: a key pressed next moves over the cards where they stand. The fit followed the rows' change.
     m_view->doItemsLayout();
-    m_fit->refit();
 }
 
 void TimeClockReportCardList::toggle(int member)
@@ -170,7 +167,7 @@ bool TimeClockReportCardList::eventFilter(QObject* watched, QEvent* event)
         return takeMouse(*event);
     if (event->type() == QEvent::Resize && m_view->viewport()->width() != m_width) {
         m_width = m_view->viewport()->width();
-        // Now rather than a tenth of a second later, as the view would: the open days follow the new width at once.
+        // A wider or narrower page changes how tall the open days are: laid out again here, at once.
         m_view->doItemsLayout();
         m_fit->refit();
     }
