@@ -361,3 +361,47 @@ TEST_F(DashboardScreenTest, BlockCardsAreFirstLaidOutAtTheWidthTheyKeep)
         closeTopLevelsBut(&window());
     }
 }
+
+// The first frame with the answers holds the cards it shows and none of those below the window, which come right
+// after it where a page built at once has them, the page's scroll bar with them; a reload made down the page builds
+// every card at once and keeps the place scrolled to.
+TEST_F(DashboardScreenTest, CardsBelowTheFirstFrameComeRightAfterItAndAReloadKeepsThePlace)
+{
+    session();
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+    auto* screen = new DashboardScreen(nullptr);
+    const auto* scaffold = screen->findChild<PageScaffold*>(QStringLiteral("dashboardScaffold"));
+    const QString chart = QStringLiteral("Consultas por dia");
+    const QString shortcuts = QString::fromUtf8("Acesso rápido");
+    bool belowInFirstFrame = true;
+    const FirstReadyPaint first(screen, [&] {
+        if (scaffold->status() != PageStatus::data)
+            return false;
+        belowInFirstFrame = shows(screen, chart) || shows(screen, shortcuts);
+        return true;
+    });
+    show(screen);
+    ASSERT_TRUE(waitUntil([&first] { return first.painted(); }));
+    EXPECT_FALSE(first.cards().isEmpty()) << "the key figures in view";
+    EXPECT_FALSE(belowInFirstFrame);
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, chart) && shows(screen, shortcuts); }));
+    settle();
+
+    auto* body = screen->findChild<QWidget*>(QStringLiteral("dashboardBody"));
+    auto* page = qobject_cast<QScrollArea*>(body->parentWidget()->parentWidget());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->verticalScrollBar()->isVisible());
+    EXPECT_EQ(page->verticalScrollBar()->maximum(), body->height() - page->viewport()->height());
+    const QImage cameAfter = body->grab().toImage();
+
+    const int scrolled = page->verticalScrollBar()->maximum() - 40;
+    page->verticalScrollBar()->setValue(scrolled);
+    auto* refresh = screen->findChild<QAbstractButton*>(QStringLiteral("dashboardRefresh"));
+    ASSERT_TRUE(refresh);
+    QTest::mouseClick(refresh, Qt::LeftButton, {}, refresh->rect().center());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+    settle();
+    EXPECT_EQ(page->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(body->grab().toImage(), cameAfter)
+        << "the cards that came after the first frame stand as if built at once";
+}

@@ -310,14 +310,20 @@ void DashboardScreen::rebuildBody()
     }
 }
 
+QScrollArea* DashboardScreen::pageScrollArea() const
+{
+    auto* page = m_body->parentWidget() ? qobject_cast<QScrollArea*>(m_body->parentWidget()->parentWidget()) : nullptr;
+    return page && page->widget() == m_body ? page : nullptr;
+}
+
 QScrollArea* DashboardScreen::reservePageScrollBar()
 {
     // Cards with data make the page taller than the window: with the page's scroll bar in place before the body
     // is laid out, every card is laid out once, at the width it keeps, not first without the bar and then again
     // beside it.
-    auto* page = m_body->parentWidget() ? qobject_cast<QScrollArea*>(m_body->parentWidget()->parentWidget()) : nullptr;
-    if (!page || page->widget() != m_body || !m_state.hasValue()
-        || page->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || page->verticalScrollBar()->isVisibleTo(page))
+    QScrollArea* page = pageScrollArea();
+    if (!page || !m_state.hasValue() || page->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded
+        || page->verticalScrollBar()->isVisibleTo(page))
         return nullptr;
     page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return page;
@@ -353,9 +359,27 @@ void DashboardScreen::fillBody()
             readProvider(dashboardLayoutProvider).reorderBlocks(from, to, blocks);
         };
         hooks.noAppointmentsToday = readList(data.overview, u"appointments_today").isEmpty();
-        m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body));
+        const DashboardGridView firstView = m_gridDrawn ? DashboardGridView {} : gridFirstView();
+        m_gridDrawn = true;
+        m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body, firstView));
     }
     m_bodyLayout->addStretch(1);
+}
+
+DashboardGridView DashboardScreen::gridFirstView() const
+{
+    // Only the page's first frame waits for less than the whole grid: a later build keeps the place the user scrolled
+    // to, which a page growing a frame late would lose.
+    const QScrollArea* page = pageScrollArea();
+    if (!page || !page->isVisible())
+        return {};
+    const int width = page->viewport()->width();
+    int above = 0;
+    for (int i = 0; i < m_bodyLayout->count(); ++i) {
+        if (const QWidget* widget = m_bodyLayout->itemAt(i)->widget())
+            above += widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    }
+    return { width, std::max(0, page->viewport()->height() - above) };
 }
 
 QWidget* DashboardScreen::buildSlotCard(QWidget* parent)

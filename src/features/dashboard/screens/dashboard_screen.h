@@ -20,6 +20,7 @@ class AppointmentActionHost;
 class BeforeFirstFrame;
 class PageHeader;
 class PageScaffold;
+struct DashboardGridView;
 
 // The home page: the clinic's key figures, today's appointments, alerts, shortcuts, charts and plans in
 // their final stretch, in the user's layout; campaigns and the first steps or a tip above them. Loads are
@@ -51,8 +52,11 @@ private:
     void showStatus(PageStatus status);
     void redrawHeaderActions();
     void rebuildBody();
+    QScrollArea* pageScrollArea() const;
     QScrollArea* reservePageScrollBar();
     void fillBody();
+    // What the page's first frame shows of the card grid about to be put under the body's other cards.
+    DashboardGridView gridFirstView() const;
     void onLoaded(std::exception_ptr error);
     void releaseStartAfterFrame();
     void reloadAlerts();
@@ -85,6 +89,7 @@ private:
     quint64 m_alertsTicket = 0;
     bool m_whatsNewShown = false;
     bool m_rebuildQueued = false;
+    bool m_gridDrawn = false;
 };
 
 } // namespace oravela

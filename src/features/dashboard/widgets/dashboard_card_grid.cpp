@@ -1,6 +1,7 @@
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 
 #include "core/theme/app_colors.h"
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -119,12 +120,28 @@ QWidget* dashboardWithHide(
     return box;
 }
 
+// A block that makes its cards for the width it is given: in its resizes, or ahead of its first one when the grid
+// measures how far down the page it reaches.
+class DashboardWidthBlock : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    virtual void buildFor(int width) = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        buildFor(width());
+    }
+};
+
 // Key figures: a grid from 700 px (up to 4 columns, 8 from 1352 px, rows evened out), else a sideways strip.
-class DashboardKpiBlock final : public QWidget
+class DashboardKpiBlock final : public DashboardWidthBlock
 {
 public:
     DashboardKpiBlock(QStringList ids, bool editMode, DashboardGridHooks hooks, QWidget* parent)
-        : QWidget(parent)
+        : DashboardWidthBlock(parent)
         , m_ids(std::move(ids))
         , m_editMode(editMode)
         , m_hooks(std::move(hooks))
@@ -143,23 +160,22 @@ public:
         return (count + rows - 1) / rows;
     }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override
+    void buildFor(int width) override
     {
-        QWidget::resizeEvent(event);
-        const bool wide = width() >= 700;
-        const int columns = wide ? columnsFor(int(m_ids.size()), width()) : 0;
+        const bool wide = width >= 700;
+        const int columns = wide ? columnsFor(int(m_ids.size()), width) : 0;
         if (m_built && wide == m_builtWide && columns == m_builtColumns)
             return;
         m_built = true;
         m_builtWide = wide;
         m_builtColumns = columns;
-        rebuild(wide, columns);
+        rebuild(width, columns);
     }
 
 private:
-    void rebuild(bool wide, int columns)
+    void rebuild(int width, int columns)
     {
+        const bool wide = columns > 0;
         auto* outer = static_cast<QBoxLayout*>(layout());
         while (QLayoutItem* item = outer->takeAt(0)) {
             if (QLayout* grid = item->layout()) {
@@ -198,7 +214,7 @@ private:
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
-        const int cardWidth = std::clamp(int((width() - 12) / 2.4), 120, 160);
+        const int cardWidth = std::clamp(int((width - 12) / 2.4), 120, 160);
         for (const QString& id : m_ids) {
             QWidget* card = m_hooks.makeCard(id, false, holder);
             if (!card)
@@ -239,11 +255,11 @@ int dashboardNaturalHeight(QWidget* card)
 }
 
 // Two cards side by side from the breakpoint, else stacked; the top row's cards then share one height.
-class DashboardPairBlock final : public QWidget
+class DashboardPairBlock final : public DashboardWidthBlock
 {
 public:
     DashboardPairBlock(QStringList ids, bool editMode, DashboardGridHooks hooks, QWidget* parent)
-        : QWidget(parent)
+        : DashboardWidthBlock(parent)
         , m_ids(std::move(ids))
         , m_editMode(editMode)
         , m_hooks(std::move(hooks))
@@ -257,12 +273,10 @@ public:
 
     bool sideBySide() const { return m_sideBySide; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override
+    void buildFor(int width) override
     {
-        QWidget::resizeEvent(event);
         const int breakpoint = m_topRow ? 960 : 700;
-        const bool side = width() >= breakpoint
+        const bool side = width >= breakpoint
             && !(m_topRow && m_ids.contains(QStringLiteral("appointments_today")) && m_hooks.noAppointmentsToday);
         if (m_built && side == m_sideBySide)
             return;
@@ -312,7 +326,7 @@ private:
 } // namespace
 
 DashboardCardGrid::DashboardCardGrid(
-    const QStringList& visible, bool editMode, DashboardGridHooks hooks, QWidget* parent)
+    const QStringList& visible, bool editMode, DashboardGridHooks hooks, QWidget* parent, DashboardGridView firstView)
     : QWidget(parent)
     , m_blocks(DashboardLayout::collapseToBlocks(visible))
     , m_editMode(editMode)
@@ -323,20 +337,46 @@ DashboardCardGrid::DashboardCardGrid(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (int i = 0; i < m_blocks.size(); ++i) {
-        if (m_editMode) {
-            QWidget* block = buildBlock(i, this);
-            m_frames << block;
-            layout->addWidget(block);
-            continue;
-        }
-        // Outside edit mode a block needs no frame: it sits in the grid with the gap below it, one widget fewer
-        // to style and show per block.
-        if (QWidget* block = buildContent(i, this)) {
-            layout->addWidget(block);
-            layout->addSpacing(dashboardGridGap);
-        }
+    const bool inViewFirst = firstView.height >= 0 && !m_editMode;
+    int top = 0;
+    int next = 0;
+    for (; next < m_blocks.size() && !(inViewFirst && top >= firstView.height); ++next) {
+        QWidget* block = addBlock(next);
+        if (inViewFirst && block)
+            top += heightAt(block, firstView.width) + dashboardGridGap;
     }
+    if (next < m_blocks.size()) {
+        afterNextFrame(this, [this, next] {
+            for (int i = next; i < m_blocks.size(); ++i)
+                addBlock(i);
+        });
+    }
+}
+
+QWidget* DashboardCardGrid::addBlock(int index)
+{
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    if (m_editMode) {
+        QWidget* block = buildBlock(index, this);
+        m_frames << block;
+        box->addWidget(block);
+        return block;
+    }
+    // Outside edit mode a block needs no frame: it sits in the grid with the gap below it, one widget fewer to
+    // style and show per block.
+    QWidget* block = buildContent(index, this);
+    if (block) {
+        box->addWidget(block);
+        box->addSpacing(dashboardGridGap);
+    }
+    return block;
+}
+
+int DashboardCardGrid::heightAt(QWidget* block, int width)
+{
+    if (auto* built = dynamic_cast<DashboardWidthBlock*>(block))
+        built->buildFor(width);
+    return block->hasHeightForWidth() ? block->heightForWidth(width) : block->sizeHint().height();
 }
 
 QWidget* DashboardCardGrid::buildContent(int index, QWidget* parent)

@@ -21,16 +21,25 @@ struct DashboardGridHooks
     bool noAppointmentsToday = false;
 };
 
+// What the page's first frame shows of the grid: its width, and its height from the grid's top (negative: all of it).
+struct DashboardGridView
+{
+    int width = 0;
+    int height = -1;
+};
+
 // The visible cards as blocks, top to bottom: runs of key figures in a grid (or a sideways strip when
 // narrow), chart pairs and today's appointments beside the alerts when wide enough, the rest alone. In
 // edit mode each block shows a frame with its drag handle and each card its hide button; a block dropped
-// elsewhere stores the new order.
+// elsewhere stores the new order. Given what the first frame shows of it, the grid makes the blocks that start in
+// that view at once and the ones below it after that frame.
 class DashboardCardGrid final : public QWidget
 {
     Q_OBJECT
 
 public:
-    DashboardCardGrid(const QStringList& visible, bool editMode, DashboardGridHooks hooks, QWidget* parent);
+    DashboardCardGrid(const QStringList& visible, bool editMode, DashboardGridHooks hooks, QWidget* parent,
+        DashboardGridView firstView = {});
 
     const QList<QStringList>& blocks() const { return m_blocks; }
     // Where a block dropped at `y` (grid coordinates) lands, counted without the dragged block.
@@ -46,6 +55,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Makes the block and puts it under the others; answers nullptr when its one card has nothing to show.
+    QWidget* addBlock(int index);
+    // The height of a block just made at `width`, its cards made for that width first.
+    static int heightAt(QWidget* block, int width);
     // The block's key figures, pair or card; nullptr when its one card has nothing to show.
     QWidget* buildContent(int index, QWidget* parent);
     // The block in its edit-mode frame.
