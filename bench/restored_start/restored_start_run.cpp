@@ -123,7 +123,9 @@ ProgramOptions benchOptions(SentGets& sent, const std::function<void()>& answere
 }
 
 // Waits for the dashboard to be built from its data and for every answer of the home page's GETs sent so far,
-// then for a paint inside the dashboard, and reports the moment after that paint has reached the window.
+// then for a paint inside the dashboard, and reports the moment its frame has reached the window: that of the first
+// event after the frame's paints, which follow each other. A queued call would come later than that, behind what the
+// page left for after its frame.
 class HomePaintedQuit final : public QObject
 {
 public:
@@ -150,10 +152,13 @@ protected:
             m_held.append(static_cast<QWidget*>(watched));
             return true;
         }
-        if (event->type() == QEvent::Paint && m_shown && isInsideDashboard(watched) && homeAnswered()) {
+        if (m_framePainted && event->type() != QEvent::Paint) {
+            m_frameNs = nowNs();
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] { reportAndQuit(); });
         }
+        if (event->type() == QEvent::Paint && m_shown && isInsideDashboard(watched) && homeAnswered())
+            m_framePainted = true;
         return QObject::eventFilter(watched, event);
     }
 
@@ -194,7 +199,7 @@ private:
 
     void reportAndQuit()
     {
-        std::printf("home-painted-ns %lld\n", nowNs());
+        std::printf("home-painted-ns %lld\n", m_frameNs);
         grabWindow();
         for (const SentGet& get : m_sent)
             std::printf("get %lld %lld %s\n", get.sentNs, get.answeredNs, qPrintable(get.path));
@@ -220,6 +225,8 @@ private:
     const QStringList m_homeGets;
     QPointer<DashboardScreen> m_screen;
     bool m_shown = false;
+    bool m_framePainted = false;
+    long long m_frameNs = 0;
     const bool m_holdFrames = qEnvironmentVariableIsSet("ORAVELA_BENCH_HOLD_FRAMES");
     QList<QPointer<QWidget>> m_held;
 };
