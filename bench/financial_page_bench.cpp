@@ -68,7 +68,7 @@ QWidget* financialPageBenchReady(QWidget* page)
 {
     // The receivables schedule is made after the first frame: asking for it must not make it sooner.
     const FinancialScheduleSection* section = static_cast<FinancialScreen*>(page)->incomeSchedule();
-    if (!section || section->table()->visibleRows().size() < financialPageBenchRows)
+    if (!section || section->table()->visibleCount() < financialPageBenchRows)
         return nullptr;
     return section->table()->rowsViewport();
 }

@@ -98,7 +98,8 @@ QCoro::Task<ListWithRuns> ApiCaller::fetchListReadingRuns(
     request.recordRunReading = std::move(reading);
     ApiResponse response = co_await send(std::move(request));
     if (response.records)
-        co_return ListWithRuns { std::move(*response.records), std::move(response.recordRunReadings) };
+        co_return ListWithRuns { std::move(*response.records), std::move(response.recordRunReadings),
+            std::move(response.recordRunsJoined) };
     co_return ListWithRuns {
         readApiAnswer(verb, [&] { return requireList(underKey(response.json, key), key, absent); }), {}
     };

@@ -46,6 +46,8 @@ struct ListWithRuns
 {
     JsonList records;
     std::vector<std::any> runs;
+    // The request's join of those runs (see ApiResponse::recordRunsJoined), when it was asked one.
+    std::any joined;
 };
 
 // What every service area shares: the HTTP client and one coroutine per result shape. An area's method
@@ -80,7 +82,8 @@ public:
     QCoro::Task<std::optional<QJsonObject>> fetchOptionalNested(ApiRequest request, QString key) const;
     // The list of records under `key` (the body itself when `key` is empty).
     QCoro::Task<JsonList> fetchList(ApiRequest request, QString key, Absent absent = Absent::IsError) const;
-    // fetchList, `reading` asked of the records' runs as they are decoded.
+    // fetchList, `reading` asked of the records' runs as they are decoded (and the request's recordRunsJoin of
+    // them, if any, once all are read).
     QCoro::Task<ListWithRuns> fetchListReadingRuns(
         ApiRequest request, QString key, RecordRunReading reading, Absent absent = Absent::IsError) const;
     // The text form of every element of the list under `key`.

@@ -169,6 +169,9 @@ struct ApiRequest
     // Asked of each run of those records as it is decoded, as RecordRunReading says, in place of recordReading;
     // its answers come in ApiResponse::recordRunReadings.
     RecordRunReading recordRunReading;
+    // Asked of those runs' readings once all are read, on the decoding thread (see RecordRunsJoin); its answer
+    // comes in ApiResponse::recordRunsJoined.
+    RecordRunsJoin recordRunsJoin;
     // Given, a long successful answer is decoded on a thread of its own and this is called on the UI thread
     // meanwhile: a page with work of its own before it needs the answer's data does that work then.
     std::function<void()> whileDecoding;

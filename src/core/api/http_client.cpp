@@ -61,6 +61,15 @@ struct DeleteLater
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
+std::any joinedRuns(const RecordRunsJoin& join, const JsonList& records, std::vector<std::any>& runs)
+{
+    try {
+        return join(records, runs);
+    } catch (...) {
+        return {};
+    }
+}
+
 // The decoded body; given a key, its list of records there comes out into the response's `records`, with
 // the request's reading of each (see ApiResponse).
 QJsonValue decodeBody(const QByteArray& body, const ApiRequest& request, bool success, ApiResponse& response)
@@ -81,6 +90,8 @@ QJsonValue decodeBody(const QByteArray& body, const ApiRequest& request, bool su
     response.records = std::move(read.records);
     response.recordReadings = std::move(read.readings);
     response.recordRunReadings = std::move(read.runReadings);
+    if (request.recordRunsJoin && response.records)
+        response.recordRunsJoined = joinedRuns(request.recordRunsJoin, *response.records, response.recordRunReadings);
     const QJsonDocument& document = read.document;
     if (document.isObject())
         return document.object();
@@ -192,6 +203,7 @@ ApiRequest decodingPart(const ApiRequest& request)
     part.recordsKey = request.recordsKey;
     part.recordReading = request.recordReading;
     part.recordRunReading = request.recordRunReading;
+    part.recordRunsJoin = request.recordRunsJoin;
     return part;
 }
 

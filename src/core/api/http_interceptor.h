@@ -28,6 +28,8 @@ struct ApiResponse
     std::vector<char> recordReadings;
     // The request's recordRunReading of each run of `records`, in their order, when every run gave one.
     std::vector<std::any> recordRunReadings;
+    // The request's recordRunsJoin of those readings, when it gave one.
+    std::any recordRunsJoined;
 };
 
 // Where the failure phase stands: the failure still being passed on, or the answer that resolved it.

@@ -27,6 +27,10 @@ using RecordReading = std::function<char(const QJsonObject&)>;
 // that made the run, once a run, of its records in their order, on several threads at once. The runs follow
 // each other and hold every record once. A run whose reading throws leaves the answer without run readings.
 using RecordRunReading = std::function<std::any(const JsonList&)>;
+// What a caller makes of all the runs' readings at once (taken out of the vector as it likes), asked on the
+// thread that decoded the answer once its last run is read: the UI thread may be busy when the answer is ready.
+// A join that throws leaves the answer without it.
+using RecordRunsJoin = std::function<std::any(const JsonList&, std::vector<std::any>&)>;
 
 // An answer read as decodeJsonPiecewise reads it, with its object's list under `key` taken out as records
 // when every item of it is an object (otherwise left in the document). Read in pieces, each piece's records

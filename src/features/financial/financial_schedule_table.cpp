@@ -270,7 +270,7 @@ void FinancialScheduleTable::showCompactState()
         m_compactSearch->setText(m_filters.search);
     const int active = m_filters.activeChoices();
     m_filtersButton->setText(active > 0 ? QStringLiteral("Filtros (%1)").arg(active) : QStringLiteral("Filtros"));
-    const bool empty = m_visible.isEmpty();
+    const bool empty = m_shown.empty();
     m_compactEmpty->setText(emptyMessage());
     m_list->setVisible(!empty);
     m_compactEmpty->setVisible(empty);
@@ -306,19 +306,15 @@ void FinancialScheduleTable::refresh()
     if (m_filters.any())
         readEntryKeys();
     m_shown = visibleScheduleIndexes(m_inputs.entries, *m_read, m_keys, m_filters, m_sort, today);
-    JsonList visible;
-    visible.reserve(qsizetype(m_shown.size()));
     ScheduleRowsShape shape;
-    for (const qsizetype index : m_shown) {
-        const ScheduleRangeEntry& read = m_read->at(std::size_t(index));
+    for (std::size_t row = 0; row < m_shown.size(); ++row) {
+        const ScheduleRangeEntry& read = m_read->at(std::size_t(m_shown[row]));
         if (read.appointment)
-            shape.appointmentRows.push_back(int(visible.size()));
+            shape.appointmentRows.push_back(int(row));
         shape.anyLinkablePlan = shape.anyLinkablePlan || read.linkablePlan;
-        visible.append(m_inputs.entries.at(index));
     }
-    m_visible = std::move(visible);
     m_context = scheduleRowContext(m_inputs, today);
-    m_model->setRows(m_visible, m_context, shape);
+    m_model->setRows(m_inputs.entries, m_shown, m_context, shape);
     m_view->verticalHeader()->setDefaultSectionSize(scheduleRowHeight(*m_model, m_view->font()));
     showAroundRows();
 }
@@ -339,11 +335,20 @@ void FinancialScheduleTable::showAroundRows()
     if (m_filtersDialog)
         m_filtersDialog->showFilters(m_filters, choices);
 
-    const bool empty = m_visible.isEmpty();
+    const bool empty = m_shown.empty();
     m_wideEmpty->setText(emptyMessage());
     m_view->setVisible(!empty);
     m_wideEmpty->setVisible(empty);
     showCompactState();
+}
+
+JsonList FinancialScheduleTable::visibleRows() const
+{
+    JsonList rows;
+    rows.reserve(qsizetype(m_shown.size()));
+    for (const qsizetype index : m_shown)
+        rows.append(m_inputs.entries.at(index));
+    return rows;
 }
 
 QString FinancialScheduleTable::emptyMessage() const
@@ -439,7 +444,7 @@ void FinancialScheduleTable::toggleAll()
 {
     if (!m_inputs.selectedIds || !m_inputs.onSelectionChanged)
         return;
-    m_inputs.onSelectionChanged(scheduleToggledAll(m_visible, *m_inputs.selectedIds));
+    m_inputs.onSelectionChanged(scheduleToggledAll(visibleRows(), *m_inputs.selectedIds));
 }
 
 void FinancialScheduleTable::toggleRow(int row)

@@ -86,7 +86,9 @@ public:
     void setInputs(FinancialScheduleInputs inputs);
     const ScheduleFilters& filters() const { return m_filters; }
     const ScheduleSort& sort() const { return m_sort; }
-    const JsonList& visibleRows() const { return m_visible; }
+    // The rows shown, in their order (made anew: a count is visibleCount()).
+    JsonList visibleRows() const;
+    qsizetype visibleCount() const { return qsizetype(m_shown.size()); }
     bool isCompact() const;
     // The width the table lays itself out in (inside any content margins its page gives it).
     int offeredWidth() const;
@@ -141,7 +143,6 @@ private:
     ScheduleSort m_sort;
     std::vector<qsizetype> m_shown; // the entries shown, in their order
     ScheduleRowContext m_context; // what the rows were drawn for
-    JsonList m_visible;
     // Read from the entries once per inputs: the people at once, the keys when a filter first needs them.
     QStringList m_people;
     std::vector<ScheduleEntryKeys> m_keys;

@@ -8,11 +8,15 @@
 #include "service_fixture.h"
 #include "wait_for.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QThread>
 
+#include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
 
 using namespace oravela;
@@ -42,24 +46,37 @@ qsizetype runsTotal(const std::vector<std::any>& runs)
 class AsideDecodeTest : public ServiceTest
 {
 protected:
-    // The entries as fetched, with how many records the runs' readings covered and how often the hook ran.
+    // The entries as fetched, with how many records the runs' readings covered, how often the hook ran, and
+    // what the join of the runs answered, on which thread.
     struct Fetched
     {
         JsonList records;
         qsizetype runsCover = 0;
         int hookCalls = 0;
+        std::optional<qsizetype> joinedCover;
+        bool joinedOnUiThread = false;
     };
 
-    Fetched fetch(HttpClient& client, const QString& path, bool hook)
+    Fetched fetch(HttpClient& client, const QString& path, bool hook, bool joinThrows = false)
     {
         Fetched fetched;
         ApiRequest request = ApiRequest::get(path);
         if (hook)
             request.whileDecoding = [&fetched] { ++fetched.hookCalls; };
+        std::atomic_bool onUiThread = false;
+        request.recordRunsJoin = [&onUiThread, joinThrows](const JsonList&, std::vector<std::any>& runs) {
+            onUiThread = QThread::currentThread() == qApp->thread();
+            if (joinThrows)
+                throw std::runtime_error("join");
+            return std::any(runsTotal(runs));
+        };
         ListWithRuns list = waitForTask(ApiCaller(client).fetchListReadingRuns(std::move(request),
             QStringLiteral("entries"), [](const JsonList& run) { return std::any(runLength(run)); }));
         fetched.records = std::move(list.records);
         fetched.runsCover = runsTotal(list.runs);
+        if (const auto* joined = std::any_cast<qsizetype>(&list.joined))
+            fetched.joinedCover = *joined;
+        fetched.joinedOnUiThread = onUiThread;
         return fetched;
     }
 };
@@ -92,9 +109,22 @@ TEST_F(AsideDecodeTest, ALongAnswerDecodedAsideIsTheAnswerDecodedInPlaceAndTheHo
         ASSERT_EQ(fetched.records.size(), row.entries);
         EXPECT_EQ(fetched.records, inPlace.records);
         EXPECT_EQ(fetched.records.last().value(u"id").toString(), QStringLiteral("e%1").arg(row.entries - 1));
-        // Every record read once by the runs, on whichever threads decoded them.
+        // Every record read once by the runs, on whichever threads decoded them, and joined on the thread that
+        // decoded the answer.
         EXPECT_EQ(fetched.runsCover, row.entries);
+        EXPECT_EQ(fetched.joinedCover, row.entries);
+        EXPECT_EQ(fetched.joinedOnUiThread, row.hookCalls == 0);
     }
+}
+
+TEST_F(AsideDecodeTest, AJoinThatThrowsLeavesTheAnswerWithoutIt)
+{
+    service().on("GET", "/v1/lista", FakeAnswer::json(entriesAnswer(3000)));
+    HttpClient client(service().origin());
+    const Fetched fetched = fetch(client, QStringLiteral("/v1/lista"), true, true);
+    EXPECT_EQ(fetched.records.size(), 3000);
+    EXPECT_EQ(fetched.runsCover, 3000);
+    EXPECT_FALSE(fetched.joinedCover);
 }
 
 TEST_F(AsideDecodeTest, ALongFailureIsDecodedInPlaceWithWhatItSaid)

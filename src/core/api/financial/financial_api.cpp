@@ -44,10 +44,11 @@ QCoro::Task<JsonList> FinancialApi::getFinancialEntries(const FinancialEntryFilt
     return m_api.fetchList(financialEntriesRequest(filter), "entries");
 }
 
-QCoro::Task<ListWithRuns> FinancialApi::getFinancialEntriesReadingRuns(
-    const FinancialEntryFilter& filter, RecordRunReading reading, std::function<void()> whileDecoding) const
+QCoro::Task<ListWithRuns> FinancialApi::getFinancialEntriesReadingRuns(const FinancialEntryFilter& filter,
+    RecordRunReading reading, RecordRunsJoin join, std::function<void()> whileDecoding) const
 {
     ApiRequest request = financialEntriesRequest(filter);
+    request.recordRunsJoin = std::move(join);
     request.whileDecoding = std::move(whileDecoding);
     return m_api.fetchListReadingRuns(std::move(request), QStringLiteral("entries"), std::move(reading));
 }

@@ -34,10 +34,10 @@ public:
     explicit FinancialApi(HttpClient& http);
 
     QCoro::Task<JsonList> getFinancialEntries(const FinancialEntryFilter& filter = {}) const;
-    // The entries with `reading` asked of their runs as they are decoded (see ApiRequest::recordRunReading).
-    // `whileDecoding` as ApiRequest::whileDecoding says.
-    QCoro::Task<ListWithRuns> getFinancialEntriesReadingRuns(
-        const FinancialEntryFilter& filter, RecordRunReading reading, std::function<void()> whileDecoding = {}) const;
+    // The entries with `reading` asked of their runs as they are decoded and `join` of those readings (see
+    // ApiRequest::recordRunReading and recordRunsJoin). `whileDecoding` as ApiRequest::whileDecoding says.
+    QCoro::Task<ListWithRuns> getFinancialEntriesReadingRuns(const FinancialEntryFilter& filter,
+        RecordRunReading reading, RecordRunsJoin join, std::function<void()> whileDecoding = {}) const;
     QCoro::Task<QJsonObject> getFinancialEntry(const QString& entryId) const;
     QCoro::Task<QJsonObject> createFinancialEntry(const QJsonObject& entry) const;
     // Also cancels an entry or toggles its status.

@@ -350,6 +350,14 @@ std::vector<ScheduleRangeEntry> scheduleReadingOfRuns(
     return joinedScheduleRuns(std::move(runs));
 }
 
+RecordRunsJoin scheduleRunsJoin(QDate pillDay)
+{
+    return [pillDay](const JsonList& entries, std::vector<std::any>& runs) {
+        return std::any(ScheduleReading(
+            std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleReadingOfRuns(entries, runs, pillDay))));
+    };
+}
+
 JsonList scheduleUniverse(const JsonList& entries, bool income, const ScheduleRange& range)
 {
     return schedulePillView(entries, scheduleRangeEntries(entries), income, range, QStringLiteral("todos"), QDate())

@@ -101,6 +101,8 @@ std::vector<ScheduleRangeEntry> scheduleReadingOfRuns(
     const JsonList& entries, std::vector<std::any>& runs, QDate pillDay);
 // One batch's reading, shared by the schedules that show the batch.
 using ScheduleReading = std::shared_ptr<const std::vector<ScheduleRangeEntry>>;
+// scheduleReadingOfRuns of the decoding threads' runs, as a ScheduleReading.
+RecordRunsJoin scheduleRunsJoin(QDate pillDay);
 
 // The entries of one type inside the range, in their order. Undated open receivables are left to the
 // pending list; undated open payables stay in every range.

@@ -7,11 +7,6 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
-#include <qcoro/qcorofuture.h>
-
 #include <any>
 #include <exception>
 #include <memory>
@@ -40,36 +35,16 @@ struct FinancialPageEntries
     ScheduleReading reading;
 };
 
-// The entries with the schedules' reading of them. The runs read while they were decoded are joined on a pool
-// thread (thousands of entries are read there when they were not), so the UI thread takes the rest of the
-// batch meanwhile.
-QCoro::Task<FinancialPageEntries> financialPageEntries(
-    QCoro::Task<std::optional<ListWithRuns>> task, QDate pillDay, std::function<void()> whileReading)
+// The entries with the schedules' reading of them, joined on the thread that decoded them: the UI thread is
+// still making the page when a long answer is ready.
+QCoro::Task<FinancialPageEntries> financialPageEntries(QCoro::Task<std::optional<ListWithRuns>> task)
 {
     std::optional<ListWithRuns> answer = co_await std::move(task);
     if (!answer)
         co_return FinancialPageEntries { std::nullopt, nullptr };
-    if (answer->records.isEmpty())
-        co_return FinancialPageEntries { std::move(answer->records), nullptr };
-    auto promise = std::make_shared<QPromise<ScheduleReading>>();
-    QFuture<ScheduleReading> future = promise->future();
-    promise->start();
-    auto runs = std::make_shared<std::vector<std::any>>(std::move(answer->runs));
-    QThreadPool::globalInstance()->start([promise, list = answer->records, runs, pillDay] {
-        ScheduleReading reading;
-        try {
-            reading
-                = std::make_shared<const std::vector<ScheduleRangeEntry>>(scheduleReadingOfRuns(list, *runs, pillDay));
-        } catch (...) {
-            // The schedules read the entries themselves.
-        }
-        promise->addResult(reading);
-        promise->finish();
-    });
-    if (whileReading)
-        whileReading();
-    co_await future;
-    co_return FinancialPageEntries { std::move(answer->records), future.result() };
+    // Without it (its join failed) the schedules read the entries themselves.
+    const auto* joined = std::any_cast<ScheduleReading>(&answer->joined);
+    co_return FinancialPageEntries { std::move(answer->records), joined ? *joined : nullptr };
 }
 
 QJsonObject financialPageSummary(const std::optional<QJsonObject>& reply)
@@ -101,11 +76,11 @@ QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query, std:
     // The entries first: the longest answer to make and to read, so the service starts on it first.
     const QDate pillDay = readProvider(clinicClockProvider).today();
     // The page's own work waits for the entries' decoding only when they are short enough to decode at once.
-    auto entries = financialPageEntries(financialPageSettled(readProvider(financialApiProvider)
-                                                                 .getFinancialEntriesReadingRuns(query.entries,
-                                                                     scheduleRunReading(pillDay), whileReading),
-                                            &failure),
-        pillDay, whileReading);
+    auto entries = financialPageEntries(
+        financialPageSettled(readProvider(financialApiProvider)
+                                 .getFinancialEntriesReadingRuns(query.entries, scheduleRunReading(pillDay),
+                                     scheduleRunsJoin(pillDay), whileReading),
+            &failure));
     auto dashboard = financialPageSettled(report.getFinancialDashboard(query.from, query.to), &failure);
     auto categories = financialPageSettled(registers.getFinancialCategories(), &failure);
     auto income = financialPageSettled(report.getFinancialReceivables(), &failure);

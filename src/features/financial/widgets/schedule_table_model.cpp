@@ -12,30 +12,31 @@ ScheduleTableModel::ScheduleTableModel(QObject* parent)
 {
 }
 
-void ScheduleTableModel::setRows(
-    QList<QJsonObject> entries, const ScheduleRowContext& context, const std::optional<ScheduleRowsShape>& shape)
+void ScheduleTableModel::setRows(QList<QJsonObject> entries, std::vector<qsizetype> order,
+    const ScheduleRowContext& context, const std::optional<ScheduleRowsShape>& shape)
 {
     beginResetModel();
     m_entries = std::move(entries);
+    m_order = std::move(order);
     m_context = context;
     m_clock = context.clock;
     m_views.clear();
-    m_views.resize(std::size_t(m_entries.size()));
+    m_views.resize(m_order.size());
     m_anyAppointment = false;
     m_anyLinkPlan = false;
     // Only entries tied to an appointment may show its line: the others need no reading here.
     const auto showsAppointment = [this, &context](int row) {
-        return context.clock && scheduleAppointmentLine(m_entries.at(row), *context.clock).has_value();
+        return context.clock && scheduleAppointmentLine(entry(row), *context.clock).has_value();
     };
     if (shape) {
         m_anyLinkPlan = context.linkPlanOffered && shape->anyLinkablePlan;
         m_anyAppointment
             = std::any_of(shape->appointmentRows.cbegin(), shape->appointmentRows.cend(), showsAppointment);
     } else {
-        for (int row = 0; row < m_entries.size(); ++row) {
-            const QJsonObject& entry = m_entries.at(row);
-            m_anyLinkPlan = m_anyLinkPlan || (context.linkPlanOffered && entry.value(u"linkable_plan").isObject());
-            m_anyAppointment = m_anyAppointment || (entry.value(u"appointment").isObject() && showsAppointment(row));
+        for (int row = 0; row < rowCount(); ++row) {
+            const QJsonObject& read = entry(row);
+            m_anyLinkPlan = m_anyLinkPlan || (context.linkPlanOffered && read.value(u"linkable_plan").isObject());
+            m_anyAppointment = m_anyAppointment || (read.value(u"appointment").isObject() && showsAppointment(row));
         }
     }
     endResetModel();
@@ -47,7 +48,7 @@ const ScheduleRowView& ScheduleTableModel::row(int index) const
     if (!view) {
         ScheduleRowContext context = m_context;
         context.clock = m_clock.data();
-        view = std::make_unique<ScheduleRowView>(scheduleRowView(m_entries.at(index), context));
+        view = std::make_unique<ScheduleRowView>(scheduleRowView(entry(index), context));
     }
     return *view;
 }
@@ -57,8 +58,8 @@ void ScheduleTableModel::setSelection(const QSet<QString>& selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    if (!m_entries.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_entries.size()) - 1, columnCount_ - 1));
+    if (!m_order.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1));
 }
 
 bool ScheduleTableModel::isSelected(int row) const
@@ -74,25 +75,22 @@ void ScheduleTableModel::setHighlighted(const std::optional<QString>& id)
     if (id == m_highlighted)
         return;
     m_highlighted = id;
-    if (!m_entries.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_entries.size()) - 1, columnCount_ - 1));
+    if (!m_order.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1));
 }
 
 bool ScheduleTableModel::isHighlighted(int row) const { return m_highlighted && this->row(row).id == m_highlighted; }
 
 std::optional<int> ScheduleTableModel::rowOfId(const QString& id) const
 {
-    for (int row = 0; row < m_entries.size(); ++row) {
-        if (financialEntryId(m_entries.at(row)) == id)
+    for (int row = 0; row < rowCount(); ++row) {
+        if (financialEntryId(entry(row)) == id)
             return row;
     }
     return std::nullopt;
 }
 
-int ScheduleTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
+int ScheduleTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_order.size()); }
 
 int ScheduleTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columnCount_; }
 

@@ -44,9 +44,10 @@ public:
 
     explicit ScheduleTableModel(QObject* parent = nullptr);
 
-    // Without `shape` every entry is looked at for it.
-    void setRows(QList<QJsonObject> entries, const ScheduleRowContext& context,
+    // The rows are `entries` at `order`, in its order; without `shape` every row is looked at for it.
+    void setRows(QList<QJsonObject> entries, std::vector<qsizetype> order, const ScheduleRowContext& context,
         const std::optional<ScheduleRowsShape>& shape = std::nullopt);
+    const QJsonObject& entry(int row) const { return m_entries.at(m_order.at(std::size_t(row))); }
     const ScheduleRowView& row(int index) const;
     // Whether any row shows an appointment line or the plan link (the rows' height makes room for them).
     bool anyAppointment() const { return m_anyAppointment; }
@@ -63,7 +64,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    // Every entry of the batch, shared with the table, and the rows' places in it: a list of the rows' own would
+    // touch each entry's data, thousands of memory fetches before the first frame.
     QList<QJsonObject> m_entries;
+    std::vector<qsizetype> m_order;
     ScheduleRowContext m_context;
     // The clinic's clock the context named, dropped should it go before a row is read.
     QPointer<const ClinicClock> m_clock;
