@@ -253,14 +253,16 @@ std::optional<QJsonArray> readList(const QByteArray& text)
     return document.array();
 }
 
+// Records are placed by assignment into a list made to size: a QJsonObject moved in by construction touches
+// its data's reference count twice (out of line), a memory fetch per record once the data left the cache.
 std::optional<JsonList> objectsOf(const QJsonArray& items)
 {
-    JsonList records;
-    records.reserve(items.size());
+    JsonList records(items.size());
+    auto place = records.begin();
     for (const QJsonValue& item : items) {
         if (!item.isObject())
             return std::nullopt;
-        records.append(item.toObject());
+        *place++ = item.toObject();
     }
     return records;
 }
@@ -330,15 +332,15 @@ std::optional<JsonWithRecords> withRecords(
         return std::nullopt;
     QJsonObject object = outer.object();
     if (std::all_of(read.cbegin(), read.cend(), [](const Piece& piece) { return piece.records.has_value(); })) {
-        JsonList records;
         std::vector<std::any> runs;
         qsizetype count = 0;
         for (const Piece& piece : read)
             count += piece.records->size();
-        records.reserve(count);
+        JsonList records(count);
+        auto place = records.begin();
         runs.reserve(read.size());
         for (Piece& piece : read) {
-            records.append(std::move(*piece.records));
+            place = std::move(piece.records->begin(), piece.records->end(), place);
             if (piece.run)
                 runs.push_back(std::move(*piece.run));
         }
