@@ -107,12 +107,12 @@ TEST_F(BusinessRoutesTest, MoneyLeavesOnlyWithTheCodeAndMovesTheBalance)
     waitForTask(api().paymentAccount().createTransfer(
         withdrawal, { { "confirmation_id", "x" }, { "confirmation_code", "123456" } }));
     EXPECT_EQ(waitForTask(api().paymentAccount().getPatientPaymentBalance()), balance - 10000);
-    const QJsonObject transfers = waitForTask(api().paymentAccount().getPatientPaymentTransfers());
-    const QJsonArray items = transfers.value("items").toArray();
-    ASSERT_EQ(items.size(), 20);
-    EXPECT_EQ(items.first().toObject().value("amount_cents"), QJsonValue(10000)) << "the withdrawal comes first";
-    EXPECT_TRUE(transfers.value("has_more").toBool());
-    EXPECT_EQ(transfers.value("next_offset"), QJsonValue(20));
+    const ObjectWithRecords transfers = waitForTask(api().paymentAccount().getPatientPaymentTransfers());
+    ASSERT_TRUE(transfers.records);
+    ASSERT_EQ(transfers.records->size(), 20);
+    EXPECT_EQ(transfers.records->first().value("amount_cents"), QJsonValue(10000)) << "the withdrawal comes first";
+    EXPECT_TRUE(transfers.object.value("has_more").toBool());
+    EXPECT_EQ(transfers.object.value("next_offset"), QJsonValue(20));
 
     EXPECT_TRUE(waitForTask(api().paymentAccount().setAutomaticAnticipation(true)));
     EXPECT_TRUE(waitForTask(api().paymentAccount().getAutomaticAnticipation()));

@@ -37,6 +37,15 @@ protected:
 
 QJsonObject receiptsJson(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
+// A page of transfers as the client reads it: its items apart from the object.
+ObjectWithRecords receiptsPage(const char* text)
+{
+    QJsonObject object = receiptsJson(text);
+    JsonList items = readList(object, u"items");
+    object.remove(u"items");
+    return { object, items, {} };
+}
+
 JsonList receiptsList(const char* text) { return toJsonList(QJsonDocument::fromJson(text).array()); }
 
 QStringList receiptsIds(const JsonList& records)
@@ -163,18 +172,18 @@ TEST_F(ReceiptsRules, APageOfTransfersMergesByIdInItsPlace)
 
     // The state: the paging follows the newest page, a failure keeps everything it held.
     ReceiptsPageState state;
-    state.applyLoad({ 100, {}, receiptsJson(R"({"items": [{"id": "a"}], "has_more": true, "next_offset": 20,
+    state.applyLoad({ 100, {}, receiptsPage(R"({"items": [{"id": "a"}], "has_more": true, "next_offset": 20,
         "sync_warning": "Sincronizando"})"),
         {} });
     EXPECT_EQ(state.nextTransfersOffset(), 20);
     EXPECT_EQ(state.transfersNotice, QStringLiteral("Sincronizando"));
-    state.applyTransfersPage(receiptsJson(R"({"items": [{"id": "b"}], "has_more": true})"));
+    state.applyTransfersPage(receiptsPage(R"({"items": [{"id": "b"}], "has_more": true})"));
     EXPECT_EQ(receiptsIds(state.transfers), QStringList({ "a", "b" }));
     EXPECT_TRUE(state.transfersHasMore);
     EXPECT_EQ(state.nextTransfersOffset(), 0) << "more without an offset asks from the start again";
     EXPECT_FALSE(state.transfersNotice) << "an absent warning clears the older one";
     EXPECT_THROW(
-        state.applyTransfersPage(receiptsJson(R"({"items": [{"id": null}], "has_more": false})")), ResponseTypeError);
+        state.applyTransfersPage(receiptsPage(R"({"items": [{"id": null}], "has_more": false})")), ResponseTypeError);
     EXPECT_EQ(receiptsIds(state.transfers), QStringList({ "a", "b" }));
     EXPECT_TRUE(state.transfersHasMore) << "a refused page changes nothing";
 }

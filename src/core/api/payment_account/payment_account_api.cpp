@@ -46,10 +46,11 @@ QCoro::Task<qint64> PaymentAccountApi::getPatientPaymentBalance() const
     return m_api.fetchCount(ApiRequest::get(patientPaymentsPath(u"balance")), QStringLiteral("balance_cents"));
 }
 
-QCoro::Task<QJsonObject> PaymentAccountApi::getPatientPaymentTransfers(qint64 offset) const
+QCoro::Task<ObjectWithRecords> PaymentAccountApi::getPatientPaymentTransfers(qint64 offset) const
 {
-    return m_api.fetchObject(ApiRequest::get(patientPaymentsPath(u"transfers"))
-                                 .withQuery(ApiQuery().add("offset", offset).add("limit", 20)));
+    return m_api.fetchObjectWithRecords(
+        ApiRequest::get(patientPaymentsPath(u"transfers")).withQuery(ApiQuery().add("offset", offset).add("limit", 20)),
+        QStringLiteral("items"));
 }
 
 QCoro::Task<QJsonObject> PaymentAccountApi::getPatientPaymentUpcoming() const

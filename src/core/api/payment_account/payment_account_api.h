@@ -44,8 +44,8 @@ public:
 
     QCoro::Task<QJsonObject> getAsaasAccountStatus() const;
     QCoro::Task<qint64> getPatientPaymentBalance() const;
-    // A window of 20 transfers from `offset`.
-    QCoro::Task<QJsonObject> getPatientPaymentTransfers(qint64 offset = 0) const;
+    // A window of 20 transfers from `offset`, its "items" read apart.
+    QCoro::Task<ObjectWithRecords> getPatientPaymentTransfers(qint64 offset = 0) const;
     QCoro::Task<QJsonObject> getPatientPaymentUpcoming() const;
     QCoro::Task<QJsonObject> getOpenPatientCharges() const;
     QCoro::Task<QJsonObject> getReceivedSplits() const;

@@ -26,14 +26,20 @@ QString transferIdOf(const QJsonObject& transfer)
     return id.toString();
 }
 
+// A page's transfers, read apart from its object when the answer allowed it.
+JsonList transfersOf(const ObjectWithRecords& page)
+{
+    return page.records ? *page.records : readList(page.object, u"items");
+}
+
 } // namespace
 
 void ReceiptsPageState::applyLoad(const ReceiptsLoad& load)
 {
-    const QJsonObject& page = load.transfersPage;
+    const QJsonObject& page = load.transfersPage.object;
     balanceCents = load.balanceCents;
     upcoming = load.upcoming;
-    transfers = readList(page, u"items");
+    transfers = transfersOf(load.transfersPage);
     transfersHasMore = page.value(u"has_more") == QJsonValue(true);
     transfersOffset = jsonWholePart(page.value(u"next_offset"));
     transfersNotice = receiptsTextOrNone(page, u"sync_warning");
@@ -54,9 +60,10 @@ void ReceiptsPageState::applyLoadFailure(std::exception_ptr error)
     loading = false;
 }
 
-void ReceiptsPageState::applyTransfersPage(const QJsonObject& page)
+void ReceiptsPageState::applyTransfersPage(const ObjectWithRecords& answer)
 {
-    transfers = mergedTransfers(transfers, readList(page, u"items"));
+    const QJsonObject& page = answer.object;
+    transfers = mergedTransfers(transfers, transfersOf(answer));
     transfersHasMore = page.value(u"has_more") == QJsonValue(true);
     transfersOffset = jsonWholePart(page.value(u"next_offset"));
     transfersNotice = receiptsTextOrNone(page, u"sync_warning");

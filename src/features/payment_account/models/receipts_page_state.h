@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/api_caller.h"
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
@@ -15,7 +16,7 @@ struct ReceiptsLoad
 {
     qint64 balanceCents = 0;
     QJsonObject upcoming;
-    QJsonObject transfersPage;
+    ObjectWithRecords transfersPage;
     QJsonObject accountStatus;
 };
 
@@ -48,7 +49,7 @@ struct ReceiptsPageState
     void applyLoadFailure(std::exception_ptr error);
     // A further page of transfers, merged into the held ones by id. Throws (and changes nothing) when a
     // transfer of the page has no text id.
-    void applyTransfersPage(const QJsonObject& page);
+    void applyTransfersPage(const ObjectWithRecords& page);
     void applyTransfersPageFailure();
     // Money may move only from a visible, positive balance.
     bool canMoveMoney() const;

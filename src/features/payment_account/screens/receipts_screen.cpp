@@ -257,13 +257,13 @@ QCoro::Task<> ReceiptsScreen::loadMoreTransfers()
     const quint64 generation = m_generation;
     m_state.loadingMoreTransfers = true;
     renderBlocks();
-    std::optional<QCoro::Task<QJsonObject>> asking;
+    std::optional<QCoro::Task<ObjectWithRecords>> asking;
     {
         const RequestOwnerGuard owner(this);
         asking.emplace(
             readProvider(paymentAccountApiProvider).getPatientPaymentTransfers(m_state.nextTransfersOffset()));
     }
-    QJsonObject page;
+    ObjectWithRecords page;
     bool failed = false;
     try {
         page = co_await std::move(*asking);

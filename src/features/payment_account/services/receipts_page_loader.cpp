@@ -32,11 +32,11 @@ QCoro::Task<ReceiptsLoad> fetchReceiptsLoad()
     auto status = receiptsAccountStatus(account.getAsaasAccountStatus());
     const std::optional<qint64> balanceCents = co_await std::move(balance);
     const std::optional<QJsonObject> upcomingAnswer = co_await std::move(upcoming);
-    const std::optional<QJsonObject> transfersPage = co_await std::move(transfers);
+    std::optional<ObjectWithRecords> transfersPage = co_await std::move(transfers);
     const QJsonObject accountStatus = co_await std::move(status);
     if (failure)
         std::rethrow_exception(failure);
-    co_return ReceiptsLoad { *balanceCents, *upcomingAnswer, *transfersPage, accountStatus };
+    co_return ReceiptsLoad { *balanceCents, *upcomingAnswer, std::move(*transfersPage), accountStatus };
 }
 
 } // namespace oravela
