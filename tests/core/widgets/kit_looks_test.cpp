@@ -169,6 +169,51 @@ TEST_F(KitLooksTest, SelectInErrorShowsTheWholeErrorBorder)
     grabToPng(room, QStringLiteral("kit_select_error"));
 }
 
+// The closed drop-down shows the searchable face's arrow, in the same place, enabled or not: without it a select
+// of a few options reads as a text box.
+TEST_F(KitLooksTest, BothFacesOfASelectShowTheSameArrow)
+{
+    const auto field = [this](int options) {
+        auto* made = place(new AppSelectField(QStringLiteral("Tipo")));
+        QList<AppSelectOption> list;
+        for (int i = 1; i <= options; ++i)
+            list.append(labeledValueOption(QStringLiteral("Opção %1").arg(i), i));
+        made->setOptions(list);
+        made->setFixedWidth(240);
+        return made;
+    };
+    AppSelectField* few = field(3);
+    AppSelectField* many = field(12);
+    ASSERT_FALSE(few->isSearchable());
+    ASSERT_TRUE(many->isSearchable());
+    QTest::qWait(50);
+    auto* box = many->findChild<AppFieldBox*>();
+    ASSERT_NE(box, nullptr);
+    QComboBox* dropDown = few->dropDown();
+    ASSERT_EQ(dropDown->size(), box->size());
+    for (const bool enabled : { true, false }) {
+        SCOPED_TRACE(enabled);
+        few->setEnabled(enabled);
+        many->setEnabled(enabled);
+        // The arrow's square, less a pixel each side for the faces' own borders.
+        const QRect arrow(box->width() - 28, box->height() / 2 - 11, 22, 22);
+        const QImage closed = pictureOf(dropDown).copy(arrow);
+        const QImage searchable = pictureOf(box).copy(arrow);
+        int inked = 0;
+        int different = 0;
+        for (int y = 0; y < arrow.height(); ++y) {
+            for (int x = 0; x < arrow.width(); ++x) {
+                inked += contrast(searchable.pixelColor(x, y), searchable.pixelColor(0, 0)) > 0.15;
+                different += contrast(closed.pixelColor(x, y), searchable.pixelColor(x, y)) > 0.1;
+            }
+        }
+        EXPECT_GT(inked, 10) << "the searchable face has its arrow there";
+        EXPECT_LE(different, 2);
+    }
+    few->setEnabled(true);
+    grabToPng(few, QStringLiteral("kit_select_closed_arrow"));
+}
+
 // The page of the gallery: a scrolling column whose layout settles after the bar has measured itself.
 TEST_F(KitLooksTest, SegmentedHighlightStaysUnderTheSelectedSegmentWhenTheLayoutSettlesLate)
 {

@@ -88,6 +88,15 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // The theme's sheet gives the drop-down its place but no arrow: without one the closed face reads as a
+    // text box. It takes the searchable face's arrow.
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        const QPixmap arrow = appIconPixmap(AppIconKind::dropDown, appColors().inkMuted, arrowSize);
+        QPainter(this).drawPixmap(arrowRect().topLeft(), arrow);
+    }
+
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
@@ -100,6 +109,15 @@ protected:
     }
 
 private:
+    static constexpr int arrowSize = 22;
+    static constexpr int arrowRightMargin = 6;
+
+    // Where the searchable face has its arrow.
+    QRect arrowRect() const
+    {
+        return { width() - arrowRightMargin - arrowSize, (height() - arrowSize) / 2, arrowSize, arrowSize };
+    }
+
     bool hasListWindow() const
     {
         const QObjectList& children = this->children();
