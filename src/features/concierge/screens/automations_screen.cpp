@@ -58,6 +58,10 @@ AutomationsScreen::AutomationsScreen(const QString& patientId, const QString& sc
     , m_scaffold(new PageScaffold(this))
 {
     setObjectName(QStringLiteral("automationsScreen"));
+    // Asked before the page is made, so the answers travel and are decoded meanwhile; they are read once the
+    // page is whole (the event loop does not turn in between).
+    QCoro::Task<QJsonObject> overview = readProvider(automationApiProvider).getAutomationsOverview();
+    QCoro::Task<ObjectWithRecords> items = itemsRequest(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
@@ -79,7 +83,7 @@ AutomationsScreen::AutomationsScreen(const QString& patientId, const QString& sc
         rebuildPanel();
         redraw();
     });
-    load();
+    showLoad(std::move(overview), std::move(items));
 }
 
 AutomationsScreen::~AutomationsScreen() = default;
@@ -254,21 +258,31 @@ AutomationFilter AutomationsScreen::filter() const
 
 void AutomationsScreen::load()
 {
-    m_error.clear();
-    QCoro::Task<QJsonObject> overview = readProvider(automationApiProvider).getAutomationsOverview();
-    loadInto(this, m_overview, std::move(overview), [this](std::exception_ptr error) { overviewLoaded(error); });
-    loadItems();
+    showLoad(readProvider(automationApiProvider).getAutomationsOverview(), itemsRequest(false));
 }
 
-void AutomationsScreen::loadItems(bool append)
+void AutomationsScreen::showLoad(QCoro::Task<QJsonObject> overview, QCoro::Task<ObjectWithRecords> items)
+{
+    m_error.clear();
+    loadInto(this, m_overview, std::move(overview), [this](std::exception_ptr error) { overviewLoaded(error); });
+    showItems(std::move(items), false);
+}
+
+void AutomationsScreen::loadItems(bool append) { showItems(itemsRequest(append), append); }
+
+QCoro::Task<ObjectWithRecords> AutomationsScreen::itemsRequest(bool append) const
+{
+    const qint64 page = append ? m_rows.currentPage + 1 : 1;
+    const AutomationFilter asked = filter();
+    return readProvider(automationApiProvider).getAutomationsWithRecords(asked, page);
+}
+
+void AutomationsScreen::showItems(QCoro::Task<ObjectWithRecords> items, bool append)
 {
     if (append)
         m_loadingMore = true;
     else
         m_error.clear();
-    const qint64 page = append ? m_rows.currentPage + 1 : 1;
-    const AutomationFilter asked = filter();
-    QCoro::Task<ObjectWithRecords> items = readProvider(automationApiProvider).getAutomationsWithRecords(asked, page);
     // A newer load (another filter, a reload) takes the ticket: an older page is never appended.
     loadInto(this, m_items, std::move(items), [this, append](std::exception_ptr error) { itemsLoaded(error, append); });
     redraw();

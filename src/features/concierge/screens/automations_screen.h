@@ -65,6 +65,10 @@ private:
     QWidget* buildList();
     AppChipSelect* chip(const QString& label, const QString& key);
     AutomationFilter filter() const;
+    // The overview and the first page shown as they come; the page of items asked for after the rows held.
+    void showLoad(QCoro::Task<QJsonObject> overview, QCoro::Task<ObjectWithRecords> items);
+    QCoro::Task<ObjectWithRecords> itemsRequest(bool append) const;
+    void showItems(QCoro::Task<ObjectWithRecords> items, bool append);
     void overviewLoaded(std::exception_ptr error);
     void itemsLoaded(std::exception_ptr error, bool append);
     void redraw();

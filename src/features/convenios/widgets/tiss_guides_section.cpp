@@ -81,10 +81,13 @@ TissGuidesSection::TissGuidesSection(std::function<void()> openBatches, QWidget*
     , m_openBatches(std::move(openBatches))
 {
     setObjectName(QStringLiteral("tissGuidesSection"));
+    // Asked before the section is made, so the guides travel and are decoded meanwhile; they are read once the
+    // section is whole (the event loop does not turn in between).
+    QCoro::Task<JsonList> first = guidesRequest();
     build();
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &TissGuidesSection::redraw);
     new UnitScopeListener(this, [this] { load(); });
-    load();
+    showGuides(std::move(first));
 }
 
 TissGuidesSection::~TissGuidesSection() = default;
@@ -190,11 +193,18 @@ void TissGuidesSection::buildStrip(QWidget* toolbar)
     column->addWidget(strip);
 }
 
-void TissGuidesSection::load()
+void TissGuidesSection::load() { showGuides(guidesRequest()); }
+
+QCoro::Task<JsonList> TissGuidesSection::guidesRequest()
+{
+    const RequestOwnerGuard owner(this);
+    return fetchTissGuides(m_statusFilter, m_period);
+}
+
+void TissGuidesSection::showGuides(QCoro::Task<JsonList> guides)
 {
     m_error.clear();
-    const RequestOwnerGuard owner(this);
-    loadInto(this, m_state, fetchTissGuides(m_statusFilter, m_period), [this](std::exception_ptr error) {
+    loadInto(this, m_state, std::move(guides), [this](std::exception_ptr error) {
         if (error) {
             m_error = messageFromError(error, QStringLiteral("Não foi possível carregar as guias."));
         } else {

@@ -6,6 +6,7 @@
 #include "features/convenios/models/tiss_guide_selection.h"
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -48,6 +49,9 @@ public:
 
 private:
     void build();
+    // The guides asked for with the filters held, and shown as they come.
+    QCoro::Task<JsonList> guidesRequest();
+    void showGuides(QCoro::Task<JsonList> guides);
     void buildStrip(QWidget* toolbar);
     void setUpColumns(bool mayCreate, bool money);
     void redraw();

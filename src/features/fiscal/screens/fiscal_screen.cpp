@@ -45,6 +45,9 @@ FiscalScreen::FiscalScreen(QWidget* parent)
     , m_scaffold(new PageScaffold(this))
 {
     setObjectName(QStringLiteral("fiscalScreen"));
+    // Asked before the page is made, so the invoices travel and are decoded meanwhile; they are read once the
+    // page is whole (the event loop does not turn in between).
+    QCoro::Task<FiscalPageData> first = loadRequest();
     const FiscalScreenContext context { this, &m_state, [this] { load(); }, [this] { redraw(); } };
     m_invoiceActions = new FiscalInvoiceActions(context, this);
     m_emissorActions = new FiscalEmissorActions(context, this);
@@ -79,7 +82,7 @@ FiscalScreen::FiscalScreen(QWidget* parent)
     });
     connect(m_scaffold, &PageScaffold::retryRequested, this, &FiscalScreen::load);
     redraw();
-    load();
+    showLoad(std::move(first));
 }
 
 FiscalScreen::~FiscalScreen() = default;
@@ -145,14 +148,17 @@ void FiscalScreen::connectInvoicesTab()
         [this] { m_invoiceActions->approveDrafts(m_state.selectedDrafts()); });
 }
 
-void FiscalScreen::load()
+void FiscalScreen::load() { showLoad(loadRequest()); }
+
+QCoro::Task<FiscalPageData> FiscalScreen::loadRequest()
 {
-    std::optional<QCoro::Task<FiscalPageData>> task;
-    {
-        const RequestOwnerGuard owner(this);
-        task.emplace(loadFiscalPage(m_state.query(readProvider(clinicClockProvider).today())));
-    }
-    loadInto(this, m_loads, std::move(*task), [this](std::exception_ptr error) { loaded(error); });
+    const RequestOwnerGuard owner(this);
+    return loadFiscalPage(m_state.query(readProvider(clinicClockProvider).today()));
+}
+
+void FiscalScreen::showLoad(QCoro::Task<FiscalPageData> loading)
+{
+    loadInto(this, m_loads, std::move(loading), [this](std::exception_ptr error) { loaded(error); });
     redraw();
 }
 

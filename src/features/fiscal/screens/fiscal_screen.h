@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -47,6 +48,9 @@ public:
 private:
     PageHeader* buildHeader();
     void connectInvoicesTab();
+    // The page's load asked for, and shown as it comes.
+    QCoro::Task<FiscalPageData> loadRequest();
+    void showLoad(QCoro::Task<FiscalPageData> loading);
     void loaded(std::exception_ptr error);
     void redraw();
     void showHeaderActions();

@@ -58,6 +58,9 @@ ReceiptsScreen::ReceiptsScreen(QString chargeId, QWidget* parent)
     , m_content(new QWidget)
 {
     setObjectName(QStringLiteral("receiptsScreen"));
+    // Asked before the page is made, so the figures travel and are decoded meanwhile; they are read once the
+    // page is whole (the event loop does not turn in between).
+    QCoro::Task<ReceiptsLoad> first = loadRequest();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
@@ -77,7 +80,7 @@ ReceiptsScreen::ReceiptsScreen(QString chargeId, QWidget* parent)
     });
     connect(m_scaffold, &PageScaffold::retryRequested, this, &ReceiptsScreen::load);
     render();
-    load();
+    showLoad(std::move(first));
 }
 
 ReceiptsScreen::~ReceiptsScreen() = default;
@@ -170,13 +173,20 @@ void ReceiptsScreen::run(QCoro::Task<> task)
     whileAlive(this, std::move(task), [] {});
 }
 
-void ReceiptsScreen::load()
+void ReceiptsScreen::load() { showLoad(loadRequest()); }
+
+QCoro::Task<ReceiptsLoad> ReceiptsScreen::loadRequest()
+{
+    const RequestOwnerGuard owner(this);
+    return fetchReceiptsLoad();
+}
+
+void ReceiptsScreen::showLoad(QCoro::Task<ReceiptsLoad> loading)
 {
     ++m_generation;
     if (!m_state.balanceCents)
         m_state.loading = true;
-    const RequestOwnerGuard owner(this);
-    loadInto(this, m_loads, fetchReceiptsLoad(), [this](std::exception_ptr error) { loaded(error); });
+    loadInto(this, m_loads, std::move(loading), [this](std::exception_ptr error) { loaded(error); });
     render();
 }
 

@@ -50,6 +50,9 @@ Q_SIGNALS:
 private:
     void buildContent();
     void load();
+    // The main load asked for, and shown as it comes.
+    QCoro::Task<ReceiptsLoad> loadRequest();
+    void showLoad(QCoro::Task<ReceiptsLoad> loading);
     void loaded(std::exception_ptr error);
     void loadSideBlocks();
     QCoro::Task<> loadMoreTransfers();

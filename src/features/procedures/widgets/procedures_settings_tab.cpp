@@ -128,9 +128,12 @@ ProceduresSettingsTab::ProceduresSettingsTab(ProceduresTabInputs inputs, QWidget
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("proceduresSettingsTab"));
+    // Asked before the tab is made, so the catalogue travels and is decoded meanwhile; its answer is read once
+    // the tab is whole (the event loop does not turn in between).
+    QCoro::Task<ProcedureCatalogue> catalogue = catalogueRequest(true);
     build();
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &ProceduresSettingsTab::redraw);
-    load();
+    showCatalogue(std::move(catalogue));
 }
 
 ProceduresSettingsTab::~ProceduresSettingsTab() = default;
@@ -382,15 +385,23 @@ void ProceduresSettingsTab::load(bool withCategories, bool keepPage)
 {
     if (!keepPage)
         m_page = 1;
+    showCatalogue(catalogueRequest(withCategories));
+}
+
+QCoro::Task<ProcedureCatalogue> ProceduresSettingsTab::catalogueRequest(bool withCategories)
+{
     const RequestOwnerGuard owner(this);
-    const QString query = m_search->text().trimmed();
+    const QString query = m_search ? m_search->text().trimmed() : QString();
     std::optional<JsonList> kept;
     if (!withCategories)
         kept = m_state.hasValue() ? m_state.value()->categories : JsonList();
-    loadInto(this, m_state,
-        fetchCatalogue(&readProvider(procedureCatalogApiProvider),
-            query.isEmpty() ? std::nullopt : std::optional(query), std::move(kept)),
-        [this](std::exception_ptr error) { loaded(error); });
+    return fetchCatalogue(&readProvider(procedureCatalogApiProvider),
+        query.isEmpty() ? std::nullopt : std::optional(query), std::move(kept));
+}
+
+void ProceduresSettingsTab::showCatalogue(QCoro::Task<ProcedureCatalogue> catalogue)
+{
+    loadInto(this, m_state, std::move(catalogue), [this](std::exception_ptr error) { loaded(error); });
     redraw();
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <optional>
@@ -82,6 +83,9 @@ private:
     void showLayout();
     QWidget* buildFilters(QWidget* parent);
     QWidget* buildSelectionBar(QWidget* parent);
+    // The catalogue asked for with the search as typed (none before the tab is made), and shown as it comes.
+    QCoro::Task<ProcedureCatalogue> catalogueRequest(bool withCategories);
+    void showCatalogue(QCoro::Task<ProcedureCatalogue> catalogue);
     void loaded(std::exception_ptr error);
     void redraw();
     void refreshDisplayed();

@@ -146,13 +146,16 @@ TasksScreen::TasksScreen(std::optional<QString> initialTaskId, QWidget* parent)
     , m_initialTaskId(std::move(initialTaskId))
 {
     setObjectName(QStringLiteral("tasksScreen"));
+    // Asked before the board is made, so the cards travel and are decoded meanwhile; the answer's signals come
+    // once the board is whole (the event loop does not turn in between).
+    m_state->load();
     build();
     connect(m_state, &TaskBoardState::changed, this, &TasksScreen::redraw);
     connect(m_state, &TaskBoardState::loadFinished, this, &TasksScreen::loaded);
     connect(
         m_state, &TaskBoardState::moveFailed, this, [this](const QString& notice) { AppNotice::show(this, notice); });
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &TasksScreen::redraw);
-    m_state->load();
+    redraw();
 }
 
 TasksScreen::~TasksScreen() = default;
