@@ -65,6 +65,9 @@ ChargebacksScreen::ChargebacksScreen(QWidget* parent)
     , m_content(new QWidget)
 {
     setObjectName(QStringLiteral("chargebacksScreen"));
+    // Asked before the page is made, so the chargebacks travel and are decoded meanwhile; they are read once the
+    // page is whole (the event loop does not turn in between).
+    QCoro::Task<JsonList> first = loadRequest();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
@@ -93,15 +96,22 @@ ChargebacksScreen::ChargebacksScreen(QWidget* parent)
     });
     connect(m_scaffold, &PageScaffold::retryRequested, this, &ChargebacksScreen::load);
     redraw();
-    load();
+    showLoad(std::move(first));
 }
 
 ChargebacksScreen::~ChargebacksScreen() = default;
 
-void ChargebacksScreen::load()
+void ChargebacksScreen::load() { showLoad(loadRequest()); }
+
+QCoro::Task<JsonList> ChargebacksScreen::loadRequest()
 {
     const RequestOwnerGuard owner(this);
-    loadInto(this, m_loads, fetchChargebacks(), [this](std::exception_ptr error) { loaded(error); });
+    return fetchChargebacks();
+}
+
+void ChargebacksScreen::showLoad(QCoro::Task<JsonList> loading)
+{
+    loadInto(this, m_loads, std::move(loading), [this](std::exception_ptr error) { loaded(error); });
     redraw();
 }
 

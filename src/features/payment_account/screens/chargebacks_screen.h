@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <exception>
 
@@ -33,6 +34,9 @@ Q_SIGNALS:
 
 private:
     void load();
+    // The chargebacks asked for, and shown as they come.
+    QCoro::Task<JsonList> loadRequest();
+    void showLoad(QCoro::Task<JsonList> loading);
     void loaded(std::exception_ptr error);
     void redraw();
     void dispute(const QJsonObject& chargeback);
