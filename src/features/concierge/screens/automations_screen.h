@@ -65,7 +65,8 @@ private:
     QWidget* buildList();
     AppChipSelect* chip(const QString& label, const QString& key);
     AutomationFilter filter() const;
-    // The overview and the first page shown as they come; the page of items asked for after the rows held.
+    // The overview and the first page of items shown as they come; a page of items asked for (the next one after
+    // the rows held when appending) and shown as it comes.
     void showLoad(QCoro::Task<QJsonObject> overview, QCoro::Task<ObjectWithRecords> items);
     QCoro::Task<ObjectWithRecords> itemsRequest(bool append) const;
     void showItems(QCoro::Task<ObjectWithRecords> items, bool append);
