@@ -175,6 +175,9 @@ struct ApiRequest
     // Given, a long successful answer is decoded on a thread of its own and this is called on the UI thread
     // meanwhile: a page with work of its own before it needs the answer's data does that work then.
     std::function<void()> whileDecoding;
+    // Set, a long successful answer is decoded on a thread of its own without a hook: the UI thread is free
+    // meanwhile, to paint the first frame of a page whose answer came while it was made.
+    bool decodeAside = false;
 
     static ApiRequest get(QString path) { return make(HttpVerb::Get, std::move(path)); }
     static ApiRequest post(QString path) { return make(HttpVerb::Post, std::move(path)); }

@@ -192,8 +192,8 @@ constexpr qsizetype asideDecodeFrom = 256 * 1024;
 
 bool decodesAside(const ApiResponse& answer, const ApiRequest& request)
 {
-    return request.whileDecoding && request.options.response == ResponseKind::Json && isSuccess(answer.status)
-        && answer.body.size() >= asideDecodeFrom;
+    return (request.whileDecoding || request.decodeAside) && request.options.response == ResponseKind::Json
+        && isSuccess(answer.status) && answer.body.size() >= asideDecodeFrom;
 }
 
 // What decoding reads of a request, copied for the thread that decodes.
@@ -444,7 +444,8 @@ QCoro::Task<ApiResponse> HttpClient::decodedAside(ApiResponse answer, ApiRequest
     auto decoded = std::make_shared<ApiResponse>(std::move(answer));
     AsideRunner::Run running = m_aside.run(
         [decoded, part = decodingPart(request)] { decoded->json = decodeBody(decoded->body, part, true, *decoded); });
-    request.whileDecoding();
+    if (request.whileDecoding)
+        request.whileDecoding();
     // Cut short by this client's destructor: its requests end as cancelled.
     if (!co_await running)
         throw RequestFailure(RequestFailure::Kind::Cancelled, std::move(request));

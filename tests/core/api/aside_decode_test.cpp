@@ -57,12 +57,13 @@ protected:
         bool joinedOnUiThread = false;
     };
 
-    Fetched fetch(HttpClient& client, const QString& path, bool hook, bool joinThrows = false)
+    Fetched fetch(HttpClient& client, const QString& path, bool hook, bool joinThrows = false, bool aside = false)
     {
         Fetched fetched;
         ApiRequest request = ApiRequest::get(path);
         if (hook)
             request.whileDecoding = [&fetched] { ++fetched.hookCalls; };
+        request.decodeAside = aside;
         std::atomic_bool onUiThread = false;
         request.recordRunsJoin = [&onUiThread, joinThrows](const JsonList&, std::vector<std::any>& runs) {
             onUiThread = QThread::currentThread() == qApp->thread();
@@ -90,12 +91,15 @@ TEST_F(AsideDecodeTest, ALongAnswerDecodedAsideIsTheAnswerDecodedInPlaceAndTheHo
         const char* name;
         int entries;
         bool hook;
+        bool aside;
         int hookCalls;
+        bool decodedAside;
     };
     const Case cases[] = {
-        { "long, with the hook: decoded aside", 3000, true, 1 },
-        { "long, without it: in place", 3000, false, 0 },
-        { "short, with the hook: in place, the hook not run", 20, true, 0 },
+        { "long, with the hook: decoded aside", 3000, true, false, 1, true },
+        { "long, asked aside without a hook: decoded aside", 3000, false, true, 0, true },
+        { "long, without either: in place", 3000, false, false, 0, false },
+        { "short, with the hook: in place, the hook not run", 20, true, false, 0, false },
     };
     HttpClient client(service().origin());
     int route = 0;
@@ -103,7 +107,7 @@ TEST_F(AsideDecodeTest, ALongAnswerDecodedAsideIsTheAnswerDecodedInPlaceAndTheHo
         SCOPED_TRACE(row.name);
         const QString path = QStringLiteral("/v1/lista/%1").arg(++route);
         service().on("GET", path, FakeAnswer::json(entriesAnswer(row.entries)));
-        const Fetched fetched = fetch(client, path, row.hook);
+        const Fetched fetched = fetch(client, path, row.hook, false, row.aside);
         const Fetched inPlace = fetch(client, path, false);
         EXPECT_EQ(fetched.hookCalls, row.hookCalls);
         ASSERT_EQ(fetched.records.size(), row.entries);
@@ -113,7 +117,7 @@ TEST_F(AsideDecodeTest, ALongAnswerDecodedAsideIsTheAnswerDecodedInPlaceAndTheHo
         // decoded the answer.
         EXPECT_EQ(fetched.runsCover, row.entries);
         EXPECT_EQ(fetched.joinedCover, row.entries);
-        EXPECT_EQ(fetched.joinedOnUiThread, row.hookCalls == 0);
+        EXPECT_EQ(fetched.joinedOnUiThread, !row.decodedAside);
     }
 }
 

@@ -60,7 +60,9 @@ QCoro::Task<QJsonObject> FiscalApi::getFiscalInvoices(const FiscalInvoiceFilter&
 
 QCoro::Task<ObjectWithRecords> FiscalApi::getFiscalInvoicesWithRecords(const FiscalInvoiceFilter& filter) const
 {
-    return m_api.fetchObjectWithRecords(fiscalInvoicesRequest(filter), QStringLiteral("invoices"));
+    ApiRequest request = fiscalInvoicesRequest(filter);
+    request.decodeAside = true;
+    return m_api.fetchObjectWithRecords(std::move(request), QStringLiteral("invoices"));
 }
 
 QCoro::Task<QJsonObject> FiscalApi::getFiscalSettings() const

@@ -37,7 +37,8 @@ public:
 
     // The whole answer; the invoices stand under "invoices".
     QCoro::Task<QJsonObject> getFiscalInvoices(const FiscalInvoiceFilter& filter = {}) const;
-    // The same answer with its "invoices" read apart as records (a long list on the decoding threads).
+    // The same answer with its "invoices" read apart as records (a long list on the decoding threads, the UI
+    // thread free meanwhile: the fiscal page asks before it is made).
     QCoro::Task<ObjectWithRecords> getFiscalInvoicesWithRecords(const FiscalInvoiceFilter& filter) const;
     QCoro::Task<QJsonObject> getFiscalSettings() const;
     QCoro::Task<QJsonObject> updateFiscalSettings(const QJsonObject& settings) const;
