@@ -59,6 +59,11 @@ public:
     }
 };
 
+// Both faces' arrow.
+constexpr int arrowSize = 22;
+
+QPixmap dropDownArrowPixmap() { return appIconPixmap(AppIconKind::dropDown, appColors().inkMuted, arrowSize); }
+
 // The drop-down's list window costs more than the rest of a field and most fields are never opened: it waits
 // for the first opening. The combo box makes it when its delegate or size policy is set and at every style
 // change (each reparenting of an ancestor sends one), so before it exists the face is sized here, as the
@@ -93,8 +98,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QComboBox::paintEvent(event);
-        const QPixmap arrow = appIconPixmap(AppIconKind::dropDown, appColors().inkMuted, arrowSize);
-        QPainter(this).drawPixmap(arrowRect().topLeft(), arrow);
+        QPainter(this).drawPixmap(arrowRect().topLeft(), dropDownArrowPixmap());
     }
 
     void changeEvent(QEvent* event) override
@@ -109,7 +113,7 @@ protected:
     }
 
 private:
-    static constexpr int arrowSize = 22;
+    // The searchable face's box keeps this much room right of its arrow.
     static constexpr int arrowRightMargin = 6;
 
     // Where the searchable face has its arrow.
@@ -153,7 +157,7 @@ void holdOptions(QComboBox* dropDown, QAbstractItemModel* options)
 QLabel* dropDownArrow(QWidget* parent)
 {
     auto* arrow = new QLabel(parent);
-    arrow->setPixmap(appIconPixmap(AppIconKind::dropDown, appColors().inkMuted, 22));
+    arrow->setPixmap(dropDownArrowPixmap());
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     return arrow;
 }

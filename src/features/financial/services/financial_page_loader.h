@@ -51,7 +51,7 @@ std::pair<std::optional<QString>, std::optional<QString>> financialPeriodDates(
 // The page's requests, all in flight together. Members and the pricing configuration never fail the batch;
 // any other failure does, with the first failure to occur. `whileReading` runs on the calling thread once the
 // entries came, while other threads decode and read them: a moment that thread would otherwise spend waiting.
-// It may run twice (while a long answer is decoded, and while its reading is joined).
+// It runs only for a long answer, which is decoded on those threads.
 QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query, std::function<void()> whileReading = {});
 
 } // namespace oravela
