@@ -1,5 +1,7 @@
 #include "core/json/json_piecewise_decode.h"
 
+#include "core/json/thread_heap.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -23,6 +25,8 @@ constexpr int mostPieces = 8;
 // Read between guessed seams, a body is cut finer, up to this many pieces a thread of at least the second.
 constexpr int turnsPerThread = 3;
 constexpr qsizetype smallestTurn = 64 * 1024;
+// The records a thread reads take about this many times their text in its heap, which grows by that much first.
+constexpr qsizetype heapPerTextByte = 4;
 
 bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -376,7 +380,10 @@ std::optional<JsonWithRecords> readInPieces(const QByteArray& body, const TopLev
     const QList<QByteArray> pieces = listPieces(body, scan.longest, count);
     std::vector<std::future<Piece>> others;
     for (qsizetype i = 1; i < pieces.size(); ++i)
-        others.push_back(std::async(std::launch::async, readPiece, pieces.at(i), apart, reading));
+        others.push_back(std::async(std::launch::async, [&piece = pieces.at(i), apart, reading] {
+            growThreadHeapAhead(piece.size() * heapPerTextByte);
+            return readPiece(piece, apart, reading);
+        }));
     std::vector<Piece> read;
     read.push_back(readPiece(pieces.first(), apart, reading));
     for (auto& future : others)
@@ -509,7 +516,10 @@ std::optional<JsonWithRecords> readBetweenGuessedSeams(
         // Left before `read` is: going away, the futures wait for the threads that fill it.
         std::vector<std::future<void>> others;
         for (int thread = 1; thread < threads; ++thread)
-            others.push_back(std::async(std::launch::async, take));
+            others.push_back(std::async(std::launch::async, [&] {
+                growThreadHeapAhead(body.size() / threads * heapPerTextByte);
+                take();
+            }));
         take();
     }
     if (!read.front().lastScan || !read.front().piece.read)
