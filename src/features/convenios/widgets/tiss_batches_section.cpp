@@ -84,10 +84,12 @@ TissBatchesSection::TissBatchesSection(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("tissBatchesSection"));
+    // Asked before the section is made, as the guides are: the batches travel and are decoded meanwhile.
+    QCoro::Task<JsonList> first = batchesRequest();
     build();
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &TissBatchesSection::redraw);
     new UnitScopeListener(this, [this] { load(); });
-    load();
+    showBatches(std::move(first));
 }
 
 TissBatchesSection::~TissBatchesSection() = default;
@@ -232,11 +234,18 @@ void TissBatchesSection::setUpColumns()
     m_table->view()->setItemDelegateForColumn(7, new TissBadgeLineDelegate(batchSendingLine, m_table->view()));
 }
 
-void TissBatchesSection::load()
+void TissBatchesSection::load() { showBatches(batchesRequest()); }
+
+QCoro::Task<JsonList> TissBatchesSection::batchesRequest()
+{
+    const RequestOwnerGuard owner(this);
+    return readProvider(tissApiProvider).getTissBatches();
+}
+
+void TissBatchesSection::showBatches(QCoro::Task<JsonList> batches)
 {
     m_error.clear();
-    const RequestOwnerGuard owner(this);
-    loadInto(this, m_state, readProvider(tissApiProvider).getTissBatches(), [this](std::exception_ptr error) {
+    loadInto(this, m_state, std::move(batches), [this](std::exception_ptr error) {
         if (error)
             m_error = messageFromError(error, QStringLiteral("Não foi possível carregar os lotes."));
         redraw();

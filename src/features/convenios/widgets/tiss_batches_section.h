@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -37,6 +38,8 @@ public:
 
 private:
     void build();
+    QCoro::Task<JsonList> batchesRequest();
+    void showBatches(QCoro::Task<JsonList> batches);
     void setUpColumns();
     void redraw();
     bool mayUpdate() const;

@@ -10,7 +10,6 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/after_next_frame.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -92,6 +91,13 @@ CrmLeadsScreen::CrmLeadsScreen(std::optional<QString> leadId, QWidget* parent)
     , m_initialLead(std::move(leadId))
 {
     setObjectName(QStringLiteral("crmLeadsScreen"));
+    // Asked before the page is made, the leads first: theirs is the longest answer, and the options' come in
+    // while it is read. The page is drawn once it is whole.
+    m_state->load();
+    m_state->loadStages();
+    m_state->loadMembers();
+    m_state->loadTags();
+    m_state->loadSources();
     build();
     connect(m_state, &CrmLeadsPageState::changed, this, &CrmLeadsScreen::redraw);
     connect(m_state, &CrmLeadsPageState::rowsReplaced, this, [this] { m_model->setLeads(m_state->leadList()); });
@@ -102,14 +108,6 @@ CrmLeadsScreen::CrmLeadsScreen(std::optional<QString> leadId, QWidget* parent)
     });
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &CrmLeadsScreen::redraw);
     new UnitScopeListener(this, [this] { m_state->load(); });
-    // The leads first: theirs is the longest answer, and the options' come in while it is read.
-    afterNextFrame(this, [this] {
-        m_state->load();
-        m_state->loadStages();
-        m_state->loadMembers();
-        m_state->loadTags();
-        m_state->loadSources();
-    });
     redraw();
 }
 

@@ -215,6 +215,8 @@ StockScreen::StockScreen(const StockScreenInputs& inputs, QWidget* parent)
     , m_reportPending(inputs.openReport)
 {
     setObjectName(QStringLiteral("stockScreen"));
+    // Asked before the page is made, so the items travel and are decoded meanwhile; drawn once it is whole.
+    m_state->load();
     build();
     connect(m_state, &StockScreenState::changed, this, &StockScreen::redraw);
     connect(
@@ -225,8 +227,7 @@ StockScreen::StockScreen(const StockScreenInputs& inputs, QWidget* parent)
     });
     m_filterBar->searchField()->setText(m_state->filters().search);
     startTimers();
-    // The load draws the page as it starts.
-    m_state->load();
+    redraw();
 }
 
 StockScreen::~StockScreen() = default;

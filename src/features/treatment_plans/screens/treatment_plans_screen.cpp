@@ -9,7 +9,6 @@
 #include "core/routing/patient_paths.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
-#include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -72,6 +71,8 @@ TreatmentPlansScreen::TreatmentPlansScreen(std::optional<QString> initialStatus,
     , m_status(std::move(initialStatus))
 {
     setObjectName(QStringLiteral("treatmentPlansScreen"));
+    // Asked before the page is made, so the plans travel and are decoded meanwhile; shown once it is whole.
+    QCoro::Task<JsonList> first = plansRequest();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
@@ -88,8 +89,7 @@ TreatmentPlansScreen::TreatmentPlansScreen(std::optional<QString> initialStatus,
     connect(m_scaffold, &PageScaffold::retryRequested, this, &TreatmentPlansScreen::load);
     new UnitScopeListener(this, [this] { load(); });
     rebuildFilters();
-    redraw();
-    afterNextFrame(this, [this] { load(); });
+    showPlans(std::move(first));
 }
 
 void TreatmentPlansScreen::buildHeader()
@@ -182,7 +182,9 @@ void TreatmentPlansScreen::rebuildFilters()
     m_scaffold->setToolbar(m_filters);
 }
 
-void TreatmentPlansScreen::load()
+void TreatmentPlansScreen::load() { showPlans(plansRequest()); }
+
+QCoro::Task<JsonList> TreatmentPlansScreen::plansRequest()
 {
     TreatmentPlanFilters filters;
     filters.templatesOnly = m_templates;
@@ -190,15 +192,16 @@ void TreatmentPlansScreen::load()
         filters.patientId = m_patientId;
         filters.status = m_status;
     }
+    const RequestOwnerGuard owner(this);
+    return readProvider(treatmentPlanApiProvider).getTreatmentPlans(filters);
+}
+
+void TreatmentPlansScreen::showPlans(QCoro::Task<JsonList> plans)
+{
     const bool rebuildPatients = !m_templates && !m_patientId;
-    std::optional<QCoro::Task<JsonList>> task;
-    {
-        const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(treatmentPlanApiProvider).getTreatmentPlans(filters));
-    }
     if (!m_templates)
         planCards();
-    loadInto(this, m_state, std::move(*task), [this, rebuildPatients](std::exception_ptr error) {
+    loadInto(this, m_state, std::move(plans), [this, rebuildPatients](std::exception_ptr error) {
         if (!error && rebuildPatients)
             m_patientsFrom = *m_state.value();
         redraw();

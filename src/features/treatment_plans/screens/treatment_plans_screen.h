@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 #include <utility>
@@ -46,6 +47,8 @@ public:
     void openPlan(const QJsonObject& plan);
 
 private:
+    QCoro::Task<JsonList> plansRequest();
+    void showPlans(QCoro::Task<JsonList> plans);
     void buildHeader();
     QString createLocation() const;
     void rebuildFilters();
