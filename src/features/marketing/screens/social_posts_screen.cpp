@@ -64,6 +64,8 @@ SocialPostsScreen::SocialPostsScreen(QWidget* parent)
     , m_page(new PageScaffold(this))
 {
     setObjectName(QStringLiteral("socialPostsScreen"));
+    // Asked before the page is made, so the posts travel and are decoded meanwhile; shown once it is whole.
+    QCoro::Task<JsonList> posts = readProvider(socialMarketingApiProvider).getSocialPosts(m_filter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -100,7 +102,7 @@ SocialPostsScreen::SocialPostsScreen(QWidget* parent)
     connect(m_connection, &SocialConnectionCard::connectRequested, this, &SocialPostsScreen::connectPostiz);
     connect(m_connection, &SocialConnectionCard::disconnectRequested, this, &SocialPostsScreen::disconnectPostiz);
     refresh();
-    load();
+    showPosts(std::move(posts));
     loadPostiz();
 }
 
@@ -160,12 +162,14 @@ void SocialPostsScreen::setStatusFilter(const std::optional<QString>& status)
     load();
 }
 
-void SocialPostsScreen::load()
+void SocialPostsScreen::load() { showPosts(readProvider(socialMarketingApiProvider).getSocialPosts(m_filter)); }
+
+void SocialPostsScreen::showPosts(QCoro::Task<JsonList> posts)
 {
     const LoadState<JsonList>::Ticket ticket = m_posts.begin();
     refresh();
     whileAlive(
-        this, readProvider(socialMarketingApiProvider).getSocialPosts(m_filter),
+        this, std::move(posts),
         [this, ticket](JsonList posts) {
             if (m_posts.succeed(ticket, std::move(posts)))
                 refresh();

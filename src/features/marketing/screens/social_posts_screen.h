@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,7 @@ public:
     QList<QWidget*> cards() const;
 
 private:
+    void showPosts(QCoro::Task<JsonList> posts);
     QWidget* buildHeader();
     QWidget* buildChips();
     void loadPostiz(std::function<void()> after = {});
