@@ -1,5 +1,6 @@
 #include "core/widgets/conversation/conversation_list_model.h"
 
+#include "core/async/release_on_thread.h"
 #include "core/async/runs_on_threads.h"
 
 namespace oravela {
@@ -11,6 +12,9 @@ ConversationListModel::ConversationListModel(ConversationListAdapter adapter, QO
     , m_adapter(std::move(adapter))
 {
 }
+
+// Thousands of conversations take the UI thread milliseconds to free as their page closes.
+ConversationListModel::~ConversationListModel() { releaseOnThread(std::move(m_conversations)); }
 
 std::vector<char> ConversationListModel::chipsOf(const JsonList& conversations) const
 {

@@ -22,6 +22,7 @@ public:
     enum Role { IdRole = Qt::UserRole + 1 };
 
     explicit ConversationListModel(ConversationListAdapter adapter, QObject* parent = nullptr);
+    ~ConversationListModel() override;
 
     // Answers whether anything changed. `chips`, when given, holds the adapter's hasChips of each record,
     // read by a caller that reads every record anyway; otherwise the model reads it.

@@ -1,5 +1,7 @@
 #include "core/widgets/conversation/message_thread_model.h"
 
+#include "core/async/release_on_thread.h"
+
 namespace oravela {
 
 MessageThreadModel::MessageThreadModel(MessageBubbleAdapter adapter, QObject* parent)
@@ -7,6 +9,9 @@ MessageThreadModel::MessageThreadModel(MessageBubbleAdapter adapter, QObject* pa
     , m_adapter(std::move(adapter))
 {
 }
+
+// A long conversation's messages take the UI thread milliseconds to free as their page closes.
+MessageThreadModel::~MessageThreadModel() { releaseOnThread(std::move(m_messages)); }
 
 QStringList MessageThreadModel::idsOf(const JsonList& messages)
 {

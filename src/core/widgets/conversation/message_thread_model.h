@@ -24,6 +24,7 @@ public:
     enum class Change { none, replaced, appended, prepended, updated };
 
     explicit MessageThreadModel(MessageBubbleAdapter adapter, QObject* parent = nullptr);
+    ~MessageThreadModel() override;
 
     // The thread of a conversation in place of whatever was shown.
     void showThread(const std::optional<QString>& conversationId, const JsonList& messages);

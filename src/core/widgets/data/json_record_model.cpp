@@ -1,5 +1,7 @@
 #include "core/widgets/data/json_record_model.h"
 
+#include "core/async/release_on_thread.h"
+
 namespace oravela {
 
 namespace {
@@ -12,6 +14,10 @@ JsonRecordModel::JsonRecordModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
 }
+
+// A list page's thousands of records take the UI thread milliseconds to free as the page closes, and the model
+// is mostly their last holder.
+JsonRecordModel::~JsonRecordModel() { releaseOnThread(std::move(m_records)); }
 
 void JsonRecordModel::setColumns(QList<DataColumn> columns)
 {

@@ -35,6 +35,7 @@ public:
     };
 
     explicit JsonRecordModel(QObject* parent = nullptr);
+    ~JsonRecordModel() override;
 
     void setColumns(QList<DataColumn> columns);
     // A background for whole rows (a record to notice); none where the colour is invalid.

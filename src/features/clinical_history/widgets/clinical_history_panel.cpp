@@ -2,6 +2,7 @@
 
 #include "core/api/document/document_api.h"
 #include "core/api/medical_record/medical_record_api.h"
+#include "core/async/release_on_thread.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -129,6 +130,14 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     refresh();
     applySavedDefaults();
     connect(m_catalogSource, &ProcedureCatalogSource::changed, this, &ClinicalHistoryPanel::catalogChanged);
+}
+
+// The tab is the last holder of the record's entries: thousands take the UI thread milliseconds to free.
+ClinicalHistoryPanel::~ClinicalHistoryPanel()
+{
+    releaseOnThread(std::move(m_visible));
+    releaseOnThread(std::move(m_pickerEntries));
+    releaseOnThread(std::move(m_drawn));
 }
 
 // The tags were perhaps renamed or removed: the record is read again once the manager closed.

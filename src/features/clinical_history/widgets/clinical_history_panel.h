@@ -35,6 +35,7 @@ class ClinicalHistoryPanel : public QWidget
 
 public:
     ClinicalHistoryPanel(MedicalRecordPanelContext record, QWidget* parent = nullptr);
+    ~ClinicalHistoryPanel() override;
 
     const HistoryFilter& filter() const { return m_filter; }
     QList<HistoryEntry> allEntries() const;

@@ -1,5 +1,6 @@
 #include "features/clinical_history/widgets/history_timeline_list.h"
 
+#include "core/async/release_on_thread.h"
 #include "core/widgets/data/card_list_view.h"
 #include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "features/clinical_history/widgets/history_timeline_delegate.h"
@@ -46,6 +47,9 @@ HistoryTimelineList::HistoryTimelineList(const ClinicClock& clock, QWidget* pare
             Q_EMIT actionsMenuRequested(key, m_view->viewport()->mapToGlobal(anchor.bottomLeft()));
         });
 }
+
+// A long history takes the UI thread milliseconds to free as its tab closes.
+HistoryTimelineList::~HistoryTimelineList() { releaseOnThread(std::move(m_entries)); }
 
 void HistoryTimelineList::setEntries(
     const QList<HistoryEntry>& entries, const std::function<bool(const HistoryEntry&)>& movable)

@@ -26,6 +26,7 @@ class HistoryTimelineList : public QWidget
 
 public:
     HistoryTimelineList(const ClinicClock& clock, QWidget* parent = nullptr);
+    ~HistoryTimelineList() override;
 
     // Which entries show the pencil; read by the next setEntries.
     void setEditRule(std::function<bool(const HistoryEntry&)> editable) { m_editable = std::move(editable); }

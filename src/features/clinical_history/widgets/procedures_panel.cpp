@@ -2,6 +2,7 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/medical_record/medical_record_api.h"
+#include "core/async/release_on_thread.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -122,6 +123,14 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     loadSignatures();
     applySavedDefaults();
     connect(m_catalogSource, &ProcedureCatalogSource::changed, this, &ProceduresPanel::catalogChanged);
+}
+
+// The tab is the last holder of the record's procedures: thousands take the UI thread milliseconds to free.
+ProceduresPanel::~ProceduresPanel()
+{
+    releaseOnThread(std::move(m_shown));
+    releaseOnThread(std::move(m_drawnRecords));
+    releaseOnThread(std::move(m_ranking));
 }
 
 const ProcedureCatalog& ProceduresPanel::catalog() const { return m_catalogSource->catalog(); }

@@ -35,6 +35,7 @@ class ProceduresPanel : public QWidget
 
 public:
     ProceduresPanel(MedicalRecordPanelContext record, QWidget* parent = nullptr);
+    ~ProceduresPanel() override;
 
     const JsonList& shownRows() const { return m_shown; }
     const ProcedureFilter& filter() const { return m_filter; }

@@ -1,5 +1,6 @@
 #include "features/crm/widgets/crm_lead_list_model.h"
 
+#include "core/async/release_on_thread.h"
 #include "features/crm/crm_format.h"
 
 namespace oravela {
@@ -10,6 +11,9 @@ namespace {
 constexpr qsizetype crmLeadsReadApart = 1000;
 
 } // namespace
+
+// The page's last holder of its leads: thousands take the UI thread milliseconds to free as the page closes.
+CrmLeadListModel::~CrmLeadListModel() { releaseOnThread(std::move(m_leads)); }
 
 void CrmLeadListModel::setLeads(JsonList leads)
 {

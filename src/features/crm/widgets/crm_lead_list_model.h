@@ -21,6 +21,7 @@ public:
     static constexpr int LeadRole = Qt::UserRole + 1;
 
     using QAbstractListModel::QAbstractListModel;
+    ~CrmLeadListModel() override;
 
     void setLeads(JsonList leads);
     const JsonList& leads() const { return m_leads; }

@@ -1,5 +1,6 @@
 #include "features/financial/widgets/schedule_table_model.h"
 
+#include "core/async/release_on_thread.h"
 #include "core/time/clinic_clock.h"
 #include "domain/financial/financial_entry.h"
 
@@ -11,6 +12,9 @@ ScheduleTableModel::ScheduleTableModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
 }
+
+// The page's last holder of its entries: thousands take the UI thread milliseconds to free as the page closes.
+ScheduleTableModel::~ScheduleTableModel() { releaseOnThread(std::move(m_entries)); }
 
 void ScheduleTableModel::setRows(QList<QJsonObject> entries, std::vector<qsizetype> order,
     const ScheduleRowContext& context, const std::optional<ScheduleRowsShape>& shape)

@@ -43,6 +43,7 @@ public:
     };
 
     explicit ScheduleTableModel(QObject* parent = nullptr);
+    ~ScheduleTableModel() override;
 
     // The rows are `entries` at `order`, in its order; without `shape` every row is looked at for it.
     void setRows(QList<QJsonObject> entries, std::vector<qsizetype> order, const ScheduleRowContext& context,

@@ -4,6 +4,7 @@
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/async/release_on_thread.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
@@ -69,7 +70,12 @@ WhatsAppChatState::WhatsAppChatState(WhatsAppChatRoute route, QObject* parent)
 {
 }
 
-WhatsAppChatState::~WhatsAppChatState() = default;
+// The lists are shared with the page's models, which let go of them on a pooled thread too.
+WhatsAppChatState::~WhatsAppChatState()
+{
+    releaseOnThread(std::move(m_conversations));
+    releaseOnThread(std::move(m_messages));
+}
 
 bool WhatsAppChatState::inBackground() const { return readProvider(appLifecycleProvider).inBackground(); }
 
