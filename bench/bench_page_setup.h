@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QSize>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -157,24 +158,31 @@ public:
             countMemoryOverOpenings(state, page);
     }
 
-    // Heap in use and resident memory after the 10th and the 50th opening of the page, outside the timed
-    // loop: a page that keeps something per opening grows between the two.
     static QWidget* patientsPage(QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); }
 
+    // Heap in use and resident memory after the 10th and the 50th opening, outside the timed loop: a page that
+    // keeps something per opening grows between the two. The 100th tells a cache filling to its bound, which
+    // grows less in the second stretch, from a keeping that grows as much again. Each opening's records are let
+    // go of on pooled threads, so those are waited for before the heap is read.
     static void countMemoryOverOpenings(benchmark::State& state, const std::function<qint64()>& page)
     {
         double heapAtTen = 0;
         double residentAtTen = 0;
-        for (int opening = 1; opening <= 50; ++opening) {
+        double heapAtFifty = 0;
+        for (int opening = 1; opening <= 100; ++opening) {
             page();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QThreadPool::globalInstance()->waitForDone();
             if (opening == 10) {
                 heapAtTen = heapInUseKiB();
                 residentAtTen = residentKiB();
+            } else if (opening == 50) {
+                heapAtFifty = heapInUseKiB();
+                state.counters["heap_growth_10_to_50_kib"] = heapAtFifty - heapAtTen;
+                state.counters["rss_growth_10_to_50_kib"] = residentKiB() - residentAtTen;
             }
         }
-        state.counters["heap_growth_10_to_50_kib"] = heapInUseKiB() - heapAtTen;
-        state.counters["rss_growth_10_to_50_kib"] = residentKiB() - residentAtTen;
+        state.counters["heap_growth_50_to_100_kib"] = heapInUseKiB() - heapAtFifty;
     }
 
     static double heapInUseKiB()

@@ -58,11 +58,11 @@ bool isPlainName(const QString& name)
     return plain.match(name).hasMatch();
 }
 
-// Links are followed first, so one inside the folder cannot lead outside it.
-bool isInside(const QString& filePath, const QString& folder)
+// Links are followed first, so one inside the folder cannot lead outside it. `root` is the folder's own
+// path with its links followed.
+bool isInside(const QString& filePath, const QString& root)
 {
     const QString file = QFileInfo(filePath).canonicalFilePath();
-    const QString root = QFileInfo(folder).canonicalFilePath();
     return !file.isEmpty() && !root.isEmpty() && file.startsWith(root + QLatin1Char('/'));
 }
 
@@ -72,8 +72,11 @@ DataFolder::DataFolder(QString path, DemoFileCache* cache)
     : m_path(std::move(path))
     , m_cache(cache)
 {
-    if (!QFileInfo(m_path).isDir())
+    const QFileInfo folder(m_path);
+    if (!folder.isDir())
         fail(QStringLiteral("demo data folder not found: %1").arg(m_path));
+    // Once: a folder moved since then leaves every file outside the old path, so reading stops.
+    m_root = folder.canonicalFilePath();
 }
 
 QString DataFolder::defaultPath()
@@ -97,10 +100,17 @@ QJsonArray DataFolder::manifestEntries(const QString& area) const { return manif
 
 QJsonObject DataFolder::manifest() const
 {
-    const QJsonValue manifest = readJson(QDir(m_path).filePath(QStringLiteral("manifest.json")));
+    // Asked for each area: read again only once the file changed.
+    const QFileInfo file(QDir(m_path).filePath(QStringLiteral("manifest.json")));
+    const ManifestStamp stamp { file.size(), file.lastModified(), file.isSymLink() };
+    if (m_manifestStamp == stamp)
+        return m_manifest;
+    const QJsonValue manifest = readJson(file.filePath());
     if (!manifest.isObject())
         fail(QStringLiteral("%1/manifest.json: expected an object of areas").arg(m_path));
-    return manifest.toObject();
+    m_manifest = manifest.toObject();
+    m_manifestStamp = stamp;
+    return m_manifest;
 }
 
 QList<QPair<QString, QJsonArray>> DataFolder::areaCollections(const QString& area, const RelativeDates& dates) const
@@ -108,7 +118,13 @@ QList<QPair<QString, QJsonArray>> DataFolder::areaCollections(const QString& are
     QList<QPair<QString, QJsonArray>> collections;
     const QDir folder(areaPath(area));
     const QString datesKey = dates.key();
-    for (const QFileInfo& file : folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name)) {
+    const QFileInfoList files = folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
+    const QFileInfo folderInfo(folder.path());
+    if (m_cache) {
+        if (std::optional<QList<QPair<QString, QJsonArray>>> kept = m_cache->findArea(folderInfo, files, datesKey))
+            return *kept;
+    }
+    for (const QFileInfo& file : files) {
         const QJsonValue records = readJson(file.filePath());
         if (!records.isArray())
             fail(QStringLiteral("%1: expected an array of records").arg(file.filePath()));
@@ -120,6 +136,8 @@ QList<QPair<QString, QJsonArray>> DataFolder::areaCollections(const QString& are
         }
         collections.append({ file.completeBaseName(), *resolved });
     }
+    if (m_cache)
+        m_cache->keepArea(folderInfo, files, datesKey, collections);
     return collections;
 }
 
@@ -136,7 +154,7 @@ QJsonValue DataFolder::readJson(const QString& filePath) const
     const QFileInfo info(filePath);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read %1").arg(filePath));
-    if (!isInside(filePath, m_path))
+    if (!isInside(filePath, m_root))
         fail(QStringLiteral("%1 leads outside the demo data folder %2").arg(filePath, m_path));
     if (m_cache) {
         if (std::optional<QJsonValue> parsed = m_cache->find(info))

@@ -2,12 +2,15 @@
 
 #include "relative_dates.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace oravela::dev {
 
@@ -41,8 +44,20 @@ private:
     QString areaPath(const QString& area) const;
     QJsonValue readJson(const QString& filePath) const;
 
+    struct ManifestStamp
+    {
+        qint64 size = 0;
+        QDateTime modified;
+        bool link = false;
+
+        bool operator==(const ManifestStamp&) const = default;
+    };
+
     QString m_path;
+    QString m_root;
     DemoFileCache* m_cache = nullptr;
+    mutable std::optional<ManifestStamp> m_manifestStamp;
+    mutable QJsonObject m_manifest;
 };
 
 } // namespace oravela::dev

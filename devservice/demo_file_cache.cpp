@@ -30,6 +30,32 @@ void DemoFileCache::keepResolved(const QFileInfo& file, const QString& datesKey,
     entry->resolved = records;
 }
 
+std::optional<QList<QPair<QString, QJsonArray>>> DemoFileCache::findArea(
+    const QFileInfo& folder, const QFileInfoList& files, const QString& datesKey) const
+{
+    const auto entry = m_areas.constFind(folder.absoluteFilePath());
+    if (entry == m_areas.constEnd() || entry->datesKey != datesKey || entry->folderModified != folder.lastModified()
+        || entry->files != stampsOf(files))
+        return std::nullopt;
+    return entry->collections;
+}
+
+void DemoFileCache::keepArea(const QFileInfo& folder, const QFileInfoList& files, const QString& datesKey,
+    const QList<QPair<QString, QJsonArray>>& collections)
+{
+    m_areas.insert(
+        folder.absoluteFilePath(), AreaEntry { folder.lastModified(), stampsOf(files), datesKey, collections });
+}
+
+QList<DemoFileCache::FileStamp> DemoFileCache::stampsOf(const QFileInfoList& files)
+{
+    QList<FileStamp> stamps;
+    stamps.reserve(files.size());
+    for (const QFileInfo& file : files)
+        stamps.append(FileStamp { file.fileName(), file.size(), file.lastModified(), file.isSymLink() });
+    return stamps;
+}
+
 void DemoFileCache::keep(const QFileInfo& file, const QJsonValue& parsed)
 {
     m_entries.insert(file.absoluteFilePath(), Entry { file.lastModified(), file.size(), parsed });

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
-
-class QFileInfo;
 
 namespace oravela::dev {
 
@@ -25,7 +26,35 @@ public:
     // Kept beside the parsed file (which must be kept), in place of those of another key.
     void keepResolved(const QFileInfo& file, const QString& datesKey, const QJsonArray& records);
 
+    // An area's collections as last read from `files` (its folder's listing) with `datesKey`, if neither the
+    // folder nor any of its files changed since: each test loads every area, and opening each file again only
+    // to find it unchanged (its path followed through any links) took a sixth of a test program's time.
+    std::optional<QList<QPair<QString, QJsonArray>>> findArea(
+        const QFileInfo& folder, const QFileInfoList& files, const QString& datesKey) const;
+    void keepArea(const QFileInfo& folder, const QFileInfoList& files, const QString& datesKey,
+        const QList<QPair<QString, QJsonArray>>& collections);
+
 private:
+    struct FileStamp
+    {
+        QString name;
+        qint64 size = 0;
+        QDateTime modified;
+        bool link = false;
+
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    struct AreaEntry
+    {
+        QDateTime folderModified;
+        QList<FileStamp> files;
+        QString datesKey;
+        QList<QPair<QString, QJsonArray>> collections;
+    };
+
+    static QList<FileStamp> stampsOf(const QFileInfoList& files);
+
     struct Entry
     {
         QDateTime modified;
@@ -36,6 +65,7 @@ private:
     };
 
     QHash<QString, Entry> m_entries;
+    QHash<QString, AreaEntry> m_areas;
 };
 
 } // namespace oravela::dev

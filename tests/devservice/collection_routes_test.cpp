@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 
 using namespace oravela;
@@ -254,6 +255,23 @@ TEST_F(CollectionRoutesTest, AnEditedDataFileIsServedAfterARestart)
     EXPECT_EQ(nameOf(send(ApiRequest::get("/v1/things/2")).body.value("thing")), QStringLiteral("Beta editado"));
 }
 
+// The demo area of `folder` loaded by a context of its own, sharing `cache` with the others, at `now` if given.
+struct CachedDemoLoad
+{
+    CachedDemoLoad(const QString& folder, dev::DemoFileCache& cache, std::optional<QDateTime> now = std::nullopt)
+        : context(service)
+    {
+        context.setDataDir(folder);
+        context.setFileCache(&cache);
+        if (now)
+            context.clock().setSource([at = *now] { return at; });
+        context.loadArea("demo");
+    }
+
+    FakeService service;
+    dev::DevContext context;
+};
+
 TEST(DevServiceData, ContextsSharingParsedFilesStillSeeAnEditedFile)
 {
     QTemporaryDir data;
@@ -261,12 +279,8 @@ TEST(DevServiceData, ContextsSharingParsedFilesStillSeeAnEditedFile)
     writeFile(data.filePath("demo/things.json"), things);
     dev::DemoFileCache cache;
     const auto load = [&] {
-        FakeService service;
-        dev::DevContext context(service);
-        context.setDataDir(data.path());
-        context.setFileCache(&cache);
-        context.loadArea("demo");
-        return context.store().find("things", "2").value_or(QJsonObject()).value("name").toString();
+        CachedDemoLoad loaded(data.path(), cache);
+        return loaded.context.store().find("things", "2").value_or(QJsonObject()).value("name").toString();
     };
     EXPECT_EQ(load(), QStringLiteral("Beta"));
     EXPECT_EQ(load(), QStringLiteral("Beta")) << "answered from the cache";
@@ -276,6 +290,37 @@ TEST(DevServiceData, ContextsSharingParsedFilesStillSeeAnEditedFile)
     EXPECT_EQ(load(), QStringLiteral("Beta editado"));
 }
 
+// At one moment, as most tests load the clinic: the area's records are then kept whole between loads.
+TEST(DevServiceData, ContextsSharingAnAreaAtOneMomentSeeItsFilesEditedAddedAndTurnedIntoLinksOut)
+{
+    QTemporaryDir outside;
+    writeFile(outside.filePath("secret.json"), R"([{"id": 9}])");
+    QTemporaryDir data;
+    writeFile(data.filePath("manifest.json"), "{}");
+    writeFile(data.filePath("demo/things.json"), things);
+    dev::DemoFileCache cache;
+    const QDateTime now(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
+    const auto load = [&] {
+        CachedDemoLoad loaded(data.path(), cache, now);
+        const dev::DemoStore& store = loaded.context.store();
+        return QStringLiteral("%1 %2 %3")
+            .arg(store.find("things", "2").value_or(QJsonObject()).value("name").toString())
+            .arg(store.all("things").size())
+            .arg(store.all("more").size());
+    };
+    EXPECT_EQ(load(), QStringLiteral("Beta 5 0"));
+    EXPECT_EQ(load(), QStringLiteral("Beta 5 0")) << "answered from the cache";
+    QByteArray edited = things;
+    edited.replace("\"Beta\"", "\"Beta editado\"");
+    writeFile(data.filePath("demo/things.json"), edited);
+    EXPECT_EQ(load(), QStringLiteral("Beta editado 5 0")) << "a file edited in place";
+    writeFile(data.filePath("demo/more.json"), R"([{"id": 1}])");
+    EXPECT_EQ(load(), QStringLiteral("Beta editado 5 1")) << "a file added to the area";
+    ASSERT_TRUE(QFile::remove(data.filePath("demo/more.json")));
+    ASSERT_TRUE(QFile::link(outside.filePath("secret.json"), data.filePath("demo/more.json")));
+    EXPECT_THROW(load(), std::runtime_error) << "the same name now leads outside";
+}
+
 TEST(DevServiceData, ContextsSharingParsedFilesResolveDatesAtTheirOwnMomentAndKeepTheirOwnEdits)
 {
     QTemporaryDir data;
@@ -283,15 +328,11 @@ TEST(DevServiceData, ContextsSharingParsedFilesResolveDatesAtTheirOwnMomentAndKe
     writeFile(data.filePath("demo/visits.json"), R"([{"id": 1, "day": "@today+1d", "at": "@now-2h"}])");
     dev::DemoFileCache cache;
     const auto load = [&](const QDateTime& now, const QString& renamedTo) -> QString {
-        FakeService service;
-        dev::DevContext context(service);
-        context.setDataDir(data.path());
-        context.setFileCache(&cache);
-        context.clock().setSource([now] { return now; });
-        context.loadArea("demo");
-        const QJsonObject visit = context.store().find("visits", "1").value_or(QJsonObject());
+        CachedDemoLoad loaded(data.path(), cache, now);
+        dev::DemoStore& store = loaded.context.store();
+        const QJsonObject visit = store.find("visits", "1").value_or(QJsonObject());
         if (!renamedTo.isEmpty())
-            context.store().update("visits", "1", QJsonObject { { "day", renamedTo } });
+            store.update("visits", "1", QJsonObject { { "day", renamedTo } });
         return visit.value("day").toString() + u' ' + visit.value("at").toString();
     };
     const QDateTime monday(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);

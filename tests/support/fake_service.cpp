@@ -194,9 +194,11 @@ void FakeService::on(const QByteArray& method, const QString& pattern, FakeAnswe
 void FakeService::on(const QByteArray& method, const QString& pattern, FakeHandler handler)
 {
     Route route = makeRoute(method, pattern, std::move(handler));
-    if (!m_shapes.insert(shapeOf(route)).second)
+    const QString shape = shapeOf(route);
+    if (m_shapes.contains(shape))
         throw std::logic_error("FakeService: a second route for " + route.method.toStdString() + ' '
             + pattern.toStdString() + " would hide the first; use replace()");
+    m_shapes.insert(shape);
     m_routes.push_back(std::move(route));
 }
 
@@ -316,13 +318,16 @@ FakeService::Route FakeService::makeRoute(const QByteArray& method, const QStrin
 }
 
 // Equal for two routes that answer exactly the same requests ("{id}" and "{key}" are the same segment).
-std::string FakeService::shapeOf(const Route& route)
+QString FakeService::shapeOf(const Route& route)
 {
-    std::string shape = route.method.toStdString();
-    for (const QString& segment : route.segments)
-        shape += '/' + (isParameter(segment) ? std::string("{}") : segment.toStdString());
+    // Made in one string: the route table of the demo clinic is declared again for every test.
+    QString shape = QString::fromLatin1(route.method);
+    for (const QString& segment : route.segments) {
+        shape += u'/';
+        shape += isParameter(segment) ? QStringView(u"{}") : QStringView(segment);
+    }
     if (route.wildcardTail)
-        shape += "/*";
+        shape += u"/*";
     return shape;
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class QWebSocket;
@@ -167,7 +167,7 @@ private:
     };
 
     static Route makeRoute(const QByteArray& method, const QString& pattern, FakeHandler handler);
-    static std::string shapeOf(const Route& route);
+    static QString shapeOf(const Route& route);
     static QList<int> specificity(const Route& route, qsizetype segmentCount);
     static RecordedRequest record(const QHttpServerRequest& request);
     static bool matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params);
@@ -190,7 +190,7 @@ private:
     std::vector<InjectedFault> m_faults;
     QHash<QByteArray, FakeAnswer> m_answeredWrites; // by idempotency key, method and path
     QList<QByteArray> m_answeredOrder; // oldest first, to forget the oldest
-    std::unordered_set<std::string> m_shapes; // of the routes declared with on()
+    QSet<QString> m_shapes; // of the routes declared with on()
     std::vector<RecordedRequest> m_requests;
     std::vector<std::unique_ptr<QWebSocket>> m_webSockets;
     QStringList m_receivedFrames;
