@@ -135,8 +135,13 @@ void DemoStore::load(const QString& collection, const QJsonArray& records)
 {
     noteIds(records);
     QJsonArray& stored = m_collections[collection];
-    for (const QJsonValue& record : records)
-        stored.append(record);
+    // The first load of a collection shares the records read (each test loads every area again).
+    if (stored.isEmpty()) {
+        stored = records;
+    } else {
+        for (const QJsonValue& record : records)
+            stored.append(record);
+    }
     m_positions.remove(collection);
 }
 

@@ -23,13 +23,20 @@ void DevContext::loadArea(const QString& area)
     // A second load would add every record again.
     if (m_loadedAreas.contains(area))
         throw std::runtime_error("demo data area loaded twice: " + area.toStdString());
-    const DataFolder folder(m_dataDir, m_fileCache);
+    const DataFolder& data = folder();
     for (const auto& [collection, records] :
-        folder.areaCollections(area, RelativeDates(clock().now(), DemoClock::clinicOffsetSeconds)))
+        data.areaCollections(area, RelativeDates(clock().now(), DemoClock::clinicOffsetSeconds)))
         m_store.load(collection, records);
-    for (const QJsonValue& entry : folder.manifestEntries(area))
+    for (const QJsonValue& entry : data.manifestEntries(area))
         CollectionRoutes::serve(*this, CollectionSetup::fromJson(entry.toObject()));
     m_loadedAreas.insert(area);
+}
+
+const DataFolder& DevContext::folder()
+{
+    if (!m_folder)
+        m_folder.emplace(m_dataDir, m_fileCache);
+    return *m_folder;
 }
 
 void DevContext::useArea(const QString& area)
@@ -40,7 +47,7 @@ void DevContext::useArea(const QString& area)
 
 void DevContext::loadOtherAreas()
 {
-    for (const QString& area : DataFolder(m_dataDir, m_fileCache).areas()) {
+    for (const QString& area : folder().areas()) {
         if (!m_loadedAreas.contains(area))
             loadArea(area);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data_folder.h"
 #include "demo_store.h"
 #include "fake_service.h"
 
@@ -29,9 +30,17 @@ public:
     DemoClock& clock() { return m_store.clock(); }
 
     // The folder of the demo data files (DataFolder); the source tree's unless set before the routes.
-    void setDataDir(const QString& dir) { m_dataDir = dir; }
+    void setDataDir(const QString& dir)
+    {
+        m_dataDir = dir;
+        m_folder.reset();
+    }
     // Parsed data files shared with earlier contexts of the same process (set before the routes).
-    void setFileCache(DemoFileCache* cache) { m_fileCache = cache; }
+    void setFileCache(DemoFileCache* cache)
+    {
+        m_fileCache = cache;
+        m_folder.reset();
+    }
     const QString& dataDir() const { return m_dataDir; }
     // Fills the store from the area's data files and serves the collections the manifest lists for it.
     // An area with routes in C++ calls it first in its register function; loadOtherAreas() loads every
@@ -65,6 +74,8 @@ public:
     static FakeAnswer unprocessable(const QString& message, const QJsonObject& errors = {});
 
 private:
+    // One for every area the context loads: it follows the folder's links and reads the manifest once.
+    const DataFolder& folder();
     tests::FakeHandler signedIn(std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler);
 
     FakeService& m_server;
@@ -72,6 +83,7 @@ private:
     DemoStore m_store;
     QString m_dataDir;
     DemoFileCache* m_fileCache = nullptr;
+    std::optional<DataFolder> m_folder;
     QSet<QString> m_loadedAreas;
     QHash<QString, QString> m_sessions;
 };

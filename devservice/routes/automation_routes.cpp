@@ -20,14 +20,17 @@ const QString statusKey = QStringLiteral("automation_status");
 
 void addDemoReminders(DemoStore& store, const QDateTime& now)
 {
+    // What the reminders share is made once: every test makes them again.
+    const QJsonObject shared { { "scope", "running" }, { "module", "agenda" }, { "flow", "lembrete" },
+        { "flow_label", "Lembrete de consulta" }, { "status", "scheduled" }, { "status_label", "Agendada" },
+        { "actions", QJsonArray { "pause", "stop" } }, { "subject", "Consulta de rotina" } };
     for (int n = 1; n <= 60; ++n) {
-        const QString at = now.addSecs(qint64(n) * 1800).toUTC().toString(Qt::ISODate);
-        store.create(itemsKey,
-            QJsonObject { { "id", QStringLiteral("run:%1").arg(500 + n) }, { "scope", "running" },
-                { "module", "agenda" }, { "flow", "lembrete" }, { "flow_label", "Lembrete de consulta" },
-                { "patient", QJsonObject { { "name", QStringLiteral("Paciente de demonstração %1").arg(n) } } },
-                { "status", "scheduled" }, { "status_label", "Agendada" }, { "at", at },
-                { "actions", QJsonArray { "pause", "stop" } }, { "subject", "Consulta de rotina" } });
+        QJsonObject reminder = shared;
+        reminder.insert(QStringLiteral("id"), QStringLiteral("run:%1").arg(500 + n));
+        reminder.insert(QStringLiteral("patient"),
+            QJsonObject { { "name", QStringLiteral("Paciente de demonstração %1").arg(n) } });
+        reminder.insert(QStringLiteral("at"), now.addSecs(qint64(n) * 1800).toUTC().toString(Qt::ISODate));
+        store.create(itemsKey, reminder);
     }
 }
 
