@@ -118,7 +118,9 @@ QList<QPair<QString, QJsonArray>> DataFolder::areaCollections(const QString& are
     QList<QPair<QString, QJsonArray>> collections;
     const QDir folder(areaPath(area));
     const QString datesKey = dates.key();
-    const QFileInfoList files = folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
+    // Picked by their suffix here: a name filter made the listing compile a pattern each time.
+    QFileInfoList files = folder.entryInfoList(QDir::Files, QDir::Name);
+    files.removeIf([](const QFileInfo& file) { return !file.fileName().endsWith(u".json", Qt::CaseInsensitive); });
     const QFileInfo folderInfo(folder.path());
     if (m_cache) {
         if (std::optional<QList<QPair<QString, QJsonArray>>> kept = m_cache->findArea(folderInfo, files, datesKey))

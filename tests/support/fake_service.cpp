@@ -322,6 +322,10 @@ QString FakeService::shapeOf(const Route& route)
 {
     // Made in one string: the route table of the demo clinic is declared again for every test.
     QString shape = QString::fromLatin1(route.method);
+    qsizetype length = shape.size() + 2;
+    for (const QString& segment : route.segments)
+        length += segment.size() + 1;
+    shape.reserve(length);
     for (const QString& segment : route.segments) {
         shape += u'/';
         shape += isParameter(segment) ? QStringView(u"{}") : QStringView(segment);
