@@ -102,7 +102,7 @@ QJsonObject DataFolder::manifest() const
 {
     // Asked for each area: read again only once the file changed.
     const QFileInfo file(QDir(m_path).filePath(QStringLiteral("manifest.json")));
-    const ManifestStamp stamp { file.size(), file.lastModified(), file.isSymLink() };
+    const FileStamp stamp = FileStamp::of(file);
     if (m_manifestStamp == stamp)
         return m_manifest;
     const QJsonValue manifest = readJson(file.filePath());

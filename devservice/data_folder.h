@@ -1,8 +1,8 @@
 #pragma once
 
+#include "file_stamp.h"
 #include "relative_dates.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -44,19 +44,10 @@ private:
     QString areaPath(const QString& area) const;
     QJsonValue readJson(const QString& filePath) const;
 
-    struct ManifestStamp
-    {
-        qint64 size = 0;
-        QDateTime modified;
-        bool link = false;
-
-        bool operator==(const ManifestStamp&) const = default;
-    };
-
     QString m_path;
     QString m_root;
     DemoFileCache* m_cache = nullptr;
-    mutable std::optional<ManifestStamp> m_manifestStamp;
+    mutable std::optional<FileStamp> m_manifestStamp;
     mutable QJsonObject m_manifest;
 };
 

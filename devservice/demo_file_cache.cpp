@@ -47,12 +47,12 @@ void DemoFileCache::keepArea(const QFileInfo& folder, const QFileInfoList& files
         folder.absoluteFilePath(), AreaEntry { folder.lastModified(), stampsOf(files), datesKey, collections });
 }
 
-QList<DemoFileCache::FileStamp> DemoFileCache::stampsOf(const QFileInfoList& files)
+QList<FileStamp> DemoFileCache::stampsOf(const QFileInfoList& files)
 {
     QList<FileStamp> stamps;
     stamps.reserve(files.size());
     for (const QFileInfo& file : files)
-        stamps.append(FileStamp { file.fileName(), file.size(), file.lastModified(), file.isSymLink() });
+        stamps.append(FileStamp::of(file));
     return stamps;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_stamp.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -35,16 +37,6 @@ public:
         const QList<QPair<QString, QJsonArray>>& collections);
 
 private:
-    struct FileStamp
-    {
-        QString name;
-        qint64 size = 0;
-        QDateTime modified;
-        bool link = false;
-
-        bool operator==(const FileStamp&) const = default;
-    };
-
     struct AreaEntry
     {
         QDateTime folderModified;

@@ -194,11 +194,11 @@ void FakeService::on(const QByteArray& method, const QString& pattern, FakeAnswe
 void FakeService::on(const QByteArray& method, const QString& pattern, FakeHandler handler)
 {
     Route route = makeRoute(method, pattern, std::move(handler));
-    const QString shape = shapeOf(route);
-    if (m_shapes.contains(shape))
+    const qsizetype shapes = m_shapes.size();
+    m_shapes.insert(shapeOf(route));
+    if (m_shapes.size() == shapes)
         throw std::logic_error("FakeService: a second route for " + route.method.toStdString() + ' '
             + pattern.toStdString() + " would hide the first; use replace()");
-    m_shapes.insert(shape);
     m_routes.push_back(std::move(route));
 }
 
@@ -322,10 +322,6 @@ QString FakeService::shapeOf(const Route& route)
 {
     // Made in one string: the route table of the demo clinic is declared again for every test.
     QString shape = QString::fromLatin1(route.method);
-    qsizetype length = shape.size() + 2;
-    for (const QString& segment : route.segments)
-        length += segment.size() + 1;
-    shape.reserve(length);
     for (const QString& segment : route.segments) {
         shape += u'/';
         shape += isParameter(segment) ? QStringView(u"{}") : QStringView(segment);
