@@ -11,6 +11,22 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// A name missing from assets/icons draws an empty square where the user expects a sign: the test that shows
+// it fails. (The registry warns once per name and program, so it fails the first test that meets it.)
+void failOnMissingIcon(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("No icon named")))
+        ADD_FAILURE() << text.toStdString();
+    if (defaultHandler)
+        defaultHandler(type, context, text);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // One 1366x768 screen, the smallest the program is laid out for, rather than the offscreen default of
@@ -29,6 +45,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     oravela::AppTheme::useWidgetStyle();
     ::testing::InitGoogleTest(&argc, argv);
+    defaultHandler = qInstallMessageHandler(failOnMissingIcon);
     const int result = RUN_ALL_TESTS();
     // The last test's windows and the deletions it queued would otherwise outlive the application and
     // read as leaks, depending on how far the machine's load let them get.

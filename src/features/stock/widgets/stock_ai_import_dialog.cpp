@@ -148,7 +148,7 @@ QWidget* StockAiImportDialog::buildHeader()
     titleRow->setSpacing(6);
     titleRow->addWidget(stockAiImportLabel(QStringLiteral("Davidadudo por IA"), header, QStringLiteral("subtitle")));
     auto* info = new QLabel(header);
-    info->setPixmap(iconPixmap(u"info_outline", appColors().inkMuted, 16));
+    info->setPixmap(iconPixmap(u"info", appColors().inkMuted, 16));
     info->setToolTip(QStringLiteral("Envie o arquivo da Nota Fiscal e o Davidadudo IA preenche a\nficha de entrada com "
                                     "o máximo de informação que conseguir.\n\nComo cada nota segue um padrão "
                                     "diferente, o resultado\npode variar.\n\nFique tranquilo: nada entra no estoque "
