@@ -17,6 +17,11 @@ namespace oravela::tests {
 
 QString grabToPng(QWidget* widget, const QString& name)
 {
+    // The widget is painted either way: a paint that fails must fail the test even where no one keeps the
+    // picture. Encoding it was some 7 % of the optimised suite's CPU time.
+    const QPixmap picture = widget->grab();
+    if (qEnvironmentVariable("ORAVELA_SCREENSHOTS") == QLatin1String("off"))
+        return {};
     const QString folder = qEnvironmentVariableIsEmpty("ORAVELA_SCREENSHOT_DIR")
         ? QDir::current().filePath(QStringLiteral("screenshots"))
         : qEnvironmentVariable("ORAVELA_SCREENSHOT_DIR");
@@ -27,7 +32,7 @@ QString grabToPng(QWidget* widget, const QString& name)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    widget->grab().save(&buffer, "PNG", 80);
+    picture.save(&buffer, "PNG", 80);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
         file.commit();

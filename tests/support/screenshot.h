@@ -9,7 +9,8 @@ class QWidget;
 namespace oravela::tests {
 
 // Grabs the widget into <screenshot folder>/<name>.png and answers the file path. The folder is
-// $ORAVELA_SCREENSHOT_DIR, else "screenshots" under the working folder.
+// $ORAVELA_SCREENSHOT_DIR, else "screenshots" under the working folder. With ORAVELA_SCREENSHOTS=off the
+// widget is still painted but no file is written (an empty path is answered).
 QString grabToPng(QWidget* widget, const QString& name);
 // Runs the event loop until `widget` is shown at the height its window allows: its hint, or a height that
 // has held for 200 ms.
