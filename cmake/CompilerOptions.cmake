@@ -1,7 +1,10 @@
 # One interface target carries the flags every product target shares, so that all of them can reuse one
 # precompiled header.
 add_library(oravela_options INTERFACE)
-target_compile_options(oravela_options INTERFACE -Wall -Wextra)
+# A designated initializer leaves the members it does not name to their defaults, as meant; GCC 12 warns for
+# each such member (440 of a build's 600 warning lines), which hid the warnings worth reading.
+set(ORAVELA_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_options(oravela_options INTERFACE ${ORAVELA_WARNINGS})
 target_compile_definitions(oravela_options INTERFACE QT_USE_QSTRINGBUILDER)
 # Each function in a section of its own, so that the link of app.so can place the functions the start-up runs
 # side by side (src/CMakeLists.txt). Debug builds, never measured, keep one section per file.
@@ -11,7 +14,7 @@ target_compile_options(oravela_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-ffunc
 # ORAVELA_SANITIZE_TESTS off it is compiled without the sanitizers' instrumentation, while the product code
 # it calls stays checked; its programs still link the sanitizer runtimes, which the instrumented app needs.
 add_library(oravela_test_options INTERFACE)
-target_compile_options(oravela_test_options INTERFACE -Wall -Wextra)
+target_compile_options(oravela_test_options INTERFACE ${ORAVELA_WARNINGS})
 target_compile_definitions(oravela_test_options INTERFACE QT_USE_QSTRINGBUILDER)
 
 if(ORAVELA_SANITIZE)

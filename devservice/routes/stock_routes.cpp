@@ -388,7 +388,7 @@ void registerStockReportRoutes(DevContext& context)
     // The PDF names the filters it was asked for, so a reader sees which report it is.
     context.onAuthed("GET", reports + "pdf", [](const RecordedRequest& r, const QJsonObject&) {
         QString line = QStringLiteral("Relatório de estoque");
-        for (const QString key : { QStringLiteral("category"), QStringLiteral("location_id") }) {
+        for (const QString& key : { QStringLiteral("category"), QStringLiteral("location_id") }) {
             const QString value = r.queryValue(key);
             if (!value.isEmpty())
                 line += QStringLiteral(" · ") + value;

@@ -78,8 +78,9 @@ void expectNameAndButtonsShown(DataTable* table)
     const QRect nameCell = table->shownCellRect(0, name);
     EXPECT_GE(nameCell.width(), 200);
     EXPECT_TRUE(shown.contains(nameCell)) << "the name column is in view";
-    if (const int actions = table->actionsColumn(); actions >= 0)
+    if (const int actions = table->actionsColumn(); actions >= 0) {
         EXPECT_TRUE(shown.contains(table->shownCellRect(0, actions))) << "the buttons are in view";
+    }
 }
 
 } // namespace
@@ -130,9 +131,10 @@ TEST_F(ListPagesLookTest, EveryTableShowsItsNameColumnAndItsButtons)
                 }));
                 settleLayouts();
                 // The wide table fits whole, or the rows are cards that show both.
-                if (!schedule->isCompact())
+                if (!schedule->isCompact()) {
                     EXPECT_LE(schedule->findChild<QWidget*>(QStringLiteral("scheduleHeader"))->parentWidget()->width(),
                         schedule->offeredWidth());
+                }
                 EXPECT_EQ(schedule->isCompact(), size.width < 1366);
                 break;
             }

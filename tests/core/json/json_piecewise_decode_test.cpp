@@ -178,8 +178,9 @@ TEST(JsonPiecewiseDecodeTest, RecordsTakenApartAreTheWholeReadingsList)
         EXPECT_EQ(error.error, wholeError.error);
         EXPECT_EQ(read.document, expected.document);
         ASSERT_EQ(read.records.has_value(), expected.records.has_value());
-        if (read.records)
+        if (read.records) {
             EXPECT_EQ(*read.records, *expected.records);
+        }
         EXPECT_TRUE(read.readings.empty());
         // Asked of each record on the threads that read the pieces, the readings line up with the records.
         const RecordReading idByte = [](const QJsonObject& record) { return char(record.value(u"id").toInt() % 97); };
@@ -214,8 +215,9 @@ TEST(JsonPiecewiseDecodeTest, RecordsTakenApartAreTheWholeReadingsList)
         };
         const JsonWithRecords failed = decodeJsonReadingRuns(c.body, key, nullptr, failsOnOne);
         EXPECT_EQ(failed.records, expected.records);
-        if (wantedIds.contains(1))
+        if (wantedIds.contains(1)) {
             EXPECT_TRUE(failed.runReadings.empty());
+        }
     }
     const JsonWithRecords read = decodeJsonWithRecords(largeAnswer(4000), QStringLiteral("conversations"));
     ASSERT_TRUE(read.records);

@@ -54,8 +54,9 @@ TEST(RunsOnThreads, AFailingRunIsRethrownOnceTheOthersAreDone)
                          }),
             std::runtime_error);
         // The last index fails last in its run: every other index was read before the failure came out.
-        if (failing == 3999)
+        if (failing == 3999) {
             EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 3999);
+        }
     }
 }
 

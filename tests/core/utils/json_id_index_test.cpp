@@ -49,8 +49,9 @@ TEST(JsonIdIndex, IdsMeetAsTheirTextsDo)
                 continue;
             EXPECT_EQ(index.text(*found.at(a)), text);
             for (qsizetype b = 0; b < values.size(); ++b) {
-                if (found.at(b))
+                if (found.at(b)) {
                     EXPECT_EQ(*found.at(a) == *found.at(b), text == jsonIdIndexReference(values.at(b), trimmed));
+                }
             }
         }
     }

@@ -516,8 +516,9 @@ TEST_F(ConversationViewTest, ARowSpansTheListsViewportAtEveryWidthAndTheMoreRowI
         for (const int row : { 0, 1, 2 }) {
             const QSize hint = list.itemDelegate()->sizeHint(option, model.index(row));
             EXPECT_EQ(hint.width(), list.viewport()->width()) << width << " row " << row;
-            if (row == 2)
+            if (row == 2) {
                 EXPECT_EQ(hint.height(), ConversationTileDelegate::moreRowHeight);
+            }
         }
     }
 }

@@ -507,8 +507,9 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
                 { "summary", QJsonObject { { "missing", 3 } } }, { "whatsapp_connected", !whatsappDown } }));
         AgendaScreen* screen = open();
         QPushButton* chip = agendaPart<QPushButton>(screen, "agenda-coverage-gap");
-        if (whatsappDown)
+        if (whatsappDown) {
             EXPECT_TRUE(waitUntil([chip] { return chip->isVisible(); }));
+        }
         ASSERT_TRUE(settled(screen));
         EXPECT_EQ(chip->isVisible(), whatsappDown);
     }
@@ -673,8 +674,9 @@ TEST_F(AgendaToolbarTest, ShortWindowsFoldTheToolbarAndLeaveTheHeightToTheAgenda
         }
         EXPECT_EQ(top(rooms) < top(status) + status->height(), c.folded) << "the filters share one row";
         QWidget* agenda = agendaPart<QWidget>(screen, "agendaContent");
-        if (c.folded)
+        if (c.folded) {
             EXPECT_GT(agenda->height(), c.window.height() / 2);
+        }
     }
     resizeWindow(1024, 700);
     settleLayouts();

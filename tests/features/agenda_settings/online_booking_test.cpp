@@ -209,7 +209,8 @@ TEST_F(OnlineBookingTest, AbrirHandsOnlyAServiceAddressToTheBrowser)
         OnlineBookingSettingsTab* tab = open();
         ASSERT_TRUE(click(tab, QStringLiteral("Abrir"))) << c.url;
         EXPECT_EQ(desktop.opened.size(), c.opened ? 1 : 0) << c.url;
-        if (!c.opened)
+        if (!c.opened) {
             EXPECT_TRUE(notices().contains(QStringLiteral("Não foi possível abrir o link."))) << c.url;
+        }
     }
 }

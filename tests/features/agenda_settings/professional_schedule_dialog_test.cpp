@@ -113,7 +113,7 @@ TEST_F(ProfessionalScheduleDialogTest, ListsTheWeekFromMondayAndBuildsASplitDay)
     grabToPng(dialog, "professional_schedule_split_day_1024");
 
     // Removing one of them leaves the other.
-    const qsizetype before = service().requestsTo("GET", "/v1/professionals/1/work-intervals").size();
+    const std::size_t before = service().requestsTo("GET", "/v1/professionals/1/work-intervals").size();
     QWidget* block = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (block = shownNamed<QWidget>(days, QStringLiteral("professionalScheduleDay6"))); }));
@@ -168,7 +168,8 @@ TEST_F(ProfessionalScheduleDialogTest, NothingElseStartsWhileAChangeRuns)
     for (const int day : { 0, 1, 2, 3, 4, 5, 6 })
         EXPECT_FALSE(addButton(days, day)->isEnabled()) << day;
     for (IntervalChip* chip : days->findChildren<IntervalChip*>()) {
-        if (chip->isVisibleTo(days))
+        if (chip->isVisibleTo(days)) {
             EXPECT_FALSE(chip->removeButton()->isEnabled()) << chip->label().toStdString();
+        }
     }
 }

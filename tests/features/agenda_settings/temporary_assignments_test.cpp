@@ -85,9 +85,10 @@ TEST_F(TemporaryAssignmentsTest, ANewSubstitutionIsCheckedThenSentAndListed)
     for (const auto& r : refused) {
         ASSERT_TRUE(chooseOption(
             findNamed<AppSelectField>(form, QStringLiteral("assignmentOriginal")), QString::fromUtf8(r.original)));
-        if (r.substitute)
+        if (r.substitute) {
             ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(form, QStringLiteral("assignmentSubstitute")),
                 QString::fromUtf8(r.substitute)));
+        }
         findNamed<AppDateField>(form, QStringLiteral("assignmentStart"))->setValue(r.start);
         findNamed<AppDateField>(form, QStringLiteral("assignmentEnd"))->setValue(r.end);
         save->click();

@@ -38,8 +38,9 @@ TEST(BudgetRules, PercentagesReadWithEitherDecimalMarkAndNeverPastAHundred)
         SCOPED_TRACE(c.typed);
         const std::optional<Percent> read = readBudgetPercent(QString::fromUtf8(c.typed));
         ASSERT_EQ(read.has_value(), c.percent.has_value());
-        if (read)
+        if (read) {
             EXPECT_DOUBLE_EQ(read->value(), *c.percent);
+        }
     }
 }
 

@@ -96,8 +96,9 @@ TEST_F(ClinicalHistoryPanelTest, ThePickersOfferTheSubTabShownWhenTheCardOpens)
         ASSERT_TRUE(types && authors);
         EXPECT_EQ(offered(types), expected(recordTypeOptions));
         EXPECT_EQ(offered(authors), expected(recordAuthorOptions));
-        if (QByteArrayView(subTab) == "Tudo")
+        if (QByteArrayView(subTab) == "Tudo") {
             EXPECT_FALSE(offered(types).isEmpty());
+        }
     }
 }
 

@@ -493,8 +493,9 @@ TEST(ClinicalHistoryRulesTest, HandReadTimesAgreeWithTheFullReader)
         const std::optional<QDateTime> full = parseServiceInstant(QString::fromLatin1(text));
         const std::optional<qint64> hand = recordInstantMsecs(QString::fromLatin1(text));
         ASSERT_EQ(hand.has_value(), full.has_value());
-        if (hand)
+        if (hand) {
             EXPECT_EQ(*hand, full->toMSecsSinceEpoch());
+        }
     }
     EXPECT_FALSE(recordInstantMsecs(QJsonValue(1766062800)));
     EXPECT_FALSE(recordInstantMsecs(QJsonValue()));

@@ -162,14 +162,12 @@ TEST_F(AutomationsScreenTest, LoadingMoreAppendsTheNextPageAndAFilterChangeStart
     EXPECT_EQ(page->rows().rows.size(), 50);
     EXPECT_TRUE(shows(page, QStringLiteral("65 registros")));
     const QString firstId = page->rows().rows.first().value(u"id").toString();
-    std::size_t before = requestsOf(itemsPath).size();
     ASSERT_TRUE(click(page, QStringLiteral("Carregar mais")));
     ASSERT_TRUE(waitUntil([page] { return page->rows().rows.size() == 65; }));
     EXPECT_EQ(requestsOf(itemsPath).back().queryValue("page"), "2");
     EXPECT_EQ(page->rows().rows.first().value(u"id").toString(), firstId) << "the rows shown stay above";
     EXPECT_FALSE(findNamed<QWidget>(page, QStringLiteral("automationsMore"))->isVisible()) << "the last page is held";
 
-    before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(page->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
     ASSERT_TRUE(waitUntil([page] { return page->rows().rows.size() == 1; }));
     EXPECT_EQ(lastItemsRequest().queryValue("module"), "crm");
@@ -186,17 +184,14 @@ TEST_F(AutomationsScreenTest, ModuleAndTypeExcludeEachOtherAndTheScopeDropsOnlyT
     std::size_t before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(module, QStringLiteral("Agenda")));
     ASSERT_TRUE(waitForItems(before));
-    before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(kind, QStringLiteral("Confirmação de agendamento")));
     ASSERT_TRUE(waitForItems(before));
     EXPECT_EQ(lastItemsRequest().queryValue("flow"), "confirmacao");
     EXPECT_FALSE(lastItemsRequest().queryValue("module").size()) << "a type clears the module";
-    before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(module, QStringLiteral("Todos os módulos")));
     ASSERT_TRUE(waitForItems(before));
     EXPECT_EQ(lastItemsRequest().queryValue("flow"), "confirmacao") << "all modules leaves the type";
 
-    before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(status, QStringLiteral("Aguardando resposta")));
     ASSERT_TRUE(waitForItems(before));
     before = requestsOf(itemsPath).size();

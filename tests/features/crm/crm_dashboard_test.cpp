@@ -327,8 +327,9 @@ TEST_F(CrmDashboardTest, WalkingEveryChipOpensItsPage)
         ASSERT_TRUE(waitUntil([&] { return (nav = shownSubNav(view)) != nullptr; }));
         ASSERT_TRUE(click(nav, QString::fromUtf8(step.chip)));
         ASSERT_TRUE(waitUntil([&] { return router.current().location() == QString::fromLatin1(step.path); }));
-        if (step.page)
+        if (step.page) {
             ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(view, QString::fromLatin1(step.page)) != nullptr; }));
+        }
         ASSERT_TRUE(waitUntil([&] {
             ModuleSubNav* shown = shownSubNav(view);
             return shown && shown->selectedLabels().contains(QString::fromUtf8(step.chip));

@@ -165,8 +165,9 @@ TEST_F(DashboardScreenTest, TheLoadingPlaceholderIsMadeOnlyForAFrameThatShowsIt)
         if (!order.answeredFirst)
             service().replace("GET", "/v1/dashboard/overview", FakeAnswer::hanging());
         auto* screen = new DashboardScreen(nullptr);
-        if (order.answeredFirst)
+        if (order.answeredFirst) {
             ASSERT_TRUE(waitUntil([screen] { return screen->state().hasValue() && !screen->state().isLoading(); }));
+        }
         const PageBody* body = screen->findChild<PageScaffold*>(QStringLiteral("dashboardScaffold"))->body();
         bool placeholderShown = false;
         const FirstReadyPaint first(screen, [screen, body, &placeholderShown] {

@@ -281,8 +281,9 @@ TEST_F(ExecuteDialogTest, ExecutingAndSigningStoresOnceEvenWhenTheGuideFails)
                 QStringLiteral("Atendimento concluído, mas a guia de assinatura não pôde ser gerada: "));
         });
         EXPECT_EQ(toldFailure, guideFails) << shown.join(u'|').toStdString();
-        if (!guideFails)
+        if (!guideFails) {
             EXPECT_FALSE(service().requestsTo("GET", "/v1/appointments/execution-signatures").empty());
+        }
         // The same visit again, as it was before, for the second round.
         devService().store().update("appointments", "47", { { "status", firstStatus }, { "has_execution", false } });
     }

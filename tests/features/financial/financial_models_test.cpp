@@ -526,8 +526,9 @@ TEST(ScheduleRows, RunsReadWhileTheAnswerIsDecodedJoinIntoTheBatchsOwnReading)
             JsonWithRecords decoded
                 = decodeJsonReadingRuns(body, QStringLiteral("entries"), nullptr, scheduleRunReading(pillDay));
             ASSERT_EQ(decoded.records, entries);
-            if (body.size() > 512 * 1024 && QThread::idealThreadCount() > 1)
+            if (body.size() > 512 * 1024 && QThread::idealThreadCount() > 1) {
                 EXPECT_GT(decoded.runReadings.size(), std::size_t(1)) << "read in pieces";
+            }
             EXPECT_TRUE(modelsSameReading(scheduleReadingOfRuns(entries, decoded.runReadings, pillDay), wanted));
 
             const auto runsOf = [&entries, pillDay](std::initializer_list<qsizetype> cuts) {

@@ -102,8 +102,9 @@ TEST(FinancialPageRules, TheHistoryWindowGivesTheEarliestDay)
         SCOPED_TRACE(c.user);
         const std::optional<QDate> floor = financialHistoryFloor(pageRulesUser(c.user), c.now);
         ASSERT_EQ(floor.has_value(), c.floor.isValid());
-        if (floor)
+        if (floor) {
             EXPECT_EQ(*floor, c.floor);
+        }
     }
     EXPECT_FALSE(financialHistoryFloor(std::nullopt, QDateTime(QDate(2026, 1, 2), QTime(0, 30))));
 }

@@ -685,7 +685,7 @@ TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
         FinancialScreen* other = openPage(route);
         other->goToTab(QString::fromLatin1(c.tab), QStringLiteral("cronograma"));
         settleLayouts();
-        const qsizetype before = service().requestsTo("GET", "/v1/financial/entries/export").size();
+        const std::size_t before = service().requestsTo("GET", "/v1/financial/entries/export").size();
         answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("csv"));
         QTest::mouseClick(other->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
         ASSERT_TRUE(

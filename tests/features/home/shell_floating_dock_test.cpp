@@ -211,8 +211,9 @@ TEST_F(ShellRecordingSwitchTest, AClinicSwitchDuringARecordingAsksAndFinishesItF
         answers().answerNext(confirmDialogKey, c.finish);
         chooseOtherClinic(shell);
         ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
-        if (c.finish)
+        if (c.finish) {
             ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/auth/me").size() == 1; }));
+        }
         EXPECT_EQ(recording.isActive(), !c.finish);
         size_t finalized = 0;
         size_t switched = 0;

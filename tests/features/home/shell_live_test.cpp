@@ -168,8 +168,9 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     EXPECT_TRUE(confirmed->isUnread());
     // What the service writes in a notification is shown as written, never read as markup.
     for (const QLabel* text : panel->findChildren<QLabel*>(QString(), Qt::FindChildrenRecursively)) {
-        if (qobject_cast<NotificationRow*>(text->parentWidget()))
+        if (qobject_cast<NotificationRow*>(text->parentWidget())) {
             EXPECT_EQ(text->textFormat(), Qt::PlainText) << text->text().toStdString();
+        }
     }
     QTest::mouseClick(confirmed, Qt::LeftButton);
     EXPECT_EQ(router().current().state.path(), "/agenda");

@@ -282,8 +282,9 @@ TEST_F(ComposerModesTest, TheExternalSegmentFollowsAKnownAvailability)
             ASSERT_TRUE(waitUntil([this] { return composer()->modes()->memedAvailabilityRead(); }));
         else
             ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/profile/memed").empty(); }));
-        if (c.mode == PrescriptionModes::Mode::free)
+        if (c.mode == PrescriptionModes::Mode::free) {
             ASSERT_TRUE(waitUntil([this] { return composer()->modes()->mode() == PrescriptionModes::Mode::free; }));
+        }
         settleLayouts();
         const QStringList tips = segmentTips(composer()->modes()->switchBar());
         EXPECT_EQ(tips.contains(QStringLiteral("Memed|Prescrever pela Memed sem sair da tela")), c.offered)

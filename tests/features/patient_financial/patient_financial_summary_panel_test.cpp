@@ -378,7 +378,7 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     ASSERT_TRUE(waitUntil([list] { return list->model()->rowCount() == 1; }));
     EXPECT_EQ(tabLabels(panel).at(PatientFinancialSummaryPanel::deletedTab), "Excluídos (1)");
 
-    const qsizetype summaryLoads = service().requestsTo("GET", "/v1/patients/1/financial-summary").size();
+    const std::size_t summaryLoads = service().requestsTo("GET", "/v1/patients/1/financial-summary").size();
     ASSERT_TRUE(clickCardPart(*list, 0, RecordCardDelegate::Part::button, 1));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento restaurado."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/budgets/5301/restore").size(), 1u);

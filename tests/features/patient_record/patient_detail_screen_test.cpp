@@ -190,8 +190,9 @@ TEST_F(PatientDetailScreenTest, MarkupInThePatientsValuesIsShownAsTyped)
     EXPECT_EQ(headerOf(screen)->title(), u"<b>Maria</b>");
     EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
     for (const QLabel* label : window().findChildren<QLabel*>()) {
-        if (label->isVisible())
+        if (label->isVisible()) {
             EXPECT_LT(label->sizeHint().width(), 1280) << label->text().toStdString();
+        }
     }
     EXPECT_LE(window().minimumSizeHint().width(), 1280);
 }

@@ -185,7 +185,7 @@ TEST_F(PatientFiscalInvoicesPanelTest, IssuesAFreeInvoiceOfThePatientAndReloads)
     EXPECT_FALSE(findNamed<AppSelectField>(dialog, "emitNfseSource")) << "a free invoice: no origin to choose";
     type(findNamed<QLineEdit>(dialog, "emitNfseDescription"), QStringLiteral("Consulta"));
     type(findNamed<QLineEdit>(dialog, "emitNfseValue"), QStringLiteral("150,00"));
-    const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    const std::size_t loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
     ASSERT_TRUE(click(dialog, QStringLiteral("Emitir")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/fiscal/nfse").empty(); }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/fiscal/nfse").back().json().toObject();

@@ -79,9 +79,10 @@ TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
     grabToPng(&window(), "patient_record_forms_light");
     ASSERT_TRUE(answered) << "the filled send has answers";
     for (int row = 0; row < list->model()->rowCount(); ++row) {
-        if (row != *answered)
+        if (row != *answered) {
             EXPECT_FALSE(cardPartPoint(*list, row, RecordCardDelegate::Part::button))
                 << "only the filled send has answers";
+        }
     }
     ASSERT_TRUE(clickCardPart(*list, *answered, RecordCardDelegate::Part::button));
     QWidget* dialog = nullptr;

@@ -685,8 +685,9 @@ TEST_F(PatientFormScreenTest, AFailedSaveNamesItsCauseInPortuguese)
                 && formPart<QPushButton>(form, "patientFormSubmit")->isEnabled() && !noticesOn(window()).isEmpty();
         }));
         EXPECT_EQ(noticesOn(window()).last(), c.notice);
-        if (!c.underField.isEmpty())
+        if (!c.underField.isEmpty()) {
             EXPECT_TRUE(shows(form, c.underField));
+        }
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
     }
@@ -731,8 +732,9 @@ TEST_F(PatientFormScreenTest, ASaveWhoseAnswerWasLostIsRetriedWithoutASecondPati
         EXPECT_FALSE(sent[sentBefore].header("Idempotency-Key").isEmpty());
         EXPECT_EQ(sent[sentBefore].header("Idempotency-Key"), sent[sentBefore + 1].header("Idempotency-Key"));
         ASSERT_TRUE(m_result->value().has_value());
-        if (sentBefore > 0)
+        if (sentBefore > 0) {
             EXPECT_NE(sent[sentBefore].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+        }
     }
 }
 

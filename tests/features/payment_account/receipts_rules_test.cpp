@@ -414,8 +414,9 @@ TEST_F(ReceiptsRules, PixKeysAndQrCodesReadAsTheServiceSendsThem)
         SCOPED_TRACE(c.image.toStdString());
         const QJsonObject code { { "encoded_image", c.image } };
         EXPECT_EQ(pixQrImageBytes(code).has_value(), c.read);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(*pixQrImageBytes(code), png);
+        }
     }
     EXPECT_FALSE(pixQrFixedValueCents("  "));
     EXPECT_EQ(pixQrFixedValueCents("R$ 0,00"), 0);

@@ -29,8 +29,9 @@ TEST(ProcedureCatalogueRules, PagesHoldFiftyAndTheDrawnPageStaysWithinThem)
     for (const auto& c : cases) {
         EXPECT_EQ(procedureLastPage(c.count), c.last) << c.count;
         EXPECT_EQ(procedureDrawnPage(c.storedPage, c.count), c.drawn) << c.count;
-        if (c.range)
+        if (c.range) {
             EXPECT_EQ(procedureRangeText(c.storedPage, c.count), QString::fromUtf8(c.range)) << c.count;
+        }
     }
     JsonList many;
     for (int n = 0; n < 51; ++n)
@@ -68,8 +69,9 @@ TEST(ProcedureCatalogueRules, ALongCatalogueSortsAsOneList)
             const QString before = sorted.at(at - 1).value(u"label").toString();
             const QString after = sorted.at(at).value(u"label").toString();
             ASSERT_TRUE(ascending ? before <= after : before >= after) << at;
-            if (before == after)
+            if (before == after) {
                 ASSERT_LT(sorted.at(at - 1).value(u"id").toInt(), sorted.at(at).value(u"id").toInt()) << at;
+            }
         }
     }
     const JsonList byPrice = sortedProcedures(procedures, QStringLiteral("price"), true);
@@ -101,10 +103,11 @@ TEST(ProcedureCatalogueRules, ALongCatalogueSortsAsOneList)
                 && procedure.value(u"total_price_cents") == before.value(u"total_price_cents");
             if (samePrice)
                 ASSERT_LT(before.value(u"id").toInt(), procedure.value(u"id").toInt()) << ascending << at;
-            else if (priced && before.contains(u"total_price_cents"))
+            else if (priced && before.contains(u"total_price_cents")) {
                 ASSERT_EQ(before.value(u"total_price_cents").toInt() < procedure.value(u"total_price_cents").toInt(),
                     ascending)
                     << at;
+            }
         }
     }
 }
@@ -162,7 +165,8 @@ TEST(ProcedureCatalogueRules, TheDotReadsHexadecimalColoursOnly)
     for (const auto& c : cases) {
         const std::optional<QColor> color = procedureHexColor(QString::fromLatin1(c.text));
         ASSERT_EQ(color.has_value(), c.color.has_value()) << c.text;
-        if (color)
+        if (color) {
             EXPECT_EQ(color->rgba(), *c.color) << c.text;
+        }
     }
 }

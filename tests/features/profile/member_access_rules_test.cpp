@@ -122,8 +122,9 @@ TEST(MemberAccessRules, TheSaveCarriesUnitsAndMarksByTheRoleChosen)
         EXPECT_EQ(changes.access.clearAccessProfile, !c.profileId.has_value());
         EXPECT_EQ(changes.access.permissions.has_value(), c.marksSent);
         EXPECT_EQ(changes.access.permissionsMeta.has_value(), c.marksSent);
-        if (c.marksSent)
+        if (c.marksSent) {
             EXPECT_EQ(changes.access.permissionsMeta->value(u"agenda.read").toObject().value(u"days"), 3);
+        }
     }
 }
 

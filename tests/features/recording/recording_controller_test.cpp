@@ -311,8 +311,9 @@ TEST_F(RecordingControllerTest, ConversionsAreWatchedUntilDoneAndRefusedOnesGive
     for (const int changesAfter : { 2, 3, 4 }) {
         clock.advance(std::chrono::seconds(5));
         ASSERT_TRUE(waitUntil([&] { return changes == changesAfter; }));
-        if (changesAfter < 4)
+        if (changesAfter < 4) {
             EXPECT_FALSE(controller().takeReopen());
+        }
     }
     EXPECT_EQ(outputsRead(QStringLiteral("777777")), 1u);
     const auto notice = controller().takeNotice();

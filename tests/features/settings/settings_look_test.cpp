@@ -87,9 +87,10 @@ protected:
         EXPECT_LE(dialog->width(), frame.width());
         EXPECT_LE(dialog->height(), frame.height());
         for (QPushButton* action : dialog->findChildren<QPushButton*>()) {
-            if (action->isVisible() && !action->text().isEmpty())
+            if (action->isVisible() && !action->text().isEmpty()) {
                 EXPECT_TRUE(dialog->rect().contains(action->mapTo(dialog, action->rect().center())))
                     << action->text().toStdString();
+            }
         }
     }
 

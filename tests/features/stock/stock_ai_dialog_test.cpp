@@ -121,8 +121,9 @@ protected:
         EXPECT_TRUE(click(screen, "Revezazu DE"));
         StockAiDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockAiDialog>()) != nullptr; }));
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Falta prevista em 7 dias"); }));
+        }
         return dialog;
     }
 

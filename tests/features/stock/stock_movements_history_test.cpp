@@ -175,7 +175,7 @@ TEST_F(StockScreenTest, TheItemHistoryFiltersByTypeAndExportsWhatItShows)
     ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
     EXPECT_GT(view.table()->model()->rowCount(), 0);
     EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("item_id"), u"si1");
-    const qsizetype calls = service().requestsTo("GET", "/v1/stock/movements").size();
+    const std::size_t calls = service().requestsTo("GET", "/v1/stock/movements").size();
 
     view.setMode(StockHistoryMode::advanced);
     EXPECT_EQ(view.table()->model()->headerData(3, Qt::Horizontal).toString(), u"Qtd");
@@ -327,7 +327,7 @@ TEST_F(StockScreenTest, TheResponsibleMenuOffersTheMovementsUsersAndKeepsTheChos
     users->showPopup();
     EXPECT_EQ(offered(), (QStringList { "Todos", "Ana", "Bruno" }));
     users->hidePopup();
-    const qsizetype calls = service().requestsTo("GET", "/v1/stock/movements").size();
+    const std::size_t calls = service().requestsTo("GET", "/v1/stock/movements").size();
     const int bruno = users->findData(QVariant::fromValue(qint64(5)));
     users->setCurrentIndex(bruno);
     emit users->activated(bruno);
@@ -417,9 +417,10 @@ TEST_F(StockScreenTest, TheMovementsTableDrawsAsTheStyleDoesAfterItsTextsFontAnd
     };
     for (const auto& change : changes) {
         change.apply();
-        if (!change.reloaded.isEmpty())
+        if (!change.reloaded.isEmpty()) {
             ASSERT_TRUE(waitUntil([&] { return table->model()->index(0, item).data().toString() == change.reloaded; }))
                 << change.change;
+        }
         settleLayouts();
         EXPECT_TRUE(drawsAsTheStyle(table)) << change.change;
     }

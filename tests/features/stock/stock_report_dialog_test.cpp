@@ -37,8 +37,9 @@ protected:
         EXPECT_TRUE(click(screen, "Relatórios"));
         StockReportDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockReportDialog>()) != nullptr; }));
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(loaded(dialog, 1));
+        }
         return dialog;
     }
 

@@ -78,8 +78,9 @@ TEST(StockReportRules, PeriodRangeCountsCalendarDaysFromTheClinicsToday)
             EXPECT_EQ(range.start->time(), c.start->time()) << c.name;
             EXPECT_EQ(range.start->offsetFromUtc(), c.start->offsetFromUtc()) << c.name;
         }
-        if (range.end && c.end)
+        if (range.end && c.end) {
             EXPECT_EQ(*range.end, *c.end) << c.name;
+        }
     }
 }
 

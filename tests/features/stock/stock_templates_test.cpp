@@ -77,8 +77,9 @@ protected:
         EXPECT_TRUE(click(screen, "Modelos de uso"));
         StockTemplatesDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockTemplatesDialog>()) != nullptr; }));
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(waitUntil([&] { return !dialog->isLoading() && shows(dialog, "Restauração simples"); }));
+        }
         return dialog;
     }
 

@@ -148,8 +148,9 @@ TEST_F(SupportTicketsDialogTest, TheListShowsStatusesAndClinicDatesAndOpensAThre
     EXPECT_TRUE(shows(dialog, "Print da tela enviado com o chamado"));
     EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
     for (auto* label : dialog->findChildren<QLabel*>())
-        if (label->isVisible() && !label->text().isEmpty())
+        if (label->isVisible() && !label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
     grabDialogToPng(dialog, "support_ticket_thread");
 
     QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketsBack"), Qt::LeftButton);

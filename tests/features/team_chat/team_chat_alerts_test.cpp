@@ -181,16 +181,18 @@ TEST(TeamChatNotificationPreferencesTest, ReadsWhatIsStoredAndLocksAfterAFailedR
     for (const Case& item : cases) {
         QTemporaryDir folder;
         Preferences preferences(folder.filePath(QStringLiteral("prefs.json")));
-        if (item.stored)
+        if (item.stored) {
             ASSERT_TRUE(preferences.setValue(QStringLiteral("k"), *item.stored));
+        }
         TeamChatNotificationPreferences choice(preferences, QStringLiteral("k"));
         EXPECT_EQ(choice.settings(), item.expected) << item.name;
         EXPECT_EQ(choice.loadFailed(), item.failed) << item.name;
         EXPECT_EQ(choice.error().has_value(), item.failed) << item.name;
         // After a failed read nothing overwrites what is stored.
         EXPECT_EQ(choice.save(TeamChatNotificationMode::popup, std::nullopt), !item.failed) << item.name;
-        if (item.failed)
+        if (item.failed) {
             EXPECT_EQ(preferences.value(QStringLiteral("k")), *item.stored) << item.name;
+        }
     }
 }
 
@@ -365,12 +367,15 @@ TEST_F(TeamChatAlertsTest, EachChosenModeAnnouncesAColleaguesMessage)
         EXPECT_TRUE(dock().isFlashing(QStringLiteral("tcg")) || dock().popupId() == QStringLiteral("tcg")
             || dock().openOrder().contains(QStringLiteral("tcg")))
             << item.stored;
-        if (item.mode == TeamChatNotificationMode::popup)
+        if (item.mode == TeamChatNotificationMode::popup) {
             EXPECT_EQ(dock().popupId(), QStringLiteral("tcg"));
-        if (item.mode == TeamChatNotificationMode::expanded)
+        }
+        if (item.mode == TeamChatNotificationMode::expanded) {
             EXPECT_TRUE(dock().windows().contains(QStringLiteral("tcg")));
-        if (item.mode == TeamChatNotificationMode::icon)
+        }
+        if (item.mode == TeamChatNotificationMode::icon) {
             EXPECT_TRUE(dock().heads().contains(QStringLiteral("tcg")) || dock().isFlashing(QStringLiteral("tcg")));
+        }
     }
     // In the foreground: no desktop notification, and the tone is off.
     EXPECT_TRUE(desktop.shown.isEmpty());

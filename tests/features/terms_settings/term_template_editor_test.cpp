@@ -372,8 +372,9 @@ TEST_F(TermTemplateEditorTest, ResendingAfterDaysNeedsAWholeNumberOfDaysAboveZer
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         retype(dispatch->daysField(), QString::fromLatin1(c.typed));
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_TRUE(dispatch->summaryLabel()->text().contains(c.typed[0] ? u"após 0 dias" : u"após ? dias"));
+        }
         click(dialog, QStringLiteral("Salvar"));
         settleLayouts();
         EXPECT_EQ(fieldFrameOf(dispatch->daysField())->errorText(),

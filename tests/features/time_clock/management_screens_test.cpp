@@ -113,8 +113,9 @@ protected:
         click(dialog, "Jornada semanal e banco de horas");
         JornadaScheduleEditor* editor = waitForDialog<JornadaScheduleEditor>();
         EXPECT_NE(editor, nullptr);
-        if (editor)
+        if (editor) {
             EXPECT_TRUE(waitUntil([editor] { return editor->isReady() || !editor->isVisible(); }));
+        }
         return editor;
     }
 

@@ -449,7 +449,7 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     EXPECT_TRUE(waitUntil([this] { return notices().contains("Selecione o colaborador."); }));
     ASSERT_TRUE(chooseOption(dialog->memberField(), "Carla Mendes"));
     int tries = 0;
-    service().replace("POST", "/v1/time-clock/entries", [this, &tries](const RecordedRequest& r) {
+    service().replace("POST", "/v1/time-clock/entries", [this, &tries](const RecordedRequest&) {
         if (++tries == 1)
             return FakeAnswer::json(reportJson(R"({"message":"Já existe uma batida neste horário."})"), 422);
         devService().store().create("time_clock_entries",

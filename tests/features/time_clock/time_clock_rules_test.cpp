@@ -326,8 +326,9 @@ TEST(TimeClockMap, ProjectionAndTheFitOfARadius)
         EXPECT_LE(camera.zoom, 18);
         const double radiusPixels = metres / mapMetresPerPixel(centro.latitude, camera.zoom);
         EXPECT_LE(2 * radiusPixels, view.height() - 96 + 1) << "the circle fits inside the margins";
-        if (camera.zoom < 18)
+        if (camera.zoom < 18) {
             EXPECT_GT(4 * radiusPixels, view.height() - 96) << "and the next zoom would not";
+        }
     }
 }
 

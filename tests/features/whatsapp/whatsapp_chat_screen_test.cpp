@@ -540,8 +540,9 @@ TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
         resizeWindow(c.width, 720);
         settleLayouts();
         EXPECT_EQ(screen->conversationPane()->isVisible(), c.listShown);
-        if (c.listShown)
+        if (c.listShown) {
             EXPECT_EQ(screen->conversationPane()->width(), c.listWidth);
+        }
         EXPECT_EQ(screen->chatPanel()->isCompact(), c.compact);
         EXPECT_EQ(screen->isWideLayout(), c.wide);
         EXPECT_TRUE(screen->chatPanel()->isVisible());
@@ -719,8 +720,9 @@ TEST_F(WhatsAppChatScreenTest, TheStripAndTheEmptyChatAreaFollowTheNumbersOnceLo
         auto* strip = screen->findChild<QWidget*>(QStringLiteral("whatsAppDisconnectedStrip"));
         ASSERT_TRUE(strip);
         EXPECT_EQ(strip->isVisible(), each.strip.has_value());
-        if (each.strip)
+        if (each.strip) {
             EXPECT_TRUE(shows(strip, *each.strip));
+        }
         EXPECT_TRUE(shows(screen->emptyState(), each.title));
         EXPECT_TRUE(shows(screen->emptyState(), each.text));
         EXPECT_TRUE(button(screen->emptyState(), each.button));

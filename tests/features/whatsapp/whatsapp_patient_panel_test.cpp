@@ -82,8 +82,9 @@ protected:
         screen->chatPanel()->patientButton()->click();
         WhatsAppPatientPanel* panel = screen->dockedPatientPanel();
         EXPECT_NE(panel, nullptr);
-        if (panel)
+        if (panel) {
             EXPECT_TRUE(waitUntil([panel] { return !panel->isLoading(); }));
+        }
         return panel;
     }
 

@@ -325,7 +325,6 @@ void HistoryTimelineDelegate::paintTexts(
 void HistoryTimelineDelegate::paintBadges(QPainter& painter, const Layout& parts, const QJsonObject& record,
     const QFont& font, std::optional<QPoint> hover) const
 {
-    const AppColorsExt& colors = appColors();
     const bool automatic = isAutomatic(record);
     badgePill::paint(painter, parts.typeBadge, recordTypeLabel(readOptionalText(record, u"record_type")),
         badgeColors(automatic ? BadgeTone::info : BadgeTone::neutral), font);

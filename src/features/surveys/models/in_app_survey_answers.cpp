@@ -9,7 +9,7 @@ namespace oravela {
 InAppSurveyAnswers::InAppSurveyAnswers(const QJsonObject& survey)
     : m_reasonMaxStars(int(std::clamp<qint64>(jsonWholePart(survey.value(u"reason_max_stars")).value_or(3), -1, 5)))
 {
-    for (const QString group : { QStringLiteral("modules"), QStringLiteral("services") }) {
+    for (const QString& group : { QStringLiteral("modules"), QStringLiteral("services") }) {
         for (const QJsonValue& value : survey.value(group).toArray()) {
             if (!value.isObject())
                 continue;
