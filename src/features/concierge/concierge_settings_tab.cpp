@@ -263,7 +263,7 @@ void ConciergeSettingsTab::save()
     [](QPointer<ConciergeSettingsTab> tab, JsonList flows, QJsonObject body,
         QHash<QString, QString> policies) -> QCoro::Task<> {
         QStringList unsaved;
-        for (const QJsonObject flow : flows) {
+        for (const QJsonObject& flow : flows) {
             if (!unsaved.isEmpty()) {
                 unsaved.append(conciergeFlowName(flow));
                 continue;

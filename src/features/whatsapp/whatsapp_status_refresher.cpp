@@ -53,7 +53,7 @@ QCoro::Task<bool> WhatsAppStatusRefresher::refresh()
     setRunning(1);
     QHash<QString, QJsonObject> fresh;
     bool complete = true;
-    for (const QJsonObject instance : paired) {
+    for (const QJsonObject& instance : paired) {
         const QString id = whatsAppInstanceId(instance);
         std::optional<QCoro::Task<QJsonObject>> status;
         {

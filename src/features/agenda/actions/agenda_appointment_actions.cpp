@@ -185,7 +185,7 @@ QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction 
         { A::startTelemedicine, &AgendaAppointmentActions::openTelemedicine },
         { A::sendTelemedicineLink, &AgendaAppointmentActions::sendTelemedicineLink },
     };
-    for (const std::pair<A, Run> entry : runs) {
+    for (const std::pair<A, Run>& entry : runs) {
         if (entry.first == action) {
             auto run = (this->*entry.second)(appointment);
             co_await std::move(run);

@@ -8,7 +8,7 @@ QCoro::Task<RecordAttachmentOutcome> uploadRecordAttachments(
     QString patientId, PickedRecordAttachments picked, QString recordId)
 {
     RecordAttachmentOutcome outcome;
-    for (const ChosenFile file : picked.files) {
+    for (const ChosenFile& file : picked.files) {
         try {
             auto attach = attachPatientFile(patientId, file, QString(), recordId);
             co_await std::move(attach);
@@ -16,7 +16,7 @@ QCoro::Task<RecordAttachmentOutcome> uploadRecordAttachments(
             outcome.failed.append(file.name);
         }
     }
-    for (const PendingExamFile exam : picked.exams) {
+    for (const PendingExamFile& exam : picked.exams) {
         auto attach = attachExamFile(patientId, exam, { .recordId = recordId });
         const ExamFileOutcome result = co_await std::move(attach);
         if (result.kind == ExamFileOutcome::Kind::failed)

@@ -59,7 +59,7 @@ QCoro::Task<ExamAttachRun> attachExamDrafts(
     QString patientId, QList<ExamResultDraft> drafts, std::optional<QString> requestId)
 {
     ExamAttachRun run;
-    for (const ExamResultDraft draft : drafts) {
+    for (const ExamResultDraft& draft : drafts) {
         ExamFileOutcome outcome;
         if (draft.file) {
             auto attach = attachExamFile(patientId,

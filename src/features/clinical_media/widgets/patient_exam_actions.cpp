@@ -104,7 +104,7 @@ QCoro::Task<> PatientExamActions::uploadPicked(ExamUploadResult result, std::opt
     if (!panel)
         co_return;
     AppNotice::info(panel, examAttachNotice(run.attached, run.failures, run.untagged));
-    for (const QString id : run.joinedIds) {
+    for (const QString& id : run.joinedIds) {
         if (!panel)
             co_return;
         auto check = checkAgainstRequest(id);
@@ -167,7 +167,7 @@ QCoro::Task<> PatientExamActions::replacePartials(QStringList others)
 {
     QPointer<PatientExamsPanel> panel(m_panel);
     const QString patientId = panel->patientId();
-    for (const QString id : others) {
+    for (const QString& id : others) {
         try {
             auto remove = readProvider(patientFileApiProvider).deletePatientAttachment(patientId, id);
             co_await std::move(remove);
@@ -190,7 +190,7 @@ QCoro::Task<> PatientExamActions::classify()
     const QString patientId = panel->patientId();
     int marked = 0;
     QStringList failed;
-    for (const ExamTagChoice choice : *chosen) {
+    for (const ExamTagChoice& choice : *chosen) {
         try {
             auto tag = readProvider(patientFileApiProvider).tagExamResult(patientId, choice.attachmentId, choice.tagId);
             co_await std::move(tag);

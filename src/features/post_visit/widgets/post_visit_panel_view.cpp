@@ -680,7 +680,7 @@ QCoro::Task<JsonList> PostVisitPanel::signEach(JsonList prescriptions)
     setBusy(true);
     JsonList signedOnes;
     SignatureApi& signatures = readProvider(signatureApiProvider);
-    for (const QJsonObject prescription : prescriptions) {
+    for (const QJsonObject& prescription : prescriptions) {
         const QString id = jsonIdAsString(prescription.value(u"id")).value_or(QString());
         try {
             if (cloud) {
@@ -747,7 +747,7 @@ QCoro::Task<> PostVisitPanel::sendSigned(JsonList signedOnes)
     // Held here: the panel may be gone between the two sends of one prescription.
     const QString patientId = m_patientId;
     try {
-        for (const QJsonObject prescription : signedOnes) {
+        for (const QJsonObject& prescription : signedOnes) {
             const QString id = jsonIdAsString(prescription.value(u"id")).value_or(QString());
             if (chosen->whatsapp) {
                 auto sent = api.sendPrescription(patientId, id, QStringLiteral("whatsapp"), std::nullopt,
