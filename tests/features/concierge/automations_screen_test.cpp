@@ -184,14 +184,17 @@ TEST_F(AutomationsScreenTest, ModuleAndTypeExcludeEachOtherAndTheScopeDropsOnlyT
     std::size_t before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(module, QStringLiteral("Agenda")));
     ASSERT_TRUE(waitForItems(before));
+    before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(kind, QStringLiteral("Confirmação de agendamento")));
     ASSERT_TRUE(waitForItems(before));
     EXPECT_EQ(lastItemsRequest().queryValue("flow"), "confirmacao");
     EXPECT_FALSE(lastItemsRequest().queryValue("module").size()) << "a type clears the module";
+    before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(module, QStringLiteral("Todos os módulos")));
     ASSERT_TRUE(waitForItems(before));
     EXPECT_EQ(lastItemsRequest().queryValue("flow"), "confirmacao") << "all modules leaves the type";
 
+    before = requestsOf(itemsPath).size();
     ASSERT_TRUE(chooseOption(status, QStringLiteral("Aguardando resposta")));
     ASSERT_TRUE(waitForItems(before));
     before = requestsOf(itemsPath).size();
