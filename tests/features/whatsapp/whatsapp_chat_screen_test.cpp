@@ -51,6 +51,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 using namespace std::chrono_literals;
@@ -346,13 +348,20 @@ TEST_F(WhatsAppChatScreenTest, PollsEveryFiveSecondsAndNotWhileHidden)
         service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").back().queryValue("mark_read"),
         u"1");
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
-    const std::size_t answered = service().requests().size();
+    // The thread's pictures may still be on their way (their address, then the file): those are not asked by a
+    // poll, and on a busy machine they arrive after the hiding.
+    const auto asked = [this] {
+        return std::count_if(service().requests().begin(), service().requests().end(), [](const RecordedRequest& r) {
+            return !r.path.startsWith(u"/dev-storage/") && !r.path.endsWith(u"/download-url");
+        });
+    };
+    const auto answered = asked();
 
     lifecycle.background = true;
     clock.advance(15s);
     QCoreApplication::processEvents();
     EXPECT_EQ(lists().size(), listsBefore + 1) << "a hidden window asks nothing";
-    EXPECT_EQ(service().requests().size(), answered);
+    EXPECT_EQ(asked(), answered);
     lifecycle.comeBack();
     ASSERT_TRUE(waitUntil([&] { return lists().size() == listsBefore + 2; })) << "showing the window polls at once";
 }
