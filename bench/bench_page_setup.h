@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QSize>
+#include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -137,7 +138,8 @@ public:
     }
 
     // Each iteration times `page`, then opens the patients page, so both see the same machine state; the
-    // counters are "<name>_ms", "patients_ms" and "<name>_per_patients".
+    // counters are "<name>_ms", "patients_ms", "<name>_per_patients" and "cores", the cores the run may use: a
+    // long answer is read on as many threads (eight at most), so a ratio holds for the count it was taken with.
     void compareWithPatientsPage(benchmark::State& state, const std::string& name, const std::function<qint64()>& page)
     {
         m_service.routesDeclared();
@@ -154,6 +156,7 @@ public:
         state.counters[name + "_ms"] = double(measured) / 1e6 / double(state.iterations());
         state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
         state.counters[name + "_per_patients"] = patients > 0 ? double(measured) / double(patients) : 0.0;
+        state.counters["cores"] = QThread::idealThreadCount();
         if (std::getenv("ORAVELA_BENCH_OPENINGS_MEMORY"))
             countMemoryOverOpenings(state, page);
     }
