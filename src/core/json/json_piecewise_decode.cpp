@@ -1,5 +1,6 @@
 #include "core/json/json_piecewise_decode.h"
 
+#include "core/json/pooled_helpers.h"
 #include "core/json/thread_heap.h"
 
 #include <QJsonArray>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <future>
 #include <optional>
 #include <vector>
 
@@ -378,16 +378,16 @@ std::optional<JsonWithRecords> readInPieces(const QByteArray& body, const TopLev
         return std::nullopt;
     const bool apart = apartKey && *key == *apartKey;
     const QList<QByteArray> pieces = listPieces(body, scan.longest, count);
-    std::vector<std::future<Piece>> others;
-    for (qsizetype i = 1; i < pieces.size(); ++i)
-        others.push_back(std::async(std::launch::async, [&piece = pieces.at(i), apart, reading] {
-            growThreadHeapAhead(piece.size() * heapPerTextByte);
-            return readPiece(piece, apart, reading);
-        }));
-    std::vector<Piece> read;
-    read.push_back(readPiece(pieces.first(), apart, reading));
-    for (auto& future : others)
-        read.push_back(future.get());
+    std::vector<Piece> read(std::size_t(pieces.size()));
+    std::atomic<qsizetype> next { 0 };
+    QThread* const caller = QThread::currentThread();
+    takeOnPooledThreads(int(pieces.size()) - 1, [&] {
+        for (qsizetype at = next++; at < pieces.size(); at = next++) {
+            if (QThread::currentThread() != caller)
+                growThreadHeapAhead(pieces.at(at).size() * heapPerTextByte);
+            read[std::size_t(at)] = readPiece(pieces.at(at), apart, reading);
+        }
+    });
     return withRecords(body, scan.longest, *key, read);
 }
 
@@ -450,6 +450,16 @@ std::vector<qsizetype> guessedSeams(const QByteArray& body, int count, qsizetype
     return seams;
 }
 
+// The next place the first seam may be, from `from`. Inside a list, a seam between its records opens one as
+// its first record opens: records whose own lists of objects hold far more seams than the list does (a
+// member's days) would otherwise use up the tries there. Any seam when none opens that way.
+qsizetype nextSeamCandidate(const QByteArray& body, qsizetype from, const TopLevelList& list)
+{
+    const QByteArrayView lead = list.open >= 0 ? recordLead(body, list.open) : QByteArrayView();
+    const qsizetype seam = recordSeamFrom(body, from, lead);
+    return seam < 0 && !lead.isEmpty() ? recordSeamFrom(body, from, {}) : seam;
+}
+
 struct LastPiece
 {
     TopLevelScan scan;
@@ -489,7 +499,7 @@ std::optional<JsonWithRecords> readBetweenGuessedSeams(
         stop = first.scanUntil(firstSeam);
         if (stop != TopLevelScanner::Stop::elsewhere)
             break;
-        firstSeam = recordSeamFrom(body, std::max(firstSeam, first.position()) + 1, {});
+        firstSeam = nextSeamCandidate(body, std::max(firstSeam, first.position()) + 1, first.current());
     }
     if (firstSeam < 0 || stop != TopLevelScanner::Stop::seam)
         return std::nullopt;
@@ -512,16 +522,12 @@ std::optional<JsonWithRecords> readBetweenGuessedSeams(
             }
         }
     };
-    {
-        // Left before `read` is: going away, the futures wait for the threads that fill it.
-        std::vector<std::future<void>> others;
-        for (int thread = 1; thread < threads; ++thread)
-            others.push_back(std::async(std::launch::async, [&] {
-                growThreadHeapAhead(body.size() / threads * heapPerTextByte);
-                take();
-            }));
+    QThread* const caller = QThread::currentThread();
+    takeOnPooledThreads(threads - 1, [&] {
+        if (QThread::currentThread() != caller)
+            growThreadHeapAhead(body.size() / threads * heapPerTextByte);
         take();
-    }
+    });
     if (!read.front().lastScan || !read.front().piece.read)
         return std::nullopt;
     const TopLevelScan lastScan = std::move(*read.front().lastScan);

@@ -69,6 +69,12 @@ TEST(JsonPiecewiseDecodeTest, ReadsAsTheWholeReadingDoes)
         { "a shorter list after the cut one",
             largeAnswer(4400, "{\"first\": [", "], \"second\": [" + largeAnswer(595, "", "") + "], \"n\": 1}") },
         { "records of lists", "{\"rows\": [" + QByteArray("[1, {\"a\": 2}],").repeated(40000) + "[]]}" },
+        // Each record lists objects of its own, whose seams outnumber the list's (a member's days).
+        { "records listing records",
+            "{\"users\": ["
+                + QByteArray("{\"id\": 1, \"days\": [" + QByteArray("{\"d\": 1, \"p\": [{}]}, ").repeated(40) + "{}]},")
+                      .repeated(800)
+                + "{}]}" },
         // A board: a few large records, each with its own long list, cut a record a piece.
         { "a few large records", boardAnswer(5) },
         { "two large records", boardAnswer(2) },
