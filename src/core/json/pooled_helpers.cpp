@@ -45,7 +45,7 @@ public:
     {
     }
 
-    // Releasing is the last thing a helper does with anything of the call, which may go away at once.
+    // Releasing is the last thing a helper does with the call's work, which may go away at once.
     void run()
     {
         try {
@@ -73,27 +73,32 @@ private:
     std::exception_ptr m_failure;
 };
 
-// Kept by the call rather than the pool, so that one not started can be taken back.
+// Kept by the call rather than the pool, so that one not started can be taken back. While it runs it holds the
+// shared part itself: the call may go away once released, while the release may still be waking it.
 class HelperRun final : public QRunnable
 {
 public:
-    explicit HelperRun(Helping& helping)
-        : m_helping(helping)
+    explicit HelperRun(std::shared_ptr<Helping> helping)
+        : m_helping(std::move(helping))
     {
         setAutoDelete(false);
     }
 
-    void run() override { m_helping.run(); }
+    void run() override
+    {
+        const std::shared_ptr<Helping> helping = m_helping;
+        helping->run();
+    }
 
 private:
-    Helping& m_helping;
+    std::shared_ptr<Helping> m_helping;
 };
 
 } // namespace
 
 void takeOnPooledThreads(int helpers, const std::function<void()>& take)
 {
-    Helping helping(take);
+    const auto helping = std::make_shared<Helping>(take);
     QThreadPool& pool = helperThreads();
     std::vector<std::unique_ptr<HelperRun>> runs;
     runs.reserve(std::size_t(std::clamp(helpers, 0, mostHelpers)));
@@ -101,12 +106,12 @@ void takeOnPooledThreads(int helpers, const std::function<void()>& take)
         runs.push_back(std::make_unique<HelperRun>(helping));
         pool.start(runs.back().get());
     }
-    helping.run();
+    helping->run();
     // One taken back never started; every other one releases once, as this thread did.
     const auto started = std::count_if(runs.cbegin(), runs.cend(),
         [&pool](const std::unique_ptr<HelperRun>& run) { return !pool.tryTake(run.get()); });
-    helping.waitFor(int(started) + 1);
-    helping.rethrowFailure();
+    helping->waitFor(int(started) + 1);
+    helping->rethrowFailure();
 }
 
 } // namespace oravela
