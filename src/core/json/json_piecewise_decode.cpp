@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -370,6 +371,18 @@ std::optional<JsonWithRecords> withRecords(
 
 bool takesApart(QByteArrayView rawKey, const QString* apartKey) { return apartKey && keyText(rawKey) == *apartKey; }
 
+// `take` on this thread and `threads` - 1 pooled helpers, each of which first grows its heap ahead for the records
+// of `textEach` bytes of text.
+void takeOnReadingThreads(int threads, qsizetype textEach, const std::function<void()>& take)
+{
+    QThread* const caller = QThread::currentThread();
+    takeOnPooledThreads(threads - 1, [&] {
+        if (QThread::currentThread() != caller)
+            growThreadHeapAhead(textEach * heapPerTextByte);
+        take();
+    });
+}
+
 std::optional<JsonWithRecords> readInPieces(const QByteArray& body, const TopLevelScan& scan, int count,
     const QString* apartKey, const RecordRunReading* reading)
 {
@@ -380,13 +393,9 @@ std::optional<JsonWithRecords> readInPieces(const QByteArray& body, const TopLev
     const QList<QByteArray> pieces = listPieces(body, scan.longest, count);
     std::vector<Piece> read(std::size_t(pieces.size()));
     std::atomic<qsizetype> next { 0 };
-    QThread* const caller = QThread::currentThread();
-    takeOnPooledThreads(int(pieces.size()) - 1, [&] {
-        for (qsizetype at = next++; at < pieces.size(); at = next++) {
-            if (QThread::currentThread() != caller)
-                growThreadHeapAhead(pieces.at(at).size() * heapPerTextByte);
+    takeOnReadingThreads(int(pieces.size()), body.size() / pieces.size(), [&] {
+        for (qsizetype at = next++; at < pieces.size(); at = next++)
             read[std::size_t(at)] = readPiece(pieces.at(at), apart, reading);
-        }
     });
     return withRecords(body, scan.longest, *key, read);
 }
@@ -522,12 +531,7 @@ std::optional<JsonWithRecords> readBetweenGuessedSeams(
             }
         }
     };
-    QThread* const caller = QThread::currentThread();
-    takeOnPooledThreads(threads - 1, [&] {
-        if (QThread::currentThread() != caller)
-            growThreadHeapAhead(body.size() / threads * heapPerTextByte);
-        take();
-    });
+    takeOnReadingThreads(threads, body.size() / threads, take);
     if (!read.front().lastScan || !read.front().piece.read)
         return std::nullopt;
     const TopLevelScan lastScan = std::move(*read.front().lastScan);
