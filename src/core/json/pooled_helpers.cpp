@@ -100,9 +100,10 @@ void takeOnPooledThreads(int helpers, const std::function<void()>& take)
 {
     const auto helping = std::make_shared<Helping>(take);
     QThreadPool& pool = helperThreads();
+    const int count = std::clamp(helpers, 0, mostHelpers);
     std::vector<std::unique_ptr<HelperRun>> runs;
-    runs.reserve(std::size_t(std::clamp(helpers, 0, mostHelpers)));
-    for (int helper = 0; helper < std::min(helpers, mostHelpers); ++helper) {
+    runs.reserve(std::size_t(count));
+    for (int helper = 0; helper < count; ++helper) {
         runs.push_back(std::make_unique<HelperRun>(helping));
         pool.start(runs.back().get());
     }
