@@ -5,6 +5,7 @@
 
 #include "bench_service_thread.h"
 #include "bench_session_scope.h"
+#include "bench_waiting_turns.h"
 #include "fake_service.h"
 #include "subtree_paint_watch.h"
 
@@ -31,8 +32,9 @@ inline qint64 benchUntilPainted(QWidget* watched, const QElapsedTimer& clock)
 {
     const tests::SubtreePaintWatch watch(watched);
     tests::requestSubtreePaint(watched);
+    const BenchWaitingTurns turns;
     while (!watch.painted())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        turns.next();
     return clock.nsecsElapsed();
 }
 
@@ -92,6 +94,7 @@ inline qint64 benchPageFirstFullFrame(
     layout->addWidget(page);
     window.show();
     bool asked = false;
+    const BenchWaitingTurns turns;
     while (!watch.painted()) {
         // A page that holds everything without a paint on its way is asked for one (an update already
         // asked for takes this one in).
@@ -99,7 +102,7 @@ inline qint64 benchPageFirstFullFrame(
             tests::requestSubtreePaint(watched);
             asked = true;
         }
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        turns.next();
     }
     return clock.nsecsElapsed();
 }
@@ -132,8 +135,9 @@ public:
         const tests::SubtreePaintWatch watch(page);
         layout->addWidget(page);
         window.show();
+        const BenchWaitingTurns turns;
         while (!watch.painted())
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            turns.next();
         return clock.nsecsElapsed();
     }
 

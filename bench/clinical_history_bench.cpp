@@ -135,8 +135,9 @@ qint64 historyBenchFirstFullFrame()
     HistoryBenchPage page(route, createClinicalHistoryPanel);
     auto* panel = static_cast<ClinicalHistoryPanel*>(page.panel);
     // Every entry of the sub-tab "Médico" (four in five of them) is listed.
+    const BenchWaitingTurns turns;
     while (panel->timeline()->count() < historyBenchEntries * 4 / 5)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        turns.next();
     return benchUntilPainted(panel->timeline()->view()->viewport(), clock);
 }
 
@@ -162,8 +163,9 @@ qint64 proceduresBenchFirstFullFrame()
     route.tab = QStringLiteral("procedimentos");
     HistoryBenchPage page(route, createProceduresPanel);
     auto* panel = static_cast<ProceduresPanel*>(page.panel);
+    const BenchWaitingTurns turns;
     while (panel->shownRows().size() < historyBenchEntries)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        turns.next();
     return benchUntilPainted(panel->list()->viewport(), clock);
 }
 

@@ -10,6 +10,7 @@
 #include "features/settings/widgets/units_settings_tab.h"
 
 #include "bench_session_scope.h"
+#include "bench_waiting_turns.h"
 #include "fake_service.h"
 
 #include <QApplication>
@@ -95,13 +96,14 @@ public:
         QWidget* page = build(&window);
         layout->addWidget(page);
         window.show();
+        const BenchWaitingTurns turns;
         while (!loaded(page))
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            turns.next();
         // The page painted after its rows arrived.
         qApp->installEventFilter(&watch);
         page->update();
         while (watch.paints == 0)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            turns.next();
         const qint64 elapsed = clock.nsecsElapsed();
         qApp->removeEventFilter(&watch);
         return elapsed;
