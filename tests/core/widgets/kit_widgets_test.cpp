@@ -31,6 +31,7 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
+#include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
@@ -902,6 +903,36 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     EXPECT_TRUE(more->isHintShown());
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 3);
     EXPECT_FALSE(more->isHintShown());
+}
+
+// A list that grows while it glides (rows laid out again, the page's header sliding away) is still taken to its end.
+TEST_F(KitWidgetsTest, JumpButtonsGlideToTheEndTheListHasWhenTheyArrive)
+{
+    auto* list = place(new QScrollArea);
+    list->setFixedSize(300, 200);
+    auto* tall = new QWidget;
+    tall->setFixedSize(260, 1000);
+    list->setWidget(tall);
+    auto* jumps = new ScrollJumpButtons(list, QStringLiteral("Ir ao início"), QStringLiteral("Ir ao fim"));
+    jumps->setWanted(true);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(jumps->toEndButton()->isVisible());
+    EXPECT_FALSE(jumps->toTopButton()->isVisible());
+
+    QTest::mouseClick(jumps->toEndButton(), Qt::LeftButton);
+    const int before = bar->maximum();
+    tall->setFixedSize(260, 1600);
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > before; }));
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }));
+    EXPECT_FALSE(jumps->toEndButton()->isVisible());
+    EXPECT_TRUE(jumps->toTopButton()->isVisible());
+
+    // Back at the top the list stays there when it grows again.
+    QTest::mouseClick(jumps->toTopButton(), Qt::LeftButton);
+    tall->setFixedSize(260, 2000);
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == 0 && !jumps->toTopButton()->isVisible(); }));
+    EXPECT_TRUE(jumps->toEndButton()->isVisible());
 }
 
 namespace {

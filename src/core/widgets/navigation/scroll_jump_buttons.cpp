@@ -39,9 +39,10 @@ ScrollJumpButtons::ScrollJumpButtons(QAbstractScrollArea* area, const QString& t
     m_glide->setEasingCurve(QEasingCurve::OutCubic);
     QScrollBar* bar = area->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &ScrollJumpButtons::refresh);
+    connect(bar, &QScrollBar::rangeChanged, this, &ScrollJumpButtons::followEnd);
     connect(bar, &QScrollBar::rangeChanged, this, &ScrollJumpButtons::refresh);
-    connect(m_toTop, &AppIconButton::clicked, this, [this] { glideTo(0); });
-    connect(m_toEnd, &AppIconButton::clicked, this, [this] { glideTo(m_area->verticalScrollBar()->maximum()); });
+    connect(m_toTop, &AppIconButton::clicked, this, [this] { glideTo(0, false); });
+    connect(m_toEnd, &AppIconButton::clicked, this, [this] { glideTo(m_area->verticalScrollBar()->maximum(), true); });
     area->installEventFilter(this);
 }
 
@@ -83,12 +84,21 @@ void ScrollJumpButtons::place()
     m_toEnd->raise();
 }
 
-void ScrollJumpButtons::glideTo(int value)
+void ScrollJumpButtons::glideTo(int value, bool toEnd)
 {
     m_glide->stop();
+    m_glidingToEnd = toEnd;
     m_glide->setStartValue(m_area->verticalScrollBar()->value());
     m_glide->setEndValue(value);
     m_glide->start();
+}
+
+// The list's extent changes while it glides (the page's header slides away once it moves, rows are laid out
+// again): a glide to the end ends at the end as it is then, not where it was at the click.
+void ScrollJumpButtons::followEnd(int, int maximum)
+{
+    if (m_glidingToEnd && m_glide->state() == QAbstractAnimation::Running)
+        m_glide->setEndValue(maximum);
 }
 
 } // namespace oravela

@@ -30,13 +30,15 @@ protected:
 private:
     void refresh();
     void place();
-    void glideTo(int value);
+    void glideTo(int value, bool toEnd);
+    void followEnd(int minimum, int maximum);
 
     QPointer<QAbstractScrollArea> m_area;
     AppIconButton* m_toTop;
     AppIconButton* m_toEnd;
     QPropertyAnimation* m_glide;
     bool m_wanted = false;
+    bool m_glidingToEnd = false;
 };
 
 } // namespace oravela
