@@ -55,6 +55,7 @@ void financialPageBenchRoutes(tests::FakeService& service)
     service.on("GET", "/v1/financial/dre", FakeAnswer::json(QJsonObject {}));
     service.on("GET", "/v1/financial/sales-report", FakeAnswer::json(QJsonObject {}));
     service.on("GET", "/v1/settings/pricing", FakeAnswer::json(QJsonObject { { "config", QJsonObject {} } }));
+    service.on("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }));
 }
 
 QWidget* financialPageBenchBuild(QWidget* window)
