@@ -19,6 +19,16 @@ std::optional<PeriodSelection> financialMonthPeriod(const QString& month)
     return PeriodSelection { QStringLiteral("custom"), first, first.addMonths(1).addDays(-1) };
 }
 
+FinancialRouteFilters financialRouteFilters(const FinancialPageRoute& route)
+{
+    FinancialRouteFilters filters { route.status, route.type, std::nullopt };
+    if (route.status && !route.type)
+        filters.type = QStringLiteral("income");
+    if (route.month)
+        filters.month = financialMonthPeriod(*route.month);
+    return filters;
+}
+
 std::optional<QDate> financialHistoryFloor(const std::optional<QJsonObject>& user, const QDateTime& now)
 {
     if (!user)

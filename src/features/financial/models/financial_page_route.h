@@ -25,6 +25,16 @@ struct FinancialPageRoute
 // rather than rolled into the next year: a mistyped link must not show another year's entries.
 std::optional<PeriodSelection> financialMonthPeriod(const QString& month);
 
+// The entries' filters a route opens the page with: its status and type (a status alone shows receivables), and
+// the whole month it names; the tabs and pills it opens on are the page's to choose.
+struct FinancialRouteFilters
+{
+    std::optional<QString> status;
+    std::optional<QString> type;
+    std::optional<PeriodSelection> month;
+};
+FinancialRouteFilters financialRouteFilters(const FinancialPageRoute& route);
+
 // The earliest day `user` may look back to from `now` (clinic time), or none. Owners and admins, and users
 // without a "financial.history" window, have none. Month and year steps land on the last day of a shorter
 // month rather than rolling past it, so the window never grows shorter than granted.

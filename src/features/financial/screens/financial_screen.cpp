@@ -144,6 +144,13 @@ FinancialScreen::FinancialScreen(
     setObjectName(QStringLiteral("financialScreen"));
     m_actions = new FinancialEntryActions(
         this, std::move(hooks), [this] { return data(); }, [this] { load(); });
+    // Asked for before the page is made: the service starts on the longest answer while the widgets are built.
+    const FinancialRouteFilters filters = financialRouteFilters(route);
+    m_openEntryId = route.entry;
+    m_statusFilter = filters.status;
+    m_typeFilter = filters.type;
+    m_entriesPeriod = filters.month;
+    load();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
@@ -159,6 +166,7 @@ FinancialScreen::FinancialScreen(
     connect(m_scaffold, &PageScaffold::retryRequested, this, &FinancialScreen::load);
     new UnitScopeListener(this, [this] { load(); });
     applyRoute(route);
+    redraw();
     if (m_tabs->currentKey() == u"dashboard" && !m_dashboard)
         showDashboard(QStringLiteral("dashboard"));
     // Once the page is whole: the payables schedule is made when its tab first shows.
@@ -417,11 +425,6 @@ void FinancialScreen::addScheduleExport(
 
 void FinancialScreen::applyRoute(const FinancialPageRoute& route)
 {
-    m_openEntryId = route.entry;
-    m_statusFilter = route.status;
-    m_typeFilter = route.type;
-    if (route.month)
-        m_entriesPeriod = financialMonthPeriod(*route.month);
     if (historyFloor()) {
         resetIncomeFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
         if (m_expenseSchedule)
@@ -431,15 +434,12 @@ void FinancialScreen::applyRoute(const FinancialPageRoute& route)
         if (const std::optional<FinancialPlace> place = financialReportPlace(*route.relatorio))
             goToTab(place->tab, place->subTab);
     }
-    if (!route.status && !route.type) {
-        load();
+    if (!route.status && !route.type)
         return;
-    }
     // The month of the link stays in force for this first opening.
     const std::optional<PeriodSelection> month = m_entriesPeriod;
     openEntriesTab(route.type.value_or(QStringLiteral("income")), route.status);
     m_entriesPeriod = month;
-    load();
 }
 
 bool FinancialScreen::canDelete() const
@@ -499,6 +499,9 @@ FinancialPageData FinancialScreen::data() const { return m_state.value().value_o
 
 void FinancialScreen::redraw()
 {
+    // The batch is asked for before the page is made, which draws itself once it is.
+    if (!m_tabs)
+        return;
     // The unit may have changed since the header was made: every change of scope loads the page again.
     // Setting it lays the header out again: only when it changed.
     if (auto* header = qobject_cast<PageHeader*>(m_scaffold->header());

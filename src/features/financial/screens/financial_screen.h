@@ -83,6 +83,7 @@ private:
     void resetIncomeFilters(const QString& pill, ScheduleRangeKind kind);
     FinancialScheduleSection* expenseSection();
     void connectSchedule(FinancialScheduleSection* section);
+    // The tabs and schedule filters a route opens on; its entries' filters were taken before the first load.
     void applyRoute(const FinancialPageRoute& route);
     void redraw();
     FinancialScheduleInputs scheduleInputs(bool income);
