@@ -165,7 +165,7 @@ FinancialScreen::FinancialScreen(
     m_scaffold->setScrollable(false);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &FinancialScreen::load);
     new UnitScopeListener(this, [this] { load(); });
-    applyRoute(route);
+    applyRoute(route, filters);
     redraw();
     if (m_tabs->currentKey() == u"dashboard" && !m_dashboard)
         showDashboard(QStringLiteral("dashboard"));
@@ -423,7 +423,7 @@ void FinancialScreen::addScheduleExport(
         [this, section] { exportFinancialSchedule(this, this, section(), m_query.entries, financialScreenToday()); });
 }
 
-void FinancialScreen::applyRoute(const FinancialPageRoute& route)
+void FinancialScreen::applyRoute(const FinancialPageRoute& route, const FinancialRouteFilters& filters)
 {
     if (historyFloor()) {
         resetIncomeFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
@@ -434,11 +434,11 @@ void FinancialScreen::applyRoute(const FinancialPageRoute& route)
         if (const std::optional<FinancialPlace> place = financialReportPlace(*route.relatorio))
             goToTab(place->tab, place->subTab);
     }
-    if (!route.status && !route.type)
+    if (!filters.type)
         return;
     // The month of the link stays in force for this first opening.
     const std::optional<PeriodSelection> month = m_entriesPeriod;
-    openEntriesTab(route.type.value_or(QStringLiteral("income")), route.status);
+    openEntriesTab(*filters.type, filters.status);
     m_entriesPeriod = month;
 }
 

@@ -83,8 +83,8 @@ private:
     void resetIncomeFilters(const QString& pill, ScheduleRangeKind kind);
     FinancialScheduleSection* expenseSection();
     void connectSchedule(FinancialScheduleSection* section);
-    // The tabs and schedule filters a route opens on; its entries' filters were taken before the first load.
-    void applyRoute(const FinancialPageRoute& route);
+    // The tabs and schedule filters a route opens on; its entries' `filters` were taken before the first load.
+    void applyRoute(const FinancialPageRoute& route, const FinancialRouteFilters& filters);
     void redraw();
     FinancialScheduleInputs scheduleInputs(bool income);
     ReconciliationInputs reconciliationInputs(QDate today) const;
