@@ -37,6 +37,8 @@ void QuickSlotsNotifier::setUser(std::optional<QJsonObject> user)
         return;
     m_loaded.reset();
     m_saved.reset();
+    m_unsent.clear();
+    m_sending = false;
     m_canSave = false;
     m_confirmed = normalize({});
     setSlots(m_confirmed);
@@ -68,9 +70,22 @@ void QuickSlotsNotifier::setSlot(int index, std::optional<QString> location)
     QuickSlotList next = m_slots;
     next[index] = std::move(location);
     setSlots(next);
-    const auto ticket = m_saved.begin();
+    m_unsent.emplace_back(std::move(next), m_saved.begin());
+    if (!m_sending)
+        sendNextSave();
+}
+
+void QuickSlotsNotifier::sendNextSave()
+{
+    if (m_unsent.empty()) {
+        m_sending = false;
+        return;
+    }
+    m_sending = true;
+    auto [chosen, ticket] = std::move(m_unsent.front());
+    m_unsent.pop_front();
     whileAlive(
-        this, m_api.updateQuickSlots(next),
+        this, m_api.updateQuickSlots(chosen),
         [this, ticket, session = m_session](const QuickSlotList& answer) {
             if (session != m_session)
                 return;
@@ -78,11 +93,15 @@ void QuickSlotsNotifier::setSlot(int index, std::optional<QString> location)
             m_confirmed = normalize(answer);
             if (m_saved.succeed(ticket, m_confirmed))
                 setSlots(m_confirmed);
+            sendNextSave();
         },
-        [this, ticket](std::exception_ptr error) {
-            // Undone silently; a newer change still in flight decides what shows.
+        [this, ticket, session = m_session](std::exception_ptr error) {
+            if (session != m_session)
+                return;
+            // Undone silently; a newer change waiting to be sent decides what shows.
             if (m_saved.fail(ticket, messageFromError(error)))
                 setSlots(m_confirmed);
+            sendNextSave();
         });
 }
 

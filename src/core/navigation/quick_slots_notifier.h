@@ -7,14 +7,17 @@
 
 #include <QJsonObject>
 
+#include <deque>
 #include <optional>
+#include <utility>
 
 namespace oravela {
 
 // The signed-in user's three quick slots: each a location (path and query) or empty. It follows the
 // session like the sidebar preferences. A slot change shows at once and stands only when the service takes
 // it; until the slots were loaded a change is refused, since its request carries all three slots and
-// would empty the two the user did not touch.
+// would empty the two the user did not touch. The changes go to the service one at a time, in the order they
+// were made: sent side by side, an older one could reach it last and stay there.
 class QuickSlotsNotifier : public Notifier
 {
     Q_OBJECT
@@ -37,6 +40,8 @@ public:
 private:
     void load();
     void setSlots(QuickSlotList next);
+    // Sends the oldest change not sent yet, once the one before it was answered.
+    void sendNextSave();
 
     SidebarApi& m_api;
     std::optional<QJsonObject> m_user;
@@ -48,6 +53,8 @@ private:
     LoadState<QuickSlotList> m_loaded;
     // Only the newest save decides what shows.
     LoadState<QuickSlotList> m_saved;
+    std::deque<std::pair<QuickSlotList, LoadState<QuickSlotList>::Ticket>> m_unsent;
+    bool m_sending = false;
 };
 
 extern const Provider<QuickSlotsNotifier> quickSlotsProvider;

@@ -228,6 +228,38 @@ TEST_F(SidebarPrefsTest, AnOlderSlotChangeAnsweringLastNeverReplacesTheNewerOne)
     EXPECT_EQ(quick.current(), newest);
 }
 
+// Each change carries all three slots: sent side by side, an older one could reach the service last and stay.
+TEST_F(SidebarPrefsTest, SlotChangesReachTheServiceOneAtATimeInTheirOrder)
+{
+    session();
+    QuickSlotsNotifier& quick = scope().read(quickSlotsProvider);
+    ASSERT_TRUE(waitUntil([&] { return quick.canSave(); }));
+    QuickSlotList newest = quick.current();
+    newest[0] = QStringLiteral("/financeiro");
+    newest[1] = std::nullopt;
+    QList<QJsonArray> received;
+    service().replace("PUT", "/v1/quick-slots", [&received](const RecordedRequest& request) {
+        const QJsonValue chosen = request.json().toObject().value("slots");
+        received.append(chosen.toArray());
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "slots", chosen } });
+        return received.size() == 1 ? answer.after(std::chrono::milliseconds(300)) : answer;
+    });
+    quick.setSlot(0, QStringLiteral("/financeiro"));
+    quick.setSlot(1, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    // While the first is unanswered, the second waits.
+    waitUntil([] { return false; }, std::chrono::milliseconds(150));
+    EXPECT_EQ(received.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    const QJsonArray sent = received.constLast();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent.at(0).toString(), "/financeiro");
+    EXPECT_TRUE(sent.at(1).isNull());
+    EXPECT_EQ(sent.at(2).toString(), newest[2].value_or(QString()));
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(quick.current(), newest);
+}
+
 // A left click on a filled slot only opens its page: the options menu that a resting pointer brings up
 // does not follow the click.
 TEST_F(SidebarPrefsTest, AClickOnAFilledSlotOpensItsPageAndNoMenu)
