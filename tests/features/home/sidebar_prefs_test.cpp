@@ -242,12 +242,12 @@ TEST_F(SidebarPrefsTest, SlotChangesReachTheServiceOneAtATimeInTheirOrder)
         const QJsonValue chosen = request.json().toObject().value("slots");
         received.append(chosen.toArray());
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "slots", chosen } });
-        return received.size() == 1 ? answer.after(std::chrono::milliseconds(300)) : answer;
+        return received.size() == 1 ? answer.after(std::chrono::milliseconds(1000)) : answer;
     });
     quick.setSlot(0, QStringLiteral("/financeiro"));
     quick.setSlot(1, std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
-    // While the first is unanswered, the second waits.
+    // While the first is unanswered (held well beyond this look, for a slow machine), the second waits.
     waitUntil([] { return false; }, std::chrono::milliseconds(150));
     EXPECT_EQ(received.size(), 1);
     ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
