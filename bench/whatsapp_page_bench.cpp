@@ -1,7 +1,7 @@
-// The WhatsApp page against a loopback service: its list holding 10,000 conversations (also under the user's
-// team, which the list picks itself), and a conversation of 5,000 messages, each from building the page to
-// the first painted frame that shows them, against opening the patients page in the same run; then one scroll
-// step of each, repainted, which must fit in a frame.
+// The WhatsApp page against a loopback service: its list holding 5,000 conversations as every list page is
+// measured, and 10,000 (also under the user's team, which the list picks itself), and a conversation of 5,000 messages,
+// each from building the page to the first painted frame that shows them, against opening the patients page in the same
+// run; then one scroll step of each, repainted, which must fit in a frame.
 
 #include "core/widgets/conversation/conversation_list_model.h"
 #include "core/widgets/conversation/conversation_list_view.h"
@@ -25,6 +25,7 @@ namespace {
 using namespace oravela;
 
 constexpr int whatsAppBenchConversations = 10000;
+constexpr int whatsAppBenchListPageRows = 5000;
 constexpr int whatsAppBenchMessages = 5000;
 
 // With `teams`, half the conversations are of the user's team "tm1", a quarter of another and a quarter of none
@@ -125,6 +126,12 @@ qint64 whatsAppBenchListFirstFrame()
     return benchPageFirstFullFrame(QSize(1366, 768), whatsAppBenchListPage, whatsAppBenchListReady());
 }
 
+qint64 whatsAppBenchListPageFirstFrame()
+{
+    return benchPageFirstFullFrame(
+        QSize(1366, 768), whatsAppBenchListPage, whatsAppBenchListReady(whatsAppBenchListPageRows));
+}
+
 // The user's team shows three conversations in four.
 qint64 whatsAppBenchTeamListFirstFrame()
 {
@@ -135,6 +142,13 @@ qint64 whatsAppBenchTeamListFirstFrame()
 qint64 whatsAppBenchThreadFirstFrame()
 {
     return benchPageFirstFullFrame(QSize(1366, 768), whatsAppBenchThreadPage, whatsAppBenchThreadReady());
+}
+
+void BM_WhatsAppListOfFiveThousandFirstFrameVersusPatientsPage(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    whatsAppBenchRoutes(setup.service(), whatsAppBenchListPageRows);
+    setup.compareWithPatientsPage(state, "whatsapp_list_5000", whatsAppBenchListPageFirstFrame);
 }
 
 void BM_WhatsAppListOfTenThousandFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -202,6 +216,7 @@ void BM_WhatsAppScrollStep(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_WhatsAppListOfFiveThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhatsAppListOfTenThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhatsAppTeamListOfTenThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhatsAppThreadOfFiveThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
