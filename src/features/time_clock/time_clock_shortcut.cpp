@@ -72,14 +72,20 @@ AppDialog* TimeClockShortcut::dialog() const { return m_dialog; }
 void TimeClockShortcut::renderButton()
 {
     const bool offered = m_button != nullptr;
-    delete m_button;
-    m_button = nullptr;
     if (m_hasStatus && !timeClockFlag(m_status, u"enabled")) {
+        delete m_button;
+        m_button = nullptr;
         setVisible(false);
         if (offered)
             Q_EMIT offerChanged(false);
         return;
     }
+    // Every minute's status read keeps the button it finds: made again, it would take the keyboard's focus
+    // away from someone on it.
+    if (m_button && m_buttonCompact == m_compact)
+        return;
+    delete m_button;
+    m_buttonCompact = m_compact;
     if (m_compact) {
         auto* icon = new AppIconButton(AppIconKind::clock, QStringLiteral("Ponto"), this);
         icon->setIconName(QStringLiteral("punch_clock"));

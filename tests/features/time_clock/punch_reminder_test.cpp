@@ -1,6 +1,6 @@
 // The top bar's "Ponto" button and its reminder: the punch dialog opened by hand, the reminder that opens
 // by itself near a scheduled entry once per boundary (also after a restart), never while something else is
-// on top, and the button gone for a member off the time clock.
+// on top, the button kept through the minute's status reads, and gone for a member off the time clock.
 
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -150,4 +151,24 @@ TEST_F(PunchReminderTest, TheButtonOpensThePunchAndGoesForAMemberOffTheClock)
     clock.advance(TimeClockShortcut::refreshInterval);
     ASSERT_TRUE(waitUntil([shortcut] { return !shortcut->offersButton(); }));
     EXPECT_FALSE(shortcut->isVisible());
+}
+
+TEST_F(PunchReminderTest, TheButtonKeepsTheKeyboardThroughEveryStatusRead)
+{
+    remindAt("15:00");
+    TimeClockShortcut* shortcut = openShortcut();
+    const QPointer<QAbstractButton> button = shortcut->button();
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    const size_t reads = statusReads();
+    clock.advance(TimeClockShortcut::refreshInterval);
+    ASSERT_TRUE(waitUntil([&] { return statusReads() > reads && !shortcut->isRefreshing(); }));
+    EXPECT_EQ(shortcut->button(), button.data());
+    EXPECT_EQ(shortcut->window()->focusWidget(), button.data());
+
+    // Narrowed to its icon, it is another button.
+    shortcut->setCompact(true);
+    EXPECT_TRUE(button.isNull());
+    ASSERT_NE(shortcut->button(), nullptr);
+    EXPECT_EQ(shortcut->button()->objectName(), u"timeClockShortcutButton");
 }
