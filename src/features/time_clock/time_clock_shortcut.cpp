@@ -82,10 +82,9 @@ void TimeClockShortcut::renderButton()
     }
     // Every minute's status read keeps the button it finds: made again, it would take the keyboard's focus
     // away from someone on it.
-    if (m_button && m_buttonCompact == m_compact)
+    if (m_button && (qobject_cast<AppIconButton*>(m_button) != nullptr) == m_compact)
         return;
     delete m_button;
-    m_buttonCompact = m_compact;
     if (m_compact) {
         auto* icon = new AppIconButton(AppIconKind::clock, QStringLiteral("Ponto"), this);
         icon->setIconName(QStringLiteral("punch_clock"));

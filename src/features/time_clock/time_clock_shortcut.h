@@ -65,8 +65,6 @@ private:
     QSet<QString> m_shown;
     QHBoxLayout* m_row;
     QAbstractButton* m_button = nullptr;
-    // Whether m_button is the compact (icon) one.
-    bool m_buttonCompact = false;
     QPointer<AppDialog> m_dialog;
     std::unique_ptr<ClockTimer> m_timer;
 };
