@@ -1,6 +1,7 @@
 // The public kiosk on a clinic tablet: the demo clinic's nine members with the search, a wrong and a right
 // PIN, the confirmation and the way back, a member without a PIN, the face and selfie rules, a removed
-// device noticed at the five-minute refresh, and a device that waits for the service to come back.
+// device noticed at the five-minute refresh, a refresh that leaves a half-typed name alone, and a device that
+// waits for the service to come back.
 
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,15 @@ protected:
     std::vector<RecordedRequest> kioskPunches()
     {
         return service().requestsTo("POST", "/v1/public/time-clock/demo-kiosk/punch");
+    }
+
+    // Moves on to the next five-minute read of the configuration and waits until its answer is in.
+    void refresh(TimeClockKioskScreen* kiosk)
+    {
+        const auto reads = [this] { return service().requestsTo("GET", "/v1/public/time-clock/demo-kiosk").size(); };
+        const size_t before = reads();
+        clock.advance(TimeClockKioskScreen::refreshInterval);
+        ASSERT_TRUE(waitUntil([&] { return reads() > before && !kiosk->isRefreshing(); }));
     }
 
     ManualClock clock;
@@ -215,6 +226,35 @@ TEST_F(KioskScreenTest, ARemovedDeviceIsNoticedAtTheRefreshWithoutInterruptingAP
     clock.advance(TimeClockKioskScreen::refreshInterval);
     ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::deviceError; }));
     EXPECT_EQ(kiosk->errorText(), u"Dispositivo desativado. Peça ao administrador um novo link.");
+}
+
+TEST_F(KioskScreenTest, TheRefreshLeavesAHalfTypedNameAlone)
+{
+    auto* kiosk = open();
+    ASSERT_EQ(kiosk->step(), TimeClockKioskScreen::Step::memberList);
+    const QPointer<QLineEdit> search = kiosk->memberList()->searchField();
+    ASSERT_NE(search, nullptr);
+    const QPointer<QWidget> brand = findNamed<QWidget>(kiosk, "kioskBrandBar");
+    type(search, "dieg");
+    EXPECT_TRUE(listed(kiosk).isEmpty()) << "Diego is off the time clock";
+
+    refresh(kiosk);
+    ASSERT_NE(kiosk->memberList(), nullptr);
+    ASSERT_EQ(kiosk->memberList()->searchField(), search.data()) << "the same configuration: the same search";
+    EXPECT_EQ(search->text(), u"dieg");
+    EXPECT_EQ(kiosk->window()->focusWidget(), search.data());
+    EXPECT_EQ(findNamed<QWidget>(kiosk, "kioskBrandBar"), brand.data());
+
+    // Switched on at the clinic, he is there at the next read, under what was typed.
+    devService().store().update("time_clock_settings", "4", { { "setting", QJsonObject { { "enabled", true } } } });
+    refresh(kiosk);
+    EXPECT_EQ(listed(kiosk), (QStringList { "Diego Rocha" }));
+    QLineEdit* again = kiosk->memberList()->searchField();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), u"dieg");
+    EXPECT_EQ(kiosk->window()->focusWidget(), again);
+    retype(again, QString());
+    EXPECT_EQ(listed(kiosk).size(), 10);
 }
 
 TEST_F(KioskScreenTest, WithoutTheServiceItKeepsTrying)

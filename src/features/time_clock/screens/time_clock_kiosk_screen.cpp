@@ -22,6 +22,7 @@
 #include "features/time_clock/widgets/kiosk_pin_pad.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
@@ -200,9 +201,14 @@ void TimeClockKioskScreen::refreshKiosk()
             // Never over a member at the keypad, nor after a newer refresh.
             if (!m_kiosk.isCurrent(ticket) || m_step != Step::memberList)
                 return;
+            const bool unchanged = m_kiosk.value() == configuration;
             m_kiosk.succeed(ticket, configuration);
+            // Made again, the list would take the name half typed into its search, the keyboard and the
+            // scroll from whoever is at the tablet.
+            if (unchanged)
+                return;
             applyKiosk(configuration);
-            render();
+            renderKeepingSearch();
         },
         [this, ticket](std::exception_ptr error) {
             // Only a removed device changes the page; anything else keeps the list as it was.
@@ -255,6 +261,20 @@ void TimeClockKioskScreen::setStep(Step step)
 {
     m_step = step;
     render();
+}
+
+void TimeClockKioskScreen::renderKeepingSearch()
+{
+    const QLineEdit* search = memberList() ? memberList()->searchField() : nullptr;
+    const QString typed = search ? search->text() : QString();
+    const bool typing = search && search->hasFocus();
+    render();
+    QLineEdit* again = memberList() ? memberList()->searchField() : nullptr;
+    if (!again)
+        return;
+    again->setText(typed);
+    if (typing)
+        again->setFocus();
 }
 
 void TimeClockKioskScreen::render()

@@ -52,6 +52,8 @@ public:
     KioskMemberList* memberList() const;
     KioskPinPad* pinPad() const;
     QLabel* clockLabel() const { return m_clock; }
+    // Whether the newest read of the configuration has not been taken in yet.
+    bool isRefreshing() const { return m_kiosk.isLoading(); }
 
     void load();
 
@@ -67,6 +69,7 @@ private:
     void punchFailed(const QString& message, bool keepPin);
     void setStep(Step step);
     void render();
+    void renderKeepingSearch();
     QWidget* buildStep();
     QWidget* buildDeviceError();
     QWidget* buildPinStep();
