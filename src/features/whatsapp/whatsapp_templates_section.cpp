@@ -102,6 +102,9 @@ WhatsAppTemplatesSection::~WhatsAppTemplatesSection() = default;
 
 void WhatsAppTemplatesSection::setTemplates(JsonList templates)
 {
+    // The cards own their open menus and the keyboard's focus: the same list keeps them.
+    if (templates == m_templates)
+        return;
     m_templates = std::move(templates);
     redraw();
 }

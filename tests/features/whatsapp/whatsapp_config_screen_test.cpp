@@ -1,15 +1,17 @@
 // The WhatsApp settings against the development service, time moved by hand: the sub-tab from the address
 // (and moved in place), adding a number that is then paired by QR code, the pairing window that expires and
 // a pairing closed mid-renewal, an official number edited without its token, a refused creation, a number
-// deleted while a status pass runs, the labels switch, the first-responder rule, the dispatch routes and the
-// teams' and routes' failed loads.
+// deleted while a status pass runs, the labels switch, the first-responder rule, the dispatch routes, the
+// teams' and routes' failed loads, and the open menus and lists kept through a status pass.
 
 #include "app/app_screens.h"
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -41,14 +43,19 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace oravela;
@@ -94,6 +101,15 @@ protected:
     std::size_t statusReads(const QString& id)
     {
         return service().requestsTo("GET", "/v1/whatsapp/instances/" + id + "/connection-status").size();
+    }
+
+    // Runs the next 30 s pass over the paired numbers to its end.
+    void nextStatusPass(WhatsAppConfigScreen* screen)
+    {
+        const std::size_t reads = statusReads(QStringLiteral("w1"));
+        clock.advance(30s);
+        ASSERT_TRUE(waitUntil(
+            [&] { return statusReads(QStringLiteral("w1")) > reads && !screen->state().statuses().isRefreshing(); }));
     }
 
     WhatsAppQrDialog* openQr(const QString& id)
@@ -559,6 +575,65 @@ TEST_F(WhatsAppConfigScreenTest, AReadyMessageIsSavedOnlyOnceTheServiceTookIt)
     EXPECT_EQ(dialog->nameField()->text(), u"Retorno");
     EXPECT_EQ(service().requestsTo("POST", "/v1/whatsapp/templates").back().json().toObject(),
         (QJsonObject { { "name", "Retorno" }, { "body", "{{nome_paciente}}" }, { "category", "personalizado" } }));
+}
+
+TEST_F(WhatsAppConfigScreenTest, StatusPassesKeepTheReadyMessageCardsWithTheirMenuAndFocus)
+{
+    auto* screen = openScreen(QStringLiteral("templates"));
+    auto* section = qobject_cast<WhatsAppTemplatesSection*>(screen->page());
+    ASSERT_TRUE(section);
+    settleLayouts();
+    const QPointer<AppSurfaceCard> first = section->cards().first();
+    const QPointer<AppIconButton> actions = first->findChild<AppIconButton*>(QStringLiteral("templateCardMenu"));
+    ASSERT_TRUE(actions);
+    actions->setFocus();
+    const QSignalSpy redraws(&screen->state(), &WhatsAppConfigState::changed);
+    nextStatusPass(screen);
+    EXPECT_EQ(redraws.count(), 0) << "the same statuses are nothing to draw again";
+    ASSERT_TRUE(actions) << "the card was made again";
+    EXPECT_EQ(section->cards().first(), first.data());
+    EXPECT_EQ(window().focusWidget(), actions.data());
+
+    actions->click();
+    const QPointer<QMenu> menu = actions->findChild<QMenu*>();
+    ASSERT_TRUE(waitUntil([&] { return menu && menu->isVisible(); }));
+    // A status the cards do not show.
+    devService().store().update(
+        QStringLiteral("whatsapp_instances"), QStringLiteral("w2"), { { "delivery_failing", false } });
+    nextStatusPass(screen);
+    ASSERT_TRUE(menu) << "the menu went with its card";
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+}
+
+TEST_F(WhatsAppConfigScreenTest, AStatusPassLeavesTheOpenRouteListUntilWhatItOffersChanges)
+{
+    auto* screen = openScreen(QStringLiteral("disparos"));
+    auto* routes = qobject_cast<WhatsAppDispatchRoutesSection*>(screen->page());
+    ASSERT_TRUE(waitUntil([routes] { return routes->hasLoaded(); }));
+    QComboBox* list = routes->select(QStringLiteral("agenda"))->dropDown();
+    QTest::mouseClick(list, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([list] { return list->view()->isVisible(); }));
+    list->view()->setCurrentIndex(list->model()->index(2, 0));
+    // The same statuses, then a change the list does not show: Financeiro is off either way.
+    const QJsonObject changes[] = { {}, { { "delivery_failing", false } } };
+    for (const QJsonObject& change : changes) {
+        if (!change.isEmpty())
+            devService().store().update(QStringLiteral("whatsapp_instances"), QStringLiteral("w2"), change);
+        nextStatusPass(screen);
+        const std::string changed = change.keys().join(u',').toStdString();
+        EXPECT_TRUE(list->view()->isVisible()) << changed;
+        EXPECT_EQ(list->view()->currentIndex().row(), 2) << "the highlighted option moved: " << changed;
+    }
+    list->hidePopup();
+
+    devService().store().update(
+        QStringLiteral("whatsapp_instances"), QStringLiteral("w1"), { { "status", "disconnected" } });
+    nextStatusPass(screen);
+    QStringList labels;
+    for (const AppSelectOption& option : routes->select(QStringLiteral("agenda"))->options())
+        labels.append(option.label);
+    EXPECT_TRUE(labels.contains(u"Recepção — (11) 93333-2222 — desconectado")) << labels.join(u'|').toStdString();
 }
 
 TEST_F(WhatsAppConfigScreenTest, WithoutTheWriteRightTheCardsOfferNoButtons)

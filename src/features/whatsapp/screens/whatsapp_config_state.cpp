@@ -128,6 +128,9 @@ QCoro::Task<> WhatsAppConfigState::load()
 
 void WhatsAppConfigState::applyStatuses(JsonList instances)
 {
+    // A pass every 30 s mostly reads what is shown: redrawing would close the menu or drop-down in use.
+    if (instances == m_instances)
+        return;
     m_instances = std::move(instances);
     Q_EMIT changed();
 }
