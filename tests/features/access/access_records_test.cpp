@@ -1,6 +1,7 @@
 // What the team's records show a manager: when an audited action happened on the clinic's calendar, the
 // audit log searched, filtered and paged with late answers dropped, one action in full with its dashboard
-// link, and who of the team is online, with disconnecting a member.
+// link, and who of the team is online, with disconnecting a member; a read that changes nothing keeps
+// the boxes and their focus.
 
 #include "core/desktop/desktop_service.h"
 #include "core/time/app_clock.h"
@@ -40,6 +41,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -361,6 +363,34 @@ TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFai
     ASSERT_TRUE(waitUntil([&] { return reads() == 2u && card->state().status() == LoadStatus::failed; }));
     EXPECT_FALSE(card->isVisible()) << "a failed read hides the card";
     EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(AccessRecordsTest, PresenceKeepsTheFocusedButtonThroughAReadThatChangesNothing)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/access/presence").size(); };
+    const auto readAgain = [&] {
+        const size_t before = reads();
+        timers.advance(30s);
+        return waitUntil([&] { return reads() > before && card->state().status() == LoadStatus::ready; });
+    };
+    const QList<QPushButton*> leaves = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
+    ASSERT_EQ(leaves.size(), 2);
+    const QPointer<QPushButton> leave = leaves[1];
+    leave->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(readAgain());
+    ASSERT_FALSE(leave.isNull()) << "the same members keep their boxes";
+    EXPECT_EQ(card->window()->focusWidget(), leave.data());
+
+    const QJsonObject member { { "user_id", 7 }, { "name", "Gabriel Rocha" }, { "is_online", true } };
+    service().replace("GET", "/v1/access/presence",
+        FakeAnswer::json(QJsonObject { { "members", QJsonArray { member } }, { "online_count", 1 } }));
+    ASSERT_TRUE(readAgain());
+    EXPECT_EQ(card->onlineText(), u"1 online");
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("Gabriel Rocha")); }));
+    EXPECT_FALSE(shows(card, QStringLiteral("Dr. Bruno Lima")));
+    EXPECT_EQ(card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect")).size(), 1);
 }
 
 TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)

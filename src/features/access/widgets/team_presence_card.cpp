@@ -111,6 +111,17 @@ void TeamPresenceCard::showState()
     if (!m_state.hasValue())
         return;
     m_online->setLabel(QStringLiteral("%1 online").arg(readInt(*m_state.value(), u"online_count", 0)));
+    rebuildBoxes(members);
+}
+
+void TeamPresenceCard::rebuildBoxes(const JsonList& members)
+{
+    // The boxes are made again only when what they show changed: the 30 s read would otherwise take the
+    // focus from a box's button, or the click from a press that straddles it.
+    BoxesShown shown { members, readProvider(clinicClockProvider).offsetMinutes() };
+    if (m_shown == shown)
+        return;
+    m_shown = std::move(shown);
     qDeleteAll(m_boxes);
     m_boxes.clear();
     for (const QJsonObject& member : members)

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
@@ -39,8 +40,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct BoxesShown
+    {
+        JsonList members;
+        std::optional<int> clinicOffset;
+        bool operator==(const BoxesShown&) const = default;
+    };
+
     void tick();
     void showState();
+    void rebuildBoxes(const JsonList& members);
     void arrangeBoxes();
     QWidget* buildBox(const QJsonObject& member);
     QCoro::Task<> disconnectMember(QJsonObject member);
@@ -52,6 +61,7 @@ private:
     QWidget* m_grid;
     QGridLayout* m_gridLayout;
     QList<QWidget*> m_boxes;
+    std::optional<BoxesShown> m_shown;
     int m_columns = 1;
 };
 
