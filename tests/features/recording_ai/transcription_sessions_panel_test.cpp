@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,31 @@ TEST_F(TranscriptionSessionsPanelTest, ListsFiltersAndFollowsARecordingElsewhere
         settleLayouts();
         grabToPng(&window(), QStringLiteral("recordings_tab_%1").arg(size.width()));
     }
+}
+
+// A poll that brings the same list keeps the header's buttons: the trash stays under the keyboard and takes
+// the click.
+TEST_F(TranscriptionSessionsPanelTest, ThePollKeepsTheKeyboardOnTheTrash)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    const QPointer<QAbstractButton> trash = findNamed<QAbstractButton>(panel, "sessionsTrash");
+    ASSERT_NE(trash, nullptr);
+    trash->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window().focusWidget(), trash.data());
+    const QString path = QStringLiteral("/v1/patients/1/transcription-sessions");
+    const size_t reads = service().requestsTo("GET", path).size();
+    bench.clock.advance(std::chrono::seconds(5));
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", path).size() == reads + 1 && !panel->isLoading(); }));
+    EXPECT_EQ(countBadge(panel), "9 de 10");
+    EXPECT_EQ(findNamed<QAbstractButton>(panel, "sessionsTrash"), trash.data());
+    EXPECT_EQ(window().focusWidget(), trash.data());
+    ASSERT_FALSE(trash.isNull());
+    QTest::mouseClick(trash, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        auto* dialog = findNamed<AppDialog>(&window(), "recordingTrashDialog");
+        return dialog && dialog->isVisible();
+    }));
 }
 
 TEST_F(TranscriptionSessionsPanelTest, TrimSplitAndMerge)

@@ -294,17 +294,26 @@ void PatientTranscriptionSessionsPanel::render()
     renderCards();
 }
 
-void PatientTranscriptionSessionsPanel::renderHeader()
+void PatientTranscriptionSessionsPanel::renderHeaderActions()
 {
     const JsonList all = sessions();
+    const QString count = all.isEmpty()
+        ? QString()
+        : QStringLiteral("%1 de %2").arg(transcription_sessions::filtered(all, m_filters).size()).arg(all.size());
+    const bool recording = transcription_sessions::anyRecording(all);
+    // Made again only when what they show changed: a new trash button at every silent poll would take the
+    // focus and the pointer from the one the user is on.
+    const QString key = QStringList { count, QString::number(recording), QString::number(canWrite()) }.join(u'|');
+    if (key == m_headerShown)
+        return;
+    m_headerShown = key;
     QList<QWidget*> actions;
-    if (!all.isEmpty()) {
-        const int shown = int(transcription_sessions::filtered(all, m_filters).size());
-        m_count = new AppBadge(QStringLiteral("%1 de %2").arg(shown).arg(all.size()), BadgeTone::gold);
+    if (!count.isEmpty()) {
+        m_count = new AppBadge(count, BadgeTone::gold);
         m_count->setObjectName(QStringLiteral("sessionsCount"));
         actions.append(m_count);
     }
-    if (transcription_sessions::anyRecording(all)) {
+    if (recording) {
         m_updating = new StatusBadge(
             QStringLiteral("Atualizando…"), BadgeTone::gold, themedIcon(u"sync", appColors().gold700));
         m_updating->setObjectName(QStringLiteral("sessionsUpdating"));
@@ -319,6 +328,11 @@ void PatientTranscriptionSessionsPanel::renderHeader()
         actions.append(trash);
     }
     m_header->setActions(actions);
+}
+
+void PatientTranscriptionSessionsPanel::renderHeader()
+{
+    renderHeaderActions();
     m_segments->setItems({ { .label = QStringLiteral("Gravações"),
                                .selected = !m_filters.showArchived,
                                .onTap =

@@ -39,6 +39,8 @@ public:
     bool canWrite() const { return m_record.rights.canWrite; }
     const MedicalRecordPanelContext& record() const { return m_record; }
     const RecordingTextSink& sink() const { return m_sink; }
+    // A read of the list is on its way (the poll's too).
+    bool isLoading() const { return m_sessions.isLoading(); }
     // Every loaded session, archived ones included.
     JsonList sessions() const;
     transcription_sessions::SessionContext contextFor(const QJsonObject& session) const;
@@ -59,6 +61,7 @@ private:
     void build();
     QWidget* buildFilters();
     void renderHeader();
+    void renderHeaderActions();
     void renderFilterChoices();
     void renderCards();
     void schedulePolling();
@@ -82,6 +85,7 @@ private:
     PageHeader* m_header = nullptr;
     AppBadge* m_count = nullptr;
     StatusBadge* m_updating = nullptr;
+    QString m_headerShown;
     AppSegmentedBar* m_segments = nullptr;
     FilterBar* m_filterBar = nullptr;
     AppChipSelect* m_authorChip = nullptr;
