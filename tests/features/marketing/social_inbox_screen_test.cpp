@@ -1,7 +1,8 @@
 // The social inbox as a clinic uses it against the development service, time moved by hand: the filter
 // chips and the search as the service gets them, the paused poll, an e-mail opened safely, a refused send
-// retried with two quick clicks, an attachment that stays with its conversation, assignment, tags and
-// status from the header, the tag manager, the inbound address and the two layouts.
+// retried with two quick clicks, an attachment that stays with its conversation and whose chip the poll
+// keeps, assignment, tags and status from the header, the tag manager, the inbound address and the two
+// layouts.
 
 #include "core/desktop/desktop_service.h"
 #include "core/state/app_lifecycle.h"
@@ -45,6 +46,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +165,17 @@ protected:
     ManualClock clock;
     SocialTestLifecycle lifecycle;
     RecordingDesktopService desktop;
+    // A file of `size` bytes made in `folder`, the one the picker gives next.
+    bool pickNewFile(const QTemporaryDir& folder, const QString& name, int size)
+    {
+        const QString file = folder.filePath(name);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray(size, 'x')) != size)
+            return false;
+        picked = { file };
+        return true;
+    }
+
     QStringList picked;
 };
 
@@ -334,12 +347,7 @@ TEST_F(SocialInboxScreenTest, AnAttachmentAndADraftStayWithTheirConversation)
 {
     SocialInboxScreen* screen = open();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Exame.PDF"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(QByteArray(1500, 'x'));
-    out.close();
-    picked = { file };
+    ASSERT_TRUE(pickNewFile(folder, QStringLiteral("Exame.PDF"), 1500));
 
     ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
     SocialComposer* composer = screen->chat()->composer();
@@ -378,6 +386,44 @@ TEST_F(SocialInboxScreenTest, AnAttachmentAndADraftStayWithTheirConversation)
     EXPECT_FALSE(composer->attachButton()->isVisible());
     EXPECT_FALSE(composer->signatureBox()->isVisible());
     EXPECT_EQ(composer->editor()->options().placeholder, u"Registrar mensagem enviada (manual)");
+}
+
+// The poll reads the open thread again; a queued file's chip stays, and with it the keyboard on its remove
+// button.
+TEST_F(SocialInboxScreenTest, AQueuedFilesChipKeepsTheKeyboardThroughThePoll)
+{
+    SocialInboxScreen* screen = open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(pickNewFile(folder, QStringLiteral("Raio-X.png"), 800));
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    SocialComposer* composer = screen->chat()->composer();
+    QTest::mouseClick(composer->attachButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->state().pending().size() == 1 && !screen->state().isUploading(); }));
+    const auto removeButton = [composer]() -> AppIconButton* {
+        for (auto* candidate : composer->pendingChips()->findChildren<AppIconButton*>())
+            if (candidate->toolTip() == u"Remover anexo" && candidate->isVisible())
+                return candidate;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return removeButton() != nullptr; }));
+    const QPointer<AppIconButton> remove = removeButton();
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window().focusWidget(), remove.data());
+
+    const QString thread = QStringLiteral("/v1/atendimento/conversations/sc1/messages");
+    const std::size_t reads = service().requestsTo("GET", thread).size();
+    clock.advance(8s);
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("GET", thread).size() == reads + 1 && !screen->state().isPolling(); }));
+    settleLayouts();
+    EXPECT_EQ(removeButton(), remove.data());
+    EXPECT_EQ(window().focusWidget(), remove.data());
+
+    ASSERT_FALSE(remove.isNull());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().pending().isEmpty(); }));
+    EXPECT_FALSE(composer->pendingChips()->isVisible());
 }
 
 TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)

@@ -101,6 +101,15 @@ void SocialComposer::refresh()
 
 void SocialComposer::rebuildPending()
 {
+    const JsonList files = channel() == u"email" ? m_state.pending() : JsonList {};
+    const bool sending = m_state.isSending();
+    m_pending->setVisible(!files.isEmpty());
+    // Every poll's thread answer comes through here: chips made again would take the keyboard's focus
+    // from the remove button the user is on.
+    if (files == m_chipFiles && sending == m_chipsSending)
+        return;
+    m_chipFiles = files;
+    m_chipsSending = sending;
     // Later: a chip's remove button may be the one calling.
     while (QLayoutItem* item = m_pendingFlow->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -109,8 +118,6 @@ void SocialComposer::rebuildPending()
         }
         delete item;
     }
-    const JsonList files = channel() == u"email" ? m_state.pending() : JsonList {};
-    m_pending->setVisible(!files.isEmpty());
     for (const QJsonObject& file : files) {
         auto* chip = new QWidget(m_pending);
         chip->setObjectName(QStringLiteral("socialPendingChip"));
@@ -124,7 +131,7 @@ void SocialComposer::rebuildPending()
         name->setTextFormat(Qt::PlainText);
         row->addWidget(name);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover anexo"), chip, 14, 24);
-        remove->setEnabled(!m_state.isSending());
+        remove->setEnabled(!sending);
         const QString id = jsonIdAsString(file.value(u"id")).value_or(QString());
         connect(remove, &QAbstractButton::clicked, this, [this, id] { m_state.removePending(id); });
         row->addWidget(remove);

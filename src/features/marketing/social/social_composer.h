@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_read.h"
 // QPointer's conversion in editor() needs the whole class.
 #include "core/widgets/rich_text/rich_text_editor.h"
 
@@ -53,6 +54,9 @@ private:
     QVBoxLayout* m_column;
     QWidget* m_pending;
     FlowLayout* m_pendingFlow;
+    // What the chips in m_pendingFlow were made for.
+    JsonList m_chipFiles;
+    bool m_chipsSending = false;
     QPointer<RichTextEditor> m_editor;
     std::shared_ptr<RichTextController> m_draft;
     AppIconButton* m_attach;
