@@ -1,5 +1,6 @@
 // A member outside the access hours as they meet it: the cover over the shell's body, asking an approver
-// for a release, checking again, and the approver's page where requests are granted or denied.
+// for a release, checking again (the minute's check leaving the keyboard where it was), and the approver's
+// page where requests are granted or denied.
 
 #include "app/router_view.h"
 #include "core/api/access_restricted_notifier.h"
@@ -182,6 +183,33 @@ TEST_F(AccessRequestsTest, AfterTheReleaseTheCheckTakesTheCoverAway)
     ASSERT_TRUE(waitUntil([&] { return watched.isNull(); }));
     EXPECT_FALSE(scope().read(accessRestrictedProvider).value().has_value());
     EXPECT_TRUE(notices().isEmpty());
+}
+
+// The minute's check runs while the member has tabbed to Já fui liberado: the keyboard stays there, and Space
+// checks again rather than signing out.
+TEST_F(AccessRequestsTest, TheMinutesCheckLeavesTheKeyboardOnTheCheckButton)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    const QPointer<AccessRestrictedOverlay> watched(overlay);
+    QPushButton* check = overlay->checkButton();
+    check->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window().focusWidget(), check);
+
+    const QString checks = QStringLiteral("/v1/access/restriction/check");
+    timers.advance(60s);
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", checks).size() == 1 && !watched->isChecking(); }));
+    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_EQ(window().focusWidget(), check);
+
+    QTest::keyClick(window().focusWidget(), Qt::Key_Space);
+    EXPECT_NE(window().focusWidget(), overlay->logoutButton()) << "while it checks";
+    QTest::keyClick(window().focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Seu acesso ainda não foi liberado."); }));
+    EXPECT_EQ(sent("GET", checks).size(), 2u);
+    EXPECT_TRUE(session().isAuthenticated()) << "a second Space while it checked signs nobody out";
+    EXPECT_FALSE(watched.isNull());
+    EXPECT_EQ(window().focusWidget(), check) << "the manual check gives the keyboard back";
 }
 
 TEST_F(AccessRequestsTest, AModuleRequestOffersEveryDurationAndAFailedApproverReadIsNotAnEmptyList)

@@ -120,10 +120,21 @@ void AccessRestrictedOverlay::showBody()
     m_message->setText(message.isEmpty() ? QStringLiteral("Seu acesso ao sistema não está liberado agora.") : message);
 }
 
-void AccessRestrictedOverlay::setChecking(bool checking)
+void AccessRestrictedOverlay::setChecking(bool checking, bool manual)
 {
     m_checking = checking;
+    // Disabling the focused button would hand the keyboard to Sair do sistema, where a second Space signs
+    // out: the poll leaves the button alone, and a manual check parks the focus on the cover meanwhile.
+    if (!manual)
+        return;
+    if (checking) {
+        m_refocusCheck = window()->focusWidget() == m_check;
+        if (m_refocusCheck)
+            setFocus(Qt::OtherFocusReason);
+    }
     m_check->setEnabled(!checking);
+    if (!checking && m_refocusCheck)
+        m_check->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<> AccessRestrictedOverlay::check(bool manual)
@@ -131,7 +142,7 @@ QCoro::Task<> AccessRestrictedOverlay::check(bool manual)
     if (m_checking)
         co_return;
     QPointer<AccessRestrictedOverlay> self(this);
-    setChecking(true);
+    setChecking(true, manual);
     QString refusal;
     try {
         QCoro::Task<> checking = readProvider(accessProfileApiProvider).checkAccessRestriction();
@@ -146,7 +157,7 @@ QCoro::Task<> AccessRestrictedOverlay::check(bool manual)
     }
     if (!self)
         co_return;
-    setChecking(false);
+    setChecking(false, manual);
     if (refusal.isEmpty()) {
         // The shell takes the cover away (and deletes it) when the restriction empties.
         readProvider(accessRestrictedProvider).clear();

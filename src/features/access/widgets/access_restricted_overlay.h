@@ -39,11 +39,12 @@ protected:
 
 private:
     void showBody();
-    void setChecking(bool checking);
+    void setChecking(bool checking, bool manual);
 
     std::function<void()> m_onLogout;
     std::unique_ptr<ClockTimer> m_timer;
     bool m_checking = false;
+    bool m_refocusCheck = false;
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_message;
