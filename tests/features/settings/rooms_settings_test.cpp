@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using namespace oravela;
 using namespace oravela::tests;
 using Part = RecordCardDelegate::Part;
@@ -424,6 +426,53 @@ TEST_F(RoomsTest, AChangeSignalOfTheClinicReloadsTheList)
         "rooms", QJsonObject { { "name", "Sala criada em outro computador" }, { "active", true } });
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).contains("Sala criada em outro computador"); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/settings/rooms").size(), loads + 1);
+}
+
+TEST_F(RoomsTest, TheCardChosenWithTheKeyboardStaysThroughChangeSignalsOfTheClinic)
+{
+    RoomsSettingsTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([this] { return service().webSocketCount() == 1; }));
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("roomsCards"));
+    QListView* view = cards->view();
+    const auto currentName = [view] {
+        const QJsonObject room = view->currentIndex().data(JsonRecordModel::RecordRole).toJsonObject();
+        return room.value(u"name").toString().toStdString();
+    };
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(currentName(), "Sala de estética");
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        QString shown;
+    } cases[] = {
+        { "a change elsewhere in the clinic", [this] { service().sendFrame(QStringLiteral("mudou")); },
+            QStringLiteral("Consultório 2") },
+        { "another room renamed",
+            [this] {
+                devService().store().update("rooms", "202", { { "name", "Consultório azul" } });
+            },
+            QStringLiteral("Consultório azul") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t loads = service().requestsTo("GET", "/v1/settings/rooms").size();
+        c.change();
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("GET", "/v1/settings/rooms").size() > loads
+                && tab->state().status() == LoadStatus::ready;
+        }));
+        EXPECT_EQ(shownNames(tab).at(1), c.shown);
+        EXPECT_EQ(currentName(), "Sala de estética");
+    }
+    QTest::keyClick(view, Qt::Key_Return);
+    RoomConfigDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RoomConfigDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("roomName"))->text(), u"Sala de estética");
 }
 
 // A new room whose answer was lost: the dialog stays, says the result is unconfirmed and offers another try,

@@ -16,6 +16,8 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -29,6 +31,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -175,7 +178,9 @@ void RoomsSettingsTab::load()
         fetchRoomsData(
             &readProvider(roomApiProvider), &readProvider(unitApiProvider), &readProvider(accessMemberApiProvider)),
         [this](std::exception_ptr error) { loaded(error); });
-    redraw();
+    // Rooms already shown stay as they are until the answer: only a first load or a retry shows loading.
+    if (!m_state.hasValue())
+        redraw();
 }
 
 void RoomsSettingsTab::loaded(std::exception_ptr error)
@@ -270,9 +275,21 @@ void RoomsSettingsTab::showRooms()
     m_cards->setPillClickable(write);
     m_cards->setActivatable(write);
     m_cards->setShowActions(write && !AppBreakpoints::isCompact(this));
-    m_cards->setRecords(rooms);
+    showCards(rooms);
     m_cards->setVisible(!rooms.isEmpty());
     m_noMatch->setVisible(rooms.isEmpty() && m_state.hasValue() && !m_state.value()->rooms.isEmpty());
+}
+
+void RoomsSettingsTab::showCards(const JsonList& rooms)
+{
+    // Resetting the cards loses the current one, which Enter opens and the arrow keys move from.
+    if (m_cards->model()->records() == rooms)
+        return;
+    const QString current = roomId(m_cards->view()->currentIndex().data(JsonRecordModel::RecordRole).toJsonObject());
+    m_cards->setRecords(rooms);
+    const std::optional<int> row = current.isEmpty() ? std::nullopt : m_cards->model()->rowOfId(current);
+    if (row)
+        m_cards->view()->setCurrentIndex(m_cards->proxy()->mapFromSource(m_cards->model()->index(*row, 0)));
 }
 
 void RoomsSettingsTab::resizeEvent(QResizeEvent* event)
