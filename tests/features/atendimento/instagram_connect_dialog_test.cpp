@@ -1,7 +1,7 @@
 // The Instagram dialog opened from the inbox against the development service, status reads moved by hand:
 // a login that asks for a code (too short, refused, then accepted), one that ends in "error", the password
-// sent once and cleared, one status read at a time and a late one after the code changing nothing, closing
-// during a login, the channel not offered, and disconnecting.
+// sent once and cleared, one status read at a time and a late one after the code changing nothing, a read
+// keeping the account rows, closing during a login, the channel not offered, and disconnecting.
 
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace oravela;
@@ -225,6 +226,38 @@ TEST_F(InstagramConnectDialogTest, OneStatusReadAtATimeAndALateOneChangesNothing
     clock.advance(9s);
     QCoreApplication::processEvents();
     EXPECT_EQ(statusReads(id).size(), before);
+}
+
+// A status read that leaves the accounts as they were keeps their rows: the keyboard stays on a
+// "Desconectar" and a press that straddles the read still disconnects.
+TEST_F(InstagramConnectDialogTest, AStatusReadKeepsTheAccountRows)
+{
+    InstagramConnectDialog* dialog = openFromList();
+    ASSERT_TRUE(dialog);
+    const QString id = logIn(dialog, QStringLiteral("ana.clinica"), QStringLiteral("segredo"));
+    service().replace("GET", accountsPath + QStringLiteral("/{id}"),
+        FakeAnswer::json(QJsonObject {
+            { "account", QJsonObject { { "id", id }, { "username", "ana.clinica" }, { "status", "logging_in" } } } }));
+    const QPointer<QAbstractButton> remove = button(dialog->accountsList(), QStringLiteral("Desconectar"));
+    ASSERT_TRUE(remove);
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(dialog->focusWidget(), remove.data());
+
+    tick(dialog, id);
+    EXPECT_TRUE(dialog->isTracking());
+    EXPECT_EQ(accountLines(dialog), (QStringList { "@clinicasol", "Conectado" }));
+    ASSERT_FALSE(remove.isNull());
+    EXPECT_EQ(dialog->focusWidget(), remove.data());
+
+    const auto deletions = [this] {
+        const std::vector<RecordedRequest>& all = service().requests();
+        return std::count_if(all.begin(), all.end(), [](const RecordedRequest& one) { return one.method == "DELETE"; });
+    };
+    QTest::mousePress(remove, Qt::LeftButton);
+    tick(dialog, id);
+    ASSERT_FALSE(remove.isNull());
+    QTest::mouseRelease(remove, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return deletions() == 1; }));
 }
 
 TEST_F(InstagramConnectDialogTest, TheChannelNotOfferedShowsTheAccountsAndOnlyClose)

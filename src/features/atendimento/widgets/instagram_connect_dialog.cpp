@@ -341,6 +341,11 @@ void InstagramConnectDialog::redraw()
 
 void InstagramConnectDialog::redrawAccounts()
 {
+    // The 3 s status reads redraw with the same accounts: rows made again would take the focus from a
+    // "Desconectar" and the click from a press that straddles the read.
+    if (m_accounts == m_accountsShown)
+        return;
+    m_accountsShown = m_accounts;
     while (QLayoutItem* item = m_accountColumn->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -73,6 +73,8 @@ private:
     QPushButton* m_connect;
     QPushButton* m_sendCode;
     QList<QJsonObject> m_accounts;
+    // The accounts the rows were made for.
+    QList<QJsonObject> m_accountsShown;
     bool m_available = true;
     bool m_loading = true;
     bool m_busy = false;
