@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,32 @@ TEST_F(RecordingAiDialogTest, AFailedMessageGoesBackIntoTheField)
     input->clear();
     QTest::keyClick(input, Qt::Key_Return);
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat").size(), 1u);
+}
+
+// On a narrow window the prompts are chips above the chat; the outputs poll bringing the same prompts keeps
+// the strip, and the keyboard stays on a chip.
+TEST_F(RecordingAiDialogTest, TheOutputsPollKeepsTheKeyboardOnAPromptChip)
+{
+    const QJsonArray prompts { QJsonObject { { "id", "p1" }, { "name", "Pré-consulta" }, { "prompt", "Monte a pré" } },
+        QJsonObject { { "id", "p2" }, { "name", "Retorno" }, { "prompt", "Monte o retorno" } } };
+    service().replace(
+        "GET", "/v1/settings/medical-record-ai-prompts", FakeAnswer::json(QJsonObject { { "prompts", prompts } }));
+    resizeWindow(800, 700);
+    RecordingAiDialog* shown = open(QStringLiteral("5902"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !shown->state().loadingPrompts && recording_ai::anyPending(shown->state().outputs); }));
+    shown->setTab(RecordingTab::conversation);
+    auto* strip = findNamed<QScrollArea>(shown, "recordingPromptChips");
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && button(strip, "Retorno") != nullptr; }));
+    const QPointer<QAbstractButton> chip = button(strip, "Retorno");
+    chip->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(shown->focusWidget(), chip.data());
+
+    const std::size_t reads = service().requestsTo("GET", outputsPath("5902")).size();
+    advance(std::chrono::seconds(5));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", outputsPath("5902")).size() == reads + 1; }));
+    EXPECT_EQ(button(strip, "Retorno"), chip.data());
+    EXPECT_EQ(shown->focusWidget(), chip.data());
 }
 
 TEST_F(RecordingAiDialogTest, ATranscriptionIsDoneOnlyWhenTheServiceHoldsANewOne)

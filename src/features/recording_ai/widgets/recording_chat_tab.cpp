@@ -257,6 +257,12 @@ void RecordingChatTab::renderChips()
     m_chips->setVisible(shown);
     if (!shown)
         return;
+    // The outputs poll redraws with the same prompts: a strip made again would take the focus from a chip,
+    // its scroll and a press that straddles the poll.
+    const QString key = listKey(state.prompts) + (state.busy.sending ? u"1" : u"0");
+    if (key == m_chipsShown)
+        return;
+    m_chipsShown = key;
     auto* strip = new QWidget;
     auto* line = new QHBoxLayout(strip);
     line->setContentsMargins(0, 0, 0, 0);
@@ -272,7 +278,7 @@ void RecordingChatTab::renderChips()
     connect(create, &QAbstractButton::clicked, this, [this] { m_dialog.openPromptForm(std::nullopt); });
     line->addWidget(create);
     line->addStretch();
-    // The strip is made again on each redraw; the old one (maybe the clicked chip's) goes afterwards.
+    // The old strip may hold the chip whose click led here: it goes afterwards.
     if (QWidget* old = m_chips->takeWidget())
         old->deleteLater();
     m_chips->setWidget(strip);

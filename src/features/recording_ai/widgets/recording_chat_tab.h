@@ -55,6 +55,7 @@ private:
     QLineEdit* m_input = nullptr;
     AppIconButton* m_send = nullptr;
     QString m_promptsShown;
+    QString m_chipsShown;
     QString m_turnsShown;
     bool m_wideShown = false;
 };
