@@ -24,6 +24,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTimer>
 
@@ -61,6 +62,26 @@ QJsonObject stockPageAnswer(const QJsonArray& items, int current, int last, int 
 {
     return QJsonObject { { "items", items }, { "current_page", current }, { "last_page", last }, { "total", total },
         { "low_stock_count", 0 } };
+}
+
+// Moves the table's current row down `rows` times with the arrow key, as from the keyboard.
+void arrowDown(StockScreen* screen, int rows)
+{
+    QTableView* view = screen->table()->view();
+    view->setFocus();
+    for (int i = 0; i < rows; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+}
+
+QString currentRowId(StockScreen* screen)
+{
+    return screen->table()
+        ->view()
+        ->currentIndex()
+        .data(JsonRecordModel::RecordRole)
+        .toJsonObject()
+        .value(u"id")
+        .toString();
 }
 
 } // namespace
@@ -325,6 +346,41 @@ TEST_F(StockScreenTest, ASilentRefreshAnsweredLateNeverReplacesTheRowsOfANewerSe
     QTest::qWait(500);
     EXPECT_EQ(shownNames(screen), QStringList { "Novo" });
     EXPECT_TRUE(notices().isEmpty()) << "a refresh says nothing";
+}
+
+TEST_F(StockScreenTest, TheRowReachedWithTheArrowsStaysCurrentThroughARefreshOfTheSameItemsAndEnterOpensIt)
+{
+    StockScreen* screen = open();
+    arrowDown(screen, 3);
+    const QString chosen = currentRowId(screen);
+    ASSERT_FALSE(chosen.isEmpty());
+    const QStringList names = shownNames(screen);
+    const QSignalSpy resets(screen->table()->model(), &QAbstractItemModel::modelReset);
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(settled(screen, 2)) << "the 30 s refresh was answered";
+    EXPECT_EQ(shownNames(screen), names);
+    EXPECT_EQ(currentRowId(screen), chosen);
+    EXPECT_EQ(screen->table()->selectedIds(), QStringList { chosen });
+    EXPECT_EQ(resets.count(), 0) << "the narrow page's cards share the rows";
+    QTest::keyClick(screen->table()->view(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockItemViewDialog>() != nullptr; }));
+    EXPECT_EQ(visibleDialog<StockItemViewDialog>()->item().value(u"id").toString(), chosen);
+}
+
+TEST_F(StockScreenTest, ARefreshWithOtherItemsShowsThemAndTheCurrentRowStaysOnItsItem)
+{
+    StockScreen* screen = open();
+    arrowDown(screen, 3);
+    QJsonObject kept = screen->table()->view()->currentIndex().data(JsonRecordModel::RecordRole).toJsonObject();
+    ASSERT_FALSE(kept.isEmpty());
+    kept.insert("name", QStringLiteral("Renomeado"));
+    const QJsonObject added { { "id", "novo" }, { "name", "Gaze estéril" } };
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(stockPageAnswer({ added, kept }, 1, 1, 2)));
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(settled(screen, 2)) << "the 30 s refresh was answered";
+    EXPECT_EQ(shownNames(screen), (QStringList { "Gaze estéril", "Renomeado" }));
+    EXPECT_EQ(currentRowId(screen), kept.value(u"id").toString());
+    EXPECT_EQ(screen->table()->selectedIds(), QStringList { kept.value(u"id").toString() });
 }
 
 TEST_F(StockScreenTest, NoRefreshWhileADialogCoversThePageAndAFailedLoadKeepsTheRows)

@@ -57,7 +57,9 @@ void StockScreenState::load(bool silent)
         });
     if (!m_tagRulesAsked)
         askTagRules();
-    notifyChanged();
+    // A silent load shows nothing until its answer: a redraw now would only draw the same page again.
+    if (!silent)
+        notifyChanged();
 }
 
 // Once per page life. The rows do not wait for the rules: they only add the clinic's thresholds to the tag
@@ -88,6 +90,9 @@ void StockScreenState::pageLoaded(LoadState<StockPageAnswer>::Ticket ticket, boo
     }
     m_filters.page = answer.currentPage;
     m_otherTabCount = 0;
+    // The same items keep the held list: the table holds it already and finds its rows' texts by their place.
+    if (m_page.hasValue() && answer.items == m_page.value()->items)
+        answer.items = m_page.value()->items;
     m_page.succeed(ticket, std::move(answer));
     if (items().isEmpty() && !m_filters.search.isEmpty())
         countOtherTab();

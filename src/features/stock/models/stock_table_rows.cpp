@@ -296,6 +296,11 @@ int StockRowCells::positionOf(const QJsonObject& item, const QString& id) const
     return m_positions.value(id);
 }
 
+StockRowCellsInputs stockRowCellsInputs(const StockScreenState& state)
+{
+    return { state.highlightId(), state.isRequestMode(), state.requestSelection() };
+}
+
 QString stockTotalText(qint64 cents) { return formatCents(cents).replace(QChar(0x00A0), u' '); }
 
 JsonList stockTableRows(const StockScreenState& state)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace oravela {
@@ -51,6 +52,19 @@ private:
     // for an item that is a copy rather than one of the page's own records.
     mutable QHash<QString, int> m_positions;
 };
+
+// What the completed rows take from the page besides its rows (an unfolded kit adds rows of its own):
+// rows completed with other inputs are out of date.
+struct StockRowCellsInputs
+{
+    std::optional<QString> highlightId;
+    bool requestMode = false;
+    std::set<QString> requestSelection;
+
+    bool operator==(const StockRowCellsInputs&) const = default;
+};
+
+StockRowCellsInputs stockRowCellsInputs(const StockScreenState& state);
 
 struct StockRowBadge
 {

@@ -77,6 +77,7 @@ private:
     void redrawKpis();
     void redrawLocations();
     void redrawItemsArea();
+    void showRows();
     void pickExpiresBefore();
     void startTimers();
     bool coveredOrHidden() const;
@@ -114,6 +115,9 @@ private:
     AppIconButton* m_previous = nullptr;
     AppIconButton* m_next = nullptr;
     AppIconButton* m_refresh = nullptr;
+    // What the table holds: the same again is not set again, as that resets its current row and selection.
+    JsonList m_shownRows;
+    StockRowCellsInputs m_shownCellsInputs;
     QString m_shownHeaderKey;
     QString m_shownSubtitle;
     QString m_shownEmptyKey;
