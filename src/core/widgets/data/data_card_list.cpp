@@ -1,6 +1,7 @@
 #include "core/widgets/data/data_card_list.h"
 
 #include "core/widgets/data/card_list_view.h"
+#include "core/widgets/data/current_record_keeper.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/list_content_fit.h"
@@ -69,6 +70,13 @@ void DataCardList::connectDelegate()
 }
 
 void DataCardList::setRecords(JsonList records) { m_model->setRecords(std::move(records)); }
+
+void DataCardList::setRecordsKeepingCurrent(JsonList records)
+{
+    const CurrentRecordKeeper kept(*m_view);
+    setRecords(std::move(records));
+    kept.restore(*m_view, *m_model, *m_proxy);
+}
 
 void DataCardList::setShowPill(bool show)
 {

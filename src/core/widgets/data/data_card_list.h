@@ -26,6 +26,8 @@ public:
     Q_DISABLE_COPY_MOVE(DataCardList)
 
     void setRecords(JsonList records);
+    // The same, with the current card kept on its record when it is still listed.
+    void setRecordsKeepingCurrent(JsonList records);
     void setShowPill(bool show);
     void setPillClickable(bool clickable);
     void setShowActions(bool show);

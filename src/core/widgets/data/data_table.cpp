@@ -3,6 +3,7 @@
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/badge_cell_delegate.h"
 #include "core/widgets/data/check_cell_delegate.h"
+#include "core/widgets/data/current_record_keeper.h"
 #include "core/widgets/data/data_column_widths.h"
 #include "core/widgets/data/data_table_header.h"
 #include "core/widgets/data/data_table_metrics.h"
@@ -94,6 +95,13 @@ void DataTable::setRecords(JsonList records)
     m_model->setRecords(std::move(records));
     if (!kept.isEmpty())
         selectIds(kept);
+}
+
+void DataTable::setRecordsKeepingCurrent(JsonList records)
+{
+    const CurrentRecordKeeper kept(*m_view);
+    setRecords(std::move(records));
+    kept.restore(*m_view, *m_model, *m_proxy);
 }
 
 void DataTable::setMultiSelection(bool on)

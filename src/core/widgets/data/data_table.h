@@ -37,6 +37,8 @@ public:
 
     void setColumns(QList<DataColumn> columns);
     void setRecords(JsonList records);
+    // The same, with the current row (and its selection) kept on its record when it is still listed.
+    void setRecordsKeepingCurrent(JsonList records);
     void setPlaceholderText(const QString& text);
     // For pages the service sorts: a header click marks its column (a second click flips the direction)
     // and asks for that order through sortRequested instead of sorting the rows held.

@@ -16,7 +16,6 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
-#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -31,7 +30,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -285,11 +283,7 @@ void RoomsSettingsTab::showCards(const JsonList& rooms)
     // Resetting the cards loses the current one, which Enter opens and the arrow keys move from.
     if (m_cards->model()->records() == rooms)
         return;
-    const QString current = roomId(m_cards->view()->currentIndex().data(JsonRecordModel::RecordRole).toJsonObject());
-    m_cards->setRecords(rooms);
-    const std::optional<int> row = current.isEmpty() ? std::nullopt : m_cards->model()->rowOfId(current);
-    if (row)
-        m_cards->view()->setCurrentIndex(m_cards->proxy()->mapFromSource(m_cards->model()->index(*row, 0)));
+    m_cards->setRecordsKeepingCurrent(rooms);
 }
 
 void RoomsSettingsTab::resizeEvent(QResizeEvent* event)

@@ -15,7 +15,6 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_table.h"
-#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_row.h"
@@ -47,14 +46,12 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -200,27 +197,6 @@ QVariantList stockChosenList(const std::set<QString>& values)
     for (const QString& value : values)
         list.append(value);
     return list;
-}
-
-// New rows keep the current row when its record is still there: the model's reset drops it, and Enter opens
-// the current row.
-void setRecordsKeepingCurrent(DataTable& table, JsonList rows)
-{
-    QTableView* view = table.view();
-    const QModelIndex current = view->currentIndex();
-    const std::optional<QString> id = current.isValid()
-        ? jsonIdAsString(current.data(JsonRecordModel::RecordRole).toJsonObject().value(u"id"))
-        : std::nullopt;
-    const bool selected = current.isValid() && view->selectionModel()->isSelected(current);
-    table.setRecords(std::move(rows));
-    const std::optional<int> row = id ? table.model()->rowOfId(*id) : std::nullopt;
-    if (!row)
-        return;
-    const QModelIndex again = table.proxy()->mapFromSource(table.model()->index(*row, current.column()));
-    const QItemSelectionModel::SelectionFlags flags = selected
-        ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-        : QItemSelectionModel::SelectionFlags(QItemSelectionModel::NoUpdate);
-    view->selectionModel()->setCurrentIndex(again, flags);
 }
 
 QString stockItemWord(bool kits, qint64 count)
@@ -823,7 +799,7 @@ void StockScreen::showRows()
     m_shownRows = rows;
     m_shownCellsInputs = std::move(inputs);
     m_cells->clear();
-    setRecordsKeepingCurrent(*m_table, std::move(rows));
+    m_table->setRecordsKeepingCurrent(std::move(rows));
     if (const std::optional<QString>& highlight = m_state->highlightId())
         m_table->selectIds({ *highlight });
     if (const std::optional<int> row
