@@ -299,6 +299,61 @@ TEST_F(DocumentGenerationTest, TheSavedFileCarriesTheDocumentsCurrentDate)
     ASSERT_TRUE(click(preview, "Fechar"));
 }
 
+// A date picked while the last one saves is not taken, so no earlier answer lands after a later pick:
+// the button, the preview, the saved file and the service end on the last date picked. A refused date
+// goes back to the one the service holds.
+TEST_F(DocumentGenerationTest, TheDateTakesOnePickAtATimeAndEndsEverywhereOnTheLastOne)
+{
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::none);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* date = preview->findChild<QPushButton*>("documentDateField");
+    ASSERT_NE(date, nullptr);
+    const auto datePuts = [this] {
+        std::vector<RecordedRequest> puts;
+        for (const RecordedRequest& request : service().requests()) {
+            if (request.method == "PUT" && request.json().toObject().contains("document_date"))
+                puts.push_back(request);
+        }
+        return puts;
+    };
+    const auto settledOn = [preview, date](QDate day) {
+        return date->isEnabled() && preview->documentDate() == day && !preview->isGenerating();
+    };
+    // The first pick's answer comes late; a second pick tried meanwhile would be answered first.
+    service().injectFault("PUT", "/v1/documents/{id}", { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+    answers().answerNext(datePickerKey, QDate(2026, 12, 10));
+    QTest::mouseClick(date, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return datePuts().size() == 1; }));
+    EXPECT_FALSE(date->isEnabled());
+    answers().answerNext(datePickerKey, QDate(2026, 12, 5));
+    QTest::mouseClick(date, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return settledOn(QDate(2026, 12, 10)); }));
+    EXPECT_EQ(date->text(), "10/12/2026");
+    ASSERT_TRUE(answers().hasPending(datePickerKey)) << "the picker opened while the date was saving";
+    QTest::mouseClick(date, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return settledOn(QDate(2026, 12, 5)); }));
+    EXPECT_EQ(date->text(), "05/12/2026");
+    const QString id = datePuts().back().params.value("id");
+    const auto storedDate
+        = [this, id] { return devService().store().find("documents", id)->value(u"document_date").toString(); };
+    EXPECT_EQ(storedDate(), "2026-12-05");
+    ASSERT_TRUE(click(shownSidePanel(preview), "Salvar"));
+    const QDir downloads(readProvider(downloadsFolderProvider).path());
+    ASSERT_TRUE(waitUntil([&downloads] { return !downloads.entryList(QDir::Files).isEmpty(); }));
+    EXPECT_TRUE(downloads.entryList(QDir::Files).first().contains("05_12_26"))
+        << downloads.entryList(QDir::Files).join(",").toStdString();
+    service().replace("PUT", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Não" } }, 422));
+    answers().answerNext(datePickerKey, QDate(2026, 12, 1));
+    QTest::mouseClick(date, Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Não foi possível mudar a data."));
+    EXPECT_TRUE(settledOn(QDate(2026, 12, 5)));
+    EXPECT_EQ(date->text(), "05/12/2026");
+    EXPECT_EQ(storedDate(), "2026-12-05");
+    ASSERT_TRUE(click(preview, "Fechar"));
+}
+
 // A failed publish is said and the record stays a draft: the question about it comes.
 TEST_F(DocumentGenerationTest, AFailedPublishIsToldAndTheDraftQuestionFollows)
 {

@@ -420,6 +420,8 @@ QCoro::Task<> DocumentGeneration::changeDate(
     const QDate previous = run->documentDate;
     run->documentDate = *picked;
     static_cast<QPushButton*>(field.data())->setText(dateText(*picked));
+    // One save at a time: an earlier pick answered last would otherwise win over the date shown.
+    field->setEnabled(false);
     const QString text = picked->toString(Qt::ISODate);
     bool saved = false;
     try {
@@ -439,6 +441,7 @@ QCoro::Task<> DocumentGeneration::changeDate(
     }
     if (!self || !field)
         co_return;
+    field->setEnabled(true);
     if (!saved) {
         run->documentDate = previous;
         static_cast<QPushButton*>(field.data())->setText(dateText(previous));
