@@ -1,6 +1,7 @@
 #include "features/revenue/treatment_plans_overview_section.h"
 
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/async/latest_value_writer.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -48,6 +49,16 @@ std::optional<QString> overviewChipValue(const QVariant& value)
     if (value.isNull() || value.toString().isEmpty())
         return std::nullopt;
     return value.toString();
+}
+
+// The stage the list holds for a plan (undefined when it has none), or nothing when the plan is not listed.
+std::optional<QJsonValue> heldStage(const JsonList& plans, const QString& planId)
+{
+    for (const QJsonObject& record : plans) {
+        if (jsonIdAsString(record.value(u"id")) == planId)
+            return record.value(u"commercial_stage");
+    }
+    return std::nullopt;
 }
 
 QVariant overviewChipOf(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
@@ -315,29 +326,45 @@ void TreatmentPlansOverviewSection::showStageMenu(const QJsonObject& plan, const
 void TreatmentPlansOverviewSection::changeStage(const QJsonObject& plan, const QString& stage)
 {
     const std::optional<QString> id = jsonIdAsString(plan.value(u"id"));
-    if (!id || stage.isEmpty() || readOptionalText(plan, u"commercial_stage") == stage)
+    if (!id || stage.isEmpty() || !m_plans.hasValue())
         return;
-    JsonList* plans = m_plans.edit();
-    if (!plans)
+    const std::optional<QJsonValue> held = heldStage(*m_plans.value(), *id);
+    if (!held || *held == QJsonValue(stage))
         return;
-    const QJsonValue before = plan.value(u"commercial_stage");
-    const auto write = [this, id](const QJsonValue& value) {
-        JsonList* held = m_plans.edit();
-        if (!held)
-            return;
-        for (QJsonObject& record : *held) {
-            if (jsonIdAsString(record.value(u"id")) == id)
-                record.insert(QStringLiteral("commercial_stage"), value);
-        }
-        redraw();
-    };
-    write(stage);
-    whileAlive(
-        this, readProvider(treatmentPlanApiProvider).updateTreatmentPlanCommercialStage(*id, stage), [] {},
-        [this, write, before](std::exception_ptr) {
-            write(before);
+    LatestValueWriter<QJsonValue>& writer = stageWriter(*id, *held);
+    // A reload may have brought another stage since the writer last wrote.
+    if (!writer.isWriting() && writer.shown() != *held)
+        writer.reset(*held);
+    writer.choose(stage);
+}
+
+LatestValueWriter<QJsonValue>& TreatmentPlansOverviewSection::stageWriter(const QString& planId, const QJsonValue& held)
+{
+    auto found = m_stageWriters.find(planId);
+    if (found != m_stageWriters.end())
+        return *found->second;
+    auto writer = std::make_unique<LatestValueWriter<QJsonValue>>(
+        this, held,
+        [planId](QJsonValue stage) {
+            return readProvider(treatmentPlanApiProvider).updateTreatmentPlanCommercialStage(planId, stage.toString());
+        },
+        [this, planId](const QJsonValue& stage) { showStage(planId, stage); },
+        [this](std::exception_ptr) {
             AppNotice::error(this, QStringLiteral("Não foi possível mudar a etapa. Tente de novo."));
         });
+    return *m_stageWriters.emplace(planId, std::move(writer)).first->second;
+}
+
+void TreatmentPlansOverviewSection::showStage(const QString& planId, const QJsonValue& stage)
+{
+    JsonList* held = m_plans.edit();
+    if (!held)
+        return;
+    for (QJsonObject& record : *held) {
+        if (jsonIdAsString(record.value(u"id")) == planId)
+            record.insert(QStringLiteral("commercial_stage"), stage);
+    }
+    redraw();
 }
 
 void TreatmentPlansOverviewSection::openPlan(const QJsonObject& plan)

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class QListView;
 class QStackedWidget;
@@ -17,6 +19,7 @@ namespace oravela {
 
 class EmptyState;
 class FilterBar;
+template <typename T> class LatestValueWriter;
 class PageHeader;
 class PlanOverviewListModel;
 
@@ -61,6 +64,8 @@ private:
     void redraw();
     void redrawHeader(const JsonList& shown);
     void showStageMenu(const QJsonObject& plan, const QPoint& at);
+    LatestValueWriter<QJsonValue>& stageWriter(const QString& planId, const QJsonValue& held);
+    void showStage(const QString& planId, const QJsonValue& stage);
     QCoro::Task<> loadDetail(QString planId);
     QCoro::Task<> showInstallments(QJsonObject plan);
 
@@ -70,6 +75,8 @@ private:
     PlanOverviewFilters m_filters;
     QHash<QString, QJsonObject> m_details;
     QSet<QString> m_detailsLoading;
+    // One per plan, kept while the section lives: a write in flight holds on to its writer.
+    std::map<QString, std::unique_ptr<LatestValueWriter<QJsonValue>>> m_stageWriters;
     PageHeader* m_header = nullptr;
     FilterBar* m_filterBar = nullptr;
     QWidget* m_filterHolder = nullptr;

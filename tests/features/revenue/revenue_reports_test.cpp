@@ -308,6 +308,50 @@ TEST_F(RevenueReportsTest, ThePlansAreListedReStagedAndSavedAsASheet)
     EXPECT_EQ(section->filtered().at(0).value(u"commercial_stage"), QJsonValue("orcado")) << "and put back";
 }
 
+TEST_F(RevenueReportsTest, ALateFailedStageChangeNeverUndoesANewerOne)
+{
+    TreatmentPlansOverviewSection* section = openOverview(QStringLiteral("budget"));
+    const auto shownStage = [section] {
+        return section->list()
+            ->model()
+            ->index(0, 0)
+            .data(Qt::UserRole)
+            .toJsonObject()
+            .value(u"commercial_stage")
+            .toString();
+    };
+    ASSERT_EQ(shownStage(), QStringLiteral("orcado"));
+    const QString planId = jsonIdAsString(section->filtered().at(0).value(u"id")).value_or(QString());
+    // "Negociado" is refused, late; any other stage is stored at once.
+    std::vector<QJsonValue> sent;
+    service().replace("PATCH", "/v1/treatment-plans/{id}/commercial-stage", [&](const RecordedRequest& request) {
+        const QJsonValue stage = request.json().toObject().value(u"commercial_stage");
+        sent.push_back(stage);
+        if (stage == QJsonValue("negociado"))
+            return FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(std::chrono::milliseconds(300));
+        devService().store().update(
+            QStringLiteral("plans_overview"), planId, QJsonObject { { "commercial_stage", stage } });
+        return FakeAnswer::empty(204);
+    });
+    const auto chooseStage = [section](const QString& label) {
+        const QRect stage = PlanOverviewDelegate::stageRect(tileRect(section, 0));
+        return chooseMenuEntry(section->list()->viewport(), stage.center(), label);
+    };
+
+    ASSERT_TRUE(chooseStage(QStringLiteral("Negociado")));
+    ASSERT_TRUE(chooseStage(QStringLiteral("Preparado")));
+    EXPECT_EQ(shownStage(), QStringLiteral("preparado")) << "shown at once";
+    ASSERT_TRUE(waitUntil([&] { return sent.size() == 2; }));
+    // Refused too, this one is put back on what the service holds.
+    ASSERT_TRUE(chooseStage(QStringLiteral("Negociado")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { QStringLiteral("Não foi possível mudar a etapa. Tente de novo.") })
+        << "the first refusal came with a newer choice waiting";
+    EXPECT_EQ(sent, (std::vector<QJsonValue> { "negociado", "preparado", "negociado" })) << "one after another";
+    EXPECT_EQ(devService().store().find("plans_overview", planId)->value(u"commercial_stage"), "preparado");
+    EXPECT_EQ(shownStage(), QStringLiteral("preparado"));
+}
+
 TEST_F(RevenueReportsTest, TheFinancialPageShowsTheSalesTreeAndSwitchesItsView)
 {
     auto* screen = show(new FinancialScreen());
