@@ -14,9 +14,10 @@ namespace oravela {
 
 class ScreenRegistry;
 
-// Opens the agenda's settings on a tab; the new hours when the user saved them.
+// Opens the agenda's settings on a tab with the clinic's stored hours (nothing when the agenda could not
+// read them); the new hours once the dialog stored them.
 using AgendaSettingsOpener = std::function<QCoro::Task<std::optional<AgendaScheduleSettings>>(
-    QWidget* context, AgendaScheduleSettings current, int initialTab)>;
+    QWidget* context, std::optional<AgendaScheduleSettings> stored, int initialTab)>;
 
 // Dialogs of other modules the agenda page opens; a button whose dialog is not given stays hidden.
 struct AgendaDialogHosts

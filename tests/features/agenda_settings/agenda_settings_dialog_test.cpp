@@ -5,7 +5,9 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
+#include "domain/appointments/agenda_schedule_json.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/widgets/agenda_general_tab.h"
@@ -21,6 +23,8 @@
 #include "widget_driver.h"
 
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 
 using namespace oravela;
@@ -70,6 +74,36 @@ protected:
     {
         retype(tab->startField()->edit(), start);
         retype(tab->endField()->edit(), end);
+    }
+
+    // The agenda page with its settings button; answers the dialog it opened.
+    AgendaSettingsDialogView* openFromAgenda(AgendaScreen*& screen)
+    {
+        screen = show(new AgendaScreen({}));
+        screen->hostSettings(showAgendaSettingsDialog);
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        auto* settings = findNamed<QAbstractButton>(screen, QStringLiteral("agenda-settings"));
+        EXPECT_TRUE(settings);
+        if (!settings)
+            return nullptr;
+        settings->click();
+        AgendaSettingsDialogView* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AgendaSettingsDialogView>()) != nullptr; }));
+        return dialog;
+    }
+
+    // The organisation as the service holds it, with the clinic's hours stored under "agenda".
+    static FakeAnswer organizationWithHours(const AgendaScheduleSettings& hours)
+    {
+        return FakeAnswer::json(QJsonObject { { "organization",
+            QJsonObject { { "settings", QJsonObject { { "agenda", agendaScheduleToJson(hours) } } } } } });
+    }
+
+    QJsonObject lastSentAgenda()
+    {
+        const auto puts = service().requestsTo("PUT", "/v1/settings/organization");
+        return puts.empty() ? QJsonObject()
+                            : puts.back().json().toObject().value(u"settings").toObject().value(u"agenda").toObject();
     }
 
     ManualClock clock;
@@ -203,4 +237,75 @@ TEST_F(AgendaSettingsDialogTest, TheMessagesTabShowsTheRulesUnderTheCreditSwitch
     EXPECT_LE(dialog->frameGeometry().height(), 700);
     dialog->reject();
     ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+}
+
+TEST_F(AgendaSettingsDialogTest, HoursThatCouldNotBeReadAreReadAgainBeforeAnythingIsSaved)
+{
+    const AgendaScheduleSettings stored { 480, 1080, 30 };
+    bool failing = true;
+    service().replace("GET", "/v1/settings/organization", [&failing, stored](const RecordedRequest&) {
+        return failing ? FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503)
+                       : organizationWithHours(stored);
+    });
+    AgendaScreen* screen = nullptr;
+    AgendaSettingsDialogView* dialog = openFromAgenda(screen);
+    ASSERT_TRUE(dialog);
+    AgendaGeneralTab* tab = dialog->generalTab();
+    ASSERT_TRUE(tab);
+    auto* error = findNamed<ErrorState>(tab, QStringLiteral("agendaGeneralLoadError"));
+    ASSERT_TRUE(error) << "the defaults were offered as if stored";
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_TRUE(error->message().startsWith(u"Não foi possível carregar o horário de funcionamento"))
+        << error->message().toStdString();
+    auto* save = findNamed<QPushButton>(tab, QStringLiteral("agendaGeneralSave"));
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isEnabled());
+    save->click();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/organization").empty());
+
+    failing = false;
+    error->retryButton()->click();
+    ASSERT_TRUE(waitUntil([save] { return save->isVisible() && save->isEnabled(); }));
+    EXPECT_EQ(tab->startField()->text(), u"08:00");
+    EXPECT_EQ(tab->endField()->text(), u"18:00");
+    ASSERT_TRUE(chooseOption(tab->intervalField(), QStringLiteral("45 min")));
+    click(tab, QStringLiteral("Salvar configurações"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configurações da agenda salvas")); }));
+    EXPECT_EQ(agendaScheduleFromJson(lastSentAgenda()), (AgendaScheduleSettings { 480, 1080, 45 }));
+    EXPECT_EQ(screen->state().schedule(), (AgendaScheduleSettings { 480, 1080, 45 }));
+}
+
+TEST_F(AgendaSettingsDialogTest, AFailedSaveKeepsTheDialogOpenWithWhatWasTypedUntilATrySucceeds)
+{
+    service().replace("GET", "/v1/settings/organization", organizationWithHours({ 480, 1080, 30 }));
+    bool failing = true;
+    service().replace("PUT", "/v1/settings/organization", [&failing](const RecordedRequest&) {
+        return failing ? FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 500)
+                       : FakeAnswer::json(QJsonObject { { "organization", QJsonObject {} } });
+    });
+    AgendaScreen* screen = nullptr;
+    QPointer<AgendaSettingsDialogView> dialog = openFromAgenda(screen);
+    ASSERT_TRUE(dialog);
+    AgendaGeneralTab* tab = dialog->generalTab();
+    EXPECT_EQ(tab->startField()->text(), u"08:00") << "the hours the agenda read";
+    setHours(tab, QStringLiteral("06:00"), QStringLiteral("21:00"));
+    click(tab, QStringLiteral("Salvar configurações"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/settings/organization").size() == 1; }));
+    const QString failure = QStringLiteral("Erro ao salvar configurações: Indisponível");
+    ASSERT_TRUE(waitUntil([this, &failure] { return notices().contains(failure); }));
+    EXPECT_EQ(noticeTypeOf(window(), failure), AppNoticeType::error);
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog closed before its save was answered";
+    auto* save = findNamed<QPushButton>(tab, QStringLiteral("agendaGeneralSave"));
+    ASSERT_TRUE(waitUntil([save] { return save->isEnabled(); }));
+    EXPECT_EQ(tab->startField()->text(), u"06:00");
+    EXPECT_EQ(tab->endField()->text(), u"21:00");
+    EXPECT_EQ(screen->state().schedule(), (AgendaScheduleSettings { 480, 1080, 30 }));
+
+    failing = false;
+    click(tab, QStringLiteral("Salvar configurações"));
+    ASSERT_TRUE(waitUntil([&dialog] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configurações da agenda salvas")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/organization").size(), 2u);
+    EXPECT_EQ(agendaScheduleFromJson(lastSentAgenda()), (AgendaScheduleSettings { 360, 1260, 30 }));
+    EXPECT_EQ(screen->state().schedule(), (AgendaScheduleSettings { 360, 1260, 30 }));
 }

@@ -2,8 +2,6 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/error_texts.h"
-#include "core/api/unit/unit_api.h"
-#include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
@@ -25,7 +23,6 @@
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/page/scroll_away_header.h"
 #include "core/widgets/select/app_chip_select.h"
-#include "domain/appointments/agenda_schedule_json.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
 #include "features/agenda/batch/batch_progress_bar.h"
 #include "features/agenda/batch/batch_runner.h"
@@ -265,25 +262,12 @@ void AgendaScreen::hostSettings(AgendaSettingsOpener opener)
 QCoro::Task<> AgendaScreen::openSettings()
 {
     QPointer<AgendaScreen> self(this);
-    auto dialog = m_settingsOpener(this, m_state->schedule(), 0);
-    const std::optional<AgendaScheduleSettings> chosen = co_await std::move(dialog);
-    if (!self || !chosen)
+    auto dialog = m_settingsOpener(this, m_state->storedSchedule(), 0);
+    const std::optional<AgendaScheduleSettings> saved = co_await std::move(dialog);
+    if (!self || !saved)
         co_return;
-    try {
-        // Only the "agenda" section is sent: the service keeps the clinic's other settings as they are.
-        QJsonObject sections;
-        sections.insert(QStringLiteral("agenda"), agendaScheduleToJson(*chosen));
-        auto task = readProvider(unitApiProvider).updateOrganizationSettings(sections);
-        co_await std::move(task);
-        if (!self)
-            co_return;
-        m_state->setSchedule(*chosen);
-        AppNotice::info(this, QStringLiteral("Configurações da agenda salvas"));
-    } catch (...) {
-        if (self)
-            AppNotice::info(
-                this, errorNotice(QStringLiteral("Erro ao salvar configurações"), std::current_exception()));
-    }
+    m_state->setSchedule(*saved);
+    AppNotice::info(this, QStringLiteral("Configurações da agenda salvas"));
 }
 
 void AgendaScreen::connectHeaderTools()

@@ -54,14 +54,15 @@ QString agendaPageScopeKey()
 QString agendaPageViewKey() { return QStringLiteral("agenda_view_") + agendaPageUserId(); }
 QString agendaPageSelfKey() { return QStringLiteral("agenda_self_") + agendaPageUserId(); }
 
-// The clinic's opening hours; nothing when they cannot be read, so the defaults serve until then.
+// The clinic's opening hours (the defaults when it never stored any); nothing when they cannot be read, so
+// the defaults serve until then without passing for stored ones.
 QCoro::Task<std::optional<AgendaScheduleSettings>> agendaPageSchedule()
 {
     try {
         auto task = readProvider(unitApiProvider).getOrganization();
         const QJsonObject reply = co_await std::move(task);
-        if (const auto agenda = agendaScheduleEntry(reply))
-            co_return agendaScheduleFromJson(*agenda);
+        const std::optional<QJsonObject> agenda = agendaScheduleEntry(reply);
+        co_return agenda ? agendaScheduleFromJson(*agenda) : AgendaScheduleSettings {};
     } catch (...) {
         // The default opening hours serve until the clinic's own can be read.
     }
@@ -75,11 +76,13 @@ struct AgendaPageCatalogues
     std::optional<AgendaScheduleSettings> hours;
 
     // The default opening hours stay until the clinic's own could be read.
-    void moveTo(AgendaReferenceData& shownReference, AgendaScheduleSettings& shownHours)
+    void moveTo(AgendaReferenceData& shownReference, AgendaScheduleSettings& shownHours, bool& hoursRead)
     {
         shownReference = std::move(reference);
-        if (hours)
-            shownHours = *hours;
+        if (!hours)
+            return;
+        shownHours = *hours;
+        hoursRead = true;
     }
 };
 
@@ -160,13 +163,19 @@ QCoro::Task<> AgendaPageState::loadCatalogues()
     AgendaPageCatalogues catalogues = co_await std::move(load);
     if (!self)
         co_return;
-    catalogues.moveTo(m_reference, m_schedule);
+    catalogues.moveTo(m_reference, m_schedule, m_scheduleRead);
     notifyChanged();
+}
+
+std::optional<AgendaScheduleSettings> AgendaPageState::storedSchedule() const
+{
+    return m_scheduleRead ? std::optional(m_schedule) : std::nullopt;
 }
 
 void AgendaPageState::setSchedule(const AgendaScheduleSettings& schedule)
 {
     m_schedule = schedule;
+    m_scheduleRead = true;
     notifyChanged();
 }
 
@@ -205,7 +214,7 @@ QCoro::Task<> AgendaPageState::start()
     AgendaPageCatalogues catalogues = co_await std::move(load);
     if (!self)
         co_return;
-    catalogues.moveTo(m_reference, m_schedule);
+    catalogues.moveTo(m_reference, m_schedule, m_scheduleRead);
     applyOwnAgendaDefault();
     AgendaPageSettled settled = agendaPageSettled();
     startRange(std::move(early), std::move(mine), std::move(settled.done));

@@ -53,7 +53,10 @@ public:
     const JsonList& unfilteredAppointments() const { return m_unfiltered; }
     const JsonList& timeBlocks() const { return m_blocks; }
     const AgendaReferenceData& reference() const { return m_reference; }
+    // The hours the views draw: the clinic's, or the defaults until those could be read.
     const AgendaScheduleSettings& schedule() const { return m_schedule; }
+    // The clinic's stored hours; nothing while they were not read (a remembered snapshot is not a read).
+    std::optional<AgendaScheduleSettings> storedSchedule() const;
     // New hours the user stored: the views redraw with them, nothing is reloaded.
     void setSchedule(const AgendaScheduleSettings& schedule);
     // The shown day's hint; empty outside the plain day view or before an answer.
@@ -117,6 +120,7 @@ private:
     bool m_expanded = true;
     AgendaReferenceData m_reference;
     AgendaScheduleSettings m_schedule;
+    bool m_scheduleRead = false;
     JsonList m_appointments;
     JsonList m_unfiltered;
     JsonList m_blocks;

@@ -4,35 +4,49 @@
 
 #include <QWidget>
 
-#include <functional>
+#include <optional>
+
+class QPushButton;
+class QStackedWidget;
 
 namespace oravela {
 
+class AppDialog;
 class AppSelectField;
 class AppTimeField;
+class ErrorState;
+class SaveAction;
 
-// "Geral": the agenda's opening window and default slot length. It stores nothing: a valid window goes to
-// `accepted`, which the dialog answers.
+// "Geral": the agenda's opening window and default slot length. Given no stored hours it reads them first:
+// nothing is saved over hours that were not read. A valid window is stored as the organisation's "agenda"
+// section, and the dialog closes with it once stored.
 class AgendaGeneralTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    AgendaGeneralTab(AgendaScheduleSettings current, std::function<void(AgendaScheduleSettings)> accepted,
-        QWidget* parent = nullptr);
+    AgendaGeneralTab(std::optional<AgendaScheduleSettings> stored, AppDialog* dialog, QWidget* parent = nullptr);
 
     AppTimeField* startField() const { return m_start; }
     AppTimeField* endField() const { return m_end; }
     AppSelectField* intervalField() const { return m_interval; }
+    QPushButton* saveButton() const { return m_save; }
 
 private:
+    QWidget* buildForm();
+    void load();
+    void fill(const AgendaScheduleSettings& settings);
     void save();
 
     AgendaScheduleSettings m_settings;
-    std::function<void(AgendaScheduleSettings)> m_accepted;
-    AppTimeField* m_start;
-    AppTimeField* m_end;
-    AppSelectField* m_interval;
+    bool m_loaded = false;
+    QStackedWidget* m_pages;
+    ErrorState* m_error;
+    AppTimeField* m_start = nullptr;
+    AppTimeField* m_end = nullptr;
+    AppSelectField* m_interval = nullptr;
+    QPushButton* m_save = nullptr;
+    SaveAction* m_saveAction = nullptr;
 };
 
 } // namespace oravela

@@ -27,17 +27,11 @@ enum FullTab { general = 0, messages, professionals, rooms, onlineBooking, proce
 } // namespace
 
 QList<AgendaSettingsDialogView::Tab> AgendaSettingsDialogView::tabsOffered(
-    AgendaScheduleSettings current, AgendaSettingsDialogView* dialog)
+    std::optional<AgendaScheduleSettings> stored, AgendaSettingsDialogView* dialog)
 {
     QList<Tab> tabs(procedureGuide + 1);
-    tabs[general] = { QStringLiteral("Geral"), [current, dialog](QWidget* parent) -> QWidget* {
-                         return new AgendaGeneralTab(
-                             current,
-                             [dialog](AgendaScheduleSettings chosen) {
-                                 dialog->closeWith(QVariant::fromValue(agendaScheduleToJson(chosen)));
-                             },
-                             parent);
-                     } };
+    tabs[general] = { QStringLiteral("Geral"),
+        [stored, dialog](QWidget* parent) -> QWidget* { return new AgendaGeneralTab(stored, dialog, parent); } };
     tabs[messages] = { QStringLiteral("Mensagens"), createReminderRulesTab };
     tabs[professionals] = { QStringLiteral("Profissionais"),
         [](QWidget* parent) -> QWidget* { return new AgendaProfessionalsSettingsTab(parent); } };
@@ -49,7 +43,8 @@ QList<AgendaSettingsDialogView::Tab> AgendaSettingsDialogView::tabsOffered(
     return tabs;
 }
 
-AgendaSettingsDialogView::AgendaSettingsDialogView(QWidget* context, AgendaScheduleSettings current, int initialTab)
+AgendaSettingsDialogView::AgendaSettingsDialogView(
+    QWidget* context, std::optional<AgendaScheduleSettings> stored, int initialTab)
     : AppDialog(dialogParentFor(context))
     , m_tabs(new AppTabBar({}, this))
     , m_pages(new QStackedWidget(this))
@@ -57,7 +52,7 @@ AgendaSettingsDialogView::AgendaSettingsDialogView(QWidget* context, AgendaSched
     setObjectName(QStringLiteral("agendaSettingsDialog"));
     setWindowTitle(QStringLiteral("Configurações da Agenda"));
     resize(int(DialogMetrics::dialogWidth(context, 760)), 600);
-    const QList<Tab> all = tabsOffered(current, this);
+    const QList<Tab> all = tabsOffered(stored, this);
     int first = 0;
     const int wanted = std::clamp(initialTab, 0, int(procedureGuide));
     QList<AppTab> labels;
@@ -120,10 +115,10 @@ AgendaGeneralTab* AgendaSettingsDialogView::generalTab() const
 }
 
 QCoro::Task<std::optional<AgendaScheduleSettings>> showAgendaSettingsDialog(
-    QWidget* context, AgendaScheduleSettings current, int initialTab)
+    QWidget* context, std::optional<AgendaScheduleSettings> stored, int initialTab)
 {
     auto dialog
-        = runAppDialog(new AgendaSettingsDialogView(context, current, initialTab), AgendaSettingsDialogView::dialogKey);
+        = runAppDialog(new AgendaSettingsDialogView(context, stored, initialTab), AgendaSettingsDialogView::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(dialog);
     if (!answer || !answer->canConvert<QJsonObject>())
         co_return std::nullopt;

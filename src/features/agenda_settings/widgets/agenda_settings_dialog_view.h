@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class QStackedWidget;
 
@@ -14,8 +15,8 @@ namespace oravela {
 class AppTabBar;
 class AgendaGeneralTab;
 
-// The agenda's settings dialog: the general tab answers the agenda's hours; every other tab is its own
-// screen, built at its first visit and kept (with its edits) until the dialog closes.
+// The agenda's settings dialog: the general tab stores the agenda's hours and closes it with them; every
+// other tab is its own screen, built at its first visit and kept (with its edits) until the dialog closes.
 class AgendaSettingsDialogView final : public AppDialog
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     // ModalAnswers key; the answer is the agenda's "agenda" settings map.
     static inline const QString dialogKey = QStringLiteral("agenda_settings");
 
-    AgendaSettingsDialogView(QWidget* context, AgendaScheduleSettings current, int initialTab);
+    AgendaSettingsDialogView(QWidget* context, std::optional<AgendaScheduleSettings> stored, int initialTab);
 
     AppTabBar* tabs() const { return m_tabs; }
     // The content of the tab at the bar's index; null until that tab was shown.
@@ -37,7 +38,7 @@ private:
         QString label;
         std::function<QWidget*(QWidget*)> build;
     };
-    static QList<Tab> tabsOffered(AgendaScheduleSettings current, AgendaSettingsDialogView* dialog);
+    static QList<Tab> tabsOffered(std::optional<AgendaScheduleSettings> stored, AgendaSettingsDialogView* dialog);
     void showTab(int index);
 
     QList<Tab> m_offered;
