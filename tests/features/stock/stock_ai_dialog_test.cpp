@@ -11,6 +11,7 @@
 #include "stock_screen_fixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -144,6 +145,17 @@ protected:
             }
         }
         return false;
+    }
+
+    // The history row of the conversation with this title; null when none is shown.
+    static QWidget* conversationRow(StockAiDialog* dialog, const QString& title)
+    {
+        for (QWidget* row : dialog->findChildren<QWidget*>("stockAiConversation")) {
+            const QLabel* label = row->findChild<QLabel*>();
+            if (row->isVisible() && label && label->text() == title)
+                return row;
+        }
+        return nullptr;
     }
 
     void switchAsk(bool fail, const QString& message)
@@ -285,4 +297,49 @@ TEST_F(StockAiDialogTest, OldConversationsOpenAndDeleteFromTheHistory)
         waitUntil([&] { return shows(dialog, "Suas conversas aparecem aqui e ficam guardadas por 30 dias."); }));
     EXPECT_TRUE(waitUntil([&] { return button(dialog, "Quais insumos não duram os próximos 30 dias?") != nullptr; }))
         << "the empty chat again";
+}
+
+// Opening a conversation shows nothing until its answer, so the user may move on meanwhile; the late answer
+// of a conversation left behind then changes nothing.
+TEST_F(StockAiDialogTest, ALateConversationDoesNotReplaceWhatTheUserTurnedTo)
+{
+    const QJsonArray gloves { QJsonObject { { "role", "user" }, { "content", "Quanto gastei com luvas?" } },
+        QJsonObject { { "role", "assistant" }, { "content", "R$ 320,00 no mês." } } };
+    devService().store().create(
+        "stock_ai_conversations", { { "id", "cv2" }, { "title", "Gastos com luvas" }, { "messages", gloves } });
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Conversar"));
+    ASSERT_TRUE(waitUntil([&] { return conversationRow(dialog, "Gastos com luvas") != nullptr; }));
+    // The month's conversation answers late; slower answers (a failed delete, the question's reply) mark when
+    // it has surely arrived.
+    service().replace("GET", "/v1/stock/ai/conversations/{id}", [this](const RecordedRequest& request) {
+        const QString id = request.params.value("id");
+        const std::optional<QJsonObject> stored = devService().store().find("stock_ai_conversations", id);
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "conversation", stored.value_or(QJsonObject {}) } });
+        return id == u"cv1" ? answer.after(std::chrono::milliseconds(400)) : answer;
+    });
+    service().replace("DELETE", "/v1/stock/ai/conversations/{id}",
+        FakeAnswer::json(QJsonObject {}, 500).after(std::chrono::milliseconds(1200)));
+
+    clickWidget(conversationRow(dialog, "O que comprar este mês?"));
+    clickWidget(conversationRow(dialog, "Gastos com luvas"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Quanto gastei com luvas?"); }));
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains("Erro ao excluir a conversa."); }));
+    EXPECT_EQ(dialog->chat().conversationId(), u"cv2") << "the conversation clicked last stays";
+    EXPECT_FALSE(shows(dialog, "O que preciso comprar este mês?"));
+
+    service().replace("POST", "/v1/stock/ai/ask",
+        FakeAnswer::json(QJsonObject { { "conversation_id", "cv2" }, { "reply", "Vinte caixas." } })
+            .after(std::chrono::milliseconds(1200)));
+    clickWidget(conversationRow(dialog, "O que comprar este mês?"));
+    type(dialog->questionField(), "E de máscara?");
+    QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->chat().isSending(); }));
+    EXPECT_EQ(dialog->chat().conversationId(), u"cv2");
+    EXPECT_TRUE(shows(dialog, "E de máscara?")) << "the question asked stays";
+    EXPECT_TRUE(answers(dialog).contains("Vinte caixas.")) << "and so does its reply";
+    EXPECT_FALSE(shows(dialog, "O que preciso comprar este mês?"));
+    EXPECT_EQ(dialog->currentTab(), 1);
 }

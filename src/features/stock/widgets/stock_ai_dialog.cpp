@@ -228,6 +228,8 @@ QWidget* StockAiDialog::buildChatPage()
 
 void StockAiDialog::selectTab(int tab)
 {
+    if (tab != 1)
+        ++m_openTicket;
     m_tab = tab;
     renderTabRow();
 }
@@ -400,6 +402,7 @@ void StockAiDialog::send(const QString& text)
     const std::optional<StockAiQuestion> asked = m_chat.ask(text);
     if (!asked)
         return;
+    ++m_openTicket;
     m_question->clear();
     renderChat();
     const StockAiQuestion question = *asked;
@@ -419,16 +422,24 @@ void StockAiDialog::send(const QString& text)
 
 void StockAiDialog::openConversation(const QString& id)
 {
+    // Nothing shows until the answer, so the user may have moved on: a question asked, another
+    // conversation chosen, the chat left. Only the newest choice speaks.
+    const int ticket = ++m_openTicket;
     whileAlive(
         this, readProvider(stockAssistantApiProvider).getStockAiConversation(id),
-        [this, id](JsonList stored) {
+        [this, id, ticket](JsonList stored) {
+            if (ticket != m_openTicket)
+                return;
             m_chat.opened(id, stored);
             m_tab = 1;
             renderTabRow();
             renderChat();
             renderHistory();
         },
-        [this](std::exception_ptr) { AppNotice::error(this, QStringLiteral("Erro ao abrir a conversa.")); });
+        [this, ticket](std::exception_ptr) {
+            if (ticket == m_openTicket)
+                AppNotice::error(this, QStringLiteral("Erro ao abrir a conversa."));
+        });
 }
 
 void StockAiDialog::deleteConversation(const QString& id)
@@ -446,6 +457,7 @@ void StockAiDialog::deleteConversation(const QString& id)
 
 void StockAiDialog::newConversation()
 {
+    ++m_openTicket;
     m_chat.startNew();
     m_tab = 1;
     renderTabRow();
@@ -549,6 +561,8 @@ QWidget* StockAiDialog::historyRow(const QJsonObject& conversation, QWidget* par
     auto* row = new QPushButton(parent);
     row->setObjectName(QStringLiteral("stockAiConversation"));
     row->setFlat(true);
+    // Once clicked it would stay the dialog's default button: Enter in the question field would open it again.
+    row->setAutoDefault(false);
     row->setCursor(Qt::PointingHandCursor);
     const bool current = m_chat.conversationId() == id;
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 6px; "

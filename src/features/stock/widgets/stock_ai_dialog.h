@@ -61,6 +61,7 @@ private:
     bool m_insightsLoading = true;
     QString m_insightsError;
     int m_insightsTicket = 0;
+    int m_openTicket = 0;
     int m_tab = 0;
     bool m_historyShown = true;
     bool m_wide = false;
