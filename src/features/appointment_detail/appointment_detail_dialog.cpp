@@ -361,12 +361,13 @@ void AppointmentDetailDialog::reject()
 }
 
 // Notes typed and not yet saved when the dialog goes are sent all the same; the returned record carries
-// them.
+// them. A save already in flight is sent again too: its answer dies with the dialog, so a failure would
+// go unsaid.
 void AppointmentDetailDialog::flushNotes()
 {
     const QString id = currentId();
     const QString text = m_general->notesText().trimmed();
-    if (id.isEmpty() || text == detailNotesOf(m_current).trimmed() || m_notesInFlight == text)
+    if (id.isEmpty() || text == detailNotesOf(m_current).trimmed())
         return;
     m_current.insert(QStringLiteral("notes"), text);
     m_notesInFlight = text;

@@ -39,11 +39,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -585,6 +587,43 @@ TEST_F(AppointmentDetailDialogTest, NotesAreSavedWhenLeftAndWhenTheDialogGoes)
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/appointments/a1").size() == 1; }));
     EXPECT_EQ(
         service().requestsTo("PUT", "/v1/appointments/a1").front().json().toObject().value("notes"), "Trazer exames");
+    EXPECT_TRUE(noticeShown(QString::fromUtf8("Observações salvas.")));
+}
+
+// The click on a button leaves the notes first, so their save is under way when the dialog goes.
+TEST_F(AppointmentDetailDialogTest, NotesStillSavingWhenTheDialogGoesAreReportedAndReturned)
+{
+    using namespace std::chrono_literals;
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    QPointer<AppointmentDetailDialog> alive(dialog);
+    auto* notes = findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes");
+    ASSERT_TRUE(notes);
+    service().replace(
+        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503).after(300ms));
+    service().clearRequests();
+
+    notes->setPlainText("Trazer exames");
+    leave(notes);
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    EXPECT_FALSE(result());
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }));
+    EXPECT_TRUE(noticeShown(QString::fromUtf8("Não foi possível salvar as observações.")))
+        << "the screen underneath says the notes were not saved";
+    EXPECT_EQ(
+        service().requestsTo("PUT", "/v1/appointments/a1").back().json().toObject().value("notes"), "Trazer exames");
+
+    service().replace("PUT", "/v1/appointments/{id}",
+        FakeAnswer::json(QJsonObject { { "appointment", QJsonObject {} } }).after(300ms));
+    dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    notes = findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes");
+    notes->setPlainText("Retorno em 15 dias");
+    leave(notes);
+    ASSERT_TRUE(click(dialog, "Editar"));
+    const std::optional<AppointmentDetailChoice> choice = result();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->appointment.value("notes"), "Retorno em 15 dias") << "the choice carries the typed notes";
     EXPECT_TRUE(noticeShown(QString::fromUtf8("Observações salvas.")));
 }
 
