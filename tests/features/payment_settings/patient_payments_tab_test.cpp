@@ -422,6 +422,56 @@ TEST_F(PatientPaymentsTabTest, TheLastMethodStaysAndARefusedHourGoesBack)
     EXPECT_EQ(shown->value().toLongLong(), 9);
 }
 
+TEST_F(PatientPaymentsTabTest, ChangesMadeBeforeTheReloadAnswersKeepEachOther)
+{
+    devService().store().update(QStringLiteral("patient_payment_settings"), QStringLiteral("1"),
+        { { "auto_charge_plans", true }, { "accepted_methods", QJsonArray { "pix", "boleto", "credit_card" } } });
+    PatientPaymentsSettingsTab* tab = openTab();
+    const QString settingsPath = QStringLiteral("/v1/billing/patient-payments/settings");
+    // Each first change's reload answers late, so the second change is made while it is on its way.
+    const auto changeTwice = [&](const std::function<void()>& first, const std::function<void()>& second) {
+        const size_t reads = service().requestsTo("GET", configPath).size();
+        service().injectFault("GET", configPath, { FakeFault::Kind::late, std::chrono::milliseconds(1500) });
+        first();
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", configPath).size() > reads && !tab->isBusy(); }));
+        ASSERT_TRUE(tab->isLoading());
+        second();
+        ASSERT_TRUE(reloaded(tab, reads + 1));
+    };
+    const auto box = [tab](const QString& label) {
+        QCheckBox* found = nullptr;
+        for (QCheckBox* candidate : tab->findChildren<QCheckBox*>())
+            found = candidate->text() == label ? candidate : found;
+        return found;
+    };
+
+    changeTwice(
+        [&] {
+            for (AppSwitchRow* row : tab->findChildren<AppSwitchRow*>()) {
+                if (row->title() == QStringLiteral("Cobrar automaticamente vendas de plano"))
+                    row->toggle()->click();
+            }
+        },
+        [&] {
+            AppSelectField* hour = nullptr;
+            for (AppSelectField* select : tab->findChildren<AppSelectField*>())
+                hour = select->frame()->label() == QStringLiteral("Horário da cobrança") ? select : hour;
+            ASSERT_TRUE(hour);
+            ASSERT_TRUE(chooseOption(hour, QStringLiteral("14:00")));
+        });
+    EXPECT_EQ(lastBody("PUT", settingsPath), QJsonObject({ { "auto_charge_plans", false }, { "charge_hour", 14 } }));
+    const auto stored = [this] { return *devService().store().find("patient_payment_settings", "1"); };
+    EXPECT_EQ(stored().value(u"auto_charge_plans"), false);
+    EXPECT_EQ(stored().value(u"charge_hour"), 14);
+
+    changeTwice([&] { box(QStringLiteral("Pix"))->click(); }, [&] { box(QStringLiteral("Boleto"))->click(); });
+    EXPECT_EQ(lastBody("PUT", settingsPath).value(u"accepted_methods"), QJsonArray { "credit_card" });
+    EXPECT_EQ(stored().value(u"accepted_methods"), QJsonArray { "credit_card" });
+    EXPECT_FALSE(box(QStringLiteral("Pix"))->isChecked());
+    EXPECT_FALSE(box(QStringLiteral("Boleto"))->isChecked());
+}
+
 TEST_F(PatientPaymentsTabTest, AnAccountUnderReviewIsReadAgainUntilApproved)
 {
     PatientPaymentsSettingsTab* tab = openTab();

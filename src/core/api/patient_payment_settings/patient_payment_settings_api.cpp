@@ -46,8 +46,7 @@ QCoro::Task<QJsonObject> PatientPaymentSettingsApi::getPatientPaymentConfig() co
     return m_api.fetchObject(ApiRequest::get(patientPaymentSettingsPath(u"config")));
 }
 
-QCoro::Task<void> PatientPaymentSettingsApi::updatePatientPaymentSettings(
-    const PatientPaymentPreferences& preferences) const
+QJsonObject patientPaymentSettingsFields(const PatientPaymentPreferences& preferences)
 {
     JsonBody body = JsonBody()
                         .put("auto_charge_plans", preferences.autoChargePlans)
@@ -58,7 +57,14 @@ QCoro::Task<void> PatientPaymentSettingsApi::updatePatientPaymentSettings(
         .opt("charge_hour", preferences.chargeHour)
         .opt("dunning_retries", preferences.dunningRetries)
         .opt("failover_whatsapp", preferences.failoverWhatsapp);
-    return m_api.fetchNothing(ApiRequest::put(patientPaymentSettingsPath(u"settings")).withBody(body.toObject()));
+    return body.toObject();
+}
+
+QCoro::Task<void> PatientPaymentSettingsApi::updatePatientPaymentSettings(
+    const PatientPaymentPreferences& preferences) const
+{
+    return m_api.fetchNothing(
+        ApiRequest::put(patientPaymentSettingsPath(u"settings")).withBody(patientPaymentSettingsFields(preferences)));
 }
 
 QCoro::Task<QJsonObject> PatientPaymentSettingsApi::openPatientPaymentAccount(const QJsonObject& account) const

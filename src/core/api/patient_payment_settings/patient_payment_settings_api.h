@@ -26,6 +26,9 @@ struct PatientPaymentPreferences
 
 // An existing gateway account connected by its API key. The key and the webhook token are secrets: they
 // travel only in the body, which the call log never keeps.
+// The settings' fields as the update sends them: only the preferences given.
+QJsonObject patientPaymentSettingsFields(const PatientPaymentPreferences& preferences);
+
 struct PaymentGatewayConnection
 {
     QString provider = {};

@@ -198,6 +198,12 @@ void PatientPaymentsSettingsTab::scheduleReadinessPoll()
           });
 }
 
+void PatientPaymentsSettingsTab::keepAccepted(const QJsonObject& fields)
+{
+    for (auto field = fields.begin(); field != fields.end(); ++field)
+        m_config.insert(field.key(), field.value());
+}
+
 QWidget* PatientPaymentsSettingsTab::lockedWhileBusy(QWidget* control)
 {
     m_busyLocked.append(control);

@@ -44,6 +44,9 @@ public:
     // Runs a change: busy while it runs, then a load; on failure the notice "<context>: <reason>" and the
     // controls drawn again from what the service holds.
     void runChange(std::function<QCoro::Task<>()> change, QString failureContext = QStringLiteral("Erro"));
+    // Fields the service accepted, held until the reload brings them: a change made before it answers builds
+    // on them.
+    void keepAccepted(const QJsonObject& fields);
     // A control that changes something: disabled while a change runs.
     QWidget* lockedWhileBusy(QWidget* control);
 

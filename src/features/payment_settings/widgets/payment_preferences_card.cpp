@@ -24,8 +24,11 @@ namespace {
 // Sends one preference; `auto_charge_plans` always goes with what the service holds unless it is the change.
 void sendPreference(PatientPaymentsSettingsTab& tab, PatientPaymentPreferences preferences)
 {
-    tab.runChange([preferences]() -> QCoro::Task<> {
+    tab.runChange([guarded = QPointer(&tab), preferences]() -> QCoro::Task<> {
         co_await readProvider(patientPaymentSettingsApiProvider).updatePatientPaymentSettings(preferences);
+        // The controls unlock before the reload answers; the next change must not send the old values back.
+        if (guarded)
+            guarded->keepAccepted(patientPaymentSettingsFields(preferences));
     });
 }
 
