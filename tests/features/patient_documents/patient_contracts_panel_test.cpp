@@ -308,15 +308,12 @@ TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndSho
     answers().answerNext(ContractSendPickerDialog::dialogKey,
         QVariantMap { { QStringLiteral("action"), QStringLiteral("send") },
             { QStringLiteral("ids"), QStringList { "603", "601", "602" } } });
-    const auto payload = [](const char* name, const char* templateId) {
-        return QJsonObject { { "template_name", name }, { "template_id", templateId },
-            { "custom_content", QJsonObject { { "body", "Texto" } } }, { "print_template_id", QJsonValue() } };
-    };
-    answers().answerNext(ContractTermsEditorDialog::dialogKey,
-        QVariant(QJsonArray { payload("A", "601"), payload("B", "602"), payload("C", "603") }));
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
     answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
     ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
 
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("WhatsApp da clínica fora do ar.")); }));
     EXPECT_TRUE(waitUntil(
@@ -385,6 +382,41 @@ TEST_F(PatientContractsPanelTest, CloudCertificatesSignWithVidaasAndStopAtBirdId
 
 // The editor's "Gerenciar modelos de impressão" opens the print settings the print-templates feature hands
 // in; once they close the templates are read again for the editor and the panel.
+// The draft is saved from inside the editor: a refused save leaves it open with what was typed, and
+// only a save that went through closes it.
+TEST_F(PatientContractsPanelTest, AFailedDraftSaveKeepsTheEditorOpenWithTheTypedText)
+{
+    bool refusing = true;
+    service().replace(
+        "PUT", "/v1/patients/{id}/contracts/{contractId}", [this, &refusing](const RecordedRequest& request) {
+            if (refusing)
+                return FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 503);
+            return FakeAnswer::json(*devService().store().update(
+                QStringLiteral("patient_contracts"), QStringLiteral("5403"), request.json().toObject()));
+        });
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    auto* editor = editDraft(panel, QStringLiteral("5403"));
+    ASSERT_TRUE(editor);
+    QPointer<ContractTermsEditorDialog> alive(editor);
+    type(editor->editorAt(0)->textEdit(), QStringLiteral("Cláusula acrescentada"));
+    ASSERT_TRUE(click(editor, QStringLiteral("Salvar rascunho")));
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Erro ao salvar: Serviço indisponível.")); }));
+    ASSERT_TRUE(alive) << "the editor stays open after the failure";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->editorAt(0)->controller()->plainText().contains(u"Cláusula acrescentada"));
+    auto* confirm = editor->findChild<QPushButton*>(QStringLiteral("contractEditorConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+
+    refusing = false;
+    ASSERT_TRUE(click(editor, QStringLiteral("Salvar rascunho")));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Rascunho salvo.")); }));
+    const QJsonObject stored = *devService().store().find(QStringLiteral("patient_contracts"), QStringLiteral("5403"));
+    EXPECT_TRUE(
+        stored.value(u"custom_content").toObject().value(u"body").toString().contains(u"Cláusula acrescentada"));
+}
+
 TEST_F(PatientContractsPanelTest, TheEditorManagesThePrintTemplates)
 {
     scope().read(printTemplatesManagerProvider).setContentFactory([] { return new QLabel(QStringLiteral("Modelos")); });

@@ -235,57 +235,67 @@ QCoro::Task<bool> reviewAndSend(Panel panel, QStringList ids, QString title)
     }
 }
 
-// Saves every draft in order; a failure part of the way says what was saved before it.
-QCoro::Task<std::optional<QStringList>> saveDrafts(Panel panel, QList<ContractDraft> drafts, QJsonArray payloads)
+// The drafts as the service holds them so far and the ids last saved: a retry after a failure part of the
+// way updates the drafts it already created instead of creating them again.
+struct DraftsSaving
+{
+    QList<ContractDraft> drafts;
+    QStringList saved;
+};
+
+// Saves every draft in order; a failure part of the way says what was saved before it, and throws for the
+// editor to show.
+QCoro::Task<> saveDrafts(Panel panel, std::shared_ptr<DraftsSaving> saving, QJsonArray payloads)
 {
     const QString patientId = panel->inputs().patientId;
     panel->setBusy(true);
     QStringList saved;
     qsizetype done = 0;
     try {
-        for (qsizetype index = 0; index < drafts.size(); ++index) {
+        for (qsizetype index = 0; index < saving->drafts.size(); ++index) {
             const QJsonObject payload = payloads.at(index).toObject();
-            const std::optional<QString> contractId = drafts.at(index).contractId;
+            const std::optional<QString> contractId = saving->drafts.at(index).contractId;
             if (contractId) {
-                co_await files().updatePatientContract(patientId, *contractId, payload);
+                QCoro::Task<QJsonObject> updating = files().updatePatientContract(patientId, *contractId, payload);
+                co_await std::move(updating);
                 saved.append(*contractId);
             } else {
-                const QJsonObject reply = co_await files().createPatientContract(patientId, payload);
-                if (const auto id = jsonIdAsString(reply.value(u"contract").toObject().value(u"id")))
+                QCoro::Task<QJsonObject> creating = files().createPatientContract(patientId, payload);
+                const QJsonObject reply = co_await std::move(creating);
+                if (const auto id = jsonIdAsString(reply.value(u"contract").toObject().value(u"id"))) {
                     saved.append(*id);
+                    saving->drafts[index].contractId = *id;
+                }
             }
             ++done;
         }
     } catch (...) {
         if (panel) {
-            AppNotice::error(panel, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));
-            reportPartial(panel, done, drafts.size(), QStringLiteral("salvos como rascunho"));
+            reportPartial(panel, done, saving->drafts.size(), QStringLiteral("salvos como rascunho"));
             panel->setBusy(false);
         }
-        co_return std::nullopt;
+        throw;
     }
     if (panel)
         panel->setBusy(false);
-    co_return saved;
+    saving->saved = saved;
 }
 
 QCoro::Task<bool> openTermsEditor(Panel panel, QList<ContractDraft> drafts, bool sendAfter)
 {
     if (drafts.isEmpty() || !panel)
         co_return false;
-    auto* editor = new ContractTermsEditorDialog(panel, drafts, panel->printTemplates(), sendAfter);
+    auto saving = std::make_shared<DraftsSaving>(DraftsSaving { drafts, {} });
+    auto* editor = new ContractTermsEditorDialog(panel, drafts, panel->printTemplates(), sendAfter,
+        [panel, saving](QJsonArray payloads) { return saveDrafts(panel, saving, std::move(payloads)); });
     QObject::connect(editor, &ContractTermsEditorDialog::printTemplatesReloaded, panel,
         [panel](const JsonList& printTemplates) { panel->setPrintTemplates(printTemplates); });
     QCoro::Task<std::optional<QVariant>> editing = runAppDialog(editor, ContractTermsEditorDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(editing);
     if (!answer || !panel)
         co_return false;
-    QCoro::Task<std::optional<QStringList>> saving = saveDrafts(panel, drafts, answer->toJsonArray());
-    const std::optional<QStringList> saved = co_await std::move(saving);
-    if (!saved || !panel)
-        co_return false;
     if (sendAfter) {
-        QCoro::Task<bool> review = reviewAndSend(panel, *saved, drafts.first().templateName);
+        QCoro::Task<bool> review = reviewAndSend(panel, saving->saved, drafts.first().templateName);
         const bool sent = co_await std::move(review);
         if (sent || !panel)
             co_return true;

@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -45,10 +46,11 @@ RichTextEditorOptions editorOptions(std::function<RichTextEditor*()> current)
 } // namespace
 
 ContractTermsEditorDialog::ContractTermsEditorDialog(
-    QWidget* context, QList<ContractDraft> drafts, const JsonList& printTemplates, bool sendAfter)
+    QWidget* context, QList<ContractDraft> drafts, const JsonList& printTemplates, bool sendAfter, Save save)
     : AppDialog(dialogParentFor(context))
     , m_drafts(std::move(drafts))
     , m_printTemplates(printTemplates)
+    , m_save(std::move(save))
 {
     setObjectName(QStringLiteral("contractTermsEditor"));
     const QString title = m_drafts.size() == 1 ? m_drafts.first().templateName
@@ -84,14 +86,17 @@ ContractTermsEditorDialog::ContractTermsEditorDialog(
         m_canvases.append(canvas);
         m_pages->addWidget(canvas);
     }
-    column->insertWidget(column->count(), buildToolRow());
+    QWidget* tools = buildToolRow();
+    column->insertWidget(column->count(), tools);
     column->addWidget(m_pages, 1);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     connect(cancel, &QPushButton::clicked, this, &ContractTermsEditorDialog::reject);
     QPushButton* confirm = makeFilledButton(
         sendAfter ? QStringLiteral("Continuar para envio") : QStringLiteral("Salvar rascunho"), this);
     confirm->setObjectName(QStringLiteral("contractEditorConfirm"));
-    connect(confirm, &QPushButton::clicked, this, [this] { closeWith(payloads()); });
+    connect(confirm, &QPushButton::clicked, this, &ContractTermsEditorDialog::save);
+    m_saveAction = new SaveAction(this, confirm, QStringLiteral("Erro ao salvar"));
+    m_saveAction->lockWhileSaving({ cancel, tools, m_pages });
     column->addWidget(new DialogActions({ cancel, confirm }, this));
     setCurrent(0);
 }
@@ -197,6 +202,14 @@ std::optional<QJsonObject> ContractTermsEditorDialog::printTemplateById(const st
             return print;
     }
     return std::nullopt;
+}
+
+void ContractTermsEditorDialog::save()
+{
+    if (m_saveAction->isSaving())
+        return;
+    const QJsonArray all = payloads();
+    m_saveAction->run([save = m_save, all]() { return save(all); }, all);
 }
 
 QJsonArray ContractTermsEditorDialog::payloads() const

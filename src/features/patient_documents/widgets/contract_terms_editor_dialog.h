@@ -4,8 +4,11 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/patient_documents/models/contract_draft.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -17,6 +20,7 @@ class AppSelectField;
 class AppTabChip;
 class RichTextController;
 class RichTextEditor;
+class SaveAction;
 
 // The term editor: one page per draft (chips switch between them, each keeping its text and undo), the
 // print template each is laid out with, and the signature place and variables to insert. Confirming
@@ -28,8 +32,10 @@ class ContractTermsEditorDialog : public AppDialog
 public:
     static inline const QString dialogKey = QStringLiteral("contractTermsEditor");
 
+    using Save = std::function<QCoro::Task<>(QJsonArray)>;
+
     ContractTermsEditorDialog(
-        QWidget* context, QList<ContractDraft> drafts, const JsonList& printTemplates, bool sendAfter);
+        QWidget* context, QList<ContractDraft> drafts, const JsonList& printTemplates, bool sendAfter, Save save);
     ~ContractTermsEditorDialog() override;
 
     int currentIndex() const { return m_current; }
@@ -49,6 +55,7 @@ private:
     void choosePrintTemplate(const QVariant& value);
     std::optional<QJsonObject> printTemplateById(const std::optional<QString>& id) const;
     QJsonArray payloads() const;
+    void save();
 
     QList<ContractDraft> m_drafts;
     JsonList m_printTemplates;
@@ -60,6 +67,8 @@ private:
     QLabel* m_title = nullptr;
     AppSelectField* m_printField = nullptr;
     QStackedWidget* m_pages = nullptr;
+    Save m_save;
+    SaveAction* m_saveAction = nullptr;
 };
 
 } // namespace oravela
