@@ -354,6 +354,35 @@ TEST_F(FinancialPageTest, AConfigurationThatDidNotLoadIsNeverSavedOver)
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/pricing").empty());
 }
 
+// A first load that fails never hands the settings their pricing: the zero-value switch would replace it
+// with an empty one.
+TEST_F(FinancialPageTest, TheZeroValueSwitchWaitsForAFirstLoadThatFailed)
+{
+    service().injectFault("GET", "/v1/financial/entries", { FakeFault::Kind::truncatedJson });
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    ASSERT_EQ(screen->state().status(), LoadStatus::failed);
+    FinancialAccountsSettings* accounts = screen->settings()->accounts();
+    EXPECT_FALSE(accounts->zeroSettledSwitch()->isEnabled());
+    EXPECT_TRUE(shownTexts(accounts).join(' ').contains(QStringLiteral("Não foi possível carregar a precificação")));
+    QTest::mouseClick(accounts->zeroSettledSwitch(), Qt::LeftButton);
+    accounts->zeroSettledSwitch()->toggle();
+    settleLayouts();
+    EXPECT_FALSE(accounts->zeroSettledSwitch()->isChecked());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/pricing").empty());
+
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("financialRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
+    ASSERT_TRUE(accounts->zeroSettledSwitch()->isEnabled());
+    EXPECT_FALSE(shownTexts(accounts).join(' ').contains(QStringLiteral("Não foi possível carregar a precificação")));
+    QTest::mouseClick(accounts->zeroSettledSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/settings/pricing").empty(); }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/pricing");
+    ASSERT_EQ(puts.size(), 1u) << "nothing was sent before the load";
+    const QJsonObject body = puts.back().json().toObject();
+    EXPECT_EQ(body.value(u"zero_receivable_settled"), QJsonValue(true));
+    EXPECT_TRUE(body.contains(u"notification_preferences"));
+}
+
 TEST_F(FinancialPageTest, TheZeroValueSwitchGoesBackWhenItsSaveFails)
 {
     FinancialScreen* screen = openSettings(QStringLiteral("contas"));

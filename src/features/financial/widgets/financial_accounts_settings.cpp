@@ -109,10 +109,19 @@ QWidget* FinancialAccountsSettings::buildPricingCard()
     m_blocked->setWordWrap(true);
     m_blocked->setStyleSheet(QStringLiteral("color: %1").arg(appColors().danger.name()));
     m_blocked->setText(QStringLiteral("Não foi possível carregar a precificação. Atualize a página para editá-la."));
-    m_blocked->hide();
     column->addWidget(m_blocked);
+    // A page whose first load failed never calls setData: until it does, nothing may replace the stored pricing.
+    m_pricingSave->setEnabled(false);
+    m_zeroSettled->setEnabled(false);
     connect(m_pricingSave, &QPushButton::clicked, this, &FinancialAccountsSettings::savePricing);
-    connect(m_zeroSettled, &QAbstractButton::toggled, this, [this](bool on) { m_zeroWriter->choose(on); });
+    connect(m_zeroSettled, &QAbstractButton::toggled, this, [this](bool on) {
+        if (!m_pricingLoaded) {
+            const QSignalBlocker blocker(m_zeroSettled);
+            m_zeroSettled->setChecked(m_zeroWriter->accepted());
+            return;
+        }
+        m_zeroWriter->choose(on);
+    });
     auto* card = new AppSurfaceCard;
     card->setContent(body);
     return card;
