@@ -383,6 +383,24 @@ TEST_F(FinancialPageTest, TheZeroValueSwitchWaitsForAFirstLoadThatFailed)
     EXPECT_TRUE(body.contains(u"notification_preferences"));
 }
 
+TEST_F(FinancialPageTest, TheNoticePreferencesWaitForAFirstLoadThatFailed)
+{
+    service().injectFault("GET", "/v1/financial/entries", { FakeFault::Kind::truncatedJson });
+    FinancialScreen* screen = openSettings(QStringLiteral("notificacoes"));
+    ASSERT_EQ(screen->state().status(), LoadStatus::failed);
+    FinancialNoticeSettings* prefs = screen->settings()->notices();
+    EXPECT_FALSE(prefs->saveButton()->isEnabled());
+    EXPECT_TRUE(shownTexts(prefs).join(' ').contains(QStringLiteral("Não foi possível carregar as preferências")));
+    QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/pricing").empty());
+
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("financialRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(prefs->saveButton()->isEnabled());
+    EXPECT_FALSE(shownTexts(prefs).join(' ').contains(QStringLiteral("Não foi possível carregar as preferências")));
+}
+
 TEST_F(FinancialPageTest, TheZeroValueSwitchGoesBackWhenItsSaveFails)
 {
     FinancialScreen* screen = openSettings(QStringLiteral("contas"));

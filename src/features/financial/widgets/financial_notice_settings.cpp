@@ -55,7 +55,8 @@ FinancialNoticeSettings::FinancialNoticeSettings(QWidget* parent)
     m_blocked->setWordWrap(true);
     m_blocked->setStyleSheet(QStringLiteral("color: %1").arg(appColors().danger.name()));
     m_blocked->setText(QStringLiteral("Não foi possível carregar as preferências. Atualize a página para editá-las."));
-    m_blocked->hide();
+    // A page whose first load failed never gives the preferences: until it does, defaults may not replace them.
+    m_save->setEnabled(false);
     layout->addWidget(m_blocked);
     layout->addWidget(buildCard(QStringLiteral("Parcelas de pacientes"),
         { { QStringLiteral("parcela_vencida"),
