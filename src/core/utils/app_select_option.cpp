@@ -15,6 +15,15 @@ bool sameOptionValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+bool sameOptions(const QList<AppSelectOption>& a, const QList<AppSelectOption>& b)
+{
+    return std::equal(
+        a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const AppSelectOption& x, const AppSelectOption& y) {
+            return sameOptionValue(x.value, y.value) && x.label == y.label && x.subtitle == y.subtitle
+                && x.avatarUrl == y.avatarUrl && x.showAvatar == y.showAvatar && x.color == y.color;
+        });
+}
+
 int indexOfOptionValue(const QList<AppSelectOption>& options, const QVariant& value)
 {
     for (int i = 0; i < options.size(); ++i) {

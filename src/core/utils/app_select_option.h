@@ -39,6 +39,8 @@ struct AppSelectManage
 
 // Equality of option values: absent equals absent; numbers compare across integer types.
 bool sameOptionValue(const QVariant& a, const QVariant& b);
+// Whether two lists offer the same options, each alike in all it shows.
+bool sameOptions(const QList<AppSelectOption>& a, const QList<AppSelectOption>& b);
 
 // The index of the first option whose value equals `value`, or -1.
 int indexOfOptionValue(const QList<AppSelectOption>& options, const QVariant& value);

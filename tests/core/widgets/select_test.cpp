@@ -277,6 +277,27 @@ TEST_F(SelectTest, TheDropDownListMadeAtItsFirstOpeningShowsTheOptionsInTheSelec
     }
 }
 
+// A refresh that gives an open list the options it has leaves it as the user has it; other options start it over.
+TEST_F(SelectTest, TheSameOptionsLeaveTheOpenListAsItIs)
+{
+    auto* field = place(new AppSelectField(QStringLiteral("Status")));
+    field->setOptions(numbered(4));
+    QComboBox* combo = field->dropDown();
+    QTest::mouseClick(combo, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return combo->view()->isVisible(); }));
+    combo->view()->setCurrentIndex(combo->model()->index(2, 0));
+    field->setOptions(numbered(4));
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(combo->view()->currentIndex().row(), 2);
+
+    QList<AppSelectOption> renamed = numbered(4);
+    renamed[3].label = QStringLiteral("Outra");
+    field->setOptions(renamed);
+    EXPECT_EQ(field->options().at(3).label, u"Outra");
+    EXPECT_EQ(combo->itemText(3), u"Outra");
+    combo->hidePopup();
+}
+
 // The closed face is as wide as eight characters and an icon whatever its options, as the combo box's own
 // size policy would make it, and its list window is not made before the first opening.
 TEST_F(SelectTest, TheClosedFaceKeepsItsSizeAndMakesNoListWindowBeforeItOpens)

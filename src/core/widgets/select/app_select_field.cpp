@@ -205,6 +205,9 @@ bool AppSelectField::isSearchable() const { return m_options.size() >= m_searcha
 
 void AppSelectField::setOptions(QList<AppSelectOption> options)
 {
+    // A refresh often gives the same list: made again, it would close or reset the list the user has open.
+    if (sameOptions(options, m_options))
+        return;
     m_options = std::move(options);
     showOptions();
 }

@@ -20,8 +20,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace oravela {
 
 namespace {
@@ -32,15 +30,6 @@ constexpr int dispatchContentPage = dispatchNoNumbersPage + 1;
 bool mayWriteRoutes()
 {
     return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write"));
-}
-
-// The routes' options carry only a value and a label.
-bool sameRouteOptions(const QList<AppSelectOption>& a, const QList<AppSelectOption>& b)
-{
-    return std::equal(
-        a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const AppSelectOption& x, const AppSelectOption& y) {
-            return x.label == y.label && sameOptionValue(x.value, y.value);
-        });
 }
 
 } // namespace
@@ -187,10 +176,7 @@ void WhatsAppDispatchRoutesSection::showValues()
     const std::optional<QString> defaultId = routeOf(whatsAppDefaultRouteKey);
     for (const auto& [key, field] : std::as_const(m_selects)) {
         const bool isDefault = key == whatsAppDefaultRouteKey;
-        QList<AppSelectOption> options = dispatchRouteOptions(m_instances, isDefault, defaultId);
-        // New options start the open drop-down over.
-        if (!sameRouteOptions(options, field->options()))
-            field->setOptions(std::move(options));
+        field->setOptions(dispatchRouteOptions(m_instances, isDefault, defaultId));
         const std::optional<QString> route = routeOf(key);
         field->setValue(route ? QVariant(*route) : QVariant());
         field->setEnabled(editable);
