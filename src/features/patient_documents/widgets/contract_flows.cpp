@@ -27,6 +27,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <stdexcept>
 
 namespace oravela {
 
@@ -247,6 +248,9 @@ struct DraftsSaving
 // editor to show.
 QCoro::Task<> saveDrafts(Panel panel, std::shared_ptr<DraftsSaving> saving, QJsonArray payloads)
 {
+    // The editor outlives the panel when the record closes under it: nothing is saved, and the editor says so.
+    if (!panel)
+        throw std::runtime_error("the contracts panel went away");
     const QString patientId = panel->inputs().patientId;
     panel->setBusy(true);
     QStringList saved;
