@@ -162,6 +162,29 @@ TEST_F(PatientNotesTabTest, AFailedCreateKeepsTheComposer)
     EXPECT_TRUE(button(tab, "Anotar")->isEnabled());
 }
 
+// The composer is cleared once its note is stored: what was typed or chosen while it was saving would go
+// with it.
+TEST_F(PatientNotesTabTest, TheComposerTakesNoEditsWhileItsNoteIsSaving)
+{
+    using namespace std::chrono_literals;
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->options().size() > 1; }));
+    service().injectFault("POST", "/v1/patients/{id}/notes", { FakeFault::Kind::late, 300ms });
+    type(tab->composer()->textEdit(), "Trazer exames");
+    ASSERT_TRUE(click(tab, "Anotar"));
+    ASSERT_TRUE(waitUntil([this] { return writes("POST", "/v1/patients/1/notes").size() == 1; }));
+    for (QWidget* control : { static_cast<QWidget*>(tab->composer()), static_cast<QWidget*>(tab->composerColors()),
+             static_cast<QWidget*>(tab->composerTag()), findNamed<QWidget>(tab, "teamNoteInsertTemplate") })
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    type(tab->composer()->textEdit(), " e a próxima anotação");
+    EXPECT_EQ(tab->composer()->controller()->plainText().trimmed().toStdString(), "Trazer exames");
+
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
+    EXPECT_TRUE(RichTextEditor::isEmptyController(*tab->composer()->controller()));
+    EXPECT_TRUE(tab->composer()->isEnabled());
+    EXPECT_TRUE(tab->composerColors()->isEnabled());
+}
+
 TEST_F(PatientNotesTabTest, DuplicatesIntoTheComposerWithoutSaving)
 {
     PatientNotesTab* tab = open();

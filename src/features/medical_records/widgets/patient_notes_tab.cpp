@@ -303,8 +303,13 @@ QCoro::Task<> PatientNotesTab::manageTags(QPointer<QWidget> context)
 
 void PatientNotesTab::redraw()
 {
-    if (m_create)
-        m_create->setEnabled(!m_creating);
+    // What is being sent stays as it is until the service answers: clearing it then would take along
+    // anything added meanwhile.
+    const QList<QWidget*> composing { m_create, m_composer, m_colors, m_tagChoice, m_insertTemplate };
+    for (QWidget* control : composing) {
+        if (control)
+            control->setEnabled(!m_creating);
+    }
     if (m_archivedToggle) {
         const int archived = static_cast<int>(readInt(m_notes.value().value_or(QJsonObject()), u"archived_count"));
         m_archivedToggle->setVisible(archived > 0 || m_showArchived);
