@@ -109,6 +109,37 @@ TEST_F(PatientDiaryPanelTest, WritesSearchesAndPins)
     grabToPng(&window(), "patient_diary_panel");
 }
 
+// The composer is cleared once its note is stored, so it takes no typing until the service answered; a
+// refusal gives it back as it was sent.
+TEST_F(PatientDiaryPanelTest, TheComposerTakesNoTypingWhileItsNoteIsSaving)
+{
+    using namespace std::chrono_literals;
+    PatientDiaryPanel* panel = open();
+    const auto typeWhileSaving = [this, panel](size_t sent) {
+        type(panel->composer(), "Retorno confirmado");
+        ASSERT_TRUE(click(panel, "Salvar"));
+        ASSERT_TRUE(waitUntil([this, sent] { return writes("POST", "/v1/patients/1/diary").size() == sent; }));
+        type(panel->composer(), " e a próxima nota");
+        EXPECT_EQ(panel->composer()->toPlainText().toStdString(), "Retorno confirmado");
+    };
+
+    service().replace("POST", "/v1/patients/{id}/diary",
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));
+    typeWhileSaving(1);
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao salvar anotação").isEmpty(); }));
+    EXPECT_EQ(panel->composer()->toPlainText().toStdString(), "Retorno confirmado");
+    EXPECT_FALSE(panel->composer()->isReadOnly());
+    panel->composer()->clear();
+
+    service().replace("POST", "/v1/patients/{id}/diary",
+        FakeAnswer::json(QJsonObject { { "entry", QJsonObject { { "id", "pd9" }, { "body", "Retorno confirmado" } } } })
+            .after(300ms));
+    typeWhileSaving(2);
+    ASSERT_TRUE(waitUntil([panel] { return panel->entries().size() == 4; }));
+    EXPECT_TRUE(panel->composer()->toPlainText().isEmpty());
+    EXPECT_FALSE(panel->composer()->isReadOnly());
+}
+
 TEST_F(PatientDiaryPanelTest, AFailedPinGoesBackToWhatTheServiceHolds)
 {
     PatientDiaryPanel* panel = open();

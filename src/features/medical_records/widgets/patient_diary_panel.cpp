@@ -263,6 +263,9 @@ void PatientDiaryPanel::redraw()
         m_edit->setEnabled(!selected.isEmpty());
     if (m_send)
         m_send->setEnabled(!m_sending);
+    // The composer is cleared once its note is stored: text typed meanwhile would go with it.
+    if (m_composer)
+        m_composer->setReadOnly(m_sending);
 }
 
 QJsonObject PatientDiaryPanel::shownEntry(int row) const
