@@ -358,6 +358,31 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
     EXPECT_EQ(supplies[2].toObject().value("item_name").toString(), "Luva nitrílica M");
 }
 
+// The dialog closes with the correction it sent: the supplies take no change while it is saving.
+TEST_F(ProceduresPanelTest, SuppliesAreLockedWhileTheCorrectionSaves)
+{
+    using namespace std::chrono_literals;
+    open();
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    service().injectFault("PUT", "/v1/patients/{id}/medical-records/{item}", { FakeFault::Kind::late, 300ms });
+    QPointer<ProcedureEditDialog> alive(dialog);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("PUT", "/v1/patients/1/medical-records/13").empty(); }));
+    QLineEdit* quantity = dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").value(0);
+    ASSERT_TRUE(quantity);
+    retype(quantity, "3");
+    EXPECT_EQ(quantity->text().toStdString(), "0,5");
+    for (const char* label : { "Remover", "Adicionar insumo" }) {
+        QAbstractButton* control = button(dialog, label);
+        ASSERT_TRUE(control) << label;
+        EXPECT_FALSE(control->isEnabled()) << label;
+    }
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+}
+
 TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)
 {
     open();

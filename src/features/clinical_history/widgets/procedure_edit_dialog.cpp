@@ -87,7 +87,9 @@ ProcedureEditDialog::ProcedureEditDialog(
     connect(m_saveButton, &QPushButton::clicked, this, &ProcedureEditDialog::save);
     setActions({ cancel, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao atualizar"));
-    m_saveAction->lockWhileSaving({ cancel, m_dosage, m_unit, m_additional, m_observations });
+    // The supplies too: a quantity changed or a supply added once the correction went out would be dropped
+    // when the dialog closes.
+    m_saveAction->lockWhileSaving({ cancel, m_dosage, m_unit, m_additional, m_observations, m_suppliesBox });
 }
 
 void ProcedureEditDialog::buildSupplies()
@@ -106,6 +108,7 @@ void ProcedureEditDialog::buildSupplies()
     connect(add, &QPushButton::clicked, this, [this] { pickSupply(); });
     column->addWidget(add, 0, Qt::AlignLeft);
     fields()->addFullWidthField(box);
+    m_suppliesBox = box;
 }
 
 void ProcedureEditDialog::addSupplyRow(const QJsonObject& supply)

@@ -54,6 +54,7 @@ private:
     QLineEdit* m_additional;
     QPlainTextEdit* m_observations;
     QVBoxLayout* m_supplyRows = nullptr;
+    QWidget* m_suppliesBox = nullptr;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
 };
