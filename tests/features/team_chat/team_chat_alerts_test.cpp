@@ -569,3 +569,34 @@ TEST_F(TeamChatAlertsTest, FailedGroupRequestsKeepTheDialogsOpenWithWhatWasTyped
     EXPECT_EQ(manage->candidates()->selected(), QList<qint64> { 2 });
     delete manage;
 }
+
+TEST_F(TeamChatAlertsTest, AListPollLeavesTheGroupDialogsRowsAsTheUserHasThem)
+{
+    showDock();
+    waitForTask(conversations().loadMembers());
+    auto* create = new TeamChatCreateGroupDialog(&window());
+    create->show();
+    QListWidget* members = create->memberSelect()->list();
+    ASSERT_GE(members->count(), 2);
+    members->setCurrentRow(1);
+    QListWidgetItem* current = members->currentItem();
+
+    auto* manage = new TeamChatManageGroupDialog(&window(), QStringLiteral("tc3"));
+    manage->show();
+    const QList<QWidget*> rows = manage->membersList()->findChildren<QWidget*>(QStringLiteral("teamChatGroupMember"));
+    ASSERT_FALSE(rows.isEmpty());
+    QPointer<QWidget> row(rows.first());
+    QListWidget* candidates = manage->candidates()->list();
+    ASSERT_GE(candidates->count(), 1);
+    candidates->setCurrentRow(candidates->count() - 1);
+    const int candidateRow = candidates->currentRow();
+
+    waitForTask(conversations().refresh());
+    ASSERT_FALSE(conversations().loading());
+    EXPECT_EQ(members->currentItem(), current);
+    EXPECT_EQ(members->currentRow(), 1);
+    EXPECT_FALSE(row.isNull());
+    EXPECT_EQ(candidates->currentRow(), candidateRow);
+    delete manage;
+    delete create;
+}

@@ -136,15 +136,18 @@ void TeamChatManageGroupDialog::follow()
 
 void TeamChatManageGroupDialog::rebuildParticipants()
 {
+    const std::optional<TeamChatConversation> group
+        = readProvider(teamChatConversationsProvider).byId(m_conversationId);
+    const QList<TeamChatParticipant> participants = group ? group->participants : QList<TeamChatParticipant>();
+    // The rows stay while the members are the same, so a poll leaves the focus where the user put it.
+    if (participants == m_shownParticipants)
+        return;
+    m_shownParticipants = participants;
     while (QLayoutItem* item = m_participantRows->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const std::optional<TeamChatConversation> group
-        = readProvider(teamChatConversationsProvider).byId(m_conversationId);
-    if (!group)
-        return;
-    for (const TeamChatParticipant& participant : group->participants) {
+    for (const TeamChatParticipant& participant : participants) {
         auto* line = new QWidget(m_participants);
         line->setObjectName(QStringLiteral("teamChatGroupMember"));
         auto* row = new QHBoxLayout(line);

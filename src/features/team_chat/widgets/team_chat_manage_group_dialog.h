@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/team_chat/models/team_chat_conversation.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -51,6 +52,7 @@ private:
     QPushButton* m_leave;
     QPushButton* m_done;
     QJsonObject m_avatarMap;
+    QList<TeamChatParticipant> m_shownParticipants;
     bool m_nameLoaded = false;
     bool m_busy = false;
     bool m_closing = false;

@@ -39,6 +39,9 @@ TeamChatMemberSelect::TeamChatMemberSelect(QWidget* parent)
 
 void TeamChatMemberSelect::setMembers(const JsonList& members)
 {
+    // Every list poll hands the same members again; refilling would drop the reader's row and scroll.
+    if (members == m_members)
+        return;
     m_members = members;
     refill();
 }
