@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/team_chat/support_chat_controller.h"
 #include "features/team_chat/support_ticket_launcher.h"
 #include "features/team_chat/support_tickets_dialog.h"
@@ -309,8 +310,14 @@ void SupportChatPanel::send()
     m_composer->clear();
     // A refused message comes back to the field unless the user has typed something new meanwhile.
     whileAlive(this, m_controller.send(text), [this, text](bool sent) {
-        if (!sent && m_composer->text().trimmed().isEmpty())
+        if (sent)
+            return;
+        if (m_composer->text().trimmed().isEmpty())
             m_composer->setText(text);
+        // Over the messages the error page stays hidden, so the reason needs a notice.
+        const std::optional<QString>& error = m_controller.error();
+        if (error && m_body->currentIndex() != errorPage)
+            AppNotice::error(this, *error);
     });
 }
 

@@ -1,6 +1,6 @@
 // The support chat as a user meets it in the shell's side column: a draft from the search palette, the
-// examples, sending (a refused message comes back to the field), the assistant's Markdown and link chips,
-// the hand-over badge, a closed conversation, and links that may or may not be followed.
+// examples, sending (a refused message comes back to the field, its reason told), the assistant's Markdown and link
+// chips, the hand-over badge, a closed conversation, and links that may or may not be followed.
 
 #include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
@@ -164,6 +164,17 @@ TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)
     ASSERT_TRUE(waitUntil([this] { return !chat().isSending() && chat().error(); }));
     EXPECT_EQ(composer()->text(), "Preciso de ajuda");
     EXPECT_TRUE(shows(panel(), "Não foi possível enviar a mensagem. Tente novamente."));
+
+    // Over a conversation already under way the refusal is told as well.
+    setSwitch("failing_send", false);
+    sendTyped(QStringLiteral("Como marco uma consulta?"));
+    ASSERT_TRUE(waitUntil([this] { return thread()->thread().rowCount() == 2 && !chat().isSending(); }));
+    setSwitch("failing_send", true);
+    sendTyped(QStringLiteral("E como remarco?"));
+    ASSERT_TRUE(waitUntil([this] { return !chat().isSending() && chat().error(); }));
+    EXPECT_EQ(composer()->text(), "E como remarco?");
+    EXPECT_TRUE(
+        waitUntil([this] { return notices().contains("Não foi possível enviar a mensagem. Tente novamente."); }));
 }
 
 TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWhereTheyMay)
