@@ -91,6 +91,7 @@ SupportTicketsDialog::SupportTicketsDialog(QWidget* parent)
     m_listPages->addWidget(scroll);
     m_modes->addWidget(m_listPages);
     column->addWidget(m_modes, 1);
+    setLeaveGuard([this] { return !replying(); }, {});
     showList();
     reload();
 }
@@ -123,6 +124,7 @@ QWidget* SupportTicketsDialog::buildHeader()
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
     close->setObjectName(QStringLiteral("supportTicketsClose"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    m_close = close;
     row->addWidget(close);
     return header;
 }
@@ -202,6 +204,7 @@ void SupportTicketsDialog::showTicket(const QString& ticketId)
         m_thread->deleteLater();
     m_thread = new SupportTicketThread(
         ticketId, [this] { reload(); }, m_modes);
+    connect(m_thread, &SupportTicketThread::sendingChanged, this, &SupportTicketsDialog::followReply);
     m_modes->addWidget(m_thread);
     m_modes->setCurrentWidget(m_thread);
     m_title->setText(QStringLiteral("Chamado"));
@@ -212,6 +215,8 @@ void SupportTicketsDialog::showTicket(const QString& ticketId)
 
 void SupportTicketsDialog::showList()
 {
+    if (replying())
+        return;
     if (m_thread) {
         m_thread->deleteLater();
         m_thread = nullptr;
@@ -221,6 +226,14 @@ void SupportTicketsDialog::showList()
     m_back->hide();
     if (m_create)
         m_create->show();
+}
+
+bool SupportTicketsDialog::replying() const { return m_thread && m_thread->isSending(); }
+
+void SupportTicketsDialog::followReply()
+{
+    m_back->setEnabled(!replying());
+    m_close->setEnabled(!replying());
 }
 
 void SupportTicketsDialog::startTicket()

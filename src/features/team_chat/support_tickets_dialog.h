@@ -15,7 +15,8 @@ namespace oravela {
 class GrowWhileNearEnd;
 class SupportTicketThread;
 
-// The clinic's support tickets ("Meus chamados"): the list, and one ticket's thread with its replies.
+// The clinic's support tickets ("Meus chamados"): the list, and one ticket's thread with its replies. While a
+// reply is on its way the dialog stays on its thread.
 class SupportTicketsDialog : public AppDialog
 {
     Q_OBJECT
@@ -35,12 +36,16 @@ private:
     bool addRows(qsizetype upTo);
     qsizetype rowsMade() const;
     void startTicket();
+    // A reply on its way: leaving would drop the answer, and with it the typed text of a refusal.
+    bool replying() const;
+    void followReply();
 
     LoadState<QList<QJsonObject>> m_tickets;
     // The tickets the rows are made from: the first screens of them, more as the list is scrolled.
     QList<QJsonObject> m_shownTickets;
     QLabel* m_title = nullptr;
     QWidget* m_back = nullptr;
+    QWidget* m_close = nullptr;
     QWidget* m_create = nullptr;
     QStackedWidget* m_modes = nullptr;
     QStackedWidget* m_listPages = nullptr;

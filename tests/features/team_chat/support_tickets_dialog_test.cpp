@@ -1,6 +1,6 @@
 // The clinic's support tickets as a user meets them from the support chat's header: the list with its
 // statuses and clinic-time dates, a thread with the replies of both sides, replying (a refused reply stays
-// typed), a list that fails and recovers, and service text shown as plain text.
+// typed, one on its way keeps the thread), a list that fails and recovers, and service text shown as plain text.
 
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -265,3 +266,27 @@ TEST_F(SupportTicketsDialogTest, TheSupportChatsHeaderOpensMyTickets)
 }
 
 } // namespace
+
+TEST_F(SupportTicketsDialogTest, AReplyOnItsWayKeepsTheThreadAndItsText)
+{
+    service().replace("POST", "/v1/support-tickets/{id}/comments", FakeAnswer::hanging());
+    QPointer<SupportTicketsDialog> dialog = openTickets();
+    ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
+    QTest::mouseClick(rows(dialog).at(0), Qt::LeftButton);
+    QPointer<QPlainTextEdit> reply = dialog->findChild<QPlainTextEdit*>("supportTicketReply");
+    ASSERT_TRUE(waitUntil([&] { return reply->isVisible(); }));
+    type(reply, "A do centro, sala 2");
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketSend"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/support-tickets/t1/comments").size() == 1; }));
+
+    // Neither the way back to the list, nor closing, nor more typing may lose the reply or its text.
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketsBack"), Qt::LeftButton);
+    settleLayouts();
+    ASSERT_TRUE(reply && reply->isVisible());
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketsClose"), Qt::LeftButton);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    settleLayouts();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::keyClicks(reply, " e 3");
+    EXPECT_EQ(reply->toPlainText(), "A do centro, sala 2");
+}

@@ -246,9 +246,12 @@ void SupportTicketThread::send()
 void SupportTicketThread::setSending(bool sending)
 {
     m_sending = sending;
+    // What is typed meanwhile would be cleared with the reply sent.
+    m_reply->setReadOnly(sending);
     m_send->setEnabled(!sending);
     m_dictation->setEnabled(!sending);
     m_send->setText(sending ? QStringLiteral("Enviando…") : QStringLiteral("Enviar resposta"));
+    Q_EMIT sendingChanged();
 }
 
 } // namespace oravela

@@ -19,7 +19,7 @@ class ErrorState;
 class VoiceDictationButton;
 
 // One support ticket: its details, the replies of both sides and a field to answer. A reply sent shows
-// the ticket the service answered and asks the owner to reload its list.
+// the ticket the service answered and asks the owner to reload its list; the field is locked until then.
 class SupportTicketThread : public QWidget
 {
     Q_OBJECT
@@ -28,6 +28,10 @@ public:
     SupportTicketThread(QString ticketId, std::function<void()> onReplied, QWidget* parent = nullptr);
 
     void reload();
+    bool isSending() const { return m_sending; }
+
+Q_SIGNALS:
+    void sendingChanged();
 
 private:
     void render();
