@@ -255,7 +255,8 @@ QCoro::Task<bool> AuthNotifier::completeSession(QJsonObject reply)
     const bool support = isSupportSession(user);
     if (support)
         co_await saveSessionForSupport();
-    co_await live(m_storage.write(SecureKeys::authToken, token.toString()));
+    const QString tokenText = token.toString();
+    co_await live(m_storage.write(SecureKeys::authToken, tokenText));
     co_await storeTenantOf(user);
     co_await persistUnitScope(user);
     co_await loadTenants(!support);

@@ -478,8 +478,8 @@ QCoro::Task<> PatientPhotosPanel::pickFilterDate(bool from)
 {
     QPointer<PatientPhotosPanel> self(this);
     const std::optional<QDate> current = from ? m_from : m_to;
-    const std::optional<QDate> day = co_await showAppDatePicker(
-        this, QDate(2000, 1, 1), current.value_or(readProvider(clinicClockProvider).today()), QDate(2100, 1, 1));
+    const QDate shown = current.value_or(readProvider(clinicClockProvider).today());
+    const std::optional<QDate> day = co_await showAppDatePicker(this, QDate(2000, 1, 1), shown, QDate(2100, 1, 1));
     if (!self || !day)
         co_return;
     (from ? m_from : m_to) = *day;

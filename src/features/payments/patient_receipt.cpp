@@ -46,8 +46,10 @@ QString receiptTitle() { return QStringLiteral("Recibo"); }
 
 QCoro::Task<> showPatientReceiptPdf(QWidget* context, QJsonObject entry)
 {
-    co_await DocumentPrintPreviewDialog::show(context, receiptLoader(financialEntryId(entry).value_or(QString())),
-        receiptTitle(), receiptPreviewOptions(entry));
+    const auto loader = receiptLoader(financialEntryId(entry).value_or(QString()));
+    const QString title = receiptTitle();
+    const PrintPreviewOptions options = receiptPreviewOptions(entry);
+    co_await DocumentPrintPreviewDialog::show(context, loader, title, options);
 }
 
 QCoro::Task<> printPatientReceiptAfterPayment(QWidget* context, QString entryId)

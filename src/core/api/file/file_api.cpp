@@ -142,7 +142,9 @@ QCoro::Task<QString> FileApi::uploadStoredFile(QByteArray bytes, QString fileNam
     const QJsonValue headers = ticket.value(u"headers");
     if (!file.isObject() || !id || !uploadUrl.isString() || !headers.isObject())
         throw PlainFailure(invalidUpload);
-    co_await uploadToPresignedUrl(bytes, headers.toObject(), mimeType, uploadUrl.toString(), std::move(progress));
+    const QJsonObject uploadHeaders = headers.toObject();
+    const QString uploadAddress = uploadUrl.toString();
+    co_await uploadToPresignedUrl(bytes, uploadHeaders, mimeType, uploadAddress, std::move(progress));
     co_await completeStoredFileUpload(*id);
     co_return *id;
 }

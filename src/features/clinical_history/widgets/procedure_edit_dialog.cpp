@@ -176,9 +176,10 @@ QCoro::Task<> ProcedureEditDialog::start(QWidget* context, MedicalRecordState* s
     QPointer<MedicalRecordState> record(state);
     std::optional<JsonList> supplies;
     try {
-        const QJsonObject details = co_await readProvider(medicalRecordApiProvider)
-                                        .getMedicalRecordExecutionDetails(
-                                            state->patientId(), jsonIdAsString(entry.value(u"id")).value_or(QString()));
+        const QString patientId = state->patientId();
+        const QString entryId = jsonIdAsString(entry.value(u"id")).value_or(QString());
+        const QJsonObject details
+            = co_await readProvider(medicalRecordApiProvider).getMedicalRecordExecutionDetails(patientId, entryId);
         supplies = readList(details, u"supplies");
     } catch (...) {
         // Without the details the dialog corrects the record and leaves its supplies alone.

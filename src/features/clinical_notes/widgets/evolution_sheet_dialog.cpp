@@ -321,8 +321,8 @@ QCoro::Task<> EvolutionSheetDialog::pickDate(bool from)
 {
     QPointer<EvolutionSheetDialog> self(this);
     const std::optional<QDate> current = from ? m_filter.from : m_filter.to;
-    const std::optional<QDate> day = co_await showAppDatePicker(
-        this, QDate(2000, 1, 1), current.value_or(sheetClock().today()), QDate(2100, 1, 1));
+    const QDate shown = current.value_or(sheetClock().today());
+    const std::optional<QDate> day = co_await showAppDatePicker(this, QDate(2000, 1, 1), shown, QDate(2100, 1, 1));
     if (!self || !day)
         co_return;
     (from ? m_filter.from : m_filter.to) = *day;

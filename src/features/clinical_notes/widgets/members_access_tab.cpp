@@ -223,8 +223,8 @@ QCoro::Task<> MembersAccessTab::applyToAll(std::optional<QString> level)
             continue;
         ++tried;
         try {
-            co_await readProvider(medicalRecordApiProvider)
-                .setMedicalRecordAccess(jsonIdAsInt(member.value(u"id")).value_or(0), level);
+            const int memberId = jsonIdAsInt(member.value(u"id")).value_or(0);
+            co_await readProvider(medicalRecordApiProvider).setMedicalRecordAccess(memberId, level);
         } catch (...) {
             failed.append(readText(member, u"name"));
         }

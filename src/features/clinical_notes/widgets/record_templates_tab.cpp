@@ -185,8 +185,8 @@ QCoro::Task<> RecordTemplatesTab::remove(QJsonObject listed)
     if (!self || !confirmed)
         co_return;
     try {
-        co_await readProvider(documentApiProvider)
-            .deleteDocument(jsonIdAsString(listed.value(u"id")).value_or(QString()));
+        const QString documentId = jsonIdAsString(listed.value(u"id")).value_or(QString());
+        co_await readProvider(documentApiProvider).deleteDocument(documentId);
     } catch (...) {
         if (self)
             AppNotice::error(this, errorNotice(QStringLiteral("Operação falhou"), std::current_exception()));

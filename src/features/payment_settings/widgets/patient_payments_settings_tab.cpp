@@ -474,7 +474,8 @@ QCoro::Task<> PatientPaymentsSettingsTab::manageDocuments(QJsonObject account)
     const QJsonValue readiness = account.value(u"readiness");
     if (!id || !readiness.isObject())
         co_return;
-    co_await showAsaasDocumentsDialog(this, *id, readiness.toObject());
+    const QJsonObject readinessFields = readiness.toObject();
+    co_await showAsaasDocumentsDialog(this, *id, readinessFields);
     if (self)
         load();
 }

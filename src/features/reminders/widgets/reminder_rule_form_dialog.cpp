@@ -555,10 +555,12 @@ void ReminderRuleFormDialog::save()
     const bool existing = m_rule.has_value();
     m_saveAction->run([body, id, existing]() -> QCoro::Task<> {
         auto& agenda = readProvider(agendaApiProvider);
-        if (existing)
-            co_await agenda.updateReminderRule(id.value_or(QString()), body);
-        else
+        if (existing) {
+            const QString ruleId = id.value_or(QString());
+            co_await agenda.updateReminderRule(ruleId, body);
+        } else {
             co_await agenda.createReminderRule(body);
+        }
     });
 }
 

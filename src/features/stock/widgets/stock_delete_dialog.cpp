@@ -210,9 +210,9 @@ QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool ca
     const std::optional<QJsonValue> kitContent
         = body.contains(u"kit_content") ? std::optional(body.value(u"kit_content")) : std::nullopt;
     try {
+        const QString reason = body.value(u"reason").toString();
         const QJsonObject created
-            = co_await readProvider(stockApiProvider)
-                  .createStockDeletionRequest(id, lotIds, kitContent, body.value(u"reason").toString());
+            = co_await readProvider(stockApiProvider).createStockDeletionRequest(id, lotIds, kitContent, reason);
         if (page)
             AppNotice::success(page, stockDeletionResultMessage(created));
     } catch (...) {

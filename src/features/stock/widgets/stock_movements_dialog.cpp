@@ -136,8 +136,9 @@ QCoro::Task<> showStockMovementsHistory(QWidget* context, QJsonObject item)
     }
     if (!page)
         co_return;
-    co_await runAppDialog(new StockMovementsDialog(page, item.value(u"name").toString(), movements),
-        QStringLiteral("stock_movements_history"));
+    const QString name = item.value(u"name").toString();
+    const QString dialogKey = QStringLiteral("stock_movements_history");
+    co_await runAppDialog(new StockMovementsDialog(page, name, movements), dialogKey);
 }
 
 } // namespace oravela
