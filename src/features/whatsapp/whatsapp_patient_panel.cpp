@@ -113,6 +113,10 @@ WhatsAppPatientPanel::~WhatsAppPatientPanel() = default;
 void WhatsAppPatientPanel::setArgs(WhatsAppPatientPanelArgs args)
 {
     const bool patientChanged = args.patientId != m_args.patientId;
+    // The patient's part shows only the patient and which link buttons are offered: a poll that changed
+    // the conversation alone leaves it, with the focus on its buttons.
+    const bool bodyChanged = patientChanged || bool(args.onLinkPatient) != bool(m_args.onLinkPatient)
+        || bool(args.onUnlinkPatient) != bool(m_args.onUnlinkPatient);
     // The owner field and the tags section belong to one conversation's state: rebuilt only when what they
     // show changes, so a poll does not ask for the members again or cut a tag change short.
     const bool blockChanged = args.conversationId != m_args.conversationId || args.assignedTo != m_args.assignedTo
@@ -126,7 +130,7 @@ void WhatsAppPatientPanel::setArgs(WhatsAppPatientPanelArgs args)
         redrawConversationBlock();
     if (patientChanged)
         load();
-    else
+    else if (bodyChanged)
         redrawBody();
 }
 

@@ -1,8 +1,8 @@
 // The patient panel beside a WhatsApp conversation, against the development service, as a user meets it:
 // docked on a wide window and in the side sheet on a narrow one, linking, changing and unlinking the patient,
 // the owner, the team and the tags (one created in the picker, the last one taken off), read-only without
-// "whatsapp.write", a group without owner, a late patient answer under another conversation; and the
-// panel's rules as tables.
+// "whatsapp.write", a group without owner, a late patient answer under another conversation, a poll that
+// changes only the conversation; and the panel's rules as tables.
 
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
@@ -33,9 +33,11 @@
 #include "widget_driver.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -479,6 +481,30 @@ TEST_F(WhatsAppPatientPanelTest, ALatePatientAnswerNeverShowsUnderTheNextPatient
     WhatsAppPatientPanel witness(args);
     ASSERT_TRUE(waitUntil([&witness] { return !witness.isLoading(); }));
     EXPECT_FALSE(shows(panel, QStringLiteral("Paciente Atrasada")));
+}
+
+TEST_F(WhatsAppPatientPanelTest, APollThatChangesOnlyTheConversationLeavesThePatientsPartAsItIs)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    const QPointer<QAbstractButton> record = button(panel, QStringLiteral("Abrir prontuário"));
+    ASSERT_TRUE(record);
+    record->setFocus();
+    ASSERT_TRUE(panel->args().patientId);
+    const QString patientPath = QStringLiteral("/v1/patients/") + *panel->args().patientId;
+    const std::size_t patientReads = service().requestsTo("GET", patientPath).size();
+    devService().store().update(
+        QStringLiteral("conversations"), QStringLiteral("wa001"), { { "subject", "Retorno da quinta" } });
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil(
+        [screen] { return screen->state().selected()->value(u"subject").toString() == u"Retorno da quinta"; }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(record) << "the patient's part was made again for a change of the conversation alone";
+    EXPECT_EQ(button(panel, QStringLiteral("Abrir prontuário")), record.data());
+    EXPECT_EQ(window().focusWidget(), record.data());
+    EXPECT_EQ(service().requestsTo("GET", patientPath).size(), patientReads);
 }
 
 TEST(WhatsAppPanelRules, PhoneDigitsForThePanel)
