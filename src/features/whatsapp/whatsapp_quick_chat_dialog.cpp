@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -251,7 +252,8 @@ bool WhatsAppQuickChatDialog::isReady() const { return m_thread.status() == Load
 
 void WhatsAppQuickChatDialog::send()
 {
-    const QString text = m_composer->toPlainText().trimmed();
+    const QString typed = m_composer->toPlainText();
+    const QString text = typed.trimmed();
     // Before the conversation is known, a send could open a second conversation for the same patient.
     if (text.isEmpty() || m_sending || !isReady())
         return;
@@ -265,17 +267,31 @@ void WhatsAppQuickChatDialog::send()
     }
     whileAlive(
         this, std::move(*task),
-        [this](QuickChatSent sent) {
+        [this, typed](QuickChatSent sent) {
             m_conversationId = sent.conversationId;
             if (WhatsAppQuickChatThread* thread = m_thread.edit())
                 thread->messages.append(sent.message);
-            m_composer->clear();
+            clearSentText(typed);
             m_sending = false;
             redrawBody();
             redrawComposer();
             scrollToBottom();
         },
         [this](std::exception_ptr error) { sendFailed(error); });
+}
+
+// What was typed while the message travelled stays for the next one.
+void WhatsAppQuickChatDialog::clearSentText(const QString& sent)
+{
+    const QString now = m_composer->toPlainText();
+    if (!now.startsWith(sent))
+        return;
+    qsizetype end = sent.size();
+    while (end < now.size() && now.at(end).isSpace())
+        ++end;
+    QTextCursor cursor(m_composer->document());
+    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void WhatsAppQuickChatDialog::sendFailed(std::exception_ptr error)

@@ -71,6 +71,7 @@ private:
     void scrollToBottom();
     void openFullModule();
     void sendFailed(std::exception_ptr error);
+    void clearSentText(const QString& sent);
     // Loaded and not failed since: a send may go out.
     bool isReady() const;
 

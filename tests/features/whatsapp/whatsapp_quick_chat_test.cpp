@@ -1,6 +1,6 @@
 // The WhatsApp quick chat against the development service: the patient's latest conversation, the first
-// message that opens a conversation, a load that failed (nothing is sent, no second conversation) and a
-// send the service refused.
+// message that opens a conversation, text typed while a message travels, a load that failed (nothing is
+// sent, no second conversation) and a send the service refused.
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -142,6 +142,24 @@ TEST_F(WhatsAppQuickChatTest, TheFirstMessageOpensOneConversationForThePatient)
     EXPECT_EQ(conversationsCreated(), 1U);
     EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations/" + conversation + "/messages").size(), 2U);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Segunda mensagem")));
+}
+
+TEST_F(WhatsAppQuickChatTest, WhatIsTypedWhileAMessageTravelsStaysForTheNextOne)
+{
+    WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"));
+    auto* composer = dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"));
+    type(composer, QStringLiteral("Até quinta!"));
+    QTest::keyClick(composer, Qt::Key_Return);
+    ASSERT_TRUE(dialog->sending());
+    // Typed before the service answers: the answer needs the event loop.
+    QTest::keyClick(composer, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(composer, QStringLiteral("Leve os exames"));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->sending(); }));
+    const auto posts = service().requestsTo("POST", "/v1/atendimento/conversations/c1/messages");
+    ASSERT_EQ(posts.size(), 1U);
+    EXPECT_EQ(posts.front().json().toObject().value(u"body").toString(), u"Até quinta!");
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Até quinta!")));
+    EXPECT_EQ(composer->toPlainText(), u"Leve os exames") << "only what was sent leaves the composer";
 }
 
 TEST_F(WhatsAppQuickChatTest, AfterAFailedLoadNothingIsSentUntilTheRetryLoads)
