@@ -1,8 +1,9 @@
 // The WhatsApp settings against the development service, time moved by hand: the sub-tab from the address
 // (and moved in place), adding a number that is then paired by QR code, the pairing window that expires and
-// a pairing closed mid-renewal, an official number edited without its token, a refused creation, a number
-// deleted while a status pass runs, the labels switch, the first-responder rule, the dispatch routes, the
-// teams' and routes' failed loads, and the open menus and lists kept through a status pass.
+// a pairing closed mid-renewal, an official number edited without its token, a refused creation, the number
+// and team forms locked while they save, a number deleted while a status pass runs, the labels switch, the
+// first-responder rule, the dispatch routes, the teams' and routes' failed loads, and the open menus and
+// lists kept through a status pass.
 
 #include "app/app_screens.h"
 #include "core/async/while_alive.h"
@@ -373,6 +374,33 @@ TEST_F(WhatsAppConfigScreenTest, ARefusedCreationKeepsTheFormWithWhatWasTyped)
         << notices().join(u'|').toStdString();
     // Said once at most: the later outcome may have taken the old failure's place already.
     EXPECT_LE(notices().count(u"Erro ao adicionar número: O número não pôde ser cadastrado agora."), 1);
+}
+
+TEST_F(WhatsAppConfigScreenTest, TheNumberAndTeamFormsTakeNoChangeWhileTheirSaveTravels)
+{
+    service().replace("PUT", "/v1/whatsapp/instances/{id}", FakeAnswer::hanging());
+    service().replace("PUT", "/v1/whatsapp/teams/{id}", FakeAnswer::hanging());
+    auto* screen = openScreen();
+    card(screen, QStringLiteral("Comercial"))->button(QStringLiteral("Editar"))->click();
+    WhatsAppInstanceFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<WhatsAppInstanceFormDialog>()) != nullptr; }));
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/whatsapp/instances/w3").empty(); }));
+    for (const char* name : { "instanceName", "instancePhone", "metaPhoneNumberId", "metaToken" })
+        EXPECT_FALSE(form->field(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_FALSE(form->unitBox(QStringLiteral("11"))->isEnabled());
+
+    screen->followSubTab(QStringLiteral("equipes"));
+    auto* teams = qobject_cast<WhatsAppTeamsSection*>(screen->page());
+    ASSERT_TRUE(waitUntil([teams] { return teams->hasLoaded(); }));
+    whileAlive(teams, teams->showTeamDialog(teams->teams().first()), [] {});
+    WhatsAppTeamDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<WhatsAppTeamDialog>()) != nullptr; }));
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/whatsapp/teams/tm1").empty(); }));
+    EXPECT_FALSE(dialog->nameField()->isEnabled());
+    EXPECT_FALSE(dialog->defaultBox()->isEnabled());
+    EXPECT_FALSE(dialog->memberBox(3)->isEnabled());
 }
 
 TEST_F(WhatsAppConfigScreenTest, ANumberDeletedDuringAStatusPassStaysGone)

@@ -82,7 +82,8 @@ WhatsAppInstanceFormDialog::WhatsAppInstanceFormDialog(QWidget* context, WhatsAp
     setActions({ cancel, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton,
         isEditing() ? QStringLiteral("Erro ao salvar número") : QStringLiteral("Erro ao adicionar número"));
-    m_saveAction->lockWhileSaving({ cancel });
+    // A change made while the save travels would close unsaved with the dialog.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
 }
 
 WhatsAppInstanceFormDialog::~WhatsAppInstanceFormDialog() = default;

@@ -83,7 +83,8 @@ WhatsAppTeamDialog::WhatsAppTeamDialog(QWidget* context, std::optional<QJsonObje
     connect(m_save, &QPushButton::clicked, this, &WhatsAppTeamDialog::save);
     setActions({ cancel, m_save });
     m_saveAction = new SaveAction(this, m_save, QStringLiteral("Erro ao salvar equipe"));
-    m_saveAction->lockWhileSaving({ cancel });
+    // A change made while the save travels would close unsaved with the dialog.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     if (!isEditing())
         QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
