@@ -67,7 +67,9 @@ QCoro::Task<> WhatsAppConversationActions::save(QString conversationId, QJsonObj
 
 QCoro::Task<> WhatsAppConversationActions::updateConversation(QJsonObject conversation, QJsonObject changes)
 {
-    co_await save(whatsAppActionIdOf(conversation), changes, QStringLiteral("Erro ao atualizar a conversa"));
+    const QString id = whatsAppActionIdOf(conversation);
+    const QString failure = QStringLiteral("Erro ao atualizar a conversa");
+    co_await save(id, changes, failure);
 }
 
 QCoro::Task<> WhatsAppConversationActions::linkPatient(QJsonObject conversation, std::optional<QJsonObject> patient)
@@ -169,7 +171,9 @@ QCoro::Task<> WhatsAppConversationActions::toggleAgentPause()
     const QJsonObject conversation = *m_state.selected();
     const bool paused = conversation.value(u"agent_paused") == QJsonValue(true);
     const QJsonObject changes { { "agent_paused", !paused } };
-    co_await save(whatsAppActionIdOf(conversation), changes, QStringLiteral("Erro ao atualizar atendente IA"));
+    const QString id = whatsAppActionIdOf(conversation);
+    const QString failure = QStringLiteral("Erro ao atualizar atendente IA");
+    co_await save(id, changes, failure);
 }
 
 QCoro::Task<> WhatsAppConversationActions::revokeMessage(QWidget* context, QJsonObject message)
