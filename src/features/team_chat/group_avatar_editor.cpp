@@ -143,6 +143,13 @@ QJsonObject GroupAvatarEditor::avatar() const
 
 void GroupAvatarEditor::report() { Q_EMIT changed(avatar()); }
 
+void GroupAvatarEditor::setUploading(bool uploading)
+{
+    m_uploading = uploading;
+    redraw();
+    Q_EMIT uploadingChanged(uploading);
+}
+
 void GroupAvatarEditor::receiveImage(const std::optional<PickedFile>& file)
 {
     if (!file) {
@@ -156,8 +163,7 @@ void GroupAvatarEditor::receiveImage(const std::optional<PickedFile>& file)
         AppNotice::info(this, QStringLiteral("Erro ao enviar imagem: a imagem não pôde ser lida."));
         return;
     }
-    m_uploading = true;
-    redraw();
+    setUploading(true);
     whileAlive(
         this,
         readProvider(fileApiProvider)
@@ -165,13 +171,11 @@ void GroupAvatarEditor::receiveImage(const std::optional<PickedFile>& file)
                 jpeg->bytes, jpeg->fileName, QStringLiteral("image/jpeg"), QStringLiteral("team_chat_avatar")),
         [this](QString storedFileId) {
             m_storedFileId = storedFileId;
-            m_uploading = false;
-            redraw();
             report();
+            setUploading(false);
         },
         [this](std::exception_ptr error) {
-            m_uploading = false;
-            redraw();
+            setUploading(false);
             const QString notice = QStringLiteral("Erro ao enviar imagem: ") + messageFromError(error);
             AppNotice::info(this, notice);
         });

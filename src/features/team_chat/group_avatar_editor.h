@@ -42,11 +42,14 @@ public:
 
 Q_SIGNALS:
     void changed(const QJsonObject& avatar);
+    // An image being uploaded is not yet in what `avatar` reports: the dialogs wait for it.
+    void uploadingChanged(bool uploading);
 
 private:
     void redraw();
     void report();
     void receiveImage(const std::optional<PickedFile>& file);
+    void setUploading(bool uploading);
 
     bool m_imageMode;
     QString m_icon;

@@ -1,9 +1,12 @@
 // The group picture chooser: what it reports for an icon, an image kept and an image uploaded (always as
-// a JPEG), and a refused upload.
+// a JPEG), a refused upload, and the group dialogs waiting for a picture still on its way.
 
 #include "core/api/api_request.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "features/team_chat/group_avatar_editor.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
+#include "features/team_chat/widgets/team_chat_create_group_dialog.h"
+#include "features/team_chat/widgets/team_chat_manage_group_dialog.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"
@@ -12,6 +15,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +98,45 @@ TEST_F(GroupAvatarEditorTest, ARefusedUploadIsToldAndChangesNothing)
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar imagem: Arquivo grande."); }));
     EXPECT_FALSE(editor->isUploading());
     EXPECT_EQ(reports.last(), QJsonObject {});
+}
+
+TEST_F(GroupAvatarEditorTest, TheGroupDialogsWaitForAPictureStillUploading)
+{
+    using namespace std::chrono_literals;
+    session();
+    service().injectFault("POST", "/v1/files/upload", { FakeFault::Kind::late, 400ms });
+    auto* create = new TeamChatCreateGroupDialog(&window());
+    create->show();
+    create->nameField()->insert(QStringLiteral("Recepção"));
+    ASSERT_TRUE(create->createButton()->isEnabled());
+    create->avatarEditor()->chooseMode(true);
+    Q_EMIT create->avatarEditor()->picker()->imageSelected(pngFile());
+    ASSERT_TRUE(create->avatarEditor()->isUploading());
+    EXPECT_FALSE(create->createButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([create] { return !create->avatarEditor()->isUploading(); }));
+    ASSERT_TRUE(create->createButton()->isEnabled());
+    QTest::mouseClick(create->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("POST", "/v1/team-chat/conversations/groups").empty(); }));
+    const QJsonObject sent
+        = QJsonDocument::fromJson(service().requestsTo("POST", "/v1/team-chat/conversations/groups").front().body)
+              .object();
+    EXPECT_TRUE(sent.value("stored_file_id").isString());
+    delete create;
+
+    TeamChatConversationsController& conversations = scope().read(teamChatConversationsProvider);
+    waitForTask(conversations.refresh());
+    auto* manage = new TeamChatManageGroupDialog(&window(), QStringLiteral("tc3"));
+    manage->show();
+    ASSERT_FALSE(manage->nameField()->text().isEmpty());
+    EXPECT_TRUE(manage->saveNameButton()->isEnabled());
+    manage->nameField()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(manage->saveNameButton()->isEnabled());
+    manage->nameField()->setText(QStringLiteral("Plantão"));
+    manage->avatarEditor()->chooseMode(true);
+    Q_EMIT manage->avatarEditor()->picker()->imageSelected(pngFile());
+    EXPECT_FALSE(manage->saveNameButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([manage] { return !manage->avatarEditor()->isUploading(); }));
+    EXPECT_TRUE(manage->saveNameButton()->isEnabled());
+    delete manage;
 }

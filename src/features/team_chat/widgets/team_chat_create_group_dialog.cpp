@@ -53,19 +53,21 @@ TeamChatCreateGroupDialog::TeamChatCreateGroupDialog(QWidget* context)
     m_save->setFailureNoticeType(AppNoticeType::info);
     m_save->lockWhileSaving({ cancel, m_name, m_avatar, m_members });
     connect(m_save, &SaveAction::savingChanged, this, &TeamChatCreateGroupDialog::redraw);
+    connect(m_avatar, &GroupAvatarEditor::uploadingChanged, this, &TeamChatCreateGroupDialog::redraw);
     redraw();
     m_name->setFocus();
 }
 
 void TeamChatCreateGroupDialog::redraw()
 {
-    m_create->setEnabled(!m_name->text().trimmed().isEmpty() && !m_save->isSaving());
+    m_create->setEnabled(!m_name->text().trimmed().isEmpty() && !m_save->isSaving() && !m_avatar->isUploading());
 }
 
 void TeamChatCreateGroupDialog::create()
 {
     const QString name = m_name->text().trimmed();
-    if (name.isEmpty() || m_save->isSaving())
+    // A picture still uploading would be left out of the group.
+    if (name.isEmpty() || m_save->isSaving() || m_avatar->isUploading())
         return;
     const QList<qint64> memberIds = m_members->selected();
     const std::optional<QJsonObject> extra = m_avatarMap.isEmpty() ? std::nullopt : std::optional(m_avatarMap);

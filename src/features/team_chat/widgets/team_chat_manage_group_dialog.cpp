@@ -81,7 +81,11 @@ TeamChatManageGroupDialog::TeamChatManageGroupDialog(QWidget* context, QString c
     fields()->addFullWidthField(m_addSection);
     setActions({ m_leave, m_done });
 
+    connect(m_avatar, &GroupAvatarEditor::uploadingChanged, this, &TeamChatManageGroupDialog::redraw);
+    connect(m_name, &QLineEdit::textChanged, this, &TeamChatManageGroupDialog::redraw);
     connect(m_saveName, &QPushButton::clicked, this, [this] {
+        if (!canSaveName())
+            return;
         const std::optional<QJsonObject> extra = m_avatarMap.isEmpty() ? std::nullopt : std::optional(m_avatarMap);
         const QString name = m_name->text().trimmed();
         const QString id = m_conversationId;
@@ -181,9 +185,15 @@ void TeamChatManageGroupDialog::rebuildParticipants()
     }
 }
 
+// A group keeps a name, and a picture still uploading would be left out of the update.
+bool TeamChatManageGroupDialog::canSaveName() const
+{
+    return !m_busy && !m_avatar->isUploading() && !m_name->text().trimmed().isEmpty();
+}
+
 void TeamChatManageGroupDialog::redraw()
 {
-    m_saveName->setEnabled(!m_busy);
+    m_saveName->setEnabled(canSaveName());
     m_leave->setEnabled(!m_busy);
     m_done->setEnabled(!m_busy);
     m_add->setEnabled(!m_busy && !m_candidates->selected().isEmpty());

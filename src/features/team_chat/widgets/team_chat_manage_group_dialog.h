@@ -30,6 +30,8 @@ public:
     QLineEdit* nameField() const { return m_name; }
     TeamChatMemberSelect* candidates() const { return m_candidates; }
     QPushButton* addButton() const { return m_add; }
+    QPushButton* saveNameButton() const { return m_saveName; }
+    GroupAvatarEditor* avatarEditor() const { return m_avatar; }
     QWidget* membersList() const { return m_participants; }
     QWidget* addSection() const { return m_addSection; }
     bool isBusy() const { return m_busy; }
@@ -37,6 +39,7 @@ public:
 private:
     void follow();
     void redraw();
+    bool canSaveName() const;
     void rebuildParticipants();
     void run(std::function<QCoro::Task<void>()> action, std::function<void()> after = {});
 
