@@ -466,6 +466,32 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
     grabToPng(&window(), QStringLiteral("social_inbox_light"));
 }
 
+// A poll's thread read asked before a change from the header carries the conversation as it was then: its late
+// answer keeps the messages but not that older state.
+TEST_F(SocialInboxScreenTest, APollsLateThreadAnswerDoesNotUndoAHeaderChange)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    SocialChatHeader* header = screen->chat()->header();
+    ASSERT_EQ(header->statusButton()->toolTip(), u"Fechar conversa");
+    const QString thread = QStringLiteral("/v1/atendimento/conversations/sc2/messages");
+    const QJsonObject before { { "conversation", *screen->state().selected() },
+        { "messages", toJsonArray(screen->state().messages()) } };
+    service().replace("GET", thread, FakeAnswer::json(before).after(std::chrono::milliseconds(600)));
+    const std::size_t reads = service().requestsTo("GET", thread).size();
+    clock.advance(8s);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", thread).size() == reads + 1; }));
+
+    QTest::mouseClick(header->statusButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([header] { return header->statusButton()->toolTip() == u"Reabrir conversa"; }));
+    ASSERT_TRUE(screen->state().isPolling()) << "the poll's read is still on its way";
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
+    settleLayouts();
+    EXPECT_EQ(readText(*screen->state().selected(), u"status"), u"closed");
+    EXPECT_EQ(header->statusButton()->toolTip(), u"Reabrir conversa");
+    EXPECT_FALSE(screen->state().messages().isEmpty());
+}
+
 TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhenItCloses)
 {
     SocialInboxScreen* screen = open();

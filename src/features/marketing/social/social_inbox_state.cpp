@@ -198,6 +198,7 @@ QCoro::Task<> SocialInboxState::loadThread(bool silent)
     QPointer<SocialInboxState> self(this);
     const QString id = selectedId();
     const OpenConversation::Ticket ticket = m_open.ticket();
+    const quint64 revision = m_selectedRevision;
     if (!silent) {
         m_threadLoading = true;
         m_threadFailed = false;
@@ -218,7 +219,7 @@ QCoro::Task<> SocialInboxState::loadThread(bool silent)
     if (!self || !m_open.isCurrent(id, ticket))
         co_return;
     m_fetched = page->messages;
-    if (page->conversation)
+    if (page->conversation && revision == m_selectedRevision)
         m_selected = *page->conversation;
     if (!silent)
         m_threadLoading = false;
@@ -444,6 +445,7 @@ bool SocialInboxState::takeSelected(
     if (!m_open.isCurrent(conversationId, ticket))
         return false;
     m_selected = answer;
+    ++m_selectedRevision;
     Q_EMIT selectionChanged();
     return true;
 }

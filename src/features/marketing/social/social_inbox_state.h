@@ -127,6 +127,9 @@ private:
     bool m_uploading = false;
     bool m_signature = true;
     int m_tempCounter = 0;
+    // Moves with every change of the selected conversation the service answered: a thread read asked before
+    // it carries the conversation as it was.
+    quint64 m_selectedRevision = 0;
     std::unique_ptr<ClockTimer> m_pollTimer;
 };
 
