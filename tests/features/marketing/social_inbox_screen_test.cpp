@@ -535,6 +535,39 @@ TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhe
     EXPECT_FALSE(screen->chip(QStringLiteral("Reclamação")));
 }
 
+TEST_F(SocialInboxScreenTest, ATagIsDeletedOnceThoughRemoverIsClickedTwiceAndARefusalCanBeTriedAgain)
+{
+    SocialInboxScreen* screen = open();
+    QTest::mouseClick(screen->tagsButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialTagManagerDialog>() != nullptr; }));
+    auto* dialog = visibleDialog<SocialTagManagerDialog>();
+    const auto removeOf = [dialog](const QString& name) -> AppIconButton* {
+        for (QWidget* chip : dialog->findChildren<QWidget*>(QStringLiteral("socialTagChip"))) {
+            if (shows(chip, name))
+                return chip->findChild<AppIconButton*>();
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return removeOf(QStringLiteral("Reclamação")) != nullptr; }));
+
+    const QString refused = QStringLiteral("/v1/atendimento/conversation-tags/tg_social_3");
+    service().replace("DELETE", refused, FakeAnswer::json(QJsonObject { { "message", "Tag em uso." } }, 422));
+    AppIconButton* keep = removeOf(QStringLiteral("Novo paciente"));
+    QTest::mouseClick(keep, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro ao excluir tag: "); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Novo paciente")));
+    EXPECT_TRUE(keep->isEnabled()) << "a refused deletion can be tried again";
+
+    const QString path = QStringLiteral("/v1/atendimento/conversation-tags/tg_social_2");
+    AppIconButton* remove = removeOf(QStringLiteral("Reclamação"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, QStringLiteral("Reclamação")); }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1U);
+    EXPECT_EQ(notices().join(u'|').count(u"Erro ao excluir tag: "), 1) << "only the refusal above was told";
+}
+
 TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)
 {
     SocialInboxScreen* screen = open();

@@ -148,7 +148,12 @@ void SocialTagManagerDialog::rebuildChips()
         name->setTextFormat(Qt::PlainText);
         row->addWidget(name);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), chip, 14, 24);
-        connect(remove, &QAbstractButton::clicked, this, [this, tag] { this->remove(tag); });
+        remove->setProperty("tagId", socialTagId(tag));
+        remove->setEnabled(!m_removing.contains(socialTagId(tag)));
+        connect(remove, &QAbstractButton::clicked, this, [this, tag, remove] {
+            remove->setEnabled(false);
+            this->remove(tag);
+        });
         row->addWidget(remove);
         m_chipFlow->addWidget(chip);
     }
@@ -185,16 +190,26 @@ QCoro::Task<> SocialTagManagerDialog::remove(QJsonObject tag)
 {
     QPointer<SocialTagManagerDialog> self(this);
     const QString id = socialTagId(tag);
+    if (m_removing.contains(id))
+        co_return;
+    m_removing.insert(id);
     try {
         QCoro::Task<> deleting = readProvider(inboxApiProvider).deleteConversationTag(id);
         co_await std::move(deleting);
     } catch (...) {
-        if (self)
+        if (self) {
+            m_removing.remove(id);
+            for (AppIconButton* button : m_chips->findChildren<AppIconButton*>()) {
+                if (button->property("tagId").toString() == id)
+                    button->setEnabled(true);
+            }
             AppNotice::show(this, QStringLiteral("Erro ao excluir tag: ") + messageFromError(std::current_exception()));
+        }
         co_return;
     }
     if (!self)
         co_return;
+    m_removing.remove(id);
     m_tags.removeIf([&id](const QJsonObject& held) { return socialTagId(held) == id; });
     rebuildChips();
 }

@@ -4,6 +4,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QList>
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 class QLineEdit;
@@ -39,6 +40,8 @@ private:
     JsonList m_tags;
     QString m_color = QStringLiteral("sage");
     bool m_creating = false;
+    // Tags whose deletion is on its way: a second click would delete them again and tell a failure.
+    QSet<QString> m_removing;
     QWidget* m_chips;
     FlowLayout* m_chipFlow;
     QWidget* m_swatches;
