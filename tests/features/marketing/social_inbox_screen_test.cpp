@@ -466,6 +466,29 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
     grabToPng(&window(), QStringLiteral("social_inbox_light"));
 }
 
+// The second click of a double click came before the first one's answer: it read the old status and sent the
+// same change again, or with a quick answer between the clicks opened the conversation it had just closed.
+TEST_F(SocialInboxScreenTest, ADoubleClickOnTheStatusButtonChangesTheStatusOnce)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    AppIconButton* status = screen->chat()->header()->statusButton();
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc2");
+    const std::size_t listed = lists().size();
+    QTest::mouseClick(status, Qt::LeftButton);
+    EXPECT_FALSE(status->isEnabled()) << "locked while the change is on its way";
+    QTest::mouseClick(status, Qt::LeftButton);
+    // Every change the service took reads the list again.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::size_t changes = service().requestsTo("PUT", path).size();
+        return changes > 0 && lists().size() >= listed + changes && !screen->state().list().isLoading()
+            && status->isEnabled();
+    }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("PUT", path).size(), 1U);
+    EXPECT_EQ(status->toolTip(), u"Reabrir conversa");
+}
+
 // A poll's thread read asked before a change from the header carries the conversation as it was then: its late
 // answer keeps the messages but not that older state.
 TEST_F(SocialInboxScreenTest, APollsLateThreadAnswerDoesNotUndoAHeaderChange)

@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -193,6 +194,7 @@ void SocialChatPanel::flagsChanged()
     else
         m_threadPages->setCurrentWidget(m_thread);
     m_thread->setOlder(m_state.hasOlder(), m_state.loadingOlder());
+    m_header->statusButton()->setEnabled(!m_state.isChangingStatus());
     m_composer->refresh();
 }
 

@@ -511,12 +511,20 @@ QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
 
 QCoro::Task<> SocialInboxState::toggleStatus()
 {
-    if (!m_selected)
+    if (!m_selected || isChangingStatus())
         co_return;
+    QPointer<SocialInboxState> self(this);
     const bool open = readText(*m_selected, u"status") == u"open";
     const QJsonObject changes { { "status", open ? QStringLiteral("closed") : QStringLiteral("open") } };
+    const QString id = selectedId();
+    m_statusChanging.insert(id);
+    Q_EMIT flagsChanged();
     QCoro::Task<> saving = changeSelected(changes, QStringLiteral("Erro ao alterar status: "));
     co_await std::move(saving);
+    if (!self)
+        co_return;
+    m_statusChanging.remove(id);
+    Q_EMIT flagsChanged();
 }
 
 QCoro::Task<> SocialInboxState::reloadTags()

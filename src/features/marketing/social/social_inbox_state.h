@@ -53,6 +53,8 @@ public:
     bool loadingOlder() const { return m_loadingOlder; }
     bool isSending() const { return m_sending; }
     bool isUploading() const { return m_uploading; }
+    // Whether the selected conversation's open/closed change is on its way.
+    bool isChangingStatus() const { return m_selected && m_statusChanging.contains(selectedId()); }
     bool hasOlder() const;
     bool signature() const { return m_signature; }
     void setSignature(bool on) { m_signature = on; }
@@ -127,6 +129,8 @@ private:
     bool m_uploading = false;
     bool m_signature = true;
     int m_tempCounter = 0;
+    // The conversations whose open/closed change is on its way: a second click would read the old status.
+    QSet<QString> m_statusChanging;
     // Moves with every change of the selected conversation the service answered: a thread read asked before
     // it carries the conversation as it was.
     quint64 m_selectedRevision = 0;
