@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -371,6 +372,27 @@ TEST_F(SocialPostsScreenTest, ConnectOpensTheSchedulerAndReadsTheConfigAgainAfte
     clock.advance(90s);
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Redes conectadas via Postiz")); }));
     EXPECT_EQ(notices().size(), shown);
+}
+
+// The configuration read again after the wait brought nothing new: the menu open on a card stays open.
+TEST_F(SocialPostsScreenTest, TheReadAfterTheConnectWaitLeavesAnOpenCardMenuAlone)
+{
+    setConfig(QJsonObject { { "connected", false }, { "channels", QJsonArray() } });
+    SocialPostsScreen* screen = open();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->cards().isEmpty(); }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Conectar com Postiz")));
+    const QPointer<QWidget> card = screen->cards().front();
+    QTest::mouseClick(actionsOf(card), Qt::LeftButton);
+    QPointer<QMenu> menu;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    clock.advance(90s);
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Não recebemos a confirmação do Postiz. Tente conectar novamente."); }));
+    settleLayouts();
+    EXPECT_FALSE(card.isNull());
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 TEST_F(SocialPostsScreenTest, ConnectRefusesOtherAddressesAndAFailingBrowser)

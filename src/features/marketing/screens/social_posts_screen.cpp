@@ -242,6 +242,12 @@ void SocialPostsScreen::refresh()
 
 void SocialPostsScreen::rebuildCards()
 {
+    const JsonList posts = m_posts.value().value_or(JsonList());
+    const JsonList cardPosts = m_configRead ? posts : JsonList();
+    m_empty->setVisible(posts.isEmpty() && m_posts.status() == LoadStatus::ready);
+    // Cards made again would close the menu open on one of them and take the keyboard from its button.
+    if (m_cardsLayout->count() > 0 && cardPosts == m_cardPosts && m_config == m_cardConfig)
+        return;
     // As many as before, so a reload keeps the reader's place.
     const qsizetype made = std::max<qsizetype>(m_cardsLayout->count(), cardsPerStep);
     while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
@@ -252,11 +258,10 @@ void SocialPostsScreen::rebuildCards()
         }
         delete item;
     }
-    const JsonList posts = m_posts.value().value_or(JsonList());
-    m_cardPosts = m_configRead ? posts : JsonList();
+    m_cardPosts = cardPosts;
+    m_cardConfig = m_config;
     addCards(made);
     m_growth->schedule();
-    m_empty->setVisible(posts.isEmpty() && m_posts.status() == LoadStatus::ready);
 }
 
 bool SocialPostsScreen::addCards(qsizetype upTo)

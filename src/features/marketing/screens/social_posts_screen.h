@@ -76,6 +76,8 @@ private:
     LoadState<JsonList> m_posts;
     // The posts the cards are made from, the list as it was at the last rebuild.
     JsonList m_cardPosts;
+    // The configuration the cards were made with (their destination badges read its channels).
+    std::optional<QJsonObject> m_cardConfig;
     std::optional<QJsonObject> m_config;
     std::optional<QString> m_filter;
     bool m_connecting = false;
