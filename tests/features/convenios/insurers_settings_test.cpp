@@ -24,8 +24,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 using namespace oravela;
@@ -242,4 +244,61 @@ TEST_F(InsurersSettingsTest, BackToThePriceOfBeforeIsSentWhileAnotherIsOnItsWay)
     EXPECT_EQ(puts.at(1).json().toObject().value(u"price_cents").toInteger(), 14000)
         << "the stored 140 is asked for again after 200";
     ASSERT_TRUE(waitUntil([view] { return insurerPriceOfRow(view, 1) == 14000; }));
+}
+
+TEST_F(InsurersSettingsTest, VoltarSendsTheSavesStillWaitingBeforeTheTableGoes)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    QPointer<HealthInsurerPricesView> view = tab->pricesView();
+    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    service().replace("PUT", "/v1/settings/health-insurers/401/prices/103", [](const RecordedRequest& request) {
+        const QJsonObject price = request.json().toObject();
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "price", price } });
+        return price.value(u"price_cents") == 21000 ? answer.after(300ms) : answer;
+    });
+    const QJsonObject row = view->state().value()->at(2);
+    view->commitPrice(QStringLiteral("103"), QStringLiteral("R$ 210,00"));
+    view->editCell(row, QStringLiteral("authorization"), {});
+    view->editCell(
+        row, QStringLiteral("price"), view->table()->cellRect(QStringLiteral("103"), QStringLiteral("price")));
+    ASSERT_TRUE(view->priceEditor());
+    type(view->priceEditor(), QStringLiteral("25000"));
+
+    auto* back = view->findChild<QAbstractButton*>(QStringLiteral("insurerPricesBack"));
+    back->click();
+    EXPECT_EQ(tab->pricesView(), view.data()) << "the table stays while its saves are on their way";
+    EXPECT_FALSE(back->isEnabled());
+    ASSERT_TRUE(waitUntil([tab] { return !tab->pricesView(); }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103");
+    ASSERT_EQ(puts.size(), 3u);
+    EXPECT_EQ(puts.at(1).json().toObject(), (QJsonObject { { "requires_authorization", true } }));
+    EXPECT_EQ(puts.at(2).json().toObject(), (QJsonObject { { "price_cents", 25000 } }))
+        << "the price typed and not left goes too";
+}
+
+TEST_F(InsurersSettingsTest, ASaveRefusedWhileLeavingKeepsTheTableWithTheReason)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    QPointer<HealthInsurerPricesView> view = tab->pricesView();
+    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    service().replace("PUT", "/v1/settings/health-insurers/401/prices/103", [](const RecordedRequest& request) {
+        if (request.json().toObject().contains(u"requires_authorization"))
+            return FakeAnswer::json(QJsonObject { { "message", "Serviço fora do contrato." } }, 422);
+        return FakeAnswer::json(QJsonObject { { "price", request.json().toObject() } }).after(300ms);
+    });
+    const QJsonObject row = view->state().value()->at(2);
+    view->commitPrice(QStringLiteral("103"), QStringLiteral("R$ 210,00"));
+    view->editCell(row, QStringLiteral("authorization"), {});
+    auto* back = view->findChild<QAbstractButton*>(QStringLiteral("insurerPricesBack"));
+    back->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Serviço fora do contrato.")); }));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(tab->pricesView(), view.data());
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_NE(view->state().value()->at(2).value(u"price").toObject().value(u"requires_authorization"), true);
+
+    back->click();
+    EXPECT_FALSE(tab->pricesView()) << "nothing left to wait for";
 }

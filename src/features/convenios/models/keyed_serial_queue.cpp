@@ -23,8 +23,11 @@ QCoro::Task<> KeyedSerialQueue::drain(QString key)
             co_return;
         m_waiting[key].pop_front();
     }
-    if (self)
-        m_waiting.remove(key);
+    if (!self)
+        co_return;
+    m_waiting.remove(key);
+    if (m_waiting.isEmpty())
+        Q_EMIT idle();
 }
 
 } // namespace oravela

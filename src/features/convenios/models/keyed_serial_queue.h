@@ -25,6 +25,11 @@ public:
     void enqueue(const QString& key, Operation operation);
     // Whether an operation of the key is running or waiting.
     bool isBusy(const QString& key) const { return m_waiting.contains(key); }
+    bool isIdle() const { return m_waiting.isEmpty(); }
+
+Q_SIGNALS:
+    // The last operation of every key has finished.
+    void idle();
 
 private:
     QCoro::Task<> drain(QString key);

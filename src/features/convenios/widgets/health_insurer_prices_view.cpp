@@ -149,7 +149,12 @@ void HealthInsurerPricesView::build()
     auto* header = new PageHeader(QStringLiteral("Tabela de preços · ") + readText(m_insurer, u"name"));
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para convênios"));
     back->setObjectName(QStringLiteral("insurerPricesBack"));
-    connect(back, &QAbstractButton::clicked, this, [this] {
+    m_back = back;
+    connect(back, &QAbstractButton::clicked, this, &HealthInsurerPricesView::leave);
+    connect(m_queue, &KeyedSerialQueue::idle, this, [this] {
+        if (!m_leaving)
+            return;
+        m_leaving = false;
         if (m_onBack)
             m_onBack();
     });
@@ -192,6 +197,25 @@ void HealthInsurerPricesView::build()
         QStringLiteral("Cadastre os serviços em Configurações › Serviços › Atividades para montar a tabela do "
                        "convênio.")));
     connect(m_scaffold, &PageScaffold::retryRequested, this, &HealthInsurerPricesView::load);
+}
+
+void HealthInsurerPricesView::leave()
+{
+    finishPriceEdit();
+    if (!m_queue->isIdle()) {
+        // The waiting saves go with the queue: the table stays until they are answered.
+        m_leaving = true;
+        m_back->setEnabled(false);
+        return;
+    }
+    if (m_onBack)
+        m_onBack();
+}
+
+void HealthInsurerPricesView::stayAfterFailure()
+{
+    m_leaving = false;
+    m_back->setEnabled(true);
 }
 
 void HealthInsurerPricesView::load()
@@ -346,15 +370,22 @@ void HealthInsurerPricesView::openPriceEditor(const QJsonObject& row, const QRec
     edit->show();
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
-    const QString procedureId = insurerPriceProcedureId(row);
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, procedureId] {
-        if (edit != m_priceEditor)
-            return;
-        m_priceEditor = nullptr;
-        commitPrice(procedureId, edit->text());
-        edit->hide();
-        edit->deleteLater();
+    m_priceProcedureId = insurerPriceProcedureId(row);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (edit == m_priceEditor)
+            finishPriceEdit();
     });
+}
+
+void HealthInsurerPricesView::finishPriceEdit()
+{
+    QLineEdit* edit = m_priceEditor;
+    if (!edit)
+        return;
+    m_priceEditor = nullptr;
+    commitPrice(m_priceProcedureId, edit->text());
+    edit->hide();
+    edit->deleteLater();
 }
 
 void HealthInsurerPricesView::commitPrice(const QString& procedureId, const QString& typed)
@@ -455,6 +486,7 @@ void HealthInsurerPricesView::save(const QString& procedureId, const QJsonObject
                     self->settled(procedureId, key, sequence);
                 if (failure) {
                     AppNotice::error(self, messageFromError(failure, QStringLiteral("Não foi possível salvar.")));
+                    self->stayAfterFailure();
                     self->redraw();
                     return;
                 }
@@ -493,6 +525,7 @@ void HealthInsurerPricesView::remove(const QJsonObject& row)
                 if (failure) {
                     AppNotice::error(
                         self, messageFromError(failure, QStringLiteral("Não foi possível tirar da tabela.")));
+                    self->stayAfterFailure();
                     return;
                 }
                 self->setPrice(procedureId, QJsonValue(QJsonValue::Null));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -54,12 +55,16 @@ protected:
 
 private:
     void build();
+    // "Voltar": the saves still on their way are sent before the table goes.
+    void leave();
+    void stayAfterFailure();
     void setUpColumns(bool edit, bool money);
     void redraw();
     void refreshHeader(qint64 priced);
     void setPrice(const QString& procedureId, const QJsonValue& price);
     void settled(const QString& procedureId, const QString& key, int sequence);
     void openPriceEditor(const QJsonObject& row, const QRect& cell);
+    void finishPriceEdit();
     void openTussEditor(const QJsonObject& row, const QRect& cell);
     void openGuideMenu(const QJsonObject& row, const QRect& cell);
     QRect overCell(const QRect& cell, int minimumWidth) const;
@@ -74,6 +79,8 @@ private:
     QString m_error;
     QString m_search;
     PageScaffold* m_scaffold = nullptr;
+    QAbstractButton* m_back = nullptr;
+    bool m_leaving = false;
     FilterBar* m_filter = nullptr;
     DataTable* m_table = nullptr;
     QLabel* m_noMatch = nullptr;
@@ -82,6 +89,7 @@ private:
     QHash<QString, std::pair<int, QJsonValue>> m_asked;
     int m_sequence = 0;
     QPointer<QLineEdit> m_priceEditor;
+    QString m_priceProcedureId;
     QPointer<TissSearchField> m_tussEditor;
     std::optional<qint64> m_shownPriced;
     std::optional<bool> m_shownEdit;
