@@ -802,3 +802,26 @@ TEST_F(TasksScreenTest, ATaskOnAnotherPipeOpensNothing)
     EXPECT_EQ(service().requestsTo("GET", "/v1/access/members").size(), size_t(boardLoads()))
         << "no dialog asked for them";
 }
+
+TEST_F(TasksScreenTest, AnArchivedRowAnswersOneClickAtATime)
+{
+    open();
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Tarefas arquivadas"));
+    QDialog* archive = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (archive = findNamed<QDialog>(&window(), "taskArchivedDialog")) && archive->isVisible(); }));
+    ASSERT_TRUE(tasksListed(archive, "Renovar alvará"));
+    service().replace("POST", "/v1/tasks/{id}/unarchive",
+        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 422).after(300ms));
+    QAbstractButton* restore = button(archive, "Restaurar");
+    ASSERT_TRUE(restore);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    EXPECT_FALSE(archive->findChild<AppIconButton*>("taskArchivedPurge")->isEnabled()) << "the whole row waits";
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao restaurar tarefa: Falhou"); }));
+    const auto restores = std::count_if(service().requests().begin(), service().requests().end(),
+        [](const RecordedRequest& request) { return request.path.endsWith(u"/unarchive"); });
+    EXPECT_EQ(restores, 1) << "the second click sent nothing";
+    EXPECT_TRUE(tasksListed(archive, "Renovar alvará"));
+    EXPECT_TRUE(restore->isEnabled()) << "a failed restore can be tried again";
+}

@@ -14,11 +14,15 @@
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace oravela {
 
@@ -71,6 +75,7 @@ public:
 private:
     void rebuild()
     {
+        m_rowButtons.clear();
         auto* list = new QWidget;
         list->setObjectName(QStringLiteral("taskArchivedList"));
         auto* rows = new QVBoxLayout(list);
@@ -87,15 +92,19 @@ private:
             row->addWidget(new ElidedLabel(archivedTaskTitle(task), list), 1);
             QPushButton* restore = makeTextButton(QStringLiteral("Restaurar"), list);
             restore->setIcon(themedIcon(u"unarchive", currentAccent().primary));
-            connect(restore, &QPushButton::clicked, this, [this, id] { run(restoreRow(id)); });
+            connect(restore, &QPushButton::clicked, this,
+                [this, id] { runOnRow(id, [this, id] { return restoreRow(id); }); });
             row->addWidget(restore);
             auto* purge
                 = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir definitivamente"), list, 20, 36);
             purge->setIconName(QStringLiteral("delete"));
             purge->setObjectName(QStringLiteral("taskArchivedPurge"));
-            connect(purge, &AppIconButton::clicked, this,
-                [this, id, title = archivedTaskTitle(task)] { run(purgeRow(id, title)); });
+            connect(purge, &AppIconButton::clicked, this, [this, id, title = archivedTaskTitle(task)] {
+                runOnRow(id, [this, id, title] { return purgeRow(id, title); });
+            });
             row->addWidget(purge);
+            m_rowButtons.insert(id, { restore, purge });
+            showRowBusy(id);
             rows->addLayout(row);
         }
         rows->addStretch(1);
@@ -103,9 +112,23 @@ private:
         m_scroll->setMinimumHeight(std::min(360, list->sizeHint().height() + 8));
     }
 
-    void run(QCoro::Task<> task)
+    // One action at a time per row: a second click while the first is answered would send it twice.
+    void runOnRow(const QString& id, const std::function<QCoro::Task<>()>& action)
     {
-        whileAlive(this, std::move(task), [] {});
+        if (m_busy.contains(id))
+            return;
+        m_busy.insert(id);
+        showRowBusy(id);
+        whileAlive(this, action(), [this, id] {
+            m_busy.remove(id);
+            showRowBusy(id);
+        });
+    }
+
+    void showRowBusy(const QString& id)
+    {
+        for (QWidget* button : m_rowButtons.value(id))
+            button->setEnabled(!m_busy.contains(id));
     }
 
     QCoro::Task<> restoreRow(QString id)
@@ -147,6 +170,8 @@ private:
     }
 
     JsonList m_tasks;
+    QSet<QString> m_busy;
+    QHash<QString, QList<QWidget*>> m_rowButtons;
     ArchivedTaskActions m_actions;
     QPointer<QWidget> m_context;
     QScrollArea* m_scroll;
