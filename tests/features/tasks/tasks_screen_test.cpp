@@ -825,3 +825,22 @@ TEST_F(TasksScreenTest, AnArchivedRowAnswersOneClickAtATime)
     EXPECT_TRUE(tasksListed(archive, "Renovar alvará"));
     EXPECT_TRUE(restore->isEnabled()) << "a failed restore can be tried again";
 }
+
+TEST_F(TasksScreenTest, TheEditFormTakesNoTypingWhileItsSaveIsOnItsWay)
+{
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t4");
+    ASSERT_NE(dialog, nullptr);
+    service().replace("PUT", "/v1/tasks/t4", [](const RecordedRequest& request) {
+        return FakeAnswer::json(QJsonObject { { "task", request.json().toObject() } }).after(300ms);
+    });
+    RichTextEdit* description = findNamed<RichTextEditor>(dialog, "taskDescription")->textEdit();
+    const QString before = description->toPlainText();
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    description->setFocus();
+    type(description, " Mais texto");
+    EXPECT_EQ(description->toPlainText(), before) << "what is typed now would go with the dialog";
+    EXPECT_FALSE(dialog->checklist()->isEnabled());
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/t4").size(), 1u);
+}

@@ -165,7 +165,8 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     setActions({ m_forward, cancel, save });
     m_save = new SaveAction(this, save, QStringLiteral("Não foi possível salvar a tarefa"));
     m_save->setFailureNoticeType(AppNoticeType::info);
-    m_save->lockWhileSaving({ m_forward, cancel, m_title, m_priority, m_assignee, m_due, m_patient });
+    m_save->lockWhileSaving(
+        { m_forward, cancel, m_title, m_priority, m_assignee, m_due, m_patient, m_editor, m_checklist });
     m_initial = payload();
 }
 
