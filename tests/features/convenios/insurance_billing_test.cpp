@@ -330,3 +330,23 @@ TEST_F(InsuranceBillingTest, AClosedBatchIsUndoneAndItsGuidesAreReadyAgain)
     EXPECT_EQ(dev::tissGuideById(devService().store(), QStringLiteral("tg2"))->value(u"status").toString(), u"ready");
     Q_UNUSED(partial);
 }
+
+TEST_F(InsuranceBillingTest, TheReturnTakesNoTypingWhileItIsSent)
+{
+    session();
+    auto* lots = show(new TissBatchesSection);
+    service().replace("GET", "/v1/tiss/batches/b77",
+        FakeAnswer::json(QJsonObject {
+            { "id", "b77" }, { "guides", QJsonArray { QJsonObject { { "id", "g1" }, { "total_cents", 10000 } } } } }));
+    service().replace("POST", "/v1/tiss/batches/b77/return",
+        FakeAnswer::json(QJsonObject { { "batch", QJsonObject { { "id", "b77" } } } }).after(300ms));
+    lots->registerReturn(QJsonObject { { "id", "b77" }, { "number", 77 }, { "status", "sent" } });
+    TissBatchReturnDialog* back = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (back = visibleDialog<TissBatchReturnDialog>()) && back->pending(); }));
+    click(back, QStringLiteral("Lançar retorno"));
+    retype(back->paidField(0), QStringLiteral("5000"));
+    EXPECT_EQ(back->paidField(0)->text(), formatCents(10000)) << "a change now would close unsent";
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissBatchReturnDialog>(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tiss/batches/b77/return").front().json().toObject().value(u"guides"),
+        (QJsonArray { QJsonObject { { "id", "g1" }, { "paid_cents", 10000 } } }));
+}

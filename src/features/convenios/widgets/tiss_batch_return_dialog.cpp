@@ -74,7 +74,8 @@ TissBatchReturnDialog::TissBatchReturnDialog(QWidget* context, QJsonObject batch
     m_saveAction->setFailureWording([](std::exception_ptr error) {
         return messageFromError(error, QStringLiteral("Não foi possível lançar o retorno."));
     });
-    m_saveAction->lockWhileSaving({ cancel });
+    // The guides and the date too: what changes while the return is sent would close unsent.
+    m_saveAction->lockWhileSaving({ cancel, body });
     connect(m_saveAction, &SaveAction::savingChanged, this, [this] { refresh(); });
     load();
 }
