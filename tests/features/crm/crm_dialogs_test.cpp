@@ -231,6 +231,50 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
     grabToPng(dialog, QStringLiteral("crm_interactions"));
 }
 
+TEST_F(CrmDialogsTest, AnInteractionWaitsForItsAttachmentToFinishUploading)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("video.mp4"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not really a video");
+    file.close();
+    scope().overrideWith(filePickerProvider,
+        [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
+    const auto completions = [this] {
+        const auto& all = service().requests();
+        return std::count_if(all.cbegin(), all.cend(), [](const RecordedRequest& request) {
+            return request.method == "POST" && request.path.endsWith(u"/complete");
+        });
+    };
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    QAbstractButton* save = button(dialog, QStringLiteral("Registrar interação"));
+    ASSERT_TRUE(save);
+    type(dialog->descriptionField(), QStringLiteral("Mandou o vídeo"));
+
+    service().replace(
+        "POST", "/v1/files/{id}/complete", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QString& text) { return text.startsWith(u"Erro ao anexar arquivo"); });
+    }));
+    EXPECT_TRUE(save->isEnabled()) << "a failed upload gives the form back";
+
+    service().replace("POST", "/v1/files/{id}/complete", FakeAnswer::hanging());
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([&completions] { return completions() == 2; }));
+    EXPECT_FALSE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sent("POST", "/v1/crm/leads/l1/interactions").empty())
+        << "registered now, the interaction would go without the file being uploaded";
+    EXPECT_EQ(dialog->descriptionField()->toPlainText(), u"Mandou o vídeo");
+}
+
 TEST_F(CrmDialogsTest, SuggestionsSayWhenTheAssistantIsMissingOrBusyAndAskBeforeReplacingText)
 {
     CrmLeadsScreen* screen = open();

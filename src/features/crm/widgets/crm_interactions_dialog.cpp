@@ -301,8 +301,7 @@ void CrmInteractionsDialog::pickAttachment()
             if (!files || files->isEmpty())
                 return;
             const ChosenFile file = files->first();
-            m_uploading = true;
-            m_attach->setEnabled(false);
+            setUploading(true);
             const RequestOwnerGuard owner(this);
             whileAlive(
                 this,
@@ -310,18 +309,24 @@ void CrmInteractionsDialog::pickAttachment()
                     .uploadStoredFile(
                         file.bytes, file.name, storedFileMimeType(file.name), QStringLiteral("crm_lead_interaction")),
                 [this, name = file.name](QString id) {
-                    m_uploading = false;
-                    m_attach->setEnabled(!m_saveAction->isSaving());
+                    setUploading(false);
                     m_storedFileId = id;
                     m_storedFileName = name;
                     showAttachment();
                 },
                 [this](std::exception_ptr error) {
-                    m_uploading = false;
-                    m_attach->setEnabled(!m_saveAction->isSaving());
+                    setUploading(false);
                     AppNotice::info(this, errorNotice(QStringLiteral("Erro ao anexar arquivo"), error));
                 });
         });
+}
+
+// Registering waits for the file: sent meanwhile, the interaction would go without it.
+void CrmInteractionsDialog::setUploading(bool uploading)
+{
+    m_uploading = uploading;
+    m_attach->setEnabled(!uploading);
+    m_saveButton->setEnabled(!uploading);
 }
 
 void CrmInteractionsDialog::openAttachment(const QString& storedFileId)
@@ -428,6 +433,8 @@ void CrmInteractionsDialog::reportSuggestion(bool accepted)
 
 void CrmInteractionsDialog::save()
 {
+    if (m_uploading)
+        return;
     if (m_description->toPlainText().trimmed().isEmpty()) {
         m_descriptionFrame->setErrorText(QStringLiteral("Descreva a interação"));
         m_description->setFocus(Qt::OtherFocusReason);

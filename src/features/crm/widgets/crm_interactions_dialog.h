@@ -48,6 +48,7 @@ private:
     QWidget* historyRow(const QJsonObject& interaction);
     void showAttachment();
     void pickAttachment();
+    void setUploading(bool uploading);
     void openAttachment(const QString& storedFileId);
     void openWhatsApp();
     void placeSuggestion(const QString& id, const QString& reply);
