@@ -17,6 +17,7 @@
 #include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_interactions_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
+#include "features/crm/widgets/crm_new_lead_dialog.h"
 #include "features/crm/widgets/crm_tag_form_dialog.h"
 #include "features/crm/widgets/crm_tags_dialog.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
@@ -122,6 +123,36 @@ TEST_F(CrmDialogsTest, AConvertedLeadListsItsOpenQuotesWhichOpenTheRecord)
     ASSERT_TRUE(click(editor, "Implante unitário — Orçado · R$\u00A01.500,00"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
     EXPECT_EQ(router().current().location(), u"/pacientes/1/prontuario?tab=planos&plan=p-101");
+}
+
+TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
+{
+    service().replace("PUT", "/v1/crm/leads/{id}", FakeAnswer::hanging());
+    service().replace("POST", "/v1/crm/leads", FakeAnswer::hanging());
+    CrmLeadsScreen* screen = open();
+    const QString before = router().current().location();
+    CrmLeadEditorDialog* editor = openEditor(screen, "Igor Santos");
+    ASSERT_TRUE(editor);
+    retype(editor->nameField(), QStringLiteral("Igor S."));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("PUT", "/v1/crm/leads/l4").empty(); }));
+    ASSERT_TRUE(click(editor, "Implante unitário — Orçado · R$\u00A01.500,00"));
+    EXPECT_TRUE(editor->isVisible()) << "the quote would close the editor and drop its save";
+    EXPECT_EQ(router().current().location().toStdString(), before.toStdString());
+    const QList<QWidget*> fields { editor->statusSelect(), editor->stageSelect(), editor->responsibleSelect(),
+        editor->closeDateField() };
+    for (const QWidget* field : fields)
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString() << " could change what is not sent";
+    editor->forceReject();
+
+    ASSERT_TRUE(click(screen, "Novo lead"));
+    CrmNewLeadDialog* created = waitForDialog<CrmNewLeadDialog>();
+    ASSERT_TRUE(created);
+    type(created->nameField(), QStringLiteral("Renata Campos"));
+    ASSERT_TRUE(click(created, "Criar"));
+    ASSERT_TRUE(created->stageSelect());
+    EXPECT_FALSE(created->stageSelect()->isEnabled());
+    created->forceReject();
 }
 
 TEST_F(CrmDialogsTest, ATagCreatedInTheTagsDialogIsListedAndAFailedLoadOffersARetry)

@@ -84,7 +84,9 @@ CrmLeadEditorDialog::CrmLeadEditorDialog(QWidget* context, CrmLeadEditorInputs i
     setActions({ cancel, save });
     m_saveAction = new SaveAction(this, save, QStringLiteral("Erro ao salvar lead"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->lockWhileSaving({ cancel, call, m_name, m_email, m_phone, m_value, m_source, m_notes });
+    // Every field, and the quotes that leave the dialog: a change made meanwhile would not be sent.
+    m_saveAction->lockWhileSaving({ cancel, call, m_name, m_email, m_phone, m_value, m_source, m_status, m_reason,
+        m_closeDate, m_stage, m_responsible, m_notes, m_quoteLinks });
 }
 
 QLineEdit* CrmLeadEditorDialog::addLine(
@@ -194,6 +196,7 @@ void CrmLeadEditorDialog::addQuotes()
 {
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("crmEditorQuotes"));
+    m_quoteLinks = block;
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(4);

@@ -75,6 +75,7 @@ private:
     QLineEdit* m_source;
     AppSelectField* m_status = nullptr;
     QPushButton* m_reason = nullptr;
+    QWidget* m_quoteLinks = nullptr;
     AppDateField* m_closeDate = nullptr;
     AppSelectField* m_stage = nullptr;
     CrmStageChoice* m_stageChoice = nullptr;

@@ -72,7 +72,7 @@ CrmNewLeadDialog::CrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs)
     setActions({ cancel, create });
     m_saveAction = new SaveAction(this, create, QStringLiteral("Erro ao criar lead"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->lockWhileSaving({ cancel, m_name, m_email, m_phone, m_source, m_responsible });
+    m_saveAction->lockWhileSaving({ cancel, m_stage, m_name, m_email, m_phone, m_source, m_value, m_responsible });
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
 
