@@ -27,7 +27,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -43,6 +47,43 @@ QString instanceLabel(const QJsonObject& instance)
             return text;
     }
     return QStringLiteral("Número");
+}
+
+// Where the keyboard was in a body about to be built again: the messages' and charges' fields share one name,
+// so the field is told by its order among those of its name, and the cursor by its place in the text.
+struct FocusSpot
+{
+    QString name;
+    qsizetype index = -1;
+    int cursor = -1;
+};
+
+FocusSpot focusSpotIn(const QWidget* body, QWidget* focused)
+{
+    if (!body || !focused || focused->objectName().isEmpty() || !body->isAncestorOf(focused))
+        return {};
+    FocusSpot spot { focused->objectName(), body->findChildren<QWidget*>(focused->objectName()).indexOf(focused) };
+    if (const auto* text = qobject_cast<QPlainTextEdit*>(focused))
+        spot.cursor = text->textCursor().position();
+    else if (const auto* line = qobject_cast<QLineEdit*>(focused))
+        spot.cursor = line->cursorPosition();
+    return spot;
+}
+
+void restoreFocusSpot(const QWidget* body, const FocusSpot& spot)
+{
+    const QList<QWidget*> same = body->findChildren<QWidget*>(spot.name);
+    if (spot.name.isEmpty() || spot.index < 0 || spot.index >= same.size())
+        return;
+    QWidget* field = same.at(spot.index);
+    field->setFocus();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(field); text && spot.cursor >= 0) {
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(std::min(spot.cursor, int(text->document()->characterCount()) - 1));
+        text->setTextCursor(cursor);
+    } else if (auto* line = qobject_cast<QLineEdit*>(field); line && spot.cursor >= 0) {
+        line->setCursorPosition(spot.cursor);
+    }
 }
 
 FilePickOptions pickOptions(ConciergeAttachmentKind kind)
@@ -107,7 +148,7 @@ ConciergeAutomationDialog::ConciergeAutomationDialog(QWidget* context, Concierge
 
 void ConciergeAutomationDialog::redraw()
 {
-    const QString focused = focusWidget() ? focusWidget()->objectName() : QString();
+    const FocusSpot focused = focusSpotIn(m_body, focusWidget());
     const int scrolled = scrollArea()->verticalScrollBar()->value();
     // The old body may be the sender of the change being handled.
     if (m_body) {
@@ -125,11 +166,7 @@ void ConciergeAutomationDialog::redraw()
     m_host->layout()->activate();
     m_host->updateGeometry();
     updateActions();
-    if (!focused.isEmpty()) {
-        const QList<QWidget*> same = m_body->findChildren<QWidget*>(focused);
-        if (same.size() == 1)
-            same.first()->setFocus();
-    }
+    restoreFocusSpot(m_body, focused);
     scrollArea()->verticalScrollBar()->setValue(scrolled);
 }
 

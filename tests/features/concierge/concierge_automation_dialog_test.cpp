@@ -27,11 +27,13 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -312,6 +314,38 @@ TEST_F(ConciergeAutomationDialogTest, TwoUploadsInFlightKeepSalvarOffUntilBothEn
     EXPECT_EQ(dialog->uploadsRunning(), 1);
     EXPECT_FALSE(shownIn<QPushButton>(dialog, QStringLiteral("conciergeSave"))->isEnabled())
         << "the first upload still runs";
+}
+
+TEST_F(ConciergeAutomationDialogTest, AnUploadEndingWhileAnotherMessageIsTypedLeavesTheCursorWhereItWas)
+{
+    ProcedureConciergeSection* section = openConcierge();
+    ConciergeAutomationDialog* dialog = openEditor(section, "conciergeAdd");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar outra mensagem")));
+    settleLayouts();
+    typeMessage(dialog, 1, QStringLiteral("Traga os exames"));
+    QPlainTextEdit* second = allShownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText")).at(1);
+    second->setFocus();
+    QTextCursor cursor = second->textCursor();
+    cursor.setPosition(6);
+    second->setTextCursor(cursor);
+
+    // The file picked for the first message uploads while the keyboard stays in the second one.
+    nextFile(QStringLiteral("mapa.pdf"));
+    MenuChip* attach = allShownIn<MenuChip>(dialog, QStringLiteral("conciergeAttach")).at(0);
+    const QList<QAction*> kinds = attach->menu()->actions();
+    const auto document
+        = std::find_if(kinds.cbegin(), kinds.cend(), [](const QAction* kind) { return kind->text() == u"Documento"; });
+    ASSERT_NE(document, kinds.cend());
+    (*document)->trigger();
+    ASSERT_TRUE(waitUntil([dialog] { return shownIn<QWidget>(dialog, QStringLiteral("conciergeAttachmentName")); }));
+    settleLayouts();
+
+    const QList<QPlainTextEdit*> fields = allShownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText"));
+    ASSERT_GT(fields.size(), 1);
+    ASSERT_EQ(dialog->focusWidget(), fields.at(1)) << "the rebuilt editor took the keyboard away";
+    QTest::keyClicks(fields.at(1), QStringLiteral("todos "));
+    EXPECT_EQ(fields.at(1)->toPlainText(), u"Traga todos os exames");
 }
 
 TEST_F(ConciergeAutomationDialogTest, LoweringAndRaisingTheAttemptsBringsTheChargeTextsBack)
