@@ -3,6 +3,7 @@
 #include "app/app_entry.h"
 
 #include "app_library.h"
+#include "font_configuration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@ QString programFolder() { return QFileInfo(QStringLiteral("/proc/self/exe")).can
 
 int main(int argc, char* argv[])
 {
+    const std::jthread fontConfiguration = oravela::host::readFontConfigurationEarly();
     // app.so and the libraries it links load on a thread of their own while the application object is made:
     // its static initialisers only fill constants and register its resources, which needs no application.
     oravela::host::AppLibrary app(QDir(programFolder()).filePath(QStringLiteral("data/app.so")));
@@ -39,7 +41,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Oravela"));
     QApplication::setOrganizationName(QStringLiteral("Oravela"));
-    // Meanwhile the font configuration is read on another thread, as the first page needs it; the thread is
+    // Meanwhile the font database is filled on another thread, as the first page needs it; the thread is
     // joined before the application object goes.
     const std::jthread fontDatabase([] { QFontDatabase::families(); });
 

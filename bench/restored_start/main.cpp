@@ -1,9 +1,10 @@
 // The program's start with a stored session, for bench/startup/measure_restored_start.py, made as the host makes
-// it (host/main.cpp): the restored start's own library, and with it app.so, loads on a thread while the
-// application object is made; the font configuration is read on another; app.so's read-only pages are given
-// back on the loading thread once the run may begin. Then the library runs the start (restored_start_run.h). The
-// program links only Qt.
+// it (host/main.cpp): the font configuration's files are read on a thread from the start; the restored start's
+// own library, and with it app.so, loads on a thread while the application object is made; the font database is
+// filled on another; app.so's read-only pages are given back on the loading thread once the run may begin. Then
+// the library runs the start (restored_start_run.h). The program links only Qt.
 
+#include "font_configuration.h"
 #include "read_only_pages.h"
 #include "restored_start/restored_start_run.h"
 
@@ -38,6 +39,7 @@ void loadRun(QLibrary& library, std::promise<Run>& loaded)
 
 int main(int argc, char* argv[])
 {
+    const std::jthread fontConfiguration = oravela::host::readFontConfigurationEarly();
     QLibrary library(QStringLiteral(ORAVELA_RESTORED_START_RUN_LIBRARY));
     std::promise<Run> loading;
     std::future<Run> loaded = loading.get_future();
