@@ -207,3 +207,35 @@ TEST_F(SchedulePlanDialogTest, WithoutAPreferredProfessionalTheSignedInUserIsCho
         closedWith.reset();
     }
 }
+
+// Escape while the weeks are posted leaves nothing unseen: the dialog stays, locked, until the run ends;
+// once some weeks were booked it answers like "Fechar", so the form knows the plan has appointments.
+TEST_F(SchedulePlanDialogTest, LeavingWhileWeeksArePostedWaitsAndAfterSomeWereBookedAnswersLikeFechar)
+{
+    int nextId = 900;
+    service().replace("POST", "/v1/appointments", [&](const RecordedRequest& r) {
+        QJsonObject body = r.json().toObject();
+        if (body.value("service").toString() == u"Consulta de avaliação")
+            return FakeAnswer::json(QJsonObject { { "message", "Sala indisponível" } }, 422);
+        body.insert("id", ++nextId);
+        return FakeAnswer::json(QJsonObject { { "appointment", body } }, 201);
+    });
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"));
+    auto* professional = dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanProfessional"));
+    confirm->click();
+    EXPECT_FALSE(professional->isEnabled());
+    dialog->reject();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visibleDialog<SchedulePlanDialog>());
+    EXPECT_FALSE(closedWith.has_value());
+
+    ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+    EXPECT_EQ(posts().size(), 4u);
+    EXPECT_TRUE(professional->isEnabled());
+    EXPECT_TRUE(visibleDialog<SchedulePlanDialog>());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_TRUE(*closedWith);
+}

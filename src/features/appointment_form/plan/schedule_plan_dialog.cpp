@@ -86,6 +86,12 @@ SchedulePlanDialog::SchedulePlanDialog(QWidget* context, SchedulePlanRequest req
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(m_anyCreated); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { submit(); });
     setActions({ m_cancel, m_confirm });
+    // Weeks on their way cannot be left unseen, and Escape after some were booked answers like "Fechar".
+    setLeaveGuard([this] { return !m_submitting && !m_anyCreated; },
+        [this] {
+            if (!m_submitting)
+                closeWith(true);
+        });
     load();
 }
 
@@ -278,6 +284,9 @@ void SchedulePlanDialog::refreshRows()
     m_confirm->setEnabled(targets > 0 && !m_submitting);
     m_cancel->setText(m_anyCreated ? QStringLiteral("Fechar") : QStringLiteral("Cancelar"));
     m_cancel->setEnabled(!m_submitting);
+    for (QWidget* control : std::initializer_list<QWidget*> { m_professional, m_room, m_weekday, m_defaultTime })
+        if (control)
+            control->setEnabled(!m_submitting);
 }
 
 std::optional<qint64> SchedulePlanDialog::professionalNumber() const
