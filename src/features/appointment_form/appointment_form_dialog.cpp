@@ -478,6 +478,8 @@ QCoro::Task<> AppointmentFormDialog::reactivateProfessional(QJsonObject info)
     if (!self || !confirmed || self->m_reactivating.contains(name))
         co_return;
     self->m_reactivating.insert(name);
+    // A professional chosen while the call runs is the newer choice and stays.
+    const QString chosenBefore = self->m_model->values().professionalName;
     try {
         if (memberId) {
             const QString role = readText(info, u"role", QStringLiteral("staff"));
@@ -501,7 +503,8 @@ QCoro::Task<> AppointmentFormDialog::reactivateProfessional(QJsonObject info)
         co_return;
     self->m_reactivating.remove(name);
     self->m_model->markReactivated(name);
-    self->m_model->setProfessional(name);
+    if (self->m_model->values().professionalName == chosenBefore)
+        self->m_model->setProfessional(name);
     self->refreshProfessionals();
     AppNotice::show(self,
         name + (memberId ? QStringLiteral(" agora aparece na agenda.") : QStringLiteral(" reativado.")),

@@ -1072,6 +1072,32 @@ TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChos
     }
 }
 
+// A professional chosen while another is being switched on stays chosen: the switched-on one is only
+// offered as an ordinary choice from then on.
+TEST_F(AppointmentFormTest, AProfessionalChosenWhileAnotherIsSwitchedOnStaysChosen)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    service().replace("PUT", "/v1/access/members/7", FakeAnswer::json(QJsonObject { { "id", 7 } }).after(300ms));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.members.append(QJsonObject { { "id", 7 }, { "name", "Dra. Carla Mendes" }, { "has_agenda", false },
+        { "is_active", true }, { "role", "dentist" } });
+    changeUser({ { "role", "admin" } });
+    AppointmentFormDialog* dialog = open(inputs);
+    auto* professional = part<AppSelectField>(dialog, "appointmentProfessional");
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseOption(professional, "Dra. Carla Mendes"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/access/members/7").empty(); }));
+    ASSERT_TRUE(chooseOption(professional, "Dr. Bruno Lima"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Dra. Carla Mendes agora aparece na agenda."); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(professional->value().toString(), QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_EQ(dialog->model().values().professionalName, QStringLiteral("Dr. Bruno Lima"));
+    const QList<AppSelectOption> options = professional->options();
+    const int index = indexOfOptionValue(options, QStringLiteral("Dra. Carla Mendes"));
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(options.at(index).subtitle.isEmpty());
+}
+
 // Without the right to switch a professional on, choosing one says where it is done and changes nothing.
 TEST_F(AppointmentFormTest, AMemberIsToldWhereAnUnavailableProfessionalIsSwitchedOn)
 {
