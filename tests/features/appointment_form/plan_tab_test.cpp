@@ -658,6 +658,45 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
     EXPECT_TRUE(dialog->payload()["treatment_plan_id"].isNull());
 }
 
+// A session ticked for Maria whose activity is still being looked up in the catalogue is not linked once
+// José is the patient: his booking never takes Maria's plan session.
+TEST_F(PlanTabTest, ASessionTickedForThePreviousPatientIsNotLinkedWhenItsActivityArrivesLate)
+{
+    service().replace("GET", "/v1/treatment-plans/coverage", [](const RecordedRequest& r) {
+        QJsonArray plans;
+        if (r.queryValue("patient_id") == u"1")
+            plans.append(QJsonObject { { "id", 4 }, { "title", "Plano Harmonia" },
+                { "pending_items",
+                    QJsonArray { QJsonObject {
+                        { "id", 41 }, { "label", "Toxina" }, { "session_number", 1 }, { "procedure_id", 109 } } } } });
+        return FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", plans } });
+    });
+    const QJsonObject toxin { { "id", 109 }, { "name", "Toxina botulínica" }, { "duration_minutes", 30 },
+        { "category_id", "c1" } };
+    service().replace("GET", "/v1/settings/procedures",
+        FakeAnswer::json(QJsonObject { { "procedures", QJsonArray { toxin } } }).after(600ms));
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina")) != nullptr; }));
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/settings/procedures").empty(); }));
+    ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
+    pickPatient(dialog, QStringLiteral("José Carlos"));
+    ASSERT_TRUE(waitUntil([&] { return tab->coverage().patientId == u"2" && !tab->isLoading(); }));
+
+    // A refresh answered after the catalogue bounds the wait.
+    service().replace("GET", "/v1/treatment-plans/coverage",
+        FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", QJsonArray() } }).after(1200ms));
+    ASSERT_TRUE(click(tab, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading(); }));
+    EXPECT_FALSE(tab->link().planId.has_value());
+    EXPECT_TRUE(dialog->payload()["treatment_plan_id"].isNull());
+    EXPECT_NE(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("109"));
+}
+
 TEST_F(PlanTabTest, APatientWithoutPlansIsOfferedANewPlanAndTheCoverageIsAskedAgain)
 {
     service().replace("GET", "/v1/treatment-plans/coverage", FakeAnswer::json(QJsonObject {}));

@@ -235,6 +235,7 @@ bool PlanTab::activityMissing(const QJsonObject& item) const
 QCoro::Task<> PlanTab::fetchCatalogueThenApply(QJsonObject plan, QJsonObject item)
 {
     QPointer<PlanTab> self(this);
+    const QString askedFor = m_coverage.key;
     QCoro::Task<JsonList> request = readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true);
     std::optional<JsonList> fetched;
     try {
@@ -246,6 +247,9 @@ QCoro::Task<> PlanTab::fetchCatalogueThenApply(QJsonObject plan, QJsonObject ite
         co_return;
     if (fetched && self->m_hooks.replaceProcedures)
         self->m_hooks.replaceProcedures(*fetched);
+    // The item was ticked among another patient's or activity's plans: it is no session of this booking.
+    if (self->m_coverage.key != askedFor)
+        co_return;
     self->applyItem(plan, item, true);
 }
 
