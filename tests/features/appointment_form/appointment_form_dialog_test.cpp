@@ -763,6 +763,32 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
         part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("id").toVariant().toString(), "99999");
 }
 
+// A patient picked while the one just registered from the form is still being read stays the patient.
+TEST_F(AppointmentFormTest, APatientPickedWhileANewOneIsReadStaysChosen)
+{
+    service().replace("GET", "/v1/patients/2",
+        FakeAnswer::json(QJsonObject { { "id", 2 }, { "full_name", "José Carlos Pereira" } }).after(300ms));
+    // Maria's history, answered after José's record, bounds the wait.
+    service().replace("GET", "/v1/patients/{id}/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments",
+                             QJsonArray { QJsonObject { { "id", 1 }, { "status", "scheduled" },
+                                 { "starts_at", "2020-01-06T12:00:00Z" } } } } })
+            .after(900ms));
+    AppointmentFormDialog* dialog = open();
+    answers().answerNext(PatientFormDialog::dialogKey, QVariant(QStringLiteral("2")));
+    part<QAbstractButton>(dialog, "appointmentNewPatient")->click();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/patients/2").empty(); }));
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    QLabel* history = part<QLabel>(dialog, "patientHistoryLine");
+    ASSERT_TRUE(waitUntil([&] { return history->isVisibleTo(dialog); }));
+    EXPECT_EQ(history->text(), QStringLiteral("Nenhum atendimento realizado ainda"));
+    const auto* picker = part<PatientPickerField>(dialog, "appointmentPatient");
+    ASSERT_TRUE(picker->patient().has_value());
+    EXPECT_TRUE(readText(*picker->patient(), u"full_name").startsWith(u"Maria Aparecida"));
+    ASSERT_TRUE(dialog->model().values().patient.has_value());
+    EXPECT_TRUE(readText(*dialog->model().values().patient, u"full_name").startsWith(u"Maria Aparecida"));
+}
+
 TEST_F(AppointmentFormTest, EmptyCataloguesTellWhyByPermission)
 {
     AppointmentFormInputs inputs = appointmentFormTestInputs();

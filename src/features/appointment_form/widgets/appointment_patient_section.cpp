@@ -68,6 +68,7 @@ QCoro::Task<> AppointmentPatientSection::createPatient()
     if (!self || !id)
         co_return;
     QJsonObject patient { { "id", *id }, { "full_name", QStringLiteral("Paciente") } };
+    const std::optional<QJsonObject> shownBefore = m_picker->patient();
     try {
         const QString patientId = *id;
         const QJsonObject saved = co_await readProvider(patientApiProvider).getPatient(patientId);
@@ -77,7 +78,8 @@ QCoro::Task<> AppointmentPatientSection::createPatient()
     } catch (...) {
         // The patient exists; without its record it is still chosen under a plain name.
     }
-    if (!self)
+    // A patient picked while the record was read is the newer choice.
+    if (!self || m_picker->patient() != shownBefore)
         co_return;
     m_picker->setPatient(patient);
     choose(patient);
