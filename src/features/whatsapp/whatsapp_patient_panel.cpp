@@ -2,7 +2,9 @@
 
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/async/latest_value_writer.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
@@ -43,6 +45,18 @@ template <typename T> QCoro::Task<std::optional<T>> whatsAppPanelAnswer(QCoro::T
     } catch (...) {
         co_return std::nullopt;
     }
+}
+
+// A change the host reports as not taken, as a failure for the writer; the host has told the user already.
+template <typename T> QCoro::Task<> whatsAppPanelStore(std::function<QCoro::Task<bool>(T)> store, T value)
+{
+    bool taken = false;
+    if (store) {
+        QCoro::Task<bool> storing = store(std::move(value));
+        taken = co_await std::move(storing);
+    }
+    if (!taken)
+        throw PlainFailure(QStringLiteral("Erro ao atualizar a conversa"));
 }
 
 QLabel* whatsAppCentredText(const QString& text, const QString& style)
@@ -104,11 +118,36 @@ WhatsAppPatientPanel::WhatsAppPatientPanel(WhatsAppPatientPanelArgs args, QWidge
     m_column->addStretch();
     scroll->setWidget(content);
     frame->addWidget(scroll, 1);
+    makeWriters();
     redrawConversationBlock();
     load();
 }
 
 WhatsAppPatientPanel::~WhatsAppPatientPanel() = default;
+
+void WhatsAppPatientPanel::makeWriters()
+{
+    m_ownerWriter = std::make_unique<LatestValueWriter<std::optional<qint64>>>(
+        this, m_args.assignedTo,
+        [this](std::optional<qint64> owner) { return whatsAppPanelStore(m_args.onAssignedToChanged, owner); },
+        [this](const std::optional<qint64>& owner) {
+            if (m_ownerField)
+                m_ownerField->setOwner(owner);
+        },
+        // Back on what the host holds now, which a poll may have changed since the choice.
+        [this](std::exception_ptr) { m_ownerWriter->reset(m_args.assignedTo); });
+    m_teamWriter = std::make_unique<LatestValueWriter<std::optional<QString>>>(
+        this, m_args.teamId,
+        [this](std::optional<QString> team) {
+            const QString chosen = team.value_or(QString());
+            return whatsAppPanelStore(m_args.onTeamChanged, chosen);
+        },
+        [this](const std::optional<QString>& team) {
+            if (m_teamSelect)
+                m_teamSelect->setValue(team ? QVariant(*team) : QVariant());
+        },
+        [this](std::exception_ptr) { m_teamWriter->reset(m_args.teamId); });
+}
 
 void WhatsAppPatientPanel::setArgs(WhatsAppPatientPanelArgs args)
 {
@@ -125,7 +164,13 @@ void WhatsAppPatientPanel::setArgs(WhatsAppPatientPanelArgs args)
         || bool(args.onAssignedToChanged) != bool(m_args.onAssignedToChanged)
         || bool(args.onTagsChanged) != bool(m_args.onTagsChanged)
         || bool(args.onTeamChanged) != bool(m_args.onTeamChanged);
+    const bool conversationChanged = args.conversationId != m_args.conversationId;
     m_args = std::move(args);
+    // A change on its way stays on screen until the service answers it.
+    if (conversationChanged || !m_ownerWriter->isWriting())
+        m_ownerWriter->reset(m_args.assignedTo);
+    if (conversationChanged || !m_teamWriter->isWriting())
+        m_teamWriter->reset(m_args.teamId);
     if (blockChanged)
         redrawConversationBlock();
     if (patientChanged)
@@ -296,28 +341,21 @@ void WhatsAppPatientPanel::redrawConversationBlock()
         m_conversationBlock->setParent(nullptr);
         m_conversationBlock->deleteLater();
     }
+    m_ownerField = nullptr;
+    m_teamSelect = nullptr;
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("whatsAppConversationBlock"));
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    if (m_args.onAssignedToChanged)
-        column->addWidget(new WhatsAppOwnerField(m_args.assignedTo, m_args.assignedName, m_args.onAssignedToChanged));
-    if (m_args.onTeamChanged && !m_args.teams.isEmpty()) {
-        auto* team = new AppSelectField(QStringLiteral("Equipe"));
-        team->setObjectName(QStringLiteral("whatsAppPanelTeam"));
-        QList<AppSelectOption> options;
-        for (const QJsonObject& entry : m_args.teams)
-            options.append({ jsonIdAsString(entry.value(u"id")).value_or(QString()), entry.value(u"name").toString() });
-        team->setOptions(options);
-        team->setValue(m_args.teamId ? QVariant(*m_args.teamId) : QVariant());
-        connect(team, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-            const QString chosen = value.toString();
-            if (!value.isNull() && !chosen.isEmpty() && chosen != m_args.teamId && m_args.onTeamChanged)
-                m_args.onTeamChanged(chosen);
-        });
-        column->addWidget(team);
+    if (m_args.onAssignedToChanged) {
+        m_ownerField = new WhatsAppOwnerField(m_args.assignedTo, m_args.assignedName,
+            [this](std::optional<qint64> owner) { m_ownerWriter->choose(owner); });
+        m_ownerField->setOwner(m_ownerWriter->shown());
+        column->addWidget(m_ownerField);
     }
+    if (m_args.onTeamChanged && !m_args.teams.isEmpty())
+        column->addWidget(buildTeamSelect());
     if (m_args.onTagsChanged && m_args.conversationId) {
         QWidget* tags = new WhatsAppTagsSection(*m_args.conversationId, m_args.tags, m_args.onTagsChanged);
         column->addWidget(whatsAppPanelSection(QStringLiteral("Etiquetas"), { tags }));
@@ -336,6 +374,24 @@ void WhatsAppPatientPanel::redrawConversationBlock()
     m_conversationBlock = block;
     m_column->insertWidget(m_column->count() - 1, block);
     block->show();
+}
+
+QWidget* WhatsAppPatientPanel::buildTeamSelect()
+{
+    m_teamSelect = new AppSelectField(QStringLiteral("Equipe"));
+    m_teamSelect->setObjectName(QStringLiteral("whatsAppPanelTeam"));
+    QList<AppSelectOption> options;
+    for (const QJsonObject& entry : m_args.teams)
+        options.append({ jsonIdAsString(entry.value(u"id")).value_or(QString()), entry.value(u"name").toString() });
+    m_teamSelect->setOptions(options);
+    const std::optional<QString>& shown = m_teamWriter->shown();
+    m_teamSelect->setValue(shown ? QVariant(*shown) : QVariant());
+    connect(m_teamSelect, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        const QString chosen = value.toString();
+        if (!value.isNull() && !chosen.isEmpty() && chosen != m_teamWriter->shown())
+            m_teamWriter->choose(chosen);
+    });
+    return m_teamSelect;
 }
 
 QCoro::Task<> WhatsAppPatientPanel::handOver(std::function<QCoro::Task<>()> step)

@@ -15,6 +15,10 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppSelectField;
+class WhatsAppOwnerField;
+template <typename T> class LatestValueWriter;
+
 // What the host hands the patient panel about one conversation. A control shows only when its callback is
 // given: hosts give the write callbacks only to users who may write, and owner ones only outside groups.
 struct WhatsAppPatientPanelArgs
@@ -33,9 +37,10 @@ struct WhatsAppPatientPanelArgs
     std::function<QCoro::Task<>(QJsonObject)> onLinkPatient;
     std::function<QCoro::Task<>()> onUnlinkPatient;
     std::function<void()> onClose;
-    std::function<void(std::optional<qint64>)> onAssignedToChanged;
+    // The owner and team ones answer whether the service took the change; the host tells a refusal.
+    std::function<QCoro::Task<bool>(std::optional<qint64>)> onAssignedToChanged;
     std::function<void(JsonList)> onTagsChanged;
-    std::function<void(QString)> onTeamChanged;
+    std::function<QCoro::Task<bool>(QString)> onTeamChanged;
     // Stores a lead made in the panel's CRM block on the conversation; without it no CRM block.
     std::function<QCoro::Task<>(QString)> onLeadCreated;
 };
@@ -44,7 +49,8 @@ struct WhatsAppPatientPanelArgs
 // identity, next appointments, money, plans and open quotes (four requests at once; only the newest
 // patient's answers count); unlinked, the offer to link or register one. Under either, the conversation's
 // owner, team and tags. The panel writes nothing about the conversation itself: every change goes to the
-// host's callbacks, and the host passes new arguments.
+// host's callbacks, and the host passes new arguments. Owner and team send one change at a time, the newest
+// next, and go back to the arguments' value when the host reports a refusal.
 class WhatsAppPatientPanel : public QWidget
 {
     Q_OBJECT
@@ -72,12 +78,19 @@ private:
     QCoro::Task<> createAndLink();
     QCoro::Task<> unlink();
     QCoro::Task<> handOver(std::function<QCoro::Task<>()> step);
+    void makeWriters();
+    QWidget* buildTeamSelect();
 
     WhatsAppPatientPanelArgs m_args;
     std::unique_ptr<Loaded> m_loaded;
     QVBoxLayout* m_column;
     QWidget* m_body = nullptr;
     QWidget* m_conversationBlock = nullptr;
+    // The current block's owner and team selects, which the writers keep on their choice.
+    WhatsAppOwnerField* m_ownerField = nullptr;
+    AppSelectField* m_teamSelect = nullptr;
+    std::unique_ptr<LatestValueWriter<std::optional<qint64>>> m_ownerWriter;
+    std::unique_ptr<LatestValueWriter<std::optional<QString>>> m_teamWriter;
     QAbstractButton* m_close;
     quint64 m_loadTicket = 0;
     bool m_loading = false;

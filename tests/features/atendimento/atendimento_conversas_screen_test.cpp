@@ -37,6 +37,7 @@
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/atendimento/widgets/sender_instance_selector.h"
 #include "features/whatsapp/whatsapp_patient_panel.h"
+#include "features/whatsapp/widgets/whatsapp_owner_field.h"
 
 #include "dev_context.h"
 #include "manual_clock.h"
@@ -467,6 +468,29 @@ std::optional<QJsonObject> inboxHeld(AtendimentoConversasScreen* screen, const Q
 }
 
 } // namespace
+
+TEST_F(AtendimentoConversasScreenTest, AnOwnerTheServiceRefusesInTheContactPanelGoesBackToTheOneItHolds)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    ASSERT_NE(screen->contactPanel(), nullptr);
+    auto* owner = screen->contactPanel()->findChild<WhatsAppOwnerField*>();
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
+    const QVariant held = owner->select()->value();
+    QString other;
+    for (const AppSelectOption& option : owner->select()->options()) {
+        if (option.value != held && option.value.toLongLong() != 0)
+            other = option.label;
+    }
+    ASSERT_FALSE(other.isEmpty());
+    service().replace("PUT", "/v1/atendimento/conversations/in-tel-1",
+        FakeAnswer::json(QJsonObject { { "message", "Conversa bloqueada" } }, 422));
+
+    ASSERT_TRUE(chooseOption(owner->select(), other));
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro ao atualizar conversa"); }));
+    EXPECT_EQ(owner->select()->value().toLongLong(), held.toLongLong());
+}
 
 TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhatTheServiceHolds)
 {

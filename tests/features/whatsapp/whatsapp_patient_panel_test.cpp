@@ -154,6 +154,63 @@ TEST_F(WhatsAppPatientPanelTest, DockedOnAWideWindowItShowsThePatientAndChangesO
     EXPECT_EQ(screen->dockedPatientPanel(), nullptr);
 }
 
+TEST_F(WhatsAppPatientPanelTest, AnOwnerOrTeamTheServiceRefusesGoesBackToWhatTheServiceHolds)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
+    service().replace("PUT", "/v1/atendimento/conversations/wa001",
+        FakeAnswer::json(QJsonObject { { "message", "Conversa bloqueada" } }, 422));
+
+    ASSERT_TRUE(chooseOption(owner->select(), QStringLiteral("Carla Mendes")));
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro ao atualizar a conversa"); }));
+    EXPECT_EQ(owner->select()->value().toLongLong(), 2);
+    EXPECT_EQ(screen->state().selected()->value(u"assigned_to").toInt(), 2);
+
+    auto* team = panel->findChild<AppSelectField*>(QStringLiteral("whatsAppPanelTeam"));
+    ASSERT_NE(team, nullptr);
+    ASSERT_TRUE(chooseOption(team, QStringLiteral("Comercial")));
+    ASSERT_TRUE(waitUntil([this] { return puts("wa001").size() == 2; }));
+    ASSERT_TRUE(waitUntil([team] { return team->value().toString() == u"tm1"; }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, TwoQuickOwnerChangesGoOneAfterTheOtherAndTheNewestStays)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
+    // What the page held when each change reached the service.
+    QList<QJsonValue> heldOnArrival;
+    QObject listening;
+    QObject::connect(
+        &service(), &FakeService::requestReceived, &listening, [&heldOnArrival, screen](const QString& path) {
+            if (path == u"/v1/atendimento/conversations/wa001" && screen->state().selected())
+                heldOnArrival.append(screen->state().selected()->value(u"assigned_to"));
+        });
+    service().injectFault("PUT", "/v1/atendimento/conversations/wa001", { FakeFault::Kind::late, 300ms });
+
+    ASSERT_TRUE(chooseOption(owner->select(), QStringLiteral("Carla Mendes")));
+    EXPECT_EQ(owner->select()->value().toLongLong(), 3) << "the choice shows while it is on its way";
+    ASSERT_TRUE(chooseOption(owner->select(), QStringLiteral("Sem dono")));
+    EXPECT_EQ(owner->select()->value().toLongLong(), 0);
+
+    ASSERT_TRUE(waitUntil([this] { return puts("wa001").size() == 2; }));
+    EXPECT_EQ(puts("wa001").back().json().toObject(), (QJsonObject { { "assigned_to", QJsonValue::Null } }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"assigned_to").isNull(); }));
+    ASSERT_EQ(heldOnArrival.size(), 2);
+    EXPECT_EQ(heldOnArrival.back(), 3) << "the newest choice leaves once the first is answered";
+    EXPECT_TRUE(devService().store().find("conversations", "wa001")->value("assigned_to").isNull());
+    auto* shown = panel->findChild<WhatsAppOwnerField*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->select()->value().toLongLong(), 0);
+}
+
 TEST_F(WhatsAppPatientPanelTest, WithheldPricesShowStarsWhileOpenQuotesKeepTheirValues)
 {
     // A user who may write on WhatsApp but not see revenue: the service withholds the amounts.

@@ -211,10 +211,10 @@ void InboxState::takeConversation(const QJsonObject& conversation)
     }
 }
 
-QCoro::Task<> InboxState::mergeSelected(QJsonObject patch, bool persist)
+QCoro::Task<bool> InboxState::mergeSelected(QJsonObject patch, bool persist)
 {
     if (!m_selected)
-        co_return;
+        co_return false;
     QPointer<InboxState> self(this);
     const QString id = inboxIdOf(*m_selected);
     QJsonObject taken = patch;
@@ -227,13 +227,14 @@ QCoro::Task<> InboxState::mergeSelected(QJsonObject patch, bool persist)
             failure = std::current_exception();
         }
         if (!self)
-            co_return;
+            co_return !failure;
         if (failure) {
             notify(errorNotice(QStringLiteral("Erro ao atualizar conversa"), failure));
-            co_return;
+            co_return false;
         }
     }
     overlayConversation(id, taken);
+    co_return true;
 }
 
 // Laid over what is held now: a poll or another change may have brought newer keys since the change began.

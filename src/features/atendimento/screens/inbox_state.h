@@ -97,7 +97,8 @@ public:
     QCoro::Task<> createConversation(QString channel, QString subject);
     // A change of the selected conversation: with `persist` sent to the service first (its answer is laid over
     // the list's entry and, while it is still selected, over the selection as it is then); without, only here.
-    QCoro::Task<> mergeSelected(QJsonObject patch, bool persist = true);
+    // False when nothing was taken (no selection, or the service refused and the notice says so).
+    QCoro::Task<bool> mergeSelected(QJsonObject patch, bool persist = true);
     // The service's copy of one conversation, put in place of the list's entry and the selected one.
     void takeConversation(const QJsonObject& conversation);
 

@@ -10,12 +10,18 @@ namespace oravela {
 
 namespace {
 
-QCoro::Task<> inboxMergeThrough(QPointer<InboxState> state, QJsonObject patch)
+QCoro::Task<bool> inboxStoreThrough(QPointer<InboxState> state, QJsonObject patch)
 {
     if (!state)
-        co_return;
-    QCoro::Task<> merging = state->mergeSelected(patch);
-    co_await std::move(merging);
+        co_return false;
+    QCoro::Task<bool> merging = state->mergeSelected(patch);
+    co_return co_await std::move(merging);
+}
+
+QCoro::Task<> inboxMergeThrough(QPointer<InboxState> state, QJsonObject patch)
+{
+    QCoro::Task<bool> storing = inboxStoreThrough(std::move(state), patch);
+    co_await std::move(storing);
 }
 
 } // namespace
@@ -54,7 +60,7 @@ WhatsAppPatientPanelArgs inboxContactPanelArgs(
     if (group)
         return args;
     args.onAssignedToChanged = [held](std::optional<qint64> owner) {
-        inboxMergeThrough(
+        return inboxStoreThrough(
             held, QJsonObject { { "assigned_to", owner ? QJsonValue(*owner) : QJsonValue(QJsonValue::Null) } });
     };
     args.onLeadCreated = [held](QString lead) { return inboxMergeThrough(held, QJsonObject { { "lead_id", lead } }); };

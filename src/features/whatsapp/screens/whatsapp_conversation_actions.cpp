@@ -47,14 +47,16 @@ void WhatsAppConversationActions::setBusy(int delta)
     Q_EMIT busyChanged(m_busy > 0);
 }
 
-QCoro::Task<> WhatsAppConversationActions::save(QString conversationId, QJsonObject changes, QString failure)
+QCoro::Task<bool> WhatsAppConversationActions::save(QString conversationId, QJsonObject changes, QString failure)
 {
     QPointer<WhatsAppConversationActions> self(this);
     setBusy(1);
+    bool taken = false;
     try {
         QCoro::Task<QJsonObject> saving
             = readProvider(inboxApiProvider).updateAtendimentoConversation(conversationId, changes);
         const QJsonObject saved = co_await std::move(saving);
+        taken = true;
         if (self)
             m_state.takeConversation(saved);
     } catch (...) {
@@ -63,13 +65,15 @@ QCoro::Task<> WhatsAppConversationActions::save(QString conversationId, QJsonObj
     }
     if (self)
         setBusy(-1);
+    co_return taken;
 }
 
-QCoro::Task<> WhatsAppConversationActions::updateConversation(QJsonObject conversation, QJsonObject changes)
+QCoro::Task<bool> WhatsAppConversationActions::updateConversation(QJsonObject conversation, QJsonObject changes)
 {
     const QString id = whatsAppActionIdOf(conversation);
     const QString failure = QStringLiteral("Erro ao atualizar a conversa");
-    co_await save(id, changes, failure);
+    QCoro::Task<bool> saving = save(id, changes, failure);
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<> WhatsAppConversationActions::linkPatient(QJsonObject conversation, std::optional<QJsonObject> patient)

@@ -23,7 +23,8 @@ class WhatsAppConversationActions : public QObject
 public:
     explicit WhatsAppConversationActions(WhatsAppChatState& state, QObject* parent = nullptr);
 
-    QCoro::Task<> updateConversation(QJsonObject conversation, QJsonObject changes);
+    // True when the service took the changes; a refusal is told on the page.
+    QCoro::Task<bool> updateConversation(QJsonObject conversation, QJsonObject changes);
     // Links the conversation to a patient, or unlinks it without one.
     QCoro::Task<> linkPatient(QJsonObject conversation, std::optional<QJsonObject> patient);
     QCoro::Task<> toggleArchive();
@@ -41,7 +42,7 @@ Q_SIGNALS:
 private:
     void setBusy(int delta);
     // One PUT of `changes`; the answer replaces the page's copy, a failure is told with `failure` in front.
-    QCoro::Task<> save(QString conversationId, QJsonObject changes, QString failure);
+    QCoro::Task<bool> save(QString conversationId, QJsonObject changes, QString failure);
 
     WhatsAppChatState& m_state;
     int m_busy = 0;

@@ -22,6 +22,15 @@ QCoro::Task<> whatsAppLinkThrough(
         co_await actions->linkPatient(conversation, patient);
 }
 
+QCoro::Task<bool> whatsAppUpdateThrough(
+    QPointer<WhatsAppConversationActions> actions, QJsonObject conversation, QJsonObject changes)
+{
+    if (!actions)
+        co_return false;
+    QCoro::Task<bool> updating = actions->updateConversation(conversation, changes);
+    co_return co_await std::move(updating);
+}
+
 QCoro::Task<> whatsAppStoreLead(QPointer<WhatsAppConversationActions> actions, QJsonObject conversation, QString leadId)
 {
     const QJsonObject changes { { "lead_id", leadId } };
@@ -60,14 +69,12 @@ WhatsAppPatientPanelArgs WhatsAppPatientPanelHost::argsFor(
     if (!hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write")))
         return args;
     QPointer<WhatsAppConversationActions> actions(&m_actions);
-    const auto update = [actions, conversation](QJsonObject changes) {
-        if (actions)
-            actions->updateConversation(conversation, changes);
-    };
+    const auto update = [actions, conversation](
+                            QJsonObject changes) { return whatsAppUpdateThrough(actions, conversation, changes); };
     args.onLinkPatient
         = [actions, conversation](QJsonObject patient) { return whatsAppLinkThrough(actions, conversation, patient); };
     args.onUnlinkPatient = [actions, conversation] { return whatsAppLinkThrough(actions, conversation, std::nullopt); };
-    args.onTeamChanged = [update](QString team) { update(QJsonObject { { "whatsapp_team_id", team } }); };
+    args.onTeamChanged = [update](QString team) { return update(QJsonObject { { "whatsapp_team_id", team } }); };
     QPointer<WhatsAppChatState> state(&m_state);
     const QJsonValue id = conversation.value(u"id");
     // Only the id and the tags: the rest of this copy may be older than what a poll brought since.
@@ -80,7 +87,8 @@ WhatsAppPatientPanelArgs WhatsAppPatientPanelHost::argsFor(
             = [actions, conversation](QString lead) { return whatsAppStoreLead(actions, conversation, lead); };
     if (!group)
         args.onAssignedToChanged = [update](std::optional<qint64> owner) {
-            update(QJsonObject { { "assigned_to", owner ? QJsonValue(owner.value()) : QJsonValue(QJsonValue::Null) } });
+            return update(
+                QJsonObject { { "assigned_to", owner ? QJsonValue(owner.value()) : QJsonValue(QJsonValue::Null) } });
         };
     return args;
 }

@@ -14,6 +14,7 @@ WhatsAppOwnerField::WhatsAppOwnerField(
     std::optional<qint64> assignedTo, QString assignedName, Changed onChanged, QWidget* parent)
     : QWidget(parent)
     , m_assignedTo(assignedTo)
+    , m_shown(assignedTo)
     , m_assignedName(std::move(assignedName))
     , m_onChanged(std::move(onChanged))
     , m_select(new AppSelectField(QStringLiteral("Responsável"), this))
@@ -26,10 +27,18 @@ WhatsAppOwnerField::WhatsAppOwnerField(
     connect(m_select, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         const qint64 chosen = value.toLongLong();
         const std::optional<qint64> owner = chosen == 0 ? std::nullopt : std::optional<qint64>(chosen);
-        if (owner != m_assignedTo)
-            m_onChanged(owner);
+        if (owner == m_shown)
+            return;
+        m_shown = owner;
+        m_onChanged(owner);
     });
     load();
+}
+
+void WhatsAppOwnerField::setOwner(std::optional<qint64> owner)
+{
+    m_shown = owner;
+    m_select->setValue(owner.value_or(0));
 }
 
 QCoro::Task<> WhatsAppOwnerField::load()
@@ -60,7 +69,7 @@ QCoro::Task<> WhatsAppOwnerField::load()
     }
     m_select->setSearchableFrom(16);
     m_select->setOptions(options);
-    m_select->setValue(m_assignedTo.value_or(0));
+    m_select->setValue(m_shown.value_or(0));
     setVisible(true);
 }
 
