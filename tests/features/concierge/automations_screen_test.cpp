@@ -281,6 +281,23 @@ TEST_F(AutomationsScreenTest, FlowAndRuleSwitchesFollowTheirRights)
     EXPECT_FALSE(clickCardPart(*list(page), running, Part::button, 0)) << "no actions without concierge.write";
 }
 
+TEST_F(AutomationsScreenTest, ASwitchChangedWhoseReloadFailsLeavesTheCardsWorking)
+{
+    AutomationsScreen* page = openPage();
+    service().replace("GET", QStringLiteral("/v1/automations/overview"),
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    const std::size_t overviews = requestsOf(QStringLiteral("/v1/automations/overview")).size();
+    findNamed<AppSwitch>(page, QStringLiteral("flow-switch-confirmacao"))->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Automação desligada.")); }));
+    auto* listError = findNamed<QWidget>(page, QStringLiteral("automationsListError"));
+    ASSERT_TRUE(waitUntil([&] {
+        return requestsOf(QStringLiteral("/v1/automations/overview")).size() > overviews && listError->isVisible();
+    }));
+    EXPECT_EQ(page->findChild<PageScaffold*>()->status(), PageStatus::data) << "the cards held stay on screen";
+    EXPECT_TRUE(findNamed<AppSwitch>(page, QStringLiteral("flow-switch-avaliacao"))->isEnabled());
+    EXPECT_TRUE(findNamed<AppSwitch>(page, QStringLiteral("rule-switch-6301"))->isEnabled());
+}
+
 TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)
 {
     AutomationsScreen* page = openPage();

@@ -292,7 +292,8 @@ void AutomationsScreen::overviewLoaded(std::exception_ptr error)
 {
     if (error)
         m_error = loadError;
-    else
+    // A failed reload keeps the cards held, but not a lock put on them by a change that has since ended.
+    if (!error || m_cardsLocked)
         rebuildPanel();
     redraw();
 }
@@ -325,6 +326,7 @@ void AutomationsScreen::rebuildPanel()
     }
     const AutomationFlowCardRights rights { may(QStringLiteral("concierge.write")), may(QStringLiteral("agenda.write")),
         m_busy };
+    m_cardsLocked = m_busy;
     for (const QJsonObject& flow : readList(overview, u"flows")) {
         auto* card = new AutomationFlowCard(flow, rights, m_cards);
         connect(card, &AutomationFlowCard::toggleRequested, this, &AutomationsScreen::toggleFlow);

@@ -100,6 +100,8 @@ private:
     QString m_error;
     QSet<QString> m_busyItems;
     bool m_busy = false;
+    // Whether the cards shown were built while a change ran.
+    bool m_cardsLocked = false;
 
     PageScaffold* m_scaffold;
     AppIconButton* m_refresh = nullptr;
