@@ -289,6 +289,37 @@ TEST_F(CrmFunnelTest, RestoringTheDefaultMovesTheOtherStagesLeadsWhereChosen)
         << "Proposta kept its leads";
 }
 
+TEST_F(CrmFunnelTest, ARefusedRestoreIsToldWithTheServicesReason)
+{
+    const struct
+    {
+        QByteArray method;
+        QString path;
+        QString reason;
+    } cases[] = {
+        { "POST", QStringLiteral("/v1/crm/stages/restore-default"),
+            QStringLiteral("Funil bloqueado por outra edição.") },
+        // Last: a refused preview stays refused.
+        { "GET", QStringLiteral("/v1/crm/stages/restore-default/preview"),
+            QStringLiteral("Prévia indisponível agora.") },
+    };
+    open();
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.path.toStdString());
+        service().replace(
+            refused.method, refused.path, FakeAnswer::json(QJsonObject { { "message", refused.reason } }, 409));
+        QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelRestore"), Qt::LeftButton);
+        if (refused.method == "POST") {
+            AppFormDialog* dialog = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+            ASSERT_TRUE(click(dialog, "Restaurar"));
+        }
+        const QString told = QStringLiteral("Erro ao restaurar funil: ") + refused.reason;
+        EXPECT_TRUE(waitUntil([&] { return notices().contains(told); })) << notices().join(u'|').toStdString();
+    }
+    EXPECT_FALSE(notices().contains("Funil restaurado para o padrão."));
+}
+
 TEST_F(CrmFunnelTest, ANewLeadGoesIntoItsColumnsStage)
 {
     open();

@@ -1,6 +1,7 @@
 #include "features/crm/screens/crm_stage_restore.h"
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -109,7 +110,7 @@ QCoro::Task<bool> restoreCrmDefaultStages(QWidget* context)
         co_await std::move(restoring);
     } catch (...) {
         if (view)
-            AppNotice::info(view, QStringLiteral("Erro ao restaurar funil"));
+            AppNotice::info(view, errorNotice(QStringLiteral("Erro ao restaurar funil"), std::current_exception()));
         co_return false;
     }
     if (view)
