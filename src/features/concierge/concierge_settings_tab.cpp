@@ -238,8 +238,8 @@ void ConciergeSettingsTab::addFlowPolicy(const QString& key, const QString& labe
         1);
     auto* relight = makeTextButton(QStringLiteral("Religar"), row);
     relight->setObjectName(QStringLiteral("conciergeResume-") + key);
-    // Its reload would race the save's writes.
-    relight->setEnabled(!m_saving);
+    // Its reload would race the save's writes; until the flow is read again, another click would send it twice.
+    relight->setEnabled(!m_saving && !m_resuming.contains(key) && !m_state.isLoading());
     connect(relight, &QPushButton::clicked, this, [this, key] { resume(key); });
     line->addWidget(relight);
     m_reconnectRows->addWidget(row);
@@ -302,15 +302,22 @@ void ConciergeSettingsTab::saveEnded(bool nothingToSave, const QStringList& unsa
 
 void ConciergeSettingsTab::resume(const QString& flow)
 {
+    m_resuming.insert(flow);
+    redrawReconnect();
     const QJsonObject body { { "enabled", true } };
     whileAlive(
         this, readProvider(conciergeApiProvider).updateConciergeFlow(flow, body),
-        [this](const QJsonObject&) {
+        [this, flow](const QJsonObject&) {
+            m_resuming.remove(flow);
             AppNotice::show(this, QStringLiteral("Automação religada."));
             // The hours and policies being edited stay; only the flows' states are read again.
             load(false);
         },
-        [this](std::exception_ptr) { AppNotice::show(this, QStringLiteral("Erro ao religar a automação.")); });
+        [this, flow](std::exception_ptr) {
+            m_resuming.remove(flow);
+            redrawReconnect();
+            AppNotice::show(this, QStringLiteral("Erro ao religar a automação."));
+        });
 }
 
 } // namespace oravela

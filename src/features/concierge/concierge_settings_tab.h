@@ -51,6 +51,8 @@ private:
     QVBoxLayout* m_reconnectRows = nullptr;
     QPushButton* m_save = nullptr;
     bool m_saving = false;
+    // The flows whose "Religar" is on its way.
+    QSet<QString> m_resuming;
 };
 
 } // namespace oravela

@@ -193,6 +193,32 @@ TEST_F(ConciergeSettingsTabTest, ReligarWaitsWhileASaveRuns)
     grabToPng(window().window(), "concierge_settings_1024");
 }
 
+TEST_F(ConciergeSettingsTabTest, ReligarIsSentOnceUntilItsAnswerAndTheFlowsReadAgain)
+{
+    const QString path = QStringLiteral("/v1/concierge/flows/acompanhamento");
+    service().replace("PUT", path, FakeAnswer::json(QJsonObject { { "message", "Fora" } }, 500));
+    ConciergeSettingsTab* tab = openTab();
+    ASSERT_TRUE(click(tab, QStringLiteral("Religar")));
+    ASSERT_TRUE(click(tab, QStringLiteral("Religar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Erro ao religar a automação.")); }));
+    EXPECT_EQ(service().requestsTo("PUT", path).size(), 1u);
+    auto* relight = shownButton(tab, QStringLiteral("conciergeResume-acompanhamento"));
+    ASSERT_TRUE(relight);
+    EXPECT_TRUE(relight->isEnabled()) << "a failure gives it back";
+
+    service().replace("PUT", path,
+        FakeAnswer::json(
+            QJsonObject { { "flow", QJsonObject { { "flow", "acompanhamento" }, { "enabled", true } } } }));
+    service().replace("GET", "/v1/concierge/flows", FakeAnswer::hanging());
+    ASSERT_TRUE(click(tab, QStringLiteral("Religar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Automação religada.")); }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().isLoading(); }));
+    relight = shownButton(tab, QStringLiteral("conciergeResume-acompanhamento"));
+    ASSERT_TRUE(relight);
+    EXPECT_FALSE(relight->isEnabled()) << "the flow is still shown paused while it is read again";
+    EXPECT_EQ(service().requestsTo("PUT", path).size(), 2u);
+}
+
 TEST_F(ConciergeSettingsTabTest, AFailedLoadIsSaidWithARetryAndNothingCanBeSaved)
 {
     service().replace("GET", "/v1/concierge/flows", FakeAnswer::json(QJsonObject { { "message", "Fora" } }, 503));
