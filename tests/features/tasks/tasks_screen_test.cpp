@@ -844,3 +844,69 @@ TEST_F(TasksScreenTest, TheEditFormTakesNoTypingWhileItsSaveIsOnItsWay)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/t4").size(), 1u);
 }
+
+// The composer is emptied once its comment is stored, so it takes nothing typed until the answer; a refused
+// comment stays in it for another try.
+TEST_F(TasksScreenTest, ACommentOnItsWayTakesNoTypingIntoTheComposer)
+{
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t3");
+    ASSERT_NE(dialog, nullptr);
+    TaskCommentsSection* comments = dialog->comments();
+    ASSERT_TRUE(waitUntil([&] { return !comments->isLoading(); }));
+    QTextEdit* composer = comments->composer()->textEdit();
+    const auto sendAndTypeMore = [&](const QString& comment) {
+        composer->setFocus();
+        type(composer, comment);
+        QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(comments->isSending());
+        type(composer, " E pediu retorno.");
+        EXPECT_EQ(composer->toPlainText().trimmed().toStdString(), comment.toStdString());
+        EXPECT_TRUE(composer->hasFocus());
+    };
+
+    service().injectFault("POST", "/v1/tasks/t3/comments", { FakeFault::Kind::late, 300ms });
+    sendAndTypeMore("Liguei, confirmou.");
+    ASSERT_TRUE(waitUntil([&] { return comments->comments().size() == 2 && !comments->isSending(); }));
+    EXPECT_TRUE(composer->toPlainText().trimmed().isEmpty());
+    EXPECT_FALSE(composer->isReadOnly());
+
+    service().replace("POST", "/v1/tasks/{id}/comments",
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));
+    sendAndTypeMore("Mandei o endereço.");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível enviar o comentário."); }));
+    EXPECT_EQ(composer->toPlainText().trimmed().toStdString(), "Mandei o endereço.");
+    EXPECT_FALSE(composer->isReadOnly());
+    EXPECT_EQ(comments->comments().size(), 2);
+}
+
+// Closing the dialog would abort a comment on its way, so the dialog waits for its answer; and a comment
+// sent while the task saves would be cut off by the dialog closing, so none goes then.
+TEST_F(TasksScreenTest, TheEditDialogWaitsForACommentOnItsWay)
+{
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t3");
+    ASSERT_NE(dialog, nullptr);
+    TaskCommentsSection* comments = dialog->comments();
+    ASSERT_TRUE(waitUntil([&] { return !comments->isLoading(); }));
+    QTextEdit* composer = comments->composer()->textEdit();
+    service().injectFault("POST", "/v1/tasks/t3/comments", { FakeFault::Kind::late, 300ms });
+    composer->setFocus();
+    type(composer, "Liguei, confirmou.");
+    QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(comments->isSending());
+    for (const QString& leave : { QStringLiteral("Salvar"), QStringLiteral("Cancelar"), QStringLiteral("Encaminhar") })
+        EXPECT_FALSE(button(dialog, leave)->isEnabled()) << leave.toStdString();
+    QTest::keyClick(composer, Qt::Key_Escape);
+    ASSERT_EQ(visibleDialog<TaskEditDialog>(), dialog) << "the comment would be lost";
+    ASSERT_TRUE(waitUntil([&] { return comments->comments().size() == 2 && !comments->isSending(); }));
+    EXPECT_TRUE(button(dialog, "Salvar")->isEnabled());
+
+    service().replace("PUT", "/v1/tasks/t3", [](const RecordedRequest& request) {
+        return FakeAnswer::json(QJsonObject { { "task", request.json().toObject() } }).after(300ms);
+    });
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    EXPECT_FALSE(comments->isEnabled()) << "a comment sent now would be cut off";
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/t3/comments").size(), 1u);
+}

@@ -127,6 +127,9 @@ void TaskCommentsSection::redraw()
     }
     m_comment->setEnabled(!m_sending);
     m_spinner->setVisible(m_sending);
+    // The composer is emptied once its comment is stored, which would take along what was typed meanwhile.
+    m_draft->setReadOnly(m_sending);
+    m_editor->textEdit()->setReadOnly(m_sending);
 }
 
 QWidget* TaskCommentsSection::commentTile(const QJsonObject& comment, QWidget* parent)
@@ -181,8 +184,7 @@ void TaskCommentsSection::send()
     const QString text = RichTextContent::plainTextFromController(*m_draft);
     if (text.isEmpty() || m_sending)
         return;
-    m_sending = true;
-    redraw();
+    setSending(true);
     const QJsonArray ops = m_draft->document().toJson();
     const RequestOwnerGuard owner(this);
     whileAlive(
@@ -193,16 +195,21 @@ void TaskCommentsSection::send()
             m_comments = std::move(grown);
             Delta cleared;
             cleared.remove(m_draft->length() - 1);
-            m_draft->compose(cleared, TextSelection::collapsed(0));
-            m_sending = false;
             m_failed = false;
-            redraw();
+            setSending(false);
+            m_draft->compose(cleared, TextSelection::collapsed(0));
         },
         [this](std::exception_ptr) {
-            m_sending = false;
-            redraw();
+            setSending(false);
             AppNotice::show(this, QStringLiteral("Não foi possível enviar o comentário."));
         });
+}
+
+void TaskCommentsSection::setSending(bool sending)
+{
+    m_sending = sending;
+    redraw();
+    Q_EMIT sendingChanged();
 }
 
 bool TaskCommentsSection::eventFilter(QObject* watched, QEvent* event)

@@ -19,7 +19,8 @@ class RichTextEditor;
 class TaskSectionPages;
 
 // The comments of one task, oldest first, and a composer for a new one (Ctrl+Enter sends, as "Comentar"
-// does). It loads and sends on its own, apart from the task's save. A list that could not be loaded says
+// does). It loads and sends on its own, apart from the task's save; the composer is locked while its comment
+// is on its way. A list that could not be loaded says
 // so with a retry instead of claiming the task has no comments.
 class TaskCommentsSection : public QWidget
 {
@@ -37,11 +38,15 @@ public:
     bool loadFailed() const { return m_failed; }
     RichTextEditor* composer() const { return m_editor; }
 
+Q_SIGNALS:
+    void sendingChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void redraw();
+    void setSending(bool sending);
     QWidget* commentTile(const QJsonObject& comment, QWidget* parent);
     void copyComment(const QJsonObject& comment);
 

@@ -149,6 +149,7 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
         origin->setIcon(themedIcon(u"my_location", currentAccent().primary));
         connect(origin, &QPushButton::clicked, this, [this] { whileAlive(this, openOrigin(), [] {}); });
         fields()->addField(origin);
+        m_leaving.append(origin);
     }
     fields()->addFullWidthField(new DividerLine);
     fields()->addFullWidthField(buildDetail());
@@ -165,9 +166,21 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     setActions({ m_forward, cancel, save });
     m_save = new SaveAction(this, save, QStringLiteral("Não foi possível salvar a tarefa"));
     m_save->setFailureNoticeType(AppNoticeType::info);
+    // A comment started now would be cut off by the dialog closing once the task is saved.
     m_save->lockWhileSaving(
-        { m_forward, cancel, m_title, m_priority, m_assignee, m_due, m_patient, m_editor, m_checklist });
+        { m_forward, cancel, m_title, m_priority, m_assignee, m_due, m_patient, m_editor, m_checklist, m_comments });
+    m_leaving.append({ m_forward, cancel, save, m_openRecord });
+    setLeaveGuard([this] { return !m_save->isSaving() && !m_comments->isSending(); }, {});
+    connect(m_comments, &TaskCommentsSection::sendingChanged, this, &TaskEditDialog::followComment);
     m_initial = payload();
+}
+
+// Closing aborts a comment on its way, and a refused one would go with its text.
+void TaskEditDialog::followComment()
+{
+    const bool sending = m_comments->isSending();
+    for (QWidget* control : std::as_const(m_leaving))
+        control->setEnabled(!sending);
 }
 
 TaskEditDialog::~TaskEditDialog() = default;

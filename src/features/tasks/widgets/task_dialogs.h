@@ -4,6 +4,7 @@
 #include "core/utils/app_select_option.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
+#include <QList>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -77,7 +78,7 @@ struct TaskEditInputs
 // "Editar tarefa": title, priority, assignee, due date and patient (with "WhatsApp" and "Abrir ficha"),
 // the description, the checklist, the task's attachments and comments (which act at once, apart from
 // "Salvar"), and "Encaminhar", "Cancelar", "Salvar". Leaving for the forward or the patient's record asks
-// first when something typed would be lost.
+// first when something typed would be lost; while a comment is on its way the dialog stays.
 class TaskEditDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -112,6 +113,7 @@ private:
     // "Ver na origem": leaves (asking first when something typed would be lost) for the task's origin.
     QCoro::Task<> openOrigin();
     QCoro::Task<bool> mayLeave();
+    void followComment();
 
     TaskEditInputs m_inputs;
     std::unique_ptr<RichTextController> m_description;
@@ -128,6 +130,8 @@ private:
     TaskAttachmentsSection* m_attachments = nullptr;
     QPushButton* m_forward;
     SaveAction* m_save;
+    // The buttons that close the dialog.
+    QList<QWidget*> m_leaving;
     std::optional<QJsonObject> m_initial;
 };
 
