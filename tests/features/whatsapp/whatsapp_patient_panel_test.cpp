@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimeZone>
 #include <QToolButton>
 
@@ -647,4 +648,42 @@ TEST(WhatsAppPanelRules, MemberIdsContactNamesAndTagPickerRows)
     }
     EXPECT_TRUE(whatsAppTagPickerRows({}, QString()).showHint);
     EXPECT_EQ(whatsAppAvailableTags(available, { QJsonObject { { "id", "2" } } }).size(), 1);
+}
+
+// The note field is emptied once its note is stored, so it takes nothing typed until the answer; a refused
+// note stays in it for another try.
+TEST_F(WhatsAppPatientPanelTest, ALeadNoteOnItsWayTakesNoTypingIntoItsField)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhuma observação ainda.")); }));
+    const auto noteField = [panel] { return panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote")); };
+    auto* section = panel->findChild<WhatsAppCrmSection*>();
+    ASSERT_NE(section, nullptr);
+    const auto saveAndTypeMore = [&](const QString& text) {
+        type(noteField(), text);
+        ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+        ASSERT_TRUE(section->isBusy());
+        noteField()->setFocus();
+        noteField()->moveCursor(QTextCursor::End);
+        type(noteField(), QStringLiteral(" e clareamento"));
+        EXPECT_EQ(noteField()->toPlainText().toStdString(), text.toStdString());
+    };
+
+    service().injectFault("POST", "/v1/crm/leads/{id}/interactions", { FakeFault::Kind::late, 300ms });
+    saveAndTypeMore(QStringLiteral("Quer orçamento de lentes"));
+    ASSERT_TRUE(waitUntil([&] { return !section->isBusy(); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Quer orçamento de lentes")));
+    EXPECT_TRUE(noteField()->toPlainText().isEmpty());
+    EXPECT_FALSE(noteField()->isReadOnly());
+
+    service().replace("POST", "/v1/crm/leads/{id}/interactions",
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));
+    saveAndTypeMore(QStringLiteral("Retorna na sexta"));
+    ASSERT_TRUE(waitUntil([&] { return !section->isBusy(); }));
+    EXPECT_EQ(noteField()->toPlainText().toStdString(), "Retorna na sexta");
+    EXPECT_FALSE(noteField()->isReadOnly());
 }

@@ -112,6 +112,8 @@ struct WhatsAppCrmSection::Held
     std::optional<QString> createdLeadId;
     // The note being written survives the redraws around a save (and stays after a failed one).
     QString noteDraft;
+    // The draft is emptied once its note is stored: what was typed meanwhile would go with it.
+    bool noteSaving = false;
 };
 
 WhatsAppCrmSection::WhatsAppCrmSection(Args args, QWidget* parent)
@@ -293,6 +295,7 @@ QWidget* WhatsAppCrmSection::buildLead(bool canWrite)
         note->setPlaceholderText(QStringLiteral("Escreva uma observação"));
         note->setMaximumHeight(90);
         note->setPlainText(m_held->noteDraft);
+        note->setReadOnly(m_held->noteSaving);
         connect(note, &QPlainTextEdit::textChanged, this, [this, note] { m_held->noteDraft = note->toPlainText(); });
         column->addWidget(note);
         QPushButton* save = makeTextButton(QStringLiteral("Salvar observação"), body);
@@ -403,6 +406,7 @@ QCoro::Task<> WhatsAppCrmSection::addNote(QString text)
         co_return;
     QPointer<WhatsAppCrmSection> self(this);
     const QString id = jsonIdAsString(m_held->lead->value(u"id")).value_or(QString());
+    m_held->noteSaving = true;
     setBusy(true);
     try {
         const QJsonObject interaction { { "type", "note" }, { "content", content } };
@@ -418,8 +422,10 @@ QCoro::Task<> WhatsAppCrmSection::addNote(QString text)
             AppNotice::error(
                 this, errorNotice(QStringLiteral("Não foi possível salvar a observação"), std::current_exception()));
     }
-    if (self)
-        setBusy(false);
+    if (!self)
+        co_return;
+    m_held->noteSaving = false;
+    setBusy(false);
 }
 
 void WhatsAppCrmSection::addExtraFunnels(QVBoxLayout* column, bool canWrite)
