@@ -292,4 +292,41 @@ TEST_F(PharmacyDispenseTest, AFullyDispensedPrescriptionCannotBeConfirmedAgain)
     EXPECT_TRUE(waitUntil([this] { return shows(screen, "Clínica"); })) << "no clinic name, the generic one";
 }
 
+// The notes are emptied once the dispensing is stored, so they take nothing typed until the answer; a refused
+// dispensing keeps them for another try.
+TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
+{
+    using namespace std::chrono_literals;
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    open();
+    ASSERT_TRUE(loaded());
+    QPlainTextEdit* notes = screen->notesField();
+    const auto confirmAndTypeMore = [&](const QString& text) {
+        notes->setFocus();
+        type(notes, text);
+        screen->confirmButton()->click();
+        ASSERT_TRUE(screen->isSubmitting());
+        type(notes, QStringLiteral(", validade 2027"));
+        EXPECT_EQ(notes->toPlainText().toStdString(), text.toStdString());
+    };
+
+    // Omeprazol is left for the second dispensing.
+    ASSERT_TRUE(waitUntil([this] { return tick("Omeprazol") != nullptr; }));
+    tick("Omeprazol")->click();
+    ASSERT_TRUE(waitUntil([this] { return !screen->selected().value("Omeprazol", true); }));
+    service().injectFault("POST", "/v1/public/prescriptions/demo-dispensa/dispense", { FakeFault::Kind::late, 300ms });
+    confirmAndTypeMore(QStringLiteral("lote 12"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Dispensação registrada com sucesso!"); }));
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(notes->toPlainText().isEmpty());
+    EXPECT_FALSE(notes->isReadOnly());
+
+    service().replace("POST", "/v1/public/prescriptions/{token}/dispense",
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));
+    confirmAndTypeMore(QStringLiteral("lote 13"));
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(notes->toPlainText().toStdString(), "lote 13");
+    EXPECT_FALSE(notes->isReadOnly());
+}
+
 } // namespace

@@ -499,6 +499,8 @@ void PharmacyDispenseScreen::renderPrescription()
     clearLayout(m_prescriptionHost);
     QWidget* host = m_dispenseForm->parentWidget();
     m_dispenseForm->setVisible(!m_loading && !m_error && m_dispense.has_value());
+    // The notes are emptied once the dispensing is stored, which would take along what was typed meanwhile.
+    m_notes->setReadOnly(m_submitting);
     if (m_loading) {
         m_prescriptionHost->addWidget(new BusySpinner(28, currentAccent().primary, host), 0, Qt::AlignCenter);
         return;
