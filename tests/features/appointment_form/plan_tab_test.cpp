@@ -131,16 +131,26 @@ protected:
         ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), name));
     }
 
+    // The form opened for Maria Aparecida on its plan tab, whatever it lists yet.
+    bool openOnMariasPlanTab(AppointmentFormDialog*& dialog, PlanTab*& tab)
+    {
+        dialog = open();
+        if (!dialog)
+            return false;
+        pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+        part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+        tab = part<PlanTab>(dialog, "appointmentPlanTab");
+        return tab != nullptr;
+    }
+
     // The form opened for Maria Aparecida on its plan tab, once her plan is listed (and, with `resinTicked`,
     // its second resin session ticked and covered); no tab when that did not happen.
     std::pair<AppointmentFormDialog*, PlanTab*> openMariasPlan(bool resinTicked = false)
     {
-        AppointmentFormDialog* dialog = open();
-        if (!dialog)
-            return {};
-        pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-        part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-        PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+        AppointmentFormDialog* dialog = nullptr;
+        PlanTab* tab = nullptr;
+        if (!openOnMariasPlanTab(dialog, tab))
+            return { dialog, nullptr };
         if (!waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }))
             return { dialog, nullptr };
         if (!resinTicked)
@@ -418,11 +428,9 @@ TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
         QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 1 } } };
     service().replace(
         "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
@@ -451,11 +459,9 @@ TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBe
                                      { "procedure_id", 109 } },
                         QJsonObject { { "id", 42 }, { "label", "Descontinuado" }, { "session_number", 1 },
                             { "procedure_id", 999 } } } } } } } }));
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina")) != nullptr; }));
     const auto catalogueAsked = [&] { return service().requestsTo("GET", "/v1/settings/procedures"); };
 
@@ -537,11 +543,9 @@ TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)
                                      { "item_mode", "type" }, { "procedure_category_id", "c1" } },
                         QJsonObject { { "id", 42 }, { "label", "Estética" }, { "session_number", 1 },
                             { "item_mode", "type" }, { "procedure_category_id", "c9" } } } } } } } }));
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética")) != nullptr; }));
 
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética"))->click();
@@ -567,11 +571,9 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
         return FakeAnswer::json(
             QJsonObject { { "quotes", QJsonArray { QJsonObject { { "title", "Clareamento" } } } } });
     });
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Plano Pele")) != nullptr; }));
     auto* banner = dialog->findChild<PlanCoverageBanner*>();
     EXPECT_EQ(banner->title(), QStringLiteral("Retorno coberto pelo plano Plano Pele · cobrando avulso"));
@@ -675,11 +677,9 @@ TEST_F(PlanTabTest, ASessionTickedForThePreviousPatientIsNotLinkedWhenItsActivit
         { "category_id", "c1" } };
     service().replace("GET", "/v1/settings/procedures",
         FakeAnswer::json(QJsonObject { { "procedures", QJsonArray { toxin } } }).after(600ms));
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina")) != nullptr; }));
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/settings/procedures").empty(); }));
@@ -706,11 +706,9 @@ TEST_F(PlanTabTest, APatientWithoutPlansIsOfferedANewPlanAndTheCoverageIsAskedAg
         opened.append(patientId);
         co_return QStringLiteral("99");
     };
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
     ASSERT_TRUE(waitUntil([&] { return button(tab, QStringLiteral("Criar plano para este paciente")) != nullptr; }));
     const std::size_t asked = coverageAsked().size();
     ASSERT_TRUE(click(tab, QStringLiteral("Criar plano para este paciente")));

@@ -43,6 +43,20 @@ class CrmDialogsTest : public CrmLeadsTest
 protected:
     AppRouter& router() { return scope().read(appRouterProvider); }
 
+    // The file picker answers with a file of `contents` made in `folder`.
+    bool pickFileMade(const QTemporaryDir& folder, const QString& name, const QByteArray& contents)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+            return false;
+        file.close();
+        scope().overrideWith(filePickerProvider, [path](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path));
+        });
+        return true;
+    }
+
     CrmLeadEditorDialog* openEditor(CrmLeadsScreen* screen, const QString& name)
     {
         EXPECT_TRUE(clickRowPart(screen, name, CrmRowPart::edit));
@@ -225,13 +239,7 @@ TEST_F(CrmDialogsTest, ACallIsRegisteredWithItsResultAndAPatientCallShowsTheLast
 TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryReloads)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("exame.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n%%EOF\n");
-    file.close();
-    scope().overrideWith(filePickerProvider,
-        [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
+    ASSERT_TRUE(pickFileMade(folder, QStringLiteral("exame.pdf"), "%PDF-1.4\n%%EOF\n"));
     CrmLeadsScreen* screen = open();
     CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
     ASSERT_TRUE(dialog);
@@ -265,13 +273,7 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
 TEST_F(CrmDialogsTest, AnInteractionWaitsForItsAttachmentToFinishUploading)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("video.mp4"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not really a video");
-    file.close();
-    scope().overrideWith(filePickerProvider,
-        [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
+    ASSERT_TRUE(pickFileMade(folder, QStringLiteral("video.mp4"), "not really a video"));
     const auto completions = [this] {
         const auto& all = service().requests();
         return std::count_if(all.cbegin(), all.cend(), [](const RecordedRequest& request) {

@@ -219,6 +219,16 @@ protected:
         return dialog;
     }
 
+    // The board opened on the edit dialog of "t3", once its comments are read.
+    TaskCommentsSection* openCommentsOfT3(TaskEditDialog*& dialog)
+    {
+        open();
+        dialog = openEdit("k1", "t3");
+        if (!dialog || !waitUntil([dialog] { return !dialog->comments()->isLoading(); }))
+            return nullptr;
+        return dialog->comments();
+    }
+
     QTemporaryDir m_folder;
     QStringList m_paths;
     RecordingDesktopService m_desktop;
@@ -698,11 +708,9 @@ TEST_F(TasksScreenTest, TheTeamSummarySortsByOverdueTasks)
 
 TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
 {
-    open();
-    TaskEditDialog* dialog = openEdit("k1", "t3");
-    ASSERT_NE(dialog, nullptr);
-    TaskCommentsSection* comments = dialog->comments();
-    ASSERT_TRUE(waitUntil([&] { return !comments->isLoading(); }));
+    TaskEditDialog* dialog = nullptr;
+    TaskCommentsSection* comments = openCommentsOfT3(dialog);
+    ASSERT_NE(comments, nullptr);
     EXPECT_TRUE(commentReads(comments, "Ela prefere ser chamada à tarde."));
     QTextEdit* composer = comments->composer()->textEdit();
     composer->setFocus();
@@ -849,11 +857,9 @@ TEST_F(TasksScreenTest, TheEditFormTakesNoTypingWhileItsSaveIsOnItsWay)
 // comment stays in it for another try.
 TEST_F(TasksScreenTest, ACommentOnItsWayTakesNoTypingIntoTheComposer)
 {
-    open();
-    TaskEditDialog* dialog = openEdit("k1", "t3");
-    ASSERT_NE(dialog, nullptr);
-    TaskCommentsSection* comments = dialog->comments();
-    ASSERT_TRUE(waitUntil([&] { return !comments->isLoading(); }));
+    TaskEditDialog* dialog = nullptr;
+    TaskCommentsSection* comments = openCommentsOfT3(dialog);
+    ASSERT_NE(comments, nullptr);
     QTextEdit* composer = comments->composer()->textEdit();
     const auto sendAndTypeMore = [&](const QString& comment) {
         composer->setFocus();
@@ -884,11 +890,9 @@ TEST_F(TasksScreenTest, ACommentOnItsWayTakesNoTypingIntoTheComposer)
 // sent while the task saves would be cut off by the dialog closing, so none goes then.
 TEST_F(TasksScreenTest, TheEditDialogWaitsForACommentOnItsWay)
 {
-    open();
-    TaskEditDialog* dialog = openEdit("k1", "t3");
-    ASSERT_NE(dialog, nullptr);
-    TaskCommentsSection* comments = dialog->comments();
-    ASSERT_TRUE(waitUntil([&] { return !comments->isLoading(); }));
+    TaskEditDialog* dialog = nullptr;
+    TaskCommentsSection* comments = openCommentsOfT3(dialog);
+    ASSERT_NE(comments, nullptr);
     QTextEdit* composer = comments->composer()->textEdit();
     service().injectFault("POST", "/v1/tasks/t3/comments", { FakeFault::Kind::late, 300ms });
     composer->setFocus();

@@ -91,6 +91,17 @@ protected:
         return panel;
     }
 
+    // Ana Beatriz's conversation with its patient panel docked, once the panel shows its owner field.
+    WhatsAppOwnerField* openAnasOwnerField(WhatsAppChatScreen*& screen, WhatsAppPatientPanel*& panel)
+    {
+        screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+        panel = dock(screen);
+        auto* owner = panel ? panel->findChild<WhatsAppOwnerField*>() : nullptr;
+        if (!owner || !waitUntil([owner] { return owner->isVisible(); }))
+            return nullptr;
+        return owner;
+    }
+
     std::vector<RecordedRequest> puts(const char* id)
     {
         return service().requestsTo("PUT", QStringLiteral("/v1/atendimento/conversations/") + QLatin1String(id));
@@ -157,12 +168,10 @@ TEST_F(WhatsAppPatientPanelTest, DockedOnAWideWindowItShowsThePatientAndChangesO
 
 TEST_F(WhatsAppPatientPanelTest, AnOwnerOrTeamTheServiceRefusesGoesBackToWhatTheServiceHolds)
 {
-    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
-    WhatsAppPatientPanel* panel = dock(screen);
-    ASSERT_NE(panel, nullptr);
-    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    WhatsAppChatScreen* screen = nullptr;
+    WhatsAppPatientPanel* panel = nullptr;
+    WhatsAppOwnerField* owner = openAnasOwnerField(screen, panel);
     ASSERT_NE(owner, nullptr);
-    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
     service().replace("PUT", "/v1/atendimento/conversations/wa001",
         FakeAnswer::json(QJsonObject { { "message", "Conversa bloqueada" } }, 422));
 
@@ -180,12 +189,10 @@ TEST_F(WhatsAppPatientPanelTest, AnOwnerOrTeamTheServiceRefusesGoesBackToWhatThe
 
 TEST_F(WhatsAppPatientPanelTest, TwoQuickOwnerChangesGoOneAfterTheOtherAndTheNewestStays)
 {
-    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
-    WhatsAppPatientPanel* panel = dock(screen);
-    ASSERT_NE(panel, nullptr);
-    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    WhatsAppChatScreen* screen = nullptr;
+    WhatsAppPatientPanel* panel = nullptr;
+    WhatsAppOwnerField* owner = openAnasOwnerField(screen, panel);
     ASSERT_NE(owner, nullptr);
-    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
     // What the page held when each change reached the service.
     QList<QJsonValue> heldOnArrival;
     QObject listening;
@@ -233,12 +240,10 @@ TEST_F(WhatsAppPatientPanelTest, WithheldPricesShowStarsWhileOpenQuotesKeepTheir
 TEST_F(WhatsAppPatientPanelTest, AnOwnerMissingFromTheTeamIsNamedAndCanBeCleared)
 {
     devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa001"), { { "assigned_to", 77 } });
-    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
-    WhatsAppPatientPanel* panel = dock(screen);
-    ASSERT_NE(panel, nullptr);
-    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    WhatsAppChatScreen* screen = nullptr;
+    WhatsAppPatientPanel* panel = nullptr;
+    WhatsAppOwnerField* owner = openAnasOwnerField(screen, panel);
     ASSERT_NE(owner, nullptr);
-    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
     EXPECT_EQ(owner->select()->value().toLongLong(), 77);
     EXPECT_EQ(optionLabelOf(owner->select()->options(), owner->select()->value()),
         QStringLiteral("Usuário 77 (fora da equipe)"));
