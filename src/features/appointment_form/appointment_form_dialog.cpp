@@ -1121,6 +1121,8 @@ QCoro::Task<> AppointmentFormDialog::confirmAndFinish(AvailabilityVerdict verdic
 
 void AppointmentFormDialog::finish(const QJsonObject& payload)
 {
+    if (m_money->holdSaveForPlanSupplies())
+        return;
     if (!m_save) {
         closeWith(QVariant(payload));
         return;

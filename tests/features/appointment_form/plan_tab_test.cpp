@@ -17,6 +17,7 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_form_model.h"
+#include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/money/widgets/composition_dialog.h"
@@ -114,12 +115,12 @@ protected:
         ScreenTest::TearDown();
     }
 
-    AppointmentFormDialog* open()
+    AppointmentFormDialog* open(AppointmentFormInputs inputs = planTabTestInputs())
     {
         AppointmentSave save = [](QJsonObject payload) -> QCoro::Task<> {
             co_await readProvider(appointmentApiProvider).createAppointment(payload);
         };
-        whileAlive(&window(), AppointmentFormDialog::show(&window(), planTabTestInputs(), std::move(save)),
+        whileAlive(&window(), AppointmentFormDialog::show(&window(), std::move(inputs), std::move(save)),
             [this](const std::optional<QJsonObject>& payload) { closedWith = payload; });
         AppointmentFormDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
@@ -246,18 +247,20 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     grabToPng(section, QStringLiteral("appointment_form_plan_further_session"));
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
 
-    // A plan supply goes into the appointment's own supplies.
+    // A plan supply goes into the appointment's own supplies, after the activity's (read once it is ticked).
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->payload().contains("supplies"); }));
     QJsonObject payload = dialog->payload();
     EXPECT_EQ(payload["services"].toArray().size(), 2);
     EXPECT_EQ(payload["service_plan_items"].toArray().last().toObject(),
         (QJsonObject { { "plan_id", "1" }, { "item_id", "2" } }));
     EXPECT_EQ(payload["additional_plan_item_ids"].toArray(), (QJsonArray { "5" }));
     const QJsonArray supplies = payload["supplies"].toArray();
-    ASSERT_EQ(supplies.size(), 1);
-    EXPECT_EQ(supplies[0].toObject()["stock_item_id"].toString(), QStringLiteral("11"));
-    EXPECT_EQ(supplies[0].toObject()["item_name"].toString(), QStringLiteral("Gel clareador"));
-    EXPECT_EQ(supplies[0].toObject()["quantity"].toDouble(), 1.0);
+    ASSERT_EQ(supplies.size(), 5);
+    EXPECT_EQ(supplies[0].toObject()["stock_item_id"].toString(), QStringLiteral("si3"));
+    EXPECT_EQ(supplies[4].toObject()["stock_item_id"].toString(), QStringLiteral("11"));
+    EXPECT_EQ(supplies[4].toObject()["item_name"].toString(), QStringLiteral("Gel clareador"));
+    EXPECT_EQ(supplies[4].toObject()["quantity"].toDouble(), 1.0);
 
     // Unticking takes the session and the supply back out.
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
@@ -266,9 +269,58 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     EXPECT_FALSE(shows(section, QStringLiteral("Clareamento dental")));
     payload = dialog->payload();
     EXPECT_EQ(payload["services"].toArray().size(), 1);
-    EXPECT_TRUE(payload["supplies"].toArray().isEmpty());
+    QJsonArray withoutGel = supplies;
+    withoutGel.removeLast();
+    EXPECT_EQ(payload["supplies"].toArray(), withoutGel);
     EXPECT_TRUE(payload["additional_plan_item_ids"].toArray().isEmpty());
     EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
+}
+
+// Editing, a ticked plan supply joins the appointment's own supplies once they are read: while they cannot
+// be, the form keeps them out of its payload and is not saved, and "Tentar novamente" reads them again.
+TEST_F(PlanTabTest, APlanSupplyTickedWhileEditingJoinsTheAppointmentsOwnSupplies)
+{
+    service().replace("GET", "/v1/appointments/{id}/execution-composition",
+        FakeAnswer::json(QJsonObject { { "message", "Composição fora do ar" } }, 500));
+    AppointmentFormInputs inputs = planTabTestInputs();
+    inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
+    inputs.appointment = QJsonObject { { "id", 77 }, { "patient_id", 1 },
+        { "patient_name", "Maria Aparecida da Silva" }, { "starts_at", "2026-12-17T13:00:00Z" },
+        { "ends_at", "2026-12-17T14:00:00Z" }, { "professional_name", "Dra. Ana Souza" }, { "room", "Consultório 1" },
+        { "service", "Restauração em resina" }, { "status", "confirmed" } };
+    AppointmentFormDialog* dialog = open(inputs);
+    ASSERT_NE(dialog, nullptr);
+    const AppointmentCompositionLoader& loader
+        = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->compositionLoader();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    const QString gel = QStringLiteral("Sessão 1 · Gel clareador");
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, gel) != nullptr; }));
+    planTabSessionBox(tab, gel)->click();
+    EXPECT_FALSE(dialog->payload().contains("supplies"));
+    ASSERT_TRUE(waitUntil([&] { return loader.mainStatus() == CompositionLoad::failed; }));
+    EXPECT_FALSE(dialog->payload().contains("supplies"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    part<QPushButton>(dialog, "appointmentSubmit")->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(u"Não foi possível carregar os insumos deste agendamento. Composição fora do ar");
+    }));
+    EXPECT_FALSE(closedWith.has_value());
+
+    const QJsonArray stored { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },
+                                  { "unit", "g" }, { "quantity", 2 } },
+        QJsonObject {
+            { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "unit", "par" }, { "quantity", 1 } } };
+    service().replace(
+        "GET", "/v1/appointments/{id}/execution-composition", FakeAnswer::json(QJsonObject { { "supplies", stored } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->payload().contains("supplies"); }));
+    const QJsonArray sent = dialog->payload().value("supplies").toArray();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[0], stored[0]);
+    EXPECT_EQ(sent[1], stored[1]);
+    EXPECT_EQ(sent[2].toObject().value("stock_item_id"), QStringLiteral("11"));
+    EXPECT_EQ(sent[2].toObject().value("quantity").toDouble(), 1.0);
 }
 
 TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)

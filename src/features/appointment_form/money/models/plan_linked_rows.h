@@ -27,6 +27,13 @@ bool hasPlanLinkedActivity(const AppointmentMoneyState& state, const QString& pl
 bool removePlanLinkedActivity(AppointmentMoneyState& state, const QString& planItemId);
 void removePlanLinkedActivities(AppointmentMoneyState& state);
 
+// A plan supply's tick kept until the main composition it changes was read.
+struct PlanSupplyBump
+{
+    SupplyEntry supply;
+    double delta = 0;
+};
+
 // One unit of a plan's supply joins (delta > 0) or leaves the main composition; the line goes at zero.
 void bumpPlanSupply(SupplyComposition& composition, const SupplyEntry& supply, double delta);
 

@@ -81,7 +81,7 @@ void AppointmentCompositionLoader::loadMain(bool retry)
 
 void AppointmentCompositionLoader::finishMain(const std::optional<QString>& procedureId, const JsonList& supplies)
 {
-    // The user may have adjusted the list while it loaded (a marked plan supply).
+    // A list the user already adjusted stays theirs.
     if (!m_state.main.touched) {
         m_state.main.current = supplyEntriesFromJson(supplies);
         m_state.main.base = m_state.main.current;

@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/appointment_form/money/models/financial_summary.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
@@ -16,7 +17,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTabBar>
+
+#include <utility>
 
 namespace oravela {
 
@@ -43,6 +47,7 @@ AppointmentMoneyPanel::AppointmentMoneyPanel(AppointmentMoneyContext context, QW
     , m_loader(new AppointmentCompositionLoader(m_state, m_context, this))
 {
     connect(m_loader, &AppointmentCompositionLoader::changed, this, [this] {
+        applyWaitingPlanSupplies();
         if (m_section)
             m_section->refreshCompositionTile();
     });
@@ -189,9 +194,37 @@ void AppointmentMoneyPanel::removePlanActivities()
 
 void AppointmentMoneyPanel::bumpPlanSupply(const SupplyEntry& supply, double delta)
 {
-    oravela::bumpPlanSupply(m_state.main, supply, delta);
+    // Added to a list never read, the supply would go out alone and replace the appointment's own.
+    m_waitingPlanSupplies.append({ supply, delta });
+    m_loader->loadMain(true);
+    applyWaitingPlanSupplies();
+}
+
+void AppointmentMoneyPanel::applyWaitingPlanSupplies()
+{
+    if (m_waitingPlanSupplies.isEmpty() || !(m_state.main.touched || m_loader->mainStatus() == CompositionLoad::loaded))
+        return;
+    for (const PlanSupplyBump& bump : std::exchange(m_waitingPlanSupplies, {}))
+        oravela::bumpPlanSupply(m_state.main, bump.supply, bump.delta);
     if (m_section)
         m_section->refreshCompositionTile();
+}
+
+bool AppointmentMoneyPanel::holdSaveForPlanSupplies()
+{
+    if (m_waitingPlanSupplies.isEmpty())
+        return false;
+    if (m_loader->mainStatus() != CompositionLoad::failed) {
+        AppNotice::info(m_form, QStringLiteral("Aguarde: os insumos deste agendamento ainda estão carregando."));
+        return true;
+    }
+    AppNotice::error(m_form,
+        QStringLiteral("Não foi possível carregar os insumos deste agendamento. ") + m_loader->mainError(),
+        QStringLiteral("Tentar novamente"), [loader = QPointer(m_loader)] {
+            if (loader)
+                loader->loadMain(true);
+        });
+    return true;
 }
 
 void AppointmentMoneyPanel::linkPlanRow(int key, const QString& planId, const QString& planItemId)

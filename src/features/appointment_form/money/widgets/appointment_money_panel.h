@@ -5,6 +5,7 @@
 #include "features/appointment_form/money/models/plan_linked_rows.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <optional>
@@ -51,6 +52,9 @@ public:
     void removePlanActivity(const QString& planItemId);
     void removePlanActivities();
     void bumpPlanSupply(const SupplyEntry& supply, double delta);
+    // True, with the reason shown, while a plan supply ticked before the supplies were read still waits for
+    // them: saved now, the appointment would go without it.
+    bool holdSaveForPlanSupplies();
     void linkPlanRow(int key, const QString& planId, const QString& planItemId);
 
 protected:
@@ -60,12 +64,14 @@ private:
     void openCompositionDialog();
     void refreshSigns();
     void rowsChanged();
+    void applyWaitingPlanSupplies();
 
     AppointmentMoneyContext m_context;
     AppointmentMoneyState m_state;
     QWidget* m_form;
     AppointmentCompositionLoader* m_loader;
     bool m_compositionOpened = false;
+    QList<PlanSupplyBump> m_waitingPlanSupplies;
     AdditionalServicesSection* m_section = nullptr;
     FinancialTab* m_financial = nullptr;
     QWidget* m_signs = nullptr;
