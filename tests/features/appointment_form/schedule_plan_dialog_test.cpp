@@ -51,18 +51,19 @@ protected:
         ScreenTest::TearDown();
     }
 
-    SchedulePlanDialog* open(const std::optional<QString>& professional)
+    SchedulePlanDialog* open(const std::optional<QString>& professional, const std::optional<QString>& room = {})
     {
         SchedulePlanRequest request { .patientId = QStringLiteral("1"),
             .planId = QStringLiteral("1"),
             .planTitle = QStringLiteral("Reabilitação e clareamento"),
             .initialProfessionalName = professional,
+            .initialRoom = room,
             .initialTime = QTime(14, 0) };
         whileAlive(&window(), SchedulePlanDialog::show(&window(), request), [this](bool done) { closedWith = done; });
         SchedulePlanDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             dialog = visibleDialog<SchedulePlanDialog>();
-            return dialog && weekRows(dialog).size() == 3;
+            return dialog && (weekRows(dialog).size() == 3 || shows(dialog, QStringLiteral("Não foi possível")));
         }));
         return dialog;
     }
@@ -172,6 +173,31 @@ TEST_F(SchedulePlanDialogTest, AnAgendaOnlyProfessionalWithoutRoomLeavesWeeksUnc
         EXPECT_EQ(check.json()["room_id"].toVariant().toString(), QStringLiteral("201"));
         EXPECT_FALSE(check.json().toObject().contains("professional_user_id"));
     }
+}
+
+// The rooms failing to load leave the form's room unseen and unchecked: its weeks are not offered for booking
+// then. Without a room from the form, the weeks are still offered.
+TEST_F(SchedulePlanDialogTest, RoomsThatFailToLoadBookNoWeekInTheFormsRoom)
+{
+    service().replace(
+        "GET", "/v1/settings/rooms", FakeAnswer::json(QJsonObject { { "message", "Salas fora do ar" } }, 500));
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"), QStringLiteral("Consultório 1"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral("Não foi possível carregar as salas para conferir a sala Consultório 1. Feche e abra de novo "
+                       "para tentar outra vez. Salas fora do ar")));
+    EXPECT_TRUE(weekRows(dialog).isEmpty());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->isVisible());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_FALSE(*closedWith);
+    EXPECT_TRUE(posts().empty());
+
+    closedWith.reset();
+    dialog = open(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(weekRows(dialog).size(), 3);
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->isVisible());
 }
 
 TEST_F(SchedulePlanDialogTest, WithoutAPreferredProfessionalTheSignedInUserIsChosenWhenTheyKeepAnAgenda)

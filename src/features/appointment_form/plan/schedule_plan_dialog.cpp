@@ -41,6 +41,7 @@ QString schedulePlanTitle(const SchedulePlanRequest& request)
 QLabel* schedulePlanText(const QString& text, QWidget* parent, const QColor& color = {})
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (color.isValid())
         label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
@@ -100,7 +101,7 @@ QCoro::Task<> SchedulePlanDialog::load()
     QPointer<SchedulePlanDialog> self(this);
     auto proposalTask = readProvider(treatmentPlanApiProvider).getTreatmentPlanScheduleProposal(m_request.planId);
     auto membersTask = catalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
-    auto roomsTask = catalogueOrEmpty(readProvider(roomApiProvider).getRooms(true));
+    auto roomsTask = readProvider(roomApiProvider).getRooms(true);
     auto agendaTask = catalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals(true));
     QJsonObject proposal;
     std::exception_ptr failure;
@@ -110,13 +111,28 @@ QCoro::Task<> SchedulePlanDialog::load()
         failure = std::current_exception();
     }
     const JsonList members = co_await std::move(membersTask);
-    const JsonList rooms = co_await std::move(roomsTask);
+    JsonList rooms;
+    std::exception_ptr roomsFailure;
+    try {
+        rooms = co_await std::move(roomsTask);
+    } catch (...) {
+        roomsFailure = std::current_exception();
+    }
     const JsonList agendaProfessionals = co_await std::move(agendaTask);
     if (!self)
         co_return;
     if (failure) {
         const QString text = messageFromError(failure);
         showMessage(text.isEmpty() ? QStringLiteral("Não foi possível montar o cronograma.") : text);
+        co_return;
+    }
+    // Without the rooms the form's room is neither shown nor checked, yet every week would be booked in it.
+    if (roomsFailure && m_request.initialRoom && !m_request.initialRoom->isEmpty()) {
+        const QString text = messageFromError(roomsFailure);
+        showMessage(QStringLiteral("Não foi possível carregar as salas para conferir a sala %1. Feche e abra de novo "
+                                   "para tentar outra vez.")
+                        .arg(*m_request.initialRoom)
+            + (text.isEmpty() ? QString() : QStringLiteral(" ") + text));
         co_return;
     }
     m_proposal = proposal;
