@@ -89,6 +89,15 @@ bool RichTextController::replaceText(
     return true;
 }
 
+void RichTextController::setReadOnly(bool readOnly)
+{
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    if (!m_disposed)
+        emit readOnlyChanged();
+}
+
 void RichTextController::dispose()
 {
     m_disposed = true;

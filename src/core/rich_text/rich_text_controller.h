@@ -48,7 +48,8 @@ public:
     void setSelection(TextSelection selection);
 
     bool isReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Editors over the controller follow it: a read-only controller takes no typing.
+    void setReadOnly(bool readOnly);
 
     // Applies a change to the document and places the selection (clamped to the new document).
     void compose(const Delta& change, TextSelection selection);
@@ -68,6 +69,7 @@ signals:
     void changeComposed(const Delta& change);
     void documentChanged();
     void selectionChanged();
+    void readOnlyChanged();
 
 private:
     TextSelection clamped(TextSelection selection) const;

@@ -100,6 +100,22 @@ TEST_F(RichTextEditorTest, TypingFormattingAndUndoReachTheController)
         deltaOf(R"([{"insert":"Olá "},{"insert":"mundo","attributes":{"bold":true}},{"insert":"\n"}])"));
 }
 
+TEST_F(RichTextEditorTest, ALockedControllerTakesNoTyping)
+{
+    RichTextController controller;
+    RichTextEditor* editor = editorOn(controller);
+    tests::type(editor->textEdit(), QStringLiteral("Olá"));
+    controller.setReadOnly(true);
+    EXPECT_TRUE(editor->isReadOnly());
+    tests::type(editor->textEdit(), QStringLiteral(" mundo"));
+    press(editor, Qt::Key_Backspace);
+    EXPECT_EQ(RichTextEditor::plainTextFromController(controller), QStringLiteral("Olá"));
+
+    controller.setReadOnly(false);
+    tests::type(editor->textEdit(), QStringLiteral("!"));
+    EXPECT_EQ(RichTextEditor::plainTextFromController(controller), QStringLiteral("Olá!"));
+}
+
 struct ToolbarCase
 {
     const char* name;

@@ -294,6 +294,8 @@ void RichTextEditor::connectController()
     if (!m_controller)
         return;
     m_controller->setReadOnly(m_controller->isReadOnly() || m_options.readOnly);
+    followReadOnly();
+    connect(m_controller, &RichTextController::readOnlyChanged, this, &RichTextEditor::followReadOnly);
     m_document->setDelta(m_controller->document());
     showControllerSelection();
     connect(m_document, &QTextDocument::contentsChange, this, &RichTextEditor::mirrorDocumentChange);
@@ -306,6 +308,15 @@ void RichTextEditor::connectController()
     });
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::takeSelectionFromEdit);
     connect(m_edit, &QTextEdit::selectionChanged, this, &RichTextEditor::takeSelectionFromEdit);
+}
+
+// The text surface and its embeds take keys on their own: the controller's lock must reach them too.
+void RichTextEditor::followReadOnly()
+{
+    const bool locked = isReadOnly();
+    m_edit->setReadOnly(locked);
+    m_embeds->setEditable(!locked);
+    emit styleChanged();
 }
 
 void RichTextEditor::mirrorDocumentChange(int position, int removed, int added)

@@ -131,6 +131,7 @@ private:
     void buildToolbarRow();
     void updatePresentation();
     void connectController();
+    void followReadOnly();
     void mirrorDocumentChange(int position, int removed, int added);
     void mirrorControllerChange(const Delta& change);
     void showControllerSelection();
