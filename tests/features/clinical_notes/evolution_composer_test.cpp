@@ -188,6 +188,26 @@ TEST_F(EvolutionComposerTest, RefusesBlankNotesAndKeepsTheTextWhenTheSaveFails)
     EXPECT_EQ(bodyText(), "Texto");
 }
 
+// The body is emptied once the note is stored: what is typed while it travels would go with it, so the
+// text surface takes no keys until then, and takes them again for the next note.
+TEST_F(EvolutionComposerTest, TheBodyTakesNoTypingWhileTheNoteIsSaving)
+{
+    using namespace std::chrono_literals;
+    open();
+    service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 300ms });
+    write("Paciente sem queixas.");
+    save();
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 1; }));
+    ASSERT_TRUE(composer->isSaving());
+    write(" Retorno em 7 dias.");
+    EXPECT_EQ(bodyText(), "Paciente sem queixas.");
+
+    ASSERT_TRUE(waitUntil([this] { return !composer->isSaving(); }));
+    EXPECT_EQ(lastCreated().value("body"), "Paciente sem queixas.");
+    write("Próxima consulta.");
+    EXPECT_EQ(bodyText(), "Próxima consulta.");
+}
+
 TEST_F(EvolutionComposerTest, TriageTitleSetsTheOriginUnlessChosenByHand)
 {
     open();

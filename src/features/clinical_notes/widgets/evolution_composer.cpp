@@ -21,6 +21,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -457,8 +458,15 @@ void EvolutionComposer::refreshControls()
         control->setEnabled(!m_saving);
     m_attachments->setSaving(m_saving);
     m_recording->setStartBlocked(m_saving);
-    m_body->setReadOnly(m_saving);
+    lockBody(m_saving);
     m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+}
+
+// The controller's flag only stops the toolbar; the text surface takes keys until it is locked too.
+void EvolutionComposer::lockBody(bool locked)
+{
+    m_body->setReadOnly(locked);
+    m_editor->textEdit()->setReadOnly(locked);
 }
 
 QCoro::Task<> EvolutionComposer::saveNote()
@@ -533,7 +541,7 @@ void EvolutionComposer::startFreshNote()
         const QSignalBlocker quiet(m_origin);
         m_origin->setValue(m_fields.origin);
     }
-    m_body->setReadOnly(false);
+    lockBody(false);
     replaceBody(freshBody());
     m_autosaver->discard();
     refreshDateLine();

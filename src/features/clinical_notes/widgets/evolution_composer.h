@@ -92,6 +92,7 @@ private:
     QCoro::Task<> pickRecordedAt();
     void refreshDateLine();
     void refreshControls();
+    void lockBody(bool locked);
     QCoro::Task<> saveNote();
     void startFreshNote();
     QCoro::Task<> offerReturnOrConfirm(std::optional<ReturnDue> due, QDateTime reference);
