@@ -512,6 +512,7 @@ QWidget* PatientTreatmentPlansPanel::buildTrashList(const JsonList& shown)
         if (mayRestore) {
             QPushButton* restore = makeTextButton(QStringLiteral("Restaurar"), row);
             restore->setObjectName(QStringLiteral("patientPlansRestore"));
+            restore->setEnabled(m_busyPlanId != panelPlanId(plan));
             connect(restore, &QPushButton::clicked, this, [this, plan] { m_actions->restore(plan); });
             line->addWidget(restore, 0, Qt::AlignVCenter);
         }

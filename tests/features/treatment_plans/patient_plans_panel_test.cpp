@@ -242,6 +242,30 @@ TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTh
     ASSERT_TRUE(waitUntil([&] { return !panel->inTrash() && titles(panel).size() == 1; }));
 }
 
+// A plan being restored cannot be restored a second time: a double click would send it twice and tell the
+// second refusal after "Plano restaurado.".
+TEST_F(PatientPlansPanelTest, ARestoreOnItsWayLocksItsButtonUntilTheTrashIsReadAgain)
+{
+    using namespace std::chrono_literals;
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    named(panel, QStringLiteral("patientPlansTrash"))->click();
+    ASSERT_TRUE(waitUntil([&] { return panel->inTrash() && panel->state().status() == LoadStatus::ready; }));
+    ASSERT_FALSE(panel->shownPlans().isEmpty());
+    const QString planId = panel->shownPlans().first().value("id").toVariant().toString();
+    const QString restorePath = QStringLiteral("/v1/treatment-plans/") + planId + QStringLiteral("/restore");
+    service().injectFault("POST", "/v1/treatment-plans/{id}/restore", { FakeFault::Kind::late, 300ms });
+    QTest::mouseClick(named(panel, QStringLiteral("patientPlansRestore")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", restorePath).size() == 1; }));
+    QAbstractButton* again = named(panel, QStringLiteral("patientPlansRestore"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isEnabled());
+    QTest::mouseClick(again, Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Plano restaurado.")); }));
+    ASSERT_TRUE(waitUntil([&] { return panel->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(service().requestsTo("POST", restorePath).size(), 1u);
+}
+
 // The trash is entered while the live list is still on its way: that list must not fill the trash, where
 // its plans would offer "Restaurar".
 TEST_F(PatientPlansPanelTest, ALiveListArrivingAfterTheTrashWasEnteredIsDropped)

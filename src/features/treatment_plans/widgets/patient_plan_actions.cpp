@@ -203,21 +203,27 @@ QCoro::Task<> PatientPlanActions::remove(QJsonObject plan)
 QCoro::Task<> PatientPlanActions::restore(QJsonObject plan)
 {
     const QPointer<PatientPlanActions> self(this);
+    const QString id = actionPlanId(plan);
+    // Busy until the trash is read again, so the plan restored is never offered a second time.
+    m_panel->setBusyPlan(id);
     try {
         std::optional<QCoro::Task<QJsonObject>> restoring;
         {
             const RequestOwnerGuard owner(m_panel);
-            restoring.emplace(plansApi().restoreTreatmentPlan(actionPlanId(plan)));
+            restoring.emplace(plansApi().restoreTreatmentPlan(id));
         }
         co_await std::move(*restoring);
-        if (!self || !m_panel)
-            co_return;
-        AppNotice::info(m_panel, QStringLiteral("Plano restaurado."));
-        m_panel->load();
+        if (self && m_panel) {
+            AppNotice::info(m_panel, QStringLiteral("Plano restaurado."));
+            auto reloading = m_panel->load();
+            co_await std::move(reloading);
+        }
     } catch (...) {
         if (self && m_panel)
             AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao restaurar plano"), std::current_exception()));
     }
+    if (self && m_panel)
+        m_panel->setBusyPlan(std::nullopt);
 }
 
 QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
