@@ -174,6 +174,32 @@ TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
     EXPECT_EQ(writers, 2);
 }
 
+// A level the service refuses goes back in its select to the stored one.
+TEST_F(RecordSettingsDialogTest, ARefusedMemberLevelShowsTheStoredOneAgain)
+{
+    service().replace(
+        "PUT", "/v1/medical-records/access/3", FakeAnswer::json(QJsonObject { { "message", "Nível recusado" } }, 422));
+    RecordSettingsDialog* dialog = open();
+    dialog->showTab(QStringLiteral("Permissões"));
+    auto* tab = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->members().isEmpty() && !tab->isLoading(); }));
+    const auto levelOf = [tab] {
+        for (QWidget* row : tab->findChildren<QWidget*>("memberAccessRow")) {
+            if (shows(row, "Dra. Carla Mendes"))
+                return row->findChild<AppSelectField*>("memberAccessLevel");
+        }
+        return static_cast<AppSelectField*>(nullptr);
+    };
+    ASSERT_NE(levelOf(), nullptr);
+    const QString stored = levelOf()->value().toString();
+    ASSERT_NE(stored, "none");
+    ASSERT_TRUE(chooseOption(levelOf(), "Sem acesso"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao salvar: Nível recusado"); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/medical-records/access/3").size(), 1U);
+    ASSERT_NE(levelOf(), nullptr);
+    EXPECT_EQ(levelOf()->value().toString(), stored);
+}
+
 TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)
 {
     service().replace(

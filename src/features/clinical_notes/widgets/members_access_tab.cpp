@@ -200,8 +200,12 @@ QCoro::Task<> MembersAccessTab::setLevel(qint64 memberId, std::optional<QString>
     try {
         co_await readProvider(medicalRecordApiProvider).setMedicalRecordAccess(memberId, level);
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), failure));
+        // The refused level would stay in its select as if it held.
+        showMembers();
         co_return;
     }
     if (self)
