@@ -40,6 +40,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -483,6 +484,44 @@ TEST_F(PatientPaymentsTabTest, AnAccountUnderReviewIsReadAgainUntilApproved)
         clock.advance(std::chrono::seconds(10));
         ASSERT_TRUE(reloaded(tab, reads));
     }
+    EXPECT_EQ(tab->pollDelaySeconds(), std::nullopt);
+    EXPECT_FALSE(
+        shows(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Para começar a receber")));
+}
+
+TEST_F(PatientPaymentsTabTest, AReadinessLookThatBringsNothingNewKeepsTheCardsTheUserIsOn)
+{
+    // The account under review stays so for the first two looks.
+    const QString accounts = QStringLiteral("patient_payment_accounts");
+    QJsonObject readiness = devService().store().find(accounts, QStringLiteral("pa4"))->value(u"readiness").toObject();
+    readiness.insert(QStringLiteral("approve_after_reads"), 4);
+    devService().store().update(accounts, QStringLiteral("pa4"), { { "readiness", readiness } });
+    PatientPaymentsSettingsTab* tab = openTab();
+    const auto hourSelect = [tab] {
+        AppSelectField* found = nullptr;
+        for (AppSelectField* select : tab->findChildren<AppSelectField*>())
+            found = select->frame()->label() == QStringLiteral("Horário da cobrança") ? select : found;
+        return found;
+    };
+    const QPointer<AppSelectField> hour = hourSelect();
+    ASSERT_TRUE(hour);
+    hour->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([hour] { return hour && hour->hasFocus(); }));
+
+    // Still under review on the next looks: nothing on the page changed.
+    for (int look = 0; look < 2; ++look) {
+        const size_t reads = service().requestsTo("GET", configPath).size();
+        clock.advance(std::chrono::seconds(10));
+        ASSERT_TRUE(reloaded(tab, reads));
+        ASSERT_TRUE(hour);
+        EXPECT_EQ(hourSelect(), hour.data());
+        EXPECT_TRUE(hour->hasFocus());
+    }
+
+    // The look that brings the approval draws the account again.
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    clock.advance(std::chrono::seconds(10));
+    ASSERT_TRUE(reloaded(tab, reads));
     EXPECT_EQ(tab->pollDelaySeconds(), std::nullopt);
     EXPECT_FALSE(
         shows(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Para começar a receber")));

@@ -171,8 +171,12 @@ void PatientPaymentsSettingsTab::loaded(std::exception_ptr error)
     } else {
         m_config = m_loads.value()->config;
         m_rules = m_loads.value()->rules;
+        // A readiness look comes every few seconds: redrawing unchanged cards would close the list the user
+        // has open and take the focus away.
+        const bool unchanged = m_hasConfig && m_config == m_drawnConfig && m_rules == m_drawnRules;
         m_hasConfig = true;
-        renderContent();
+        if (!unchanged)
+            renderContent();
     }
     m_loading = false;
     render();
@@ -271,6 +275,8 @@ void PatientPaymentsSettingsTab::renderContent()
     delete m_cards;
     delete m_after;
     m_busyLocked.removeAll(nullptr);
+    m_drawnConfig = m_config;
+    m_drawnRules = m_rules;
     const auto block = [this] {
         auto* widget = new QWidget(m_content);
         auto* column = new QVBoxLayout(widget);

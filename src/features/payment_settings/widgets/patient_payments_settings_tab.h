@@ -92,6 +92,9 @@ private:
     LoadState<PatientPaymentsLoad> m_loads;
     QJsonObject m_config;
     JsonList m_rules;
+    // What the cards were last drawn from: a load that brings the same keeps them as they are.
+    QJsonObject m_drawnConfig;
+    JsonList m_drawnRules;
     bool m_hasConfig = false;
     bool m_loading = true;
     bool m_error = false;
