@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,41 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     EXPECT_EQ(first.value(u"id").toString(), QStringLiteral("11"));
     EXPECT_FALSE(first.contains(u"item_type")) << "a stored item goes by its id";
     EXPECT_TRUE(first.value(u"procedure_id").isNull());
+}
+
+TEST_F(BudgetEditScreenTest, ARefusedSaveKeepsTheReasonDialogOpenWithItsTextUntilATrySucceeds)
+{
+    bool refusing = true;
+    service().replace("PUT", "/v1/patients/1/budgets/1", [&refusing](const RecordedRequest&) {
+        return refusing ? FakeAnswer::json(QJsonObject { { "message", "Orçamento em revisão." } }, 422)
+                        : FakeAnswer::json(QJsonObject { { "id", "1" } });
+    });
+    BudgetEditScreen* screen = open(QStringLiteral("1"), 3);
+    ASSERT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
+    QPlainTextEdit* reason = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* dialog = visibleDialog<QDialog>();
+        return dialog && (reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("budgetEditReason")));
+    }));
+    const QPointer<QWidget> dialog = reason->window();
+    type(reason, QStringLiteral("Paciente pediu outra forma de pagamento"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Erro ao salvar orçamento: Orçamento em revisão."));
+    })) << notices().join(u'|').toStdString();
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "the reason went away with the refused save";
+    EXPECT_EQ(reason->toPlainText(), QStringLiteral("Paciente pediu outra forma de pagamento"));
+    EXPECT_EQ(closed, 0);
+
+    refusing = false;
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Salvar"))->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Orçamento atualizado")));
+    const auto puts = service().requestsTo("PUT", "/v1/patients/1/budgets/1");
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts.back().json().toObject().value(u"justification").toString(),
+        QStringLiteral("Paciente pediu outra forma de pagamento"));
 }
 
 TEST_F(BudgetEditScreenTest, AnUnknownBudgetIsNotFound)

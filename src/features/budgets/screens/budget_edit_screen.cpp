@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -57,6 +58,16 @@ QWidget* stepPage(const QList<QWidget*>& parts)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(page);
     return scroll;
+}
+
+QCoro::Task<> sendBudgetEdit(QObject* owner, QString patientId, QString budgetId, QJsonObject body)
+{
+    std::optional<QCoro::Task<QJsonObject>> task;
+    {
+        const RequestOwnerGuard guard(owner);
+        task.emplace(readProvider(patientFileApiProvider).updatePatientBudget(patientId, budgetId, body));
+    }
+    co_await std::move(*task);
 }
 
 QLineEdit* editLine(const QString& objectName, const QString& text = {})
@@ -342,35 +353,27 @@ QCoro::Task<> BudgetEditScreen::save()
         AppNotice::info(this, problem->message);
         co_return;
     }
-    QCoro::Task<std::optional<QString>> asking = askBudgetEditReason(this);
-    const std::optional<QString> reason = co_await std::move(asking);
-    if (!reason || !self)
-        co_return;
+    // The page stays as it is under the reason's dialog until the service took the change.
+    const std::function<QCoro::Task<>(QString)> send
+        = [self, patientId = m_patientId, budgetId = m_budgetId, current](const QString& reason) {
+              return sendBudgetEdit(self, patientId, budgetId, budgetEditBody(current, reason));
+          };
     m_saving = true;
     m_forward->setEnabled(false);
-    try {
-        std::optional<QCoro::Task<QJsonObject>> task;
-        {
-            const RequestOwnerGuard owner(this);
-            task.emplace(readProvider(patientFileApiProvider)
-                             .updatePatientBudget(m_patientId, m_budgetId, budgetEditBody(current, *reason)));
-        }
-        co_await std::move(*task);
-    } catch (...) {
-        if (self) {
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar orçamento"), std::current_exception()));
-            m_saving = false;
-            m_forward->setEnabled(true);
-        }
-        co_return;
-    }
+    QCoro::Task<bool> asking = askBudgetEditReason(this, send);
+    const bool saved = co_await std::move(asking);
     if (!self)
         co_return;
+    if (!saved) {
+        m_saving = false;
+        m_forward->setEnabled(true);
+        co_return;
+    }
     AppNotice::info(this, QStringLiteral("Orçamento atualizado"));
     m_close();
 }
 
-QCoro::Task<std::optional<QString>> askBudgetEditReason(QWidget* context)
+QCoro::Task<bool> askBudgetEditReason(QWidget* context, std::function<QCoro::Task<>(QString)> save)
 {
     auto* dialog = new AppFormDialog(context, QStringLiteral("Motivo da edição"));
     dialog->setObjectName(QStringLiteral("budgetEditReasonDialog"));
@@ -390,15 +393,18 @@ QCoro::Task<std::optional<QString>> askBudgetEditReason(QWidget* context)
     confirm->setEnabled(false);
     QObject::connect(reason, &QPlainTextEdit::textChanged, confirm,
         [reason, confirm] { confirm->setEnabled(reason->toPlainText().trimmed().size() >= 5); });
-    QObject::connect(confirm, &QPushButton::clicked, dialog,
-        [dialog, reason] { dialog->closeWith(reason->toPlainText().trimmed()); });
+    auto* saving = new SaveAction(dialog, confirm, QStringLiteral("Erro ao salvar orçamento"));
+    saving->lockWhileSaving({ cancel, reason });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [saving, reason, save] {
+        if (saving->isSaving())
+            return;
+        saving->run([save, text = reason->toPlainText().trimmed()] { return save(text); });
+    });
     dialog->setActions({ cancel, confirm });
     reason->setFocus();
     QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, BudgetEditScreen::reasonDialogKey);
     const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer)
-        co_return std::nullopt;
-    co_return answer->toString();
+    co_return answer && answer->toBool();
 }
 
 void BudgetEditScreen::manageProcedures()

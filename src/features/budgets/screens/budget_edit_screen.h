@@ -83,7 +83,8 @@ private:
     QPushButton* m_forward = nullptr;
 };
 
-// The reason for a change, at least 5 characters; none when the user gives up.
-QCoro::Task<std::optional<QString>> askBudgetEditReason(QWidget* context);
+// Asks the reason for a change (at least 5 characters) and saves with it, open until the save is stored;
+// false when the user gives up.
+QCoro::Task<bool> askBudgetEditReason(QWidget* context, std::function<QCoro::Task<>(QString)> save);
 
 } // namespace oravela
