@@ -462,6 +462,29 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
         << "the charged appointment leaves the banner after the reload";
 }
 
+// What is typed while the charge travels would close away with the dialog, unsent.
+TEST_F(PatientFinancialPanelTest, TheChargeTakesNoEditsWhileItIsSent)
+{
+    using namespace std::chrono_literals;
+    PatientFinancialSummaryPanel* panel = open("1");
+    const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
+    ASSERT_EQ(charges.size(), 2);
+    QTest::mouseClick(charges.at(0), Qt::LeftButton);
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    auto* description = dialog->findChild<QLineEdit*>("chargeDescription");
+    ASSERT_TRUE(description);
+    service().injectFault("POST", "/v1/financial/entries", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(dialog, "Lançar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/financial/entries").size() == 1u; }));
+    for (const char* name : { "chargeDescription", "chargeAmount", "chargeDue", "chargeCategory", "chargeMethod" })
+        EXPECT_FALSE(dialog->findChild<QWidget*>(name)->isEnabled()) << name;
+    const QString sentText = description->text();
+    type(description, " extra");
+    EXPECT_EQ(description->text(), sentText);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Cobrança lançada."); }));
+}
+
 TEST_F(PatientFinancialPanelTest, ChargesEntriesThroughThePaymentAccount)
 {
     PatientFinancialSummaryPanel* panel = open("1");

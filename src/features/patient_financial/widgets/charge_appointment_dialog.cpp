@@ -130,7 +130,8 @@ ChargeAppointmentDialog::ChargeAppointmentDialog(QWidget* context, QJsonObject a
     connect(save, &QPushButton::clicked, this, [this] { post(false, false); });
     setActions({ cancel, send, receive, save });
     m_saveAction = new SaveAction(this, save, QStringLiteral("Erro ao lançar cobrança"));
-    m_saveAction->lockWhileSaving({ cancel, send, receive });
+    // What is typed while the charge travels would close away unsent.
+    m_saveAction->lockWhileSaving({ cancel, send, receive, m_description, m_amount, m_due, m_category, m_method });
     if (!value)
         m_amount->setFocus();
 }
