@@ -397,6 +397,25 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
         << "the first opening and one reload after each change, not one per opening";
 }
 
+TEST_F(PatientFinancialPanelTest, ADeletedBudgetIsRestoredOnceWhateverTheClicks)
+{
+    using namespace std::chrono_literals;
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::deletedTab);
+    ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets()->budgets().hasValue(); }));
+    DataCardList* list = panel->deletedBudgets()->list();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    service().injectFault("POST", "/v1/patients/1/budgets/5302/restore", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/patients/1/budgets/5302/restore").size() == 1u; }));
+    clickCardPart(*list, 1, RecordCardDelegate::Part::button, 1);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento restaurado."); }));
+    ASSERT_TRUE(waitUntil([panel] { return !panel->deletedBudgets()->budgets().isLoading(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/budgets/5302/restore").size(), 1u);
+    EXPECT_TRUE(notices().filter("Erro ao restaurar").isEmpty()) << notices().join(u'|').toStdString();
+}
+
 } // namespace
 
 // Maria's uncharged appointments: "Consulta de retorno" with 180,00 and "Ajuste de aparelho" without a value,

@@ -14,6 +14,7 @@
 #include "core/widgets/page/loading_state.h"
 #include "domain/financial/financial_entry.h"
 
+#include <QListView>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -49,15 +50,19 @@ DeletedBudgetsTab::DeletedBudgetsTab(Inputs inputs, MoneyText money, QWidget* pa
     empty->setIconName(QStringLiteral("delete"));
     m_pages->addWidget(empty);
     QList<RecordAction> actions;
+    // A budget whose restore or deletion is on its way takes no second click.
+    const auto idle = [this](const QJsonObject& budget) { return !m_writing.contains(deletedBudgetId(budget)); };
     if (m_inputs.canRestore)
         actions.append({ .key = QStringLiteral("restore"),
             .icon = QStringLiteral("restore"),
-            .tooltip = QStringLiteral("Restaurar") });
+            .tooltip = QStringLiteral("Restaurar"),
+            .enabledFor = idle });
     if (m_inputs.canDelete)
         actions.append({ .key = QStringLiteral("force-delete"),
             .icon = QStringLiteral("delete"),
             .tooltip = QStringLiteral("Excluir definitivamente"),
-            .danger = true });
+            .danger = true,
+            .enabledFor = idle });
     const RecordCardContent content { .circleColor = [](const QJsonObject&, int) { return appColors().inkMuted; },
         .icon = [](const QJsonObject&) { return QStringLiteral("delete"); },
         .title = deletedBudgetName,
@@ -131,11 +136,33 @@ QCoro::Task<bool> DeletedBudgetsTab::sent(QCoro::Task<> write, QString failureCo
     co_return !alive.isNull();
 }
 
+bool DeletedBudgetsTab::beginWrite(const QString& budgetId)
+{
+    if (m_writing.contains(budgetId))
+        return false;
+    m_writing.insert(budgetId);
+    m_list->view()->viewport()->update();
+    return true;
+}
+
+void DeletedBudgetsTab::endWrite(const QString& budgetId)
+{
+    m_writing.remove(budgetId);
+    m_list->view()->viewport()->update();
+}
+
 QCoro::Task<> DeletedBudgetsTab::restore(QJsonObject budget)
 {
-    auto write = readProvider(patientFileApiProvider).restorePatientBudget(m_inputs.patientId, deletedBudgetId(budget));
+    const QString id = deletedBudgetId(budget);
+    if (!beginWrite(id))
+        co_return;
+    const QPointer<DeletedBudgetsTab> alive(this);
+    auto write = readProvider(patientFileApiProvider).restorePatientBudget(m_inputs.patientId, id);
     auto sending = sent(awaitRestoredBudget(std::move(write)), QStringLiteral("Erro ao restaurar"));
     const bool done = co_await std::move(sending);
+    if (!alive)
+        co_return;
+    endWrite(id);
     if (!done)
         co_return;
     load();
@@ -145,6 +172,9 @@ QCoro::Task<> DeletedBudgetsTab::restore(QJsonObject budget)
 
 QCoro::Task<> DeletedBudgetsTab::deleteForGood(QJsonObject budget)
 {
+    const QString id = deletedBudgetId(budget);
+    if (!beginWrite(id))
+        co_return;
     const QPointer<DeletedBudgetsTab> alive(this);
     const ConfirmOptions question { .title = QStringLiteral("Excluir definitivamente"),
         .message = QStringLiteral("Excluir \"%1\" permanentemente? Esta ação não pode ser desfeita.")
@@ -153,12 +183,18 @@ QCoro::Task<> DeletedBudgetsTab::deleteForGood(QJsonObject budget)
         .destructive = true };
     auto confirm = confirmAction(this, question);
     const bool confirmed = co_await std::move(confirm);
-    if (!alive || !confirmed)
+    if (!alive)
         co_return;
-    auto write
-        = readProvider(patientFileApiProvider).forceDeletePatientBudget(m_inputs.patientId, deletedBudgetId(budget));
+    if (!confirmed) {
+        endWrite(id);
+        co_return;
+    }
+    auto write = readProvider(patientFileApiProvider).forceDeletePatientBudget(m_inputs.patientId, id);
     auto sending = sent(std::move(write), QStringLiteral("Erro ao excluir"));
     const bool done = co_await std::move(sending);
+    if (!alive)
+        co_return;
+    endWrite(id);
     if (!done)
         co_return;
     load();

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -49,6 +50,9 @@ private:
     void redraw();
     // Sends a write; false when it failed (told under `failureContext`) or the tab is gone.
     QCoro::Task<bool> sent(QCoro::Task<> write, QString failureContext);
+    // False when a write of that budget is already on its way.
+    bool beginWrite(const QString& budgetId);
+    void endWrite(const QString& budgetId);
     QCoro::Task<> restore(QJsonObject budget);
     QCoro::Task<> deleteForGood(QJsonObject budget);
 
@@ -57,6 +61,7 @@ private:
     LoadState<JsonList> m_budgets;
     QStackedWidget* m_pages = nullptr;
     DataCardList* m_list = nullptr;
+    QSet<QString> m_writing;
 };
 
 } // namespace oravela
