@@ -452,6 +452,27 @@ TEST_F(PatientDetailScreenTest, DenyingADeletionKeepsThePatientAndDropsTheNotice
     EXPECT_TRUE(devService().store().find(QStringLiteral("patients"), QStringLiteral("36")));
 }
 
+// A refusal gives the choice back; a decision on its way takes no second click.
+TEST_F(PatientDetailScreenTest, ADeletionIsDecidedOnceWhateverTheClicks)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    int denials = 0;
+    service().replace("POST", "/v1/patient-deletion-requests/{id}/deny", [&denials](const RecordedRequest&) {
+        return ++denials == 1 ? FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde" } }, 422)
+                              : FakeAnswer::empty().after(300ms);
+    });
+    ASSERT_TRUE(click(screen, QStringLiteral("Negar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(u"Tente mais tarde").isEmpty(); }));
+    EXPECT_TRUE(button(screen, QStringLiteral("Negar"))->isEnabled());
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Negar")));
+    ASSERT_TRUE(waitUntil([&denials] { return denials == 2; }));
+    EXPECT_FALSE(button(screen, QStringLiteral("Excluir paciente"))->isEnabled());
+    QTest::mouseClick(button(screen, QStringLiteral("Negar")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Exclusão cancelada. O paciente continua na lista."); }));
+    EXPECT_EQ(denials, 2);
+}
+
 TEST_F(PatientDetailScreenTest, OthersReadWhoMayDecideADeletion)
 {
     changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });

@@ -414,20 +414,34 @@ QWidget* PatientDetailScreen::pendingDeletionNotice(const QJsonObject& pending)
     auto* notice = new PatientRecordNotice(AppIconKind::block, title, lines, m_notices);
     notice->setObjectName(QStringLiteral("pendingDeletionNotice"));
     if (admin) {
-        connect(notice->addButton(QStringLiteral("Negar"), false, false), &QPushButton::clicked, this,
-            [this] { decidePendingDeletion(false); });
-        connect(notice->addButton(QStringLiteral("Excluir paciente"), true, false), &QPushButton::clicked, this,
-            [this] { decidePendingDeletion(true); });
+        QPushButton* deny = notice->addButton(QStringLiteral("Negar"), false, false);
+        QPushButton* approve = notice->addButton(QStringLiteral("Excluir paciente"), true, false);
+        connect(deny, &QPushButton::clicked, this, [this] { decidePendingDeletion(false); });
+        connect(approve, &QPushButton::clicked, this, [this] { decidePendingDeletion(true); });
+        const QString requestId = jsonIdAsString(pending.value(u"id")).value_or(QString());
+        const bool decided = !m_decidedRequestId.isEmpty() && requestId == m_decidedRequestId;
+        deny->setEnabled(!decided);
+        approve->setEnabled(!decided);
     }
     return notice;
+}
+
+void PatientDetailScreen::enableDeletionDecision(bool enabled)
+{
+    if (auto* notice = m_notices->findChild<QWidget*>(QStringLiteral("pendingDeletionNotice"))) {
+        for (QPushButton* button : notice->findChildren<QPushButton*>())
+            button->setEnabled(enabled);
+    }
 }
 
 void PatientDetailScreen::decidePendingDeletion(bool approve)
 {
     const QString requestId
         = jsonIdAsString(patient().value(u"pending_deletion").toObject().value(u"id")).value_or(QString());
-    if (requestId.isEmpty())
+    if (requestId.isEmpty() || requestId == m_decidedRequestId)
         return;
+    m_decidedRequestId = requestId;
+    enableDeletionDecision(false);
     const PatientApi& patients = readProvider(patientApiProvider);
     std::optional<QCoro::Task<void>> task;
     {
@@ -447,6 +461,8 @@ void PatientDetailScreen::decidePendingDeletion(bool approve)
             load();
         },
         [this](std::exception_ptr error) {
+            m_decidedRequestId.clear();
+            enableDeletionDecision(true);
             AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível concluir"), error));
         });
 }

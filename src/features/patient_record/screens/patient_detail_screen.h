@@ -63,6 +63,7 @@ private:
     void rebuildPanels();
     void decidePendingDeletion(bool approve);
     QWidget* pendingDeletionNotice(const QJsonObject& pending);
+    void enableDeletionDecision(bool enabled);
 
     QString m_id;
     std::optional<QString> m_contract;
@@ -81,6 +82,8 @@ private:
     PatientDetailsTab* m_details = nullptr;
     QPointer<QWidget> m_contractsSlot;
     PatientTimelineTab* m_timeline = nullptr;
+    // The deletion request being decided, or decided and not yet read again: its buttons take no more clicks.
+    QString m_decidedRequestId;
 };
 
 } // namespace oravela
