@@ -756,6 +756,32 @@ TEST_F(PatientFormScreenTest, ASlowSaveShowsARingOnItsButton)
     EXPECT_EQ(m_result->value(), QStringLiteral("900"));
 }
 
+// What is typed while the record travels would close away with the form, unsent; a refusal gives the
+// fields back as typed.
+TEST_F(PatientFormScreenTest, TheFormTakesNoEditsWhileItsSaveTravels)
+{
+    int posts = 0;
+    service().replace("POST", "/v1/patients", [&posts](const RecordedRequest&) {
+        return ++posts == 1 ? FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde" } }, 422).after(300ms)
+                            : FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 901 } } } }, 201);
+    });
+    PatientFormDialog* dialog = openDialog();
+    PatientFormScreen* form = formOf(dialog);
+    typeNames(form, QStringLiteral("Joana"), QStringLiteral("Lima"));
+    ASSERT_TRUE(click(form, QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([&posts] { return posts == 1; }));
+    EXPECT_FALSE(personalOf(form)->lastName()->isEnabled());
+    type(personalOf(form)->lastName(), QStringLiteral(" Souza"));
+    EXPECT_EQ(personalOf(form)->lastName()->text(), QStringLiteral("Lima"));
+
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(u"Tente mais tarde").isEmpty(); }));
+    ASSERT_TRUE(personalOf(form)->lastName()->isEnabled());
+    type(personalOf(form)->lastName(), QStringLiteral(" Souza"));
+    ASSERT_TRUE(click(form, QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_EQ(saves("POST", "/v1/patients").back().json().toObject().value(u"last_name").toString(), "Lima Souza");
+}
+
 // The service refusing the session under an open form: the form closes, the session ends at the login, and
 // the login's notice says the typed changes could not be kept rather than dropping them unnamed.
 TEST_F(PatientFormScreenTest, ARefusedSessionClosesTheFormAndSaysTheChangesWereNotKept)

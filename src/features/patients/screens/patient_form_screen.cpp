@@ -357,6 +357,10 @@ void PatientFormScreen::setSaving(bool saving)
 {
     m_saving = saving;
     m_custom->setSaving(saving);
+    // What is typed while the record travels would be left behind when the form closes on success.
+    for (QWidget* section :
+        std::initializer_list<QWidget*> { m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom })
+        section->setEnabled(!saving);
     updateButtons();
 }
 
