@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -483,6 +484,36 @@ public:
     }
     QList<QUrl> opened;
 };
+
+// The list goes out as it stood when "Salvar feriados" was clicked: nothing can be removed or typed while it
+// travels, or the dialog would close away the change unsent.
+TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
+{
+    using namespace std::chrono_literals;
+    auto* holidays = new ClinicHolidaysDialog(&window());
+    holidays->show();
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 3; }));
+    service().injectFault("PUT", "/v1/agenda/reminder-holidays", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(holidays, QStringLiteral("Salvar feriados")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-holidays")).has_value(); }));
+
+    QList<QAbstractButton*> removes;
+    for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && candidate->toolTip() == QStringLiteral("Remover feriado"))
+            removes.append(candidate);
+    }
+    ASSERT_EQ(removes.size(), 3);
+    QTest::mouseClick(removes.first(), Qt::LeftButton);
+    EXPECT_EQ(holidays->holidays().size(), 3) << "a holiday removed while saving is never sent";
+    auto* name = holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name"));
+    type(name, QStringLiteral("Padroeira"));
+    EXPECT_TRUE(name->text().isEmpty());
+
+    QPointer<ClinicHolidaysDialog> alive(holidays);
+    EXPECT_TRUE(waitUntil([this, alive] { return alive.isNull() || !alive->isVisible() || !notices().isEmpty(); }));
+    delete alive.data();
+}
 
 // "Enviar" on a reminder that did not leave: the service sends it, or, without an automation, the message
 // goes by hand through a WhatsApp chat address of digits only.

@@ -60,7 +60,8 @@ ClinicHolidaysDialog::ClinicHolidaysDialog(QWidget* context)
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_save, &QPushButton::clicked, this, &ClinicHolidaysDialog::save);
-    m_saveAction->lockWhileSaving({ cancel, m_date, addButton });
+    // The list goes out as it stood at "Salvar": a holiday removed meanwhile would be closed away unsent.
+    m_saveAction->lockWhileSaving({ cancel, m_date, addButton, m_name, m_list });
     m_saveAction->setFailureWording(
         [](std::exception_ptr) { return QStringLiteral("Não foi possível salvar os feriados. Tente novamente."); });
     setActions({ cancel, m_save });
