@@ -160,6 +160,35 @@ TEST_F(RemindersTest, ALinkRuleNeverAsksForRepliesAndAFailedSaveKeepsTheForm)
     EXPECT_TRUE(body.value(u"whatsapp_instance_id").isNull());
 }
 
+// The rule goes out as it stood at "Salvar": what is typed or switched while it travels would be closed
+// away unsent, so the form takes nothing until the service answered.
+TEST_F(RemindersTest, TheRuleFormTakesNoEditsWhileItIsSaving)
+{
+    using namespace std::chrono_literals;
+    auto* form = new ReminderRuleFormDialog(&window(),
+        QJsonObject { { "id", 6302 }, { "name", "Lembrete" }, { "trigger_unit", "days" }, { "message", "Oi" } });
+    form->show();
+    service().injectFault("PUT", "/v1/agenda/reminder-rules/6302", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
+
+    type(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral(" novo"));
+    type(form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-message")), QStringLiteral(" tudo bem?"));
+    EXPECT_EQ(form->draft().name.toStdString(), "Lembrete");
+    EXPECT_EQ(form->draft().message.toStdString(), "Oi");
+    for (const char* key : { "reminder-changes-status", "reminder-one-per-day", "reminder-advance-settings",
+             "reminder-professionals-button" }) {
+        auto* control = form->findChild<QWidget*>(QString::fromLatin1(key));
+        ASSERT_TRUE(control) << key;
+        EXPECT_FALSE(control->isEnabled()) << key;
+    }
+
+    QPointer<ReminderRuleFormDialog> alive(form);
+    EXPECT_TRUE(waitUntil([this, alive] { return alive.isNull() || !alive->isVisible() || !notices().isEmpty(); }));
+    delete alive.data();
+}
+
 TEST_F(RemindersTest, AFailedInstancesLoadKeepsTheStoredNumber)
 {
     service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject(), 500));

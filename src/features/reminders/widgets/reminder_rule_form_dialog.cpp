@@ -159,7 +159,10 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
     connect(m_followUps, &FollowUpAttemptsEditor::changed, this, &ReminderRuleFormDialog::updateConsultaNotice);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(m_submit, &QPushButton::clicked, this, &ReminderRuleFormDialog::save);
-    m_saveAction->lockWhileSaving({ m_cancel, m_smart, m_link, m_recipient, m_changesStatus, m_mergeDay, m_instance });
+    // What is typed or switched while the rule travels would be closed away unsent.
+    m_saveAction->lockWhileSaving({ m_cancel, m_smart, m_link, m_recipient, m_changesStatus, m_mergeDay, m_instance,
+        m_name, m_trigger, m_unit, m_time, m_advance, m_professionals, m_messageVariables, m_message, m_onePerDay,
+        m_followUps, m_responseCards });
     m_saveAction->setFailureWording(
         [](std::exception_ptr) { return QStringLiteral("Não foi possível salvar a regra. Tente novamente."); });
     setActions({ m_cancel, m_submit });
@@ -209,8 +212,9 @@ void ReminderRuleFormDialog::buildBasics()
                        "acrescentado ao final."),
         nullptr));
     m_message->setObjectName(QStringLiteral("reminder-message"));
-    fields()->addFullWidthField(makeReminderVariableButton(
-        m_message, [this] { return m_draft.includeConfirmationLink; }, nullptr));
+    m_messageVariables = makeReminderVariableButton(
+        m_message, [this] { return m_draft.includeConfirmationLink; }, nullptr);
+    fields()->addFullWidthField(m_messageVariables);
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Mensagem"), m_message));
     m_consultaNotice = makeWrappedLabel(
         QStringLiteral("Esta mensagem não fala em consulta, mas as cobranças ainda falam. Elas têm texto próprio, em "
@@ -463,7 +467,7 @@ void ReminderRuleFormDialog::refresh()
     m_followUps->setVisible(m_draft.requiresResponse);
     m_changesStatus->setChecked(m_draft.changesStatus);
     // The link always updates the appointment.
-    m_changesStatus->setEnabled(!m_draft.includeConfirmationLink);
+    m_changesStatus->setEnabled(!m_draft.includeConfirmationLink && !m_saveAction->isSaving());
     m_changesStatus->parentWidget()->setVisible(smartSupported || m_draft.includeConfirmationLink);
     m_responseCards->setVisible(smartSupported);
     refreshTexts(smartSupported);

@@ -61,6 +61,7 @@ private:
     AppSelectField* m_instance;
     AppSelectField* m_recipient;
     AppSwitch* m_link;
+    QPushButton* m_messageVariables = nullptr;
     QPlainTextEdit* m_message;
     QLabel* m_consultaNotice = nullptr;
     AppSwitch* m_changesStatus;
