@@ -183,6 +183,42 @@ TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrim
     })) << notices().join(" / ").toStdString();
 }
 
+// The note stays on screen until the patient is on the list: a refusal leaves it there with the reason, and
+// nothing typed while the request travels is closed away.
+TEST_F(AgendaWaitingListTest, TheNoteDialogClosesOnlyOnceThePatientIsOnTheList)
+{
+    using namespace std::chrono_literals;
+    AgendaScreen* screen = open();
+    WaitingListFlow* waitlist = screen->findChild<WaitingListFlow*>();
+    int posts = 0;
+    service().replace("POST", "/v1/appointment-requests", [&posts](const RecordedRequest&) {
+        if (++posts == 1)
+            return FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Paciente já está na lista") } }, 422);
+        return FakeAnswer::json(QJsonObject { { "request", QJsonObject { { "id", 91 } } } }, 201);
+    });
+    waitlist->addToWaitlist(waitlistAppointment(4, QString::fromUtf8("João Vitor Oliveira"), 2, "scheduled"));
+    auto* note = dialogShown<WaitlistNoteDialog>();
+    ASSERT_NE(note, nullptr);
+    auto* field = note->findChild<QLineEdit*>(QStringLiteral("waitlistNote"));
+    type(field, QString::fromUtf8("Só às terças"));
+    ASSERT_TRUE(click(note, QString::fromUtf8("Pôr na lista")));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QString::fromUtf8("Não entrou na lista de espera: Paciente já está na lista"));
+    })) << notices().join(" / ").toStdString();
+    ASSERT_EQ(visibleDialog<WaitlistNoteDialog>(), note) << "a refused note is not closed away";
+    EXPECT_EQ(field->text().toStdString(), "Só às terças");
+
+    service().injectFault("POST", "/v1/appointment-requests", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(note, QString::fromUtf8("Pôr na lista")));
+    ASSERT_TRUE(waitUntil([&] { return posts == 2; }));
+    type(field, " de manhã");
+    EXPECT_EQ(field->text().toStdString(), "Só às terças") << "the note is locked while it travels";
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<WaitlistNoteDialog>() == nullptr; }));
+    EXPECT_EQ(waitlistPosts().back().json().toObject().value(u"note").toString().toStdString(), "Só às terças");
+    EXPECT_TRUE(waitUntil(
+        [&] { return notices().contains(QString::fromUtf8("João Vitor Oliveira está na lista de espera")); }));
+}
+
 TEST_F(AgendaWaitingListTest, AFreedSlotGoesToTheChosenWaitingPatientThroughTheAppointmentForm)
 {
     AgendaScreen* screen = open();

@@ -33,6 +33,14 @@ QCoro::Task<> waitlistSendBooking(std::shared_ptr<BookingSave> state, BookingSav
         throw SaveCancelled();
 }
 
+QCoro::Task<> waitlistAdd(QString patientId, QString note)
+{
+    const QString trimmed = note.trimmed();
+    auto task = readProvider(appointmentApiProvider)
+                    .addToWaitlist(patientId, trimmed.isEmpty() ? std::nullopt : std::optional(trimmed));
+    co_await std::move(task);
+}
+
 QCoro::Task<> waitlistSaveWithRequest(AppointmentSave save, QString requestId, QJsonObject payload)
 {
     payload.insert(QStringLiteral("appointment_request_id"), requestId);
@@ -61,16 +69,12 @@ QCoro::Task<> WaitingListFlow::addToWaitlist(QJsonObject appointment)
     const bool writable = co_await std::move(unit);
     if (!writable || !self || !m_page)
         co_return;
-    auto asked = showWaitlistNoteDialog(m_page, name);
-    const std::optional<QString> note = co_await std::move(asked);
-    if (!note || !self || !m_page)
-        co_return;
-    const QString trimmed = note->trimmed();
+    const QString patient = *patientId;
+    WaitlistNoteSave save = [patient](QString note) { return waitlistAdd(patient, std::move(note)); };
     try {
-        auto task = readProvider(appointmentApiProvider)
-                        .addToWaitlist(*patientId, trimmed.isEmpty() ? std::nullopt : std::optional(trimmed));
-        co_await std::move(task);
-        if (self && m_page)
+        auto asked = showWaitlistNoteDialog(m_page, name, std::move(save));
+        const std::optional<QString> note = co_await std::move(asked);
+        if (note && self && m_page)
             AppNotice::info(m_page, name + QString::fromUtf8(" está na lista de espera"));
     } catch (...) {
         if (self && m_page)

@@ -1,18 +1,23 @@
 #include "features/agenda/waiting_list/waitlist_note_dialog.h"
 
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "features/agenda/widgets/agenda_counted_save.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace oravela {
 
-WaitlistNoteDialog::WaitlistNoteDialog(QWidget* context, const QString& patientName)
+WaitlistNoteDialog::WaitlistNoteDialog(QWidget* context, const QString& patientName, WaitlistNoteSave save)
     : AppFormDialog(context, QStringLiteral("Pôr na lista de espera"),
         Sizing { .baseWidth = 460, .cap = 1100, .requestedWidth = 460 })
+    , m_save(std::move(save))
 {
     setObjectName(QStringLiteral("waitlistNoteDialog"));
     auto* text = new QLabel(patientName
@@ -29,17 +34,36 @@ WaitlistNoteDialog::WaitlistNoteDialog(QWidget* context, const QString& patientN
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* confirm = makeFilledButton(QString::fromUtf8("Pôr na lista"));
     connect(cancel, &QPushButton::clicked, this, [this] { forceReject(); });
-    connect(confirm, &QPushButton::clicked, this, [this] { closeWith(m_note->text()); });
+    connect(confirm, &QPushButton::clicked, this, &WaitlistNoteDialog::confirm);
     setActions({ cancel, confirm });
+    m_saveAction = new SaveAction(this, confirm, QStringLiteral("Não entrou na lista de espera"));
+    m_saveAction->lockWhileSaving({ cancel, m_note });
 }
 
-QCoro::Task<std::optional<QString>> showWaitlistNoteDialog(QWidget* context, QString patientName)
+void WaitlistNoteDialog::confirm()
 {
-    auto task = runAppDialog(new WaitlistNoteDialog(context, patientName), WaitlistNoteDialog::dialogKey);
+    const QString note = m_note->text();
+    if (!m_save) {
+        closeWith(note);
+        return;
+    }
+    m_saveAction->run([save = m_save, note] { return save(note); }, note);
+}
+
+QCoro::Task<std::optional<QString>> showWaitlistNoteDialog(QWidget* context, QString patientName, WaitlistNoteSave save)
+{
+    auto saveRan = std::make_shared<bool>(false);
+    auto* dialog = new WaitlistNoteDialog(context, patientName, agendaCountedSave(save, saveRan));
+    auto task = runAppDialog(dialog, WaitlistNoteDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(task);
     if (!answer)
         co_return std::nullopt;
-    co_return answer->toString();
+    const QString note = answer->toString();
+    if (save && !*saveRan) {
+        auto saving = save(note);
+        co_await std::move(saving);
+    }
+    co_return note;
 }
 
 } // namespace oravela
