@@ -25,6 +25,8 @@
 
 namespace oravela::tests {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class RecordingAiDialogTest : public ScreenTest
@@ -166,6 +168,39 @@ TEST_F(RecordingAiDialogTest, AFailedMessageGoesBackIntoTheField)
     input->clear();
     QTest::keyClick(input, Qt::Key_Return);
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat").size(), 1u);
+}
+
+// The refine request is emptied once the summary is refined, so it takes no typing until the answer; a refused
+// request stays in it for another try.
+TEST_F(RecordingAiDialogTest, ARefineRequestOnItsWayTakesNoTypingIntoItsField)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
+    shown->setTab(RecordingTab::summary);
+    auto* input = findNamed<QLineEdit>(shown, "summaryRefine");
+    ASSERT_NE(input, nullptr);
+    const QString path = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
+    const auto refineAndTypeMore = [&](const QString& text) {
+        type(input, text);
+        QTest::keyClick(input, Qt::Key_Return);
+        ASSERT_TRUE(shown->state().busy.refining);
+        type(input, QStringLiteral(" e mais curto"));
+        EXPECT_EQ(input->text().toStdString(), text.toStdString());
+    };
+
+    service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
+    refineAndTypeMore(QStringLiteral("Refaça em tópicos"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
+    EXPECT_TRUE(input->text().isEmpty());
+    EXPECT_FALSE(input->isReadOnly());
+
+    service().replace(
+        "POST", path, FakeAnswer::json(QJsonObject { { "message", "A IA está fora do ar." } }, 422).after(300ms));
+    refineAndTypeMore(QStringLiteral("Tire a conduta"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().busy.refining; }));
+    EXPECT_EQ(noticesSaying("A IA está fora do ar."), 1);
+    EXPECT_EQ(input->text().toStdString(), "Tire a conduta");
+    EXPECT_FALSE(input->isReadOnly());
 }
 
 // On a narrow window the prompts are chips above the chat; the outputs poll bringing the same prompts keeps

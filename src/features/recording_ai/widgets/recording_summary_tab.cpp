@@ -177,6 +177,8 @@ void RecordingSummaryTab::renderFilled()
     if (!editing)
         m_formatted->setMarkdown(m_editor->toPlainText());
     m_refineRow->setVisible(write);
+    // The request is emptied once refined: typing meanwhile would go with it.
+    m_refine->setReadOnly(state.busy.refining);
     m_refineButton->setEnabled(!state.busy.refining);
     m_save->setEnabled(!state.busy.savingSummary);
     m_save->setText(state.busy.savingSummary ? QStringLiteral("Salvando…") : QStringLiteral("Salvar resumo"));
