@@ -295,6 +295,41 @@ TEST_F(AtendimentoConversasScreenTest, ReadyMessagesFromTheSlashTextOnesFillAndF
     EXPECT_TRUE(shownBodies(screen).contains(u"Marcos, veja os cuidados depois do procedimento."));
 }
 
+// A ready message with a file empties the composer as it leaves, so what is typed while it travels stays; a
+// refused one gives the composer back what it held.
+TEST_F(AtendimentoConversasScreenTest, AFileReadyMessageOnItsWayKeepsWhatIsTypedMeanwhile)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    const auto pickFileMessage = [&] {
+        QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
+        QuickRepliesPickerSheet* sheet = waitForPicker();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
+        ASSERT_TRUE(waitUntil([screen] { return screen->state().isSending(); }));
+    };
+
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
+    type(composer(screen)->editor(), QStringLiteral("Rascunho"));
+    pickFileMessage();
+    EXPECT_TRUE(composer(screen)->text().isEmpty());
+    type(composer(screen)->editor(), QStringLiteral("Qualquer dúvida me chame"));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }));
+    EXPECT_TRUE(shownBodies(screen).contains(u"Marcos, veja os cuidados depois do procedimento."));
+    EXPECT_EQ(composer(screen)->text().toStdString(), "Qualquer dúvida me chame");
+
+    service().replace("POST", "/v1/atendimento/conversations/{id}/messages",
+        FakeAnswer::json(QJsonObject { { "message", "Número desconectado" } }, 422));
+    pickFileMessage();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }));
+    EXPECT_EQ(composer(screen)->text().toStdString(), "Qualquer dúvida me chame");
+    EXPECT_EQ(sends("in-tel-1").size(), 2u);
+    const QStringList shown = notices();
+    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString& notice) {
+        return notice.startsWith(u"Erro ao enviar mídia");
+    })) << shown.join(" | ").toStdString();
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefusedSendKeepsTheText)
 {
     AtendimentoConversasScreen* screen = open();

@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/dialog_result.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -224,7 +225,7 @@ QCoro::Task<> AtendimentoConversasScreen::showReadyMessages()
     auto* sheet = new QuickRepliesPickerSheet(quickReplyItems(*templates), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QuickRepliesPickerSheet::picked, m_state,
-        [this](const QJsonObject& item) { m_state->useReadyMessage(item); });
+        [this](const QJsonObject& item) { m_state->useReadyMessage(item, m_chat->composer()->text()); });
     connect(sheet, &QuickRepliesPickerSheet::createRequested, this,
         [this] { Q_EMIT navigationRequested(QStringLiteral("/crm/mensagens")); });
     co_await openDialog(sheet);

@@ -507,7 +507,7 @@ QCoro::Task<> InboxState::sendMessage(QString text)
         Q_EMIT composerTextRequested(body);
 }
 
-QCoro::Task<> InboxState::useReadyMessage(QJsonObject item)
+QCoro::Task<> InboxState::useReadyMessage(QJsonObject item, QString composerText)
 {
     const QJsonObject conversation = m_selected.value_or(QJsonObject());
     const QString filled
@@ -521,14 +521,16 @@ QCoro::Task<> InboxState::useReadyMessage(QJsonObject item)
     if (m_sending)
         co_return;
     QPointer<InboxState> self(this);
+    // Emptied now rather than on success, so what is typed while it travels stays.
+    Q_EMIT composerTextRequested(QString());
     OutgoingInboxMessage message;
     message.body = filled;
     message.storedFileId = jsonIdAsString(item.value(u"stored_file_id"));
     message.senderInstanceId = m_senderInstanceId;
     QCoro::Task<bool> sending = deliver(inboxIdOf(conversation), message, QStringLiteral("Erro ao enviar mídia"));
     const bool sent = co_await std::move(sending);
-    if (self && sent)
-        Q_EMIT composerTextRequested(QString());
+    if (self && !sent)
+        Q_EMIT composerTextRequested(composerText);
 }
 
 QCoro::Task<> InboxState::suggestReply()

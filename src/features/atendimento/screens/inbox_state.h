@@ -89,8 +89,9 @@ public:
 
     // Sends the composer's text (trimmed) to the selected conversation; a refused send gives it back.
     QCoro::Task<> sendMessage(QString text);
-    // A picked ready message: filled for the contact, then put in the composer, or sent at once with its file.
-    QCoro::Task<> useReadyMessage(QJsonObject item);
+    // A picked ready message: filled for the contact, then put in the composer, or sent at once with its file
+    // (the composer, holding `composerText`, is emptied as it leaves and given it back if refused).
+    QCoro::Task<> useReadyMessage(QJsonObject item, QString composerText);
     QCoro::Task<> suggestReply();
     QCoro::Task<> toggleConversationStatus();
     // Creates a conversation, reloads the list and selects it.
