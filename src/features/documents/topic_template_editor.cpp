@@ -2,7 +2,6 @@
 
 #include "core/api/document/document_api.h"
 #include "core/api/error_texts.h"
-#include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
@@ -165,12 +164,12 @@ QCoro::Task<> TopicTemplateEditor::runSave()
         auto request = m_inputs.templateId ? documents.updateDocument(*m_inputs.templateId, body)
                                            : documents.createDocument(body);
         co_await std::move(request);
-    } catch (const RequestFailure& failure) {
+    } catch (...) {
         if (self) {
             m_saving = false;
             refresh();
-            AppNotice::show(this,
-                messageFromError(std::make_exception_ptr(failure), QStringLiteral("Não consegui salvar o modelo.")));
+            AppNotice::show(
+                this, messageFromError(std::current_exception(), QStringLiteral("Não consegui salvar o modelo.")));
         }
         co_return;
     }

@@ -322,3 +322,21 @@ TEST_F(TopicEditorTest, NothingIsSavedAfterAFailedLoad)
     EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("topicSave"))->isEnabled());
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/documents/103").empty());
 }
+
+// An answer the client cannot read is told like any refusal, and the editor is given back for another try
+// instead of staying locked as "Salvando…".
+TEST_F(TopicEditorTest, AnUnreadableSaveAnswerIsToldAndTheEditorIsGivenBack)
+{
+    service().replace("PUT", "/v1/documents/103", FakeAnswer::json(QJsonArray {}));
+    TopicTemplateInputs inputs;
+    inputs.templateId = QStringLiteral("103");
+    TopicTemplateEditor* editor = open(std::move(inputs));
+    editor->save();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().first().contains(u"a resposta do servidor não chegou inteira"))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(editor->isSaving());
+    EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("topicSave"))->isEnabled());
+    EXPECT_TRUE(editor->nameField()->isEnabled());
+    EXPECT_EQ(closed, 0);
+}
