@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QScopeGuard>
 
 #include <future>
 #include <thread>
@@ -23,7 +24,7 @@ QString programFolder() { return QFileInfo(QStringLiteral("/proc/self/exe")).can
 
 int main(int argc, char* argv[])
 {
-    const std::jthread fontConfiguration = oravela::host::readFontConfigurationEarly();
+    std::jthread fontConfiguration = oravela::host::readFontConfigurationEarly();
     // app.so and the libraries it links load on a thread of their own while the application object is made:
     // its static initialisers only fill constants and register its resources, which needs no application.
     oravela::host::AppLibrary app(QDir(programFolder()).filePath(QStringLiteral("data/app.so")));
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
     });
 
     QApplication application(argc, argv);
+    // Qt lets the font configuration go with the application object: the early read must end before.
+    const auto fontConfigurationRead = qScopeGuard([&fontConfiguration] { fontConfiguration.join(); });
     QApplication::setApplicationName(QStringLiteral("Oravela"));
     QApplication::setOrganizationName(QStringLiteral("Oravela"));
     // Meanwhile the font database is filled on another thread, as the first page needs it; the thread is

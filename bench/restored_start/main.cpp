@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLibrary>
+#include <QScopeGuard>
 
 #include <future>
 #include <thread>
@@ -39,13 +40,15 @@ void loadRun(QLibrary& library, std::promise<Run>& loaded)
 
 int main(int argc, char* argv[])
 {
-    const std::jthread fontConfiguration = oravela::host::readFontConfigurationEarly();
+    std::jthread fontConfiguration = oravela::host::readFontConfigurationEarly();
     QLibrary library(QStringLiteral(ORAVELA_RESTORED_START_RUN_LIBRARY));
     std::promise<Run> loading;
     std::future<Run> loaded = loading.get_future();
     const std::jthread loader([&library, &loading] { loadRun(library, loading); });
 
     QApplication application(argc, argv);
+    // Qt lets the font configuration go with the application object: the early read must end before.
+    const auto fontConfigurationRead = qScopeGuard([&fontConfiguration] { fontConfiguration.join(); });
     QApplication::setApplicationName(QStringLiteral("Oravela"));
     QApplication::setOrganizationName(QStringLiteral("Oravela"));
     const std::jthread fontDatabase([] { QFontDatabase::families(); });
