@@ -196,8 +196,11 @@ TEST_F(RecordSettingsDialogTest, ARefusedMemberLevelShowsTheStoredOneAgain)
     ASSERT_TRUE(chooseOption(levelOf(), "Sem acesso"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao salvar: Nível recusado"); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/medical-records/access/3").size(), 1U);
-    ASSERT_NE(levelOf(), nullptr);
-    EXPECT_EQ(levelOf()->value().toString(), stored);
+    // The rows are drawn again from the list last read; they show once the layout has shown them.
+    EXPECT_TRUE(waitUntil([&levelOf, &stored] {
+        const AppSelectField* level = levelOf();
+        return level && level->value().toString() == stored;
+    }));
 }
 
 TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)
