@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -340,6 +341,35 @@ TEST_F(RoomsTest, AFailedSaveKeepsTheDialogOpenWithEverythingTyped)
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("roomName"))->text(), u"Sala nova");
     EXPECT_TRUE(notices().last().startsWith(u"Erro ao salvar sala: ")) << notices().last().toStdString();
     delete dialog;
+}
+
+// The room goes out as it stood at "Salvar": what is typed or switched while it travels would be closed away
+// unsent, so the form takes nothing until the service answered.
+TEST_F(RoomsTest, TheRoomFormTakesNoEditsWhileItIsSaving)
+{
+    using namespace std::chrono_literals;
+    session();
+    RoomConfigInputs inputs;
+    inputs.existing = QJsonObject { { "id", 202 }, { "name", "Consultório 2" }, { "active", true } };
+    service().injectFault("PUT", "/v1/settings/rooms/202", { FakeFault::Kind::late, 300ms });
+    auto* dialog = new RoomConfigDialog(&window(), inputs);
+    dialog->show();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/rooms/202").has_value(); }));
+
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("roomName")), QStringLiteral(" nova"));
+    type(dialog->findChild<QPlainTextEdit*>(QStringLiteral("roomMessage")), QStringLiteral("Olá"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("roomName"))->text().toStdString(), "Consultório 2");
+    EXPECT_TRUE(dialog->findChild<QPlainTextEdit*>(QStringLiteral("roomMessage"))->toPlainText().isEmpty());
+    for (const char* key : { "roomActive", "roomCapacity", "roomIconChip", "roomScheduleTab" }) {
+        auto* control = dialog->findChild<QWidget*>(QString::fromLatin1(key));
+        ASSERT_TRUE(control) << key;
+        EXPECT_FALSE(control->isEnabled()) << key;
+    }
+
+    QPointer<RoomConfigDialog> alive(dialog);
+    EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
+    delete alive.data();
 }
 
 TEST_F(RoomsTest, ClosingTheDialogMidSaveShowsNothingLater)

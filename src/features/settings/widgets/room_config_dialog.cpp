@@ -135,7 +135,8 @@ RoomConfigDialog::RoomConfigDialog(QWidget* context, RoomConfigInputs inputs)
     setActions({ m_cancelButton, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar sala"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->lockWhileSaving({ m_cancelButton });
+    // The room goes out as it stood at "Salvar": an edit made meanwhile would be closed away unsent.
+    m_saveAction->lockWhileSaving({ m_cancelButton, m_pages });
     if (!isEditing())
         QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
