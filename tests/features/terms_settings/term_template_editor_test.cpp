@@ -193,6 +193,35 @@ TEST_F(TermTemplateEditorTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
     EXPECT_EQ(sent.value(u"task_assignee_user_id"), QJsonValue(1));
 }
 
+// The template goes out as it stood at "Salvar": what is typed or switched while it travels would be closed
+// away unsent, so the editor takes nothing until the service answered.
+TEST_F(TermTemplateEditorTest, TheEditorTakesNoEditsWhileItIsSaving)
+{
+    using namespace std::chrono_literals;
+    service().injectFault("PUT", "/v1/settings/term-contract-templates/601", { FakeFault::Kind::late, 300ms });
+    TermTemplatesTab* tab = openTab();
+    clickAction(tab, 1, 3); // the whitening consent
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    const QString name = dialog->nameField()->text();
+    RichTextEdit* text = dialog->currentEditor()->textEdit();
+    const QString body = text->toPlainText();
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("PUT", "/v1/settings/term-contract-templates/601").empty(); }));
+
+    type(dialog->nameField(), QStringLiteral(" revisado"));
+    type(text, QStringLiteral("Cláusula nova."));
+    EXPECT_EQ(dialog->nameField()->text().toStdString(), name.toStdString());
+    EXPECT_EQ(text->toPlainText().toStdString(), body.toStdString());
+    EXPECT_FALSE(dialog->createTaskSwitch()->isEnabled());
+    EXPECT_FALSE(dialog->assigneeField()->isEnabled());
+    EXPECT_FALSE(dialog->activitiesField()->isEnabled());
+
+    QPointer<TermTemplateEditorDialog> alive(dialog);
+    EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
+}
+
 TEST_F(TermTemplateEditorTest, LeavingWithTypedTextAsksAndDiscardingSavesNothing)
 {
     TermTemplatesTab* tab = openTab();
