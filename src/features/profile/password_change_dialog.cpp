@@ -10,6 +10,7 @@
 #include "core/widgets/notices/app_notice.h"
 
 #include <QLineEdit>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 
@@ -31,6 +32,8 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* context, std::optional<QStri
     connect(m_submit, &QPushButton::clicked, this, [this] { save(); });
     connect(m_forgot, &QPushButton::clicked, this, [this] { forgot(); });
     setActions({ m_cancel, m_submit });
+    // Left midway, the change would still happen with nothing said about it.
+    setLeaveGuard([this] { return !m_saving; }, {});
 }
 
 QLineEdit* PasswordChangeDialog::addPasswordField(const QString& label, const char* name)
@@ -46,8 +49,10 @@ void PasswordChangeDialog::setSaving(bool saving)
 {
     m_saving = saving;
     m_submit->setText(saving ? QStringLiteral("Salvando…") : QStringLiteral("Alterar senha"));
-    for (QPushButton* button : { m_submit, m_cancel, m_forgot })
-        button->setEnabled(!saving);
+    // What is typed while a request travels would not be the password it sends.
+    const QList<QWidget*> controls { m_submit, m_cancel, m_forgot, m_current, m_new, m_confirmation };
+    for (QWidget* control : controls)
+        control->setEnabled(!saving);
 }
 
 QCoro::Task<> PasswordChangeDialog::save()

@@ -218,6 +218,31 @@ TEST_F(SelfProfileScreenTest, ThePasswordNeedsAMatchingConfirmationAndTheCurrent
     EXPECT_FALSE(visibleDialog<PasswordChangeDialog>());
 }
 
+// Left while the change travels, the password would still change with nothing said; typed meanwhile, the
+// fields would no longer show the password sent.
+TEST_F(SelfProfileScreenTest, ThePasswordDialogStaysAndTakesNothingWhileTheChangeTravels)
+{
+    using namespace std::chrono_literals;
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Alterar senha"));
+    PasswordChangeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
+    type(dialog->currentField(), QStringLiteral("demo1234"));
+    type(dialog->newField(), QStringLiteral("novaSenha1"));
+    type(dialog->confirmationField(), QStringLiteral("novaSenha1"));
+    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/profile/password").empty(); }));
+
+    type(dialog->newField(), QStringLiteral("X"));
+    EXPECT_EQ(dialog->newField()->text().toStdString(), "novaSenha1");
+    EXPECT_FALSE(dialog->confirmationField()->isEnabled());
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible()) << "no leaving while the change travels";
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Senha alterada."); }));
+    EXPECT_FALSE(visibleDialog<PasswordChangeDialog>());
+}
+
 TEST_F(SelfProfileScreenTest, ACertificateIsTakenOnlyWithItsPassword)
 {
     devService().store().update(QStringLiteral("users"), QStringLiteral("1"), { { "certificate", QJsonValue::Null } });
