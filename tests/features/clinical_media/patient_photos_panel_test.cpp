@@ -332,6 +332,30 @@ TEST_F(PatientPhotosPanelTest, MovesAPhotoAndTrashesAndRestoresAFolder)
     EXPECT_EQ(button(panel, QStringLiteral("Pasta antiga")), nullptr);
 }
 
+// A second click on "Restaurar" while the first travels would restore the folder twice and tell the
+// refusal of the second after the success of the first.
+TEST_F(PatientPhotosPanelTest, RestoringAFolderTakesNoSecondClick)
+{
+    using namespace std::chrono_literals;
+    PatientPhotosPanel* panel = open();
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Lixeira de pastas")), Qt::LeftButton);
+    ClinicalPhotoFolderTrashDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil([&trash] {
+        return (trash = visibleDialog<ClinicalPhotoFolderTrashDialog>())
+            && shows(trash, QStringLiteral("Pasta antiga"));
+    }));
+    const QString restorePath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5805/restore");
+    service().injectFault("POST", restorePath, { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(trash, QStringLiteral("Restaurar")));
+    ASSERT_TRUE(waitUntil([this, &restorePath] { return !service().requestsTo("POST", restorePath).empty(); }));
+    EXPECT_FALSE(button(trash, QStringLiteral("Restaurar"))->isEnabled());
+    ASSERT_TRUE(click(trash, QStringLiteral("Restaurar")));
+
+    ASSERT_TRUE(waitUntil([this, trash] { return trash->restored() || !notices().isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("POST", restorePath).size(), 1U);
+    ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
+}
+
 TEST_F(PatientPhotosPanelTest, APartialDeleteReloadsAndSaysHowMany)
 {
     int deletes = 0;

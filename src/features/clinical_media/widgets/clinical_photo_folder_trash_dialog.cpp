@@ -58,11 +58,13 @@ void ClinicalPhotoFolderTrashDialog::load()
         [this](JsonList folders) {
             m_folders = std::move(folders);
             m_loading = false;
+            m_restoring = false;
             showFolders();
         },
         [this](std::exception_ptr) {
             m_folders.clear();
             m_loading = false;
+            m_restoring = false;
             showFolders();
             AppNotice::show(this, QStringLiteral("Não consegui carregar a lixeira."));
         });
@@ -70,6 +72,10 @@ void ClinicalPhotoFolderTrashDialog::load()
 
 void ClinicalPhotoFolderTrashDialog::restore(const QString& folderId)
 {
+    // A second click would restore it again and report the refusal after the success.
+    if (m_restoring)
+        return;
+    setRestoring(true);
     whileAlive(
         this, readProvider(patientFileApiProvider).restoreClinicalPhotoFolder(m_patientId, folderId),
         [this] {
@@ -77,8 +83,17 @@ void ClinicalPhotoFolderTrashDialog::restore(const QString& folderId)
             load();
         },
         [this](std::exception_ptr error) {
+            setRestoring(false);
             AppNotice::error(this, errorNotice(QStringLiteral("Não consegui restaurar"), error));
         });
+}
+
+// The rows stay locked until the list is read again, as the restored folder is still among them.
+void ClinicalPhotoFolderTrashDialog::setRestoring(bool restoring)
+{
+    m_restoring = restoring;
+    for (QPushButton* restoreButton : findChildren<QPushButton*>(QStringLiteral("clinicalPhotoFolderRestore")))
+        restoreButton->setEnabled(!restoring);
 }
 
 void ClinicalPhotoFolderTrashDialog::showFolders()
@@ -106,6 +121,8 @@ void ClinicalPhotoFolderTrashDialog::showFolders()
         name->setTextFormat(Qt::PlainText);
         line->addWidget(name, 1);
         QPushButton* restoreButton = makeTextButton(QStringLiteral("Restaurar"), row);
+        restoreButton->setObjectName(QStringLiteral("clinicalPhotoFolderRestore"));
+        restoreButton->setEnabled(!m_restoring);
         const QString id = jsonIdAsString(folder.value(u"id")).value_or(QString());
         connect(restoreButton, &QPushButton::clicked, this, [this, id] { restore(id); });
         line->addWidget(restoreButton);

@@ -22,11 +22,13 @@ private:
     void load();
     void restore(const QString& folderId);
     void showFolders();
+    void setRestoring(bool restoring);
 
     QString m_patientId;
     JsonList m_folders;
     bool m_loading = true;
     bool m_restored = false;
+    bool m_restoring = false;
     QVBoxLayout* m_list = nullptr;
 };
 
