@@ -14,6 +14,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_media/models/clinical_photo_gallery.h"
 #include "features/clinical_media/patient_photos_panel.h"
@@ -502,6 +503,34 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     EXPECT_EQ(
         service().requestsTo("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5801/viewers")).size(), 0U);
+}
+
+// The list goes out as it stood at "Salvar": a choice changed while it travels would be closed away unsaved.
+TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderTakesNoChoiceWhileItIsSaving)
+{
+    using namespace std::chrono_literals;
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Corporal (restrita)")), QStringLiteral("Permissão")));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] {
+        return (dialog = visibleDialog<AppFormDialog>())
+            && shows(
+                dialog, QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
+    }));
+    const QString viewersPath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers");
+    service().injectFault("PUT", viewersPath, { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this, &viewersPath] { return !service().requestsTo("PUT", viewersPath).empty(); }));
+
+    auto* chips = dialog->findChild<AppMultiChipSelect*>();
+    ASSERT_NE(chips, nullptr);
+    EXPECT_FALSE(chips->isEnabled());
+    QTest::mouseClick(chips, Qt::LeftButton);
+    EXPECT_EQ(chips->openPanel(), nullptr);
+
+    QPointer<AppFormDialog> alive(dialog);
+    EXPECT_TRUE(waitUntil([this, alive] { return alive.isNull() || !alive->isVisible() || !notices().isEmpty(); }));
+    delete alive.data();
 }
 
 TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)

@@ -109,6 +109,8 @@ void ClinicalPhotoFolderViewersDialog::showState()
     else
         m_text->setText(QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
     m_chips->setVisible(!m_loading && m_error.isEmpty());
+    // A choice changed while the list travels would be closed away unsaved.
+    fields()->setEnabled(!m_saving);
     m_cancel->setEnabled(!m_saving);
     m_save->setEnabled(!m_loading && !m_saving && m_error.isEmpty());
 }
