@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,31 @@ TEST_F(SorvenaScreenTest, ChoosingAnotherPatientClearsTheConsentAndOffersThatPat
     ASSERT_TRUE(removePickedPatient(dialog->patientField()));
     ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "José Carlos"));
     EXPECT_FALSE(dialog->consentBox()->isChecked()) << "consent was given for another patient";
+}
+
+// The request goes out as it stood at "Enviar pedido": what is typed or chosen while it travels would be
+// closed away unsent, so the form takes nothing until the service answered.
+TEST_F(SorvenaScreenTest, TheRequestFormTakesNoEditsWhileItIsSending)
+{
+    using namespace std::chrono_literals;
+    SorvenaScreen* screen = open();
+    SorvenaRequestDialog* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    fillReferral(dialog, "Maria");
+    dialog->consentBox()->setChecked(true);
+    service().injectFault("POST", "/v1/sorvena/requests", { FakeFault::Kind::late, 300ms });
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([this] { return !lastCreated().isEmpty(); }));
+
+    auto* title = findNamed<QLineEdit>(dialog, "sorvenaTitle");
+    type(title, " e mensal");
+    EXPECT_EQ(title->text(), u"Infusão semanal");
+    EXPECT_FALSE(findNamed<AppSelectField>(dialog, "sorvenaService")->isEnabled());
+    EXPECT_FALSE(dialog->consentBox()->isEnabled());
+
+    QPointer<SorvenaRequestDialog> alive(dialog);
+    EXPECT_TRUE(waitUntil([this, alive] { return alive.isNull() || !alive->isVisible() || !notices().isEmpty(); }));
+    delete alive.data();
 }
 
 TEST_F(SorvenaScreenTest, AnotherClinicsRequestIsAcceptedCompletedAndRatedAfterARefusal)

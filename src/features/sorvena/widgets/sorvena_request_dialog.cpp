@@ -120,7 +120,8 @@ SorvenaRequestDialog::SorvenaRequestDialog(QWidget* context, QJsonObject catalog
     m_saveAction->setFailureWording([](std::exception_ptr error) {
         return messageFromError(error, QStringLiteral("Não foi possível enviar o pedido."));
     });
-    m_saveAction->lockWhileSaving({ cancel });
+    // What is typed or chosen while the request travels would be closed away unsent.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     redraw();
 }
 
