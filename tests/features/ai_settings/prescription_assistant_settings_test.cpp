@@ -21,8 +21,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -148,6 +151,38 @@ TEST_F(PrescriptionAssistantTest, ConfigureWaitsForTheStoredSettingsAndSavesThro
     settleLayouts();
     EXPECT_TRUE(shows(tab, QStringLiteral("2 pedidos prontos.")));
     EXPECT_EQ(tab->settings().value("use_models"), false);
+}
+
+// The settings go out as they stood at "Salvar": a source or scope switched while they travel would be
+// closed away unsaved.
+TEST_F(PrescriptionAssistantTest, TheDialogTakesNoChangeWhileItIsSaving)
+{
+    using namespace std::chrono_literals;
+    PrescriptionAssistantSettingsTab* tab = openTab();
+    tab->configureButton()->click();
+    PrescriptionAssistantDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<PrescriptionAssistantDialog>()) != nullptr; }));
+    service().injectFault("PUT", assistantPath, { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", assistantPath).empty(); }));
+
+    AppSwitch* source = dialog->sourceSwitches().first();
+    const bool wasOn = source->isChecked();
+    QTest::mouseClick(source, Qt::LeftButton);
+    EXPECT_EQ(source->isChecked(), wasOn);
+    QRadioButton* patientOnly = nullptr;
+    for (QRadioButton* option : dialog->findChildren<QRadioButton*>()) {
+        if (option->text() == QStringLiteral("Só o paciente da receita"))
+            patientOnly = option;
+    }
+    ASSERT_NE(patientOnly, nullptr);
+    const bool wasChosen = patientOnly->isChecked();
+    QTest::mouseClick(patientOnly, Qt::LeftButton);
+    EXPECT_EQ(patientOnly->isChecked(), wasChosen);
+
+    QPointer<PrescriptionAssistantDialog> alive(dialog);
+    EXPECT_TRUE(waitUntil([this, alive] { return alive.isNull() || !alive->isVisible() || !notices().isEmpty(); }));
+    delete alive.data();
 }
 
 TEST_F(PrescriptionAssistantTest, SeveralFilesAreSentOneAtATimeAndARefusedOneIsNamed)

@@ -75,7 +75,8 @@ PrescriptionAssistantDialog::PrescriptionAssistantDialog(QWidget* context, const
     }
     QPushButton* saveButton = makeFilledButton(QStringLiteral("Salvar"), this);
     m_saveAction = new SaveAction(this, saveButton, QStringLiteral("Não salvou"));
-    m_saveAction->lockWhileSaving({ cancel, m_prompts });
+    // A scope or source switched while the settings travel would be closed away unsaved.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     connect(saveButton, &QPushButton::clicked, this, &PrescriptionAssistantDialog::save);
     setActions({ cancel, saveButton });
 }
