@@ -13,11 +13,13 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,10 @@ protected:
     static QCoro::Task<> recordAnswer(InAppSurveyScreenTest* test, QJsonObject body)
     {
         test->sent.append(body);
+        if (test->holdNext) {
+            test->holdNext = false;
+            co_await qCoro(&test->gate, &QAction::triggered);
+        }
         if (test->refuseNext) {
             test->refuseNext = false;
             throw std::runtime_error("offline");
@@ -118,6 +124,9 @@ protected:
     QList<QJsonObject> sent;
     int laters = 0;
     bool refuseNext = false;
+    bool holdNext = false;
+    // Lets a held answer go on.
+    QAction gate;
 };
 
 } // namespace
@@ -152,6 +161,37 @@ TEST_F(InAppSurveyScreenTest, ALowMarkAsksForAReasonAndTheAnswerIsSentAfterARetr
     EXPECT_EQ(laters, 0);
     EXPECT_TRUE(waitUntil(
         [this] { return notices().contains(QString::fromUtf8("Obrigado! Sua avaliação chegou para a equipe.")); }));
+}
+
+// The answer goes out as it stood at "Enviar": a mark or text given while it travels would be closed away
+// unsent, so the survey takes none until it is answered, and a failure gives the fields back.
+TEST_F(InAppSurveyScreenTest, TheSurveyTakesNoAnswerWhileItIsSending)
+{
+    InAppSurveyView* view = openSurvey(surveyJson(surveyTestSurvey));
+    ASSERT_NE(view, nullptr);
+    findNamed<QWidget>(view, "inAppSurveyRow_modules_agenda")->findChild<StarRatingRow*>()->star(4)->click();
+    QPlainTextEdit* suggestions = nullptr;
+    for (QPlainTextEdit* area : view->findChildren<QPlainTextEdit*>()) {
+        if (fieldFrameOf(area) && fieldFrameOf(area)->label() == QString::fromUtf8("Sugestões de melhoria e críticas"))
+            suggestions = area;
+    }
+    ASSERT_NE(suggestions, nullptr);
+    holdNext = true;
+    refuseNext = true;
+    click(view, "Enviar");
+    ASSERT_EQ(sent.size(), 1);
+
+    type(suggestions, "Mais atalhos");
+    EXPECT_TRUE(suggestions->toPlainText().isEmpty());
+    StarRatingRow* crm = findNamed<QWidget>(view, "inAppSurveyRow_modules_crm")->findChild<StarRatingRow*>();
+    crm->star(3)->click();
+    EXPECT_EQ(crm->rating(), 0);
+
+    gate.trigger();
+    ASSERT_TRUE(waitUntil(
+        [view] { return shows(view, QString::fromUtf8("Não deu para enviar agora. Tente de novo em instantes.")); }));
+    type(suggestions, "Mais atalhos");
+    EXPECT_EQ(suggestions->toPlainText(), u"Mais atalhos");
 }
 
 TEST_F(InAppSurveyScreenTest, PuttingOffClosesAndSnoozes)

@@ -156,6 +156,8 @@ void InAppSurveyView::submit()
     m_send->setText(QStringLiteral("Enviando..."));
     m_send->setEnabled(false);
     m_postpone->setEnabled(false);
+    // A mark or text given while the answer travels would be closed away unsent.
+    fields()->setEnabled(false);
     QCoro::Task<> sending = m_answer(m_answers.body(m_liked->toPlainText(), m_suggestions->toPlainText()));
     whileAlive(
         this, std::move(sending),
@@ -170,6 +172,7 @@ void InAppSurveyView::submit()
             m_send->setText(QStringLiteral("Enviar"));
             m_send->setEnabled(true);
             m_postpone->setEnabled(true);
+            fields()->setEnabled(true);
             m_error->setText(QStringLiteral("Não deu para enviar agora. Tente de novo em instantes."));
             m_error->show();
         });
