@@ -238,6 +238,45 @@ TEST_F(PatientDetailScreenTest, AFailedLoadTellsWhyAndLeavesForThePatients)
     EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar paciente: "));
 }
 
+// Only a patient that is gone sends the user away: a refused or lost read keeps the record, says why and
+// can be tried again, whether it was the first read or an "Atualizar".
+TEST_F(PatientDetailScreenTest, AFailedReadOfAPatientStillThereKeepsTheRecord)
+{
+    service().replace("GET", "/v1/patients/1", FakeAnswer::json(QJsonObject { { "message", "Instável" } }, 503));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    ASSERT_EQ(screen->state().status(), LoadStatus::failed);
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar paciente: "));
+    auto* scaffold = screen->findChild<PageScaffold*>(QStringLiteral("patientRecordScaffold"));
+    EXPECT_EQ(scaffold->status(), PageStatus::error);
+    ASSERT_FALSE(screen->state().error().isEmpty());
+    EXPECT_TRUE(shows(screen, screen->state().error()));
+
+    service().replace("GET", "/v1/patients/1",
+        FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 1 }, { "full_name", "Ana" } } } }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(scaffold->status(), PageStatus::data);
+    EXPECT_EQ(headerOf(screen)->title(), u"Ana");
+
+    // Reads are tried again on their own: every try is lost.
+    service().injectFault("GET", "/v1/patients/1", { FakeFault::Kind::dropAfterWork, 0ms }, 10);
+    const qsizetype told = notices().size();
+    QAbstractButton* refresh = nullptr;
+    for (QWidget* action : headerOf(screen)->actions()) {
+        if (action->toolTip() == u"Atualizar")
+            refresh = qobject_cast<QAbstractButton*>(action);
+    }
+    ASSERT_NE(refresh, nullptr);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::failed; }));
+    ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar paciente: "));
+    EXPECT_EQ(scaffold->status(), PageStatus::data);
+    EXPECT_EQ(headerOf(screen)->title(), u"Ana");
+    EXPECT_TRUE(spy->isEmpty());
+}
+
 // Before the patient is read nothing is known of it: no status badge ("Ativo" is a guess) and no action on it.
 TEST_F(PatientDetailScreenTest, WhileLoadingNoStatusOrActionIsShown)
 {

@@ -5,6 +5,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/signature/signature_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
@@ -195,6 +196,7 @@ void PatientDetailScreen::build()
         m_panels.append(nullptr);
     }
     connect(m_tabs, &AppTabBar::currentChanged, this, &PatientDetailScreen::showTab);
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &PatientDetailScreen::load);
     m_scaffold->setContent(body);
     m_scaffold->setScrollable(false);
 }
@@ -288,7 +290,11 @@ void PatientDetailScreen::load()
     loadInto(this, m_state, std::move(*task), [this](std::exception_ptr error) {
         if (error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar paciente"), error));
-            go(QStringLiteral("/pacientes"));
+            // Only a patient that is gone sends the user away; any other failure keeps the record to retry.
+            if (failureStatus(error) == 404)
+                go(QStringLiteral("/pacientes"));
+            else
+                redraw();
             return;
         }
         redraw();
@@ -329,7 +335,9 @@ void PatientDetailScreen::redraw()
 {
     const QJsonObject p = patient();
     const bool loading = !m_state.hasValue();
-    m_scaffold->setStatus(loading ? PageStatus::loading : PageStatus::data);
+    if (m_state.status() == LoadStatus::failed)
+        m_scaffold->setErrorMessage(m_state.error());
+    m_scaffold->setStatus(pageStatusOf(m_state, false));
     const QString name = p.value(u"full_name").toString(QStringLiteral("Paciente"));
     m_header->setTitle(name);
     const QJsonValue recordNumber = p.value(u"record_number");
