@@ -1,6 +1,6 @@
 // The clinic's record templates as a manager keeps them: the built-in anamnesis beside the stored ones, a
-// new template refused without a name or text and then saved for every record type, and a deletion that
-// asks first.
+// new template refused without a name or text and then saved for every record type, a deletion that asks
+// first, and row buttons that take one click while their request runs.
 
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -85,4 +86,46 @@ TEST_F(RecordTemplatesTabTest, DeletionAsksFirst)
     waitForTask(tab->remove(first));
     EXPECT_EQ(service().requestsTo("DELETE", u"/v1/documents/" + first.value("id").toVariant().toString()).size(), 1U);
     EXPECT_TRUE(waitUntil([this] { return count() == "4 modelos"; }));
+}
+
+// A double click on "Editar" or "Excluir" sends its request once; a refusal gives the button back.
+TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* label;
+        QByteArray method;
+        const char* notice;
+    };
+    const QString path = u"/v1/documents/" + tab->templates().first().value("id").toVariant().toString();
+    for (const Case& row :
+        { Case { "Editar", "GET", "Erro ao abrir o modelo" }, Case { "Excluir", "DELETE", "Operação falhou" } }) {
+        SCOPED_TRACE(row.label);
+        service().clearRequests();
+        const qsizetype told = notices().size();
+        // Both clicks find the deletion confirmed, as a quick user would.
+        if (row.method == "DELETE") {
+            answers().answerNext(confirmDialogKey, true);
+            answers().answerNext(confirmDialogKey, true);
+        }
+        service().replace(
+            row.method, path, FakeAnswer::json(QJsonObject { { "message", "Modelo em uso" } }, 422).after(300ms));
+        // The first stored template's row; the built-in anamnesis comes first and has no buttons.
+        QWidget* stored = tab->findChildren<QWidget*>("recordTemplateRow").at(1);
+        QAbstractButton* action = nullptr;
+        for (QAbstractButton* candidate : stored->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == QString::fromUtf8(row.label))
+                action = candidate;
+        }
+        ASSERT_NE(action, nullptr);
+        QTest::mouseClick(action, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !service().requestsTo(row.method, path).empty(); }));
+        EXPECT_FALSE(action->isEnabled());
+        QTest::mouseClick(action, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
+        EXPECT_TRUE(notices().last().startsWith(QString::fromUtf8(row.notice)));
+        EXPECT_EQ(service().requestsTo(row.method, path).size(), 1U);
+        EXPECT_TRUE(action->isEnabled());
+    }
 }

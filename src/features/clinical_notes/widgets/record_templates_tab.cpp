@@ -13,6 +13,7 @@
 #include "core/widgets/page/error_state.h"
 #include "features/clinical_notes/widgets/record_template_form.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -34,6 +35,15 @@ AppBadge* typeBadge(const QString& type, QWidget* parent)
     if (type == u"note")
         return new AppBadge(QStringLiteral("Nota"), BadgeTone::neutral, {}, parent);
     return new AppBadge(QStringLiteral("Todos os tipos"), BadgeTone::neutral, {}, parent);
+}
+
+// A row's button takes no second click while its request runs; a rebuilt row brings its own.
+QCoro::Task<> whileLocked(QPointer<QAbstractButton> button, QCoro::Task<> request)
+{
+    button->setEnabled(false);
+    co_await std::move(request);
+    if (button)
+        button->setEnabled(true);
 }
 
 } // namespace
@@ -144,11 +154,11 @@ QWidget* RecordTemplatesTab::templateRow(const QJsonObject& item, bool builtIn)
         return row;
     auto* edit = new AppIconButton(AppIconKind::description, QStringLiteral("Editar"), row);
     edit->setIconName(QStringLiteral("edit"));
-    connect(edit, &AppIconButton::clicked, this, [this, item] { openForm(item); });
+    connect(edit, &AppIconButton::clicked, this, [this, item, edit] { whileLocked(edit, openForm(item)); });
     line->addWidget(edit);
     auto* bin = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), row);
     bin->setIconName(QStringLiteral("delete"));
-    connect(bin, &AppIconButton::clicked, this, [this, item] { remove(item); });
+    connect(bin, &AppIconButton::clicked, this, [this, item, bin] { whileLocked(bin, remove(item)); });
     line->addWidget(bin);
     return row;
 }
