@@ -208,6 +208,36 @@ TEST_F(EvolutionComposerTest, TheBodyTakesNoTypingWhileTheNoteIsSaving)
     EXPECT_EQ(bodyText(), "Próxima consulta.");
 }
 
+// Text handed in from outside the keyboard (a recording, another module) while the note travels is not
+// part of it: it waits for the save to end, then opens the next note, or follows the text when refused.
+TEST_F(EvolutionComposerTest, TextHandedInWhileTheNoteIsSavingWaitsForTheSaveToEnd)
+{
+    using namespace std::chrono_literals;
+    open();
+    const auto handInWhileSaving = [this](const QString& handed) {
+        const QString saved = bodyText();
+        service().clearRequests();
+        save();
+        ASSERT_TRUE(waitUntil([this] { return !created().empty(); }));
+        ASSERT_TRUE(composer->isSaving());
+        ASSERT_TRUE(EvolutionComposer::appendTextTo("1", handed));
+        EXPECT_EQ(bodyText(), saved);
+        ASSERT_TRUE(waitUntil([this] { return !composer->isSaving(); }));
+        EXPECT_EQ(lastCreated().value("body"), saved);
+    };
+    write("Paciente sem queixas.");
+    service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 300ms });
+    handInWhileSaving("Texto ditado");
+    EXPECT_EQ(bodyText(), "Texto ditado");
+
+    service().replace(
+        "POST", recordsPath, FakeAnswer::json(QJsonObject { { "message", "Prontuário bloqueado" } }, 422).after(300ms));
+    handInWhileSaving("Exame em anexo");
+    // Refused: the note stays as it was, with the handed-in text after it.
+    EXPECT_TRUE(bodyText().startsWith("Texto ditado\n")) << bodyText().toStdString();
+    EXPECT_TRUE(bodyText().endsWith("\nExame em anexo")) << bodyText().toStdString();
+}
+
 TEST_F(EvolutionComposerTest, TriageTitleSetsTheOriginUnlessChosenByHand)
 {
     open();

@@ -47,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <utility>
 
 namespace oravela {
 
@@ -106,6 +107,9 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
 EvolutionComposer::~EvolutionComposer()
 {
     registry().leave(m_params.patientId, this);
+    // Closed mid-save: what was held goes into the draft rather than nowhere.
+    m_saving = false;
+    appendHeldTexts();
     m_autosaver->write(draftSnapshot(), true);
     m_autosaver->dispose();
     disconnect(m_body.get(), nullptr, this, nullptr);
@@ -160,6 +164,11 @@ void EvolutionComposer::appendText(
 {
     if (text.trimmed().isEmpty())
         return;
+    // The saved note's body makes way for a fresh one: text arriving meanwhile waits for that note.
+    if (m_saving) {
+        m_heldTexts.append({ text, label, recordedAt });
+        return;
+    }
     if (recordedAt)
         adoptRecordedAt(readProvider(clinicClockProvider).at(*recordedAt));
     if (!label.trimmed().isEmpty()) {
@@ -462,6 +471,13 @@ void EvolutionComposer::refreshControls()
     m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
 }
 
+void EvolutionComposer::appendHeldTexts()
+{
+    const QList<HeldText> held = std::exchange(m_heldTexts, {});
+    for (const HeldText& text : held)
+        appendText(text.text, text.label, text.recordedAt);
+}
+
 // The controller's flag only stops the toolbar; the text surface takes keys until it is locked too.
 void EvolutionComposer::lockBody(bool locked)
 {
@@ -501,6 +517,7 @@ QCoro::Task<> EvolutionComposer::saveNote()
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar registro"), failure));
             m_saving = false;
             refreshControls();
+            appendHeldTexts();
         }
         co_return;
     }
@@ -524,6 +541,7 @@ QCoro::Task<> EvolutionComposer::saveNote()
         co_return;
     m_saving = false;
     refreshControls();
+    appendHeldTexts();
 }
 
 void EvolutionComposer::startFreshNote()

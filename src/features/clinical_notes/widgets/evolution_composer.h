@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -74,6 +75,13 @@ public:
         const QString& text, const QString& label = {}, const std::optional<QDateTime>& recordedAt = std::nullopt);
 
 private:
+    struct HeldText
+    {
+        QString text;
+        QString label;
+        std::optional<QDateTime> recordedAt;
+    };
+
     QWidget* buildHeader();
     QWidget* buildDateLine();
     void buildEditor();
@@ -93,6 +101,7 @@ private:
     void refreshDateLine();
     void refreshControls();
     void lockBody(bool locked);
+    void appendHeldTexts();
     QCoro::Task<> saveNote();
     void startFreshNote();
     QCoro::Task<> offerReturnOrConfirm(std::optional<ReturnDue> due, QDateTime reference);
@@ -106,6 +115,8 @@ private:
     EvolutionNoteFields m_fields;
     bool m_originByHand = false;
     bool m_saving = false;
+    // Text handed in while the note was saving, for the note that follows.
+    QList<HeldText> m_heldTexts;
     JsonList m_tags;
     std::unique_ptr<RichTextController> m_body;
     DraftAutosaver* m_autosaver = nullptr;
