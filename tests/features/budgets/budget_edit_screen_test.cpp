@@ -164,6 +164,22 @@ TEST_F(BudgetEditScreenTest, AnUnknownBudgetIsNotFound)
     EXPECT_TRUE(notices().isEmpty());
 }
 
+TEST_F(BudgetEditScreenTest, AFailedLoadSaysSoAndATryAgainOpensTheBudget)
+{
+    // A few times: the transport may ask a read again by itself.
+    service().injectFault("GET", "/v1/patients/1/budgets", FakeFault { FakeFault::Kind::truncatedJson }, 3);
+    BudgetEditScreen* screen = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([screen] { return button(screen, QStringLiteral("Tentar novamente")) != nullptr; }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Erro ao carregar orçamento")));
+    EXPECT_FALSE(shows(screen, QStringLiteral("Orçamento não encontrado")));
+
+    service().clearFaults();
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QLineEdit*>(QStringLiteral("budgetEditName")); }));
+    EXPECT_FALSE(button(screen, QStringLiteral("Tentar novamente")));
+    EXPECT_FALSE(screen->findChild<QLineEdit*>(QStringLiteral("budgetEditName"))->text().isEmpty());
+}
+
 TEST_F(BudgetEditScreenTest, LeavingWithEditsAsksFirst)
 {
     BudgetEditScreen* screen = open(QStringLiteral("1"), 3);

@@ -2,6 +2,7 @@
 
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -20,6 +21,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/models/budget_record.h"
@@ -98,6 +100,35 @@ BudgetEditScreen::BudgetEditScreen(
     load();
 }
 
+void BudgetEditScreen::clearBody()
+{
+    while (m_body->count() > 1) {
+        QLayoutItem* item = m_body->takeAt(1);
+        // The retry button that led here may still be in its click.
+        if (QWidget* part = item->widget()) {
+            part->hide();
+            part->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void BudgetEditScreen::retry()
+{
+    m_loading = true;
+    clearBody();
+    m_body->addWidget(budgetLabel(QStringLiteral("Carregando…")), 1, Qt::AlignCenter);
+    load();
+}
+
+void BudgetEditScreen::showLoadFailure(std::exception_ptr failure)
+{
+    auto* failed = new ErrorState(errorNotice(QStringLiteral("Erro ao carregar orçamento"), failure), this);
+    connect(failed, &ErrorState::retryRequested, this, &BudgetEditScreen::retry);
+    m_body->addWidget(failed, 1);
+    failed->show();
+}
+
 QCoro::Task<> BudgetEditScreen::load()
 {
     QPointer<BudgetEditScreen> self(this);
@@ -126,13 +157,12 @@ QCoro::Task<> BudgetEditScreen::load()
     if (!self)
         co_return;
     m_loading = false;
-    while (m_body->count() > 1) {
-        QLayoutItem* item = m_body->takeAt(1);
-        delete item->widget();
-        delete item;
+    clearBody();
+    // Only an answer that the patient or budget is gone means "not found"; anything else may load on a retry.
+    if (failure && failureStatus(failure) != 404) {
+        showLoadFailure(failure);
+        co_return;
     }
-    if (failure)
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar orçamento"), failure));
     if (!found) {
         m_body->addWidget(new EmptyState(QStringLiteral("Orçamento não encontrado"),
                               QStringLiteral("Este orçamento não existe mais ou foi movido para a lixeira.")),

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -47,6 +48,9 @@ public:
 
 private:
     QCoro::Task<> load();
+    void clearBody();
+    void retry();
+    void showLoadFailure(std::exception_ptr failure);
     void buildEditor(const QJsonObject& budget);
     QWidget* informationStep();
     QWidget* itemsStep();
