@@ -319,6 +319,45 @@ TEST_F(ChargeDialogTest, ANewCardIsStoredThenAuthorisedBeforeItCanBeCharged)
     EXPECT_EQ(result, false);
 }
 
+TEST_F(ChargeDialogTest, ASavedCardsAuthorisationAndRemovalAreSentOnceAndGivenBackAfterARefusal)
+{
+    struct Case
+    {
+        const char* button;
+        QByteArray method;
+        const char* refusal;
+        bool iconOnly;
+    };
+    const QString path = QStringLiteral("/v1/billing/patient-payments/cards/pc5");
+    const Case cases[] = {
+        { "Registrar autorização", "PATCH", "Autorização recusada pela operadora.", false },
+        { "Remover cartão", "DELETE", "Cartão em uso numa cobrança.", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QString label = QString::fromUtf8(c.button);
+        const QString refusal = QString::fromUtf8(c.refusal);
+        service().replace(c.method, path,
+            FakeAnswer::json(QJsonObject { { "message", refusal } }, 422).after(std::chrono::milliseconds(300)));
+        const auto find = [&](ChargePatientDialog* dialog) -> QAbstractButton* {
+            return c.iconOnly ? iconButton(dialog, label) : button(dialog, label);
+        };
+        ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+        chooseChip(dialog, "credit_card");
+        ASSERT_TRUE(chooseOption(select(dialog, "chargeCard"), QString::fromUtf8("Elo •••• 6363 — sem autorização")));
+        ASSERT_TRUE(find(dialog));
+        QTest::mouseClick(find(dialog), Qt::LeftButton);
+        // The second click of a double click lands on the same spot.
+        ASSERT_TRUE(find(dialog));
+        EXPECT_FALSE(find(dialog)->isEnabled());
+        QTest::mouseClick(find(dialog), Qt::LeftButton);
+        ASSERT_TRUE(noticeShown(refusal));
+        ASSERT_TRUE(waitUntil([&] { return find(dialog) && find(dialog)->isEnabled(); }));
+        EXPECT_EQ(service().requestsTo(c.method, path).size(), 1u);
+        closeWithFechar(dialog);
+    }
+}
+
 TEST_F(ChargeDialogTest, TheCollectionIsPausedAndAdvancedAndOnlyAdvancingCounts)
 {
     ChargePatientDialog* dialog = open(QStringLiteral("fe1"));

@@ -52,6 +52,8 @@ struct ChargePatientState
     std::optional<QString> capturingChargeId;
     std::optional<QString> releasingChargeId;
     bool dunningBusy = false;
+    // A saved card's authorisation or removal is on its way.
+    bool cardBusy = false;
     // The guarantee looked up per charge id; kept across reloads.
     QHash<QString, QJsonObject> escrows;
 

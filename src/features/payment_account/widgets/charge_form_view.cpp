@@ -130,7 +130,7 @@ void ChargeFormView::addCardChoice(const ChargePatientState& state)
         m_inputs.onCard(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
     });
     if (const std::optional<QJsonObject> card = state.selectedCard())
-        m_column->addWidget(savedCardRow(*card, state.generating));
+        m_column->addWidget(savedCardRow(*card, state.generating || state.cardBusy));
 }
 
 QWidget* ChargeFormView::savedCardRow(const QJsonObject& card, bool locked)

@@ -439,9 +439,14 @@ void ChargePatientDialog::showDetails(const QJsonObject& charge)
 
 QCoro::Task<> ChargePatientDialog::authorizeCard(QString cardId)
 {
+    if (m_state.cardBusy)
+        co_return;
+    m_state.cardBusy = true;
+    renderBody();
     ChargeDialogStep step { .done = QStringLiteral("Autorização registrada."),
         .fallback = QStringLiteral("Não foi possível registrar."),
         .answerSpeaks = false };
+    step.finish = [this] { m_state.cardBusy = false; };
     auto authorizing = readProvider(patientChargeApiProvider).updatePatientSavedCard(cardId);
     auto performing = perform(std::move(authorizing), std::move(step));
     co_await std::move(performing);
@@ -449,11 +454,16 @@ QCoro::Task<> ChargePatientDialog::authorizeCard(QString cardId)
 
 QCoro::Task<> ChargePatientDialog::removeCard(QString cardId)
 {
+    if (m_state.cardBusy)
+        co_return;
+    m_state.cardBusy = true;
+    renderBody();
     ChargeDialogStep step { .done = QStringLiteral("Cartão removido."),
         .fallback = QStringLiteral("Não foi possível remover."),
         .answerSpeaks = false };
     // The choice falls back to a new card through the payment page.
     step.onAnswer = [this](const QJsonObject&) { m_state.selectedCardId.reset(); };
+    step.finish = [this] { m_state.cardBusy = false; };
     auto removing = chargeDialogWithoutAnswer(readProvider(patientChargeApiProvider).deletePatientSavedCard(cardId));
     auto performing = perform(std::move(removing), std::move(step));
     co_await std::move(performing);
