@@ -4,6 +4,7 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
@@ -298,15 +299,33 @@ void CardReceivablesSection::anticipate()
         ids.append(jsonIdAsString(item.value(u"id")).value_or(QString()));
     const int count = int(picked.size());
     const qint64 net = receivablesNetCents(picked);
-    whileAlive(this, activeAccountsOrNone(), [this, ids, count, net](JsonList accounts) {
-        whileAlive(
-            this, askAnticipation(this, count, net, accounts), [this, ids](std::optional<AnticipationResult> result) {
-                if (result)
-                    runAction(readProvider(financialApiProvider)
-                                  .anticipateCardReceivables(
-                                      ids, result->landedCents, result->day.toString(Qt::ISODate), result->accountId));
-            });
-    });
+    const SendAnticipation send = [ids](const AnticipationResult& result) {
+        return readProvider(financialApiProvider)
+            .anticipateCardReceivables(ids, result.landedCents, result.day.toString(Qt::ISODate), result.accountId);
+    };
+    // The dialog sends the anticipation itself; no other action starts until it is closed.
+    m_acting = true;
+    showItems();
+    const auto broken = [this](std::exception_ptr error) {
+        m_acting = false;
+        showItems();
+        reportUnexpectedError(error);
+    };
+    whileAlive(
+        this, activeAccountsOrNone(),
+        [this, send, count, net, broken](JsonList accounts) {
+            whileAlive(
+                this, askAnticipation(this, count, net, accounts, send),
+                [this](std::optional<QJsonObject> reply) {
+                    m_acting = false;
+                    if (reply)
+                        actionStored(*reply);
+                    else
+                        showItems();
+                },
+                broken);
+        },
+        broken);
 }
 
 void CardReceivablesSection::runAction(QCoro::Task<QJsonObject> action)
@@ -317,16 +336,21 @@ void CardReceivablesSection::runAction(QCoro::Task<QJsonObject> action)
         this, std::move(action),
         [this](QJsonObject reply) {
             m_acting = false;
-            const QString message = readText(reply, u"message");
-            AppNotice::success(this, message.isEmpty() ? QStringLiteral("Registrado.") : message);
-            m_chosen.clear();
-            load();
+            actionStored(reply);
         },
         [this](std::exception_ptr error) {
             m_acting = false;
             AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível registrar.")));
             showItems();
         });
+}
+
+void CardReceivablesSection::actionStored(const QJsonObject& reply)
+{
+    const QString message = readText(reply, u"message");
+    AppNotice::success(this, message.isEmpty() ? QStringLiteral("Registrado.") : message);
+    m_chosen.clear();
+    load();
 }
 
 } // namespace oravela

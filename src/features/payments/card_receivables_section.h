@@ -43,6 +43,7 @@ private:
     void receive();
     void anticipate();
     void runAction(QCoro::Task<QJsonObject> action);
+    void actionStored(const QJsonObject& reply);
 
     JsonList m_items;
     QSet<QString> m_chosen;

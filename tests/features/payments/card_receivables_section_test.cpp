@@ -1,6 +1,7 @@
 // The card machines' receivables as reception settles them against the development service: the pending
 // list with its totals, one anticipation of two receivables with what actually landed (asked once, however
-// often the button is pressed), marking one as received, and a load that fails.
+// often the button is pressed), a refused one that leaves the dialog open with what was typed, marking one
+// as received, and a load that fails.
 
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace oravela;
@@ -114,6 +116,51 @@ TEST_F(CardReceivablesSectionTest, AnticipatesTheChosenOnceWithWhatLanded)
             rows.begin(), rows.end(), [&ids](const QJsonObject& r) { return r.value("id") == ids.first(); });
     }));
     (void)net;
+}
+
+TEST_F(CardReceivablesSectionTest, ARefusedAnticipationKeepsTheDialogOpenWithWhatLandedUntilATrySucceeds)
+{
+    bool refusing = true;
+    const QString path = QStringLiteral("/v1/financial/card-receivables/anticipate");
+    service().replace("POST", path, [&refusing](const RecordedRequest&) {
+        const FakeAnswer answer = refusing
+            ? FakeAnswer::json(QJsonObject { { "message", "Valor acima do previsto pela operadora." } }, 422)
+            : FakeAnswer::json(QJsonObject { { "message", "Antecipação registrada." } });
+        return FakeAnswer(answer).after(std::chrono::milliseconds(300));
+    });
+    CardReceivablesSection* section = openSection();
+    const QJsonObject first = section->table()->model()->records().first();
+    section->table()->selectIds({ first.value("id").toString() });
+    ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesAnticipate")->isEnabled(); }));
+    named(section, "receivablesAnticipate")->click();
+    const QPointer<QWidget> dialog = dialogNamed<QWidget>("anticipationDialog");
+    ASSERT_TRUE(dialog);
+    auto* landed = dialog->findChild<QLineEdit*>("landedAmount");
+    const QString typed = QString::number(first.value("net_cents").toInteger() - 150);
+    retype(landed, typed);
+    const QString shown = landed->text();
+
+    ASSERT_TRUE(click(dialog, "Registrar antecipação"));
+    // While it is sent the dialog stays and takes nothing more: a second press sends nothing.
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "closed before the anticipation was stored";
+    EXPECT_FALSE(landed->isEnabled());
+    EXPECT_FALSE(button(dialog, "Cancelar")->isEnabled());
+    named(section, "receivablesAnticipate")->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Valor acima do previsto pela operadora."); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "the amount typed went away with the refused anticipation";
+    EXPECT_EQ(landed->text(), shown);
+    EXPECT_TRUE(landed->isEnabled());
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+
+    refusing = false;
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Registrar antecipação")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Registrar antecipação"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Antecipação registrada."); }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    const auto sent = service().requestsTo("POST", path);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject().value("received_cents").toInteger(), typed.toLongLong());
 }
 
 TEST_F(CardReceivablesSectionTest, MarksOneAsReceivedOnTheDayItLanded)

@@ -1,9 +1,11 @@
 #include "features/payments/widgets/settle_receivables_dialogs.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -17,11 +19,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
 
-// The dialog's choices live with it and are read as it closes.
+// The dialog's choices live with it and are read as it closes or sends.
 class SettleDialog : public AppFormDialog
 {
 public:
@@ -74,7 +78,7 @@ SettleDialog* receivedDialog(QWidget* context, int count, qint64 netCents)
     return dialog;
 }
 
-void addAccountField(SettleDialog* dialog, const JsonList& accounts)
+AppSelectField* addAccountField(SettleDialog* dialog, const JsonList& accounts)
 {
     auto* account = new AppSelectField(QStringLiteral("Conta em que caiu (opcional)"));
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Não informar") } };
@@ -88,9 +92,19 @@ void addAccountField(SettleDialog* dialog, const JsonList& accounts)
         dialog->accountId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
     });
     dialog->fields()->addFullWidthField(account);
+    return account;
 }
 
-SettleDialog* anticipationDialog(QWidget* context, int count, qint64 netCents, const JsonList& accounts)
+using AnticipationReply = std::shared_ptr<std::optional<QJsonObject>>;
+
+QCoro::Task<> storeAnticipation(SendAnticipation send, AnticipationResult result, AnticipationReply reply)
+{
+    auto sending = send(std::move(result));
+    *reply = co_await std::move(sending);
+}
+
+SettleDialog* anticipationDialog(QWidget* context, int count, qint64 netCents, const JsonList& accounts,
+    SendAnticipation send, AnticipationReply reply)
 {
     auto* dialog = new SettleDialog(context, QStringLiteral("Antecipar repasses"));
     dialog->setObjectName(QStringLiteral("anticipationDialog"));
@@ -101,9 +115,9 @@ SettleDialog* anticipationDialog(QWidget* context, int count, qint64 netCents, c
     installInputFormatter(dialog->landed, AppMasks::currency());
     setMaskedText(dialog->landed, formatCents(netCents));
     dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Quanto caiu na conta"), dialog->landed));
-    dialog->fields()->addFullWidthField(landedDayField(dialog));
-    if (!accounts.isEmpty())
-        addAccountField(dialog, accounts);
+    AppDateField* day = landedDayField(dialog);
+    dialog->fields()->addFullWidthField(day);
+    AppSelectField* account = accounts.isEmpty() ? nullptr : addAccountField(dialog, accounts);
     auto* fee = new QLabel;
     fee->setObjectName(QStringLiteral("anticipationFee"));
     fee->setProperty("textRole", QStringLiteral("subtitle"));
@@ -118,8 +132,26 @@ SettleDialog* anticipationDialog(QWidget* context, int count, qint64 netCents, c
     QObject::connect(dialog->landed, &QLineEdit::textChanged, dialog, follow);
     follow();
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
-    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
     dialog->setActions({ cancel, confirm });
+    auto* save = new SaveAction(dialog, confirm, QStringLiteral("Não foi possível registrar"));
+    save->lockWhileSaving({ cancel, dialog->landed, day });
+    if (account)
+        save->lockWhileSaving({ account });
+    save->setFailureWording([](std::exception_ptr error) {
+        return messageFromError(error, QStringLiteral("Não foi possível registrar."));
+    });
+    // The save gives the button back enabled; the amount typed still decides.
+    QObject::connect(save, &SaveAction::savingChanged, dialog, [follow](bool saving) {
+        if (!saving)
+            follow();
+    });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, save, send, reply] {
+        if (save->isSaving())
+            return;
+        const AnticipationResult result { AppMasks::parseCurrencyCents(dialog->landed->text()).value_or(0), dialog->day,
+            dialog->accountId };
+        save->run([send, result, reply] { return storeAnticipation(send, result, reply); });
+    });
     return dialog;
 }
 
@@ -137,18 +169,14 @@ QCoro::Task<std::optional<QDate>> askReceivedDay(QWidget* context, int count, qi
     co_return *day;
 }
 
-QCoro::Task<std::optional<AnticipationResult>> askAnticipation(
-    QWidget* context, int count, qint64 netCents, JsonList accounts)
+QCoro::Task<std::optional<QJsonObject>> askAnticipation(
+    QWidget* context, int count, qint64 netCents, JsonList accounts, SendAnticipation send)
 {
-    SettleDialog* dialog = anticipationDialog(context, count, netCents, accounts);
-    auto result = std::make_shared<std::optional<AnticipationResult>>();
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, result] {
-        if (dialog->resultValue().toBool())
-            *result = AnticipationResult { AppMasks::parseCurrencyCents(dialog->landed->text()).value_or(0),
-                dialog->day, dialog->accountId };
-    });
-    co_await runAppDialog(dialog, QString::fromLatin1("anticipate_receivables"));
-    co_return *result;
+    auto reply = std::make_shared<std::optional<QJsonObject>>();
+    SettleDialog* dialog = anticipationDialog(context, count, netCents, accounts, std::move(send), reply);
+    auto running = runAppDialog(dialog, QStringLiteral("anticipate_receivables"));
+    co_await std::move(running);
+    co_return *reply;
 }
 
 } // namespace oravela

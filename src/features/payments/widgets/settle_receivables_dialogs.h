@@ -3,8 +3,10 @@
 #include "core/json/json_read.h"
 
 #include <QDate>
+#include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -19,10 +21,14 @@ struct AnticipationResult
     std::optional<QString> accountId = std::nullopt;
 };
 
+// The request that records an anticipation, run as the dialog's save.
+using SendAnticipation = std::function<QCoro::Task<QJsonObject>(AnticipationResult)>;
+
 // "Marcar como recebido": the day the chosen receivables landed; none when cancelled.
 QCoro::Task<std::optional<QDate>> askReceivedDay(QWidget* context, int count, qint64 netCents);
-// "Antecipar repasses": what landed, when and where; none when cancelled.
-QCoro::Task<std::optional<AnticipationResult>> askAnticipation(
-    QWidget* context, int count, qint64 netCents, JsonList accounts);
+// "Antecipar repasses": what landed, when and where, sent by `send` from the dialog, which stays open with
+// what was typed until the service stored it. The service's answer; none when cancelled.
+QCoro::Task<std::optional<QJsonObject>> askAnticipation(
+    QWidget* context, int count, qint64 netCents, JsonList accounts, SendAnticipation send);
 
 } // namespace oravela
