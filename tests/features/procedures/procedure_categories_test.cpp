@@ -123,6 +123,41 @@ TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)
         u"Excluir \"Estética\" remove a categoria e as 3 subcategorias dela. Deseja continuar?");
 }
 
+// A category's dialog stays on screen until the service took it: a refusal leaves what was typed there with
+// the reason, and nothing typed while the save travels is closed away.
+TEST_F(ProcedureCategoriesTest, TheCategoryDialogClosesOnlyOnceTheCategoryIsSaved)
+{
+    using namespace std::chrono_literals;
+    ProcedureCategoriesTab* tab = openTab();
+    int posts = 0;
+    service().replace("POST", "/v1/settings/procedure-categories", [&posts](const RecordedRequest&) {
+        if (++posts == 1)
+            return FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Nome já usado") } }, 422);
+        return FakeAnswer::json(QJsonObject { { "category", QJsonObject { { "id", 77 } } } }, 201);
+    });
+    tab->create(std::nullopt);
+    auto* dialog = visibleDialog<AppFormDialog>();
+    ASSERT_TRUE(dialog);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("categoryName"));
+    type(name, QStringLiteral("Fios"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8("Operação falhou: Nome já usado")); }))
+        << notices().join(" / ").toStdString();
+    ASSERT_EQ(visibleDialog<AppFormDialog>(), dialog) << "a refused category is not closed away";
+    EXPECT_EQ(name->text().toStdString(), "Fios");
+
+    service().injectFault("POST", "/v1/settings/procedure-categories", { FakeFault::Kind::late, 300ms });
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return posts == 2; }));
+    type(name, QStringLiteral(" lisos"));
+    EXPECT_EQ(name->text().toStdString(), "Fios") << "the name is locked while it travels";
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/settings/procedure-categories").back().json().toObject().value(u"name"),
+        QJsonValue(QStringLiteral("Fios")));
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/settings/procedure-categories").size() >= 2; }));
+}
+
 TEST(PricingParameters, ReadsAndWritesTheTwoParameters)
 {
     const struct

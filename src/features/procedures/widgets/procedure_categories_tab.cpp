@@ -17,6 +17,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
@@ -49,8 +50,11 @@ bool isSubcategory(const QJsonObject& category)
     return !parent.isNull() && !parent.isUndefined();
 }
 
-// Name, average duration and average price of a category; the body to send, or none when dismissed.
-QCoro::Task<std::optional<QJsonObject>> promptCategory(QWidget* context, QString title, QJsonObject initial)
+using CategorySave = std::function<QCoro::Task<>(QJsonObject body)>;
+
+// Name, average duration and average price of a category, sent by `save` before the dialog closes: a refusal
+// keeps what was typed. True once saved.
+QCoro::Task<bool> promptCategory(QWidget* context, QString title, QJsonObject initial, CategorySave save)
 {
     auto* dialog = new AppFormDialog(context, title);
     dialog->setObjectName(QStringLiteral("procedureCategoryDialog"));
@@ -80,19 +84,22 @@ QCoro::Task<std::optional<QJsonObject>> promptCategory(QWidget* context, QString
     hint->setProperty("textRole", QStringLiteral("muted"));
     dialog->fields()->addFullWidthField(hint);
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    auto* save = makeFilledButton(QStringLiteral("Salvar"));
-    save->setObjectName(QStringLiteral("categorySave"));
+    auto* saveButton = makeFilledButton(QStringLiteral("Salvar"));
+    saveButton->setObjectName(QStringLiteral("categorySave"));
+    auto* saving = new SaveAction(dialog, saveButton, QStringLiteral("Operação falhou"));
+    saving->setFailureNoticeType(AppNoticeType::info);
+    saving->lockWhileSaving({ cancel, name, duration, price });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, name, duration, price] {
-        if (validateAndScrollToFirstError(dialog->fields()))
-            dialog->closeWith(categoryBody(name->text(), duration->text(), price->text()));
+    QObject::connect(saveButton, &QPushButton::clicked, dialog, [dialog, saving, save, name, duration, price] {
+        if (!validateAndScrollToFirstError(dialog->fields()))
+            return;
+        saving->run([save, body = categoryBody(name->text(), duration->text(), price->text())] { return save(body); });
     });
-    dialog->setActions({ cancel, save });
+    dialog->setActions({ cancel, saveButton });
     name->setFocus(Qt::OtherFocusReason);
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, QStringLiteral("procedure_category_form"));
-    if (!answer || answer->typeId() != QMetaType::QJsonObject)
-        co_return std::nullopt;
-    co_return answer->toJsonObject();
+    const QString key = QStringLiteral("procedure_category_form");
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, key);
+    co_return answer && answer->toBool();
 }
 
 QCoro::Task<> discard(QCoro::Task<QJsonObject> task) { co_await std::move(task); }
@@ -266,14 +273,14 @@ void ProcedureCategoriesTab::run(std::function<QCoro::Task<>()> change)
 void ProcedureCategoriesTab::create(const std::optional<QString>& parentId)
 {
     const QString title = parentId ? QStringLiteral("Nova subcategoria") : QStringLiteral("Nova categoria");
-    whileAlive(this, promptCategory(this, title, {}), [this, parentId](std::optional<QJsonObject> body) {
-        if (!body)
-            return;
+    CategorySave save = [parentId](QJsonObject body) {
         if (parentId)
-            body->insert("parent_id", *parentId);
-        run([body = *body] {
-            return discard(readProvider(procedureCatalogApiProvider).createProcedureCategory(body));
-        });
+            body.insert("parent_id", *parentId);
+        return discard(readProvider(procedureCatalogApiProvider).createProcedureCategory(body));
+    };
+    whileAlive(this, promptCategory(this, title, {}, std::move(save)), [this](bool saved) {
+        if (saved)
+            load();
     });
 }
 
@@ -282,11 +289,12 @@ void ProcedureCategoriesTab::edit(const QJsonObject& category)
     const QString title
         = isSubcategory(category) ? QStringLiteral("Editar subcategoria") : QStringLiteral("Editar categoria");
     const QString id = idOf(category);
-    whileAlive(this, promptCategory(this, title, category), [this, id](std::optional<QJsonObject> body) {
-        if (body)
-            run([id, body = *body] {
-                return discard(readProvider(procedureCatalogApiProvider).updateProcedureCategory(id, body));
-            });
+    CategorySave save = [id](QJsonObject body) {
+        return discard(readProvider(procedureCatalogApiProvider).updateProcedureCategory(id, body));
+    };
+    whileAlive(this, promptCategory(this, title, category, std::move(save)), [this](bool saved) {
+        if (saved)
+            load();
     });
 }
 
