@@ -168,6 +168,35 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
             { "frequency", "de 6 em 6 horas se dor" }, { "notes", "Tomar com água." } }));
 }
 
+// The rows are locked while the edit travels: nothing typed or taken out meanwhile is closed away unsent.
+TEST_F(PostVisitPanelTest, TheRowsOfAnEditAreLockedWhileItIsSaved)
+{
+    using namespace std::chrono_literals;
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961"); }));
+    service().replace(
+        "PUT", prescriptions + "5961", FakeAnswer::json(QJsonObject { { "prescription", QJsonObject() } }));
+    service().injectFault("PUT", prescriptions + "5961", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(prescriptionCard(panel, "5961"), "Abrir e editar"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (dialog = findNamed<AppDialog>(&window(), "postVisitPrescriptionEdit")) && dialog->isVisible();
+    }));
+    QLineEdit* dose = dialog->findChildren<QLineEdit*>("prescription_dosage").first();
+    retype(dose, "1 g");
+    ASSERT_TRUE(click(dialog, "Salvar a receita"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", prescriptions + "5961").empty(); }));
+    type(dose, " ao dia");
+    EXPECT_EQ(dose->text().toStdString(), "1 g") << "the dose is locked while it travels";
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->text() == u"Tirar da receita")
+            EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Receita salva."); }));
+    const QJsonArray medications
+        = service().requestsTo("PUT", prescriptions + "5961").back().json().toObject().value("medications").toArray();
+    EXPECT_EQ(medications[0].toObject().value("dosage").toString().toStdString(), "1 g");
+}
+
 TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
 {
     int approvals = 0;

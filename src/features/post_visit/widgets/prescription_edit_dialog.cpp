@@ -63,7 +63,8 @@ public:
         m_save->setObjectName(QStringLiteral("prescriptionSave"));
         setActions({ cancel, m_save });
         m_saveAction = new SaveAction(this, m_save, QStringLiteral("Não consegui salvar a receita"));
-        m_saveAction->lockWhileSaving({ cancel, add });
+        // The rows too: what is typed or taken out while the save travels would be closed away unsent.
+        m_saveAction->lockWhileSaving({ cancel, add, body });
         connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
         connect(m_save, &QPushButton::clicked, this, [this] { save(); });
         render();
