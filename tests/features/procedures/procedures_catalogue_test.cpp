@@ -255,6 +255,30 @@ TEST_F(ProceduresCatalogueTest, DuplicatesAndDeletesOneAndSeveral)
     EXPECT_TRUE(tab->selectedIds().isEmpty()) << "the hidden tick goes too";
 }
 
+// A second click on "Duplicar" while the copy is being made makes no second copy; a refusal gives the
+// buttons back.
+TEST_F(ProceduresCatalogueTest, ADoubleClickOnDuplicateMakesOneCopy)
+{
+    using namespace std::chrono_literals;
+    ProceduresSettingsTab* tab = openTab();
+    const QJsonObject procedure = shown(tab, QStringLiteral("Extração simples"));
+    const QString path = QStringLiteral("/v1/settings/procedures/%1/duplicate")
+                             .arg(jsonIdAsString(procedure.value(u"id")).value_or(QString()));
+    service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
+    Q_EMIT table(tab)->actionTriggered(procedure, QStringLiteral("duplicate"));
+    ASSERT_TRUE(waitUntil([&] { return !sent("POST", path).empty(); }));
+    Q_EMIT table(tab)->actionTriggered(procedure, QStringLiteral("duplicate"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Procedimento duplicado")); }));
+    EXPECT_EQ(sent("POST", path).size(), 1u);
+
+    service().replace("POST", path, FakeAnswer::json(QJsonObject { { "message", "Limite de atividades" } }, 422));
+    Q_EMIT table(tab)->actionTriggered(procedure, QStringLiteral("duplicate"));
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(QStringLiteral("Erro ao duplicar: Limite de atividades")); }));
+    Q_EMIT table(tab)->actionTriggered(procedure, QStringLiteral("duplicate"));
+    EXPECT_TRUE(waitUntil([&] { return sent("POST", path).size() == 3u; })) << "a refusal gives the button back";
+}
+
 TEST_F(ProceduresCatalogueTest, ACheckBoxTicksItsRowAndAClickElsewhereOnlyOpensIt)
 {
     ProceduresSettingsTab* tab = openTab();

@@ -783,13 +783,19 @@ void ProceduresSettingsTab::toggleStatus(const QJsonObject& procedure)
 
 void ProceduresSettingsTab::duplicate(const QJsonObject& procedure)
 {
+    // A second click while the copy is being made would make a second copy.
+    if (m_busy)
+        return;
+    setBusy(true);
     whileAlive(
         this, readProvider(procedureCatalogApiProvider).duplicateProcedure(procedureId(procedure)),
         [this](const QJsonObject&) {
+            setBusy(false);
             reloadKeepingPlace();
             AppNotice::show(this, QStringLiteral("Procedimento duplicado"));
         },
         [this](std::exception_ptr error) {
+            setBusy(false);
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao duplicar"), error));
         });
 }
