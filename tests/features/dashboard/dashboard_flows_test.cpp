@@ -12,6 +12,7 @@
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
+#include "features/dashboard/widgets/drilldown_items_dialog.h"
 #include "features/team_chat/support_ticket_launcher.h"
 
 #include "dashboard_screen_fixture.h"
@@ -469,6 +470,40 @@ TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompac
     EXPECT_LE(dialog->frameGeometry().height(), 700);
     EXPECT_LE(dialog->frameGeometry().width(), 1024);
     grabToPng(dialog, QStringLiteral("dashboard_alert_drilldown_compact"));
+    dialog->reject();
+    settle();
+}
+
+// A row's request button takes no second click while its request travels: a double click sends the patient one
+// confirmation, and the button comes back once it is answered.
+TEST_F(DashboardScreenTest, ADrilldownConfirmationIsSentOnceHoweverFastItsButtonIsClicked)
+{
+    using namespace std::chrono_literals;
+    DashboardScreen* screen = open();
+    const QString path = QStringLiteral("/v1/appointments/41/send-confirmation");
+    service().replace(
+        "POST", path, FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Confirmação enviada.") } }));
+    service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
+    DrilldownInputs inputs;
+    inputs.iconName = QStringLiteral("campaign");
+    inputs.title = QStringLiteral("Confirmações pendentes");
+    const QJsonObject send { { "kind", "send_confirmation" }, { "appointment_id", 41 },
+        { "label", QString::fromUtf8("Enviar confirmação") }, { "button", "text" } };
+    inputs.items = { QJsonObject { { "label", "Ana Souza" }, { "actions", QJsonArray { send } } } };
+    auto shown = DrilldownItemsDialog::show(screen, inputs);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+    QAbstractButton* button = nullptr;
+    for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>())
+        if (candidate->text() == QString::fromUtf8("Enviar confirmação"))
+            button = candidate;
+    dashboardClick(button);
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", path).empty(); }));
+    dashboardClick(button);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8("Confirmação enviada.")); }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+    EXPECT_TRUE(button->isEnabled());
     dialog->reject();
     settle();
 }

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -305,7 +306,8 @@ QWidget* DrilldownItemsDialog::actionButton(const QJsonObject& action, QWidget* 
         icon->setIconName(drilldownActionIcon(action));
         button = icon;
     }
-    connect(button, &QAbstractButton::clicked, this, [this, action] { runAction(action); });
+    connect(button, &QAbstractButton::clicked, this,
+        [this, action, pressed = QPointer<QAbstractButton>(button)] { runAction(action, pressed); });
     return button;
 }
 
@@ -320,10 +322,18 @@ void DrilldownItemsDialog::goTo(const QString& route)
     router.go(*location);
 }
 
-QCoro::Task<> DrilldownItemsDialog::runAction(QJsonObject action)
+QCoro::Task<> DrilldownItemsDialog::runAction(QJsonObject action, QPointer<QAbstractButton> pressed)
 {
     QPointer<DrilldownItemsDialog> self(this);
     const QString kind = readText(action, u"kind", QStringLiteral("route"));
+    // A request's button takes no second click while it travels: a double click would send it twice.
+    const bool sends = kind == u"dismiss_draft" || kind == u"send_confirmation";
+    if (sends && pressed)
+        pressed->setEnabled(false);
+    auto done = qScopeGuard([pressed, sends] {
+        if (sends && pressed)
+            pressed->setEnabled(true);
+    });
     if (kind == u"dismiss_draft") {
         try {
             auto dismiss = readProvider(fileApiProvider)

@@ -4,11 +4,13 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QColor>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -60,7 +62,7 @@ private:
     QWidget* buildTile(const QJsonObject& item, QWidget* parent);
     QWidget* actionButton(const QJsonObject& action, QWidget* parent);
     void goTo(const QString& route);
-    QCoro::Task<> runAction(QJsonObject action);
+    QCoro::Task<> runAction(QJsonObject action, QPointer<QAbstractButton> pressed);
     QCoro::Task<> changeStatus(QJsonObject action, QString status);
 
     DrilldownInputs m_inputs;
