@@ -89,6 +89,14 @@ protected:
     }
 
     // Waits for the next load of the tab to be drawn.
+    // The account under review read again once its ten seconds have passed.
+    bool lookedAgain(PatientPaymentsSettingsTab* tab)
+    {
+        const size_t reads = service().requestsTo("GET", configPath).size();
+        clock.advance(std::chrono::seconds(10));
+        return reloaded(tab, reads);
+    }
+
     bool reloaded(PatientPaymentsSettingsTab* tab, size_t readsBefore)
     {
         const bool done = waitUntil([&] {
@@ -480,9 +488,7 @@ TEST_F(PatientPaymentsTabTest, AnAccountUnderReviewIsReadAgainUntilApproved)
     EXPECT_EQ(tab->pollDelaySeconds(), 10);
     EXPECT_EQ(tab->pollCount(), 1);
     for (int look = 0; look < 3 && tab->pollDelaySeconds(); ++look) {
-        const size_t reads = service().requestsTo("GET", configPath).size();
-        clock.advance(std::chrono::seconds(10));
-        ASSERT_TRUE(reloaded(tab, reads));
+        ASSERT_TRUE(lookedAgain(tab));
     }
     EXPECT_EQ(tab->pollDelaySeconds(), std::nullopt);
     EXPECT_FALSE(
@@ -510,18 +516,14 @@ TEST_F(PatientPaymentsTabTest, AReadinessLookThatBringsNothingNewKeepsTheCardsTh
 
     // Still under review on the next looks: nothing on the page changed.
     for (int look = 0; look < 2; ++look) {
-        const size_t reads = service().requestsTo("GET", configPath).size();
-        clock.advance(std::chrono::seconds(10));
-        ASSERT_TRUE(reloaded(tab, reads));
+        ASSERT_TRUE(lookedAgain(tab));
         ASSERT_TRUE(hour);
         EXPECT_EQ(hourSelect(), hour.data());
         EXPECT_TRUE(hour->hasFocus());
     }
 
     // The look that brings the approval draws the account again.
-    const size_t reads = service().requestsTo("GET", configPath).size();
-    clock.advance(std::chrono::seconds(10));
-    ASSERT_TRUE(reloaded(tab, reads));
+    ASSERT_TRUE(lookedAgain(tab));
     EXPECT_EQ(tab->pollDelaySeconds(), std::nullopt);
     EXPECT_FALSE(
         shows(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Para começar a receber")));
