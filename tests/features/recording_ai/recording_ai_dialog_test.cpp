@@ -203,6 +203,37 @@ TEST_F(RecordingAiDialogTest, ARefineRequestOnItsWayTakesNoTypingIntoItsField)
     EXPECT_FALSE(input->isReadOnly());
 }
 
+// A refine asked while the previous one's summary is still being saved keeps its field locked when that
+// save ends: what would be typed then is emptied with the second answer.
+TEST_F(RecordingAiDialogTest, ARefineStartedDuringTheLastOnesSaveKeepsItsFieldLocked)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
+    shown->setTab(RecordingTab::summary);
+    auto* input = findNamed<QLineEdit>(shown, "summaryRefine");
+    ASSERT_NE(input, nullptr);
+    const QString chat = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
+    service().injectFault("PUT", "/v1/patients/1/transcription-sessions/5906", { FakeFault::Kind::late, 300ms });
+    type(input, QStringLiteral("Refaça em tópicos"));
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown->state().busy.savingSummary && input->text().isEmpty(); }));
+    EXPECT_FALSE(input->isReadOnly());
+
+    service().injectFault("POST", chat, { FakeFault::Kind::late, 1500ms });
+    type(input, QStringLiteral("Tire a conduta"));
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
+    ASSERT_EQ(service().requestsTo("POST", chat).size(), 2u);
+    EXPECT_TRUE(shown->state().busy.refining);
+    EXPECT_TRUE(input->isReadOnly());
+    type(input, QStringLiteral(" e mais curto"));
+    EXPECT_EQ(input->text().toStdString(), "Tire a conduta");
+
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 2; }));
+    EXPECT_FALSE(shown->state().busy.refining);
+    EXPECT_FALSE(input->isReadOnly());
+}
+
 // On a narrow window the prompts are chips above the chat; the outputs poll bringing the same prompts keeps
 // the strip, and the keyboard stays on a chip.
 TEST_F(RecordingAiDialogTest, TheOutputsPollKeepsTheKeyboardOnAPromptChip)

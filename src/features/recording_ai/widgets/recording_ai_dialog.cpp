@@ -599,6 +599,8 @@ QCoro::Task<> RecordingAiDialog::refineSummary(QString request)
     if (request.isEmpty() || m_state.busy.refining)
         co_return;
     m_state.busy.refining = true;
+    // Handed back before the save: a refine started meanwhile owns the flag, and only it may clear it.
+    bool holding = true;
     render();
     try {
         auto asked = transcriptions().chatTranscriptionSessionAi(
@@ -610,6 +612,7 @@ QCoro::Task<> RecordingAiDialog::refineSummary(QString request)
         const QString refined = reply.value(u"reply").toString().trimmed();
         m_summaryTab->clearRefineRequest();
         m_state.busy.refining = false;
+        holding = false;
         if (!refined.isEmpty()) {
             summaryEditor()->setPlainText(refined);
             auto save = saveField(QStringLiteral("summary"), refined);
@@ -623,7 +626,8 @@ QCoro::Task<> RecordingAiDialog::refineSummary(QString request)
     }
     if (!self)
         co_return;
-    m_state.busy.refining = false;
+    if (holding)
+        m_state.busy.refining = false;
     render();
 }
 
