@@ -22,6 +22,7 @@
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -202,6 +203,26 @@ TEST_F(MentorLinksTest, BreakingALinkTakesAnOptionalReason)
     }
     EXPECT_TRUE(notices().contains(QStringLiteral("Vínculo rompido. A mentoria foi avisada.")));
     EXPECT_FALSE(button(rowOf(tab, QStringLiteral("Mentoria Clínica Próspera")), QStringLiteral("Romper vínculo")));
+}
+
+TEST_F(MentorLinksTest, TheReasonTakesNoTypingWhileTheBreakIsSent)
+{
+    MentorLinksSettingsTab* tab = openTab();
+    service().injectFault("DELETE", "/v1/mentor-links/1", { FakeFault::Kind::late, 300ms });
+    click(rowOf(tab, QStringLiteral("Mentoria Clínica Próspera")), QStringLiteral("Romper vínculo"));
+    QDialog* dialog = openDialog("mentorActionDialog");
+    ASSERT_TRUE(dialog);
+    auto* reason = dialog->findChild<QLineEdit*>(QStringLiteral("mentorRevokeReason"));
+    type(reason, QStringLiteral("Fim da turma"));
+    dialog->findChild<QPushButton*>(QStringLiteral("mentorActionConfirm"))->click();
+    EXPECT_FALSE(reason->isEnabled());
+    type(reason, QStringLiteral(" de março"));
+    EXPECT_EQ(reason->text().toStdString(), "Fim da turma");
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<QDialog>(); }));
+    const auto removals = service().requestsTo("DELETE", QStringLiteral("/v1/mentor-links/1"));
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals.front().json().toObject(), (QJsonObject { { "reason", "Fim da turma" } }));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy() && !tab->state().isLoading(); }));
 }
 
 TEST_F(MentorLinksTest, ARefusedRefusalKeepsItsDialog)

@@ -217,7 +217,10 @@ QCoro::Task<std::optional<QJsonObject>> showMentorLinkActionDialog(QWidget* cont
     save->setFailureNoticeType(AppNoticeType::info);
     save->setFailureWording(
         [fallback = action.fallback](std::exception_ptr error) { return mentorFailureText(error, fallback); });
-    save->lockWhileSaving({ back });
+    QList<QWidget*> locked { back };
+    if (reason)
+        locked.append(reason);
+    save->lockWhileSaving(locked);
     auto reply = std::make_shared<QJsonObject>();
     QObject::connect(confirm, &QPushButton::clicked, dialog, [save, reason, send = action.send, reply] {
         const QString typed = reason ? reason->text().trimmed() : QString();
