@@ -88,6 +88,8 @@ MemedAccountDialog::MemedAccountDialog(QWidget* context, QStringList missingFiel
     m_unconfiguredText = makeWrappedLabel(QString(), nullptr);
     m_views->addWidget(m_unconfiguredText);
     fields()->addFullWidthField(m_views);
+    // Leaving mid-link would hide whether the account got linked.
+    setLeaveGuard([this] { return !m_linking; }, {});
     render();
     load();
 }
@@ -148,6 +150,8 @@ void MemedAccountDialog::render()
         m_message.value_or(QStringLiteral("A integração com a Memed não está ativa nesta clínica.")));
     m_specialty->setPlaceholderText(
         m_specialties->rowCount() == 0 ? QStringLiteral("Digite a especialidade") : QString());
+    for (QLineEdit* field : { m_cpf, m_birthDate, m_council, m_specialty })
+        field->setEnabled(!m_linking);
     QList<QPushButton*> actions;
     if (view == memedFormView) {
         auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
@@ -162,6 +166,7 @@ void MemedAccountDialog::render()
         auto* again = makeTextButton(QStringLiteral("Vincular de novo"));
         again->setEnabled(!m_linking);
         auto* done = makeFilledButton(QStringLiteral("Fechar"));
+        done->setEnabled(!m_linking);
         connect(again, &QPushButton::clicked, this, [this] { link(); });
         connect(done, &QPushButton::clicked, this, [this] { closeWith(true); });
         actions = { again, done };

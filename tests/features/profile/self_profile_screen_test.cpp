@@ -332,6 +332,36 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)
     EXPECT_TRUE(notices().contains("Conta Memed vinculada."));
 }
 
+// While the link is on its way the data cannot change and the dialog cannot be left; a refusal gives both
+// back with what was typed and the reason.
+TEST_F(SelfProfileScreenTest, TheMemedDialogIsLockedWhileItLinks)
+{
+    SelfProfileScreen* screen = open();
+    service().replace("POST", "/v1/profile/memed",
+        FakeAnswer::json(QJsonObject { { "message", "CRM não encontrado na Memed." } }, 422).after(300ms));
+    auto shown = showMemedAccountDialog(screen);
+    MemedAccountDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
+    retype(dialog->councilField(), QStringLiteral("654321/RJ"));
+    ASSERT_TRUE(click(dialog, "Vincular conta"));
+    const QList<QLineEdit*> fields { dialog->cpfField(), dialog->birthDateField(), dialog->councilField(),
+        dialog->specialtyField() };
+    for (QLineEdit* field : fields)
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    type(dialog->councilField(), QStringLiteral("9"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains("CRM não encontrado na Memed."); }));
+    EXPECT_TRUE(dialog->isVisible());
+    for (QLineEdit* field : fields)
+        EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
+    EXPECT_EQ(dialog->councilField()->text().toStdString(), "654321/RJ");
+    EXPECT_EQ(profilePuts().back().json().toObject().value(u"council_registration"), QJsonValue("654321/RJ"));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(false));
+}
+
 TEST_F(SelfProfileScreenTest, OutsideAddressesOpenOnlyOverHttps)
 {
     SelfProfileScreen* screen = open();
