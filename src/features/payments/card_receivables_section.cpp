@@ -3,7 +3,6 @@
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/async/while_alive.h"
-#include "core/diagnostics/error_message.h"
 #include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -282,10 +281,27 @@ void CardReceivablesSection::receive()
     QStringList ids;
     for (const QJsonObject& item : picked)
         ids.append(jsonIdAsString(item.value(u"id")).value_or(QString()));
-    whileAlive(this, askReceivedDay(this, int(picked.size()), receivablesNetCents(picked)),
-        [this, ids](std::optional<QDate> day) {
-            if (day)
-                runAction(readProvider(financialApiProvider).receiveCardReceivables(ids, day->toString(Qt::ISODate)));
+    const int count = int(picked.size());
+    const qint64 net = receivablesNetCents(picked);
+    const SendReceived send = [ids](QDate day) {
+        return readProvider(financialApiProvider).receiveCardReceivables(ids, day.toString(Qt::ISODate));
+    };
+    // The dialog sends the day itself; no other action starts until it is closed.
+    m_acting = true;
+    showItems();
+    whileAlive(
+        this, askReceivedDay(this, count, net, send),
+        [this](std::optional<QJsonObject> reply) {
+            m_acting = false;
+            if (reply)
+                actionStored(*reply);
+            else
+                showItems();
+        },
+        [this](std::exception_ptr error) {
+            m_acting = false;
+            showItems();
+            reportUnexpectedError(error);
         });
 }
 
@@ -326,23 +342,6 @@ void CardReceivablesSection::anticipate()
                 broken);
         },
         broken);
-}
-
-void CardReceivablesSection::runAction(QCoro::Task<QJsonObject> action)
-{
-    m_acting = true;
-    showItems();
-    whileAlive(
-        this, std::move(action),
-        [this](QJsonObject reply) {
-            m_acting = false;
-            actionStored(reply);
-        },
-        [this](std::exception_ptr error) {
-            m_acting = false;
-            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível registrar.")));
-            showItems();
-        });
 }
 
 void CardReceivablesSection::actionStored(const QJsonObject& reply)

@@ -4,7 +4,6 @@
 
 #include <QSet>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -42,7 +41,6 @@ private:
     JsonList chosen() const;
     void receive();
     void anticipate();
-    void runAction(QCoro::Task<QJsonObject> action);
     void actionStored(const QJsonObject& reply);
 
     JsonList m_items;

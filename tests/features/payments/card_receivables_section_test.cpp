@@ -1,11 +1,13 @@
 // The card machines' receivables as reception settles them against the development service: the pending
 // list with its totals, one anticipation of two receivables with what actually landed (asked once, however
 // often the button is pressed), a refused one that leaves the dialog open with what was typed, marking one
-// as received, and a load that fails.
+// as received, a refused marking that keeps its dialog open with the day picked, and a load that fails.
 
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/card_receivables_section.h"
 #include "features/payments/models/card_receivable_rules.h"
@@ -179,6 +181,50 @@ TEST_F(CardReceivablesSectionTest, MarksOneAsReceivedOnTheDayItLanded)
         waitUntil([this] { return !service().requestsTo("POST", "/v1/financial/card-receivables/receive").empty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/financial/card-receivables/receive").front().json().toObject(),
         QJsonObject({ { "ids", QJsonArray { id } }, { "received_at", "2026-12-16" } }));
+}
+
+TEST_F(CardReceivablesSectionTest, ARefusedMarkingKeepsTheDialogOpenWithTheDayUntilATrySucceeds)
+{
+    bool refusing = true;
+    const QString path = QStringLiteral("/v1/financial/card-receivables/receive");
+    service().replace("POST", path, [&refusing](const RecordedRequest&) {
+        const FakeAnswer answer = refusing
+            ? FakeAnswer::json(QJsonObject { { "message", "Repasse já conciliado." } }, 422)
+            : FakeAnswer::json(QJsonObject { { "message", "Repasse recebido." } });
+        return FakeAnswer(answer).after(std::chrono::milliseconds(300));
+    });
+    CardReceivablesSection* section = openSection();
+    section->table()->selectIds({ section->table()->model()->records().first().value("id").toString() });
+    ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
+    named(section, "receivablesReceive")->click();
+    const QPointer<QWidget> dialog = dialogNamed<QWidget>("markReceivedDialog");
+    ASSERT_TRUE(dialog);
+    auto* day = dialog->findChild<AppDateField*>("landedDay");
+    answers().answerNext(datePickerKey, QVariant(QDate(2026, 12, 14)));
+    day->findChild<AppFieldBox*>()->click();
+    ASSERT_TRUE(waitUntil([day] { return day->value() == QDate(2026, 12, 14); }));
+
+    ASSERT_TRUE(click(dialog, "Marcar como recebido"));
+    // While it is sent the dialog stays and takes nothing more: a second press sends nothing.
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "closed before the marking was stored";
+    EXPECT_FALSE(day->isEnabled());
+    EXPECT_FALSE(button(dialog, "Cancelar")->isEnabled());
+    EXPECT_FALSE(named(section, "receivablesReceive")->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Repasse já conciliado."); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "the day picked went away with the refused marking";
+    EXPECT_EQ(day->value(), QDate(2026, 12, 14));
+    EXPECT_TRUE(day->isEnabled());
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+
+    refusing = false;
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Marcar como recebido")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Marcar como recebido"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Repasse recebido."); }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    const auto sent = service().requestsTo("POST", path);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject().value("received_at"), "2026-12-14");
 }
 
 TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)

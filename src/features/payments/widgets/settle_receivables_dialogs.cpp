@@ -64,20 +64,6 @@ QLabel* settleLine(const QString& text)
     return label;
 }
 
-SettleDialog* receivedDialog(QWidget* context, int count, qint64 netCents)
-{
-    auto* dialog = new SettleDialog(context, QStringLiteral("Marcar como recebido"));
-    dialog->setObjectName(QStringLiteral("markReceivedDialog"));
-    dialog->fields()->addFullWidthField(settleLine(receivedLine(count, netCents)));
-    dialog->fields()->addFullWidthField(landedDayField(dialog));
-    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    QPushButton* confirm = makeFilledButton(QStringLiteral("Marcar como recebido"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
-    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
-    dialog->setActions({ cancel, confirm });
-    return dialog;
-}
-
 AppSelectField* addAccountField(SettleDialog* dialog, const JsonList& accounts)
 {
     auto* account = new AppSelectField(QStringLiteral("Conta em que caiu (opcional)"));
@@ -95,16 +81,48 @@ AppSelectField* addAccountField(SettleDialog* dialog, const JsonList& accounts)
     return account;
 }
 
-using AnticipationReply = std::shared_ptr<std::optional<QJsonObject>>;
+// Where the dialog's save leaves the service's answer for its caller.
+using SettleReply = std::shared_ptr<std::optional<QJsonObject>>;
 
-QCoro::Task<> storeAnticipation(SendAnticipation send, AnticipationResult result, AnticipationReply reply)
+QCoro::Task<> storeAnticipation(SendAnticipation send, AnticipationResult result, SettleReply reply)
 {
     auto sending = send(std::move(result));
     *reply = co_await std::move(sending);
 }
 
-SettleDialog* anticipationDialog(QWidget* context, int count, qint64 netCents, const JsonList& accounts,
-    SendAnticipation send, AnticipationReply reply)
+QCoro::Task<> storeReceived(SendReceived send, QDate day, SettleReply reply)
+{
+    auto sending = send(day);
+    *reply = co_await std::move(sending);
+}
+
+SettleDialog* receivedDialog(QWidget* context, int count, qint64 netCents, SendReceived send, SettleReply reply)
+{
+    auto* dialog = new SettleDialog(context, QStringLiteral("Marcar como recebido"));
+    dialog->setObjectName(QStringLiteral("markReceivedDialog"));
+    dialog->fields()->addFullWidthField(settleLine(receivedLine(count, netCents)));
+    AppDateField* day = landedDayField(dialog);
+    dialog->fields()->addFullWidthField(day);
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    QPushButton* confirm = makeFilledButton(QStringLiteral("Marcar como recebido"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
+    dialog->setActions({ cancel, confirm });
+    auto* save = new SaveAction(dialog, confirm, QStringLiteral("Não foi possível registrar"));
+    save->lockWhileSaving({ cancel, day });
+    save->setFailureWording([](std::exception_ptr error) {
+        return messageFromError(error, QStringLiteral("Não foi possível registrar."));
+    });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, save, send, reply] {
+        if (save->isSaving())
+            return;
+        const QDate landed = dialog->day;
+        save->run([send, landed, reply] { return storeReceived(send, landed, reply); });
+    });
+    return dialog;
+}
+
+SettleDialog* anticipationDialog(
+    QWidget* context, int count, qint64 netCents, const JsonList& accounts, SendAnticipation send, SettleReply reply)
 {
     auto* dialog = new SettleDialog(context, QStringLiteral("Antecipar repasses"));
     dialog->setObjectName(QStringLiteral("anticipationDialog"));
@@ -157,16 +175,13 @@ SettleDialog* anticipationDialog(QWidget* context, int count, qint64 netCents, c
 
 } // namespace
 
-QCoro::Task<std::optional<QDate>> askReceivedDay(QWidget* context, int count, qint64 netCents)
+QCoro::Task<std::optional<QJsonObject>> askReceivedDay(QWidget* context, int count, qint64 netCents, SendReceived send)
 {
-    SettleDialog* dialog = receivedDialog(context, count, netCents);
-    auto day = std::make_shared<std::optional<QDate>>();
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, day] {
-        if (dialog->resultValue().toBool())
-            *day = dialog->day;
-    });
-    co_await runAppDialog(dialog, QString::fromLatin1("mark_receivables_received"));
-    co_return *day;
+    auto reply = std::make_shared<std::optional<QJsonObject>>();
+    SettleDialog* dialog = receivedDialog(context, count, netCents, std::move(send), reply);
+    auto running = runAppDialog(dialog, QStringLiteral("mark_receivables_received"));
+    co_await std::move(running);
+    co_return *reply;
 }
 
 QCoro::Task<std::optional<QJsonObject>> askAnticipation(
