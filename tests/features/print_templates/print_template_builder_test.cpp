@@ -1,7 +1,8 @@
 // The print template builder as a manager uses it against the development service: an A5 landscape sheet
 // with a header image built by hand and saved, the header hidden and shown again without losing its image,
 // the preview leading to the tab of what was tapped, the layout following the window's width, the checks
-// before a save and the failures around it; then the sheet's geometry in numbers.
+// before a save and the failures around it, a save that travels with the editor locked; then the sheet's
+// geometry in numbers.
 
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,6 +239,34 @@ TEST_F(PrintTemplateBuilderTest, ASaveIsRefusedOrFailsWithoutLosingTheEdits)
     ASSERT_TRUE(waitUntil([screen] { return !screen->isSaving(); }));
     EXPECT_EQ(screen->layout().name, u"Atestado novo");
     EXPECT_TRUE(screen->saveButton()->isEnabled());
+}
+
+TEST_F(PrintTemplateBuilderTest, WhileASaveTravelsNothingChangesAndTheBuilderCannotBeLeft)
+{
+    using namespace std::chrono_literals;
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("501"));
+    const QSignalSpy left(screen, &PrintTemplateBuilderScreen::navigationRequested);
+    auto* qr = part<QAbstractButton>(screen, QStringLiteral("flag_show_patient_qr"));
+    auto* name = part<QLineEdit>(screen, QStringLiteral("templateName"));
+    const QString typed = name->text();
+    ASSERT_TRUE(screen->layout().flag(QStringLiteral("show_patient_qr")));
+    service().injectFault("PUT", "/v1/settings/print-templates/501", { FakeFault::Kind::late, 300ms });
+    screen->saveButton()->click();
+    ASSERT_TRUE(screen->isSaving());
+    qr->click();
+    retype(name, QStringLiteral("Mudado durante o envio"));
+    part<QAbstractButton>(screen, QStringLiteral("builderClose"))->click();
+    EXPECT_EQ(left.count(), 0) << "left while the save was on its way";
+
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isSaving(); }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Modelo salvo")));
+    // What the switch shows is what the next save sends.
+    EXPECT_EQ(qr->isChecked(), screen->layout().flag(QStringLiteral("show_patient_qr")));
+    EXPECT_TRUE(screen->layout().flag(QStringLiteral("show_patient_qr")));
+    EXPECT_EQ(screen->layout().name, typed);
+    EXPECT_TRUE(qr->isEnabled());
+    part<QAbstractButton>(screen, QStringLiteral("builderClose"))->click();
+    EXPECT_EQ(left.count(), 1);
 }
 
 TEST_F(PrintTemplateBuilderTest, ALoadThatFailsShowsWhyAndOffersNoSave)

@@ -77,10 +77,10 @@ QWidget* PrintTemplateBuilderScreen::buildTopBar()
     bar->setObjectName(QStringLiteral("builderTopBar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 16, 8);
-    auto* closeButton = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), bar);
-    closeButton->setObjectName(QStringLiteral("builderClose"));
-    connect(closeButton, &AppIconButton::clicked, this, &PrintTemplateBuilderScreen::close);
-    row->addWidget(closeButton);
+    m_close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), bar);
+    m_close->setObjectName(QStringLiteral("builderClose"));
+    connect(m_close, &AppIconButton::clicked, this, &PrintTemplateBuilderScreen::close);
+    row->addWidget(m_close);
     m_title = new QLabel(QStringLiteral("Editar modelo"), bar);
     m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
     row->addWidget(m_title, 1);
@@ -279,6 +279,11 @@ void PrintTemplateBuilderScreen::refreshButtons()
 {
     m_save->setEnabled(!m_loading && !m_saving && !m_loadError);
     m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+    // Nothing may change between the send and the answer, which writes the sent options and images back.
+    if (m_panel)
+        m_panel->setEnabled(!m_saving);
+    // Leaving would abort the save unseen.
+    m_close->setEnabled(!m_saving);
 }
 
 void PrintTemplateBuilderScreen::save()
@@ -356,6 +361,8 @@ QCoro::Task<> PrintTemplateBuilderScreen::saveTask()
 
 void PrintTemplateBuilderScreen::close()
 {
+    if (m_saving)
+        return;
     AppRouter& router = readProvider(appRouterProvider);
     if (router.canPop())
         router.pop();

@@ -16,12 +16,13 @@ class QStackedWidget;
 
 namespace oravela {
 
+class AppIconButton;
 class PrintTemplateLivePreview;
 class PrintTemplateTabs;
 
 // The full-window editor of one print template: the editing tabs beside a live preview of the sheet
 // (side by side from 900 px wide, the preview above the tabs when narrower). Nothing is sent before
-// "Salvar"; leaving drops what was not saved.
+// "Salvar"; leaving drops what was not saved. While a save runs the editor is locked and cannot be left.
 class PrintTemplateBuilderScreen : public QWidget
 {
     Q_OBJECT
@@ -74,6 +75,7 @@ private:
     bool m_sideBySide = true;
     std::optional<QString> m_loadError;
     QHash<QString, QImage> m_pickedImages;
+    AppIconButton* m_close = nullptr;
     QLabel* m_title = nullptr;
     QPushButton* m_save = nullptr;
     QStackedWidget* m_body = nullptr;
