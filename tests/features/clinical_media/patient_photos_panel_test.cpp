@@ -533,6 +533,32 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderTakesNoChoiceWhileItIsSaving)
     delete alive.data();
 }
 
+// Escape or the window's close while the list travels would leave without saying whether it was stored.
+TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderCannotBeLeftWhileItIsSaving)
+{
+    using namespace std::chrono_literals;
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Corporal (restrita)")), QStringLiteral("Permissão")));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] {
+        return (dialog = visibleDialog<AppFormDialog>())
+            && shows(
+                dialog, QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
+    }));
+    const QPointer<AppFormDialog> alive(dialog);
+    const QString viewersPath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers");
+    service().injectFault("PUT", viewersPath, { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this, &viewersPath] { return !service().requestsTo("PUT", viewersPath).empty(); }));
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(alive && alive->isVisible()) << "Escape left while the list was saved";
+    dialog->close();
+    ASSERT_TRUE(alive && alive->isVisible()) << "the window's close left while the list was saved";
+    ASSERT_TRUE(waitUntil([alive] { return !alive || !alive->isVisible(); })) << "closes once stored";
+    EXPECT_EQ(service().requestsTo("PUT", viewersPath).size(), 1U);
+}
+
 TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)
 {
     PatientPhotosPanel* panel = open();

@@ -43,6 +43,8 @@ ClinicalPhotoFolderViewersDialog::ClinicalPhotoFolderViewersDialog(
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &ClinicalPhotoFolderViewersDialog::save);
     setActions({ m_cancel, m_save });
+    // Leaving midway would hide whether the list was stored.
+    setLeaveGuard([this] { return !m_saving; }, {});
     showState();
     load();
 }
