@@ -2,6 +2,7 @@
 // acting on an appointment, choosing alerts, dismissing a campaign, changing a chart's period; and the
 // answers that arrive late or fail.
 
+#include "core/auth/auth_notifier.h"
 #include "core/storage/preferences.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
@@ -9,6 +10,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
@@ -254,6 +256,36 @@ TEST_F(DashboardScreenTest, TodaysAppointmentsFilterAsTypedAndAClickedOrEnteredR
         waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("appointmentDetailDialog"))); }));
     dialog->reject();
     settle();
+}
+
+// The session tells of every operation and re-read: only a user who may see other cards gets other cards.
+TEST_F(DashboardScreenTest, ASessionNoticeForTheSameUserKeepsTheCardsAndFocusAndAChangedRightRedrawsThem)
+{
+    DashboardScreen* screen = open();
+    auto* filter = dashboardNamed<FilterBarSearchField>(screen, QStringLiteral("dashboardAppointmentsFilter"));
+    ASSERT_TRUE(filter);
+    type(filter, QStringLiteral("a"));
+    settle();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && filter->isAncestorOf(focused));
+    const QPointer<QWidget> grid = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardCardGrid"));
+
+    // The same user read again, an operation starting and failing, the same map handed back.
+    waitForTask(session().refreshUser());
+    session().setLoginError(QStringLiteral("Falhou."));
+    session().clearError();
+    changeUser({});
+    settle();
+    EXPECT_TRUE(grid) << "the cards were built again";
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+
+    const QString activePatients = DashboardCardId::labelFor(QStringLiteral("kpi_active_patients"));
+    ASSERT_TRUE(shows(screen, activePatients));
+    QJsonObject cards;
+    for (const QString& id : screen->offeredCards())
+        cards.insert(id, id != u"kpi_active_patients");
+    changeUser({ { "dashboard_cards", cards } });
+    ASSERT_TRUE(waitUntil([&] { return !grid && !shows(screen, activePatients); }));
 }
 
 TEST_F(DashboardScreenTest, TheFirstPatientStepSendsAnOldSystemsBackupInATicketOnceTicketsCanBeOpened)

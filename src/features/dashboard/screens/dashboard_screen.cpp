@@ -94,7 +94,7 @@ DashboardScreen::DashboardScreen(QWidget* parent)
     m_skipped = GettingStarted::skippedOn(skipped, readProvider(clinicClockProvider).today());
     new UnitScopeListener(this, [this] { load(); });
     connect(&readProvider(dashboardLayoutProvider), &Notifier::changed, this, &DashboardScreen::redraw);
-    connect(&readProvider(authProvider), &Notifier::changed, this, &DashboardScreen::redraw);
+    connect(&readProvider(authProvider), &Notifier::changed, this, &DashboardScreen::followSession);
     // Cards take their colours when built: a new theme builds them again.
     connect(&readProvider(themeModeProvider), &Notifier::changed, this, &DashboardScreen::redraw);
     // Work the page does not show waits until it is on screen with its data (or its failure).
@@ -278,6 +278,14 @@ void DashboardScreen::redraw()
     });
 }
 
+void DashboardScreen::followSession()
+{
+    // The session also tells of its operations, errors and re-reads of the same user: those leave the cards,
+    // and the focus, scroll and menus inside them, as they are.
+    if (readProvider(authProvider).user() != m_drawnUser)
+        redraw();
+}
+
 void DashboardScreen::showStatus(PageStatus status)
 {
     // Before the first frame the placeholder waits for it (m_firstFrame makes it then, if still loading).
@@ -331,6 +339,7 @@ QScrollArea* DashboardScreen::reservePageScrollBar()
 
 void DashboardScreen::fillBody()
 {
+    m_drawnUser = readProvider(authProvider).user();
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
         delete item->widget();
         delete item;

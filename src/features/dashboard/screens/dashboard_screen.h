@@ -4,6 +4,7 @@
 #include "core/widgets/page/page_status.h"
 #include "features/dashboard/services/dashboard_loader.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -49,6 +50,7 @@ private:
     void buildHeader();
     void showSubtitle();
     void redraw();
+    void followSession();
     void showStatus(PageStatus status);
     void redrawHeaderActions();
     void rebuildBody();
@@ -83,6 +85,8 @@ private:
     AppointmentActionHost* m_actions = nullptr;
     // Until the page's first frame: the loading placeholder waits for it.
     QPointer<BeforeFirstFrame> m_firstFrame;
+    // The signed-in user the body was built for: the cards, shortcuts and tips it offers are read from it.
+    std::optional<QJsonObject> m_drawnUser;
     QSet<QString> m_skipped;
     QString m_appointmentsFilter;
     std::optional<QString> m_alertSector;
