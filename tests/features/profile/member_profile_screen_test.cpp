@@ -454,6 +454,29 @@ TEST_F(MemberProfileScreenTest, UnknownIdsAndOwnProfileAndOwnershipHandOver)
     EXPECT_FALSE(bruno->section()->permissionsPage()->accessSelect()->isEnabled());
 }
 
+// The session tells of every operation and re-read: the bar changes only with what the user may do.
+TEST_F(MemberProfileScreenTest, TheRemoveAndTransferBarStaysThroughSessionNoticesAndFollowsTheRights)
+{
+    auto* screen = open(2);
+    const QPointer<QAbstractButton> transfer = button(screen, QStringLiteral("Transferir titularidade"));
+    ASSERT_TRUE(transfer);
+    ASSERT_TRUE(button(screen, QStringLiteral("Remover")));
+    transfer->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return transfer->hasFocus(); }));
+
+    // The same user read again, a failed operation, the same map handed back.
+    waitForTask(session().refreshUser());
+    session().setLoginError(QStringLiteral("Falhou."));
+    changeUser({});
+    settleLayouts();
+    EXPECT_TRUE(transfer) << "the bar was built again";
+    EXPECT_TRUE(transfer && transfer->hasFocus());
+
+    changeUser({ { "permissions", QJsonArray { "access.write" } } });
+    ASSERT_TRUE(waitUntil([&] { return !button(screen, QStringLiteral("Remover")); }));
+    EXPECT_TRUE(button(screen, QStringLiteral("Transferir titularidade")));
+}
+
 TEST_F(MemberProfileScreenTest, FitsTheSmallScreens)
 {
     auto* screen = open(3);

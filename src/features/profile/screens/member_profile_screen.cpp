@@ -113,10 +113,16 @@ void MemberProfileScreen::redraw()
 
 void MemberProfileScreen::rebuildLifecycle()
 {
-    delete m_lifecycle;
-    if (!m_member || !m_allowed)
+    if (!m_member || !m_allowed) {
+        delete m_lifecycle;
         return;
+    }
     const MemberLifecycle lifecycle = lifecycleForMember(*m_member, readProvider(authProvider).user());
+    // Session notices and reloads mostly leave the rights as they were: the bar, with the focus on it, stays.
+    if (m_lifecycle && lifecycle == m_shownLifecycle)
+        return;
+    delete m_lifecycle;
+    m_shownLifecycle = lifecycle;
     m_lifecycle = new MemberLifecycleBar(
         lifecycle, [this] { removeMember(); }, [this] { transferOwnership(); }, m_content);
     m_lifecycleSlot->addWidget(m_lifecycle);

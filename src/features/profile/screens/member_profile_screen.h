@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/access/member_lifecycle.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -65,6 +66,7 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_lifecycleSlot = nullptr;
     QPointer<QWidget> m_lifecycle;
+    MemberLifecycle m_shownLifecycle;
     MemberAccessSection* m_section = nullptr;
 };
 
