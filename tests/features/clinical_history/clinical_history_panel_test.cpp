@@ -3,6 +3,7 @@
 // an open entry surviving a reload, and attachments opened only through the service-link check.
 
 #include "core/widgets/rich_text/rich_content_preview.h"
+#include "features/medical_records/medical_record_signals.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 #include "features/patient_documents/widgets/move_document_dialog.h"
 
@@ -514,6 +515,36 @@ TEST_F(ClinicalHistoryPanelTest, AnOldDocumentIsRequestedForDeletionWithAReason)
     EXPECT_EQ(sent.front().json().toObject().value("reason").toString(), "Paciente errado");
     // The reload shows the request as pending.
     ASSERT_TRUE(waitUntil([&] { return button(viewer, "Exclusão solicitada, aguardando aprovação") != nullptr; }));
+}
+
+// A note saved elsewhere reloads the record: the open entry keeps its buttons until what they offer changes.
+TEST_F(ClinicalHistoryPanelTest, AReloadKeepsTheViewersButtonsUntilTheDeletionWindowCloses)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Atestado de repouso");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(button(viewer, "Excluir"));
+    const QPointer<QAbstractButton> copy = button(viewer, "Copiar tudo");
+    ASSERT_TRUE(copy);
+    copy->setFocus();
+    const auto reloadAfterASave = [this] {
+        const size_t asked = service().requestsTo("GET", "/v1/patients/1/medical-records").size();
+        readProvider(medicalRecordSavedProvider).increment();
+        return waitUntil([&] {
+            return service().requestsTo("GET", "/v1/patients/1/medical-records").size() > asked
+                && !screen->state()->sources().isLoading();
+        });
+    };
+    ASSERT_TRUE(reloadAfterASave());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(copy) << "the buttons were built again";
+    EXPECT_EQ(viewer->focusWidget(), copy.data());
+
+    // A day after it was made, the document leaves only through a request.
+    wallClock().setNow(wallClock().now().addSecs(22 * 60 * 60));
+    ASSERT_TRUE(reloadAfterASave());
+    ASSERT_TRUE(waitUntil([&] { return button(viewer, "Solicitar exclusão") != nullptr; }));
+    EXPECT_EQ(button(viewer, "Excluir"), nullptr);
 }
 
 TEST_F(ClinicalHistoryPanelTest, ADocumentMovesToTheTabChosen)

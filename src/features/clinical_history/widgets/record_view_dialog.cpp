@@ -110,9 +110,11 @@ RecordViewDialog::RecordViewDialog(QWidget* context, HistoryEntry entry, Medical
 
 void RecordViewDialog::setEntry(HistoryEntry entry)
 {
-    // An unchanged entry keeps what is shown (loaded details and photos are not asked again).
+    // An unchanged entry keeps what is shown (loaded details and photos are not asked again). Of its actions only
+    // the deletion can move, with the clock or the user's rights; the others stay, with the focus on them.
     if (entry.key == m_entry.key && entry.record == m_entry.record) {
-        rebuildActions();
+        if (deletionOffer() != m_shownDeletion)
+            rebuildActions();
         return;
     }
     m_entry = std::move(entry);
@@ -282,10 +284,16 @@ void RecordViewDialog::deleteRecord()
 }
 
 // Documents and prescriptions: a pending request is only shown; a direct deletion asks first.
+DocumentDeletion RecordViewDialog::deletionOffer() const
+{
+    return documentDeletionAction(
+        m_entry, readProvider(authProvider).user(), readProvider(clinicClockProvider).currentInstant());
+}
+
 void RecordViewDialog::addDocumentDeletion()
 {
-    const DocumentDeletion action = documentDeletionAction(
-        m_entry, readProvider(authProvider).user(), readProvider(clinicClockProvider).currentInstant());
+    const DocumentDeletion action = deletionOffer();
+    m_shownDeletion = action;
     if (action == DocumentDeletion::pending) {
         auto* pending = makeTextButton(QStringLiteral("Exclusão solicitada, aguardando aprovação"), this);
         pending->setEnabled(false);

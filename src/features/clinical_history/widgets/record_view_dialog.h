@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_dialog.h"
+#include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/history_entries.h"
 #include "features/medical_records/medical_record_slots.h"
 
@@ -40,6 +41,7 @@ private:
     void correctSupplies();
     void showVersions();
     void deleteRecord();
+    DocumentDeletion deletionOffer() const;
     void addDocumentDeletion();
     void deleteDocument();
     void requestDeletion();
@@ -51,6 +53,7 @@ private:
     QHBoxLayout* m_actions;
     QHBoxLayout* m_closingActions;
     bool m_attaching = false;
+    DocumentDeletion m_shownDeletion = DocumentDeletion::none;
 };
 
 } // namespace oravela
