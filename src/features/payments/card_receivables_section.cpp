@@ -291,18 +291,8 @@ void CardReceivablesSection::receive()
     showItems();
     whileAlive(
         this, askReceivedDay(this, count, net, send),
-        [this](std::optional<QJsonObject> reply) {
-            m_acting = false;
-            if (reply)
-                actionStored(*reply);
-            else
-                showItems();
-        },
-        [this](std::exception_ptr error) {
-            m_acting = false;
-            showItems();
-            reportUnexpectedError(error);
-        });
+        [this](std::optional<QJsonObject> reply) { dialogActionEnded(reply); },
+        [this](std::exception_ptr error) { dialogActionBroke(error); });
 }
 
 void CardReceivablesSection::anticipate()
@@ -322,26 +312,32 @@ void CardReceivablesSection::anticipate()
     // The dialog sends the anticipation itself; no other action starts until it is closed.
     m_acting = true;
     showItems();
-    const auto broken = [this](std::exception_ptr error) {
-        m_acting = false;
-        showItems();
-        reportUnexpectedError(error);
-    };
+    const auto broken = [this](std::exception_ptr error) { dialogActionBroke(error); };
     whileAlive(
         this, activeAccountsOrNone(),
         [this, send, count, net, broken](JsonList accounts) {
             whileAlive(
                 this, askAnticipation(this, count, net, accounts, send),
-                [this](std::optional<QJsonObject> reply) {
-                    m_acting = false;
-                    if (reply)
-                        actionStored(*reply);
-                    else
-                        showItems();
-                },
-                broken);
+                [this](std::optional<QJsonObject> reply) { dialogActionEnded(reply); }, broken);
         },
         broken);
+}
+
+// A dialog that sent its action itself closed: with what the service stored, or with nothing sent.
+void CardReceivablesSection::dialogActionEnded(const std::optional<QJsonObject>& reply)
+{
+    m_acting = false;
+    if (reply)
+        actionStored(*reply);
+    else
+        showItems();
+}
+
+void CardReceivablesSection::dialogActionBroke(std::exception_ptr error)
+{
+    m_acting = false;
+    showItems();
+    reportUnexpectedError(error);
 }
 
 void CardReceivablesSection::actionStored(const QJsonObject& reply)

@@ -42,6 +42,8 @@ private:
     void receive();
     void anticipate();
     void actionStored(const QJsonObject& reply);
+    void dialogActionEnded(const std::optional<QJsonObject>& reply);
+    void dialogActionBroke(std::exception_ptr error);
 
     JsonList m_items;
     QSet<QString> m_chosen;

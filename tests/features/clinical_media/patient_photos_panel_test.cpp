@@ -52,6 +52,20 @@ const QString photoRoute = QStringLiteral("/v1/patients/{id}/clinical-photos");
 class PatientPhotosPanelTest : public ScreenTest
 {
 protected:
+    // "Permissão" of the folder named `folder`, once its dialog shows the team to choose from.
+    static AppFormDialog* openViewersOf(PatientPhotosPanel* panel, const QString& folder)
+    {
+        if (!chooseMenuEntry(folderMenu(panel, folder), QStringLiteral("Permissão")))
+            return nullptr;
+        AppFormDialog* dialog = nullptr;
+        const bool shown = waitUntil([&dialog] {
+            return (dialog = visibleDialog<AppFormDialog>())
+                && shows(dialog,
+                    QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
+        });
+        return shown ? dialog : nullptr;
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -476,13 +490,8 @@ TEST_F(PatientPhotosPanelTest, AFolderNameIsKeptUntilItIsSaved)
 TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)
 {
     PatientPhotosPanel* panel = open();
-    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Corporal (restrita)")), QStringLiteral("Permissão")));
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&dialog] {
-        return (dialog = visibleDialog<AppFormDialog>())
-            && shows(
-                dialog, QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
-    }));
+    AppFormDialog* dialog = openViewersOf(panel, QStringLiteral("Corporal (restrita)"));
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->dialogTitle()->text(), u"Quem pode ver \"Corporal (restrita)\"");
     grabToPng(dialog, QStringLiteral("clinical_photos_viewers"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
@@ -510,13 +519,8 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderTakesNoChoiceWhileItIsSaving)
 {
     using namespace std::chrono_literals;
     PatientPhotosPanel* panel = open();
-    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Corporal (restrita)")), QStringLiteral("Permissão")));
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&dialog] {
-        return (dialog = visibleDialog<AppFormDialog>())
-            && shows(
-                dialog, QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
-    }));
+    AppFormDialog* dialog = openViewersOf(panel, QStringLiteral("Corporal (restrita)"));
+    ASSERT_NE(dialog, nullptr);
     const QString viewersPath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers");
     service().injectFault("PUT", viewersPath, { FakeFault::Kind::late, 300ms });
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
@@ -538,13 +542,8 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderCannotBeLeftWhileItIsSaving)
 {
     using namespace std::chrono_literals;
     PatientPhotosPanel* panel = open();
-    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Corporal (restrita)")), QStringLiteral("Permissão")));
-    AppFormDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&dialog] {
-        return (dialog = visibleDialog<AppFormDialog>())
-            && shows(
-                dialog, QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
-    }));
+    AppFormDialog* dialog = openViewersOf(panel, QStringLiteral("Corporal (restrita)"));
+    ASSERT_NE(dialog, nullptr);
     const QPointer<AppFormDialog> alive(dialog);
     const QString viewersPath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers");
     service().injectFault("PUT", viewersPath, { FakeFault::Kind::late, 300ms });
