@@ -185,6 +185,43 @@ TEST_F(PatientNotesTabTest, TheComposerTakesNoEditsWhileItsNoteIsSaving)
     EXPECT_TRUE(tab->composerColors()->isEnabled());
 }
 
+// A note duplicated while the composer's note travels is not part of it: the copy waits for the save to
+// end, then opens the next note, or follows the text kept when the save is refused.
+TEST_F(PatientNotesTabTest, ANoteDuplicatedWhileSavingWaitsForTheSaveToEnd)
+{
+    using namespace std::chrono_literals;
+    PatientNotesTab* tab = open();
+    const auto composed = [tab] { return tab->composer()->controller()->plainText().trimmed(); };
+    const auto duplicateWhileSaving = [&](const QString& copied) {
+        const QString saved = composed();
+        const size_t posts = writes("POST", "/v1/patients/1/notes").size();
+        ASSERT_TRUE(click(tab, "Anotar"));
+        ASSERT_TRUE(waitUntil([&] { return writes("POST", "/v1/patients/1/notes").size() == posts + 1; }));
+        ASSERT_FALSE(tab->composer()->isEnabled());
+        TeamNoteTile* tile = tileWith(tab, copied);
+        ASSERT_TRUE(tile);
+        chooseInMenu(tile, "Duplicar");
+        EXPECT_EQ(composed().toStdString(), saved.toStdString());
+        ASSERT_TRUE(waitUntil([tab] { return tab->composer()->isEnabled(); }));
+        EXPECT_FALSE(
+            writes("POST", "/v1/patients/1/notes").back().json().toObject().value("body").toString().contains(copied));
+    };
+    type(tab->composer()->textEdit(), "Trazer exames");
+    service().injectFault("POST", "/v1/patients/{id}/notes", { FakeFault::Kind::late, 300ms });
+    duplicateWhileSaving("Mari");
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
+    EXPECT_EQ(composed().toStdString(), "Prefere ser chamada de Mari. Confirmar consultas por WhatsApp.");
+    EXPECT_EQ(tab->composerColors()->color(), "amarelo");
+
+    service().replace("POST", "/v1/patients/{id}/notes",
+        FakeAnswer::json(QJsonObject { { "message", "Prontuário bloqueado" } }, 422).after(300ms));
+    duplicateWhileSaving("Acompanhante");
+    // Refused: the note stays as it was, with the copy after it.
+    EXPECT_TRUE(composed().startsWith("Prefere ser chamada de Mari.")) << composed().toStdString();
+    EXPECT_TRUE(composed().endsWith("oferecer água.")) << composed().toStdString();
+    EXPECT_EQ(tab->composerColors()->color(), "verde");
+}
+
 TEST_F(PatientNotesTabTest, DuplicatesIntoTheComposerWithoutSaving)
 {
     PatientNotesTab* tab = open();

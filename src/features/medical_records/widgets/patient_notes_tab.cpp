@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -430,6 +432,7 @@ QCoro::Task<> PatientNotesTab::create()
         // The composer keeps what was written, to try again.
         AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), failure));
         redraw();
+        duplicateHeld();
         co_return;
     }
     m_controller->replaceText(0, m_controller->length() - 1, QJsonValue());
@@ -438,12 +441,18 @@ QCoro::Task<> PatientNotesTab::create()
     if (m_tagChoice)
         m_tagChoice->setValue(QVariant());
     load();
+    duplicateHeld();
 }
 
 void PatientNotesTab::duplicate(const QJsonObject& note)
 {
     if (!m_composer)
         return;
+    // The composer is wiped once the note being saved is stored: the copy waits for the fresh one.
+    if (m_creating) {
+        m_heldCopies.append(note);
+        return;
+    }
     // The copy is read through the kit's HTML reader and sanitiser, like any stored body.
     const std::unique_ptr<RichTextController> copy = RichTextEditor::controllerFromHtmlOrText(readText(note, u"body"));
     if (!RichTextEditor::isEmptyController(*copy))
@@ -464,6 +473,13 @@ void PatientNotesTab::duplicate(const QJsonObject& note)
             break;
         }
     }
+}
+
+void PatientNotesTab::duplicateHeld()
+{
+    const QList<QJsonObject> held = std::exchange(m_heldCopies, {});
+    for (const QJsonObject& note : held)
+        duplicate(note);
 }
 
 QCoro::Task<> PatientNotesTab::edit(QJsonObject note)

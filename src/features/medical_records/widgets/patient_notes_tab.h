@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -84,6 +85,7 @@ private:
     void redraw();
     void redrawFilters();
     void redrawList();
+    void duplicateHeld();
     void patch(const QJsonObject& note, QJsonObject changes);
     QWidget* filterChip(AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
 
@@ -99,6 +101,8 @@ private:
     PeriodSelection m_period { QStringLiteral("all"), {}, {} };
     bool m_showArchived = false;
     bool m_creating = false;
+    // Notes duplicated while the composer's note was saving, for the composer that follows.
+    QList<QJsonObject> m_heldCopies;
     bool m_started = false;
     std::unique_ptr<RichTextController> m_controller;
 
