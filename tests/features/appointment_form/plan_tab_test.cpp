@@ -323,6 +323,51 @@ TEST_F(PlanTabTest, APlanSupplyTickedWhileEditingJoinsTheAppointmentsOwnSupplies
     EXPECT_EQ(sent[2].toObject().value("quantity").toDouble(), 1.0);
 }
 
+// A plan supply ticked before the booking has an activity is joined by the activity's own supplies once one is
+// chosen: the form is not saved while they cannot be read, and the supply stays after them.
+TEST_F(PlanTabTest, APlanSupplyTickedBeforeTheActivityJoinsTheActivitysSupplies)
+{
+    const std::pair<AppointmentFormDialog*, PlanTab*> opened = openMariasPlan();
+    AppointmentFormDialog* dialog = opened.first;
+    PlanTab* tab = opened.second;
+    ASSERT_NE(tab, nullptr);
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->payload().contains("supplies"); }));
+    ASSERT_EQ(dialog->payload()["supplies"].toArray().size(), 1);
+
+    const QString suppliesPath = QStringLiteral("/v1/settings/procedures/{id}/supplies");
+    service().replace("GET", suppliesPath, FakeAnswer::json(QJsonObject { { "message", "Insumos fora do ar" } }, 500));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"), "Restauração em resina"));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), QStringLiteral("Consultório 1")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->model().availability().status() != AvailabilityStatus::checking; }));
+    part<QPushButton>(dialog, "appointmentSubmit")->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(u"Não foi possível carregar os insumos deste agendamento. Insumos fora do ar");
+    }));
+    ASSERT_FALSE(closedWith.has_value());
+
+    const QJsonArray resin { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },
+                                 { "unit", "g" }, { "quantity", 2 } },
+        QJsonObject {
+            { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "unit", "par" }, { "quantity", 1 } } };
+    service().replace("GET", suppliesPath, FakeAnswer::json(QJsonObject { { "supplies", resin } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->payload()["supplies"].toArray().size() == 3; }));
+    const QJsonArray supplies = dialog->payload()["supplies"].toArray();
+    EXPECT_EQ(supplies[0], resin[0]);
+    EXPECT_EQ(supplies[1], resin[1]);
+    EXPECT_EQ(supplies[2].toObject()["stock_item_id"].toString(), QStringLiteral("11"));
+    EXPECT_EQ(supplies[2].toObject()["quantity"].toDouble(), 1.0);
+    part<QPushButton>(dialog, "appointmentSubmit")->click();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    const auto posted = service().requestsTo("POST", "/v1/appointments");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].json().toObject()["supplies"].toArray(), supplies);
+}
+
 TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
 {
     const std::pair<AppointmentFormDialog*, PlanTab*> opened = openMariasPlan(true);

@@ -6,6 +6,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "features/appointment_form/money/models/plan_linked_rows.h"
 
 #include <QPointer>
 
@@ -29,13 +30,18 @@ void AppointmentCompositionLoader::setPlanNextSupplies(std::function<std::option
 void AppointmentCompositionLoader::loadMain(bool retry)
 {
     // Adjusted supplies are the user's: never overwritten by a reload.
-    if (m_state.main.touched)
+    if (m_state.main.touched && !m_mainBeforeActivity)
         return;
-    const std::optional<QString> procedureId = m_context.mainProcedureId ? m_context.mainProcedureId() : std::nullopt;
+    const std::optional<QString> procedureId = mainProcedureId();
     const std::optional<QString> editingId
         = m_context.editing ? jsonIdAsString(m_context.editing->value("id")) : std::nullopt;
     if (!procedureId && !editingId) {
-        m_state.main = {};
+        // An answer still on its way is for an activity no longer chosen.
+        ++m_mainTicket;
+        // What was put in with no activity yet stays, for the activity chosen later to join.
+        if (!m_state.main.touched)
+            m_state.main = {};
+        m_mainBeforeActivity = true;
         m_mainProcedureId.reset();
         m_mainStatus = CompositionLoad::loaded;
         Q_EMIT changed();
@@ -79,20 +85,49 @@ void AppointmentCompositionLoader::loadMain(bool retry)
         failed);
 }
 
+void AppointmentCompositionLoader::followMainActivity()
+{
+    if (m_mainBeforeActivity && m_state.main.touched && mainProcedureId() != m_mainProcedureId)
+        loadMain();
+}
+
+bool AppointmentCompositionLoader::mainJoinWaiting() const
+{
+    return m_mainBeforeActivity && m_state.main.touched && m_mainStatus != CompositionLoad::loaded;
+}
+
 void AppointmentCompositionLoader::finishMain(const std::optional<QString>& procedureId, const JsonList& supplies)
 {
-    // A list the user already adjusted stays theirs.
-    if (!m_state.main.touched) {
+    // A list the user already adjusted stays theirs; one adjusted before there was an activity keeps what
+    // it holds after the activity's own supplies.
+    if (!m_state.main.touched || m_mainBeforeActivity) {
+        const SupplyComposition before = m_state.main;
         m_state.main.current = supplyEntriesFromJson(supplies);
         m_state.main.base = m_state.main.current;
         const std::optional<SupplyList> plan = m_context.editing ? std::nullopt : planNextSupplies();
         m_mainPlanNext = plan;
         if (plan)
             m_state.main.current = mergePlanNextComposition(m_state.main.current, *plan);
+        if (before.touched)
+            joinSupplies(before.current);
     }
+    m_mainBeforeActivity = false;
     m_mainProcedureId = procedureId;
     m_mainStatus = CompositionLoad::loaded;
     Q_EMIT changed();
+}
+
+void AppointmentCompositionLoader::joinSupplies(const SupplyList& added)
+{
+    for (const SupplyEntry& entry : added) {
+        if (entry.quantity > 0)
+            bumpPlanSupply(m_state.main, entry, entry.quantity);
+    }
+}
+
+std::optional<QString> AppointmentCompositionLoader::mainProcedureId() const
+{
+    return m_context.mainProcedureId ? m_context.mainProcedureId() : std::nullopt;
 }
 
 std::optional<SupplyList> AppointmentCompositionLoader::planNextSupplies() const

@@ -30,6 +30,10 @@ public:
     void setPlanNextSupplies(std::function<std::optional<SupplyList>()> planNextSupplies);
 
     void loadMain(bool retry = false);
+    // Supplies put in before the booking had an activity take in the supplies of the activity chosen since.
+    void followMainActivity();
+    // True while those supplies still wait for the activity's (loading, or failed to load).
+    bool mainJoinWaiting() const;
     // Rows whose load failed wait for retryRows.
     void loadRows();
     void retryRows();
@@ -50,6 +54,8 @@ Q_SIGNALS:
 private:
     void finishMain(const std::optional<QString>& procedureId, const JsonList& supplies);
     bool rowNeedsLoad(const AdditionalService& row) const;
+    void joinSupplies(const SupplyList& added);
+    std::optional<QString> mainProcedureId() const;
     std::optional<SupplyList> planNextSupplies() const;
 
     AppointmentMoneyState& m_state;
@@ -58,6 +64,8 @@ private:
     CompositionLoad m_mainStatus = CompositionLoad::idle;
     QString m_mainError;
     std::optional<QString> m_mainProcedureId;
+    // The main list was read with no activity chosen: whatever it holds was put in by hand or by the plan.
+    bool m_mainBeforeActivity = false;
     std::optional<SupplyList> m_mainPlanNext;
     quint64 m_mainTicket = 0;
     QHash<int, QString> m_rowErrors;

@@ -132,6 +132,7 @@ void AppointmentMoneyPanel::setPatient(const std::optional<QJsonObject>& patient
 
 void AppointmentMoneyPanel::mainChanged()
 {
+    m_loader->followMainActivity();
     if (m_section)
         m_section->refresh();
 }
@@ -212,7 +213,7 @@ void AppointmentMoneyPanel::applyWaitingPlanSupplies()
 
 bool AppointmentMoneyPanel::holdSaveForPlanSupplies()
 {
-    if (m_waitingPlanSupplies.isEmpty())
+    if (m_waitingPlanSupplies.isEmpty() && !m_loader->mainJoinWaiting())
         return false;
     if (m_loader->mainStatus() != CompositionLoad::failed) {
         AppNotice::info(m_form, QStringLiteral("Aguarde: os insumos deste agendamento ainda estão carregando."));
