@@ -200,6 +200,28 @@ TEST_F(SchedulePlanDialogTest, RoomsThatFailToLoadBookNoWeekInTheFormsRoom)
     EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->isVisible());
 }
 
+// A form room outside the active rooms cannot be shown nor checked: no week is offered for booking in it.
+TEST_F(SchedulePlanDialogTest, AFormRoomOutsideTheActiveRoomsBooksNoWeek)
+{
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"), QStringLiteral("Teleconsulta"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral("Não foi possível conferir a sala Teleconsulta: ela não está entre as salas ativas. Escolha "
+                       "outra sala no agendamento e abra de novo.")));
+    EXPECT_TRUE(weekRows(dialog).isEmpty());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->isVisible());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_TRUE(posts().empty());
+
+    closedWith.reset();
+    dialog = open(QStringLiteral("Dra. Ana Souza"), QStringLiteral("Consultório 1"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(weekRows(dialog).size(), 3);
+    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanRoom"))->value().toString(),
+        QStringLiteral("Consultório 1"));
+}
+
 TEST_F(SchedulePlanDialogTest, WithoutAPreferredProfessionalTheSignedInUserIsChosenWhenTheyKeepAnAgenda)
 {
     struct Case

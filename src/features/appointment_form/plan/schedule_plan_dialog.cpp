@@ -152,6 +152,13 @@ QCoro::Task<> SchedulePlanDialog::load()
     }
     if (m_request.initialRoom && !m_request.initialRoom->isEmpty())
         m_roomName = m_request.initialRoom;
+    // A room outside the active ones is neither offered nor checked, yet the weeks would be booked in it.
+    if (m_roomName && !roomId()) {
+        showMessage(QStringLiteral("Não foi possível conferir a sala %1: ela não está entre as salas ativas. Escolha "
+                                   "outra sala no agendamento e abra de novo.")
+                        .arg(*m_roomName));
+        co_return;
+    }
     m_defaultTimeText = m_request.initialTime.value_or(QTime(9, 0)).toString(u"HH:mm");
     for (const QJsonObject& visit : readList(proposal, u"visits")) {
         const QDate day = parseServiceDate(visit.value(u"date")).value_or(QDate());
