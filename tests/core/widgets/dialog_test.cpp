@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/dialog_placement.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/dialogs/time_range_dialog.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -36,8 +37,11 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <qcoro/qcorotimer.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace oravela;
@@ -443,6 +447,30 @@ TEST_F(FormDialogTest, UnsavedChangesAskBeforeLeaving)
     answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
     QTest::keyClick(dialog, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
+    delete guard.data();
+}
+
+// A save written as a lambda coroutine reads what it captured after its waits: the captures live until it ends.
+TEST_F(FormDialogTest, ASaveKeepsWhatItsLambdaCapturedThroughItsWaits)
+{
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Editar paciente"));
+    auto* save = new QPushButton(QStringLiteral("Salvar"));
+    dialog->setActions({ save });
+    auto* action = new SaveAction(dialog, save, QStringLiteral("Erro ao salvar"));
+    QPointer<AppFormDialog> guard(dialog);
+    dialog->open();
+    auto name = std::make_shared<QString>(QStringLiteral("Ana Souza"));
+    const std::weak_ptr<QString> captured = name;
+    const auto stored = std::make_shared<QString>();
+    action->runInPlace(
+        [name = std::move(name), stored]() -> QCoro::Task<> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            *stored = *name;
+        },
+        {});
+    ASSERT_FALSE(captured.expired());
+    ASSERT_TRUE(waitUntil([&stored] { return !stored->isEmpty(); }));
+    EXPECT_EQ(*stored, QStringLiteral("Ana Souza"));
     delete guard.data();
 }
 

@@ -57,14 +57,16 @@ void SaveAction::start(Save save, std::function<void()> onSaved)
 {
     if (m_saving)
         return;
-    m_lastSave = save;
+    // Called from the copy kept here: a save written as a lambda coroutine reads its captures from its function
+    // object after each wait, so that object must outlive this call.
+    m_lastSave = std::move(save);
     m_lastOnSaved = onSaved;
     setSaving(true);
     // A dialog destroyed mid-save (its window closed) aborts the request rather than letting it finish unseen.
     const RequestOwnerGuard owner(m_dialog);
     const WriteActionGuard keys(m_writes);
     whileAlive(
-        this, save(),
+        this, m_lastSave(),
         [this, onSaved] {
             setSaving(false);
             // An earlier try's "could not confirm" no longer holds.
