@@ -678,6 +678,32 @@ TEST_F(AtendimentoConversasScreenTest, AFailedReminderLoadOffersToTryAgain)
     sheet->reject();
 }
 
+TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntilStored)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    screen->chatPane()->remindersButton()->click();
+    ConversationRemindersSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConversationRemindersSheet>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isLoading(); }));
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/reminders", { FakeFault::Kind::late, 300ms });
+    type(sheet->titleField(), QStringLiteral("Ligar para confirmar"));
+    answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
+    answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
+    sheet->addButton()->click();
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->isSaving(); }));
+    // Typed while it travels: nothing goes into the field the stored reminder then empties.
+    type(sheet->titleField(), QStringLiteral(" amanhã"));
+    EXPECT_EQ(sheet->titleField()->text(), u"Ligar para confirmar");
+    EXPECT_FALSE(sheet->dueButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isSaving(); }));
+    EXPECT_EQ(sheet->reminders().size(), 3);
+    EXPECT_EQ(sheet->titleField()->text(), QString());
+    EXPECT_FALSE(sheet->titleField()->isReadOnly());
+    EXPECT_TRUE(sheet->dueButton()->isEnabled());
+    sheet->reject();
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAndSaysItChanged)
 {
     AtendimentoConversasScreen* screen = open();

@@ -291,6 +291,9 @@ void ConversationRemindersSheet::redraw()
     else
         m_body->setCurrentIndex(!m_loading && m_reminders.isEmpty() ? remindersEmpty : remindersList);
     m_dueButton->setText(m_dueAt ? m_dueAt->toString(reminderFormat) : QStringLiteral("Data e hora"));
+    // Held while the reminder travels: its success empties them, and anything typed meanwhile would go with it.
+    m_title->setReadOnly(m_saving);
+    m_dueButton->setEnabled(!m_saving);
     m_add->setEnabled(!m_saving);
     m_add->setText(m_saving ? QStringLiteral("…") : QStringLiteral("Adicionar"));
 }
