@@ -774,6 +774,28 @@ TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAn
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/atendimento/stages").size() > reads; }));
 }
 
+TEST_F(AtendimentoConversasScreenTest, ANewStageOnItsWayKeepsItsNameUntilStored)
+{
+    AtendimentoConversasScreen* screen = open();
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    QTest::mouseClick(screen->boardPage()->stagesButton(), Qt::LeftButton);
+    InboxStagesDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<InboxStagesDialog>()) != nullptr; }));
+    service().injectFault("POST", "/v1/atendimento/stages", { FakeFault::Kind::late, 300ms });
+    type(dialog->nameField(), QStringLiteral("Aguardando"));
+    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isBusy(); }));
+    type(dialog->nameField(), QStringLiteral(" retorno"));
+    EXPECT_EQ(dialog->nameField()->text(), u"Aguardando") << "nothing typed into the field the stored stage empties";
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isBusy(); }));
+    EXPECT_TRUE(std::any_of(dialog->stages().cbegin(), dialog->stages().cend(),
+        [](const QJsonObject& stage) { return stage.value(u"name") == "Aguardando"; }));
+    EXPECT_EQ(dialog->nameField()->text(), QString());
+    EXPECT_FALSE(dialog->nameField()->isReadOnly());
+    dialog->reject();
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheSignatureIsSavedAndAFailedLoadNeverErasesIt)
 {
     AtendimentoConversasScreen* screen = open();

@@ -288,6 +288,9 @@ void InboxStagesDialog::redraw()
     for (int index = 0; index < m_stages.size(); ++index)
         m_rows->addWidget(buildRow(m_stages.at(index), index));
     m_rows->addStretch();
+    // A stored stage empties the form: typing into it while a write travels would be lost.
+    m_name->setReadOnly(m_busy);
+    m_color->setEnabled(!m_busy);
     m_add->setEnabled(!m_busy);
 }
 
