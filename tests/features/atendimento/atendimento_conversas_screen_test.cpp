@@ -395,6 +395,23 @@ TEST_F(AtendimentoConversasScreenTest, ANewConversationWithABlankSubjectIsSelect
     EXPECT_EQ(screen->state().selected()->value(u"channel"), "in_person");
 }
 
+TEST_F(AtendimentoConversasScreenTest, ARefusedNewConversationKeepsItsDialogAndSubject)
+{
+    AtendimentoConversasScreen* screen = open();
+    service().replace("POST", "/v1/atendimento/conversations",
+        FakeAnswer::json(QJsonObject { { "message", "Canal indisponível" } }, 422));
+    screen->createConversation();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    type(findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject")), QStringLiteral("Orçamento"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Erro ao criar conversa: Canal indisponível"); }));
+    ASSERT_TRUE(visibleDialog<AppFormDialog>() == dialog) << "a refused creation keeps the dialog";
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject"))->text(), u"Orçamento");
+
+    dialog->reject();
+}
+
 TEST_F(AtendimentoConversasScreenTest, AGroupOffersNoNumberNorSuggestionAndNamesItsAuthors)
 {
     AtendimentoConversasScreen* screen = open();

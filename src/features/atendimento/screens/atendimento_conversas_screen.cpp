@@ -38,7 +38,23 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
+
+namespace {
+
+// A plain coroutine, so that what it writes into outlives the save's callable.
+QCoro::Task<> createInto(
+    QPointer<InboxState> state, QString channel, QString subject, std::shared_ptr<std::optional<QJsonObject>> created)
+{
+    if (!state)
+        co_return;
+    QCoro::Task<QJsonObject> creating = state->createConversation(channel, subject);
+    *created = co_await std::move(creating);
+}
+
+} // namespace
 
 AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> initialStatus, QWidget* parent)
     : QWidget(parent)
@@ -192,19 +208,27 @@ QCoro::Task<> AtendimentoConversasScreen::createConversation()
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), dialog);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QPushButton* create = makeFilledButton(QStringLiteral("Criar"), dialog);
-    connect(create, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto* action = new SaveAction(dialog, create, QStringLiteral("Erro ao criar conversa"));
+    action->lockWhileSaving({ cancel, subject, channel });
+    const auto created = std::make_shared<std::optional<QJsonObject>>();
+    QPointer<InboxState> state(m_state);
+    connect(create, &QPushButton::clicked, action, [action, subject, channel, state, created] {
+        const QString chosenChannel = channel->value().toString();
+        const QString typed = subject->text();
+        action->run(
+            [state, chosenChannel, typed, created] { return createInto(state, chosenChannel, typed, created); });
+    });
     dialog->setActions({ cancel, create });
     const QPointer<AppFormDialog> shown(dialog);
     const std::optional<int> result = co_await openDialog(dialog);
     if (!self || !shown)
         co_return;
-    const QString chosenChannel = channel->value().toString();
-    const QString typed = subject->text();
     dialog->deleteLater();
-    if (result != QDialog::Accepted)
+    if (result != QDialog::Accepted || !*created)
         co_return;
-    QCoro::Task<> creating = m_state->createConversation(chosenChannel, typed);
-    co_await std::move(creating);
+    const QJsonObject conversation = **created;
+    QCoro::Task<> opening = m_state->openCreatedConversation(conversation);
+    co_await std::move(opening);
 }
 
 QCoro::Task<> AtendimentoConversasScreen::showReadyMessages()

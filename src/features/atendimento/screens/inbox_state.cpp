@@ -595,30 +595,22 @@ QCoro::Task<> InboxState::toggleConversationStatus()
     co_await loadConversations();
 }
 
-QCoro::Task<> InboxState::createConversation(QString channel, QString subject)
+QCoro::Task<QJsonObject> InboxState::createConversation(QString channel, QString subject)
 {
-    QPointer<InboxState> self(this);
     const QString trimmed = subject.trimmed();
     const QJsonObject body { { "channel", channel },
         { "subject", trimmed.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(trimmed) } };
-    std::optional<QJsonObject> created;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> creating = readProvider(inboxApiProvider).createAtendimentoConversation(body);
-        created = co_await std::move(creating);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!created) {
-        notify(errorNotice(QStringLiteral("Erro ao criar conversa"), failure));
-        co_return;
-    }
+    QCoro::Task<QJsonObject> creating = readProvider(inboxApiProvider).createAtendimentoConversation(body);
+    co_return co_await std::move(creating);
+}
+
+QCoro::Task<> InboxState::openCreatedConversation(QJsonObject created)
+{
+    QPointer<InboxState> self(this);
     co_await loadConversations();
     if (!self)
         co_return;
-    QCoro::Task<> opening = selectConversation(*created);
+    QCoro::Task<> opening = selectConversation(created);
     co_await std::move(opening);
 }
 

@@ -94,8 +94,10 @@ public:
     QCoro::Task<> useReadyMessage(QJsonObject item, QString composerText);
     QCoro::Task<> suggestReply();
     QCoro::Task<> toggleConversationStatus();
-    // Creates a conversation, reloads the list and selects it.
-    QCoro::Task<> createConversation(QString channel, QString subject);
+    // Creates a conversation; a refusal reaches the caller.
+    QCoro::Task<QJsonObject> createConversation(QString channel, QString subject);
+    // A conversation just created: the list is read again and it is selected.
+    QCoro::Task<> openCreatedConversation(QJsonObject created);
     // A change of the selected conversation: with `persist` sent to the service first (its answer is laid over
     // the list's entry and, while it is still selected, over the selection as it is then); without, only here.
     // False when nothing was taken (no selection, or the service refused and the notice says so).
