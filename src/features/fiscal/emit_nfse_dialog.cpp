@@ -166,6 +166,8 @@ void EmitNfseDialog::buildFields()
     addValueField();
     addServiceCodeField();
     addNotesField();
+    // What is typed while the invoice travels would not be on it.
+    m_save->lockWhileSaving({ m_emissor, m_patient, m_description, m_value, m_serviceCode, m_notes });
     // Fields added to a form already on screen come up hidden; they show once placed.
     for (QWidget* field : fields()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         field->show();
@@ -198,6 +200,7 @@ void EmitNfseDialog::addSourceField()
         m_source = NfseSource(value.toInt());
         refreshMode();
     });
+    m_save->lockWhileSaving({ source });
     fields()->addField(source);
 }
 

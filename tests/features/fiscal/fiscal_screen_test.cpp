@@ -7,6 +7,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -357,5 +358,39 @@ TEST_F(FiscalScreenTest, WithoutTheEmittersTheDialogIssuesNothing)
     ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
     ASSERT_TRUE(waitUntil([&] { return findNamed<QAbstractButton>(dialog, "emitNfseSubmit")->isEnabled(); }));
     EXPECT_FALSE(findNamed<AppSelectField>(dialog, "emitNfseEmissor")->isVisible()) << "one emitter: no choice";
+    dialog->reject();
+}
+
+// An invoice goes out with what was typed when "Emitir" was pressed: nothing can change under it meanwhile,
+// and a refusal gives the fields back as they were.
+TEST_F(FiscalScreenTest, TheFieldsStayLockedWhileTheInvoiceTravels)
+{
+    using namespace std::chrono_literals;
+    session();
+    auto* host = show(new QWidget);
+    whileAlive(host, EmitNfseDialog::show(host, std::nullopt, QStringLiteral("em1")), [](bool) {});
+    EmitNfseDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmitNfseDialog>()) && !dialog->isLoading(); }));
+    const QList<QWidget*> fields { findNamed<QWidget>(dialog, "emitNfseEmissor"),
+        findNamed<QWidget>(dialog, "emitNfseSource"), findNamed<QWidget>(dialog, "emitNfsePatient"),
+        findNamed<QWidget>(dialog, "emitNfseDescription"), findNamed<QWidget>(dialog, "emitNfseValue"),
+        findNamed<QWidget>(dialog, "emitNfseServiceCode"), findNamed<QWidget>(dialog, "emitNfseNotes") };
+    type(findNamed<QLineEdit>(dialog, "emitNfseDescription"), QStringLiteral("Consulta"));
+    type(findNamed<QLineEdit>(dialog, "emitNfseValue"), QStringLiteral("150,00"));
+    service().replace("POST", "/v1/fiscal/nfse", FakeAnswer::json(QJsonObject { { "message", "CNPJ inválido" } }, 422));
+    service().injectFault("POST", "/v1/fiscal/nfse", { FakeFault::Kind::late, 300ms });
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Emitir")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->findChild<SaveAction*>()->isSaving(); }));
+    for (QWidget* field : fields) {
+        ASSERT_TRUE(field);
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    }
+
+    ASSERT_TRUE(noticeShown(QStringLiteral("CNPJ inválido")));
+    EXPECT_TRUE(dialog->isVisible());
+    for (QWidget* field : fields)
+        EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "emitNfseDescription")->text(), u"Consulta");
     dialog->reject();
 }
