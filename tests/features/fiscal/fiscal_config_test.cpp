@@ -189,6 +189,27 @@ TEST_F(FiscalConfigTest, APercentageThatDoesNotReadIsRefusedAndAnEmptiedRateIsCl
     EXPECT_TRUE(stored.value(u"default_iss_rate").isNull()) << "the service no longer holds the old rate";
 }
 
+// What is typed while the profile travels would be neither saved nor replaced by the saved values: the form
+// waits for the answer.
+TEST_F(FiscalConfigTest, TheFormIsLockedWhileItsProfileIsSaving)
+{
+    using namespace std::chrono_literals;
+    FiscalScreen* screen = openConfiguration();
+    QLineEdit* serie = field(screen, "rps_serie");
+    retype(serie, QStringLiteral("B"));
+    service().injectFault("PUT", "/v1/fiscal/emissores/em1", { FakeFault::Kind::late, 300ms });
+    saveButton(screen)->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->configTab()->isSaving(); }));
+    EXPECT_FALSE(serie->isEnabled());
+    EXPECT_FALSE(field(screen, "legal_name")->isEnabled());
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Configuração fiscal salva.")); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->isSaving() && field(screen, "rps_serie")->isEnabled(); }));
+    EXPECT_EQ(field(screen, "rps_serie")->text(), u"B");
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/fiscal/emissores/em1").back().json().toObject().value(u"rps_serie"),
+        QJsonValue(QStringLiteral("B")));
+}
+
 TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
 {
     FiscalScreen* screen = openConfiguration();

@@ -103,7 +103,6 @@ void FiscalConfigTab::setInputs(FiscalConfigInputs inputs)
     rebuildTop();
     placeUploader();
     refillIfAnotherProfile();
-    m_form->setLocked(!m_inputs.editable);
     updateSaveButton();
 }
 
@@ -325,6 +324,8 @@ void FiscalConfigTab::save()
 void FiscalConfigTab::updateSaveButton()
 {
     m_save->setEnabled(m_inputs.editable && !m_saving);
+    // A change typed while the save travels would not be stored, and the form is not filled again after it.
+    m_form->setLocked(!m_inputs.editable || m_saving);
     m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar configuração"));
 }
 
