@@ -146,7 +146,9 @@ AppointmentDetailDialog::AppointmentDetailDialog(
         m_history = JsonList {};
     }
     loadFresh();
-    connect(&readProvider(authProvider), &Notifier::changed, this, &AppointmentDetailDialog::redraw);
+    // The session tells of every re-read and operation; of what is shown only the link hangs on the rights,
+    // and redrawing the rest would take the bar and the status menu from under the user.
+    connect(&readProvider(authProvider), &Notifier::changed, this, [this] { m_link->setVisible(linkAllowed()); });
     redraw();
 }
 

@@ -4,6 +4,7 @@
 // that close it.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -698,6 +699,39 @@ TEST_F(AppointmentDetailDialogTest, AnUnfinishedExecutionIsThrownAwayOnlyOnceCon
     const std::optional<AppointmentDetailChoice> choice = result();
     ASSERT_TRUE(choice);
     EXPECT_FALSE(choice->appointment.value("has_execution_draft").toBool());
+}
+
+// The session tells of every re-read and operation: the bar, with the focus on it, stays, and only the link
+// follows the rights.
+TEST_F(AppointmentDetailDialogTest, SessionNoticesKeepTheActionsAndTheLinkFollowsTheRights)
+{
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    // Its own loads redraw it once they are in.
+    ASSERT_TRUE(waitUntil([&] {
+        return named(dialog, "appointmentDetailHistoryEmpty") && !service().requestsTo("GET", "/v1/patients/p1").empty()
+            && !service().requestsTo("GET", "/v1/appointments/a1").empty();
+    }));
+    for (int pass = 0; pass < 5; ++pass)
+        QApplication::processEvents();
+    const QPointer<QAbstractButton> edit = button(dialog, QStringLiteral("Editar"));
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+
+    waitForTask(session().refreshUser());
+    session().setLoginError(QStringLiteral("Falhou."));
+    changeUser({});
+    settleLayouts();
+    EXPECT_TRUE(edit) << "the bar was built again";
+    EXPECT_TRUE(edit && edit->hasFocus());
+    EXPECT_TRUE(button(dialog, QString::fromUtf8("Copiar link de confirmação")));
+
+    changeUser({ { "permissions", QJsonArray { "agenda.read" } } });
+    ASSERT_TRUE(waitUntil([&] { return !button(dialog, QString::fromUtf8("Copiar link de confirmação")); }));
+    EXPECT_TRUE(edit);
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
