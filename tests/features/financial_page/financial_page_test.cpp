@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "features/financial/financial_schedule_table.h"
 #include "features/financial/models/receita_saude_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/bank_account_dialog.h"
@@ -23,6 +24,7 @@
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/reconciliation_tab.h"
 #include "features/financial/widgets/schedule_export.h"
+#include "features/financial/widgets/schedule_painting.h"
 
 #include "keyboard_focus.h"
 #include "screen_fixture.h"
@@ -846,6 +848,45 @@ TEST_F(FinancialPageTest, AnEntryOfAPlanOrBudgetOpensItsPaymentFromTheAddress)
             closeTopLevelsBut(&window());
         }
     }
+}
+
+// "Receber" clicked again while the receivable is read anew opens its payment once; once that payment is
+// closed, the next click opens it again.
+TEST_F(FinancialPageTest, AReceivableClickedTwiceWhileItIsReadOpensOnePayment)
+{
+    auto received = std::make_shared<int>(0);
+    FinancialPaymentHooks hooks;
+    hooks.receivePayment = [received](QWidget*, QJsonObject, FinancialReceiveExtras) -> QCoro::Task<bool> {
+        ++*received;
+        co_return false;
+    };
+    FinancialPageRoute route;
+    route.type = QStringLiteral("income");
+    auto* screen = show(new FinancialScreen(route, hooks));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->incomeSchedule() != nullptr; }));
+    settleLayouts();
+    FinancialScheduleTable* table = screen->incomeSchedule()->table();
+    QString id;
+    for (const QJsonObject& row : table->visibleRows()) {
+        if (readText(row, u"status") == u"pending"
+            && !table->partRect(row.value(u"id").toString(), ScheduleHit::primary).isEmpty()) {
+            id = row.value(u"id").toString();
+            break;
+        }
+    }
+    ASSERT_FALSE(id.isEmpty());
+    const QString path = QStringLiteral("/v1/financial/entries/") + id;
+    service().injectFault("GET", path, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+    const QPoint at = table->partRect(id, ScheduleHit::primary).center();
+    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() == 1; }));
+    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([&] { return *received == 1; }));
+    EXPECT_EQ(service().requestsTo("GET", path).size(), 1U) << "the second click read it again";
+
+    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, table->partRect(id, ScheduleHit::primary).center());
+    ASSERT_TRUE(waitUntil([&] { return *received == 2; }));
 }
 
 // "Gerenciar categorias": every category in one list, filtered by name; one added with its type and one

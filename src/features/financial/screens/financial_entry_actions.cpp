@@ -7,6 +7,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -352,6 +353,10 @@ void FinancialEntryActions::payBill(const QJsonObject& entry)
 
 void FinancialEntryActions::receiveIncome(const QString& id)
 {
+    // A click while the receivable is read would open a second payment of it over the first.
+    if (m_receiving)
+        return;
+    m_receiving = true;
     // The dialog works on the receivable as stored now, not on the row's copy.
     whileAlive(
         m_page, readProvider(financialApiProvider).getFinancialEntry(id),
@@ -360,12 +365,20 @@ void FinancialEntryActions::receiveIncome(const QString& id)
             extras.manageMachines = [page = QPointer<QWidget>(m_page), accounts = m_data().bankAccounts] {
                 return registerCardMachine(page, accounts);
             };
-            whileAlive(m_page, m_hooks.receivePayment(m_page, fresh, extras), [this](bool received) {
-                if (received)
-                    m_reload();
-            });
+            whileAlive(
+                m_page, m_hooks.receivePayment(m_page, fresh, extras),
+                [this](bool received) {
+                    m_receiving = false;
+                    if (received)
+                        m_reload();
+                },
+                [this](std::exception_ptr error) {
+                    m_receiving = false;
+                    reportUnexpectedError(error);
+                });
         },
         [this](std::exception_ptr error) {
+            m_receiving = false;
             AppNotice::info(m_page, errorNotice(QStringLiteral("Erro ao carregar o recebimento"), error));
         });
 }

@@ -71,6 +71,8 @@ private:
     PageData m_data;
     std::function<void()> m_reload;
     bool m_reloadOnReturn = false;
+    // From the click on "Receber" until its payment dialog closes.
+    bool m_receiving = false;
 };
 
 } // namespace oravela
