@@ -889,6 +889,27 @@ TEST_F(FinancialPageTest, AReceivableClickedTwiceWhileItIsReadOpensOnePayment)
     ASSERT_TRUE(waitUntil([&] { return *received == 2; }));
 }
 
+// A new category's name takes no keystrokes while it is sent: the field is cleared once it is stored, and
+// whatever was typed meanwhile would go with it.
+TEST_F(FinancialPageTest, TheCategoriesManagersNewNameTakesNothingWhileItIsSent)
+{
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return !manager->shownNames().isEmpty(); }));
+    auto* name = manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesNewName"));
+    type(name, QStringLiteral("Cursos"));
+    service().injectFault(
+        "POST", "/v1/financial/categories", { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+    ASSERT_TRUE(click(manager, QStringLiteral("Adicionar")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/financial/categories").empty(); }));
+    type(name, QStringLiteral("Exames"));
+    EXPECT_EQ(name->text(), QStringLiteral("Cursos")) << "typed while the first was on its way";
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().contains(QStringLiteral("Cursos")); }));
+    ASSERT_TRUE(waitUntil([name] { return !name->isReadOnly(); }));
+    EXPECT_TRUE(name->text().isEmpty());
+    type(name, QStringLiteral("Exames"));
+    EXPECT_EQ(name->text(), QStringLiteral("Exames"));
+}
+
 // "Gerenciar categorias": every category in one list, filtered by name; one added with its type and one
 // deleted, each read again from the service.
 TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)

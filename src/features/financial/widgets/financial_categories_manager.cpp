@@ -104,20 +104,25 @@ QCoro::Task<> FinancialCategoriesManager::add()
     QPointer<FinancialCategoriesManager> self(this);
     const QJsonObject body { { "name", name }, { "type", m_newType->value().toString() } };
     m_busy = true;
+    // Cleared once stored: nothing may be typed into it meanwhile.
+    m_newName->setReadOnly(true);
     try {
         auto creating = readProvider(financialRegisterApiProvider).createFinancialCategory(body);
         co_await std::move(creating);
         if (!self)
             co_return;
         m_newName->clear();
+        m_newName->setReadOnly(false);
         auto reading = load();
         co_await std::move(reading);
     } catch (...) {
         if (self)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao criar categoria"), std::current_exception()));
     }
-    if (self)
+    if (self) {
+        m_newName->setReadOnly(false);
         m_busy = false;
+    }
 }
 
 QCoro::Task<> FinancialCategoriesManager::edit(QJsonObject category)
