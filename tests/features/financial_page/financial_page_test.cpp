@@ -16,6 +16,7 @@
 #include "features/financial/widgets/bank_account_dialog.h"
 #include "features/financial/widgets/financial_accounts_settings.h"
 #include "features/financial/widgets/financial_categories_manager.h"
+#include "features/financial/widgets/financial_category_settings.h"
 #include "features/financial/widgets/financial_notice_settings.h"
 #include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
@@ -37,6 +38,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -908,6 +910,40 @@ TEST_F(FinancialPageTest, TheCategoriesManagersNewNameTakesNothingWhileItIsSent)
     EXPECT_TRUE(name->text().isEmpty());
     type(name, QStringLiteral("Exames"));
     EXPECT_EQ(name->text(), QStringLiteral("Exames"));
+}
+
+// "Criar categorias padrão" is off while the defaults are made, so a second click adds no second set, and
+// on again after a refusal.
+TEST_F(FinancialPageTest, TheDefaultCategoriesAreMadeOnceHoweverOftenTheButtonIsClicked)
+{
+    auto* settings = show(new FinancialCategorySettings(QStringLiteral("expense")));
+    settings->setData({}, true);
+    const auto seedButton = [settings]() -> QPushButton* {
+        for (QPushButton* button : settings->findChildren<QPushButton*>()) {
+            if (button->text() == u"Criar categorias padrão" && button->isVisible())
+                return button;
+        }
+        return nullptr;
+    };
+    const QString path = QStringLiteral("/v1/financial/categories/seed-defaults");
+    service().replace("POST", path, FakeAnswer::json(QJsonObject { { "created", 12 } }));
+    service().injectFault("POST", path, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+    QSignalSpy reloads(settings, &FinancialCategorySettings::reloadRequested);
+    ASSERT_TRUE(waitUntil([&] { return seedButton() != nullptr; }));
+    QTest::mouseClick(seedButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return seedButton() != nullptr; }));
+    QTest::mouseClick(seedButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reloads.size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1U);
+
+    service().replace("POST", path, FakeAnswer::json(QJsonObject { { "message", "Já existem categorias" } }, 422));
+    settings->setData({}, true);
+    ASSERT_TRUE(waitUntil([&] { return seedButton() != nullptr && seedButton()->isEnabled(); }));
+    QTest::mouseClick(seedButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao criar categorias"); }));
+    ASSERT_TRUE(waitUntil([&] { return seedButton() != nullptr && seedButton()->isEnabled(); }));
+    EXPECT_EQ(reloads.size(), 1);
 }
 
 // "Gerenciar categorias": every category in one list, filtered by name; one added with its type and one

@@ -119,6 +119,7 @@ void FinancialCategorySettings::rebuild()
         hint->show();
         if (m_type == u"expense") {
             QPushButton* seed = makeFilledButton(QStringLiteral("Criar categorias padrão"));
+            seed->setEnabled(!m_seeding);
             connect(seed, &QPushButton::clicked, this, &FinancialCategorySettings::seedDefaults);
             m_rows->addWidget(seed, 0, Qt::AlignLeft);
             seed->show();
@@ -245,13 +246,22 @@ void FinancialCategorySettings::deleteCategory(const QJsonObject& category)
 
 void FinancialCategorySettings::seedDefaults()
 {
+    // A second seeding would add every default category again.
+    if (m_seeding)
+        return;
+    m_seeding = true;
+    rebuild();
     whileAlive(
         this, readProvider(financialRegisterApiProvider).seedDefaultFinancialCategories(),
         [this](const QJsonObject&) {
+            // The button stays off until the reload draws the categories made.
+            m_seeding = false;
             AppNotice::info(this, QStringLiteral("Categorias padrão criadas."));
             emit reloadRequested();
         },
         [this](std::exception_ptr error) {
+            m_seeding = false;
+            rebuild();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao criar categorias"), error));
         });
 }

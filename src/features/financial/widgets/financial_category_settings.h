@@ -38,6 +38,7 @@ private:
     JsonList m_categories;
     bool m_canDelete = false;
     bool m_reordering = false;
+    bool m_seeding = false;
     QSet<QString> m_expanded;
     QVBoxLayout* m_rows;
 };
