@@ -9,11 +9,15 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabBar>
+
+#include <chrono>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -172,4 +176,41 @@ TEST_F(StockDeletionTest, ARefusedRequestIsToldAndThePageStaysAsItWas)
     EXPECT_EQ(notices().back(), u"Erro ao solicitar exclusão: Item em uso.");
     QTest::qWait(50);
     EXPECT_EQ(itemRequests().size(), loads);
+}
+
+// The request is sent from the open dialog: it stays locked while it travels and keeps the choices when
+// refused, so a second click never asks twice and nothing typed is lost.
+TEST_F(StockDeletionTest, TheDialogClosesOnlyOnceTheRequestIsTakenAndARefusalKeepsTheChoices)
+{
+    using namespace std::chrono_literals;
+    StockScreen* screen = open();
+    service().injectFault("POST", "/v1/stock/items/si1/deletion-requests", { FakeFault::Kind::late, 300ms });
+    QPointer<StockDeleteDialog> dialog = openDeletion(screen, "si1");
+    ASSERT_TRUE(dialog);
+    dialog->lotBox("lt2")->click();
+    dialog->reasonField()->setPlainText(QStringLiteral("lote avariado"));
+    const QPointer<QAbstractButton> confirm = button(dialog, "Excluir");
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return !sent("si1").empty(); }));
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "closed before the request was taken";
+    EXPECT_FALSE(dialog->reasonField()->isEnabled());
+    if (confirm)
+        confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Exclusão realizada."); }));
+    EXPECT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    EXPECT_EQ(sent("si1").size(), 1u);
+
+    service().replace("POST", "/v1/stock/items/{id}/deletion-requests",
+        FakeAnswer::json(QJsonObject { { "message", "Item em uso." } }, 422));
+    dialog = openDeletion(screen, "si1");
+    ASSERT_TRUE(dialog);
+    dialog->lotBox("lt1")->click();
+    dialog->reasonField()->setPlainText(QStringLiteral("vencido"));
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao solicitar exclusão: Item em uso."); }));
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "the refusal closed the dialog";
+    EXPECT_EQ(dialog->reasonField()->toPlainText(), u"vencido");
+    EXPECT_TRUE(dialog->lotBox("lt1")->isChecked());
+    EXPECT_TRUE(dialog->reasonField()->isEnabled());
 }

@@ -1,9 +1,9 @@
 #include "features/stock/widgets/stock_delete_dialog.h"
 
 #include "core/api/stock/stock_api.h"
-#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
@@ -13,7 +13,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -39,6 +38,15 @@ QString stockDeleteUnit(const QJsonObject& item)
 {
     const QString unit = item.value(u"unit").toString().trimmed();
     return unit.isEmpty() ? QStringLiteral("un") : unit;
+}
+
+QCoro::Task<> sendStockDeletionRequest(
+    QString id, QStringList lotIds, std::optional<QJsonValue> kitContent, QString reason, QPointer<QWidget> page)
+{
+    const QJsonObject created
+        = co_await readProvider(stockApiProvider).createStockDeletionRequest(id, lotIds, kitContent, reason);
+    if (page)
+        AppNotice::success(page, stockDeletionResultMessage(created));
 }
 
 } // namespace
@@ -85,6 +93,8 @@ StockDeleteDialog::StockDeleteDialog(QWidget* context, StockDeleteInputs inputs)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, &StockDeleteDialog::confirm);
     setActions({ cancel, confirm });
+    m_save = new SaveAction(this, confirm, QStringLiteral("Erro ao solicitar exclusão"));
+    m_save->lockWhileSaving({ cancel, fields() });
     refresh();
 }
 
@@ -163,6 +173,8 @@ bool StockDeleteDialog::asksAboutKitContent() const
 
 void StockDeleteDialog::confirm()
 {
+    if (m_save->isSaving())
+        return;
     const bool whole = m_whole->isChecked();
     if (!whole && m_selected.isEmpty()) {
         AppNotice::info(this, QStringLiteral("Marque os lotes que quer excluir ou o item inteiro."));
@@ -174,13 +186,16 @@ void StockDeleteDialog::confirm()
         m_reason->setFocus(Qt::OtherFocusReason);
         return;
     }
-    QJsonObject body { { "reason", reason } };
-    if (!whole)
-        body.insert("lot_ids", QJsonArray::fromStringList(m_selected));
+    m_reasonFrame->setErrorText({});
+    const QStringList lotIds = whole ? QStringList() : m_selected;
+    std::optional<QJsonValue> kitContent;
     if (asksAboutKitContent())
-        body.insert(
-            "kit_content", m_kitChoice->checkedId() == 1 ? QStringLiteral("discard") : QStringLiteral("return"));
-    closeWith(body);
+        kitContent = m_kitChoice->checkedId() == 1 ? QStringLiteral("discard") : QStringLiteral("return");
+    const QString id = stockItemId(m_inputs.item);
+    QPointer<QWidget> page = parentWidget();
+    m_save->run([id, lotIds, kitContent, reason, page] {
+        return sendStockDeletionRequest(id, lotIds, kitContent, reason, page);
+    });
 }
 
 QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool canDelete, QJsonObject item)
@@ -201,26 +216,7 @@ QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool ca
         co_return StockDeletionOutcome::cancelled;
     const std::optional<QVariant> answer
         = co_await runAppDialog(new StockDeleteDialog(page, std::move(inputs)), QStringLiteral("stock_delete"));
-    if (!answer || !page)
-        co_return StockDeletionOutcome::cancelled;
-    const QJsonObject body = answer->toJsonObject();
-    QStringList lotIds;
-    for (const QJsonValue& lot : body.value(u"lot_ids").toArray())
-        lotIds.append(lot.toString());
-    const std::optional<QJsonValue> kitContent
-        = body.contains(u"kit_content") ? std::optional(body.value(u"kit_content")) : std::nullopt;
-    try {
-        const QString reason = body.value(u"reason").toString();
-        const QJsonObject created
-            = co_await readProvider(stockApiProvider).createStockDeletionRequest(id, lotIds, kitContent, reason);
-        if (page)
-            AppNotice::success(page, stockDeletionResultMessage(created));
-    } catch (...) {
-        if (page)
-            AppNotice::show(page, errorNotice(QStringLiteral("Erro ao solicitar exclusão"), std::current_exception()));
-        co_return StockDeletionOutcome::failed;
-    }
-    co_return StockDeletionOutcome::requested;
+    co_return answer ? StockDeletionOutcome::requested : StockDeletionOutcome::cancelled;
 }
 
 } // namespace oravela

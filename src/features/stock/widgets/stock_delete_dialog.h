@@ -15,6 +15,7 @@ class QWidget;
 namespace oravela {
 
 class AppFieldFrame;
+class SaveAction;
 
 // What the deletion dialog is given: the item, its lots with stock, what its kits hold, and whether the
 // user deletes at once or asks for it.
@@ -26,8 +27,9 @@ struct StockDeleteInputs
     bool canDelete = false;
 };
 
-// Chooses the whole item or some of its lots, what becomes of a kit's assembled content, and the reason.
-// Closes with the request body ("lot_ids" only for lots, "kit_content" only when asked, "reason").
+// Chooses the whole item or some of its lots, what becomes of a kit's assembled content, and the reason,
+// and sends the request ("lot_ids" only for lots, "kit_content" only when asked). It closes once the
+// service took it; a refusal keeps it open with every choice as made.
 class StockDeleteDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -56,12 +58,13 @@ private:
     QStringList m_selected;
     QPlainTextEdit* m_reason = nullptr;
     AppFieldFrame* m_reasonFrame = nullptr;
+    SaveAction* m_save = nullptr;
 };
 
 // How asking to delete an item ended.
-enum class StockDeletionOutcome { notLoaded, cancelled, requested, failed };
+enum class StockDeletionOutcome { notLoaded, cancelled, requested };
 
-// Loads the item's lots (and, for a kit in stock, its components), opens the dialog and sends the request.
+// Loads the item's lots (and, for a kit in stock, its components) and opens the dialog, which sends the request.
 // When what the dialog needs cannot be loaded, it does not open: the whole item would otherwise be asked
 // for by mistake.
 QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool canDelete, QJsonObject item);
