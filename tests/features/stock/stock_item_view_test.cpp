@@ -1,6 +1,7 @@
 // An item opened from the stock table: its figures, its lots and the default lot, and the edit form it
 // leads to.
 
+#include "core/auth/auth_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -20,10 +21,12 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -155,6 +158,34 @@ TEST_F(StockItemViewTest, ThePendingDeletionIsDecidedOnlyWithTheDeleteRight)
         closeTopLevelsBut(&window());
         ASSERT_TRUE(waitUntil([] { return visibleDialog<StockItemViewDialog>() == nullptr; }));
     }
+}
+
+// The session tells of every re-read and operation: the window is built again only when the right to decide
+// the deletion changes.
+TEST_F(StockItemViewTest, TheWindowKeepsItsFocusThroughSessionNoticesAndFollowsTheDeleteRight)
+{
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "stock.read", "stock.write" } } });
+    StockScreen* screen = open();
+    ASSERT_TRUE(clickRowAction(screen, "si10", "decide"));
+    StockItemViewDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = visibleDialog<StockItemViewDialog>();
+        return dialog && shows(dialog, QStringLiteral("Bruno Lima solicitou excluir o item inteiro"));
+    }));
+    const QPointer<QAbstractButton> edit = button(dialog, QStringLiteral("Editar"));
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+
+    waitForTask(session().refreshUser());
+    session().setLoginError(QStringLiteral("Falhou."));
+    changeUser({});
+    settleLayouts();
+    EXPECT_TRUE(edit) << "the window was built again";
+    EXPECT_TRUE(edit && edit->hasFocus());
+
+    changeUser({ { "permissions", QJsonArray { "stock.read", "stock.write", "stock.delete" } } });
+    EXPECT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Aprovar exclusão")) != nullptr; }));
 }
 
 TEST_F(StockItemViewTest, TheHistoryTabFetchesTheItemsMovementsWhenOpened)

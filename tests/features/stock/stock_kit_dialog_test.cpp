@@ -2,6 +2,7 @@
 // sets, the component lines and their totals, and what is changed from it (composition, a component, a set,
 // a pending deletion).
 
+#include "core/auth/auth_notifier.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "features/stock/models/stock_kit_view.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
@@ -15,9 +16,11 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -325,6 +328,39 @@ TEST_F(StockKitDialogTest, AComponentOpensItsViewAndItsMovementAndASetItsEditor)
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>()) != nullptr; }));
     EXPECT_EQ(form->findChild<QLineEdit*>("stockItemName")->text(), u"Kit avaliação");
     form->reject();
+}
+
+// The session tells of every re-read and operation: the window is built again only when the right to decide
+// a deletion changes.
+TEST_F(StockKitDialogTest, TheWindowKeepsItsFocusThroughSessionNoticesAndFollowsTheDeleteRight)
+{
+    devService().store().update("stock_items", "si13",
+        { { "pending_deletion",
+            QJsonObject { { "id", "dr9" }, { "scope", "item" }, { "requested_by_name", "Bruno Lima" },
+                { "reason", "sem uso" } } } });
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "stock.read", "stock.write" } } });
+    StockScreen* screen = openKits();
+    ASSERT_TRUE(clickRowAction(screen, "si13", "decide"));
+    StockKitDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = visibleDialog<StockKitDialog>();
+        return dialog && shows(dialog, QStringLiteral("Conjunto"));
+    }));
+    const QPointer<QAbstractButton> change = button(dialog, QStringLiteral("Alterar composição"));
+    ASSERT_TRUE(change);
+    change->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return change->hasFocus(); }));
+
+    waitForTask(session().refreshUser());
+    session().setLoginError(QStringLiteral("Falhou."));
+    changeUser({});
+    settleLayouts();
+    EXPECT_TRUE(change) << "the window was built again";
+    EXPECT_TRUE(change && change->hasFocus());
+    EXPECT_EQ(button(dialog, QStringLiteral("Aprovar exclusão")), nullptr);
+
+    changeUser({ { "permissions", QJsonArray { "stock.read", "stock.write", "stock.delete" } } });
+    EXPECT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Aprovar exclusão")) != nullptr; }));
 }
 
 TEST_F(StockKitDialogTest, ApprovingTheDeletionOfTheWholeKitClosesTheWindow)

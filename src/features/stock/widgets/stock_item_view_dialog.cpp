@@ -97,7 +97,7 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     setActions({ close });
-    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockItemViewDialog::redraw);
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockItemViewDialog::rightsChanged);
     load();
     redraw();
 }
@@ -127,8 +127,17 @@ void StockItemViewDialog::loaded(LoadState<StockItemWithLots>::Ticket ticket, St
     redraw();
 }
 
+void StockItemViewDialog::rightsChanged()
+{
+    // The session tells of every re-read and operation: only a change of the right rebuilds the window, which
+    // would drop the focus and the current lot.
+    if (readProvider(authProvider).hasPermission(QStringLiteral("stock.delete")) != m_shownMayDecide)
+        redraw();
+}
+
 void StockItemViewDialog::redraw()
 {
+    m_shownMayDecide = readProvider(authProvider).hasPermission(QStringLiteral("stock.delete"));
     while (QLayoutItem* child = m_column->takeAt(0)) {
         delete child->widget();
         delete child;
@@ -142,9 +151,8 @@ void StockItemViewDialog::redraw()
     dialogTitle()->setText(m_item.value(u"name").toString());
     m_column->addWidget(buildHeader());
     if (m_item.value(u"pending_deletion").isObject())
-        m_column->addWidget(new StockPendingDeletionBanner(m_item.value(u"pending_deletion").toObject(),
-            readProvider(authProvider).hasPermission(QStringLiteral("stock.delete")),
-            [this](bool approve) { decide(approve); }));
+        m_column->addWidget(new StockPendingDeletionBanner(
+            m_item.value(u"pending_deletion").toObject(), m_shownMayDecide, [this](bool approve) { decide(approve); }));
     m_column->addWidget(buildMetrics());
     const JsonList all = m_load.hasValue() ? m_load.value()->lots : JsonList();
     const JsonList active = stockLotsWithBalance(all);

@@ -47,6 +47,7 @@ public:
 private:
     void loaded(LoadState<StockItemWithLots>::Ticket ticket, StockItemWithLots answer);
     void redraw();
+    void rightsChanged();
     QWidget* buildHeader();
     QWidget* buildNoLots();
     QWidget* buildMetrics();
@@ -63,6 +64,8 @@ private:
     std::function<QCoro::Task<bool>(QJsonObject)> m_onEdit;
     JsonList m_locations;
     JsonList m_physicalLocations;
+    // Whether the deletion banner was last drawn with its decision buttons.
+    bool m_shownMayDecide = false;
     LoadState<StockItemWithLots> m_load;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;

@@ -117,7 +117,7 @@ StockKitDialog::StockKitDialog(QWidget* context, StockKitDialogInputs inputs)
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     setActions({ close });
-    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockKitDialog::redraw);
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockKitDialog::rightsChanged);
     load();
     redraw();
 }
@@ -150,8 +150,17 @@ void StockKitDialog::loaded(LoadState<Load>::Ticket ticket, Load answer)
     redraw();
 }
 
+void StockKitDialog::rightsChanged()
+{
+    // The session tells of every re-read and operation: only a change of the right rebuilds the window, which
+    // would drop the focus and the current lot.
+    if (readProvider(authProvider).hasPermission(QStringLiteral("stock.delete")) != m_shownMayDecide)
+        redraw();
+}
+
 void StockKitDialog::redraw()
 {
+    m_shownMayDecide = readProvider(authProvider).hasPermission(QStringLiteral("stock.delete"));
     for (QVBoxLayout* layout : { m_header, m_body }) {
         while (QLayoutItem* child = layout->takeAt(0)) {
             if (QWidget* widget = child->widget()) {
@@ -164,9 +173,8 @@ void StockKitDialog::redraw()
     dialogTitle()->setText(m_item.value(u"name").toString());
     m_header->addWidget(buildHeader());
     if (m_item.value(u"pending_deletion").isObject())
-        m_header->addWidget(new StockPendingDeletionBanner(m_item.value(u"pending_deletion").toObject(),
-            readProvider(authProvider).hasPermission(QStringLiteral("stock.delete")),
-            [this](bool approve) { decide(approve); }));
+        m_header->addWidget(new StockPendingDeletionBanner(
+            m_item.value(u"pending_deletion").toObject(), m_shownMayDecide, [this](bool approve) { decide(approve); }));
     m_body->addWidget(buildComposition());
     m_body->addStretch(1);
     // The new parts show on the next turn of the event loop; the size follows them then.

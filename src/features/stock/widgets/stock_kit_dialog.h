@@ -59,6 +59,7 @@ public:
 private:
     void loaded(LoadState<Load>::Ticket ticket, Load answer);
     void redraw();
+    void rightsChanged();
     QWidget* buildHeader();
     QWidget* buildComposition();
     QWidget* buildBlock(const StockKitBlock& block);
@@ -74,6 +75,8 @@ private:
     JsonList m_components;
     JsonList m_lots;
     std::optional<JsonList> m_allItems;
+    // Whether the deletion banner was last drawn with its decision buttons.
+    bool m_shownMayDecide = false;
     LoadState<Load> m_load;
     bool m_zeroedOpen = false;
     QTabWidget* m_tabs = nullptr;
