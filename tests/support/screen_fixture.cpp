@@ -66,6 +66,14 @@ void DemoClinicTest::changeUser(const QJsonObject& changes)
     auth.updateUser(user);
 }
 
+void DemoClinicTest::noticeTheSameSession()
+{
+    waitForTask(session().refreshUser());
+    session().setLoginError(QStringLiteral("Falhou."));
+    session().clearError();
+    changeUser({});
+}
+
 ScreenTest::~ScreenTest() { closeTopLevelsBut(&m_window); }
 
 void ScreenTest::TearDown()

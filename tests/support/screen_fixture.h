@@ -35,6 +35,9 @@ protected:
     ApiAreas api();
     // Changes the signed-in user's map (permissions, unit scope) as a refresh from the service would.
     void changeUser(const QJsonObject& changes);
+    // Session notices that change nothing a screen shows: the same user read again, an operation failing and
+    // its error cleared, the same map handed back.
+    void noticeTheSameSession();
 
 private:
     dev::DevContext m_dev;

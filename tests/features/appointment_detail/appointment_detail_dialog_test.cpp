@@ -719,9 +719,7 @@ TEST_F(AppointmentDetailDialogTest, SessionNoticesKeepTheActionsAndTheLinkFollow
     edit->setFocus();
     ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
 
-    waitForTask(session().refreshUser());
-    session().setLoginError(QStringLiteral("Falhou."));
-    changeUser({});
+    noticeTheSameSession();
     settleLayouts();
     EXPECT_TRUE(edit) << "the bar was built again";
     EXPECT_TRUE(edit && edit->hasFocus());

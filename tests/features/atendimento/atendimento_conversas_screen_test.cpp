@@ -75,6 +75,18 @@ public:
 class AtendimentoConversasScreenTest : public ScreenTest
 {
 protected:
+    // The open conversation's reminders, once their sheet has read them (or failed to).
+    static ConversationRemindersSheet* openReminders(AtendimentoConversasScreen* screen)
+    {
+        screen->chatPane()->remindersButton()->click();
+        ConversationRemindersSheet* sheet = nullptr;
+        const bool read = waitUntil([&sheet] {
+            sheet = visibleDialog<ConversationRemindersSheet>();
+            return sheet && !sheet->isLoading();
+        });
+        return read ? sheet : nullptr;
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -628,10 +640,8 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
 {
     AtendimentoConversasScreen* screen = open();
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
-    screen->chatPane()->remindersButton()->click();
-    ConversationRemindersSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConversationRemindersSheet>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isLoading(); }));
+    ConversationRemindersSheet* sheet = openReminders(screen);
+    ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->reminders().size(), 2);
     const auto rows = [sheet] { return sheet->findChildren<QWidget*>(QStringLiteral("reminderRow")); };
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
@@ -686,10 +696,8 @@ TEST_F(AtendimentoConversasScreenTest, AFailedReminderLoadOffersToTryAgain)
     AtendimentoConversasScreen* screen = open();
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     service().replace("GET", "/v1/atendimento/conversations/{id}/reminders", FakeAnswer::json(QJsonObject(), 500));
-    screen->chatPane()->remindersButton()->click();
-    ConversationRemindersSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConversationRemindersSheet>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isLoading(); }));
+    ConversationRemindersSheet* sheet = openReminders(screen);
+    ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(shows(sheet, QStringLiteral("Não foi possível carregar os lembretes.")));
     EXPECT_FALSE(shows(sheet, QStringLiteral("Nenhum lembrete ainda")));
     sheet->reject();
@@ -699,10 +707,8 @@ TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntil
 {
     AtendimentoConversasScreen* screen = open();
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
-    screen->chatPane()->remindersButton()->click();
-    ConversationRemindersSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConversationRemindersSheet>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isLoading(); }));
+    ConversationRemindersSheet* sheet = openReminders(screen);
+    ASSERT_NE(sheet, nullptr);
     service().injectFault("POST", "/v1/atendimento/conversations/{id}/reminders", { FakeFault::Kind::late, 300ms });
     type(sheet->titleField(), QStringLiteral("Ligar para confirmar"));
     answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));

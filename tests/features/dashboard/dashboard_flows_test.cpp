@@ -270,11 +270,7 @@ TEST_F(DashboardScreenTest, ASessionNoticeForTheSameUserKeepsTheCardsAndFocusAnd
     ASSERT_TRUE(focused && filter->isAncestorOf(focused));
     const QPointer<QWidget> grid = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardCardGrid"));
 
-    // The same user read again, an operation starting and failing, the same map handed back.
-    waitForTask(session().refreshUser());
-    session().setLoginError(QStringLiteral("Falhou."));
-    session().clearError();
-    changeUser({});
+    noticeTheSameSession();
     settle();
     EXPECT_TRUE(grid) << "the cards were built again";
     EXPECT_EQ(QApplication::focusWidget(), focused);

@@ -464,10 +464,7 @@ TEST_F(MemberProfileScreenTest, TheRemoveAndTransferBarStaysThroughSessionNotice
     transfer->setFocus();
     ASSERT_TRUE(waitUntil([&] { return transfer->hasFocus(); }));
 
-    // The same user read again, a failed operation, the same map handed back.
-    waitForTask(session().refreshUser());
-    session().setLoginError(QStringLiteral("Falhou."));
-    changeUser({});
+    noticeTheSameSession();
     settleLayouts();
     EXPECT_TRUE(transfer) << "the bar was built again";
     EXPECT_TRUE(transfer && transfer->hasFocus());

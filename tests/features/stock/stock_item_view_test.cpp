@@ -39,6 +39,20 @@ namespace {
 class StockItemViewTest : public StockScreenTest
 {
 protected:
+    // The stock page's item "si10" opened on its pending deletion request.
+    StockItemViewDialog* openPendingDeletion()
+    {
+        StockScreen* screen = open();
+        if (!clickRowAction(screen, "si10", "decide"))
+            return nullptr;
+        StockItemViewDialog* dialog = nullptr;
+        const bool shown = waitUntil([&dialog] {
+            dialog = visibleDialog<StockItemViewDialog>();
+            return dialog && shows(dialog, QStringLiteral("Bruno Lima solicitou excluir o item inteiro"));
+        });
+        return shown ? dialog : nullptr;
+    }
+
     StockItemViewDialog* openView(StockScreen* screen, const QString& id) { return openItemView(screen, id); }
 };
 
@@ -146,13 +160,8 @@ TEST_F(StockItemViewTest, ThePendingDeletionIsDecidedOnlyWithTheDeleteRight)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         changeUser(c.user);
-        StockScreen* screen = open();
-        ASSERT_TRUE(clickRowAction(screen, "si10", "decide"));
-        StockItemViewDialog* dialog = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            dialog = visibleDialog<StockItemViewDialog>();
-            return dialog && shows(dialog, QStringLiteral("Bruno Lima solicitou excluir o item inteiro"));
-        }));
+        StockItemViewDialog* dialog = openPendingDeletion();
+        ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(button(dialog, QStringLiteral("Aprovar exclusão")) != nullptr, c.decides);
         EXPECT_EQ(button(dialog, QStringLiteral("Negar")) != nullptr, c.decides);
         closeTopLevelsBut(&window());
@@ -165,21 +174,14 @@ TEST_F(StockItemViewTest, ThePendingDeletionIsDecidedOnlyWithTheDeleteRight)
 TEST_F(StockItemViewTest, TheWindowKeepsItsFocusThroughSessionNoticesAndFollowsTheDeleteRight)
 {
     changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "stock.read", "stock.write" } } });
-    StockScreen* screen = open();
-    ASSERT_TRUE(clickRowAction(screen, "si10", "decide"));
-    StockItemViewDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        dialog = visibleDialog<StockItemViewDialog>();
-        return dialog && shows(dialog, QStringLiteral("Bruno Lima solicitou excluir o item inteiro"));
-    }));
+    StockItemViewDialog* dialog = openPendingDeletion();
+    ASSERT_NE(dialog, nullptr);
     const QPointer<QAbstractButton> edit = button(dialog, QStringLiteral("Editar"));
     ASSERT_TRUE(edit);
     edit->setFocus();
     ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
 
-    waitForTask(session().refreshUser());
-    session().setLoginError(QStringLiteral("Falhou."));
-    changeUser({});
+    noticeTheSameSession();
     settleLayouts();
     EXPECT_TRUE(edit) << "the window was built again";
     EXPECT_TRUE(edit && edit->hasFocus());

@@ -351,9 +351,7 @@ TEST_F(StockKitDialogTest, TheWindowKeepsItsFocusThroughSessionNoticesAndFollows
     change->setFocus();
     ASSERT_TRUE(waitUntil([&] { return change->hasFocus(); }));
 
-    waitForTask(session().refreshUser());
-    session().setLoginError(QStringLiteral("Falhou."));
-    changeUser({});
+    noticeTheSameSession();
     settleLayouts();
     EXPECT_TRUE(change) << "the window was built again";
     EXPECT_TRUE(change && change->hasFocus());
