@@ -12,6 +12,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QPointer>
+
 namespace oravela::tests {
 
 namespace {
@@ -72,6 +74,19 @@ void DemoClinicTest::noticeTheSameSession()
     session().setLoginError(QStringLiteral("Falhou."));
     session().clearError();
     changeUser({});
+}
+
+bool DemoClinicTest::keepsTheKeyboardThroughTheSameSession(QWidget* widget)
+{
+    const QPointer<QWidget> control(widget);
+    if (!control)
+        return false;
+    control->setFocus();
+    if (!waitUntil([&control] { return control && control->hasFocus(); }))
+        return false;
+    noticeTheSameSession();
+    settleLayouts();
+    return control && control->hasFocus();
 }
 
 ScreenTest::~ScreenTest() { closeTopLevelsBut(&m_window); }

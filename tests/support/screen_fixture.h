@@ -38,6 +38,8 @@ protected:
     // Session notices that change nothing a screen shows: the same user read again, an operation failing and
     // its error cleared, the same map handed back.
     void noticeTheSameSession();
+    // Gives `widget` the keyboard, sends those notices and answers whether it is still there and holds it.
+    bool keepsTheKeyboardThroughTheSameSession(QWidget* widget);
 
 private:
     dev::DevContext m_dev;

@@ -716,13 +716,7 @@ TEST_F(AppointmentDetailDialogTest, SessionNoticesKeepTheActionsAndTheLinkFollow
         QApplication::processEvents();
     const QPointer<QAbstractButton> edit = button(dialog, QStringLiteral("Editar"));
     ASSERT_TRUE(edit);
-    edit->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
-
-    noticeTheSameSession();
-    settleLayouts();
-    EXPECT_TRUE(edit) << "the bar was built again";
-    EXPECT_TRUE(edit && edit->hasFocus());
+    EXPECT_TRUE(keepsTheKeyboardThroughTheSameSession(edit)) << "the bar was built again";
     EXPECT_TRUE(button(dialog, QString::fromUtf8("Copiar link de confirmação")));
 
     changeUser({ { "permissions", QJsonArray { "agenda.read" } } });

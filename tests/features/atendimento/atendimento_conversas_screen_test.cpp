@@ -75,6 +75,18 @@ public:
 class AtendimentoConversasScreenTest : public ScreenTest
 {
 protected:
+    // The board's stages dialog, once the board has read its stages.
+    static InboxStagesDialog* openStages(AtendimentoConversasScreen* screen)
+    {
+        screen->state().setBoardView(true);
+        if (!waitUntil([screen] { return !screen->state().stages().isEmpty(); }))
+            return nullptr;
+        QTest::mouseClick(screen->boardPage()->stagesButton(), Qt::LeftButton);
+        InboxStagesDialog* dialog = nullptr;
+        return waitUntil([&dialog] { return (dialog = visibleDialog<InboxStagesDialog>()) != nullptr; }) ? dialog
+                                                                                                         : nullptr;
+    }
+
     // The open conversation's reminders, once their sheet has read them (or failed to).
     static ConversationRemindersSheet* openReminders(AtendimentoConversasScreen* screen)
     {
@@ -730,11 +742,8 @@ TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntil
 TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAndSaysItChanged)
 {
     AtendimentoConversasScreen* screen = open();
-    screen->state().setBoardView(true);
-    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
-    QTest::mouseClick(screen->boardPage()->stagesButton(), Qt::LeftButton);
-    InboxStagesDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<InboxStagesDialog>()) != nullptr; }));
+    InboxStagesDialog* dialog = openStages(screen);
+    ASSERT_NE(dialog, nullptr);
     const auto names = [&dialog] {
         QStringList shown;
         for (const QJsonObject& stage : dialog->stages())
@@ -800,11 +809,8 @@ TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAn
 TEST_F(AtendimentoConversasScreenTest, ANewStageOnItsWayKeepsItsNameUntilStored)
 {
     AtendimentoConversasScreen* screen = open();
-    screen->state().setBoardView(true);
-    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
-    QTest::mouseClick(screen->boardPage()->stagesButton(), Qt::LeftButton);
-    InboxStagesDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<InboxStagesDialog>()) != nullptr; }));
+    InboxStagesDialog* dialog = openStages(screen);
+    ASSERT_NE(dialog, nullptr);
     service().injectFault("POST", "/v1/atendimento/stages", { FakeFault::Kind::late, 300ms });
     type(dialog->nameField(), QStringLiteral("Aguardando"));
     QTest::keyClick(dialog->nameField(), Qt::Key_Return);

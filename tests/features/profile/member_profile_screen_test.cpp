@@ -461,13 +461,7 @@ TEST_F(MemberProfileScreenTest, TheRemoveAndTransferBarStaysThroughSessionNotice
     const QPointer<QAbstractButton> transfer = button(screen, QStringLiteral("Transferir titularidade"));
     ASSERT_TRUE(transfer);
     ASSERT_TRUE(button(screen, QStringLiteral("Remover")));
-    transfer->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return transfer->hasFocus(); }));
-
-    noticeTheSameSession();
-    settleLayouts();
-    EXPECT_TRUE(transfer) << "the bar was built again";
-    EXPECT_TRUE(transfer && transfer->hasFocus());
+    EXPECT_TRUE(keepsTheKeyboardThroughTheSameSession(transfer)) << "the bar was built again";
 
     changeUser({ { "permissions", QJsonArray { "access.write" } } });
     ASSERT_TRUE(waitUntil([&] { return !button(screen, QStringLiteral("Remover")); }));

@@ -178,13 +178,7 @@ TEST_F(StockItemViewTest, TheWindowKeepsItsFocusThroughSessionNoticesAndFollowsT
     ASSERT_NE(dialog, nullptr);
     const QPointer<QAbstractButton> edit = button(dialog, QStringLiteral("Editar"));
     ASSERT_TRUE(edit);
-    edit->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
-
-    noticeTheSameSession();
-    settleLayouts();
-    EXPECT_TRUE(edit) << "the window was built again";
-    EXPECT_TRUE(edit && edit->hasFocus());
+    EXPECT_TRUE(keepsTheKeyboardThroughTheSameSession(edit)) << "the window was built again";
 
     changeUser({ { "permissions", QJsonArray { "stock.read", "stock.write", "stock.delete" } } });
     EXPECT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Aprovar exclusão")) != nullptr; }));

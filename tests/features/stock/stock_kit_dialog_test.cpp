@@ -348,13 +348,7 @@ TEST_F(StockKitDialogTest, TheWindowKeepsItsFocusThroughSessionNoticesAndFollows
     }));
     const QPointer<QAbstractButton> change = button(dialog, QStringLiteral("Alterar composição"));
     ASSERT_TRUE(change);
-    change->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return change->hasFocus(); }));
-
-    noticeTheSameSession();
-    settleLayouts();
-    EXPECT_TRUE(change) << "the window was built again";
-    EXPECT_TRUE(change && change->hasFocus());
+    EXPECT_TRUE(keepsTheKeyboardThroughTheSameSession(change)) << "the window was built again";
     EXPECT_EQ(button(dialog, QStringLiteral("Aprovar exclusão")), nullptr);
 
     changeUser({ { "permissions", QJsonArray { "stock.read", "stock.write", "stock.delete" } } });
