@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -41,9 +42,12 @@ AppBadge* typeBadge(const QString& type, QWidget* parent)
 QCoro::Task<> whileLocked(QPointer<QAbstractButton> button, QCoro::Task<> request)
 {
     button->setEnabled(false);
+    // Given back however the request ends, a failure it did not catch too.
+    const auto unlock = qScopeGuard([button] {
+        if (button)
+            button->setEnabled(true);
+    });
     co_await std::move(request);
-    if (button)
-        button->setEnabled(true);
 }
 
 } // namespace

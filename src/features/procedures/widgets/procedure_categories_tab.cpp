@@ -102,8 +102,6 @@ QCoro::Task<bool> promptCategory(QWidget* context, QString title, QJsonObject in
     co_return answer && answer->toBool();
 }
 
-QCoro::Task<> discard(QCoro::Task<QJsonObject> task) { co_await std::move(task); }
-
 } // namespace
 
 ProcedureCategoriesTab::ProcedureCategoriesTab(QWidget* parent)
@@ -276,7 +274,7 @@ void ProcedureCategoriesTab::create(const std::optional<QString>& parentId)
     CategorySave save = [parentId](QJsonObject body) {
         if (parentId)
             body.insert("parent_id", *parentId);
-        return discard(readProvider(procedureCatalogApiProvider).createProcedureCategory(body));
+        return discardValue(readProvider(procedureCatalogApiProvider).createProcedureCategory(body));
     };
     whileAlive(this, promptCategory(this, title, {}, std::move(save)), [this](bool saved) {
         if (saved)
@@ -290,7 +288,7 @@ void ProcedureCategoriesTab::edit(const QJsonObject& category)
         = isSubcategory(category) ? QStringLiteral("Editar subcategoria") : QStringLiteral("Editar categoria");
     const QString id = idOf(category);
     CategorySave save = [id](QJsonObject body) {
-        return discard(readProvider(procedureCatalogApiProvider).updateProcedureCategory(id, body));
+        return discardValue(readProvider(procedureCatalogApiProvider).updateProcedureCategory(id, body));
     };
     whileAlive(this, promptCategory(this, title, category, std::move(save)), [this](bool saved) {
         if (saved)
@@ -319,8 +317,8 @@ void ProcedureCategoriesTab::setAction(const QJsonObject& category, const QStrin
         return;
     const QString id = idOf(category);
     run([id, action] {
-        return discard(readProvider(procedureCatalogApiProvider)
-                           .updateProcedureCategory(id, QJsonObject { { "post_booking_action", action } }));
+        return discardValue(readProvider(procedureCatalogApiProvider)
+                                .updateProcedureCategory(id, QJsonObject { { "post_booking_action", action } }));
     });
 }
 
