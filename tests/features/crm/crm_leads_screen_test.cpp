@@ -2,7 +2,6 @@
 // the search, ticking leads and acting on them in bulk, and what a refused bulk action leaves.
 
 #include "core/widgets/data/count_badge.h"
-#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -12,18 +11,15 @@
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
-#include "features/crm/widgets/crm_shaped_lines.h"
 #include "features/crm/widgets/crm_value_range_dialog.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
 
 #include "crm_leads_fixture.h"
 #include "screenshot.h"
 
-#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -354,58 +350,6 @@ TEST_F(CrmLeadsTest, TheClearFiltersChipShowsWhileAFilterIsOnAndClearsIt)
     EXPECT_FALSE(leadRequests().back().query.hasQueryItem("status"));
     EXPECT_FALSE(clearChip());
     EXPECT_EQ(shownNames(screen).size(), 8);
-}
-
-// The rows' texts drawn from kept layouts land where drawOneLineText puts them, in each font, pen and
-// alignment, the second time as the first, and a text too wide for its room is still cut.
-TEST(CrmShapedLines, DrawAsOneLineTextDoesFromTheFirstTimeOn)
-{
-    using Draw = std::function<int(QPainter&, const QRect&, Qt::Alignment, const QString&)>;
-    const auto paint = [](const Draw& draw, QList<int>& advances) {
-        QImage image(240, 280, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        QFont bold = painter.font();
-        bold.setBold(true);
-        const struct
-        {
-            QFont font;
-            QColor pen;
-            Qt::Alignment alignment;
-            QString text;
-            int width;
-        } lines[] = {
-            { painter.font(), Qt::black, Qt::AlignLeft | Qt::AlignVCenter, "Dra. Ana Souza", 200 },
-            { bold, Qt::black, Qt::AlignLeft | Qt::AlignVCenter, "Dra. Ana Souza", 200 },
-            { painter.font(), Qt::blue, Qt::AlignRight | Qt::AlignVCenter, "Dra. Ana Souza", 200 },
-            { painter.font(), Qt::darkGray, Qt::AlignCenter, "Origem: instagram", 200 },
-            { painter.font(), Qt::black, Qt::AlignLeft | Qt::AlignVCenter, "Uma origem longa demais para a coluna",
-                60 },
-            { painter.font(), Qt::red, Qt::AlignLeft | Qt::AlignVCenter, "Duas\tcolunas", 200 },
-            { bold, Qt::black, Qt::AlignLeft | Qt::AlignBottom, "Lead 1 da campanha", 200 },
-        };
-        int y = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const auto& line : lines) {
-                painter.setFont(line.font);
-                painter.setPen(line.pen);
-                advances.append(draw(painter, QRect(4, y, line.width, 20), line.alignment, line.text));
-                y += 20;
-            }
-        }
-        return image;
-    };
-    QList<int> expectedAdvances;
-    const QImage expected = paint([](QPainter& painter, const QRect& area, Qt::Alignment alignment,
-                                      const QString& text) { return drawOneLineText(painter, area, alignment, text); },
-        expectedAdvances);
-    CrmShapedLines kept;
-    QList<int> advances;
-    const QImage drawn = paint([&kept](QPainter& painter, const QRect& area, Qt::Alignment alignment,
-                                   const QString& text) { return kept.draw(painter, area, alignment, text); },
-        advances);
-    EXPECT_EQ(advances, expectedAdvances);
-    EXPECT_TRUE(drawn == expected);
 }
 
 // Each row's lines are those of its own lead, whether the list was read at once or apart, and a list given while

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/crm/widgets/crm_shaped_lines.h"
+#include "core/widgets/data/shaped_line_cache.h"
 
 #include <QFont>
 #include <QJsonObject>
@@ -80,7 +80,7 @@ private:
     CrmLeadRowLook m_look;
     bool m_partClick = false;
     mutable std::optional<RowMetrics> m_metrics;
-    mutable CrmShapedLines m_lines;
+    mutable ShapedLineCache m_lines;
 };
 
 } // namespace oravela

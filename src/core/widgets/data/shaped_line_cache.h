@@ -7,24 +7,30 @@
 
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 class QRect;
 class QTextLayout;
 
 namespace oravela {
 
-// One-line texts drawn as drawOneLineText draws them, from layouts kept by text and font: the rows of a list
-// repeat their stages, origins, responsibles and masked contacts, and shaping is most of drawing a short text.
-class CrmShapedLines
+// One-line texts drawn as drawOneLineText draws them, from layouts kept by text, font and dpi: the rows of a
+// table repeat their labels, and shaping is most of drawing a short text. Bounded: once full it starts over.
+class ShapedLineCache
 {
 public:
-    CrmShapedLines();
-    ~CrmShapedLines();
-    CrmShapedLines(const CrmShapedLines&) = delete;
-    CrmShapedLines& operator=(const CrmShapedLines&) = delete;
+    // Enough for the texts a page of rows repeats.
+    static constexpr qsizetype capacity = 512;
+
+    ShapedLineCache();
+    ~ShapedLineCache();
+    ShapedLineCache(const ShapedLineCache&) = delete;
+    ShapedLineCache& operator=(const ShapedLineCache&) = delete;
 
     // Answers the drawn text's advance. A text too wide for the area is elided and shaped anew each time.
     int draw(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text);
+    // How many layouts are kept.
+    qsizetype size() const { return m_layouts.size(); }
 
 private:
     struct Key
@@ -35,6 +41,8 @@ private:
         bool operator==(const Key&) const = default;
         friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.text, key.font, key.dpi); }
     };
+
+    const QTextLayout& layoutOf(const Key& key, QPaintDevice* device);
 
     QHash<Key, std::shared_ptr<const QTextLayout>> m_layouts;
 };
