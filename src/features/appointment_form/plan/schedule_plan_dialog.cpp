@@ -31,6 +31,17 @@ namespace oravela {
 
 namespace {
 
+// Waits for `task` without letting its failure end the caller's load: the failure is kept for it to tell.
+template <typename T> QCoro::Task<T> keepingFailure(QCoro::Task<T> task, std::exception_ptr& failure)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+        co_return T();
+    }
+}
+
 QString schedulePlanTitle(const SchedulePlanRequest& request)
 {
     const QString base = QStringLiteral("Agendar o plano todo");
@@ -99,25 +110,16 @@ SchedulePlanDialog::SchedulePlanDialog(QWidget* context, SchedulePlanRequest req
 QCoro::Task<> SchedulePlanDialog::load()
 {
     QPointer<SchedulePlanDialog> self(this);
-    auto proposalTask = readProvider(treatmentPlanApiProvider).getTreatmentPlanScheduleProposal(m_request.planId);
-    auto membersTask = catalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
-    auto roomsTask = readProvider(roomApiProvider).getRooms(true);
-    auto agendaTask = catalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals(true));
-    QJsonObject proposal;
     std::exception_ptr failure;
-    try {
-        proposal = co_await std::move(proposalTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const JsonList members = co_await std::move(membersTask);
-    JsonList rooms;
     std::exception_ptr roomsFailure;
-    try {
-        rooms = co_await std::move(roomsTask);
-    } catch (...) {
-        roomsFailure = std::current_exception();
-    }
+    auto proposalTask = keepingFailure(
+        readProvider(treatmentPlanApiProvider).getTreatmentPlanScheduleProposal(m_request.planId), failure);
+    auto membersTask = catalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
+    auto roomsTask = keepingFailure(readProvider(roomApiProvider).getRooms(true), roomsFailure);
+    auto agendaTask = catalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals(true));
+    const QJsonObject proposal = co_await std::move(proposalTask);
+    const JsonList members = co_await std::move(membersTask);
+    const JsonList rooms = co_await std::move(roomsTask);
     const JsonList agendaProfessionals = co_await std::move(agendaTask);
     if (!self)
         co_return;
