@@ -60,6 +60,7 @@ void StandInAudioCapture::stopMonitor()
 
 std::unique_ptr<AudioCapture> StandInAudioCaptureFactory::create()
 {
+    ++m_microphone.captures;
     return std::make_unique<StandInAudioCapture>(m_microphone);
 }
 

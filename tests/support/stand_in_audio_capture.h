@@ -17,6 +17,7 @@ struct StandInMicrophone
     int starts = 0;
     int stops = 0;
     int cancels = 0;
+    int captures = 0; // captures made by the factory
     QList<AudioInputDevice> devices;
     bool allowed = true;
     int monitors = 0; // monitors running now

@@ -29,30 +29,39 @@ bool recorderTakeHasAudio(const QByteArray& bytes, int seconds)
 ConsultationAudioRecorder::ConsultationAudioRecorder(QObject* parent, QString folder)
     : QObject(parent)
     , m_clock(readProvider(appClockProvider))
-    , m_capture(readProvider(audioCaptureFactoryProvider).create())
     , m_folder(folder.isEmpty() ? QDir::tempPath() : std::move(folder))
 {
-    connect(m_capture.get(), &AudioCapture::levelDbfs, this, [this](double level) {
-        if (isRecording() && !isPaused())
-            Q_EMIT amplitudeDbfs(level);
-    });
 }
 
 ConsultationAudioRecorder::~ConsultationAudioRecorder() { cancel(); }
+
+// Loading the media library and the platform's capture takes a few tens of milliseconds: done at the first take
+// rather than when the screen with the microphone button opens.
+AudioCapture& ConsultationAudioRecorder::capture()
+{
+    if (!m_capture) {
+        m_capture = readProvider(audioCaptureFactoryProvider).create();
+        connect(m_capture.get(), &AudioCapture::levelDbfs, this, [this](double level) {
+            if (isRecording() && !isPaused())
+                Q_EMIT amplitudeDbfs(level);
+        });
+    }
+    return *m_capture;
+}
 
 QCoro::Task<void> ConsultationAudioRecorder::start(QByteArray deviceId)
 {
     if (isRecording())
         throw PlainFailure(QStringLiteral("Já existe uma gravação em andamento."));
-    if (!m_capture->hasInputDevice())
+    if (!capture().hasInputDevice())
         throw PlainFailure(QStringLiteral("Nenhum microfone encontrado neste computador."));
     AudioCaptureSettings settings;
-    settings.aac = m_capture->supportsAac();
+    settings.aac = capture().supportsAac();
     settings.deviceId = std::move(deviceId);
     const QString path
         = QDir(m_folder).filePath(QStringLiteral("consulta-%1.%2")
                                       .arg(QUuid::createUuid().toString(QUuid::Id128), settings.aac ? u"m4a" : u"wav"));
-    m_capture->start(settings, path);
+    capture().start(settings, path);
     m_aac = settings.aac;
     m_takePath = path;
     m_startedAt = m_clock.now();

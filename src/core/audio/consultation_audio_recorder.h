@@ -16,7 +16,8 @@ namespace oravela {
 class AppClock;
 
 // Records takes of microphone audio, one at a time, each into a file of its own in `folder`, and hands
-// a finished take back as bytes. Timing follows the AppClock; paused time does not count.
+// a finished take back as bytes. Timing follows the AppClock; paused time does not count. The platform's
+// capture is made when first needed: a screen that only offers recording loads no media library.
 class ConsultationAudioRecorder : public QObject
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     void resume();
 
     // False when the system refuses this program the microphone.
-    bool microphoneAllowed() const { return m_capture->microphoneAllowed(); }
+    bool microphoneAllowed() { return capture().microphoneAllowed(); }
     bool isRecording() const { return m_startedAt.has_value(); }
     bool isPaused() const { return m_pausedAt.has_value(); }
     // Whole recorded seconds of the running take; 0 when idle.
@@ -50,6 +51,7 @@ Q_SIGNALS:
 private:
     std::chrono::milliseconds recordedTime() const;
     void clearTake();
+    AudioCapture& capture();
 
     AppClock& m_clock;
     std::unique_ptr<AudioCapture> m_capture;

@@ -128,9 +128,13 @@ TEST_F(ConsultationAudioRecorderTest, EveryTakeHasItsOwnFileAndASecondStartIsRef
 
 TEST_F(ConsultationAudioRecorderTest, IdleStopCancelAndFailedStartsStayIdle)
 {
+    // Idle, the recorder asks the platform for nothing: no capture is made before the first take.
     EXPECT_EQ(waitForTask(recorder().stop()), std::nullopt);
     recorder().cancel();
+    recorder().pause();
+    recorder().resume();
     EXPECT_EQ(microphone.stops + microphone.cancels, 0);
+    EXPECT_EQ(microphone.captures, 0);
 
     microphone.hasDevice = false;
     EXPECT_EQ(messageFromError(errorOf(recorder().start())), "Nenhum microfone encontrado neste computador.");
@@ -149,6 +153,8 @@ TEST_F(ConsultationAudioRecorderTest, IdleStopCancelAndFailedStartsStayIdle)
     EXPECT_EQ(audio->fileName, "consulta.wav");
     EXPECT_EQ(audio->mimeType, "audio/wav");
     EXPECT_TRUE(audio->path.endsWith(".wav"));
+    // Every take of the recorder goes through the capture made for its first.
+    EXPECT_EQ(microphone.captures, 1);
 }
 
 } // namespace oravela::tests

@@ -109,6 +109,8 @@ TEST_F(VoiceDictationButtonTest, NothingIsWrittenWhenTheTakeOrTheServiceFails)
 
 TEST_F(VoiceDictationButtonTest, DisabledMicNoDeviceAndRemovalWhileRecording)
 {
+    // The button on screen loads no media: the platform's capture comes with the first take.
+    EXPECT_EQ(microphone.captures, 0);
     microphone.hasDevice = false;
     ASSERT_TRUE(press("Ditar"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
