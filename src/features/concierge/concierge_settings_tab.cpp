@@ -63,8 +63,8 @@ ConciergeSettingsTab::ConciergeSettingsTab(QWidget* parent)
     header->setSubtitle(
         QStringLiteral("Quando a IA pode escrever aos pacientes e o que fazer quando o WhatsApp volta."));
     m_scaffold->setHeader(header);
-    m_scaffold->setContent(buildBody());
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(buildBody());
     connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
     load();
 }

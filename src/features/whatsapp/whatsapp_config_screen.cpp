@@ -58,8 +58,8 @@ void WhatsAppConfigScreen::build()
     m_chips->setObjectName(QStringLiteral("whatsAppSubTabs"));
     m_scaffold->setToolbar(m_chips);
     m_body = new QStackedWidget;
-    m_scaffold->setContent(new WideContentCap(m_body));
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(new WideContentCap(m_body));
     m_scaffold->setOnRefresh([this] { return m_state->load(); });
     connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { whileAlive(this, m_state->load(), [] {}); });
     renderChips();

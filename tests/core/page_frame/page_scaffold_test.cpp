@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -466,13 +468,24 @@ public:
     ~RestyleCounter() override { qApp->removeEventFilter(this); }
 
     QStringList restyled;
+    QList<QPointer<QWidget>> restyledWidgets;
+
+    // How many of the widgets styled again are `root` or inside it.
+    qsizetype inside(const QWidget* root) const
+    {
+        return std::count_if(restyledWidgets.cbegin(), restyledWidgets.cend(), [root](const QPointer<QWidget>& widget) {
+            return widget && (widget == root || root->isAncestorOf(widget));
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::StyleChange && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished))
+            && static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished)) {
             restyled.append(watched->objectName());
+            restyledWidgets.append(static_cast<QWidget*>(watched));
+        }
         return false;
     }
 };
@@ -516,6 +529,53 @@ TEST_F(PageFrameTest, PartsGivenBeforeTheFirstShowingAreStyledOnceWhereTheyEndUp
     unshown->setActions({ makeFilledButton(QStringLiteral("Nova compra")) });
     unshown->setTrailing(new QLabel(QStringLiteral("3")));
     delete unshown;
+}
+
+// The content of a scrolling page stays in its scroll area through every change of status: moved out and back,
+// each of its widgets would be styled again (a long form took tens of milliseconds more to open). Coming back
+// after another status it starts at its top; a placeholder given while it shows leaves its place alone.
+TEST_F(PageFrameTest, AScrollingPageKeepsItsContentWhereItIsThroughStatusChanges)
+{
+    DemoPage page = makeDemoPage(60);
+    show(page.scaffold, 1100, 600);
+    PageBody* body = page.scaffold->body();
+    const QPointer<QAbstractScrollArea> area = body->outerScrollArea();
+    ASSERT_NE(area, nullptr);
+    auto* lastRow = page.content->findChildren<QLabel*>().last();
+
+    RestyleCounter counter;
+    area->verticalScrollBar()->setValue(80);
+    body->setEmptyState(new EmptyState(QStringLiteral("Nenhum paciente"), {}, PageStateIconKind::inbox));
+    body->setLoading(LoadingState::list(4));
+    settle();
+    ASSERT_EQ(body->outerScrollArea(), area.data());
+    EXPECT_EQ(area->verticalScrollBar()->value(), 80);
+    for (const PageStatus status : { PageStatus::loading, PageStatus::data, PageStatus::error, PageStatus::data,
+             PageStatus::empty, PageStatus::data }) {
+        page.scaffold->setStatus(status);
+        settle();
+        EXPECT_EQ(lastRow->isVisible(), status == PageStatus::data);
+    }
+    EXPECT_EQ(counter.inside(page.content), 0);
+    ASSERT_EQ(body->outerScrollArea(), area.data());
+    EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->minimum());
+
+    // New content takes the old one's place in the same area; a page that stops scrolling holds it itself.
+    auto* next = new QLabel(QStringLiteral("Outra lista"));
+    page.scaffold->setContent(next);
+    settle();
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_EQ(body->outerScrollArea(), area.data());
+    page.scaffold->setScrollable(false);
+    settle();
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_EQ(next->parentWidget(), body);
+    EXPECT_EQ(body->outerScrollArea(), nullptr);
+    page.scaffold->setScrollable(true);
+    settle();
+    EXPECT_TRUE(next->isVisible());
+    ASSERT_NE(body->outerScrollArea(), nullptr);
+    EXPECT_TRUE(body->outerScrollArea()->isAncestorOf(next));
 }
 
 TEST_F(PageFrameTest, SkeletonCardsFitTheArea)

@@ -34,6 +34,15 @@ QScrollArea* makeVerticalScrollArea(QWidget* parent)
     return area;
 }
 
+QScrollArea* makeContentScrollArea(QWidget* parent)
+{
+    QScrollArea* area = makeVerticalScrollArea(parent);
+    // "Always scrollable": the bar stays even when the content fits, so the layout does not jump.
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->hide();
+    return area;
+}
+
 // Parts of the body survive a rebuild: they go back to the body, hidden, before their wrapper dies.
 // A part not shown is hidden even when it already belongs to the body: taken out of the stack, it would
 // otherwise stay drawn under the part that replaced it.
@@ -80,6 +89,9 @@ void PageBody::setStatus(PageStatus status)
     m_pull = 0;
     updateScrolled(false);
     rebuild();
+    // Content shown again after another status starts at its top, as when it first came.
+    if (m_contentArea && m_shown == m_contentArea)
+        m_contentArea->verticalScrollBar()->setValue(m_contentArea->verticalScrollBar()->minimum());
 }
 
 void PageBody::setContent(QWidget* content)
@@ -89,7 +101,11 @@ void PageBody::setContent(QWidget* content)
     delete m_content;
     m_content = content;
     if (content) {
-        content->setParent(this);
+        // Straight into the scroll area it is shown in: each move styles the whole tree again.
+        if (m_scrollable)
+            contentArea()->setWidget(content);
+        else
+            content->setParent(this);
         content->setContentsMargins(m_padding);
     }
     rebuild();
@@ -176,13 +192,16 @@ double PageBody::topShadowOpacity() const { return m_shadow->opacity(); }
 // Shows the part of the current status, wrapped in a scroll area where the body scrolls.
 void PageBody::rebuild()
 {
-    QWidget* previous = m_shown;
     while (QLayoutItem* item = m_stack->takeAt(0))
         delete item;
-    for (QWidget* part :
-        { m_content.data(), m_loading.data(), static_cast<QWidget*>(m_empty), static_cast<QWidget*>(m_error) })
+    if (!m_scrollable || !m_content || (m_contentArea && m_contentArea->widget() != m_content))
+        releaseContentArea();
+    QWidget* previous = m_shown;
+    // Content that stays in its scroll area is kept with it.
+    QWidget* content = m_contentArea ? static_cast<QWidget*>(m_contentArea) : m_content.data();
+    for (QWidget* part : { content, m_loading.data(), static_cast<QWidget*>(m_empty), static_cast<QWidget*>(m_error) })
         keep(part, this);
-    if (previous && previous != m_content && previous != m_loading && previous != m_empty && previous != m_error)
+    if (previous && previous != content && previous != m_loading && previous != m_empty && previous != m_error)
         delete previous;
 
     QWidget* shown = nullptr;
@@ -223,12 +242,36 @@ QWidget* PageBody::wrapContent()
     QWidget* content = m_content ? m_content.data() : new QWidget(this);
     if (!m_scrollable)
         return content;
-    QScrollArea* area = makeVerticalScrollArea(this);
-    // "Always scrollable": the bar stays even when the content fits, so the layout does not jump.
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setWidget(content);
+    if (!m_content) {
+        QScrollArea* area = makeContentScrollArea(this);
+        area->setWidget(content);
+        content->show();
+        return area;
+    }
+    QScrollArea* area = contentArea();
+    if (area->widget() != content)
+        area->setWidget(content);
     content->show();
     return area;
+}
+
+QScrollArea* PageBody::contentArea()
+{
+    if (!m_contentArea)
+        m_contentArea = makeContentScrollArea(this);
+    return m_contentArea;
+}
+
+// The content leaves its scroll area for the body (a body no longer scrolling), and the area goes.
+void PageBody::releaseContentArea()
+{
+    if (!m_contentArea)
+        return;
+    if (m_content && m_contentArea->widget() == m_content) {
+        m_contentArea->takeWidget();
+        m_content->setParent(this);
+    }
+    delete m_contentArea;
 }
 
 // In a scrolling body the placeholders fill the viewport (and stay centred) inside their own scroll area.

@@ -86,6 +86,8 @@ protected:
 private:
     void rebuild();
     QWidget* wrapContent();
+    QScrollArea* contentArea();
+    void releaseContentArea();
     QWidget* fill(QWidget* placeholder);
     void watchScrolling();
     void updateScrolled(bool scrolled);
@@ -108,6 +110,9 @@ private:
     int m_pull = 0;
 
     QStackedLayout* m_stack;
+    // The scroll area the content stays in while the body scrolls: a widget tree moved to another parent is
+    // styled again widget by widget, so the content is not taken out of it at each status change.
+    QPointer<QScrollArea> m_contentArea;
     QPointer<QWidget> m_shown;
     QPointer<QAbstractScrollArea> m_watched;
     PageTopShadow* m_shadow;

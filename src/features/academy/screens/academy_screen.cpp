@@ -48,8 +48,8 @@ void AcademyScreen::build()
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(0, 0, 0, 24);
     m_listColumn->setSpacing(12);
-    m_scaffold->setContent(m_list);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_list);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &AcademyScreen::load);
 }
 

@@ -93,8 +93,8 @@ void AcademyTrackScreen::build()
     m_column = new QVBoxLayout(m_body);
     m_column->setContentsMargins(0, 0, 0, 24);
     m_column->setSpacing(8);
-    m_scaffold->setContent(m_body);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_body);
     connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
 }
 

@@ -134,9 +134,9 @@ void AgendaProfessionalsSettingsTab::buildPage(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);
     column->addStretch(1);
+    m_scaffold->setScrollable(true);
     m_scaffold->setContent(content);
     m_scaffold->setLoading(LoadingState::list(6));
-    m_scaffold->setScrollable(true);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

@@ -65,8 +65,8 @@ TemporaryAssignmentsScreen::TemporaryAssignmentsScreen(QWidget* parent)
     m_list = new QWidget;
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setSpacing(8);
-    m_scaffold->setContent(m_list);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_list);
     connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
     load();
 }

@@ -76,8 +76,8 @@ PrescriptionAssistantSettingsTab::PrescriptionAssistantSettingsTab(QWidget* pare
     m_scaffold->setHeader(header);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
-    m_scaffold->setContent(m_content);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_content);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

@@ -45,8 +45,8 @@ ApiInboundSection::ApiInboundSection(QWidget* parent)
     m_column->setSpacing(12);
     m_column->addWidget(requestCard());
     m_column->addStretch(1);
-    m_scaffold->setContent(m_content);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_content);
     m_scaffold->setBodyGap(24);
     m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar as integrações."));
     connect(m_scaffold, &PageScaffold::retryRequested, this, &ApiInboundSection::load);

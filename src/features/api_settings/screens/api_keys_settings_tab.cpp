@@ -61,8 +61,8 @@ ApiKeysSettingsTab::ApiKeysSettingsTab(QWidget* parent)
     m_column->addWidget(new DividerLine(m_content));
     m_column->addWidget(m_webhooks);
     m_column->addStretch(1);
-    m_scaffold->setContent(m_content);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_content);
     m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar as chaves de API."));
     connect(m_scaffold, &PageScaffold::retryRequested, this, &ApiKeysSettingsTab::load);
     load();

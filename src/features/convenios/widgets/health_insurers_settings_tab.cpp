@@ -101,8 +101,8 @@ QWidget* HealthInsurersSettingsTab::buildList()
     });
     column->addWidget(m_cards);
     column->addStretch(1);
-    m_scaffold->setContent(body);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(body);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

@@ -30,8 +30,8 @@ CrmMessageTemplatesScreen::CrmMessageTemplatesScreen(QWidget* parent)
     // The section shows its own empty state; the page has none.
     m_section = new WhatsAppTemplatesSection(
         {}, [this] { return load(); }, false);
-    m_scaffold->setContent(m_section);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_section);
     m_scaffold->setErrorMessage(loadError);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         reload();

@@ -21,8 +21,8 @@ CrmMetaLeadsScreen::CrmMetaLeadsScreen(QWidget* parent)
         "Receba leads de formulários Meta/Google no CRM e devolva conversões (fechou/LTV) às plataformas."));
     scaffold->setHeader(header);
     m_tab = new MetaLeadsSettingsTab;
-    scaffold->setContent(m_tab);
     scaffold->setScrollable(true);
+    scaffold->setContent(m_tab);
     scaffold->setOnRefresh([tab = m_tab]() -> QCoro::Task<> {
         tab->load();
         co_return;

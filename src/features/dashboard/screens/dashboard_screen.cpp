@@ -72,8 +72,8 @@ DashboardScreen::DashboardScreen(QWidget* parent)
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 24);
     m_bodyLayout->setSpacing(0);
-    m_scaffold->setContent(m_body);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_body);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

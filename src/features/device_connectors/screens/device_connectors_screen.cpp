@@ -117,8 +117,8 @@ DeviceConnectorsScreen::DeviceConnectorsScreen(QWidget* parent)
     m_scaffold->setHeader(header);
     auto* boxLayout = new QVBoxLayout(m_box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold->setContent(m_box);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_box);
     m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar os equipamentos."));
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();

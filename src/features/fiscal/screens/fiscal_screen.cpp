@@ -74,8 +74,8 @@ FiscalScreen::FiscalScreen(QWidget* parent)
         fiscalShowPage(m_pages, index);
     });
     fiscalShowPage(m_pages, 0);
-    m_scaffold->setContent(new WideContentCap(m_pages));
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(new WideContentCap(m_pages));
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

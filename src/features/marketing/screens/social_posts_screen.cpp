@@ -95,8 +95,8 @@ SocialPostsScreen::SocialPostsScreen(QWidget* parent)
     m_empty->setAction(first);
     bodyLayout->addWidget(m_empty);
     bodyLayout->addStretch(1);
-    m_page->setContent(body);
     m_page->setScrollable(true);
+    m_page->setContent(body);
     m_page->setErrorMessage(QStringLiteral("Não foi possível carregar. Tente novamente."));
     connect(m_page, &PageScaffold::retryRequested, this, &SocialPostsScreen::load);
     connect(m_connection, &SocialConnectionCard::connectRequested, this, &SocialPostsScreen::connectPostiz);

@@ -137,8 +137,8 @@ void PatientFormScreen::buildForm()
              m_identityBlock, m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom, m_actions })
         layout->addWidget(part);
     layout->addStretch(1);
-    m_scaffold->setContent(form);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(form);
 
     connect(m_submit, &QPushButton::clicked, this, &PatientFormScreen::submit);
     connect(m_actions, &PatientFormActions::cancelRequested, this, [this] {

@@ -72,8 +72,8 @@ ReceiptsScreen::ReceiptsScreen(QString chargeId, QWidget* parent)
     // all the while it waits.
     m_scaffold->setLoading(LoadingState::spinner());
     buildContent();
-    m_scaffold->setContent(m_content);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_content);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

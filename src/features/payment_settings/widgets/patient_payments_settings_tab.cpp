@@ -125,8 +125,8 @@ PatientPaymentsSettingsTab::PatientPaymentsSettingsTab(QWidget* parent)
     m_column->setContentsMargins(0, 0, 0, 16);
     m_column->setSpacing(16);
     m_column->addStretch(1);
-    m_scaffold->setContent(m_content);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_content);
     m_scaffold->setLoading(LoadingState::cards(2));
     m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar a configuração de pagamentos."));
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {

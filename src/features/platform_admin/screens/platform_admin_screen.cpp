@@ -89,8 +89,8 @@ void PlatformAdminScreen::build()
     m_listColumn->setSpacing(0);
     column->addWidget(m_list);
     column->addStretch(1);
-    m_scaffold->setContent(content);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(content);
     auto* empty = new EmptyState(QStringLiteral("Nenhuma clínica encontrada"));
     empty->setIconName(QStringLiteral("store"));
     m_scaffold->setEmptyState(empty);

@@ -49,8 +49,8 @@ void ReferralScreen::build()
     connect(m_refresh, &AppIconButton::clicked, this, &ReferralScreen::load);
     header->setActions({ m_active, m_refresh });
     m_scaffold->setHeader(header);
-    m_scaffold->setContent(buildContent());
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(buildContent());
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

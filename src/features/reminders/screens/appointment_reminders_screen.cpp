@@ -58,8 +58,8 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
     empty->setAction(first);
     m_page->setEmptyState(empty);
     m_page->setErrorMessage(QStringLiteral("Não foi possível carregar. Tente novamente."));
-    m_page->setContent(m_list);
     m_page->setScrollable(true);
+    m_page->setContent(m_list);
     connect(m_page, &PageScaffold::retryRequested, this, &AppointmentRemindersScreen::load);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);

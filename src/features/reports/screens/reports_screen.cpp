@@ -39,8 +39,8 @@ ReportsScreen::ReportsScreen(QWidget* parent)
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     m_gridLayout->setSpacing(12);
     m_grid->installEventFilter(this);
-    m_scaffold->setContent(m_grid);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_grid);
     auto* empty = new EmptyState(QStringLiteral("Nenhum relatório disponível"),
         QStringLiteral(
             "Os relatórios seguem o seu acesso: quando um módulo for liberado para você, ele aparece aqui."));

@@ -67,8 +67,8 @@ void RoadmapScreen::build()
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(0, 0, 0, 24);
     m_listColumn->setSpacing(16);
-    m_scaffold->setContent(m_list);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_list);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &RoadmapScreen::load);
 }
 

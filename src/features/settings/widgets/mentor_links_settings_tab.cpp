@@ -67,8 +67,8 @@ MentorLinksSettingsTab::MentorLinksSettingsTab(QWidget* parent)
     m_rows->setObjectName(QStringLiteral("mentorLinkRows"));
     column->addWidget(m_rows);
     column->addStretch(1);
-    m_scaffold->setContent(body);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(body);
     m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar seus vínculos."));
     connect(m_scaffold, &PageScaffold::retryRequested, this, &MentorLinksSettingsTab::load);
     redraw();

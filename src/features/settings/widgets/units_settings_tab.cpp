@@ -75,8 +75,8 @@ UnitsSettingsTab::UnitsSettingsTab(QWidget* parent)
     });
     column->addWidget(m_cards);
     column->addStretch(1);
-    m_scaffold->setContent(body);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(body);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

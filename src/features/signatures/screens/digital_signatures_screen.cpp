@@ -74,8 +74,8 @@ DigitalSignaturesScreen::DigitalSignaturesScreen(QWidget* parent)
     connect(m_list, &DataCardList::cardActivated, this,
         [this](const QJsonObject& request) { act(request, QStringLiteral("open")); });
     connect(m_list, &DataCardList::actionTriggered, this, &DigitalSignaturesScreen::act);
-    m_scaffold->setContent(m_list);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_list);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

@@ -106,8 +106,8 @@ void SorvenaScreen::build()
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(12);
-    m_scaffold->setContent(m_list);
     m_scaffold->setScrollable(true);
+    m_scaffold->setContent(m_list);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

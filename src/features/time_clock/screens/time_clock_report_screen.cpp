@@ -157,8 +157,8 @@ TimeClockReportScreen::TimeClockReportScreen(QWidget* parent)
     auto* content = new QWidget;
     m_slot = new QVBoxLayout(content);
     m_slot->setContentsMargins(0, 0, 0, 0);
-    m_page->setContent(content);
     m_page->setScrollable(true);
+    m_page->setContent(content);
     m_page->setOnRefresh([this]() -> QCoro::Task<> {
         refreshReport();
         co_return;

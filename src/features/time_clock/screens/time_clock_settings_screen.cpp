@@ -102,8 +102,8 @@ TimeClockSettingsScreen::TimeClockSettingsScreen(QWidget* parent)
     m_managementSlot->setContentsMargins(0, 0, 0, 0);
     m_sections->addLayout(m_managementSlot);
     m_sections->addStretch(1);
-    m_page->setContent(content);
     m_page->setScrollable(true);
+    m_page->setContent(content);
     m_page->setStatus(PageStatus::data);
     load();
 }
