@@ -578,6 +578,31 @@ TEST_F(PageFrameTest, AScrollingPageKeepsItsContentWhereItIsThroughStatusChanges
     EXPECT_TRUE(body->outerScrollArea()->isAncestorOf(next));
 }
 
+// Content built where the body offers is styled once, there, even when its widgets were measured (and so styled)
+// while it was being built.
+TEST_F(PageFrameTest, ContentBuiltInItsPlaceIsNotStyledAgainWhenGiven)
+{
+    auto* scaffold = new PageScaffold;
+    scaffold->setHeader(new PageHeader(QStringLiteral("Novo paciente")));
+    scaffold->setScrollable(true);
+    auto* form = new QWidget(scaffold->contentParent());
+    auto* column = new QVBoxLayout(form);
+    for (int i = 0; i < 12; ++i) {
+        auto* field = new QLineEdit(form);
+        field->setPlaceholderText(QStringLiteral("Campo %1").arg(i + 1));
+        column->addWidget(field);
+    }
+    form->sizeHint();
+    show(scaffold, 1100, 600);
+    RestyleCounter counter;
+    scaffold->setContent(form);
+    settle();
+    EXPECT_EQ(counter.inside(form), 0);
+    EXPECT_TRUE(form->findChildren<QLineEdit*>().last()->isVisible());
+    ASSERT_NE(scaffold->body()->outerScrollArea(), nullptr);
+    EXPECT_EQ(form->parentWidget(), scaffold->body()->outerScrollArea()->viewport());
+}
+
 TEST_F(PageFrameTest, SkeletonCardsFitTheArea)
 {
     struct Case

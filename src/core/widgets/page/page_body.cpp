@@ -194,7 +194,8 @@ void PageBody::rebuild()
 {
     while (QLayoutItem* item = m_stack->takeAt(0))
         delete item;
-    if (!m_scrollable || !m_content || (m_contentArea && m_contentArea->widget() != m_content))
+    // Without content the area stays, hidden: the next content may be being built in it.
+    if (!m_scrollable || (m_content && m_contentArea && m_contentArea->widget() != m_content))
         releaseContentArea();
     QWidget* previous = m_shown;
     // Content that stays in its scroll area is kept with it.
@@ -254,6 +255,8 @@ QWidget* PageBody::wrapContent()
     content->show();
     return area;
 }
+
+QWidget* PageBody::contentParent() { return m_scrollable ? contentArea()->viewport() : this; }
 
 QScrollArea* PageBody::contentArea()
 {

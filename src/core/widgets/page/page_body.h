@@ -45,6 +45,10 @@ public:
 
     // The page content (ownership taken). Its contents margins are the page padding.
     void setContent(QWidget* content);
+    // The parent to build the content in, until it is given to setContent: in a scrolling body the scroll area
+    // it is shown in, which it then never leaves (a tree that moves to another parent is styled all over again).
+    // The body keeps scrolling until then: one that stops takes its scroll area, and what was built in it, away.
+    QWidget* contentParent();
     QWidget* content() const { return m_content; }
     // Replaces the default LoadingState (ownership taken; nullptr restores the default).
     void setLoading(QWidget* loading);

@@ -102,6 +102,8 @@ void PageScaffold::replacePart(QPointer<QWidget>& slot, QWidget* part, QWidget* 
 
 void PageScaffold::setContent(QWidget* content) { m_body->setContent(content); }
 
+QWidget* PageScaffold::contentParent() { return m_body->contentParent(); }
+
 void PageScaffold::setLoading(QWidget* loading) { m_body->setLoading(loading); }
 
 void PageScaffold::setEmptyState(EmptyState* empty) { m_body->setEmptyState(empty); }

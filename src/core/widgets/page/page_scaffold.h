@@ -46,6 +46,8 @@ public:
     void setToolbar(QWidget* toolbar);
     QWidget* toolbar() const { return m_toolbar; }
     void setContent(QWidget* content);
+    // Where to build the content before giving it to setContent (see PageBody::contentParent).
+    QWidget* contentParent();
     void setLoading(QWidget* loading);
     void setEmptyState(EmptyState* empty);
 

@@ -114,7 +114,8 @@ void PatientFormScreen::buildHeader()
 
 void PatientFormScreen::buildForm()
 {
-    auto* form = new QWidget;
+    m_scaffold->setScrollable(true);
+    auto* form = new QWidget(m_scaffold->contentParent());
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(24);
@@ -137,7 +138,6 @@ void PatientFormScreen::buildForm()
              m_identityBlock, m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom, m_actions })
         layout->addWidget(part);
     layout->addStretch(1);
-    m_scaffold->setScrollable(true);
     m_scaffold->setContent(form);
 
     connect(m_submit, &QPushButton::clicked, this, &PatientFormScreen::submit);
