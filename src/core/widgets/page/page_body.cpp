@@ -104,7 +104,7 @@ void PageBody::setContent(QWidget* content)
         // Straight into the scroll area it is shown in: each move styles the whole tree again.
         if (m_scrollable)
             contentArea()->setWidget(content);
-        else
+        else if (content->parentWidget() != this)
             content->setParent(this);
         content->setContentsMargins(m_padding);
     }

@@ -193,7 +193,7 @@ void AgendaScreen::build()
     m_content = new AgendaPageContent(*m_state, body);
     column->addWidget(m_content, 1);
     // On compact windows the header slides away while the agenda scrolls down.
-    m_page = new ScrollAwayHeader(m_header, body, m_scaffold);
+    m_page = new ScrollAwayHeader(m_header, body, m_scaffold->contentParent());
     m_page->setObjectName(QStringLiteral("agendaScrollAwayHeader"));
     m_scaffold->setContent(m_page);
     m_scaffold->setScrollable(false);

@@ -132,7 +132,7 @@ void SelfProfileScreen::build()
     m_header->setActions({ m_refresh });
     m_scaffold->setHeader(m_header);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &SelfProfileScreen::load);
-    auto* content = new QWidget;
+    auto* content = new QWidget(m_scaffold->contentParent());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -140,7 +140,7 @@ void TreatmentPlanFormScreen::buildFrame()
 
 QWidget* TreatmentPlanFormScreen::buildEditorCard()
 {
-    QWidget* card = makePlanCard(QStringLiteral("planFormCard"));
+    QWidget* card = makePlanCard(QStringLiteral("planFormCard"), m_scaffold->contentParent());
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(12);
@@ -153,7 +153,7 @@ QWidget* TreatmentPlanFormScreen::buildEditorCard()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // One step shown at a time; the hidden ones take no room (a long schedule leaves no blank under a short step).
-    m_stack = new QWidget;
+    m_stack = new QWidget(m_scroll->viewport());
     auto* steps = new QVBoxLayout(m_stack);
     steps->setContentsMargins(0, 0, 8, 0);
     const bool pagesReachable = !m_onSaved;
