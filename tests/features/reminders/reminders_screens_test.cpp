@@ -7,6 +7,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -330,6 +331,11 @@ TEST_F(RemindersTest, PeriodsAndTabsOfTheReport)
     auto* dialog = new AgendaReportDialog(&window(), today(), 0);
     dialog->show();
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    // The donut's total is drawn from its own markup, not shown as tags.
+    QLabel* donutTotal = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (donutTotal = dialog->findChild<QLabel*>(QStringLiteral("agendaDonutTotal"))) != nullptr; }));
+    EXPECT_TRUE(rendersMarkup(donutTotal));
     ASSERT_TRUE(click(dialog, QStringLiteral("Hoje")));
     ASSERT_TRUE(waitUntil([this] {
         const auto asked = lastTo("GET", QStringLiteral("/v1/agenda/report"));

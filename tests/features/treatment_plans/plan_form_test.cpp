@@ -10,6 +10,7 @@
 #include "core/routing/app_router.h"
 #include "core/storage/editor_draft.h"
 #include "core/storage/preferences.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -390,6 +391,8 @@ TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreW
     settle();
     EXPECT_EQ(part<QLabel>(screen, "planCompositionTotal")->text(),
         QStringLiteral("Total: <b>4 sessões • R$\u00A01.427,00</b>"));
+    // Its own markup, drawn as bold rather than shown as tags.
+    EXPECT_TRUE(rendersMarkup(part<QLabel>(screen, "planCompositionTotal")));
     grabToPng(&window(), "plan_steps_composition");
     // A line of several sessions is never "Único".
     auto* quantity = screen->compositionStep()->cards().first()->findChild<QLineEdit*>("planItemQuantity");

@@ -140,8 +140,8 @@ QWidget* makeAgendaPieChart(
     cell->addWidget(views->donut(entries, colors, total, 200, donut), 0, 0);
     auto* totalLabel = new QLabel(donut);
     totalLabel->setObjectName(QStringLiteral("agendaDonutTotal"));
-    totalLabel->setTextFormat(Qt::RichText);
-    totalLabel->setText(QStringLiteral("<b>%1</b><br/><small>%2</small>").arg(total).arg(caption.toHtmlEscaped()));
+    showOwnMarkup(
+        totalLabel, QStringLiteral("<b>%1</b><br/><small>%2</small>").arg(total).arg(caption.toHtmlEscaped()));
     totalLabel->setAlignment(Qt::AlignCenter);
     totalLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     cell->addWidget(totalLabel, 0, 0, Qt::AlignCenter);

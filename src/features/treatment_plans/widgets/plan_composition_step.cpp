@@ -6,6 +6,7 @@
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router_waits.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -189,9 +190,10 @@ void PlanCompositionStep::refreshTotals()
     int sessions = 0;
     for (const PlanCompositionItem& line : state.items)
         sessions += line.quantity();
-    m_total->setText(QStringLiteral("Total: <b>%1 sessões • %2</b>")
-                         .arg(sessions)
-                         .arg(formatCents(planCompositionCents(state)).toHtmlEscaped()));
+    showOwnMarkup(m_total,
+        QStringLiteral("Total: <b>%1 sessões • %2</b>")
+            .arg(sessions)
+            .arg(formatCents(planCompositionCents(state)).toHtmlEscaped()));
 }
 
 void PlanCompositionStep::addStockItems()
