@@ -112,6 +112,8 @@ void ScreenTest::resizeWindow(int width, int height)
     m_overlay->resize(width, height);
 }
 
+QWidget* ScreenTest::screenParent() const { return m_overlay; }
+
 void ScreenTest::place(QWidget* screen)
 {
     m_overlay->setContent(screen);

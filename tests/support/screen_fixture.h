@@ -64,6 +64,8 @@ protected:
     }
     void resizeWindow(int width, int height);
     QWidget& window() { return m_window; }
+    // Where show() puts a screen: one built there is not moved (and so not styled again) when shown.
+    QWidget* screenParent() const;
 
     // The texts of the notices on screen now, oldest first.
     QStringList notices() const;

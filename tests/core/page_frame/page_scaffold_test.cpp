@@ -10,6 +10,7 @@
 #include "core/widgets/page/wide_content_cap.h"
 
 #include "page_frame_fixture.h"
+#include "restyle_counter.h"
 #include "screenshot.h"
 #include "wait_for.h"
 
@@ -459,36 +460,6 @@ TEST_F(PageFrameTest, AHeaderPutTogetherBeforeItsWindowShowsLooksAsOneChangedOnS
             built.placement, width >= 960 ? PageHeader::ActionPlacement::wrapped : PageHeader::ActionPlacement::strip);
     }
 }
-
-// Counts the widgets styled again after their first styling, as a move to another parent does.
-class RestyleCounter final : public QObject
-{
-public:
-    RestyleCounter() { qApp->installEventFilter(this); }
-    ~RestyleCounter() override { qApp->removeEventFilter(this); }
-
-    QStringList restyled;
-    QList<QPointer<QWidget>> restyledWidgets;
-
-    // How many of the widgets styled again are `root` or inside it.
-    qsizetype inside(const QWidget* root) const
-    {
-        return std::count_if(restyledWidgets.cbegin(), restyledWidgets.cend(), [root](const QPointer<QWidget>& widget) {
-            return widget && (widget == root || root->isAncestorOf(widget));
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished)) {
-            restyled.append(watched->objectName());
-            restyledWidgets.append(static_cast<QWidget*>(watched));
-        }
-        return false;
-    }
-};
 
 // Every part a page gives its header before the first showing ends up in it, styled once, in the place it
 // keeps; a header never shown takes its parts with it.

@@ -3,10 +3,13 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/routing/app_router.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
@@ -18,6 +21,7 @@
 #include "features/financial/widgets/schedule_painting.h"
 #include "features/financial/widgets/schedule_table_model.h"
 
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -25,6 +29,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace oravela;
@@ -199,4 +204,41 @@ TEST_F(FinancialScreenTest, ANoticeOpensTheScheduleOfItsEntryWithTheEntryInFocus
     const JsonList& shown = screen->incomeSchedule()->table()->visibleRows();
     EXPECT_TRUE(
         std::any_of(shown.begin(), shown.end(), [](const QJsonObject& row) { return row.value(u"id") == "fe1"; }));
+}
+
+// Shown with the program's look, the page builds its tab panels, their bars, their tabs' bodies and the schedule's
+// filters where they are shown: a tree moved to another parent once styled is styled all over again.
+TEST_F(FinancialScreenTest, ItsPanelsBarsAndFiltersAreStyledOnlyWhereTheyAreShown)
+{
+    scope().read(appThemeProvider);
+    const RestyleCounter counter;
+    FinancialPageRoute route;
+    route.type = QStringLiteral("income");
+    auto* screen = show(new FinancialScreen(route, {}, screenParent()));
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->state().status() == LoadStatus::ready && screen->incomeSchedule()
+            && screen->incomeSchedule()->isVisible();
+    }));
+    settleLayouts();
+    const auto movedPart = [](const QWidget* widget) {
+        if (qobject_cast<const FinancialTabPanel*>(widget))
+            return true;
+        const QWidget* parent = widget->parentWidget();
+        if (qobject_cast<const QStackedWidget*>(parent)
+            && qobject_cast<const FinancialTabPanel*>(parent->parentWidget()))
+            return true;
+        for (const QWidget* part = widget; part; part = part->parentWidget()) {
+            if (qobject_cast<const AppTabBar*>(part) || qobject_cast<const AppSelectField*>(part))
+                return true;
+        }
+        return false;
+    };
+    QStringList moved;
+    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
+        if (widget && screen->isAncestorOf(widget) && movedPart(widget))
+            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
+    }
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
+    EXPECT_GT(screen->findChildren<AppTabBar*>().size(), 2);
+    EXPECT_FALSE(screen->incomeSchedule()->findChildren<AppSelectField*>().isEmpty());
 }

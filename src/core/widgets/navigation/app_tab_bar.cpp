@@ -19,8 +19,8 @@ constexpr int kTabHeight = 40;
 
 AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
     : QWidget(parent)
-    , m_tabs(new BatchedTabBar)
     , m_strip(new HorizontalDragScrollView(this))
+    , m_tabs(new BatchedTabBar(m_strip->contentParent()))
     , m_divider(new DividerLine(this, 0, &AppColorsExt::border))
     , m_left(new AppTabScrollArrow(AppIconKind::chevronLeft, QStringLiteral("Mostrar abas anteriores"), this))
     , m_right(new AppTabScrollArrow(AppIconKind::chevronRight, QStringLiteral("Mostrar mais abas"), this))

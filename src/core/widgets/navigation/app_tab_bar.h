@@ -62,8 +62,8 @@ private:
     void updateArrows();
     void placeArrows();
 
-    BatchedTabBar* m_tabs;
     HorizontalDragScrollView* m_strip;
+    BatchedTabBar* m_tabs;
     DividerLine* m_divider;
     AppTabScrollArrow* m_left;
     AppTabScrollArrow* m_right;

@@ -24,6 +24,8 @@ public:
 
     // The one row shown (ownership taken).
     void setContent(QWidget* content);
+    // The parent to build the row in: given to setContent, it stays where it is, and is not styled again.
+    QWidget* contentParent() const { return m_frame; }
     QWidget* content() const { return m_content; }
 
     void setInsets(const QMargins& insets);

@@ -166,16 +166,18 @@ QLabel* dropDownArrow(QWidget* parent)
 
 AppSelectField::AppSelectField(const QString& label, QWidget* parent)
     : QWidget(parent)
-    , m_stack(new QWidget)
+    , m_frame(new AppFieldFrame(label, new QWidget, this))
+    , m_stack(m_frame->input())
     , m_combo(new OptionsDropDown(m_stack))
     , m_box(new AppFieldBox(m_stack))
     , m_comboModel(new DecoratedOptions(this))
 {
+    // The stack is in its frame before it is filled: the drop-down, shown into a stack of no window yet, would
+    // be styled again when the stack moved.
     setObjectName(QStringLiteral("appSelectField"));
     auto* stack = new QStackedLayout(m_stack);
     stack->addWidget(m_combo);
     stack->addWidget(m_box);
-    m_frame = new AppFieldFrame(label, m_stack, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_frame);

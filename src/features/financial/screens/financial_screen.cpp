@@ -69,11 +69,17 @@ QString financialScreenTabOfType(const QString& type)
     return type == u"expense" ? QStringLiteral("despesas") : QStringLiteral("receitas");
 }
 
-QWidget* financialScreenScrolling(QWidget* body)
+QScrollArea* financialScreenScrollArea(QWidget* parent = nullptr)
 {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+QWidget* financialScreenScrolling(QWidget* body)
+{
+    QScrollArea* scroll = financialScreenScrollArea();
     scroll->setWidget(body);
     return scroll;
 }
@@ -89,9 +95,9 @@ bool financialScreenTabStop(const QWidget* widget)
 }
 
 // A schedule's place in its tab, filled when the schedule is made.
-QWidget* scheduleHolder()
+QWidget* scheduleHolder(QWidget* parent)
 {
-    auto* holder = new QWidget;
+    auto* holder = new QWidget(parent);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     return holder;
@@ -118,7 +124,7 @@ void placeInTabOrder(QWidget* holder)
 void addTabMadeWhenChosen(
     FinancialTabPanel* tabs, const QString& key, const QString& label, std::function<QWidget*(QWidget*)> make)
 {
-    auto* holder = new QWidget;
+    auto* holder = new QWidget(tabs->bodyParent());
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     tabs->addTab(key, label, holder);
@@ -224,9 +230,10 @@ QWidget* FinancialScreen::buildHeader()
 
 void FinancialScreen::buildTabs()
 {
-    m_tabs = new FinancialTabPanel;
+    // Each part built where it is shown: a tree moved to another parent is styled all over again.
+    m_tabs = new FinancialTabPanel(m_scaffold->contentParent());
     m_tabs->setObjectName(QStringLiteral("financialTabs"));
-    m_periodFilter = new PeriodFilter(m_period);
+    m_periodFilter = new PeriodFilter(m_period, m_tabs);
     m_tabs->setBetween(m_periodFilter);
     connect(m_periodFilter, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& period) {
         m_period = period;
@@ -234,11 +241,11 @@ void FinancialScreen::buildTabs()
     });
 
     addDashboardTab();
-    auto* receitas = new FinancialTabPanel;
+    auto* receitas = new FinancialTabPanel(m_tabs->bodyParent());
     receitas->setObjectName(QStringLiteral("receitasTabs"));
     // The receivables schedule is made once the first frame is out (or when first needed): the first frame
     // shows only the shimmer, and the batch takes longer to come than the schedule takes to make.
-    m_incomeHolder = scheduleHolder();
+    m_incomeHolder = scheduleHolder(receitas->bodyParent());
     receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeHolder);
     addTabMadeWhenChosen(receitas, QStringLiteral("pendencias"), QStringLiteral("Pendências"), [this](QWidget* holder) {
         m_pending = new FinancialPendingSection(holder);
@@ -259,10 +266,10 @@ void FinancialScreen::buildTabs()
     addCardReceivablesTab(receitas);
     m_tabs->addTab(QStringLiteral("receitas"), QStringLiteral("Receitas"), receitas);
 
-    auto* despesas = new FinancialTabPanel;
+    auto* despesas = new FinancialTabPanel(m_tabs->bodyParent());
     despesas->setObjectName(QStringLiteral("despesasTabs"));
     // The payables schedule is made when it first shows (or is first asked for): most visits never see it.
-    m_expenseHolder = scheduleHolder();
+    m_expenseHolder = scheduleHolder(despesas->bodyParent());
     despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseHolder);
     addTabMadeWhenChosen(
         despesas, QStringLiteral("recorrencias"), QStringLiteral("Recorrências e parcelas"), [this](QWidget*) {
@@ -315,10 +322,12 @@ void FinancialScreen::buildTabs()
 void FinancialScreen::addDashboardTab()
 {
     // The dashboard loads its own sections; a new one is made every time its tab is shown.
-    auto* holder = new QWidget;
+    QScrollArea* scroll = financialScreenScrollArea(m_tabs->bodyParent());
+    auto* holder = new QWidget(scroll->viewport());
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tabs->addTab(QStringLiteral("dashboard"), QStringLiteral("Dashboard"), financialScreenScrolling(holder));
+    scroll->setWidget(holder);
+    m_tabs->addTab(QStringLiteral("dashboard"), QStringLiteral("Dashboard"), scroll);
     m_dashboardHolder = holder;
     connect(m_tabs, &FinancialTabPanel::currentChanged, holder, [this](const QString& key) { showDashboard(key); });
 }

@@ -76,8 +76,8 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
         connect(m_payTicked, &QPushButton::clicked, this, &FinancialScheduleSection::payTickedRequested);
         actions.append(m_payTicked);
     }
-    auto* header
-        = new PageHeader(income ? QStringLiteral("Cronograma de receitas") : QStringLiteral("Cronograma de despesas"));
+    auto* header = new PageHeader(
+        income ? QStringLiteral("Cronograma de receitas") : QStringLiteral("Cronograma de despesas"), this);
     header->setActions(actions);
     header->setMiddle(m_rangeFilter);
 

@@ -36,6 +36,8 @@ void FinancialTabPanel::addTab(const QString& key, const QString& label, QWidget
         syncBar();
 }
 
+QWidget* FinancialTabPanel::bodyParent() const { return m_stack; }
+
 void FinancialTabPanel::setTrailing(QWidget* trailing)
 {
     m_barRow->addWidget(trailing, 0, Qt::AlignRight | Qt::AlignVCenter);

@@ -21,6 +21,8 @@ public:
     explicit FinancialTabPanel(QWidget* parent = nullptr);
 
     void addTab(const QString& key, const QString& label, QWidget* body);
+    // The parent to build a tab's body in, before addTab: a tree moved to another parent is styled again.
+    QWidget* bodyParent() const;
     void setTrailing(QWidget* trailing);
     void setBetween(QWidget* between);
     // False when no tab has the key.

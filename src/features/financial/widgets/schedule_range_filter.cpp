@@ -37,7 +37,7 @@ ScheduleRangeFilter::ScheduleRangeFilter(QString pickerTitle, QWidget* parent)
     stepper->addWidget(m_forward);
     m_datesChip->setIcon(themedIcon(u"event", appColors().sage700));
     m_kind->setIcon(AppIconKind::calendar);
-    m_floorText->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
+    m_floorText->setProperty("textRole", QStringLiteral("muted"));
     auto* flow = new FlowLayout(this, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(m_stepper);
