@@ -2,6 +2,7 @@
 // every section, a card on a period of its own, the global period, a late answer, the legend and switches,
 // the collaborator sales and the PDF export.
 
+#include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/kpi_card.h"
@@ -10,6 +11,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/financial/models/analytics_report_rules.h"
 #include "features/financial/screens/financial_screen.h"
+#include "features/financial/widgets/analytics_charts.h"
 #include "features/financial/widgets/analytics_export_dialog.h"
 #include "features/financial/widgets/analytics_period_dialog.h"
 #include "features/financial/widgets/collaborator_sales_dialog.h"
@@ -17,6 +19,7 @@
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/result_panel_toolbar.h"
 
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -26,9 +29,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace oravela;
@@ -153,6 +158,64 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     EXPECT_EQ(analyticsRequests().front().queryValue(QStringLiteral("to")), u"2026-11-30");
     EXPECT_EQ(periodButtonOf(panel->card(QStringLiteral("services")))->text(), QString::fromUtf8("Novembro de 2026"));
     EXPECT_TRUE(shows(panel->toolbar(), QStringLiteral("Período de todos os gráficos: 01/11/2026 a 30/11/2026")));
+}
+
+// Each drawing of the dashboard builds all its cards and charts: it opens with them waiting, asks for them after
+// that first frame and is drawn once more, when the answer comes.
+TEST_F(ResultPanelTest, TheDashboardOpensWaitingAndIsDrawnOnceMoreWithItsAnswer)
+{
+    class DrawingCount final : public QObject
+    {
+    public:
+        int drawings = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            // Every drawing puts a new body in the panel.
+            if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+                ++drawings;
+            return false;
+        }
+    } count;
+    screen = show(new FinancialScreen());
+    FinancialResultPanel* panel = screen->dashboard();
+    ASSERT_TRUE(panel);
+    panel->installEventFilter(&count);
+    ASSERT_TRUE(waitUntil([&] { return !analyticsRequests().empty() && !panel->isBusy(); }));
+    settleLayouts();
+    EXPECT_EQ(count.drawings, 1);
+    ASSERT_TRUE(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_sales_cents")));
+    EXPECT_EQ(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_sales_cents"))->value(),
+        QString::fromUtf8("R$\u00a048.250,00"));
+}
+
+// With the program's look, every card is built in the row it shows in, and its head, controls and chart in it:
+// a tree moved to another parent once styled is styled all over again. (A chart view's own scroll bars are
+// polished as it is made, before it can be given a parent.)
+TEST_F(ResultPanelTest, TheCardsAreStyledOnlyWhereTheyAreShown)
+{
+    scope().read(appThemeProvider);
+    const RestyleCounter counter;
+    screen = show(new FinancialScreen({}, {}, screenParent()));
+    FinancialResultPanel* panel = screen->dashboard();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return !analyticsRequests().empty() && !panel->isBusy(); }));
+    settleLayouts();
+    QStringList moved;
+    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
+        if (!widget || qobject_cast<QScrollBar*>(widget) || qobject_cast<QScrollBar*>(widget->parentWidget()))
+            continue;
+        for (const QWidget* part = widget; part; part = part->parentWidget()) {
+            if (qobject_cast<const AnalyticsCard*>(part)) {
+                moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
+    EXPECT_GT(panel->findChildren<AnalyticsCard*>().size(), 8);
+    EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("analyticsValueOrCount")));
 }
 
 TEST_F(ResultPanelTest, AnAnswerForAReplacedPeriodNeverOverwritesTheNewOne)

@@ -45,7 +45,9 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
     const bool sameShape = m_track && items.size() == m_items.size();
     m_items = items;
     if (!sameShape) {
-        m_track = new SegmentedTrack(m_options.dark);
+        // The row is built in the strip it shows in: a tree moved to another parent once styled is styled again.
+        auto* line = new QWidget(m_strip->contentParent());
+        m_track = new SegmentedTrack(m_options.dark, line);
         auto* row = new QHBoxLayout(m_track);
         row->setContentsMargins(4, 4, 4, 4);
         row->setSpacing(4);
@@ -57,7 +59,6 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         }
         // The scroller stretches its row to the full width; the trailing stretch keeps the track as wide
         // as its segments, at the start.
-        auto* line = new QWidget;
         auto* lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(0, 0, 0, 0);
         lineLayout->addWidget(m_track);

@@ -7,18 +7,27 @@ namespace oravela {
 
 AnalyticsBreakpointRow::AnalyticsBreakpointRow(
     QWidget* first, QWidget* second, int breakpoint, int spacing, QWidget* parent, int firstStretch, int secondStretch)
+    : AnalyticsBreakpointRow(breakpoint, spacing, parent, firstStretch, secondStretch)
+{
+    setParts(first, second);
+}
+
+AnalyticsBreakpointRow::AnalyticsBreakpointRow(
+    int breakpoint, int spacing, QWidget* parent, int firstStretch, int secondStretch)
     : QWidget(parent)
     , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
-    , m_first(first)
-    , m_second(second)
     , m_breakpoint(breakpoint)
     , m_firstStretch(firstStretch)
     , m_secondStretch(secondStretch)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(spacing);
-    m_first->setParent(this);
-    m_second->setParent(this);
+}
+
+void AnalyticsBreakpointRow::setParts(QWidget* first, QWidget* second)
+{
+    m_first = first;
+    m_second = second;
     m_layout->addWidget(m_first);
     m_layout->addWidget(m_second);
 }

@@ -16,6 +16,11 @@ class AnalyticsBreakpointRow : public QWidget
 public:
     AnalyticsBreakpointRow(QWidget* first, QWidget* second, int breakpoint, int spacing, QWidget* parent = nullptr,
         int firstStretch = 1, int secondStretch = 1);
+    // A row whose parts are built in it, then given to setParts: a part moved to another parent once styled is
+    // styled all over again.
+    AnalyticsBreakpointRow(int breakpoint, int spacing, QWidget* parent, int firstStretch = 1, int secondStretch = 1);
+
+    void setParts(QWidget* first, QWidget* second);
 
     bool isSideBySide() const;
 
@@ -26,8 +31,8 @@ private:
     void arrange(int width);
 
     QBoxLayout* m_layout;
-    QWidget* m_first;
-    QWidget* m_second;
+    QWidget* m_first = nullptr;
+    QWidget* m_second = nullptr;
     int m_breakpoint;
     int m_firstStretch;
     int m_secondStretch;

@@ -304,7 +304,7 @@ QPushButton* makeAnalyticsPeriodButton(
 AnalyticsCard::AnalyticsCard(const AnalyticsCardInputs& inputs, QWidget* parent)
     : AppSurfaceCard(parent)
     , m_title(inputs.title)
-    , m_capture(new QWidget)
+    , m_capture(new QWidget(this))
     , m_column(new QVBoxLayout(m_capture))
     , m_childBox(nullptr)
     , m_height(inputs.height)
@@ -319,7 +319,9 @@ AnalyticsCard::AnalyticsCard(const AnalyticsCardInputs& inputs, QWidget* parent)
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
 
-    auto* texts = new QWidget;
+    // Each part built where it is shown: a tree moved to another parent once styled is styled all over again.
+    auto* head = new AnalyticsBreakpointRow(520, 8, m_capture, 4, 3);
+    auto* texts = new QWidget(head);
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(2);
@@ -332,13 +334,14 @@ AnalyticsCard::AnalyticsCard(const AnalyticsCardInputs& inputs, QWidget* parent)
         subtitle->setWordWrap(true);
         textColumn->addWidget(subtitle);
     }
-    auto* controls = new QWidget;
+    auto* controls = new QWidget(head);
     auto* flow = new FlowLayout(controls, 8, 4, Qt::AlignRight);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* action : inputs.actions)
-        flow->addWidget(action);
+    for (const AnalyticsCardAction& action : inputs.actions)
+        flow->addWidget(action(controls));
     flow->addWidget(makeAnalyticsPeriodButton(inputs.period, inputs.onPeriodChanged, true, controls));
-    m_column->addWidget(new AnalyticsBreakpointRow(texts, controls, 520, 8, m_capture, 4, 3));
+    head->setParts(texts, controls);
+    m_column->addWidget(head);
     m_childBox = new QWidget(m_capture);
     auto* childLayout = new QVBoxLayout(m_childBox);
     childLayout->setContentsMargins(0, 0, 0, 0);
@@ -350,7 +353,9 @@ AnalyticsCard::AnalyticsCard(const AnalyticsCardInputs& inputs, QWidget* parent)
 
 void AnalyticsCard::setChild(QWidget* child)
 {
-    child->setParent(m_childBox);
+    // Given its own parent again, a widget not shown yet would be styled again.
+    if (child->parentWidget() != m_childBox)
+        child->setParent(m_childBox);
     m_childBox->layout()->addWidget(child);
 }
 

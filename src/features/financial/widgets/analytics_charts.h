@@ -85,13 +85,16 @@ QWidget* makeAnalyticsSeriesLegend(const AnalyticsLegendInputs& inputs, QWidget*
 QPushButton* makeAnalyticsPeriodButton(
     const AnalyticsPeriod& period, std::function<void(AnalyticsPeriod)> onChanged, bool compact, QWidget* parent);
 
+// Makes one of a card's controls in the parent it is shown in.
+using AnalyticsCardAction = std::function<QWidget*(QWidget* parent)>;
+
 struct AnalyticsCardInputs
 {
     QString title;
     std::optional<QString> subtitle {};
     AnalyticsPeriod period;
     std::function<void(AnalyticsPeriod)> onPeriodChanged;
-    QList<QWidget*> actions {};
+    QList<AnalyticsCardAction> actions {};
     std::optional<int> height {};
 };
 
@@ -104,8 +107,10 @@ class AnalyticsCard : public AppSurfaceCard
 public:
     AnalyticsCard(const AnalyticsCardInputs& inputs, QWidget* parent = nullptr);
 
-    // The chart, spinner or empty state (ownership taken).
+    // The chart, spinner or empty state (ownership taken), best built in childParent(): it is then not moved,
+    // and so not styled again.
     void setChild(QWidget* child);
+    QWidget* childParent() const { return m_childBox; }
     // What the export takes a picture of.
     QWidget* captureBox() const { return m_capture; }
     QString title() const { return m_title; }

@@ -70,7 +70,8 @@ FinancialResultPanel::FinancialResultPanel(QWidget* parent)
     for (const QString& section : analyticsSectionKeys())
         m_loading.insert(section);
     redraw();
-    afterNextFrame(this, [this] { load(analyticsSectionKeys()); });
+    // Its cards already wait for the answer: nothing to draw again until it comes.
+    afterNextFrame(this, [this] { send(analyticsSectionKeys()); });
 }
 
 FinancialResultPanel::~FinancialResultPanel() = default;
@@ -110,6 +111,12 @@ void FinancialResultPanel::load(const QStringList& sections)
 {
     if (sections.isEmpty())
         return;
+    send(sections);
+    redraw();
+}
+
+void FinancialResultPanel::send(const QStringList& sections)
+{
     const QList<AnalyticsLoadGroup> groups
         = analyticsLoadGroups(sections, [this](const QString& section) { return periodOf(section).daysKey(); });
     auto batch = std::make_shared<LoadBatch>();
@@ -121,15 +128,16 @@ void FinancialResultPanel::load(const QStringList& sections)
         m_loading.insert(section);
     }
     m_error.reset();
-    redraw();
     const FinancialReportApi& api = readProvider(financialReportApiProvider);
     for (const AnalyticsLoadGroup& group : groups) {
         const RequestOwnerGuard owner(this);
         whileAlive(
             this, api.getFinancialAnalytics(group.from, group.to, group.sections),
             [this, batch, group](const QJsonObject& reply) {
-                applyReply(group.sections, reply, batch);
-                finishGroup(batch, false);
+                // The batch's last answer is drawn once, with the sections it ends waiting.
+                const bool changed = applyReply(group.sections, reply, batch);
+                if (!finishGroup(batch, false) && changed)
+                    redraw();
             },
             [this, batch](std::exception_ptr) { finishGroup(batch, true); });
     }
@@ -140,7 +148,7 @@ bool FinancialResultPanel::isCurrent(const QString& section, const std::shared_p
     return m_tickets.value(section) == batch->tickets.value(section);
 }
 
-void FinancialResultPanel::applyReply(
+bool FinancialResultPanel::applyReply(
     const QStringList& sections, const QJsonObject& reply, const std::shared_ptr<LoadBatch>& batch)
 {
     bool changed = false;
@@ -151,15 +159,14 @@ void FinancialResultPanel::applyReply(
         m_data.insert(section, reply.value(section).toObject());
         changed = true;
     }
-    if (changed)
-        redraw();
+    return changed;
 }
 
-void FinancialResultPanel::finishGroup(const std::shared_ptr<LoadBatch>& batch, bool failed)
+bool FinancialResultPanel::finishGroup(const std::shared_ptr<LoadBatch>& batch, bool failed)
 {
     batch->failed = batch->failed || failed;
     if (--batch->remaining > 0)
-        return;
+        return false;
     bool current = false;
     for (const QString& section : batch->sections) {
         if (!isCurrent(section, batch))
@@ -171,6 +178,7 @@ void FinancialResultPanel::finishGroup(const std::shared_ptr<LoadBatch>& batch, 
     if (batch->failed && current)
         m_error = QStringLiteral("Não foi possível carregar o relatório agora.");
     redraw();
+    return true;
 }
 
 void FinancialResultPanel::openCollaborators(std::optional<QString> focus)

@@ -66,8 +66,12 @@ public:
 private:
     struct LoadBatch;
 
-    void applyReply(const QStringList& sections, const QJsonObject& reply, const std::shared_ptr<LoadBatch>& batch);
-    void finishGroup(const std::shared_ptr<LoadBatch>& batch, bool failed);
+    // Asks for the sections, each waiting for its answer from now (drawn as such by the caller).
+    void send(const QStringList& sections);
+    // True when it took a section of the answer.
+    bool applyReply(const QStringList& sections, const QJsonObject& reply, const std::shared_ptr<LoadBatch>& batch);
+    // True when it was the batch's last group, and the panel was drawn again.
+    bool finishGroup(const std::shared_ptr<LoadBatch>& batch, bool failed);
     bool isCurrent(const QString& section, const std::shared_ptr<LoadBatch>& batch) const;
     QWidget* buildKpis(QWidget* parent);
     QWidget* buildError(QWidget* parent);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -24,7 +25,7 @@ struct ResultCardSetup
     QString section;
     QString title;
     std::optional<QString> subtitle {};
-    QList<QWidget*> actions {};
+    QList<AnalyticsCardAction> actions {};
     std::optional<int> height {};
 };
 
@@ -72,26 +73,28 @@ public:
         auto* result = new AnalyticsCard(inputs, m_parent);
         result->setObjectName(QStringLiteral("analyticsCard_") + setup.block);
         if (m_panel.isLoading(setup.section))
-            result->setChild(makeAnalyticsSpinnerBox(setup.height.value_or(spinnerHeight.value_or(120)), nullptr));
+            result->setChild(
+                makeAnalyticsSpinnerBox(setup.height.value_or(spinnerHeight.value_or(120)), result->childParent()));
         else
-            result->setChild(chart(nullptr));
+            result->setChild(chart(result->childParent()));
         m_panel.setCard(setup.block, result, result->captureBox());
         return result;
     }
 
-    QWidget* valueOrCount(bool valueMode, std::function<void(bool)> onChange) const
+    static QWidget* valueOrCount(bool valueMode, const std::function<void(bool)>& onChange, QWidget* parent)
     {
         auto* bar
             = new AppSegmentedBar({ { QStringLiteral("Valor"), valueMode, [onChange] { onChange(true); } },
                                       { QStringLiteral("Quantidade"), !valueMode, [onChange] { onChange(false); } } },
-                AppSegmentedBarOptions { .bottomSpacing = 12 });
+                AppSegmentedBarOptions { .bottomSpacing = 12 }, parent);
         bar->setObjectName(QStringLiteral("analyticsValueOrCount"));
         return bar;
     }
 
-    QWidget* switchRow(const QString& label, bool value, std::function<void(bool)> onChange) const
+    static QWidget* switchRow(
+        const QString& label, bool value, const std::function<void(bool)>& onChange, QWidget* parent)
     {
-        auto* row = new QWidget;
+        auto* row = new QWidget(parent);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto* name = new QLabel(label, row);
@@ -106,18 +109,42 @@ public:
         return row;
     }
 
-    QWidget* collaboratorsSwitch() const
+    // A switch of the panel's, made in the card's controls.
+    AnalyticsCardAction switchAction(const QString& label, bool ResultPanelSwitches::*flag) const
     {
         FinancialResultPanel* panel = &m_panel;
-        return valueOrCount(m_panel.switches().collaboratorsByValue, [panel](bool value) {
-            panel->switches().collaboratorsByValue = value;
-            panel->redraw();
-        });
+        return [panel, label, flag, on = m_panel.switches().*flag](QWidget* parent) {
+            return switchRow(
+                label, on,
+                [panel, flag](bool value) {
+                    panel->switches().*flag = value;
+                    panel->redraw();
+                },
+                parent);
+        };
     }
 
-    QWidget* collaboratorsDetailButton() const
+    QWidget* collaboratorsSwitch(QWidget* parent) const
     {
-        auto* button = new QPushButton(QStringLiteral("Ver vendas"));
+        FinancialResultPanel* panel = &m_panel;
+        return valueOrCount(
+            m_panel.switches().collaboratorsByValue,
+            [panel](bool value) {
+                panel->switches().collaboratorsByValue = value;
+                panel->redraw();
+            },
+            parent);
+    }
+
+    QList<AnalyticsCardAction> collaboratorsActions() const
+    {
+        return { [this](QWidget* parent) { return collaboratorsDetailButton(parent); },
+            [this](QWidget* parent) { return collaboratorsSwitch(parent); } };
+    }
+
+    QWidget* collaboratorsDetailButton(QWidget* parent) const
+    {
+        auto* button = new QPushButton(QStringLiteral("Ver vendas"), parent);
         button->setObjectName(QStringLiteral("analyticsSeeSales"));
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -149,10 +176,8 @@ public:
             switches.visibleSeries = money;
         }
         FinancialResultPanel* panel = &m_panel;
-        QWidget* previous = switchRow(QStringLiteral("Período anterior"), switches.previousLine, [panel](bool on) {
-            panel->switches().previousLine = on;
-            panel->redraw();
-        });
+        const AnalyticsCardAction previous
+            = switchAction(QStringLiteral("Período anterior"), &ResultPanelSwitches::previousLine);
         const QSet<QString> visible = switches.visibleSeries.value_or(QSet<QString>());
         const QStringList labels = resultLabels(data);
         const bool showPrevious = switches.previousLine;
@@ -220,10 +245,15 @@ public:
         const JsonList items = readList(m_panel.section(QStringLiteral("services")), u"items");
         const bool byValue = m_panel.switches().servicesByValue;
         FinancialResultPanel* panel = &m_panel;
-        QWidget* selector = valueOrCount(byValue, [panel](bool value) {
-            panel->switches().servicesByValue = value;
-            panel->redraw();
-        });
+        const AnalyticsCardAction selector = [panel, byValue](QWidget* parent) {
+            return valueOrCount(
+                byValue,
+                [panel](bool value) {
+                    panel->switches().servicesByValue = value;
+                    panel->redraw();
+                },
+                parent);
+        };
         const int height = resultHeight(items.isEmpty(), 300);
         AnalyticsPairedBarsInputs bars { barItems(items, byValue), byValue, analyticsPaletteColor(0),
             QStringLiteral("Nenhuma atividade executada no período.") };
@@ -308,7 +338,7 @@ public:
                         QStringLiteral("Vendas por colaborador"),
                         QStringLiteral("Quem vendeu: orçamento aprovado e plano vendido no período. Coluna cheia é o "
                                        "período; a clara, o anterior."),
-                        { collaboratorsDetailButton(), collaboratorsSwitch() }, height },
+                        collaboratorsActions(), height },
             [=](QWidget* parent) { return makeAnalyticsPairedBars(bars, height, parent); });
     }
 
@@ -333,7 +363,7 @@ public:
                         QStringLiteral("Vendas por colaborador no tempo"),
                         QStringLiteral("As mesmas vendas, dia a dia. A chave de valor e quantidade vale para os dois "
                                        "gráficos."),
-                        { collaboratorsDetailButton(), collaboratorsSwitch() }, height },
+                        collaboratorsActions(), height },
             [=](QWidget* parent) { return makeAnalyticsLineChart(chart, height, parent); });
     }
 
@@ -405,11 +435,8 @@ public:
                 lines.append({ resultText(child, u"key"), resultText(child, u"label"),
                     resultValues(child, u"values", 100), {}, analyticsPaletteColor(i), {}, true, true });
         }
-        FinancialResultPanel* panel = &m_panel;
-        QWidget* toggle = switchRow(QStringLiteral("Subcategorias"), children, [panel](bool on) {
-            panel->switches().expenseSubcategories = on;
-            panel->redraw();
-        });
+        const AnalyticsCardAction toggle
+            = switchAction(QStringLiteral("Subcategorias"), &ResultPanelSwitches::expenseSubcategories);
         const int height = resultHeight(lines.isEmpty(), 340);
         AnalyticsLineInputs chart { resultLabels(data), lines, true };
         return card(
@@ -439,14 +466,19 @@ public:
             [=](QWidget* parent) { return makeAnalyticsRevenueExpenseBars(months, height, parent); });
     }
 
-    QWidget* pair(QWidget* left, QWidget* right) const
+    // The two cards are made in their row: moved there once styled, they would be styled all over again.
+    QWidget* pair(const std::function<QWidget*()>& left, const std::function<QWidget*()>& right) const
     {
-        return new AnalyticsBreakpointRow(left, right, 900, 16, m_parent);
+        auto* row = new AnalyticsBreakpointRow(900, 16, m_parent);
+        const QScopedValueRollback<QWidget*> inRow(m_parent, row);
+        QWidget* first = left();
+        row->setParts(first, right());
+        return row;
     }
 
 private:
     FinancialResultPanel& m_panel;
-    QWidget* m_parent;
+    mutable QWidget* m_parent;
 };
 
 } // namespace
@@ -455,23 +487,28 @@ void addResultPanelCards(FinancialResultPanel& panel, QVBoxLayout* column, QWidg
 {
     const ResultCards cards(panel, parent);
     column->addWidget(cards.seriesCard());
-    column->addWidget(cards.pair(cards.servicesCard(), cards.appointmentsCard()));
-    column->addWidget(cards.pair(cards.collaboratorBarsCard(), cards.collaboratorLinesCard()));
+    column->addWidget(cards.pair([&] { return cards.servicesCard(); }, [&] { return cards.appointmentsCard(); }));
+    column->addWidget(
+        cards.pair([&] { return cards.collaboratorBarsCard(); }, [&] { return cards.collaboratorLinesCard(); }));
     column->addWidget(cards.pair(
-        cards.activityPie(QStringLiteral("activity_categories"),
-            QStringLiteral("Faturamento por categoria de atividade"),
-            QStringLiteral("A parcela do plano é dividida entre as atividades pelo valor vendido dentro dele, com o "
-                           "desconto já aplicado.")),
-        cards.activityPie(QStringLiteral("activities"), QStringLiteral("Faturamento por atividade"),
-            QStringLiteral("A mesma divisão, atividade por atividade."))));
-    column->addWidget(cards.pair(cards.suppliesBarsCard(), cards.suppliesLinesCard()));
+        [&] {
+            return cards.activityPie(QStringLiteral("activity_categories"),
+                QStringLiteral("Faturamento por categoria de atividade"),
+                QStringLiteral("A parcela do plano é dividida entre as atividades pelo valor vendido dentro dele, "
+                               "com o desconto já aplicado."));
+        },
+        [&] {
+            return cards.activityPie(QStringLiteral("activities"), QStringLiteral("Faturamento por atividade"),
+                QStringLiteral("A mesma divisão, atividade por atividade."));
+        }));
+    column->addWidget(cards.pair([&] { return cards.suppliesBarsCard(); }, [&] { return cards.suppliesLinesCard(); }));
     column->addWidget(cards.suppliesPieCard());
     auto* heading = new QLabel(QStringLiteral("Despesas"), parent);
     heading->setProperty("textRole", QStringLiteral("title"));
     heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
     column->addWidget(heading);
     column->addWidget(cards.expenseLinesCard());
-    column->addWidget(cards.pair(cards.expensePieCard(), cards.expenseMonthlyCard()));
+    column->addWidget(cards.pair([&] { return cards.expensePieCard(); }, [&] { return cards.expenseMonthlyCard(); }));
 }
 
 } // namespace oravela
