@@ -3,11 +3,14 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/outlined_rounded_rect.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 namespace oravela {
 
@@ -32,6 +35,8 @@ AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIco
     chipFont.setWeight(QFont::DemiBold);
     setFont(chipFont);
 }
+
+AppTabChip::~AppTabChip() = default;
 
 void AppTabChip::setSelected(bool selected)
 {
@@ -62,9 +67,9 @@ void AppTabChip::paintEvent(QPaintEvent*)
     QColor fill = m_selected ? accent.secondaryContainer : colors.surface;
     if (m_hovered || isDown())
         fill = blendColor(fill, colors.ink, isDown() ? 0.08 : 0.04);
-    painter.setPen(QPen(m_selected ? colors.gold200 : colors.border, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(shape, 8, 8);
+    // A row of chips repaints them all at every frame of a page's change: two fills rather than a stroke, and
+    // the label shaped once.
+    paintOutlinedRoundedRect(painter, shape, 8, QPen(m_selected ? colors.gold200 : colors.border, 1), fill);
     paintFocusRing(painter, *this, QRectF(rect()), 8, accent.focus);
     const QColor foreground = m_selected ? accent.onSecondaryContainer : colors.inkSoft;
     int x = 12;
@@ -76,7 +81,24 @@ void AppTabChip::paintEvent(QPaintEvent*)
         x += kIcon + 6;
     }
     painter.setPen(foreground);
-    painter.drawText(QRect(x, 0, width() - x - 12, height()), Qt::AlignCenter, text());
+    const QRect area(x, 0, width() - x - 12, height());
+    if (const QTextLayout* label = laidOutLabel())
+        drawLaidOutLine(painter, area, Qt::AlignCenter, *label, label->lineAt(0));
+    else
+        painter.drawText(area, Qt::AlignCenter, text());
+}
+
+const QTextLayout* AppTabChip::laidOutLabel()
+{
+    if (needsFullTextLayout(text()))
+        return nullptr;
+    if (!m_label || m_laidText != text() || m_laidFont != font()) {
+        m_laidText = text();
+        m_laidFont = font();
+        m_label = std::make_unique<QTextLayout>(m_laidText, m_laidFont, this);
+        layOutOneLine(*m_label);
+    }
+    return m_label.get();
 }
 
 void AppTabChip::enterEvent(QEnterEvent* event)

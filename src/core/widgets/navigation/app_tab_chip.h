@@ -3,8 +3,12 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QAbstractButton>
+#include <QFont>
 
+#include <memory>
 #include <optional>
+
+class QTextLayout;
 
 namespace oravela {
 
@@ -17,6 +21,7 @@ class AppTabChip : public QAbstractButton
 
 public:
     AppTabChip(const QString& label, bool selected, std::optional<AppIconKind> icon, QWidget* parent = nullptr);
+    ~AppTabChip() override;
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
@@ -31,10 +36,16 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The label shaped once for every paint (nullptr for a text one line cannot show).
+    const QTextLayout* laidOutLabel();
+
     bool m_selected;
     std::optional<AppIconKind> m_icon;
     QString m_iconName;
     bool m_hovered = false;
+    std::unique_ptr<QTextLayout> m_label;
+    QString m_laidText;
+    QFont m_laidFont;
 };
 
 } // namespace oravela
