@@ -17,6 +17,7 @@
 #include "core/widgets/select/select_menu_layout.h"
 
 #include "kit_test.h"
+#include "restyle_counter.h"
 #include "wait_for.h"
 
 #include <QComboBox>
@@ -87,6 +88,24 @@ TEST_F(SelectTest, FieldIsADropDownBelowEightOptionsAndSearchableFromEight)
         EXPECT_EQ(menu->searchBox() != nullptr, c.searchBox);
         menu->reject();
         waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); });
+    }
+}
+
+// With the program's look, a field made where it shows is styled once: its drop-down and the row of the option
+// it shows are made in their places (a tree moved to another parent once styled is styled all over again).
+TEST_F(SelectTest, AFieldAndTheOptionItShowsAreStyledOnlyWhereTheyShow)
+{
+    for (const int options : { 4, 12 }) {
+        SCOPED_TRACE(options);
+        const oravela::tests::RestyleCounter counter;
+        auto* field = place(new AppSelectField(QStringLiteral("Sala"), m_page));
+        field->setOptions(numbered(options));
+        field->setValue(2);
+        waitUntil([field] { return field->isVisible(); });
+        field->setValue(3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.inside(field), 0) << counter.restyled.join(u' ').toStdString();
+        EXPECT_EQ(field->searchableBox()->isVisibleTo(field), field->isSearchable());
     }
 }
 
