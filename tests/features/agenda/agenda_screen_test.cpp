@@ -8,10 +8,12 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -23,6 +25,7 @@
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -146,6 +149,30 @@ TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbour
     ASSERT_TRUE(click(&window(), "Hoje"));
     ASSERT_TRUE(settled(screen));
     EXPECT_EQ(screen->state().query().position.date, day);
+}
+
+// With the program's look, the agenda's loads and redraws leave its header's parts and the chips for everyone as
+// they are, none styled again (a header given a new part lays all of them out anew); its count follows the day.
+TEST_F(AgendaScreenTest, ItsRedrawsLeaveTheHeaderAndTheChipsForEveryoneAsTheyAre)
+{
+    scope().read(appThemeProvider);
+    session();
+    const RestyleCounter counter;
+    auto* screen = show(new AgendaScreen({}, screenParent()));
+    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo dia")));
+    ASSERT_TRUE(settled(screen));
+    const QList<QWidget*> kept { agendaNewMenu(screen), agendaPart<QWidget>(screen, "agenda-refresh"),
+        agendaAllChip(agendaProfessionalRow(screen)), agendaAllChip(agendaRoomRow(screen)) };
+    for (QWidget* part : kept) {
+        ASSERT_TRUE(part);
+        EXPECT_EQ(counter.inside(part), 0) << part->objectName().toStdString();
+    }
+    const QList<CountBadge*> counts = screen->findChildren<CountBadge*>();
+    ASSERT_EQ(counts.size(), 1);
+    const int shown = int(screen->state().appointments().size());
+    EXPECT_EQ(counts.front()->label(),
+        CountBadge::countLabel(shown, QStringLiteral("agendamento"), QStringLiteral("agendamentos")));
 }
 
 // Opening hours the service holds inverted (20:00 to 06:00) leave no slot to draw: the day says so instead of

@@ -397,8 +397,15 @@ void AgendaScreen::redrawFilterArea()
 void AgendaScreen::redraw()
 {
     const AgendaPageQuery& query = m_state->query();
-    m_header->setTrailing(new CountBadge(int(m_state->appointments().size()), QStringLiteral("agendamento"),
-        QStringLiteral("agendamentos"), BadgeTone::sage));
+    const int count = int(m_state->appointments().size());
+    const QString singular = QStringLiteral("agendamento");
+    const QString plural = QStringLiteral("agendamentos");
+    if (!m_count) {
+        m_count = new CountBadge(count, singular, plural, BadgeTone::sage);
+        m_header->setTrailing(m_count);
+    } else if (const QString label = CountBadge::countLabel(count, singular, plural); m_count->label() != label) {
+        m_count->setLabel(label);
+    }
     m_refresh->setEnabled(!m_state->isLoading());
     const bool includesToday
         = agendaViewIncludes(query.position.date, query.position.view, readProvider(clinicClockProvider).today());

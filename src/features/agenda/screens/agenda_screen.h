@@ -35,6 +35,7 @@ class AgendaPageToolbar;
 class AppIconButton;
 class BatchProgressBar;
 class ClockTimer;
+class CountBadge;
 class FilterBarSearchField;
 class PageHeader;
 class PageScaffold;
@@ -99,6 +100,8 @@ private:
     std::unique_ptr<ClockTimer> m_refreshTimer;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
+    // The header's count, given once: a part given again makes the header lay all its parts out anew.
+    CountBadge* m_count = nullptr;
     ScrollAwayHeader* m_page = nullptr;
     AppIconButton* m_refresh = nullptr;
     QPushButton* m_newMenu = nullptr;

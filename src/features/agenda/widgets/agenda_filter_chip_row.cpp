@@ -198,7 +198,9 @@ void AgendaFilterChipRow::rebuildChips()
 void AgendaFilterChipRow::refreshChecks()
 {
     const bool all = !m_selected.has_value();
-    m_all->setStyleSheet(chipRowStyle());
+    // The same sheet given again would style the button all over again: only a new theme's.
+    if (const QString style = chipRowStyle(); m_all->styleSheet() != style)
+        m_all->setStyleSheet(style);
     m_all->setChecked(all);
     const AppColorsExt& colors = appColors();
     m_all->setIcon(themedIcon(m_all->property("iconName").toString(), all ? colors.sage700 : colors.inkMuted));
