@@ -2,6 +2,7 @@
 // the tabs and their counts, the header actions, the timeline and appointments tabs, a failed load, and
 // a late answer of an older load.
 
+#include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -29,6 +30,7 @@
 
 #include "card_list_driver.h"
 #include "patient_picker_driver.h"
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -299,6 +301,24 @@ TEST_F(PatientDetailScreenTest, WhileLoadingNoStatusOrActionIsShown)
     ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
     EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("patientStatusBadge")), nullptr);
     EXPECT_NE(button(headerOf(screen), QStringLiteral("Editar")), nullptr);
+}
+
+// With the program's look, a reload that finds the patient as it was leaves the header's parts as they are: each
+// part given again would lay the whole header out anew and style it again.
+TEST_F(PatientDetailScreenTest, AReloadOfTheSamePatientLeavesTheHeaderAsItIs)
+{
+    scope().read(appThemeProvider);
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    ASSERT_TRUE(countsLoaded(screen));
+    const QPointer<QAbstractButton> edit = button(headerOf(screen), QStringLiteral("Editar"));
+    ASSERT_TRUE(edit);
+    const RestyleCounter counter;
+    screen->load();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+    settleLayouts();
+    EXPECT_EQ(button(headerOf(screen), QStringLiteral("Editar")), edit.data());
+    EXPECT_EQ(counter.inside(headerOf(screen)), 0) << counter.restyled.join(u' ').toStdString();
+    EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("patientStatusBadge")), nullptr);
 }
 
 TEST_F(PatientDetailScreenTest, OnlyTheNewestLoadIsShown)

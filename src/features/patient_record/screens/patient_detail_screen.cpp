@@ -344,11 +344,31 @@ void PatientDetailScreen::redraw()
     m_header->setSubtitle(recordNumber.isUndefined() || recordNumber.isNull()
             ? QString()
             : QStringLiteral("Prontuário nº ") + recordNumber.toVariant().toString());
-    m_header->setLeading(PatientAvatar::fromMap(p, 18, true));
+    redrawHeaderParts(p, name, loading);
+    m_refresh->setEnabled(!(m_state.isLoading() && loading));
+
+    redrawNotices();
+    if (m_state.value()) {
+        if (m_details)
+            m_details->setPatient(p, m_state.value()->customFields);
+        if (m_timeline)
+            m_timeline->setEvents(m_state.value()->timeline);
+    }
+}
+
+void PatientDetailScreen::redrawHeaderParts(const QJsonObject& p, const QString& name, bool loading)
+{
     // Until the patient is read, no status is known and nothing can be done with it but leave or reload.
+    const QString status = loading ? QString() : patientRecordStatus(p);
+    const QString key = QStringList { loading ? QStringLiteral("1") : QStringLiteral("0"), name,
+        p.value(u"full_name").toString(), p.value(u"name").toString(), p.value(u"photo_url").toString(), status }
+                            .join(QChar(0x1f));
+    if (key == m_headerPartsKey && m_refresh)
+        return;
+    m_headerPartsKey = key;
+    m_header->setLeading(PatientAvatar::fromMap(p, 18, true));
     StatusBadge* badge = nullptr;
     if (!loading) {
-        const QString status = patientRecordStatus(p);
         badge = new StatusBadge(status, patientStatusTone(status));
         badge->setObjectName(QStringLiteral("patientStatusBadge"));
     }
@@ -361,18 +381,9 @@ void PatientDetailScreen::redraw()
     if (!loading)
         actions << patientActions(name);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
-    m_refresh->setEnabled(!(m_state.isLoading() && loading));
     connect(m_refresh, &AppIconButton::clicked, this, &PatientDetailScreen::load);
     actions.append(m_refresh);
     m_header->setActions(actions);
-
-    redrawNotices();
-    if (m_state.value()) {
-        if (m_details)
-            m_details->setPatient(p, m_state.value()->customFields);
-        if (m_timeline)
-            m_timeline->setEvents(m_state.value()->timeline);
-    }
 }
 
 QList<QWidget*> PatientDetailScreen::patientActions(const QString& name)

@@ -47,6 +47,7 @@ private:
     QJsonObject patient() const;
     void build();
     void redraw();
+    void redrawHeaderParts(const QJsonObject& patient, const QString& name, bool loading);
     void redrawNotices();
     // What the header offers for a patient once read: edit, record, more actions, reminder group.
     QList<QWidget*> patientActions(const QString& name);
@@ -73,6 +74,8 @@ private:
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
     AppIconButton* m_refresh = nullptr;
+    // What the header's parts were made from: a part given again lays the whole header out anew.
+    QString m_headerPartsKey;
     AppIconButton* m_menuButton = nullptr;
     QWidget* m_notices = nullptr;
     QVBoxLayout* m_noticesLayout = nullptr;
