@@ -20,12 +20,19 @@ class BenchServiceThread
 public:
     BenchServiceThread()
     {
-        m_service->setRecording(false);
         m_thread.setObjectName(QStringLiteral("benchService"));
+        m_onThread.moveToThread(&m_thread);
         m_thread.start();
-        m_service->moveToThread(&m_thread);
+        // Made on its thread rather than moved there: Qt's HTTP server keeps its web socket server as a member,
+        // not a child, which a move leaves on the page's thread with the sockets it takes.
         QMetaObject::invokeMethod(
-            m_service.get(), [this] { m_service->start(); }, Qt::BlockingQueuedConnection);
+            &m_onThread,
+            [this] {
+                m_service = std::make_unique<tests::FakeService>();
+                m_service->setRecording(false);
+                m_service->start();
+            },
+            Qt::BlockingQueuedConnection);
     }
     ~BenchServiceThread() { stop(); }
     Q_DISABLE_COPY_MOVE(BenchServiceThread)
@@ -82,7 +89,9 @@ public:
 
 private:
     QThread m_thread;
-    std::unique_ptr<tests::FakeService> m_service = std::make_unique<tests::FakeService>();
+    // Lives on the service's thread, to run things there.
+    QObject m_onThread;
+    std::unique_ptr<tests::FakeService> m_service;
     std::optional<Hold> m_declaring;
     QObject m_declaringEnd;
 };
