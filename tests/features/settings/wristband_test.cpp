@@ -4,14 +4,17 @@
 
 #include "core//widgets/data/data_card_list.h"
 #include "core/api/print_settings/print_settings_api.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/empty_state.h"
 #include "features/settings/models/wristband_templates.h"
 #include "features/settings/widgets/print_settings_tab.h"
 #include "features/settings/widgets/wristband_settings_tab.h"
 #include "features/settings/widgets/wristband_template_dialog.h"
 
 #include "card_list_driver.h"
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -20,6 +23,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -168,4 +172,29 @@ TEST_F(WristbandTest, TheWristbandAddressOpensThePrintTabOnItsSection)
     print->findChild<QAbstractButton*>(QStringLiteral("brandingPanelToggle"))->click();
     ASSERT_TRUE(print->branding());
     EXPECT_TRUE(print->isBrandingOpen());
+}
+
+// With the program's look, the print tab builds both its pages in the scroll areas they show in: moved there
+// once styled, their sections would be styled all over again. (The wristbands' page body moves its own
+// placeholder and the scroll bars of its list, which is the body's matter.)
+TEST_F(WristbandTest, ThePrintTabsPagesAreStyledOnlyWhereTheyShow)
+{
+    scope().read(appThemeProvider);
+    session();
+    const RestyleCounter counter;
+    auto* print = show(new PrintSettingsTab(QStringLiteral("pulseiras"), {}, screenParent()));
+    ASSERT_TRUE(print->wristbands());
+    ASSERT_TRUE(waitUntil([print] { return print->wristbands()->isVisible(); }));
+    settleLayouts();
+    QStringList moved;
+    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
+        if (!widget || !print->isAncestorOf(widget) || qobject_cast<QScrollBar*>(widget))
+            continue;
+        bool placeholder = false;
+        for (const QWidget* part = widget; part && !placeholder; part = part->parentWidget())
+            placeholder = qobject_cast<const EmptyState*>(part) != nullptr;
+        if (!placeholder)
+            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
+    }
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
 }

@@ -93,7 +93,8 @@ ClinicDataTab::~ClinicDataTab() = default;
 
 QWidget* ClinicDataTab::buildForm()
 {
-    m_form = new QWidget;
+    // Built where it shows: moved there once styled, it would be styled all over again.
+    m_form = new QWidget(m_scroll->viewport());
     auto* column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

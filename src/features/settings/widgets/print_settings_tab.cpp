@@ -29,7 +29,9 @@ PrintSettingsTab::PrintSettingsTab(std::optional<QString> initialSection, const 
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages, 1);
 
-    auto* models = new QWidget;
+    // Each page built in the scroll area it shows in: a tree moved to another parent is styled all over again.
+    QScrollArea* modelsArea = scrollArea();
+    auto* models = new QWidget(modelsArea->viewport());
     models->setContentsMargins(PageScaffold::paddingOf(this));
     auto* column = new QVBoxLayout(models);
     column->setContentsMargins(0, 0, 0, 0);
@@ -40,16 +42,17 @@ PrintSettingsTab::PrintSettingsTab(std::optional<QString> initialSection, const 
         column->addWidget(m_templates);
     }
     column->addStretch(1);
-    m_pages->addWidget(scrolling(models));
+    modelsArea->setWidget(models);
 
-    auto* bands = new QWidget;
+    QScrollArea* bandsArea = scrollArea();
+    auto* bands = new QWidget(bandsArea->viewport());
     bands->setContentsMargins(PageScaffold::paddingOf(this));
     auto* bandColumn = new QVBoxLayout(bands);
     bandColumn->setContentsMargins(0, 0, 0, 0);
     m_wristbands = new WristbandSettingsTab(parts.openBuilder, bands);
     bandColumn->addWidget(m_wristbands);
     bandColumn->addStretch(1);
-    m_pages->addWidget(scrolling(bands));
+    bandsArea->setWidget(bands);
     showSection(m_initialSection == u"pulseiras" ? QStringLiteral("pulseiras") : QStringLiteral("modelos"));
 }
 
@@ -69,12 +72,12 @@ void PrintSettingsTab::showEvent(QShowEvent* event)
     m_pages->setCurrentIndex(current);
 }
 
-QScrollArea* PrintSettingsTab::scrolling(QWidget* content)
+QScrollArea* PrintSettingsTab::scrollArea()
 {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new QScrollArea(m_pages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    m_pages->addWidget(scroll);
     return scroll;
 }
 

@@ -45,7 +45,8 @@ protected:
 
 private:
     QWidget* buildBrandingPanel(QWidget* parent);
-    QScrollArea* scrolling(QWidget* content);
+    // A page of the tab, its content to be built in its viewport.
+    QScrollArea* scrollArea();
     void toggleBranding();
 
     std::optional<QString> m_initialSection;
