@@ -549,6 +549,60 @@ TEST_F(PageFrameTest, AScrollingPageKeepsItsContentWhereItIsThroughStatusChanges
     EXPECT_TRUE(body->outerScrollArea()->isAncestorOf(next));
 }
 
+// A scrolling body's placeholders stay in their own scroll areas through its changes of status, shown again each
+// time and styled once; a body that stops scrolling holds them itself, and one that scrolls again fills its
+// viewport with them.
+TEST_F(PageFrameTest, AScrollingBodysPlaceholdersStayWhereTheyAreThroughStatusChanges)
+{
+    DemoPage page = makeDemoPage(20);
+    show(page.scaffold, 1100, 600);
+    PageBody* body = page.scaffold->body();
+    body->setEmptyState(new EmptyState(QStringLiteral("Nenhum paciente"), {}, PageStateIconKind::inbox));
+    page.scaffold->setStatus(PageStatus::empty);
+    page.scaffold->setStatus(PageStatus::error);
+    settle();
+    const QPointer<EmptyState> empty = body->emptyState();
+    const QPointer<ErrorState> error = body->errorState();
+    ASSERT_TRUE(empty && error);
+    RestyleCounter counter;
+    for (const PageStatus status : { PageStatus::data, PageStatus::empty, PageStatus::loading, PageStatus::error,
+             PageStatus::empty, PageStatus::data, PageStatus::error }) {
+        page.scaffold->setStatus(status);
+        settle();
+        EXPECT_EQ(empty->isVisible(), status == PageStatus::empty);
+        EXPECT_EQ(error->isVisible(), status == PageStatus::error);
+        if (status == PageStatus::empty || status == PageStatus::error) {
+            ASSERT_NE(body->outerScrollArea(), nullptr);
+            const QWidget* shown
+                = status == PageStatus::empty ? static_cast<QWidget*>(empty) : static_cast<QWidget*>(error);
+            EXPECT_TRUE(body->outerScrollArea()->isAncestorOf(shown));
+        }
+    }
+    EXPECT_EQ(counter.inside(empty), 0);
+    EXPECT_EQ(counter.inside(error), 0);
+
+    page.scaffold->setScrollable(false);
+    settle();
+    EXPECT_EQ(error->parentWidget(), body);
+    EXPECT_TRUE(error->isVisible());
+    page.scaffold->setStatus(PageStatus::empty);
+    settle();
+    EXPECT_EQ(empty->parentWidget(), body);
+    EXPECT_TRUE(empty->isVisible());
+    page.scaffold->setScrollable(true);
+    settle();
+    EXPECT_TRUE(empty->isVisible());
+    ASSERT_NE(body->outerScrollArea(), nullptr);
+    EXPECT_TRUE(body->outerScrollArea()->isAncestorOf(empty));
+    // A new placeholder takes the old one's place in its area.
+    body->setEmptyState(new EmptyState(QStringLiteral("Nada ainda"), {}, PageStateIconKind::inbox));
+    settle();
+    EXPECT_FALSE(empty);
+    ASSERT_TRUE(body->emptyState());
+    EXPECT_TRUE(body->emptyState()->isVisible());
+    EXPECT_TRUE(body->outerScrollArea()->isAncestorOf(body->emptyState()));
+}
+
 // Content built where the body offers is styled once, there, even when its widgets were measured (and so styled)
 // while it was being built.
 TEST_F(PageFrameTest, ContentBuiltInItsPlaceIsNotStyledAgainWhenGiven)

@@ -197,12 +197,19 @@ void PageBody::rebuild()
     // Without content the area stays, hidden: the next content may be being built in it.
     if (!m_scrollable || (m_content && m_contentArea && m_contentArea->widget() != m_content))
         releaseContentArea();
+    if (!m_scrollable) {
+        releaseArea(m_emptyArea, m_empty);
+        releaseArea(m_errorArea, m_error);
+    }
     QWidget* previous = m_shown;
-    // Content that stays in its scroll area is kept with it.
+    // Content and placeholders that stay in their scroll areas are kept with them.
     QWidget* content = m_contentArea ? static_cast<QWidget*>(m_contentArea) : m_content.data();
-    for (QWidget* part : { content, m_loading.data(), static_cast<QWidget*>(m_empty), static_cast<QWidget*>(m_error) })
+    QWidget* empty = placeholderPart(m_emptyArea, m_empty);
+    QWidget* error = placeholderPart(m_errorArea, m_error);
+    for (QWidget* part : { content, m_loading.data(), empty, error })
         keep(part, this);
-    if (previous && previous != content && previous != m_loading && previous != m_empty && previous != m_error)
+    if (previous && previous != content && previous != m_loading && previous != empty && previous != error
+        && previous != m_emptyArea && previous != m_errorArea)
         delete previous;
 
     QWidget* shown = nullptr;
@@ -219,7 +226,7 @@ void PageBody::rebuild()
     case PageStatus::empty:
         if (!m_empty)
             m_empty = new EmptyState(defaultEmptyTitle, {}, PageStateIconKind::inbox, this);
-        shown = fill(m_empty);
+        shown = fill(m_empty, m_emptyArea);
         break;
     case PageStatus::error:
         if (!m_error) {
@@ -227,7 +234,7 @@ void PageBody::rebuild()
             connect(m_error, &ErrorState::retryRequested, this, &PageBody::retryRequested);
         }
         m_error->setMessage(m_errorMessage.isEmpty() ? defaultErrorMessage : m_errorMessage);
-        shown = fill(m_error);
+        shown = fill(m_error, m_errorArea);
         break;
     }
     m_shown = shown;
@@ -266,26 +273,38 @@ QScrollArea* PageBody::contentArea()
 }
 
 // The content leaves its scroll area for the body (a body no longer scrolling), and the area goes.
-void PageBody::releaseContentArea()
-{
-    if (!m_contentArea)
-        return;
-    if (m_content && m_contentArea->widget() == m_content) {
-        m_contentArea->takeWidget();
-        m_content->setParent(this);
-    }
-    delete m_contentArea;
-}
+void PageBody::releaseContentArea() { releaseArea(m_contentArea, m_content); }
 
-// In a scrolling body the placeholders fill the viewport (and stay centred) inside their own scroll area.
-QWidget* PageBody::fill(QWidget* placeholder)
+// In a scrolling body the placeholders fill the viewport (and stay centred) inside their own scroll area, which
+// they then never leave while the body scrolls: moved out and back at each change of status, a placeholder would
+// be styled twice each time.
+QWidget* PageBody::fill(QWidget* placeholder, QPointer<QScrollArea>& area)
 {
     if (!m_scrollable)
         return placeholder;
-    QScrollArea* area = makeVerticalScrollArea(this);
-    area->setWidget(placeholder);
+    if (!area)
+        area = makeVerticalScrollArea(this);
+    if (area->widget() != placeholder)
+        area->setWidget(placeholder);
     placeholder->show();
     return area;
+}
+
+QWidget* PageBody::placeholderPart(const QPointer<QScrollArea>& area, QWidget* placeholder) const
+{
+    return area && placeholder && area->widget() == placeholder ? static_cast<QWidget*>(area) : placeholder;
+}
+
+// The body takes back what `area` holds of `held`, and the area goes.
+void PageBody::releaseArea(QPointer<QScrollArea>& area, QWidget* held)
+{
+    if (!area)
+        return;
+    if (held && area->widget() == held) {
+        area->takeWidget();
+        held->setParent(this);
+    }
+    delete area;
 }
 
 void PageBody::watchScrolling()

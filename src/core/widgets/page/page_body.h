@@ -92,7 +92,9 @@ private:
     QWidget* wrapContent();
     QScrollArea* contentArea();
     void releaseContentArea();
-    QWidget* fill(QWidget* placeholder);
+    QWidget* fill(QWidget* placeholder, QPointer<QScrollArea>& area);
+    QWidget* placeholderPart(const QPointer<QScrollArea>& area, QWidget* placeholder) const;
+    void releaseArea(QPointer<QScrollArea>& area, QWidget* held);
     void watchScrolling();
     void updateScrolled(bool scrolled);
     bool handleWheelPull(QEvent* event);
@@ -117,6 +119,9 @@ private:
     // The scroll area the content stays in while the body scrolls: a widget tree moved to another parent is
     // styled again widget by widget, so the content is not taken out of it at each status change.
     QPointer<QScrollArea> m_contentArea;
+    // Each placeholder of a scrolling body stays in its own scroll area likewise.
+    QPointer<QScrollArea> m_emptyArea;
+    QPointer<QScrollArea> m_errorArea;
     QPointer<QWidget> m_shown;
     QPointer<QAbstractScrollArea> m_watched;
     PageTopShadow* m_shadow;
