@@ -28,8 +28,13 @@ void registerCrmScreens(ScreenRegistry& registry)
     // Both funnel routes show the hub of their kind around the clinic's built-in board of that kind.
     registry.add(QStringLiteral("CrmFunnelHub"), [](const ScreenRequest& r, QWidget* parent) {
         if (r.route.pattern == u"/crm/funil-paciente")
-            return navigating(new CrmFunnelHub(QStringLiteral("patient"), new PatientFunnelScreen, parent), r.go);
-        return navigating(new CrmFunnelHub(QStringLiteral("lead"), new CrmFunnelScreen, parent), r.go);
+            return navigating(
+                new CrmFunnelHub(
+                    QStringLiteral("patient"), [](QWidget* in) { return new PatientFunnelScreen(in); }, parent),
+                r.go);
+        return navigating(new CrmFunnelHub(
+                              QStringLiteral("lead"), [](QWidget* in) { return new CrmFunnelScreen(in); }, parent),
+            r.go);
     });
 }
 

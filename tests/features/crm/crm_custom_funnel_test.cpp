@@ -4,6 +4,7 @@
 // dialog; and the rules and card look on their own.
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_theme.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/board/board_card_list.h"
@@ -20,6 +21,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -40,6 +42,7 @@
 #include "features/document_folders/name_prompt.h"
 
 #include "manual_clock.h"
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -164,7 +167,7 @@ protected:
 
     CrmFunnelHub* openLeadHub()
     {
-        m_hub = show(new CrmFunnelHub(QStringLiteral("lead"), new CrmFunnelScreen));
+        m_hub = show(new CrmFunnelHub(QStringLiteral("lead"), [](QWidget* in) { return new CrmFunnelScreen(in); }));
         EXPECT_TRUE(waitUntil([this] { return m_hub->funnels().size() == 2; }));
         return m_hub;
     }
@@ -423,10 +426,29 @@ TEST_F(CrmCustomFunnelTest, TheFunnelIsRenamedAndDeletedFromItsMenu)
     EXPECT_FALSE(devService().store().find(QStringLiteral("crm_funnels"), QStringLiteral("f1")));
 }
 
+// With the program's look, the hub makes its rows, its grid and the built-in funnel's board where they show:
+// moved there once styled (the board's waiting cards are), they would be styled all over again.
+TEST_F(CrmCustomFunnelTest, TheHubsPartsAreStyledOnlyWhereTheyShow)
+{
+    scope().read(appThemeProvider);
+    const RestyleCounter counter;
+    m_hub = show(new CrmFunnelHub(
+        QStringLiteral("lead"), [](QWidget* in) { return new CrmFunnelScreen(in); }, screenParent()));
+    ASSERT_TRUE(waitUntil([this] { return m_hub->funnels().size() == 2; }));
+    settleLayouts();
+    EXPECT_EQ(counter.inside(m_hub->findChild<QWidget*>("crmFunnelHubChips")), 0);
+    EXPECT_EQ(counter.inside(m_hub->findChild<QWidget*>("crmFunnelHubGrid")), 0);
+    // The board's waiting cards, shown before the hub had it (what the board does with its own parts since is its
+    // own matter).
+    auto* waiting = m_hub->mainBoard()->findChild<LoadingState*>();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(counter.inside(waiting), 0);
+}
+
 TEST_F(CrmCustomFunnelTest, SevenFunnelsMakeAGridAndANewFunnelOpensAtOnce)
 {
     setSwitch("funnel_grid", "show_extra", true);
-    m_hub = show(new CrmFunnelHub(QStringLiteral("lead"), new CrmFunnelScreen));
+    m_hub = show(new CrmFunnelHub(QStringLiteral("lead"), [](QWidget* in) { return new CrmFunnelScreen(in); }));
     ASSERT_TRUE(waitUntil([this] { return m_hub->funnels().size() == 7; }));
     EXPECT_TRUE(m_hub->usesGrid());
     EXPECT_FALSE(m_hub->findChild<QWidget*>("crmFunnelHubChips")->isVisible());

@@ -39,12 +39,15 @@ QCoro::Task<> sendNewFunnel(QString kind, QString name, std::shared_ptr<QString>
 
 } // namespace
 
-CrmFunnelHub::CrmFunnelHub(const QString& kind, QWidget* mainBoard, QWidget* parent)
+CrmFunnelHub::CrmFunnelHub(
+    const QString& kind, const std::function<QWidget*(QWidget* parent)>& makeMainBoard, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
-    , m_main(mainBoard)
 {
     setObjectName(QStringLiteral("crmFunnelHub"));
+    // Each part built where it shows: a tree moved to another parent once styled is styled all over again.
+    m_body = new QStackedWidget(this);
+    m_main = makeMainBoard(m_body);
     build();
     load();
 }
@@ -59,23 +62,23 @@ void CrmFunnelHub::build()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_chipRow = new QWidget;
+    m_chipRow = new QWidget(this);
     auto* chipRow = new QHBoxLayout(m_chipRow);
     chipRow->setContentsMargins(16, 8, 16, 0);
-    m_chips = new AppTabChipBar({});
+    m_chips = new AppTabChipBar({}, m_chipRow);
     m_chips->setObjectName(QStringLiteral("crmFunnelHubChips"));
     chipRow->addWidget(m_chips, 1);
-    QPushButton* add = makeTextButton(QStringLiteral("Novo funil"));
+    QPushButton* add = makeTextButton(QStringLiteral("Novo funil"), m_chipRow);
     add->setObjectName(QStringLiteral("crmFunnelHubNew"));
     add->setIcon(themedIcon(QStringLiteral("add"), appColors().ink));
     connect(add, &QPushButton::clicked, this, [this] { whileAlive(this, create(), [] {}); });
     chipRow->addWidget(add);
     layout->addWidget(m_chipRow);
 
-    m_backRow = new QWidget;
+    m_backRow = new QWidget(this);
     auto* backRow = new QHBoxLayout(m_backRow);
     backRow->setContentsMargins(16, 8, 16, 0);
-    QPushButton* back = makeTextButton(QStringLiteral("Todos os funis"));
+    QPushButton* back = makeTextButton(QStringLiteral("Todos os funis"), m_backRow);
     back->setObjectName(QStringLiteral("crmFunnelHubBack"));
     back->setIcon(themedIcon(QStringLiteral("arrow_back"), appColors().ink));
     connect(back, &QPushButton::clicked, this, [this] {
@@ -86,11 +89,11 @@ void CrmFunnelHub::build()
     backRow->addStretch(1);
     layout->addWidget(m_backRow);
 
-    m_grid = new QScrollArea;
+    m_grid = new QScrollArea(m_body);
     m_grid->setObjectName(QStringLiteral("crmFunnelHubGrid"));
     m_grid->setWidgetResizable(true);
     m_grid->setFrameShape(QFrame::NoFrame);
-    auto* gridPage = new QWidget;
+    auto* gridPage = new QWidget(m_grid->viewport());
     auto* gridColumn = new QVBoxLayout(gridPage);
     gridColumn->setContentsMargins(24, 20, 24, 20);
     gridColumn->setSpacing(16);
@@ -112,7 +115,6 @@ void CrmFunnelHub::build()
     gridColumn->addStretch(1);
     m_grid->setWidget(gridPage);
 
-    m_body = new QStackedWidget;
     m_body->addWidget(m_main);
     m_body->addWidget(m_grid);
     layout->addWidget(m_body, 1);

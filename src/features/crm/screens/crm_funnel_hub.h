@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QGridLayout;
@@ -27,8 +28,9 @@ class CrmFunnelHub : public QWidget
     Q_OBJECT
 
 public:
-    // Takes `mainBoard`.
-    CrmFunnelHub(const QString& kind, QWidget* mainBoard, QWidget* parent = nullptr);
+    // `makeMainBoard` makes the main funnel's board in the parent it is shown in.
+    CrmFunnelHub(
+        const QString& kind, const std::function<QWidget*(QWidget* parent)>& makeMainBoard, QWidget* parent = nullptr);
     ~CrmFunnelHub() override;
 
     const QString& kind() const { return m_kind; }
@@ -63,7 +65,7 @@ private:
     LoadState<JsonList> m_funnels;
     std::optional<QString> m_selected;
     bool m_mainOpened = false;
-    QWidget* m_main;
+    QWidget* m_main = nullptr;
     QPointer<CrmCustomFunnelBoard> m_custom;
     QWidget* m_chipRow = nullptr;
     AppTabChipBar* m_chips = nullptr;
