@@ -6,6 +6,7 @@
 #include "app/router_view.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/screens/access_management_screen.h"
@@ -30,6 +32,7 @@
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/settings/screens/settings_screen.h"
 
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -272,6 +275,33 @@ TEST_F(AccessPageTest, MembersShowTheirStateAndSearch)
     }
     retype(page->membersView()->search(), QStringLiteral("zzz"));
     EXPECT_TRUE(shows(page, QStringLiteral("Nenhum membro encontrado")));
+}
+
+// With the program's look, the access page and its members tab make their parts in their places: moved there
+// once shown, the tab's list and rows would be styled all over again. (Its body's placeholders, given to it apart,
+// are the body's matter.)
+TEST_F(AccessPageTest, TheMembersTabIsStyledOnlyWhereItShows)
+{
+    scope().read(appThemeProvider);
+    session();
+    const RestyleCounter counter;
+    auto* page = show(new AccessManagementScreen(std::nullopt, std::nullopt, screenParent()));
+    ASSERT_TRUE(waitUntil([page] { return page->members().status() == LoadStatus::ready; }));
+    settleLayouts();
+    auto* members = page->findChild<MembersTab*>();
+    ASSERT_TRUE(members);
+    QStringList moved;
+    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
+        if (!widget || !members->isAncestorOf(widget))
+            continue;
+        bool placeholder = false;
+        for (const QWidget* part = widget; part && !placeholder; part = part->parentWidget())
+            placeholder = qobject_cast<const LoadingState*>(part) || qobject_cast<const EmptyState*>(part);
+        if (!placeholder)
+            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
+    }
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
+    EXPECT_TRUE(members->list()->isVisible());
 }
 
 TEST_F(AccessPageTest, InvitesANewPersonAndAnExistingAccount)

@@ -133,7 +133,8 @@ void AccessManagementScreen::build()
     auto* scaffold = new PageScaffold(this);
     scaffold->setObjectName(QStringLiteral("accessScaffold"));
     layout->addWidget(scaffold);
-    auto* content = new QWidget;
+    // Built where it shows: moved there once styled, the tabs' lists and placeholders would be styled again.
+    auto* content = new QWidget(scaffold->contentParent());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);

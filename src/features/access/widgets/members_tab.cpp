@@ -26,10 +26,10 @@ MembersTab::MembersTab(MembersTabActions actions, QWidget* parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
     , m_search(new QLineEdit)
-    , m_countSlot(new QWidget)
-    , m_body(new PageBody)
+    , m_countSlot(new QWidget(this))
+    , m_body(new PageBody(this))
     , m_empty(nullptr)
-    , m_list(new QListView)
+    , m_list(new QListView(m_body))
     , m_model(new JsonRecordModel(this))
     , m_delegate(new MemberRowDelegate(m_list))
 {
@@ -41,9 +41,10 @@ MembersTab::MembersTab(MembersTabActions actions, QWidget* parent)
     top->setSpacing(8);
     m_search->setObjectName(QStringLiteral("membersSearch"));
     m_search->setPlaceholderText(QStringLiteral("Nome, e-mail ou perfil"));
-    m_search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &MembersTab::showMembers);
     top->addWidget(new AppFieldFrame(QStringLiteral("Buscar membro"), m_search, this), 1);
+    // Once in its frame: the icon's button, shown as it is added, would be styled again as the field moved.
+    m_search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
     auto* countRow = new QHBoxLayout(m_countSlot);
     countRow->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_countSlot, 0, Qt::AlignBottom);
