@@ -206,7 +206,9 @@ void PageBody::rebuild()
     QWidget* content = m_contentArea ? static_cast<QWidget*>(m_contentArea) : m_content.data();
     QWidget* empty = placeholderPart(m_emptyArea, m_empty);
     QWidget* error = placeholderPart(m_errorArea, m_error);
-    for (QWidget* part : { content, m_loading.data(), empty, error })
+    // An area whose placeholder was replaced is hidden too, until it holds the new one.
+    for (QWidget* part : { content, m_loading.data(), empty, error, static_cast<QWidget*>(m_emptyArea),
+             static_cast<QWidget*>(m_errorArea) })
         keep(part, this);
     if (previous && previous != content && previous != m_loading && previous != empty && previous != error
         && previous != m_emptyArea && previous != m_errorArea)

@@ -109,37 +109,34 @@ public:
         return row;
     }
 
-    // A switch of the panel's, made in the card's controls.
-    AnalyticsCardAction switchAction(const QString& label, bool ResultPanelSwitches::*flag) const
+    // Sets one of the panel's switches and draws the panel again.
+    std::function<void(bool)> switchSetter(bool ResultPanelSwitches::*flag) const
     {
         FinancialResultPanel* panel = &m_panel;
-        return [panel, label, flag, on = m_panel.switches().*flag](QWidget* parent) {
-            return switchRow(
-                label, on,
-                [panel, flag](bool value) {
-                    panel->switches().*flag = value;
-                    panel->redraw();
-                },
-                parent);
+        return [panel, flag](bool value) {
+            panel->switches().*flag = value;
+            panel->redraw();
         };
     }
 
-    QWidget* collaboratorsSwitch(QWidget* parent) const
+    // A switch of the panel's, made in the card's controls.
+    AnalyticsCardAction switchAction(const QString& label, bool ResultPanelSwitches::*flag) const
     {
-        FinancialResultPanel* panel = &m_panel;
-        return valueOrCount(
-            m_panel.switches().collaboratorsByValue,
-            [panel](bool value) {
-                panel->switches().collaboratorsByValue = value;
-                panel->redraw();
-            },
-            parent);
+        return [label, on = m_panel.switches().*flag, set = switchSetter(flag)](
+                   QWidget* parent) { return switchRow(label, on, set, parent); };
+    }
+
+    // The value-or-count choice of one of the panel's switches, made in the card's controls.
+    AnalyticsCardAction valueOrCountAction(bool ResultPanelSwitches::*flag) const
+    {
+        return [byValue = m_panel.switches().*flag, set = switchSetter(flag)](
+                   QWidget* parent) { return valueOrCount(byValue, set, parent); };
     }
 
     QList<AnalyticsCardAction> collaboratorsActions() const
     {
         return { [this](QWidget* parent) { return collaboratorsDetailButton(parent); },
-            [this](QWidget* parent) { return collaboratorsSwitch(parent); } };
+            valueOrCountAction(&ResultPanelSwitches::collaboratorsByValue) };
     }
 
     QWidget* collaboratorsDetailButton(QWidget* parent) const
@@ -244,16 +241,7 @@ public:
     {
         const JsonList items = readList(m_panel.section(QStringLiteral("services")), u"items");
         const bool byValue = m_panel.switches().servicesByValue;
-        FinancialResultPanel* panel = &m_panel;
-        const AnalyticsCardAction selector = [panel, byValue](QWidget* parent) {
-            return valueOrCount(
-                byValue,
-                [panel](bool value) {
-                    panel->switches().servicesByValue = value;
-                    panel->redraw();
-                },
-                parent);
-        };
+        const AnalyticsCardAction selector = valueOrCountAction(&ResultPanelSwitches::servicesByValue);
         const int height = resultHeight(items.isEmpty(), 300);
         AnalyticsPairedBarsInputs bars { barItems(items, byValue), byValue, analyticsPaletteColor(0),
             QStringLiteral("Nenhuma atividade executada no período.") };

@@ -360,7 +360,8 @@ void PatientDetailScreen::redrawHeaderParts(const QJsonObject& p, const QString&
 {
     // Until the patient is read, no status is known and nothing can be done with it but leave or reload.
     const QString status = loading ? QString() : patientRecordStatus(p);
-    const QString key = QStringList { loading ? QStringLiteral("1") : QStringLiteral("0"), name,
+    // The name shown derives from these.
+    const QString key = QStringList { loading ? QStringLiteral("1") : QStringLiteral("0"),
         p.value(u"full_name").toString(), p.value(u"name").toString(), p.value(u"photo_url").toString(), status }
                             .join(QChar(0x1f));
     if (key == m_headerPartsKey && m_refresh)
