@@ -183,16 +183,18 @@ void DocumentFolderTree::placeSearchBar()
     auto* row = static_cast<QHBoxLayout*>(m_navRow->layout());
     row->removeWidget(m_searchBar);
     m_column->removeWidget(m_searchBar);
-    // Without folder editing the row has room for the search beside the arrows.
-    if (!m_view.canManage) {
-        m_searchBar->setParent(m_navRow);
+    // A bar given a parent again is styled all over again, even the same parent.
+    if (QWidget* parent = searchBarParent(); m_searchBar->parentWidget() != parent)
+        m_searchBar->setParent(parent);
+    if (!m_view.canManage)
         row->insertWidget(2, m_searchBar, 1);
-    } else {
-        m_searchBar->setParent(this);
+    else
         m_column->insertWidget(1, m_searchBar);
-    }
     m_searchBar->show();
 }
+
+// Without folder editing the row has room for the search beside the arrows.
+QWidget* DocumentFolderTree::searchBarParent() { return m_view.canManage ? this : m_navRow; }
 
 void DocumentFolderTree::setDocTiles(QList<QWidget*> tiles)
 {
@@ -214,7 +216,8 @@ void DocumentFolderTree::setDocList(QWidget* list)
         dropLater(m_docList);
     m_docList = list;
     if (list) {
-        list->setParent(m_list);
+        if (list->parentWidget() != m_list)
+            list->setParent(m_list);
         // Right below the tiles' rows.
         static_cast<QVBoxLayout*>(m_list->layout())->insertWidget(2, list);
     }

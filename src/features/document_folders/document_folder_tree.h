@@ -79,6 +79,8 @@ public:
     // counts as listing something while it is not hidden.
     void setDocList(QWidget* list);
     QWidget* tileParent() const;
+    // Where a search bar given to setSearchBar() goes for the present view: made there, it is not moved.
+    QWidget* searchBarParent();
 
     AppIconButton* backButton() const { return m_back; }
     AppIconButton* forwardButton() const { return m_forward; }

@@ -2,6 +2,7 @@
 // search, templates moved one by one, by dropping and several at once, duplicated, thrown away, restored
 // and deleted for good, folders named and deleted, and late list answers dropped.
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -31,6 +32,7 @@
 #include "features/settings/screens/settings_screen.h"
 #include "features/settings/settings_tab_registry.h"
 
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -189,6 +191,30 @@ protected:
 
     QPointer<DocumentsScreen> screen;
 };
+
+TEST_F(DocumentsScreenTest, ItsPartsAreStyledOnlyWhereTheyShow)
+{
+    scope().read(appThemeProvider);
+    const RestyleCounter counter;
+    screen = show(new DocumentsScreen(screenParent()));
+    ASSERT_TRUE(waitUntil([this] { return settled(); }));
+    settleLayouts();
+    // Left as they are: the search's chips, made before the bar takes them, and the template list's scroll
+    // bars, under the list's own sheet.
+    const auto knownElsewhere = [](const QWidget* widget) {
+        const QWidget* parent = widget->parentWidget();
+        return qobject_cast<const AppChipSelect*>(widget)
+            || (qobject_cast<const QScrollBar*>(widget) && parent && parent->parentWidget()
+                && qobject_cast<const TemplateRowList*>(parent->parentWidget()));
+    };
+    QStringList moved;
+    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
+        if (widget && screen->isAncestorOf(widget) && !knownElsewhere(widget))
+            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
+    }
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
+    EXPECT_TRUE(screen->findChild<FilterBar*>(QStringLiteral("templateSearchBar"))->isVisible());
+}
 
 TEST_F(DocumentsScreenTest, EachKindOpensItsFolderAndAsksForItsOwnTemplates)
 {

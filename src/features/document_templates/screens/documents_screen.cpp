@@ -113,7 +113,7 @@ void DocumentsScreen::build()
         refreshRows();
     };
     m_ops = new TemplateLibraryOperations(this, std::move(hooks));
-    m_column = new QWidget;
+    m_column = new QWidget(m_page->contentParent());
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -159,6 +159,11 @@ QWidget* DocumentsScreen::buildBody(QWidget* parent)
     actions.viewers = [this](QJsonObject folder) { m_ops->editViewers(std::move(folder)); };
     actions.newModel = [this] { openDocument(); };
     m_tree = new DocumentFolderTree(std::move(actions), m_explorerCard);
+    // The rights first: the search bar is made where they put it.
+    DocumentFolderTreeView rights;
+    rights.canManage = canManage();
+    rights.canDelete = canDelete();
+    m_tree->setView(std::move(rights));
     m_explorerCard->setContent(m_tree);
     m_rowList = new TemplateRowList(m_tree->tileParent());
     m_rowList->hide();
@@ -185,7 +190,7 @@ QWidget* DocumentsScreen::buildBody(QWidget* parent)
 
 void DocumentsScreen::buildSearchBar()
 {
-    m_searchBar = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Buscar modelo…"), this);
+    m_searchBar = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Buscar modelo…"), m_tree->searchBarParent());
     m_searchBar->setObjectName(QStringLiteral("templateSearchBar"));
     m_searchIn = new AppChipSelect(QStringLiteral("Buscar em"));
     m_searchIn->setOptions({ { QStringLiteral("both"), QStringLiteral("Título e conteúdo") },
