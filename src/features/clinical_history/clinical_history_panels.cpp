@@ -19,10 +19,10 @@ int clinicalHistoryEntryCount(const MedicalRecordState& state)
     return int(clinicalHistorySize(state.records(), state.documents(), state.prescriptions(), state.formularios()));
 }
 
-QWidget* createHistoryComposerSlot(
-    const MedicalRecordPanelContext& record, QWidget* history, QWidget* composer, QWidget* parent)
+QWidget* createHistoryComposerSlot(const MedicalRecordPanelContext& record, QWidget* history,
+    const std::function<QWidget*(QWidget*)>& makeComposer, QWidget* parent)
 {
-    return new RecordCardSlot(record, qobject_cast<ClinicalHistoryPanel*>(history), composer, parent);
+    return new RecordCardSlot(record, qobject_cast<ClinicalHistoryPanel*>(history), makeComposer, parent);
 }
 
 QWidget* createGenerateDocumentsPanel(

@@ -11,12 +11,12 @@ namespace oravela {
 
 // The record page's "Histórico" tab.
 QWidget* createClinicalHistoryPanel(const MedicalRecordPanelContext& record, QWidget* parent);
-// What sits beside that history: `composer`, replaced by the view card of an entry the history opens large
-// until the card is closed or its entry is gone.
 // How many entries the history holds over all its origins.
 int clinicalHistoryEntryCount(const MedicalRecordState& state);
-QWidget* createHistoryComposerSlot(
-    const MedicalRecordPanelContext& record, QWidget* history, QWidget* composer, QWidget* parent);
+// What sits beside that history: the composer `makeComposer` makes in it, replaced by the view card of an entry
+// the history opens large until the card is closed or its entry is gone.
+QWidget* createHistoryComposerSlot(const MedicalRecordPanelContext& record, QWidget* history,
+    const std::function<QWidget*(QWidget*)>& makeComposer, QWidget* parent);
 // One kind's page of the "Documentos" tab: the record, the kind ("prescricao", "exames", "dieta", "laudo",
 // "atestado", "outros") and what the user may do there.
 struct DocumentKindContext

@@ -38,6 +38,7 @@
 #include "features/whatsapp/whatsapp_delivery_icon.h"
 
 #include "kit_test.h"
+#include "restyle_counter.h"
 #include "screenshot.h"
 #include "wait_for.h"
 
@@ -810,6 +811,39 @@ TEST_F(FilterBarTest, RebuildsKeepTheListedFiltersAndDropTheOthers)
     EXPECT_TRUE(bar->filtersPanel()->isAncestorOf(period));
     EXPECT_TRUE(period->isVisibleTo(bar->filtersPanel()));
     EXPECT_NE(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
+}
+
+// A page's redraws toggle the clear chip: the controls the page keeps stay in the strip they were put in, not styled
+// all over again in a new one at each change.
+TEST_F(FilterBarTest, ItsControlsStayInTheirStripThroughItsChanges)
+{
+    auto* status = new QPushButton(QStringLiteral("Status"));
+    auto* period = new QPushButton(QStringLiteral("Período"));
+    bar->setFilters({ status, period });
+    bar->setExpanded(true);
+    QCoreApplication::processEvents();
+    QWidget* strip = status->parentWidget();
+    const RestyleCounter counter;
+    bar->setClearFiltersEnabled(true);
+    bar->setHasActiveFilters(true);
+    ASSERT_NE(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
+    bar->setHasActiveFilters(false);
+    bar->setTrailing(new QPushButton(QStringLiteral("Exportar")));
+    bar->setHasActiveFilters(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->parentWidget(), strip);
+    EXPECT_EQ(period->parentWidget(), strip);
+    EXPECT_EQ(counter.inside(status) + counter.inside(period), 0);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(period->isVisible());
+    const auto* clear = bar->filtersPanel()->findChild<AppActionChip*>();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_GT(clear->geometry().left(), period->geometry().right()) << "the chip follows the filters";
+    // A filter left out goes with its owner's list, out of sight at once.
+    bar->setFilters({ period });
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(period->parentWidget(), strip);
 }
 
 TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)

@@ -175,6 +175,32 @@ TEST_F(AgendaScreenTest, ItsRedrawsLeaveTheHeaderAndTheChipsForEveryoneAsTheyAre
         CountBadge::countLabel(shown, QStringLiteral("agendamento"), QStringLiteral("agendamentos")));
 }
 
+// The header and the body are made in the frame that slides the header away, not moved into it.
+TEST_F(AgendaScreenTest, ItsHeaderAndBodyAreStyledOnlyWhereTheyShow)
+{
+    scope().read(appThemeProvider);
+    session();
+    const RestyleCounter counter;
+    auto* screen = show(new AgendaScreen({}, screenParent()));
+    ASSERT_TRUE(settled(screen));
+    settleLayouts();
+    // Left as they are: the scroll parts of the batch bar's chip list and of the view switcher.
+    const auto knownElsewhere = [](const QWidget* widget) {
+        for (const QWidget* part = widget; part; part = part->parentWidget()) {
+            if (part->objectName() == u"batchChips" || part->inherits("oravela::AppSegmentedBar"))
+                return true;
+        }
+        return false;
+    };
+    QStringList moved;
+    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
+        if (widget && screen->isAncestorOf(widget) && !knownElsewhere(widget))
+            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
+    }
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
+    EXPECT_TRUE(agendaNewMenu(screen)->isVisible());
+}
+
 // Opening hours the service holds inverted (20:00 to 06:00) leave no slot to draw: the day says so instead of
 // showing an empty grid without a word.
 TEST_F(AgendaScreenTest, AWindowThatCannotBeDrawnIsSaid)

@@ -3,6 +3,7 @@
 
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -28,6 +29,7 @@
 #include "features/medical_records/screens/medical_record_screen.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -100,6 +102,24 @@ protected:
 };
 
 } // namespace
+
+TEST_F(HistoryWithNotesTest, TheComposerIsStyledOnlyWhereItShows)
+{
+    scope().read(appThemeProvider);
+    session();
+    const RestyleCounter counter;
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    auto* screen = show(new MedicalRecordScreen(route, std::move(recordSlots), screenParent()));
+    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<EvolutionComposer*>() != nullptr; }));
+    settleLayouts();
+    auto* composer = screen->findChild<QWidget*>(QStringLiteral("newNoteCard"));
+    ASSERT_NE(composer, nullptr);
+    EXPECT_TRUE(composer->isVisible());
+    EXPECT_EQ(counter.inside(composer), 0);
+}
 
 TEST_F(HistoryWithNotesTest, DetachedComposerComesBackWithItsText)
 {

@@ -10,6 +10,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
@@ -27,6 +28,7 @@
 #include "features/medical_records/widgets/patient_info_dialog.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
 
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -132,6 +134,23 @@ protected:
     MedicalRecordScreen* screen = nullptr;
     std::unique_ptr<QSignalSpy> moves;
 };
+
+TEST_F(MedicalRecordScreenTest, ItsHeaderIsStyledOnlyWhereItShows)
+{
+    scope().read(appThemeProvider);
+    session();
+    const RestyleCounter counter;
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    screen = show(new MedicalRecordScreen(route, {}, screenParent()));
+    ASSERT_TRUE(settled());
+    settleLayouts();
+    auto* header = screen->findChild<QWidget*>(QStringLiteral("recordHeaderBlock"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(counter.inside(header), 0);
+    EXPECT_EQ(patientName(), u"Maria Aparecida da Silva");
+}
 
 TEST_F(MedicalRecordScreenTest, OpensFromThePatientPageAndFromTheAgenda)
 {

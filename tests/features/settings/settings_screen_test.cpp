@@ -5,6 +5,7 @@
 #include "app/router_view.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
@@ -20,6 +21,7 @@
 #include "features/settings/widgets/settings_placeholder_tab.h"
 #include "features/settings/widgets/units_settings_tab.h"
 
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -257,6 +259,32 @@ TEST_F(SettingsPageTest, TheChipsFollowWhatTheUserMaySee)
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Sem configurações")); }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhuma configuração está disponível para o seu acesso.")));
     EXPECT_FALSE(screen->tabContent());
+}
+
+// The header and the clinic data are made in the frame that slides the header away, not moved into it.
+TEST_F(SettingsPageTest, ItsHeaderAndClinicDataAreStyledOnlyWhereTheyShow)
+{
+    scope().read(appThemeProvider);
+    session();
+    const RestyleCounter counter;
+    auto tabs = std::make_shared<SettingsTabRegistry>();
+    addOwnSettingsTabs(*tabs);
+    auto* screen = show(new SettingsScreen(SettingsRouteInputs(), tabs, screenParent()));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    settleLayouts();
+    EXPECT_EQ(counter.inside(screen->groupChips()), 0);
+    EXPECT_EQ(counter.inside(screen->tabChips()), 0);
+    // Left as they are: the fields a settings pair takes once made.
+    QStringList moved;
+    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
+        bool inPair = false;
+        for (const QWidget* part = widget; part && !inPair; part = part->parentWidget())
+            inPair = part->inherits("oravela::SettingsPair");
+        if (widget && screen->clinicData()->isAncestorOf(widget) && !inPair)
+            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
+    }
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
+    EXPECT_TRUE(screen->clinicData()->isVisible());
 }
 
 TEST_F(SettingsPageTest, ThePageWaitsForTheClinicData)

@@ -171,34 +171,40 @@ void FilterBar::setExpanded(bool expanded)
 
 void FilterBar::rebuildPanel()
 {
-    QLayout* panelLayout = m_panel->layout();
-    QList<QWidget*> previous;
-    while (QLayoutItem* item = panelLayout->takeAt(0)) {
-        if (item->widget())
-            previous.append(item->widget());
-        delete item;
-    }
     QList<QWidget*> children = m_filters;
-    if (m_clearFiltersEnabled && m_hasActiveFilters) {
-        auto* clear = new AppActionChip(QStringLiteral("Limpar filtros"), AppIconKind::filterOff);
-        clear->setObjectName(QStringLiteral("filterBarClearFilters"));
-        connect(clear, &AppActionChip::clicked, this, &FilterBar::clearFiltersRequested);
-        children.append(clear);
-    }
+    const bool clearOffered = m_clearFiltersEnabled && m_hasActiveFilters;
+    if (clearOffered)
+        children.append(clearFiltersChip());
     if (m_trailing)
         children.append(m_trailing);
-    if (!children.isEmpty()) {
-        auto* strip = new FilterStrip(children, 8, 8, m_panel);
-        strip->setCompactPadding(QMargins(16, 0, 16, 0));
-        panelLayout->addWidget(strip);
+    // One strip for the bar's life: the controls the owner keeps stay in it, not moved into a new one, as each
+    // move styles them all over again.
+    if (children.isEmpty()) {
+        delete m_strip;
+    } else if (m_strip) {
+        m_strip->setChildren(children);
+    } else {
+        m_strip = new FilterStrip(children, 8, 8, m_panel);
+        m_strip->setCompactPadding(QMargins(16, 0, 16, 0));
+        m_panel->layout()->addWidget(m_strip);
     }
-    // The owner's controls outlive the panel that showed them: they went straight into the new strip before
-    // the old one goes, as each move styles them all over again.
-    qDeleteAll(previous);
+    // Out of the strip's list first: it no longer lays the chip out.
+    if (!clearOffered)
+        delete m_clearFilters;
     const bool compact = AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
     m_builtCompact = compact;
-    panelLayout->setContentsMargins(compact ? QMargins(0, 8, 0, 8) : QMargins(16, 8, 16, 12));
+    m_panel->layout()->setContentsMargins(compact ? QMargins(0, 8, 0, 8) : QMargins(16, 8, 16, 12));
     refreshLook();
+}
+
+AppActionChip* FilterBar::clearFiltersChip()
+{
+    if (!m_clearFilters) {
+        m_clearFilters = new AppActionChip(QStringLiteral("Limpar filtros"), AppIconKind::filterOff);
+        m_clearFilters->setObjectName(QStringLiteral("filterBarClearFilters"));
+        connect(m_clearFilters, &AppActionChip::clicked, this, &FilterBar::clearFiltersRequested);
+    }
+    return m_clearFilters;
 }
 
 void FilterBar::refreshLook()

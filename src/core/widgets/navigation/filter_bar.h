@@ -13,9 +13,11 @@ class QLabel;
 
 namespace oravela {
 
+class AppActionChip;
 class AppIconButton;
 class FilterBarCard;
 class FilterBarSearchField;
+class FilterStrip;
 
 // The search box of list pages, which opens into a card with the page's filter controls; the open card floats
 // over the page, so opening or closing it never moves what lies below. It holds no
@@ -61,6 +63,7 @@ protected:
 
 private:
     void rebuildPanel();
+    AppActionChip* clearFiltersChip();
     void refreshLook();
     bool isInsideTapGroup(QWidget* widget) const;
     void setCardFloating(bool floating);
@@ -74,6 +77,8 @@ private:
     Debouncer m_debounce { std::chrono::milliseconds(searchDelayMs) };
     QList<QWidget*> m_filters;
     QPointer<QWidget> m_trailing;
+    QPointer<FilterStrip> m_strip;
+    QPointer<AppActionChip> m_clearFilters;
     bool m_clearFiltersEnabled = false;
     bool m_hasActiveFilters = false;
     bool m_alwaysExpanded = false;

@@ -34,6 +34,19 @@ FilterStrip::FilterStrip(QList<QWidget*> children, int spacing, int runSpacing, 
     arrange();
 }
 
+void FilterStrip::setChildren(QList<QWidget*> children)
+{
+    if (children == m_children)
+        return;
+    for (QWidget* child : std::as_const(m_children)) {
+        if (!children.contains(child))
+            child->hide();
+    }
+    m_children = std::move(children);
+    m_arranged = false;
+    arrange();
+}
+
 void FilterStrip::setCompactPadding(const QMargins& padding)
 {
     m_compactPadding = padding;

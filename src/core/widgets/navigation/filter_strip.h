@@ -15,6 +15,9 @@ class FilterStrip : public QWidget
 public:
     explicit FilterStrip(QList<QWidget*> children, int spacing = 8, int runSpacing = 8, QWidget* parent = nullptr);
 
+    // Controls kept from before stay where they are (moved, each would be styled all over again); those left
+    // out are hidden for their owner to delete.
+    void setChildren(QList<QWidget*> children);
     void setCompactPadding(const QMargins& padding);
     bool isScrolling() const { return m_scrolling; }
 

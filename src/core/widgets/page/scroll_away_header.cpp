@@ -22,9 +22,13 @@ constexpr int revealDragDistance = 8;
 } // namespace
 
 ScrollAwayHeader::ScrollAwayHeader(QWidget* header, QWidget* body, QWidget* parent)
+    : ScrollAwayHeader(parent)
+{
+    setParts(header, body);
+}
+
+ScrollAwayHeader::ScrollAwayHeader(QWidget* parent)
     : QWidget(parent)
-    , m_header(header)
-    , m_body(body)
     , m_clip(new QWidget(this))
     , m_animation(new QVariantAnimation(this))
 {
@@ -34,21 +38,29 @@ ScrollAwayHeader::ScrollAwayHeader(QWidget* header, QWidget* body, QWidget* pare
     // The header collapses upwards: the clip shrinks from the bottom while the header keeps its height
     // and is moved up, so it slides out of view instead of squeezing.
     m_clip->setObjectName(QStringLiteral("scrollAwayHeaderClip"));
-    if (header) {
-        header->setParent(m_clip);
-        // The header's own content may grow or shrink (a bar shown under it); its height follows.
-        header->installEventFilter(this);
-    }
     column->addWidget(m_clip);
-    if (body) {
-        column->addWidget(body, 1);
-        // What the body needs can change without the header changing (another tab shown).
-        body->installEventFilter(this);
-    }
     m_animation->setDuration(180);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& value) { applyFactor(value.toDouble()); });
+}
+
+void ScrollAwayHeader::setParts(QWidget* header, QWidget* body)
+{
+    m_header = header;
+    m_body = body;
+    if (header) {
+        // Given a parent again, even the same one, the header would be styled all over again.
+        if (header->parentWidget() != m_clip)
+            header->setParent(m_clip);
+        // The header's own content may grow or shrink (a bar shown under it); its height follows.
+        header->installEventFilter(this);
+    }
+    if (body) {
+        static_cast<QVBoxLayout*>(layout())->addWidget(body, 1);
+        // What the body needs can change without the header changing (another tab shown).
+        body->installEventFilter(this);
+    }
     applyFactor(1);
     watchBody();
 }

@@ -18,6 +18,11 @@ class ScrollAwayHeader : public QWidget
 
 public:
     ScrollAwayHeader(QWidget* header, QWidget* body, QWidget* parent = nullptr);
+    // Without its parts yet: a header made in headerParent() and a body made in the frame are not moved in
+    // by setParts(), so not styled all over again.
+    explicit ScrollAwayHeader(QWidget* parent);
+    QWidget* headerParent() const { return m_clip; }
+    void setParts(QWidget* header, QWidget* body);
 
     void setResetKey(const QVariant& key);
     bool isHidden() const { return m_hidden; }

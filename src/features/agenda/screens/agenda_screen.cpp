@@ -139,8 +139,13 @@ void AgendaScreen::build()
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
     layout->addWidget(m_scaffold);
-    buildHeader();
-    auto* body = new QWidget(m_scaffold);
+    m_scaffold->setScrollable(false);
+    // On compact windows the header slides away while the agenda scrolls down. Made first, so that the header
+    // and the body are made where they show.
+    m_page = new ScrollAwayHeader(m_scaffold->contentParent());
+    m_page->setObjectName(QStringLiteral("agendaScrollAwayHeader"));
+    buildHeader(m_page->headerParent());
+    auto* body = new QWidget(m_page);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -192,11 +197,8 @@ void AgendaScreen::build()
     column->addWidget(m_windowWarning);
     m_content = new AgendaPageContent(*m_state, body);
     column->addWidget(m_content, 1);
-    // On compact windows the header slides away while the agenda scrolls down.
-    m_page = new ScrollAwayHeader(m_header, body, m_scaffold->contentParent());
-    m_page->setObjectName(QStringLiteral("agendaScrollAwayHeader"));
+    m_page->setParts(m_header, body);
     m_scaffold->setContent(m_page);
-    m_scaffold->setScrollable(false);
     connectContent();
     buildFlows(column);
 }
@@ -217,9 +219,9 @@ void AgendaScreen::buildFlows(QVBoxLayout* column)
         [batch](const JsonList& appointments) { batch->run(appointments); });
 }
 
-void AgendaScreen::buildHeader()
+void AgendaScreen::buildHeader(QWidget* parent)
 {
-    m_header = new PageHeader(QStringLiteral("Agenda"));
+    m_header = new PageHeader(QStringLiteral("Agenda"), parent);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("agenda-refresh"));
     connect(m_refresh, &QAbstractButton::clicked, m_state, &AgendaPageState::load);

@@ -74,7 +74,7 @@ Q_SIGNALS:
 private:
     AgendaPageContext context();
     void build();
-    void buildHeader();
+    void buildHeader(QWidget* parent);
     QWidget* buildSearchRow(QWidget* parent);
     void connectHeaderTools();
     void connectContent();

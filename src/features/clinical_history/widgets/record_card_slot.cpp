@@ -6,14 +6,14 @@
 
 namespace oravela {
 
-RecordCardSlot::RecordCardSlot(
-    MedicalRecordPanelContext record, ClinicalHistoryPanel* history, QWidget* composer, QWidget* parent)
+RecordCardSlot::RecordCardSlot(MedicalRecordPanelContext record, ClinicalHistoryPanel* history,
+    const std::function<QWidget*(QWidget*)>& makeComposer, QWidget* parent)
     : QStackedWidget(parent)
     , m_record(record)
     , m_history(history)
-    , m_composer(composer)
 {
     setObjectName(QStringLiteral("recordCardSlot"));
+    m_composer = makeComposer(this);
     addWidget(m_composer);
     if (m_history) {
         m_history->setOpensLarge(true);

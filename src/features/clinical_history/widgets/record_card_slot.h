@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <functional>
+
 namespace oravela {
 
 class ClinicalHistoryPanel;
@@ -18,8 +20,9 @@ class RecordCardSlot : public QStackedWidget
     Q_OBJECT
 
 public:
-    RecordCardSlot(
-        MedicalRecordPanelContext record, ClinicalHistoryPanel* history, QWidget* composer, QWidget* parent = nullptr);
+    // The composer is made in the slot: made apart and moved in, it would be styled all over again.
+    RecordCardSlot(MedicalRecordPanelContext record, ClinicalHistoryPanel* history,
+        const std::function<QWidget*(QWidget*)>& makeComposer, QWidget* parent = nullptr);
 
     RecordViewCard* card() const { return m_card; }
     void showEntry(const HistoryEntry& entry);

@@ -49,7 +49,8 @@ HistoryWithNotes::HistoryWithNotes(MedicalRecordPanelContext record, QWidget* hi
     m_split->addWidget(history);
     // Only those who may write notes get the composer; everyone may read the sheet.
     if (m_record.rights.canCompose()) {
-        m_side = createHistoryComposerSlot(m_record, history, createNewNoteCard(m_record, true, m_split), m_split);
+        const auto makeComposer = [this](QWidget* slot) { return createNewNoteCard(m_record, true, slot); };
+        m_side = createHistoryComposerSlot(m_record, history, makeComposer, m_split);
         m_split->addWidget(m_side);
         column->addWidget(buildNarrowPages(), 1);
     }

@@ -97,10 +97,12 @@ void MedicalRecordScreen::buildContent()
     delete m_loading;
     m_loading = nullptr;
     m_wide = wideLayout();
-    buildHeaderBlock();
-    m_pages = new QStackedWidget;
+    // The frame first: the header block and the pages are made where they show.
+    m_frame = new ScrollAwayHeader(this);
+    buildHeaderBlock(m_frame->headerParent());
+    m_pages = new QStackedWidget(m_frame);
     m_pages->setObjectName(QStringLiteral("recordTabPages"));
-    m_frame = new ScrollAwayHeader(m_headerBlock, m_pages, this);
+    m_frame->setParts(m_headerBlock, m_pages);
     m_outer->addWidget(m_frame);
     // The page is on screen already: what it adds now is shown at once rather than on the next turn.
     m_frame->show();
@@ -108,9 +110,9 @@ void MedicalRecordScreen::buildContent()
     m_sidePanels->place();
 }
 
-void MedicalRecordScreen::buildHeaderBlock()
+void MedicalRecordScreen::buildHeaderBlock(QWidget* parent)
 {
-    m_headerBlock = new QWidget;
+    m_headerBlock = new QWidget(parent);
     m_headerBlock->setObjectName(QStringLiteral("recordHeaderBlock"));
     m_headerLayout = new QVBoxLayout(m_headerBlock);
     m_headerLayout->setContentsMargins(0, 0, 0, 12);

@@ -53,7 +53,7 @@ protected:
 private:
     MedicalRecordPanelContext panelContext();
     void buildContent();
-    void buildHeaderBlock();
+    void buildHeaderBlock(QWidget* parent);
     void buildHeader();
     void buildTabBar();
     void resetTabs();

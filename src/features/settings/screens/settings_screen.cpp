@@ -44,11 +44,13 @@ SettingsScreen::SettingsScreen(
         QStringLiteral("Nenhuma configuração está disponível para o seu acesso."), m_faces);
     m_faces->addWidget(m_emptyFace);
 
-    m_body = new QStackedWidget;
+    // The frame first, so that the header and the body are made where they show.
+    m_page = new ScrollAwayHeader(m_faces);
+    m_body = new QStackedWidget(m_page);
     // The clinic data load starts with the page and the whole page waits for it.
     m_clinicData = new ClinicDataTab(m_body);
     m_body->addWidget(m_clinicData);
-    m_page = new ScrollAwayHeader(buildHeader(), m_body, m_faces);
+    m_page->setParts(buildHeader(m_page->headerParent()), m_body);
     m_faces->addWidget(m_page);
     connect(m_clinicData, &ClinicDataTab::firstLoadFinished, this, &SettingsScreen::render);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &SettingsScreen::render);
@@ -58,9 +60,9 @@ SettingsScreen::SettingsScreen(
 
 SettingsScreen::~SettingsScreen() = default;
 
-QWidget* SettingsScreen::buildHeader()
+QWidget* SettingsScreen::buildHeader(QWidget* parent)
 {
-    m_header = new QWidget;
+    m_header = new QWidget(parent);
     m_header->setObjectName(QStringLiteral("settingsHeader"));
     auto* column = new QVBoxLayout(m_header);
     column->setContentsMargins(0, 0, 0, 0);

@@ -53,7 +53,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildHeader();
+    QWidget* buildHeader(QWidget* parent);
     void render();
     void renderChips(const QList<VisibleSettingsGroup>& groups, const QString& active);
     void showContent(const QString& slug);
