@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace oravela::tests {
 
@@ -28,6 +29,19 @@ public:
         return std::count_if(restyledWidgets.cbegin(), restyledWidgets.cend(), [root](const QPointer<QWidget>& widget) {
             return widget && (widget == root || root->isAncestorOf(widget));
         });
+    }
+
+    // "Class#objectName" of each widget styled again inside `root`, but those `leftAlone` accepts.
+    QStringList namesInside(
+        const QWidget* root,
+        const std::function<bool(const QWidget*)>& leftAlone = [](const QWidget*) { return false; }) const
+    {
+        QStringList names;
+        for (const QPointer<QWidget>& widget : restyledWidgets) {
+            if (widget && root->isAncestorOf(widget) && !leftAlone(widget))
+                names.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
+        }
+        return names;
     }
 
 protected:

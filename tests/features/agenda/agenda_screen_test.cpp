@@ -192,11 +192,7 @@ TEST_F(AgendaScreenTest, ItsHeaderAndBodyAreStyledOnlyWhereTheyShow)
         }
         return false;
     };
-    QStringList moved;
-    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
-        if (widget && screen->isAncestorOf(widget) && !knownElsewhere(widget))
-            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
-    }
+    const QStringList moved = counter.namesInside(screen, knownElsewhere);
     EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
     EXPECT_TRUE(agendaNewMenu(screen)->isVisible());
 }

@@ -207,11 +207,7 @@ TEST_F(DocumentsScreenTest, ItsPartsAreStyledOnlyWhereTheyShow)
             || (qobject_cast<const QScrollBar*>(widget) && parent && parent->parentWidget()
                 && qobject_cast<const TemplateRowList*>(parent->parentWidget()));
     };
-    QStringList moved;
-    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
-        if (widget && screen->isAncestorOf(widget) && !knownElsewhere(widget))
-            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
-    }
+    const QStringList moved = counter.namesInside(screen, knownElsewhere);
     EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
     EXPECT_TRUE(screen->findChild<FilterBar*>(QStringLiteral("templateSearchBar"))->isVisible());
 }

@@ -6,6 +6,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/theme/app_theme.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -33,6 +34,7 @@
 #include "features/patients/widgets/registration_link_dialog.h"
 
 #include "manual_clock.h"
+#include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -207,6 +209,28 @@ protected:
 };
 
 } // namespace
+
+// The personal, origin and address fields are made in the pairs that show them, not moved into them.
+TEST_F(PatientFormScreenTest, ThePairedFieldsAreStyledOnlyWhereTheyShow)
+{
+    scope().read(appThemeProvider);
+    const RestyleCounter counter;
+    PatientFormScreen* form = formOf(openDialog());
+    const auto inMadeInPlacePair = [](const QWidget* widget) {
+        bool paired = false;
+        for (const QWidget* part = widget; part; part = part->parentWidget()) {
+            paired = paired || part->inherits("oravela::PatientFieldPair");
+            if (part->inherits("oravela::PatientPersonalSection") || part->inherits("oravela::PatientOriginSection")
+                || part->inherits("oravela::PatientAddressSection"))
+                return paired;
+        }
+        return false;
+    };
+    const QStringList moved
+        = counter.namesInside(form, [&inMadeInPlacePair](const QWidget* widget) { return !inMadeInPlacePair(widget); });
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
+    EXPECT_TRUE(personalOf(form)->firstName()->isVisible());
+}
 
 TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedAndListed)
 {

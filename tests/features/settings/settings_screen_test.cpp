@@ -275,14 +275,13 @@ TEST_F(SettingsPageTest, ItsHeaderAndClinicDataAreStyledOnlyWhereTheyShow)
     EXPECT_EQ(counter.inside(screen->groupChips()), 0);
     EXPECT_EQ(counter.inside(screen->tabChips()), 0);
     // Left as they are: the fields a settings pair takes once made.
-    QStringList moved;
-    for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
-        bool inPair = false;
-        for (const QWidget* part = widget; part && !inPair; part = part->parentWidget())
-            inPair = part->inherits("oravela::SettingsPair");
-        if (widget && screen->clinicData()->isAncestorOf(widget) && !inPair)
-            moved.append(QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName());
-    }
+    const QStringList moved = counter.namesInside(screen->clinicData(), [](const QWidget* widget) {
+        for (const QWidget* part = widget; part; part = part->parentWidget()) {
+            if (part->inherits("oravela::SettingsPair"))
+                return true;
+        }
+        return false;
+    });
     EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
     EXPECT_TRUE(screen->clinicData()->isVisible());
 }

@@ -38,14 +38,18 @@ PatientAddressBlock::PatientAddressBlock(bool governed, const PatientFieldSettin
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
+    // The rows first: each field is made in its row.
+    for (int row = 0; row < 4; ++row)
+        m_pairs.append(new PatientFieldPair(this));
     PatientTextField* cepField
-        = addField(QStringLiteral("CEP"), QStringLiteral("cep"), QStringLiteral("Informe o CEP"));
-    addField(QStringLiteral("Número"), QStringLiteral("number"), QStringLiteral("Informe o número"));
-    addField(QStringLiteral("Rua"), QStringLiteral("street"), QStringLiteral("Informe a rua"));
-    addField(QStringLiteral("Complemento"), QStringLiteral("complement"), QStringLiteral("Informe o complemento"));
-    addField(QStringLiteral("Bairro"), QStringLiteral("neighborhood"), QStringLiteral("Informe o bairro"));
-    addField(QStringLiteral("Cidade"), QStringLiteral("city"), QStringLiteral("Informe a cidade"));
-    addField(QStringLiteral("Estado"), QStringLiteral("state"), QStringLiteral("Informe o estado"));
+        = addField(QStringLiteral("CEP"), QStringLiteral("cep"), QStringLiteral("Informe o CEP"), m_pairs[0]);
+    addField(QStringLiteral("Número"), QStringLiteral("number"), QStringLiteral("Informe o número"), m_pairs[0]);
+    addField(QStringLiteral("Rua"), QStringLiteral("street"), QStringLiteral("Informe a rua"), m_pairs[1]);
+    addField(QStringLiteral("Complemento"), QStringLiteral("complement"), QStringLiteral("Informe o complemento"),
+        m_pairs[2]);
+    addField(QStringLiteral("Bairro"), QStringLiteral("neighborhood"), QStringLiteral("Informe o bairro"), m_pairs[2]);
+    addField(QStringLiteral("Cidade"), QStringLiteral("city"), QStringLiteral("Informe a cidade"), m_pairs[3]);
+    addField(QStringLiteral("Estado"), QStringLiteral("state"), QStringLiteral("Informe o estado"), m_pairs[3]);
     installInputFormatter(cep(), AppMasks::cep());
     cep()->setInputMethodHints(Qt::ImhDigitsOnly);
     state()->setMaxLength(2);
@@ -55,15 +59,14 @@ PatientAddressBlock::PatientAddressBlock(bool governed, const PatientFieldSettin
         if (text != text.toUpper())
             edit->setText(text.toUpper());
     });
-    const auto pair = [this, layout](int first, int second) {
-        auto* row = new PatientFieldPair(m_fields.at(first), second < 0 ? nullptr : m_fields.at(second), this);
-        layout->addWidget(row);
-        m_pairs.append(row);
+    const auto pair = [this, layout](int row, int first, int second) {
+        m_pairs[row]->setMembers(m_fields.at(first), second < 0 ? nullptr : m_fields.at(second));
+        layout->addWidget(m_pairs[row]);
     };
-    pair(cepIndex, numberIndex);
-    pair(streetIndex, -1);
-    pair(complementIndex, neighborhoodIndex);
-    pair(cityIndex, stateIndex);
+    pair(0, cepIndex, numberIndex);
+    pair(1, streetIndex, -1);
+    pair(2, complementIndex, neighborhoodIndex);
+    pair(3, cityIndex, stateIndex);
     m_postcode = new PostcodeAutofill(cep(), PostcodeTargets { street(), neighborhood(), city(), state() }, this);
     if (m_governed) {
         m_spinner = new BusySpinner(18, currentAccent().primary);
@@ -76,9 +79,9 @@ PatientAddressBlock::PatientAddressBlock(bool governed, const PatientFieldSettin
 }
 
 PatientTextField* PatientAddressBlock::addField(
-    const QString& label, const QString& key, const QString& requiredMessage)
+    const QString& label, const QString& key, const QString& requiredMessage, QWidget* row)
 {
-    auto* field = new PatientTextField(label, m_governed ? key : QString(), this);
+    auto* field = new PatientTextField(label, m_governed ? key : QString(), row);
     if (m_governed)
         field->requireBySettings(m_settings, requiredMessage);
     m_fields.append(field);

@@ -43,7 +43,7 @@ Q_SIGNALS:
     void lookupFailed(const QString& message);
 
 private:
-    PatientTextField* addField(const QString& label, const QString& key, const QString& requiredMessage);
+    PatientTextField* addField(const QString& label, const QString& key, const QString& requiredMessage, QWidget* row);
 
     bool m_governed;
     const PatientFieldSettings* m_settings;

@@ -5,19 +5,31 @@
 namespace oravela {
 
 PatientFieldPair::PatientFieldPair(QWidget* first, QWidget* second, QWidget* parent, Qt::Alignment alignment)
+    : PatientFieldPair(parent)
+{
+    setMembers(first, second, alignment);
+}
+
+PatientFieldPair::PatientFieldPair(QWidget* parent)
     : QWidget(parent)
     , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
-    , m_first(first)
-    , m_second(second)
-    , m_alignment(alignment)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
+}
+
+void PatientFieldPair::setMembers(QWidget* first, QWidget* second, Qt::Alignment alignment)
+{
+    m_first = first;
+    m_second = second;
+    m_alignment = alignment;
     for (QWidget* member : { first, second }) {
-        if (member) {
+        if (!member)
+            continue;
+        // Given a parent again, even the same one, a field would be styled all over again.
+        if (member->parentWidget() != this)
             member->setParent(this);
-            m_layout->addWidget(member, 1, alignment);
-        }
+        m_layout->addWidget(member, 1, alignment);
     }
 }
 

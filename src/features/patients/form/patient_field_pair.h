@@ -14,6 +14,9 @@ class PatientFieldPair : public QWidget
 
 public:
     PatientFieldPair(QWidget* first, QWidget* second, QWidget* parent, Qt::Alignment alignment = Qt::AlignTop);
+    // Without its members yet: fields made in the pair are not moved in by setMembers(), so not styled again.
+    explicit PatientFieldPair(QWidget* parent);
+    void setMembers(QWidget* first, QWidget* second, Qt::Alignment alignment = Qt::AlignTop);
 
     void setWide(bool wide);
     // How the two share a wide row (1 and 1 unless set).
@@ -23,9 +26,9 @@ public:
 
 private:
     QBoxLayout* m_layout;
-    QWidget* m_first;
-    QWidget* m_second;
-    Qt::Alignment m_alignment;
+    QWidget* m_first = nullptr;
+    QWidget* m_second = nullptr;
+    Qt::Alignment m_alignment = Qt::AlignTop;
 };
 
 } // namespace oravela

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 PatientFormSection::PatientFormSection(const QString& title, QWidget* parent)
@@ -30,7 +32,8 @@ QString PatientFormSection::title() const { return m_title->text(); }
 
 void PatientFormSection::addRow(QWidget* row)
 {
-    row->setParent(this);
+    if (row->parentWidget() != this)
+        row->setParent(this);
     m_rows->addWidget(row);
     m_rowWidgets.append(row);
 }
@@ -42,9 +45,18 @@ void PatientFormSection::clearRows()
     m_pairs.clear();
 }
 
+QWidget* PatientFormSection::pairParent()
+{
+    if (!m_nextPair)
+        m_nextPair = new PatientFieldPair(this);
+    return m_nextPair;
+}
+
 PatientFieldPair* PatientFormSection::addPair(QWidget* first, QWidget* second, Qt::Alignment alignment)
 {
-    auto* pair = new PatientFieldPair(first, second, this, alignment);
+    const bool madeThere = m_nextPair && first && first->parentWidget() == m_nextPair;
+    PatientFieldPair* pair = madeThere ? std::exchange(m_nextPair, nullptr) : new PatientFieldPair(this);
+    pair->setMembers(first, second, alignment);
     pair->setWide(m_wide);
     m_pairs.append(pair);
     addRow(pair);

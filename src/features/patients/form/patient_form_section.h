@@ -32,6 +32,8 @@ protected:
     void addRow(QWidget* row);
     // Deletes every row (a section that rebuilds its fields).
     void clearRows();
+    // Where the next pair's fields are made: addPair() then takes them in that pair, without moving them.
+    QWidget* pairParent();
     PatientFieldPair* addPair(QWidget* first, QWidget* second, Qt::Alignment alignment = Qt::AlignTop);
 
 private:
@@ -39,6 +41,7 @@ private:
     QVBoxLayout* m_rows;
     QList<QWidget*> m_rowWidgets;
     QList<PatientFieldPair*> m_pairs;
+    PatientFieldPair* m_nextPair = nullptr;
     bool m_wide = false;
 };
 

@@ -44,8 +44,8 @@ QVariant originValue(const std::optional<QString>& value) { return value ? QVari
 
 PatientOriginSection::PatientOriginSection(QWidget* parent)
     : PatientFormSection(QStringLiteral("Origem"), parent)
-    , m_howFound(new AppSelectField(QStringLiteral("Como conheceu a clínica?"), this))
-    , m_status(new AppSelectField(QStringLiteral("Status"), this))
+    , m_howFound(new AppSelectField(QStringLiteral("Como conheceu a clínica?"), pairParent()))
+    , m_status(new AppSelectField(QStringLiteral("Status"), pairParent()))
     , m_referral(new PatientReferralBlock(this))
 {
     setObjectName(QStringLiteral("patientOriginSection"));
@@ -70,19 +70,19 @@ PatientOriginSection::PatientOriginSection(QWidget* parent)
 
 void PatientOriginSection::buildClinical()
 {
-    m_bloodType = new AppSelectField(QStringLiteral("Tipo sanguíneo"), this);
+    m_bloodType = new AppSelectField(QStringLiteral("Tipo sanguíneo"), pairParent());
     m_bloodType->setOptions(patientTextChoices(QStringLiteral("Não informado"),
         { QStringLiteral("A+"), QStringLiteral("A-"), QStringLiteral("B+"), QStringLiteral("B-"), QStringLiteral("AB+"),
             QStringLiteral("AB-"), QStringLiteral("O+"), QStringLiteral("O-") }));
     m_bloodType->setValue(QVariant());
     connect(m_bloodType, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_bloodTypeValue = originChoice(value); });
-    m_allergies = new PatientTextField(QStringLiteral("Alergias"), QStringLiteral("allergies"), this);
+    m_allergies = new PatientTextField(QStringLiteral("Alergias"), QStringLiteral("allergies"), pairParent());
     addPair(m_bloodType, m_allergies);
     m_medications
-        = new PatientTextField(QStringLiteral("Medicações em uso"), QStringLiteral("medications_in_use"), this);
+        = new PatientTextField(QStringLiteral("Medicações em uso"), QStringLiteral("medications_in_use"), pairParent());
     m_importantNotes = new PatientTextField(
-        QStringLiteral("Outras informações importantes"), QStringLiteral("important_notes"), this);
+        QStringLiteral("Outras informações importantes"), QStringLiteral("important_notes"), pairParent());
     addPair(m_medications, m_importantNotes);
 }
 

@@ -35,12 +35,13 @@ PatientPersonalSection::PatientPersonalSection(bool newPatient, const PatientFie
 {
     setObjectName(QStringLiteral("patientPersonalSection"));
     buildNames();
-    m_document = new PatientDocumentField(newPatient, settings, this);
-    m_rg = new PatientTextField(QStringLiteral("RG"), QStringLiteral("rg"), this);
+    m_document = new PatientDocumentField(newPatient, settings, pairParent());
+    m_rg = new PatientTextField(QStringLiteral("RG"), QStringLiteral("rg"), pairParent());
     m_rg->requireBySettings(settings, QStringLiteral("Informe o RG"));
     addPair(m_document, m_rg);
 
-    m_birthDate = new PatientTextField(QStringLiteral("Data de nascimento"), QStringLiteral("birth_date"), this);
+    m_birthDate
+        = new PatientTextField(QStringLiteral("Data de nascimento"), QStringLiteral("birth_date"), pairParent());
     m_birthDate->edit()->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     installInputFormatter(m_birthDate->edit(), AppMasks::newDate());
     m_birthDate->setValidator([this]() -> std::optional<QString> {
@@ -54,7 +55,7 @@ PatientPersonalSection::PatientPersonalSection(bool newPatient, const PatientFie
             return QStringLiteral("Informe a data completa (dd/mm/aaaa)");
         return parsePatientBirthDate(text) ? std::nullopt : std::optional(QStringLiteral("Data inválida"));
     });
-    m_gender = new AppSelectField(QStringLiteral("Sexo"), this);
+    m_gender = new AppSelectField(QStringLiteral("Sexo"), pairParent());
     m_gender->setOptions({ patientChoice(QVariant(), QStringLiteral("Não informado")),
         patientChoice(QStringLiteral("male"), QStringLiteral("Masculino")),
         patientChoice(QStringLiteral("female"), QStringLiteral("Feminino")) });
@@ -95,10 +96,10 @@ void PatientPersonalSection::buildNames()
 
 void PatientPersonalSection::buildContact()
 {
-    m_motherName = new PatientTextField(QStringLiteral("Nome da mãe"), QStringLiteral("mother_name"), this);
+    m_motherName = new PatientTextField(QStringLiteral("Nome da mãe"), QStringLiteral("mother_name"), pairParent());
     m_motherName->requireBySettings(m_settings, QStringLiteral("Informe o nome da mãe"));
-    m_phone = new PatientTextField(QStringLiteral("Telefone"), QStringLiteral("phone"), this);
-    m_phoneCode = new PatientCountryCodeSelect(this);
+    m_phone = new PatientTextField(QStringLiteral("Telefone"), QStringLiteral("phone"), pairParent());
+    m_phoneCode = new PatientCountryCodeSelect(m_phone->leadingParent());
     m_phone->addLeading(m_phoneCode);
     installInputFormatter(m_phone->edit(), AppMasks::phone());
     m_phone->setValidator([this]() -> std::optional<QString> {

@@ -25,9 +25,12 @@ PatientTextField::PatientTextField(const QString& baseLabel, const QString& key,
         m_edit->setObjectName(QStringLiteral("patient-field-") + key);
 }
 
+QWidget* PatientTextField::leadingParent() const { return m_edit->parentWidget(); }
+
 void PatientTextField::addLeading(QWidget* widget)
 {
-    widget->setParent(m_edit->parentWidget());
+    if (widget->parentWidget() != leadingParent())
+        widget->setParent(leadingParent());
     m_row->insertWidget(0, widget);
 }
 

@@ -21,8 +21,9 @@ public:
 
     QLineEdit* edit() const { return m_edit; }
     const QString& key() const { return m_key; }
-    // A widget before the text (a country code).
+    // A widget before the text (a country code), best made in leadingParent(): not moved, so not styled again.
     void addLeading(QWidget* widget);
+    QWidget* leadingParent() const;
     // Label mark, visibility and the withheld state from the settings.
     void applySettings(const PatientFieldSettings& settings);
     // Fails with `message` when the settings require a value and none was typed.
