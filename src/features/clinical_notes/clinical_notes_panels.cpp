@@ -17,7 +17,8 @@ QWidget* createNewNoteCard(const MedicalRecordPanelContext& record, bool expandE
 
 QWidget* createHistoryWithNoteComposer(const MedicalRecordPanelContext& record, QWidget* parent)
 {
-    return new HistoryWithNotes(record, createClinicalHistoryPanel(record, nullptr), parent);
+    const auto makeHistory = [&record](QWidget* split) { return createClinicalHistoryPanel(record, split); };
+    return new HistoryWithNotes(record, makeHistory, parent);
 }
 
 void appendToNoteComposer(

@@ -103,7 +103,8 @@ protected:
 
 } // namespace
 
-TEST_F(HistoryWithNotesTest, TheComposerIsStyledOnlyWhereItShows)
+// Side by side, the history and the composer are made where they show, not moved there.
+TEST_F(HistoryWithNotesTest, TheHistoryAndComposerAreStyledOnlyWhereTheyShow)
 {
     scope().read(appThemeProvider);
     session();
@@ -116,9 +117,12 @@ TEST_F(HistoryWithNotesTest, TheComposerIsStyledOnlyWhereItShows)
     ASSERT_TRUE(waitUntil([screen] { return screen->findChild<EvolutionComposer*>() != nullptr; }));
     settleLayouts();
     auto* composer = screen->findChild<QWidget*>(QStringLiteral("newNoteCard"));
-    ASSERT_NE(composer, nullptr);
-    EXPECT_TRUE(composer->isVisible());
-    EXPECT_EQ(counter.inside(composer), 0);
+    auto* history = screen->findChild<ClinicalHistoryPanel*>();
+    ASSERT_TRUE(composer && history);
+    EXPECT_FALSE(findNamed<HistoryWithNotes>(screen, "historyWithNotes")->isNarrow());
+    EXPECT_TRUE(composer->isVisible() && history->isVisible());
+    EXPECT_TRUE(counter.namesInside(composer).isEmpty()) << counter.namesInside(composer).join(u' ').toStdString();
+    EXPECT_TRUE(counter.namesInside(history).isEmpty()) << counter.namesInside(history).join(u' ').toStdString();
 }
 
 TEST_F(HistoryWithNotesTest, DetachedComposerComesBackWithItsText)

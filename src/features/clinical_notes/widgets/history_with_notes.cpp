@@ -27,11 +27,12 @@ constexpr int splitFromWidth = 900;
 
 } // namespace
 
-HistoryWithNotes::HistoryWithNotes(MedicalRecordPanelContext record, QWidget* history, QWidget* parent)
+HistoryWithNotes::HistoryWithNotes(
+    MedicalRecordPanelContext record, const std::function<QWidget*(QWidget*)>& makeHistory, QWidget* parent)
     : QWidget(parent)
     , m_record(std::move(record))
     , m_split(new QSplitter(Qt::Horizontal, this))
-    , m_history(history)
+    , m_history(makeHistory(m_split))
 {
     setObjectName(QStringLiteral("historyWithNotes"));
     auto* column = new QVBoxLayout(this);
@@ -46,11 +47,11 @@ HistoryWithNotes::HistoryWithNotes(MedicalRecordPanelContext record, QWidget* hi
     column->addLayout(bar);
     m_split->setObjectName(QStringLiteral("historyNoteSplit"));
     m_split->setChildrenCollapsible(false);
-    m_split->addWidget(history);
+    m_split->addWidget(m_history);
     // Only those who may write notes get the composer; everyone may read the sheet.
     if (m_record.rights.canCompose()) {
         const auto makeComposer = [this](QWidget* slot) { return createNewNoteCard(m_record, true, slot); };
-        m_side = createHistoryComposerSlot(m_record, history, makeComposer, m_split);
+        m_side = createHistoryComposerSlot(m_record, m_history, makeComposer, m_split);
         m_split->addWidget(m_side);
         column->addWidget(buildNarrowPages(), 1);
     }

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
@@ -21,7 +23,9 @@ class HistoryWithNotes : public QWidget
     Q_OBJECT
 
 public:
-    HistoryWithNotes(MedicalRecordPanelContext record, QWidget* history, QWidget* parent = nullptr);
+    // The history is made by `makeHistory` in the split that shows it.
+    HistoryWithNotes(MedicalRecordPanelContext record, const std::function<QWidget*(QWidget*)>& makeHistory,
+        QWidget* parent = nullptr);
 
     bool isNarrow() const { return m_narrow; }
 
