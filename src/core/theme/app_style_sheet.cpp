@@ -99,6 +99,7 @@ QTableView, QListView, QTreeView { background: {surface}; border: 1px solid {bor
 QTableView#dataTablePinnedStart { border: none; border-right: 1px solid {border}; border-radius: 0px; }
 QTableView#dataTablePinnedEnd { border: none; border-left: 1px solid {border}; border-radius: 0px; }
 QListView#boardCardList, QListView#dashboardAppointmentsList, QListView[cardList="true"] { background: transparent; border: none; }
+QGraphicsView[transparentChart="true"] { background: transparent; }
 
 QProgressBar { background: {borderSoft}; border: none; border-radius: 3px; max-height: 6px; }
 QProgressBar::chunk { background: {primary}; border-radius: 3px; }

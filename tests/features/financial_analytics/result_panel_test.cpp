@@ -33,7 +33,6 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTest>
 
 using namespace oravela;
@@ -204,7 +203,7 @@ TEST_F(ResultPanelTest, TheCardsAreStyledOnlyWhereTheyAreShown)
     settleLayouts();
     QStringList moved;
     for (const QPointer<QWidget>& widget : counter.restyledWidgets) {
-        if (!widget || qobject_cast<QScrollBar*>(widget) || qobject_cast<QScrollBar*>(widget->parentWidget()))
+        if (!widget)
             continue;
         for (const QWidget* part = widget; part; part = part->parentWidget()) {
             if (qobject_cast<const AnalyticsCard*>(part)) {
@@ -215,6 +214,11 @@ TEST_F(ResultPanelTest, TheCardsAreStyledOnlyWhereTheyAreShown)
     }
     EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
     EXPECT_GT(panel->findChildren<AnalyticsCard*>().size(), 8);
+    // The charts take their clear background from the application's sheet, not from a sheet of their own.
+    const QList<QChartView*> charts = panel->findChildren<QChartView*>();
+    ASSERT_FALSE(charts.isEmpty());
+    for (const QChartView* chart : charts)
+        EXPECT_TRUE(chart->styleSheet().isEmpty());
     EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("analyticsValueOrCount")));
 }
 

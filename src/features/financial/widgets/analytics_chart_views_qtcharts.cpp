@@ -35,7 +35,9 @@ QChartView* analyticsChartView(QChart* chart, int height, QWidget* parent)
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFixedHeight(height);
-    view->setStyleSheet(QStringLiteral("background: transparent"));
+    // The application's sheet clears its background: a sheet of its own would style it, and its scroll bars,
+    // all over again, at every drawing of the dashboard.
+    view->setProperty("transparentChart", true);
     return view;
 }
 
