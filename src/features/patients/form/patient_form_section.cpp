@@ -54,8 +54,8 @@ QWidget* PatientFormSection::pairParent()
 
 PatientFieldPair* PatientFormSection::addPair(QWidget* first, QWidget* second, Qt::Alignment alignment)
 {
-    const bool madeThere = m_nextPair && first && first->parentWidget() == m_nextPair;
-    PatientFieldPair* pair = madeThere ? std::exchange(m_nextPair, nullptr) : new PatientFieldPair(this);
+    // The pair given out by pairParent() is this one, whether or not both fields were made there.
+    PatientFieldPair* pair = m_nextPair ? std::exchange(m_nextPair, nullptr) : new PatientFieldPair(this);
     pair->setMembers(first, second, alignment);
     pair->setWide(m_wide);
     m_pairs.append(pair);
