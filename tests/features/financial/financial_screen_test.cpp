@@ -242,3 +242,24 @@ TEST_F(FinancialScreenTest, ItsPanelsBarsAndFiltersAreStyledOnlyWhereTheyAreShow
     EXPECT_GT(screen->findChildren<AppTabBar*>().size(), 2);
     EXPECT_FALSE(screen->incomeSchedule()->findChildren<AppSelectField*>().isEmpty());
 }
+
+// The first frame shows the header and the shimmer: the tabs behind it are made at the loop's next turn, with
+// the route's tab and filters, and at once for whoever asks for them sooner.
+TEST_F(FinancialScreenTest, TheTabsBehindTheShimmerAreMadeAfterTheFirstFrameWithTheRoutesTab)
+{
+    FinancialPageRoute route;
+    route.type = QStringLiteral("expense");
+    auto* screen = show(new FinancialScreen(route, {}, screenParent()));
+    EXPECT_FALSE(screen->findChild<FinancialTabPanel*>(QStringLiteral("financialTabs")));
+    EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("financialNoticesBell")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<FinancialTabPanel*>(QStringLiteral("financialTabs")); }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    EXPECT_EQ(screen->tabs()->currentKey(), QStringLiteral("despesas"));
+    EXPECT_TRUE(shownIds(screen).contains("fe47"));
+
+    FinancialScreen asking(route);
+    ASSERT_TRUE(asking.tabs());
+    EXPECT_EQ(asking.tabs()->currentKey(), QStringLiteral("despesas"));
+    EXPECT_TRUE(asking.findChild<FinancialTabPanel*>(QStringLiteral("financialTabs")));
+}

@@ -165,28 +165,41 @@ FinancialScreen::FinancialScreen(
     // The shimmer from the start: the content stays hidden until the first batch, so the sections the page
     // sets up meanwhile keep what they are given for when they show, rather than draw each empty step.
     m_scaffold->setStatus(PageStatus::loading);
-    buildTabs();
-    addInsuranceTab(insurance);
-    m_scaffold->setContent(m_tabs);
-    m_scaffold->setScrollable(false);
-    connect(m_scaffold, &PageScaffold::retryRequested, this, &FinancialScreen::load);
-    new UnitScopeListener(this, [this] { load(); });
-    applyRoute(route, filters);
-    redraw();
-    if (m_tabs->currentKey() == u"dashboard" && !m_dashboard)
-        showDashboard(QStringLiteral("dashboard"));
-    // Once the page is whole: the payables schedule is made when its tab first shows.
-    refreshWhenShown(m_expenseHolder, [this] {
-        expenseSection();
+    m_buildContent = [this, route = std::move(route), filters, insurance = std::move(insurance)] {
+        buildTabs();
+        addInsuranceTab(insurance);
+        m_scaffold->setContent(m_tabs);
+        m_scaffold->setScrollable(false);
+        connect(m_scaffold, &PageScaffold::retryRequested, this, &FinancialScreen::load);
+        new UnitScopeListener(this, [this] { load(); });
+        applyRoute(route, filters);
         redraw();
-    });
+        if (m_tabs->currentKey() == u"dashboard" && !m_dashboard)
+            showDashboard(QStringLiteral("dashboard"));
+        // Once the page is whole: the payables schedule is made when its tab first shows.
+        refreshWhenShown(m_expenseHolder, [this] {
+            expenseSection();
+            redraw();
+        });
+    };
+    // The content behind the shimmer is made at the loop's next turn, after the answers already in: a long
+    // answer's reading starts before the tabs are made rather than after. Whoever needs it sooner has it at once.
+    QMetaObject::invokeMethod(this, &FinancialScreen::ensureContent, Qt::QueuedConnection);
+}
+
+void FinancialScreen::ensureContent()
+{
+    if (!m_buildContent)
+        return;
+    const std::function<void()> build = std::exchange(m_buildContent, {});
+    build();
 }
 
 bool FinancialScreen::event(QEvent* event)
 {
     // While the batch is on its way, once the first frame is out: at the latest a while after it, or sooner
     // when the entries come and the UI thread waits for their reading.
-    if (event->type() == QEvent::Paint && !m_incomeSchedule && !m_incomeAfterFrame) {
+    if (event->type() == QEvent::Paint && m_tabs && !m_incomeSchedule && !m_incomeAfterFrame) {
         m_incomeAfterFrame = true;
         // Entries that came before this frame are being read: that wait is the moment, right after the frame.
         const std::chrono::milliseconds wait
@@ -198,7 +211,17 @@ bool FinancialScreen::event(QEvent* event)
 
 FinancialScreen::~FinancialScreen() = default;
 
-FinancialResultPanel* FinancialScreen::dashboard() const { return m_dashboard.data(); }
+FinancialTabPanel* FinancialScreen::tabs()
+{
+    ensureContent();
+    return m_tabs;
+}
+
+FinancialResultPanel* FinancialScreen::dashboard()
+{
+    ensureContent();
+    return m_dashboard.data();
+}
 
 FinancialScheduleTable* FinancialScreen::schedule() const
 {
@@ -487,6 +510,7 @@ void FinancialScreen::load()
     };
     loadInto(this, m_state, fetchFinancialPage(query, whileReading), [this](std::exception_ptr error) {
         m_entriesBeingRead = false;
+        ensureContent();
         if (error)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
         else {
@@ -615,6 +639,7 @@ FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
 
 void FinancialScreen::openEntriesTab(const QString& type, const std::optional<QString>& status)
 {
+    ensureContent();
     m_typeFilter = type;
     m_statusFilter = status;
     m_taxDeductible.reset();
@@ -630,6 +655,7 @@ void FinancialScreen::openEntriesTab(const QString& type, const std::optional<QS
 
 void FinancialScreen::goToTab(const QString& key, const QString& subKey)
 {
+    ensureContent();
     if (!m_tabs->setCurrentKey(key))
         return;
     if (FinancialTabPanel* sub = subTabsOf(key); sub && !subKey.isEmpty())

@@ -47,7 +47,8 @@ public:
 
     const LoadState<FinancialPageData>& state() const { return m_state; }
     const FinancialPageQuery& lastQuery() const { return m_query; }
-    FinancialTabPanel* tabs() const { return m_tabs; }
+    // Asking for the tabs makes the page's content now rather than at the loop's next turn.
+    FinancialTabPanel* tabs();
     // Null until the page's first frame is out or its first batch came.
     FinancialScheduleSection* incomeSchedule() const { return m_incomeSchedule; }
     // Null until the payables schedule first showed or was needed.
@@ -68,12 +69,13 @@ public:
     SalesReportSection* salesReport() const { return m_sales; }
     FinancialEntryActions* entryActions() const { return m_actions; }
     // The dashboard tab's panel while that tab is shown.
-    FinancialResultPanel* dashboard() const;
+    FinancialResultPanel* dashboard();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    void ensureContent();
     QWidget* buildHeader();
     void buildTabs();
     void addScheduleExport(
@@ -132,6 +134,8 @@ private:
     QPointer<FinancialResultPanel> m_dashboard;
     QWidget* m_incomeHolder = nullptr;
     std::optional<std::pair<QString, ScheduleRangeKind>> m_incomeFilters;
+    // The content's making while it waits for its turn.
+    std::function<void()> m_buildContent;
     bool m_incomeAfterFrame = false;
     // The entries came before the first frame and a pool thread reads them.
     bool m_entriesBeingRead = false;
