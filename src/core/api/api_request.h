@@ -173,7 +173,8 @@ struct ApiRequest
     // comes in ApiResponse::recordRunsJoined.
     RecordRunsJoin recordRunsJoin;
     // Given, a long successful answer is decoded on a thread of its own and this is called on the UI thread
-    // meanwhile: a page with work of its own before it needs the answer's data does that work then.
+    // meanwhile: a page with work of its own before it needs the answer's data does that work then (the
+    // reading leaves it a core).
     std::function<void()> whileDecoding;
     // Set, a long successful answer is decoded on a thread of its own without a hook: the UI thread is free
     // meanwhile, to paint the first frame of a page whose answer came while it was made.

@@ -72,7 +72,8 @@ std::any joinedRuns(const RecordRunsJoin& join, const JsonList& records, std::ve
 
 // The decoded body; given a key, its list of records there comes out into the response's `records`, with
 // the request's reading of each (see ApiResponse).
-QJsonValue decodeBody(const QByteArray& body, const ApiRequest& request, bool success, ApiResponse& response)
+QJsonValue decodeBody(
+    const QByteArray& body, const ApiRequest& request, bool success, ApiResponse& response, int sparedCores = 0)
 {
     // Looked at through a view: trimming a body that ends in a line break copied all of it.
     if (QByteArrayView(body).trimmed().isEmpty())
@@ -82,7 +83,7 @@ QJsonValue decodeBody(const QByteArray& body, const ApiRequest& request, bool su
     if (!success || request.recordsKey.isEmpty())
         read.document = decodeJsonPiecewise(body, &error);
     else if (request.recordRunReading)
-        read = decodeJsonReadingRuns(body, request.recordsKey, &error, request.recordRunReading);
+        read = decodeJsonReadingRuns(body, request.recordsKey, &error, request.recordRunReading, sparedCores);
     else
         read = decodeJsonWithRecords(body, request.recordsKey, &error, request.recordReading);
     if (error.error != QJsonParseError::NoError)
@@ -442,8 +443,12 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
 QCoro::Task<ApiResponse> HttpClient::decodedAside(ApiResponse answer, ApiRequest request)
 {
     auto decoded = std::make_shared<ApiResponse>(std::move(answer));
-    AsideRunner::Run running = m_aside.run(
-        [decoded, part = decodingPart(request)] { decoded->json = decodeBody(decoded->body, part, true, *decoded); });
+    // A UI thread with work of its own meanwhile keeps its core: readers on every core would slow that work,
+    // which whoever awaits the answer waits for too.
+    const int spared = request.whileDecoding ? 1 : 0;
+    AsideRunner::Run running = m_aside.run([decoded, part = decodingPart(request), spared] {
+        decoded->json = decodeBody(decoded->body, part, true, *decoded, spared);
+    });
     if (request.whileDecoding)
         request.whileDecoding();
     // Cut short by this client's destructor: its requests end as cancelled.

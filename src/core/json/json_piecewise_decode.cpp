@@ -550,18 +550,21 @@ std::optional<JsonWithRecords> readBetweenGuessedSeams(
     return withRecords(body, whole.longest, *key, pieces);
 }
 
-int pieceThreads() { return std::clamp(QThread::idealThreadCount(), 1, mostPieces); }
+int pieceThreads(int sparedCores) { return std::clamp(QThread::idealThreadCount() - sparedCores, 1, mostPieces); }
 
-int pieceCount(qsizetype length) { return int(std::min<qsizetype>(length / smallestPiece, pieceThreads())); }
+int pieceCount(qsizetype length, int sparedCores)
+{
+    return int(std::min<qsizetype>(length / smallestPiece, pieceThreads(sparedCores)));
+}
 
 // A list long enough to cut and of no more records than threads is read a record a piece: cut by length, a
 // list of a few large records (a board's columns with their cards) puts two in one piece, which the reading
 // then waits for while the other threads are done.
-int listPieceCount(const TopLevelList& list)
+int listPieceCount(const TopLevelList& list, int sparedCores)
 {
-    const int byLength = pieceCount(list.open >= 0 ? list.length() : 0);
+    const int byLength = pieceCount(list.open >= 0 ? list.length() : 0, sparedCores);
     const qsizetype records = qsizetype(list.commas.size()) + 1;
-    return byLength >= 2 && records <= pieceThreads() ? int(records) : byLength;
+    return byLength >= 2 && records <= pieceThreads(sparedCores) ? int(records) : byLength;
 }
 
 // Pieces taken in turn for a body read between guessed seams: a few a thread, none under the smallest turn.
@@ -571,26 +574,26 @@ int turnCount(qsizetype length, int threads)
 }
 
 std::optional<JsonWithRecords> readPiecewise(
-    const QByteArray& body, const QString* apartKey, const RecordRunReading* reading)
+    const QByteArray& body, const QString* apartKey, const RecordRunReading* reading, int sparedCores)
 {
-    const int threads = pieceCount(body.size());
+    const int threads = pieceCount(body.size(), sparedCores);
     if (threads < 2)
         return std::nullopt;
     if (std::optional<JsonWithRecords> read
         = readBetweenGuessedSeams(body, threads, turnCount(body.size(), threads), apartKey, reading))
         return read;
     const TopLevelScan scan = TopLevelScanner(body).scan();
-    const int count = listPieceCount(scan.longest);
+    const int count = listPieceCount(scan.longest, sparedCores);
     if (!scan.complete || count < 2)
         return std::nullopt;
     return readInPieces(body, scan, count, apartKey, reading);
 }
 
-JsonWithRecords decoded(
-    const QByteArray& body, const QString* apartKey, const RecordRunReading* reading, QJsonParseError* error)
+JsonWithRecords decoded(const QByteArray& body, const QString* apartKey, const RecordRunReading* reading,
+    QJsonParseError* error, int sparedCores)
 {
     if (body.size() >= piecewiseFrom) {
-        if (std::optional<JsonWithRecords> read = readPiecewise(body, apartKey, reading)) {
+        if (std::optional<JsonWithRecords> read = readPiecewise(body, apartKey, reading, sparedCores)) {
             if (error) {
                 error->offset = 0;
                 error->error = QJsonParseError::NoError;
@@ -605,13 +608,13 @@ JsonWithRecords decoded(
 
 QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error)
 {
-    return decoded(body, nullptr, nullptr, error).document;
+    return decoded(body, nullptr, nullptr, error, 0).document;
 }
 
-JsonWithRecords decodeJsonReadingRuns(
-    const QByteArray& body, const QString& key, QJsonParseError* error, const RecordRunReading& reading)
+JsonWithRecords decodeJsonReadingRuns(const QByteArray& body, const QString& key, QJsonParseError* error,
+    const RecordRunReading& reading, int sparedCores)
 {
-    JsonWithRecords read = decoded(body, &key, &reading, error);
+    JsonWithRecords read = decoded(body, &key, &reading, error, sparedCores);
     if (read.records || !read.document.isObject())
         return read;
     // Read whole, or its longest list was another: the records are taken out here.

@@ -5,6 +5,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <any>
@@ -230,6 +234,32 @@ TEST(JsonPiecewiseDecodeTest, RecordsTakenApartAreTheWholeReadingsList)
     ASSERT_EQ(read.records->size(), 4000);
     EXPECT_EQ(read.records->at(3999).value(u"id").toInt(), 3999);
     EXPECT_EQ(read.document.object().value(u"stamp").toString(), u"a,b]");
+}
+
+// Cores spared for a thread with work of its own are left out of the reading: with all but one spared the
+// answer is read whole, on one thread; with one spared, on one fewer than the machine has.
+TEST(JsonPiecewiseDecodeTest, ReadsOnlyOnTheCoresNotSpared)
+{
+    const int cores = QThread::idealThreadCount();
+    if (cores < 3)
+        GTEST_SKIP() << "a machine of " << cores << " cores reads a long answer on them all or whole";
+    const QByteArray body = largeAnswer(20000);
+    const QString key = QStringLiteral("conversations");
+    const auto readingThreads = [&](int spared) {
+        QMutex lock;
+        QSet<QThread*> threads;
+        const RecordRunReading reading = [&](const JsonList& run) {
+            const QMutexLocker locked(&lock);
+            threads.insert(QThread::currentThread());
+            return std::any(run.size());
+        };
+        const JsonWithRecords read = decodeJsonReadingRuns(body, key, nullptr, reading, spared);
+        EXPECT_EQ(read.records.value_or(JsonList()).size(), 20000);
+        return std::pair(threads.size(), read.runReadings.size());
+    };
+    EXPECT_EQ(readingThreads(cores - 1), std::pair(qsizetype(1), std::size_t(1)));
+    EXPECT_LE(readingThreads(1).first, cores - 1);
+    EXPECT_GT(readingThreads(0).second, std::size_t(1));
 }
 
 } // namespace
