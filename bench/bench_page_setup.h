@@ -153,9 +153,12 @@ public:
         // database, the style's caches), which is no page's own cost.
         page();
         openToFirstFrame(patientsPage);
+        handleLeftovers();
         for (auto _ : state) {
             measured += page();
+            handleLeftovers();
             patients += openToFirstFrame(patientsPage);
+            handleLeftovers();
         }
         state.counters[name + "_ms"] = double(measured) / 1e6 / double(state.iterations());
         state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
@@ -166,6 +169,18 @@ public:
     }
 
     static QWidget* patientsPage(QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); }
+
+    // What a timed page leaves behind is handled before the next one is timed, which would otherwise pay for it:
+    // the patients page's answers, held until its first frame, come in once it is gone, and a page's records are
+    // let go of on pooled threads. The loop turns without sleeping meanwhile: a machine left idle between two
+    // openings is slower at the next, and both pages were timed without such a pause.
+    static void handleLeftovers()
+    {
+        QElapsedTimer turning;
+        turning.start();
+        while (turning.elapsed() < leftoverTurnsMs)
+            QCoreApplication::processEvents();
+    }
 
     // Heap in use and resident memory after the 10th and the 50th opening, outside the timed loop: a page that
     // keeps something per opening grows between the two. The 100th tells a cache filling to its bound, which
@@ -211,6 +226,7 @@ public:
     }
 
 private:
+    static constexpr qint64 leftoverTurnsMs = 10;
     QSize m_window;
     BenchServiceThread m_service;
     ProviderScope m_scope;
