@@ -550,7 +550,13 @@ std::optional<JsonWithRecords> readBetweenGuessedSeams(
     return withRecords(body, whole.longest, *key, pieces);
 }
 
-int pieceThreads(int sparedCores) { return std::clamp(QThread::idealThreadCount() - sparedCores, 1, mostPieces); }
+// Cores are spared down to two readers: read whole on one thread, a long answer takes longer than the work
+// beside it that the cores were spared for.
+int pieceThreads(int sparedCores)
+{
+    const int cores = QThread::idealThreadCount();
+    return std::clamp(cores - sparedCores, std::clamp(cores, 1, 2), mostPieces);
+}
 
 int pieceCount(qsizetype length, int sparedCores)
 {

@@ -47,7 +47,7 @@ struct JsonWithRecords
 JsonWithRecords decodeJsonWithRecords(
     const QByteArray& body, const QString& key, QJsonParseError* error = nullptr, const RecordReading& reading = {});
 // decodeJsonWithRecords with a run reading: read whole, the records are one run. `sparedCores` of the machine's
-// cores are left out of the reading, for a thread with work of its own meanwhile (read whole on one core left).
+// cores are left out of the reading, for a thread with work of its own meanwhile, as long as two are left to it.
 JsonWithRecords decodeJsonReadingRuns(const QByteArray& body, const QString& key, QJsonParseError* error,
     const RecordRunReading& reading, int sparedCores = 0);
 

@@ -236,8 +236,8 @@ TEST(JsonPiecewiseDecodeTest, RecordsTakenApartAreTheWholeReadingsList)
     EXPECT_EQ(read.document.object().value(u"stamp").toString(), u"a,b]");
 }
 
-// Cores spared for a thread with work of its own are left out of the reading: with all but one spared the
-// answer is read whole, on one thread; with one spared, on one fewer than the machine has.
+// Cores spared for a thread with work of its own are left out of the reading, down to two readers: with one
+// spared it is read on one thread fewer than the machine has, with all of them spared on two.
 TEST(JsonPiecewiseDecodeTest, ReadsOnlyOnTheCoresNotSpared)
 {
     const int cores = QThread::idealThreadCount();
@@ -257,7 +257,9 @@ TEST(JsonPiecewiseDecodeTest, ReadsOnlyOnTheCoresNotSpared)
         EXPECT_EQ(read.records.value_or(JsonList()).size(), 20000);
         return std::pair(threads.size(), read.runReadings.size());
     };
-    EXPECT_EQ(readingThreads(cores - 1), std::pair(qsizetype(1), std::size_t(1)));
+    const auto [allSpared, allSparedRuns] = readingThreads(cores);
+    EXPECT_LE(allSpared, 2);
+    EXPECT_GT(allSparedRuns, std::size_t(1)) << "still read in pieces";
     EXPECT_LE(readingThreads(1).first, cores - 1);
     EXPECT_GT(readingThreads(0).second, std::size_t(1));
 }
