@@ -172,13 +172,14 @@ public:
 
     // What a timed page leaves behind is handled before the next one is timed, which would otherwise pay for it:
     // the patients page's answers, held until its first frame, come in once it is gone, and a page's records are
-    // let go of on pooled threads. The loop turns without sleeping meanwhile: a machine left idle between two
-    // openings is slower at the next, and both pages were timed without such a pause.
+    // let go of on pooled threads (a page timed after a long list's page was slowed by its release). The loop
+    // turns without sleeping meanwhile: a machine left idle between two openings is slower at the next.
     static void handleLeftovers()
     {
         QElapsedTimer turning;
         turning.start();
-        while (turning.elapsed() < leftoverTurnsMs)
+        while (turning.elapsed() < leftoverTurnsMs
+            || (QThreadPool::globalInstance()->activeThreadCount() > 0 && turning.elapsed() < leftoverTurnsMostMs))
             QCoreApplication::processEvents();
     }
 
@@ -227,6 +228,7 @@ public:
 
 private:
     static constexpr qint64 leftoverTurnsMs = 10;
+    static constexpr qint64 leftoverTurnsMostMs = 500;
     QSize m_window;
     BenchServiceThread m_service;
     ProviderScope m_scope;
