@@ -649,6 +649,41 @@ TEST_F(FinancialPageTest, ATabMadeWhenChosenTakesItsPlaceInTheTabOrder)
     }
 }
 
+// The tabs are made at the loop's next turn, after what the shell makes right after the page: they still follow
+// the header in the Tab order.
+TEST_F(FinancialPageTest, ItsTabsFollowItsHeaderInTheTabOrderBeforeWhatWasMadeAfterThePage)
+{
+    auto* screen = show(new FinancialScreen({}, {}, screenParent()));
+    auto* later = new QPushButton(QStringLiteral("Depois"), &window());
+    later->show();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+    settleLayouts();
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    const QList<QWidget*> stops = tabStops(&window());
+    const auto refresh = std::find(stops.begin(), stops.end(), screen->findChild<QWidget*>("financialRefresh"));
+    ASSERT_NE(refresh, stops.end());
+    ASSERT_NE(refresh + 1, stops.end());
+    EXPECT_TRUE(screen->tabs()->isAncestorOf(*(refresh + 1)))
+        << "the tabs right after the header, not " << (*(refresh + 1))->metaObject()->className();
+    const auto after = std::find(stops.begin(), stops.end(), later);
+    EXPECT_TRUE(after == stops.end() || after > refresh + 1);
+
+    // The receivables schedule, made after them, right after its sub-tabs still.
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("cronograma"));
+    settleLayouts();
+    const auto* sub = qobject_cast<FinancialTabPanel*>(screen->tabs()->body(QStringLiteral("receitas")));
+    ASSERT_TRUE(sub);
+    const QWidget* body = sub->body(QStringLiteral("cronograma"));
+    const QList<QWidget*> receitas = tabStops(&window());
+    const auto inTab
+        = std::find_if(receitas.begin(), receitas.end(), [body](QWidget* w) { return body->isAncestorOf(w); });
+    ASSERT_NE(inTab, receitas.end());
+    ASSERT_NE(inTab, receitas.begin());
+    EXPECT_TRUE(qobject_cast<const QTabBar*>(*(inTab - 1)) && sub->isAncestorOf(*(inTab - 1)))
+        << "after the sub-tabs, not " << (*(inTab - 1))->metaObject()->className();
+}
+
 TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
 {
     bool failing = true;

@@ -55,7 +55,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace oravela {
 
@@ -103,21 +105,67 @@ QWidget* scheduleHolder(QWidget* parent)
     return holder;
 }
 
-// Made after the page, the content would come last in the window's Tab order: it goes where its tab stands,
-// after the last stop before the holder.
-void placeInTabOrder(QWidget* holder)
+// `holder`'s stops right after `before` in the window's Tab order.
+void placeInTabOrderAfter(QWidget* before, QWidget* holder)
 {
-    QWidget* before = holder->previousInFocusChain();
-    while (before != holder && (holder->isAncestorOf(before) || !financialScreenTabStop(before)))
-        before = before->previousInFocusChain();
-    if (before == holder)
-        return;
     QList<QWidget*> chain { before };
     for (QWidget* next = holder->nextInFocusChain(); next != holder; next = next->nextInFocusChain()) {
         if (holder->isAncestorOf(next) && financialScreenTabStop(next))
             chain.append(next);
     }
     chainTabOrder(chain);
+}
+
+// The last stop of `widget` and its descendants, in the order of the tree.
+QWidget* lastTabStopOf(QWidget* widget)
+{
+    const QObjectList& children = widget->children();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if (!(*child)->isWidgetType())
+            continue;
+        if (QWidget* stop = lastTabStopOf(static_cast<QWidget*>(*child)))
+            return stop;
+    }
+    return financialScreenTabStop(widget) ? widget : nullptr;
+}
+
+// The last stop before `holder` in the order of the page's tree, which is where it stands on the page (the focus
+// chain puts whatever was made later at its end, the page's content made after the shell's widgets too).
+QWidget* tabStopBefore(QWidget* holder)
+{
+    for (QWidget* at = holder; at->parentWidget() && !qobject_cast<const FinancialScreen*>(at);
+         at = at->parentWidget()) {
+        QWidget* parent = at->parentWidget();
+        const QObjectList& siblings = parent->children();
+        const auto self = std::find(siblings.cbegin(), siblings.cend(), at);
+        for (auto sibling = std::make_reverse_iterator(self); sibling != siblings.crend(); ++sibling) {
+            if (!(*sibling)->isWidgetType())
+                continue;
+            if (QWidget* stop = lastTabStopOf(static_cast<QWidget*>(*sibling)))
+                return stop;
+        }
+        if (financialScreenTabStop(parent))
+            return parent;
+    }
+    return nullptr;
+}
+
+// Whether the next stop after `before` in the window's Tab order is one of `holder`'s.
+bool tabStopsFollow(QWidget* before, const QWidget* holder)
+{
+    for (QWidget* next = before->nextInFocusChain(); next != before; next = next->nextInFocusChain()) {
+        if (financialScreenTabStop(next))
+            return holder->isAncestorOf(next);
+    }
+    return false;
+}
+
+// Made after the page, the content would come last in the window's Tab order: it goes where its tab stands,
+// after the last stop before the holder.
+void placeInTabOrder(QWidget* holder)
+{
+    if (QWidget* before = tabStopBefore(holder))
+        placeInTabOrderAfter(before, holder);
 }
 
 // A tab whose content is made the first time someone chooses it, so the page opens with only what it shows.
@@ -193,6 +241,9 @@ void FinancialScreen::ensureContent()
         return;
     const std::function<void()> build = std::exchange(m_buildContent, {});
     build();
+    // Made after whatever the window made since the page: in the Tab order it follows the header all the same.
+    if (QWidget* before = lastTabStopOf(m_scaffold->header()); before && !tabStopsFollow(before, m_tabs))
+        placeInTabOrderAfter(before, m_tabs);
 }
 
 bool FinancialScreen::event(QEvent* event)
