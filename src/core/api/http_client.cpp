@@ -81,11 +81,11 @@ QJsonValue decodeBody(
     QJsonParseError error {};
     JsonWithRecords read;
     if (!success || request.recordsKey.isEmpty())
-        read.document = decodeJsonPiecewise(body, &error);
+        read.document = decodeJsonPiecewise(body, &error, sparedCores);
     else if (request.recordRunReading)
         read = decodeJsonReadingRuns(body, request.recordsKey, &error, request.recordRunReading, sparedCores);
     else
-        read = decodeJsonWithRecords(body, request.recordsKey, &error, request.recordReading);
+        read = decodeJsonWithRecords(body, request.recordsKey, &error, request.recordReading, sparedCores);
     if (error.error != QJsonParseError::NoError)
         return QString::fromUtf8(body);
     response.records = std::move(read.records);

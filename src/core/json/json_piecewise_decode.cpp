@@ -612,9 +612,9 @@ JsonWithRecords decoded(const QByteArray& body, const QString* apartKey, const R
 
 } // namespace
 
-QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error)
+QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error, int sparedCores)
 {
-    return decoded(body, nullptr, nullptr, error, 0).document;
+    return decoded(body, nullptr, nullptr, error, sparedCores).document;
 }
 
 JsonWithRecords decodeJsonReadingRuns(const QByteArray& body, const QString& key, QJsonParseError* error,
@@ -641,12 +641,12 @@ JsonWithRecords decodeJsonReadingRuns(const QByteArray& body, const QString& key
 }
 
 JsonWithRecords decodeJsonWithRecords(
-    const QByteArray& body, const QString& key, QJsonParseError* error, const RecordReading& reading)
+    const QByteArray& body, const QString& key, QJsonParseError* error, const RecordReading& reading, int sparedCores)
 {
     RecordRunReading runReading;
     if (reading)
         runReading = [&reading](const JsonList& records) { return std::any(readingsOf(records, reading)); };
-    JsonWithRecords read = decodeJsonReadingRuns(body, key, error, runReading);
+    JsonWithRecords read = decodeJsonReadingRuns(body, key, error, runReading, sparedCores);
     if (!read.records || !reading)
         return read;
     for (const std::any& run : read.runReadings) {

@@ -16,7 +16,9 @@ namespace oravela {
 // QJsonDocument::fromJson, reading a large object answer's longest list in pieces on several threads at
 // once: a list of thousands of records is most of the time a page waits for. Any answer this does not
 // follow (not an object, a key given twice, text that does not read) is read whole, with its error.
-QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error = nullptr);
+// `sparedCores` of the machine's cores are left out of the reading, for a thread with work of its own meanwhile,
+// as long as two are left to it.
+QJsonDocument decodeJsonPiecewise(const QByteArray& body, QJsonParseError* error = nullptr, int sparedCores = 0);
 
 // A byte a caller wants of each record of a long list, asked on the thread that made the record while it is
 // still in that core's cache: read later, record after record, thousands cost a memory fetch or more each.
@@ -44,10 +46,9 @@ struct JsonWithRecords
     // A run reading's answer for each run of `records`, in their order.
     std::vector<std::any> runReadings;
 };
-JsonWithRecords decodeJsonWithRecords(
-    const QByteArray& body, const QString& key, QJsonParseError* error = nullptr, const RecordReading& reading = {});
-// decodeJsonWithRecords with a run reading: read whole, the records are one run. `sparedCores` of the machine's
-// cores are left out of the reading, for a thread with work of its own meanwhile, as long as two are left to it.
+JsonWithRecords decodeJsonWithRecords(const QByteArray& body, const QString& key, QJsonParseError* error = nullptr,
+    const RecordReading& reading = {}, int sparedCores = 0);
+// decodeJsonWithRecords with a run reading: read whole, the records are one run.
 JsonWithRecords decodeJsonReadingRuns(const QByteArray& body, const QString& key, QJsonParseError* error,
     const RecordRunReading& reading, int sparedCores = 0);
 
