@@ -150,16 +150,6 @@ QWidget* tabStopBefore(QWidget* holder)
     return nullptr;
 }
 
-// Whether the next stop after `before` in the window's Tab order is one of `holder`'s.
-bool tabStopsFollow(QWidget* before, const QWidget* holder)
-{
-    for (QWidget* next = before->nextInFocusChain(); next != before; next = next->nextInFocusChain()) {
-        if (financialScreenTabStop(next))
-            return holder->isAncestorOf(next);
-    }
-    return false;
-}
-
 // Made after the page, the content would come last in the window's Tab order: it goes where its tab stands,
 // after the last stop before the holder.
 void placeInTabOrder(QWidget* holder)
@@ -242,7 +232,7 @@ void FinancialScreen::ensureContent()
     const std::function<void()> build = std::exchange(m_buildContent, {});
     build();
     // Made after whatever the window made since the page: in the Tab order it follows the header all the same.
-    if (QWidget* before = lastTabStopOf(m_scaffold->header()); before && !tabStopsFollow(before, m_tabs))
+    if (QWidget* before = lastTabStopOf(m_scaffold->header()))
         placeInTabOrderAfter(before, m_tabs);
 }
 
