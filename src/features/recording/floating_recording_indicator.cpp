@@ -46,7 +46,6 @@ FloatingRecordingIndicator::FloatingRecordingIndicator(QWidget* parent)
     , m_controller(readProvider(recordingProvider))
 {
     setObjectName(QStringLiteral("floatingRecordingIndicator"));
-    build();
     connect(&m_controller, &Notifier::changed, this, [this] {
         render();
         react();
@@ -58,6 +57,7 @@ FloatingRecordingIndicator::FloatingRecordingIndicator(QWidget* parent)
 
 FloatingRecordingIndicator::~FloatingRecordingIndicator() { closeQuestion(); }
 
+// Made the first time there is a recording to show: most runs have none, and it would be styled with the shell.
 void FloatingRecordingIndicator::build()
 {
     auto* column = new QVBoxLayout(this);
@@ -121,7 +121,14 @@ void FloatingRecordingIndicator::build()
 void FloatingRecordingIndicator::render()
 {
     const RecordingController& c = m_controller;
-    setVisible(c.isActive() || c.isConverting());
+    const bool shown = c.isActive() || c.isConverting();
+    if (!m_label && !shown) {
+        hide();
+        return;
+    }
+    if (!m_label)
+        build();
+    setVisible(shown);
     if (!c.isActive()) {
         if (c.isConverting())
             renderConverting();

@@ -43,10 +43,19 @@ QPushButton* barButton(const QString& icon, const QString& label, const QString&
 SupportTicketOverlay::SupportTicketOverlay(QWidget* parent)
     : QWidget(parent)
     , m_draft(readProvider(supportTicketDraftProvider))
-    , m_bar(new QWidget(this))
     , m_overDialog(new TicketOverDialogChip(this, m_draft))
 {
     setObjectName(QStringLiteral("supportTicketOverlay"));
+    connect(&m_draft, &Notifier::changed, this, &SupportTicketOverlay::render);
+    if (parent)
+        parent->installEventFilter(this);
+    render();
+}
+
+// Made the first time a draft waits: most runs never show it, and it would be styled with the window.
+void SupportTicketOverlay::buildBar()
+{
+    m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("supportTicketDraftBar"));
     m_bar->setAttribute(Qt::WA_StyledBackground);
     const QColor inverse = appColors().ink;
@@ -82,10 +91,6 @@ SupportTicketOverlay::SupportTicketOverlay(QWidget* parent)
         QWidget* context = rootContext();
         whileAlive(context, showCreateSupportTicketDialog(context), [](const std::optional<QString>&) {});
     });
-    connect(&m_draft, &Notifier::changed, this, &SupportTicketOverlay::render);
-    if (parent)
-        parent->installEventFilter(this);
-    render();
 }
 
 QPushButton* SupportTicketOverlay::overDialogChip() const { return m_overDialog->chip(); }
@@ -113,6 +118,12 @@ bool SupportTicketOverlay::eventFilter(QObject* watched, QEvent* event)
 void SupportTicketOverlay::render()
 {
     const bool shown = m_draft.isActive() && m_draft.isMinimized();
+    if (!m_bar && !shown) {
+        place();
+        return;
+    }
+    if (!m_bar)
+        buildBar();
     m_text->setText(draftBarText(m_draft.shots().size()));
     m_bar->setVisible(shown);
     place();
@@ -121,7 +132,7 @@ void SupportTicketOverlay::render()
 // Only the bar's own rectangle is taken, so the page around it keeps its clicks.
 void SupportTicketOverlay::place()
 {
-    if (!m_bar->isVisibleTo(this) || !parentWidget()) {
+    if (!m_bar || !m_bar->isVisibleTo(this) || !parentWidget()) {
         setGeometry(0, 0, 0, 0);
         return;
     }

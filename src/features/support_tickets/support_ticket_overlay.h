@@ -22,6 +22,7 @@ class SupportTicketOverlay : public QWidget
 public:
     explicit SupportTicketOverlay(QWidget* parent = nullptr);
 
+    // The draft bar and its parts, null until a draft first waits.
     QWidget* bar() const { return m_bar; }
     QLabel* barText() const { return m_text; }
     QPushButton* attachButton() const { return m_attach; }
@@ -34,15 +35,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildBar();
     void render();
     void place();
     QWidget* rootContext();
 
     SupportTicketDraftController& m_draft;
-    QWidget* m_bar;
-    QLabel* m_text;
-    QPushButton* m_attach;
-    QPushButton* m_back;
+    QWidget* m_bar = nullptr;
+    QLabel* m_text = nullptr;
+    QPushButton* m_attach = nullptr;
+    QPushButton* m_back = nullptr;
     TicketOverDialogChip* m_overDialog;
 };
 

@@ -79,6 +79,7 @@ TEST(RecordingTime, ClockTextsAndTheWayBack)
 TEST_F(FloatingRecordingIndicatorTest, FollowsTheRecordingFromStartToStop)
 {
     EXPECT_FALSE(indicator->isVisible());
+    EXPECT_TRUE(indicator->findChildren<QWidget*>().isEmpty()) << "its parts were made before any recording";
     startRecording();
     clock.advance(std::chrono::seconds(65));
     ASSERT_TRUE(indicator->isVisible());

@@ -155,6 +155,9 @@ protected:
 
     void send(SupportTicketComposerDialog* dialog) { QTest::mouseClick(dialog->submitButton(), Qt::LeftButton); }
 
+    // The draft bar is made only once a draft first waits.
+    bool barShown() const { return m_overlay->bar() && m_overlay->bar()->isVisible(); }
+
     RecordingDesktopService desktop;
     QWidget* m_host = nullptr;
     SupportTicketOverlay* m_overlay = nullptr;
@@ -166,7 +169,7 @@ TEST_F(SupportTicketComposerTest, ACaptureIsMarkedAndSentWithTheTicket)
 {
     SupportTicketComposerDialog* dialog = openComposer(true);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(m_overlay->bar()->isVisible());
+    EXPECT_FALSE(barShown());
     EXPECT_EQ(dialog->ownerField(), nullptr);
     EXPECT_EQ(dialog->helpButton(), nullptr);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Tela do problema")));
@@ -202,7 +205,7 @@ TEST_F(SupportTicketComposerTest, ACaptureIsMarkedAndSentWithTheTicket)
     EXPECT_TRUE(notices().last().startsWith(QStringLiteral("Chamado #")));
     EXPECT_TRUE(notices().last().endsWith(QStringLiteral(" aberto. Respondemos por aqui mesmo.")));
     EXPECT_FALSE(draft().isActive());
-    EXPECT_FALSE(m_overlay->bar()->isVisible());
+    EXPECT_FALSE(barShown());
 }
 
 TEST_F(SupportTicketComposerTest, ARefusedTicketStaysWrittenForAnotherTry)
@@ -238,12 +241,13 @@ TEST_F(SupportTicketComposerTest, TheMinimisedDraftPhotographsUpToEightScreensAn
 {
     SupportTicketComposerDialog* dialog = openComposer(false);
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(m_overlay->bar(), nullptr) << "the bar was made before any draft waited";
     QTest::keyClicks(dialog->subjectField(), QStringLiteral("Tela branca"));
     QTest::mouseClick(dialog->shotsColumn()->photographButton(), Qt::LeftButton);
     ASSERT_TRUE(composerGone());
     EXPECT_TRUE(notices().contains(
         QStringLiteral("Chamado minimizado. Navegue até a tela e toque na câmera para anexar outro print.")));
-    ASSERT_TRUE(m_overlay->bar()->isVisible());
+    ASSERT_TRUE(barShown());
     EXPECT_EQ(m_overlay->barText()->text(), "Chamado em rascunho");
     EXPECT_LE(m_overlay->geometry().left(), 12);
     EXPECT_EQ(m_overlay->geometry().bottom() + 1, window().height() - 12);
@@ -272,7 +276,7 @@ TEST_F(SupportTicketComposerTest, TheMinimisedDraftPhotographsUpToEightScreensAn
     QTest::mouseClick(m_overlay->backButton(), Qt::LeftButton);
     dialog = composer();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(m_overlay->bar()->isVisible());
+    EXPECT_FALSE(barShown());
     EXPECT_EQ(dialog->subjectField()->text(), "Tela branca");
     EXPECT_TRUE(shows(dialog, QStringLiteral("Telas do problema (8)")));
     EXPECT_EQ(dialog->shotsColumn()->thumbnails().size(), 8);
@@ -325,7 +329,7 @@ TEST_F(SupportTicketComposerTest, EscapeKeepsTheDraftAndAnotherStartReopensItUnc
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(composerGone());
     EXPECT_FALSE(draft().isActive());
-    EXPECT_FALSE(m_overlay->bar()->isVisible());
+    EXPECT_FALSE(barShown());
 }
 
 TEST_F(SupportTicketComposerTest, ACaptureWhoseUploadFailsIsSentAgainOrToldInTheNotice)
