@@ -33,6 +33,7 @@
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
+#include "features/financial/screens/financial_dashboard_tab.h"
 #include "features/financial/screens/financial_entry_actions.h"
 #include "features/financial/widgets/entry_receipt_dialog.h"
 #include "features/financial/widgets/expense_control_section.h"
@@ -50,6 +51,7 @@
 #include "features/revenue/sales_report_section.h"
 #include "features/revenue/treatment_plans_overview_section.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -178,6 +180,42 @@ void addTabMadeWhenChosen(
         });
 }
 
+// A plans list is asked for only when someone opens its tab.
+void addPlansTab(FinancialTabPanel* receitas, const QString& key, const QString& label, const QString& mode,
+    std::function<void()> openSchedule)
+{
+    addTabMadeWhenChosen(receitas, key, label, [mode, openSchedule = std::move(openSchedule)](QWidget* holder) {
+        return new TreatmentPlansOverviewSection(mode, openSchedule, holder);
+    });
+}
+
+// The machines' receivables are asked for only when someone opens their tab.
+void addCardReceivablesTab(FinancialTabPanel* receitas)
+{
+    addTabMadeWhenChosen(receitas, QStringLiteral("maquininhas"), QStringLiteral("A receber das maquininhas"),
+        [](QWidget* holder) { return new CardReceivablesSection(holder); });
+}
+
+// Insurance billing loads its own lists, only once someone opens its tab.
+void addInsuranceTab(FinancialTabPanel* tabs, const FinancialInsuranceHooks& insurance)
+{
+    if (!insurance.createTab || !insurance.mayShow || !insurance.mayShow(readProvider(authProvider).user()))
+        return;
+    addTabMadeWhenChosen(tabs, QStringLiteral("convenios"), QStringLiteral("Convênios"), insurance.createTab);
+}
+
+// "Exportar" over a schedule's tabs, offered while the schedule itself is shown.
+void addScheduleExport(FinancialTabPanel* tabs, const QString& name, std::function<void()> exportSchedule)
+{
+    QPushButton* button = makeTextButton(QStringLiteral("Exportar"));
+    button->setObjectName(name + QStringLiteral("Export"));
+    button->setIcon(themedIcon(u"download", appColors().sage700));
+    tabs->setTrailing(button);
+    QObject::connect(tabs, &FinancialTabPanel::currentChanged, button,
+        [button](const QString& key) { button->setVisible(key == u"cronograma"); });
+    QObject::connect(button, &QPushButton::clicked, tabs, std::move(exportSchedule));
+}
+
 } // namespace
 
 FinancialScreen::FinancialScreen(
@@ -205,15 +243,14 @@ FinancialScreen::FinancialScreen(
     m_scaffold->setStatus(PageStatus::loading);
     m_buildContent = [this, route = std::move(route), filters, insurance = std::move(insurance)] {
         buildTabs();
-        addInsuranceTab(insurance);
+        addInsuranceTab(m_tabs, insurance);
         m_scaffold->setContent(m_tabs);
         m_scaffold->setScrollable(false);
         connect(m_scaffold, &PageScaffold::retryRequested, this, &FinancialScreen::load);
         new UnitScopeListener(this, [this] { load(); });
         applyRoute(route, filters);
         redraw();
-        if (m_tabs->currentKey() == u"dashboard" && !m_dashboard)
-            showDashboard(QStringLiteral("dashboard"));
+        m_dashboard->showIfChosen();
         // Once the page is whole: the payables schedule is made when its tab first shows.
         refreshWhenShown(m_expenseHolder, [this] {
             expenseSection();
@@ -261,7 +298,7 @@ FinancialTabPanel* FinancialScreen::tabs()
 FinancialResultPanel* FinancialScreen::dashboard()
 {
     ensureContent();
-    return m_dashboard.data();
+    return m_dashboard ? m_dashboard->panel() : nullptr;
 }
 
 FinancialScheduleTable* FinancialScreen::schedule() const
@@ -304,7 +341,8 @@ void FinancialScreen::buildTabs()
         load();
     });
 
-    addDashboardTab();
+    QScrollArea* dashboardScroll = financialScreenScrollArea(m_tabs->bodyParent());
+    m_dashboard = new FinancialDashboardTab(*m_tabs, *dashboardScroll);
     auto* receitas = new FinancialTabPanel(m_tabs->bodyParent());
     receitas->setObjectName(QStringLiteral("receitasTabs"));
     // The receivables schedule is made once the first frame is out (or when first needed): the first frame
@@ -316,8 +354,11 @@ void FinancialScreen::buildTabs()
         redraw();
         return m_pending;
     });
-    addPlansTab(receitas, QStringLiteral("recorrencia"), QStringLiteral("Recorrência"), QStringLiteral("approved"));
-    addPlansTab(receitas, QStringLiteral("orcamentos"), QStringLiteral("Orçamentos"), QStringLiteral("budget"));
+    const auto openSchedule = [this] { openIncomeSchedule(); };
+    addPlansTab(receitas, QStringLiteral("recorrencia"), QStringLiteral("Recorrência"), QStringLiteral("approved"),
+        openSchedule);
+    addPlansTab(
+        receitas, QStringLiteral("orcamentos"), QStringLiteral("Orçamentos"), QStringLiteral("budget"), openSchedule);
     addTabMadeWhenChosen(receitas, QStringLiteral("relatorio"), QStringLiteral("Relatório"), [this](QWidget*) {
         m_sales = new SalesReportSection;
         connect(m_sales, &SalesReportSection::viewChanged, this, [this](const QString& view) {
@@ -353,8 +394,11 @@ void FinancialScreen::buildTabs()
         });
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
-    addScheduleExport(receitas, QStringLiteral("incomeSchedule"), [this] { return incomeSection(); });
-    addScheduleExport(despesas, QStringLiteral("expenseSchedule"), [this] { return expenseSection(); });
+    // Only the schedule itself is exported.
+    addScheduleExport(receitas, QStringLiteral("incomeSchedule"),
+        [this] { exportFinancialSchedule(this, this, incomeSection(), m_query.entries, financialScreenToday()); });
+    addScheduleExport(despesas, QStringLiteral("expenseSchedule"),
+        [this] { exportFinancialSchedule(this, this, expenseSection(), m_query.entries, financialScreenToday()); });
 
     addTabMadeWhenChosen(m_tabs, QStringLiteral("dre"), QStringLiteral("DRE"), [this](QWidget*) {
         m_statement = new FinancialStatementTab;
@@ -383,57 +427,10 @@ void FinancialScreen::buildTabs()
     connect(despesas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
 }
 
-void FinancialScreen::addDashboardTab()
-{
-    // The dashboard loads its own sections; a new one is made every time its tab is shown.
-    QScrollArea* scroll = financialScreenScrollArea(m_tabs->bodyParent());
-    auto* holder = new QWidget(scroll->viewport());
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(holder);
-    m_tabs->addTab(QStringLiteral("dashboard"), QStringLiteral("Dashboard"), scroll);
-    m_dashboardHolder = holder;
-    connect(m_tabs, &FinancialTabPanel::currentChanged, holder, [this](const QString& key) { showDashboard(key); });
-}
-
-void FinancialScreen::showDashboard(const QString& key)
-{
-    delete m_dashboard.data();
-    if (key != u"dashboard")
-        return;
-    m_dashboard = new FinancialResultPanel(m_dashboardHolder);
-    m_dashboardHolder->layout()->addWidget(m_dashboard);
-}
-
-void FinancialScreen::addPlansTab(
-    FinancialTabPanel* receitas, const QString& key, const QString& label, const QString& mode)
-{
-    // A plans list is asked for only when someone opens its tab.
-    addTabMadeWhenChosen(receitas, key, label, [this, mode](QWidget* holder) {
-        return new TreatmentPlansOverviewSection(
-            mode, [this] { openIncomeSchedule(); }, holder);
-    });
-}
-
 void FinancialScreen::openIncomeSchedule()
 {
     openEntriesTab(QStringLiteral("income"), std::nullopt);
     load();
-}
-
-void FinancialScreen::addCardReceivablesTab(FinancialTabPanel* receitas)
-{
-    // The machines' receivables are asked for only when someone opens their tab.
-    addTabMadeWhenChosen(receitas, QStringLiteral("maquininhas"), QStringLiteral("A receber das maquininhas"),
-        [](QWidget* holder) { return new CardReceivablesSection(holder); });
-}
-
-void FinancialScreen::addInsuranceTab(const FinancialInsuranceHooks& insurance)
-{
-    if (!insurance.createTab || !insurance.mayShow || !insurance.mayShow(readProvider(authProvider).user()))
-        return;
-    // Insurance billing loads its own lists, only once someone opens its tab.
-    addTabMadeWhenChosen(m_tabs, QStringLiteral("convenios"), QStringLiteral("Convênios"), insurance.createTab);
 }
 
 FinancialScheduleSection* FinancialScreen::incomeSection()
@@ -480,20 +477,6 @@ void FinancialScreen::connectSchedule(FinancialScheduleSection* section)
         m_taxDeductible = deductible;
         load();
     });
-}
-
-void FinancialScreen::addScheduleExport(
-    FinancialTabPanel* tabs, const QString& name, std::function<FinancialScheduleSection*()> section)
-{
-    QPushButton* button = makeTextButton(QStringLiteral("Exportar"));
-    button->setObjectName(name + QStringLiteral("Export"));
-    button->setIcon(themedIcon(u"download", appColors().sage700));
-    tabs->setTrailing(button);
-    // Only the schedule itself is exported.
-    connect(tabs, &FinancialTabPanel::currentChanged, button,
-        [button](const QString& key) { button->setVisible(key == u"cronograma"); });
-    connect(button, &QPushButton::clicked, this,
-        [this, section] { exportFinancialSchedule(this, this, section(), m_query.entries, financialScreenToday()); });
 }
 
 void FinancialScreen::applyRoute(const FinancialPageRoute& route, const FinancialRouteFilters& filters)

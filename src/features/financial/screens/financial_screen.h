@@ -5,7 +5,6 @@
 #include "features/financial/models/financial_page_route.h"
 #include "features/financial/services/financial_page_loader.h"
 
-#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -18,6 +17,7 @@ namespace oravela {
 
 class ExpenseControlSection;
 class ExpenseReportSection;
+class FinancialDashboardTab;
 class FinancialEntryActions;
 class FinancialPendingSection;
 class FinancialResultPanel;
@@ -78,8 +78,6 @@ private:
     void ensureContent();
     QWidget* buildHeader();
     void buildTabs();
-    void addScheduleExport(
-        FinancialTabPanel* tabs, const QString& name, std::function<FinancialScheduleSection*()> section);
     FinancialScheduleSection* incomeSection();
     // The pill and range a link or the history floor opens the receivables with, kept until it is made.
     void resetIncomeFilters(const QString& pill, ScheduleRangeKind kind);
@@ -94,13 +92,8 @@ private:
     std::optional<QDate> historyFloor() const;
     bool canDelete() const;
     FinancialTabPanel* subTabsOf(const QString& key) const;
-    void addDashboardTab();
-    void showDashboard(const QString& key);
-    void addPlansTab(FinancialTabPanel* receitas, const QString& key, const QString& label, const QString& mode);
     // The receivables schedule with no status filter, loaded again.
     void openIncomeSchedule();
-    void addCardReceivablesTab(FinancialTabPanel* receitas);
-    void addInsuranceTab(const FinancialInsuranceHooks& insurance);
     void maybeOpenEntry();
     void payTicked();
     void openNotices();
@@ -130,8 +123,7 @@ private:
     FinancialStatementTab* m_statement = nullptr;
     ReconciliationTab* m_reconciliation = nullptr;
     SalesReportSection* m_sales = nullptr;
-    QWidget* m_dashboardHolder = nullptr;
-    QPointer<FinancialResultPanel> m_dashboard;
+    FinancialDashboardTab* m_dashboard = nullptr;
     QWidget* m_incomeHolder = nullptr;
     std::optional<std::pair<QString, ScheduleRangeKind>> m_incomeFilters;
     // The content's making while it waits for its turn.
