@@ -338,7 +338,8 @@ TEST_F(StockAiDialogTest, ALateConversationDoesNotReplaceWhatTheUserTurnedTo)
     QTest::keyClick(dialog->questionField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !dialog->chat().isSending(); }));
     EXPECT_EQ(dialog->chat().conversationId(), u"cv2");
-    EXPECT_TRUE(shows(dialog, "E de máscara?")) << "the question asked stays";
+    // The chat drawn again with the reply shows its new bubbles at the loop's next turn.
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "E de máscara?"); })) << "the question asked stays";
     EXPECT_TRUE(answers(dialog).contains("Vinte caixas.")) << "and so does its reply";
     EXPECT_FALSE(shows(dialog, "O que preciso comprar este mês?"));
     EXPECT_EQ(dialog->currentTab(), 1);
