@@ -395,10 +395,13 @@ void FinancialScreen::buildTabs()
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
     // Only the schedule itself is exported.
-    addScheduleExport(receitas, QStringLiteral("incomeSchedule"),
-        [this] { exportFinancialSchedule(this, this, incomeSection(), m_query.entries, financialScreenToday()); });
-    addScheduleExport(despesas, QStringLiteral("expenseSchedule"),
-        [this] { exportFinancialSchedule(this, this, expenseSection(), m_query.entries, financialScreenToday()); });
+    const auto exporting = [this](FinancialScheduleSection* (FinancialScreen::*section)()) {
+        return [this, section] {
+            exportFinancialSchedule(this, this, (this->*section)(), m_query.entries, financialScreenToday());
+        };
+    };
+    addScheduleExport(receitas, QStringLiteral("incomeSchedule"), exporting(&FinancialScreen::incomeSection));
+    addScheduleExport(despesas, QStringLiteral("expenseSchedule"), exporting(&FinancialScreen::expenseSection));
 
     addTabMadeWhenChosen(m_tabs, QStringLiteral("dre"), QStringLiteral("DRE"), [this](QWidget*) {
         m_statement = new FinancialStatementTab;
