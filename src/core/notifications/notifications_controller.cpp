@@ -89,29 +89,39 @@ void NotificationsController::startRefresh()
 
 QCoro::Task<void> NotificationsController::refresh()
 {
-    if (m_loading)
+    if (m_loading) {
+        // What changed meanwhile may be missing from the answer on its way: ask once more after it.
+        m_refreshAgain = true;
         co_return;
+    }
     m_loading = true;
     notifyChanged();
     const quint64 generation = m_generation;
     QPointer<NotificationsController> self(this);
-    std::optional<QJsonObject> answer;
-    try {
-        answer = co_await m_api.getNotifications();
-    } catch (...) {
-        // Silent: the list on screen stays and the next tick tries again.
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    if (answer) {
-        m_notifications = JsonList();
-        for (const QJsonValue& value : answer->value(u"notifications").toArray())
-            m_notifications.append(value.toObject());
-        m_unreadCount = std::max(0, int(answer->value(u"unread_count").toInteger()));
-        collectSignals();
-    }
+    do {
+        m_refreshAgain = false;
+        std::optional<QJsonObject> answer;
+        try {
+            answer = co_await m_api.getNotifications();
+        } catch (...) {
+            // Silent: the list on screen stays and the next tick tries again.
+        }
+        if (!self || generation != m_generation)
+            co_return;
+        if (answer)
+            take(*answer);
+    } while (m_refreshAgain);
     m_loading = false;
     notifyChanged();
+}
+
+void NotificationsController::take(const QJsonObject& answer)
+{
+    m_notifications = JsonList();
+    for (const QJsonValue& value : answer.value(u"notifications").toArray())
+        m_notifications.append(value.toObject());
+    m_unreadCount = std::max(0, int(answer.value(u"unread_count").toInteger()));
+    collectSignals();
 }
 
 void NotificationsController::collectSignals()
@@ -226,6 +236,7 @@ void NotificationsController::reset()
     m_notifications = JsonList();
     m_unreadCount = 0;
     m_loading = false;
+    m_refreshAgain = false;
     m_primed = false;
     m_started = false;
     m_isOpen = false;

@@ -49,7 +49,7 @@ public:
 
     // Starts polling once per session.
     void ensureStarted();
-    // Never fails: a failure keeps the list shown.
+    // Never fails: a failure keeps the list shown. Asked again while loading, it loads once more after.
     QCoro::Task<void> refresh();
     // Marked at once; the service is told afterwards (also for an unknown or read id).
     QCoro::Task<void> markRead(QString id);
@@ -65,6 +65,7 @@ public:
 private:
     void startRefresh();
     void tick();
+    void take(const QJsonObject& answer);
     void collectSignals();
     void followSession();
 
@@ -80,6 +81,7 @@ private:
     JsonList m_notifications;
     int m_unreadCount = 0;
     bool m_loading = false;
+    bool m_refreshAgain = false;
     bool m_started = false;
     bool m_isOpen = false;
     bool m_primed = false;

@@ -113,6 +113,33 @@ TEST_F(NotificationsControllerTest, AChangeOnTheServiceRefreshesAtOnceAndALiveSo
     EXPECT_TRUE(waitUntil([&] { return listRequests() == afterSignal + 1; }));
 }
 
+// A change signal (or the panel opening) while a load is on its way is not lost with that load's answer.
+TEST_F(NotificationsControllerTest, ARefreshAskedForDuringALoadLoadsAgainWhenItEnds)
+{
+    withoutRealtime();
+    int calls = 0;
+    service().replace("GET", "/v1/notifications", [&calls](const RecordedRequest&) {
+        ++calls;
+        QJsonArray records { unread("n-1", "demo") };
+        if (calls > 1)
+            records.append(unread("n-2", "demo"));
+        FakeAnswer answer
+            = FakeAnswer::json(QJsonObject { { "notifications", records }, { "unread_count", records.size() } });
+        return calls == 1 ? answer.after(100ms) : answer;
+    });
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
+    ASSERT_TRUE(notifications.isLoading());
+    notifications.open();
+    EXPECT_EQ(calls, 1);
+
+    settle(notifications);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(notifications.unreadCount(), 2);
+    EXPECT_EQ(notifications.notifications().size(), 2);
+}
+
 TEST_F(NotificationsControllerTest, AttentionCallsOfTheFirstLoadAreNotQueuedLaterOnesOnce)
 {
     withoutRealtime();
