@@ -2,9 +2,10 @@
 
 #include "app/app_screens.h"
 #include "app/oravela_app.h"
+#include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/session_interceptors.h"
-#include "core/async/joined_thread.h"
+#include "core/api/tls_start.h"
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
 #include "core/device/device_orientation_preference.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
@@ -45,25 +45,19 @@ void useBrazilianPortuguese(QObject* owner)
         QCoreApplication::installTranslator(translator);
 }
 
-// The realtime socket asks for the default TLS configuration as it is made, just after the first frame, even for
-// a plain address; the first ask loads the TLS plugin and OpenSSL and runs OpenSSL's start (some 29 M instructions
-// on the UI thread). Asked here on a thread of its own; Qt's locks make a socket made sooner wait for it.
-std::unique_ptr<JoinedThread> readyTlsApart()
-{
-    return std::make_unique<JoinedThread>(
-        QStringLiteral("TlsWarmUp"), [] { QSslConfiguration::defaultConfiguration(); });
-}
-
 } // namespace
 
 AppRuntime::AppRuntime(std::unique_ptr<DesktopService> desktop, ProgramOptions options)
     : m_fontWarmUp(std::make_unique<FontDatabaseWarmUp>())
-    , m_tlsWarmUp(readyTlsApart())
     , m_options(std::move(options))
     , m_desktop(std::move(desktop))
 {
     startCrashReporting();
     buildScope();
+    // Over https the service's first requests need Qt's TLS start: begun on its thread while the rest starts. Over a
+    // plain address only the realtime socket of a session needs it, and begins it itself.
+    if (m_scope->read(apiConfigProvider).origin.scheme() == u"https")
+        m_scope->read(tlsStartProvider).begin();
     prepareServices();
     mount();
 }

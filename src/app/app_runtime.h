@@ -18,7 +18,6 @@ namespace oravela {
 class CrashReporter;
 class DesktopService;
 class FontDatabaseWarmUp;
-class JoinedThread;
 
 struct ProgramOptions
 {
@@ -61,7 +60,6 @@ private:
 
     // First, so that it is waited for last.
     std::unique_ptr<FontDatabaseWarmUp> m_fontWarmUp;
-    std::unique_ptr<JoinedThread> m_tlsWarmUp;
     ProgramOptions m_options;
     std::unique_ptr<DesktopService> m_desktop;
     std::unique_ptr<CrashReporter> m_crashReporter;

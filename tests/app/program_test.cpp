@@ -4,7 +4,9 @@
 #include "app/oravela_app.h"
 #include "app/program.h"
 #include "app/router_view.h"
+#include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/tls_start.h"
 #include "core/desktop/desktop_service.h"
 #include "core/desktop/installer_hooks.h"
 #include "core/device/device_orientation_preference.h"
@@ -181,6 +183,38 @@ TEST(Program, ShowsTheLoginRouteWithoutAWaitingScreenWhenTheRestoreEndsAtOnce)
 
     launched.runtime.reset();
     EXPECT_FALSE(ProviderScope::hasCurrent());
+}
+
+// OpenSSL is started on its thread at once only where the service's first requests need it (https); over a plain
+// address the login page never loads it (a session's realtime socket begins it).
+TEST(Program, BeginsTheTlsStartOnlyWhenTheServiceIsReachedOverHttps)
+{
+    struct Case
+    {
+        const char* origin;
+        bool begun;
+    };
+    for (const Case& tested : { Case { "http://127.0.0.1:1", false }, Case { "https://127.0.0.1:1", true } }) {
+        SCOPED_TRACE(tested.origin);
+        QTemporaryDir folder;
+        ProgramOptions options = optionsIn(folder);
+        options.configureScope
+            = [storage = options.configureScope, origin = QUrl(tested.origin)](ProviderScope& scope) {
+                  storage(scope);
+                  scope.overrideWith(apiConfigProvider,
+                      [origin](ProviderScope&) { return std::make_unique<ApiConfig>(ApiConfig { origin }); });
+              };
+        Program::Launch launched = Program::launch({}, options);
+        ASSERT_TRUE(launched.runtime);
+        AppRuntime& runtime = *launched.runtime;
+        EXPECT_EQ(readProvider(tlsStartProvider).hasBegun(), tested.begun);
+        bool drawn = false;
+        QObject::connect(&runtime, &AppRuntime::routedContentDrawn, [&drawn] { drawn = true; });
+        ASSERT_TRUE(waitUntil([&drawn] { return drawn; }));
+        ASSERT_TRUE(qobject_cast<LoginScreen*>(qobject_cast<RouterView*>(runtime.app()->routedContent())->page()));
+        EXPECT_EQ(readProvider(tlsStartProvider).hasBegun(), tested.begun);
+        launched.runtime.reset();
+    }
 }
 
 TEST(Program, TheIconsARunDrewAreKeptInItsDataFolderForTheNextRun)
