@@ -6,6 +6,8 @@
 #include "core/geo/geo_facility.h"
 #include "core/time/clinic_clock.h"
 
+#include "fake_cameras.h"
+
 namespace oravela::tests {
 
 ServiceTest::ServiceTest()
@@ -55,6 +57,9 @@ void ServiceTest::SetUp()
     });
     m_scope->overrideWith(geoFacilityProvider,
         [](ProviderScope&) { return std::unique_ptr<GeoFacility>(std::make_unique<NoGeoFacility>()); });
+    // No test reaches this computer's cameras: without a FakeCameraDevices of its own, a test has none.
+    m_scope->overrideWith(cameraDevicesProvider,
+        [](ProviderScope&) { return std::unique_ptr<CameraDevices>(std::make_unique<FakeCameraDevices>()); });
     m_scope->overrideWith(clinicClockProvider, [this](ProviderScope&) {
         auto clock = std::make_unique<ClinicClock>();
         clock->setInstantSource([this] { return m_wallClock.now(); });

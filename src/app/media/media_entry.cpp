@@ -2,6 +2,7 @@
 // (core/desktop/media_library.h).
 
 #include "app/media/qt_audio_capture.h"
+#include "app/media/qt_camera_devices.h"
 #include "core/desktop/media_library.h"
 
 #include <QPdfDocument>
@@ -40,7 +41,9 @@ QWidget* mediaPdfPages(const QString& path, QWidget* parent)
     return view;
 }
 
-const MediaFunctions mediaEntryFunctions { mediaAudioCapture, mediaSoundEffect, mediaPdfPages };
+QObject* mediaCameraDevices() { return new QtCameraDevices(); }
+
+const MediaFunctions mediaEntryFunctions { mediaAudioCapture, mediaSoundEffect, mediaPdfPages, mediaCameraDevices };
 
 } // namespace
 

@@ -19,6 +19,8 @@ struct MediaFunctions
     // The pages of a PDF file, fitted to the width, or null when the file does not load or has no page; its
     // "pageCount" property tells how many.
     QWidget* (*pdfPages)(const QString& path, QWidget* parent);
+    // The system's cameras, a CameraDevices (core/device) without a parent.
+    QObject* (*cameraDevices)();
 };
 
 // The name of the library's one exported function, `const MediaFunctions* oravelaMediaFunctions()`.

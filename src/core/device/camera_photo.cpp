@@ -1,20 +1,25 @@
 #include "core/device/camera_photo.h"
 
-#include "core/state/provider_scope.h"
+#include <QBuffer>
+#include <QImage>
 
 namespace oravela {
 
-const Provider<CameraCapture> cameraCaptureProvider { "cameraCaptureProvider",
-    [](ProviderScope&) {
-        return std::make_unique<CameraCapture>(
-            [](QWidget*, CameraSide) -> QCoro::Task<CameraPhoto> { co_return CameraPhoto::noCamera(); });
-    } };
-
-QCoro::Task<CameraPhoto> captureCameraPhoto(QWidget* context, CameraSide side)
+QByteArray cameraPhotoJpeg(const QImage& picture, const CameraShot& shot)
 {
-    const CameraCapture capture = readProvider(cameraCaptureProvider);
-    QCoro::Task<CameraPhoto> photo = capture(context, side);
-    co_return co_await std::move(photo);
+    if (picture.isNull())
+        return {};
+    QImage stored = picture;
+    if (shot.maxSide > 0 && (stored.width() > shot.maxSide || stored.height() > shot.maxSide))
+        stored = stored.scaled(shot.maxSide, shot.maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // JPEG has no alpha: a premultiplied camera frame is flattened first.
+    stored = stored.convertToFormat(QImage::Format_RGB888);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stored.save(&buffer, "JPEG", shot.quality))
+        return {};
+    return jpeg;
 }
 
 } // namespace oravela

@@ -1,41 +1,50 @@
 #pragma once
 
-#include "core/state/provider.h"
-
 #include <QByteArray>
-#include <qcoro/qcorotask.h>
+#include <QMetaType>
+#include <QString>
 
-#include <functional>
-
-class QWidget;
+class QImage;
 
 namespace oravela {
 
 enum class CameraSide { front, rear };
 
-// One photo asked of the device's camera: the JPEG bytes (at most 1200 × 1200 pixels, quality 85) when it
-// was taken, otherwise why there is none, so a screen can tell "no camera here" from "the user gave up".
+// How one photo is asked of the camera: which camera is preferred and how the picture is stored.
+struct CameraShot
+{
+    CameraSide side = CameraSide::front;
+    // The longest side the picture may have, in pixels; 0 keeps it as the camera gives it.
+    int maxSide = 1200;
+    // JPEG quality, 0 to 100.
+    int quality = 85;
+};
+
+// One photo asked of the device's camera: the JPEG bytes when it was taken, otherwise why there is none,
+// so a screen can tell "no camera here" and "the camera failed" from "the user gave up".
 struct CameraPhoto
 {
-    enum class Outcome { taken, cancelled, noCamera };
+    enum class Outcome { taken, cancelled, noCamera, failed };
 
     Outcome outcome = Outcome::noCamera;
     QByteArray jpeg;
+    // What went wrong, for a screen that shows the reason after its own words ("Erro ao selecionar foto: ").
+    QString failure;
 
-    static CameraPhoto taken(QByteArray jpeg) { return { Outcome::taken, std::move(jpeg) }; }
-    static CameraPhoto cancelled() { return { Outcome::cancelled, {} }; }
-    static CameraPhoto noCamera() { return { Outcome::noCamera, {} }; }
+    static CameraPhoto taken(QByteArray jpeg) { return { Outcome::taken, std::move(jpeg), {} }; }
+    static CameraPhoto cancelled() { return { Outcome::cancelled, {}, {} }; }
+    static CameraPhoto noCamera()
+    {
+        return { Outcome::noCamera, {}, QStringLiteral("nenhuma câmera encontrada neste computador.") };
+    }
+    static CameraPhoto failed(QString reason) { return { Outcome::failed, {}, std::move(reason) }; }
     bool hasPhoto() const { return outcome == Outcome::taken && !jpeg.isEmpty(); }
 };
 
-// The camera seam every photo of a face goes through (the signer's selfie of the legal terms, the punch
-// selfie, the face enrolment of the time clock). This desktop build has no camera capture, so it answers
-// "no camera" and the screens offer their other ways; tests install a stand-in capture.
-using CameraCapture = std::function<QCoro::Task<CameraPhoto>(QWidget* context, CameraSide side)>;
-
-extern const Provider<CameraCapture> cameraCaptureProvider;
-
-// One photo through the scope's camera seam (the front camera unless told).
-QCoro::Task<CameraPhoto> captureCameraPhoto(QWidget* context, CameraSide side = CameraSide::front);
+// The picture as the shot stores it: scaled down to fit its longest side, then JPEG at its quality. Empty
+// when the picture is empty or cannot be encoded.
+QByteArray cameraPhotoJpeg(const QImage& picture, const CameraShot& shot);
 
 } // namespace oravela
+
+Q_DECLARE_METATYPE(oravela::CameraPhoto)

@@ -4,7 +4,7 @@
 #include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/device/camera_photo.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/geo/geolocation.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"

@@ -2,7 +2,7 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
-#include "core/device/camera_photo.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/json/json_read.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"

@@ -3,7 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/async/while_alive.h"
-#include "core/device/camera_photo.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"

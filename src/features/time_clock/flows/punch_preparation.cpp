@@ -1,7 +1,7 @@
 #include "features/time_clock/flows/punch_preparation.h"
 
 #include "core/api/file/file_api.h"
-#include "core/device/camera_photo.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/geo/geolocation.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"

@@ -1,0 +1,3 @@
+#include "core/device/camera_frame_source.h"
+
+#include "moc_camera_frame_source.cpp"
