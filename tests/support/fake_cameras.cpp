@@ -1,7 +1,14 @@
 #include "fake_cameras.h"
 
+#include "core/widgets/camera/camera_capture_dialog.h"
+
+#include "wait_for.h"
+#include "widget_driver.h"
+
 #include <QPainter>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 namespace oravela::tests {
 
@@ -46,6 +53,33 @@ std::unique_ptr<CameraFrameSource> FakeCameraDevices::open(const QByteArray& id)
     auto source = std::make_unique<FakeFrameSource>(id, m_picture);
     m_held = source.get();
     return source;
+}
+
+namespace {
+
+CameraCaptureDialog* liveCameraDialog()
+{
+    CameraCaptureDialog* dialog = nullptr;
+    const bool live = waitUntil([&] {
+        dialog = visibleDialog<CameraCaptureDialog>();
+        return dialog && dialog->stage() == CameraCaptureDialog::Stage::live;
+    });
+    EXPECT_TRUE(live) << "no camera dialog with a live picture";
+    return live ? dialog : nullptr;
+}
+
+} // namespace
+
+bool takePictureInCameraDialog()
+{
+    CameraCaptureDialog* dialog = liveCameraDialog();
+    return dialog && click(dialog, QStringLiteral("Capturar")) && click(dialog, QStringLiteral("Usar foto"));
+}
+
+bool cancelCameraDialog()
+{
+    CameraCaptureDialog* dialog = liveCameraDialog();
+    return dialog && click(dialog, QStringLiteral("Cancelar"));
 }
 
 } // namespace oravela::tests

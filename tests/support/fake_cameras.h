@@ -61,4 +61,10 @@ private:
     QPointer<FakeFrameSource> m_held;
 };
 
+// Waits for the camera dialog to show the live picture, then takes it with "Capturar" and "Usar foto";
+// false (the test failed) when no dialog came or it had no picture.
+bool takePictureInCameraDialog();
+// Waits for the camera dialog and dismisses it with its "Cancelar".
+bool cancelCameraDialog();
+
 } // namespace oravela::tests

@@ -12,6 +12,7 @@
 #include "features/auth/legal_acceptance_screen.h"
 #include "features/auth/models/legal_documents.h"
 
+#include "fake_cameras.h"
 #include "screen_fixture.h"
 #include "stand_in_camera.h"
 #include "wait_for.h"
@@ -148,6 +149,39 @@ TEST_F(LegalAcceptanceScreenTest, APhotoIsNeededToSignAndGoesWithADeniedPosition
     const QJsonObject body = service().requestsTo("POST", "/v1/legal/accept").front().json().toObject();
     EXPECT_EQ(body.value("contract_selfie_base64").toString(), QString::fromLatin1(QByteArray("jpeg").toBase64()));
     EXPECT_EQ(body.value("contract_geo").toObject(), (QJsonObject { { "status", "denied" } }));
+}
+
+// Through the camera dialog itself: without a camera, or when the user gives up at it, the camera help
+// stays and nothing is sent; the photo taken goes as a JPEG of at most 1200 × 1200.
+TEST_F(LegalAcceptanceScreenTest, ADocumentNeedingASignatureIsSignedWithThePhotoOfTheCamera)
+{
+    serveStatus({ legalTestDocument("contrato-1", {}, true) });
+    FakeCameraDevices cameras(scope());
+    const QList<CameraDevice> plugged = cameras.cameras();
+    cameras.unplugAll();
+    auto* screen = show(new LegalAcceptanceScreen([](bool) {}));
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Tirar foto e assinar") != nullptr; }));
+    tick(screen, "Li e aceito Contrato contrato-1")->click();
+    click(screen, "Tirar foto e assinar");
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "A foto não foi tirada. Escolha um jeito de seguir:"); }));
+    EXPECT_EQ(cameras.openings(), 0);
+
+    cameras.setCameras(plugged);
+    click(screen, "Tirar foto e assinar");
+    ASSERT_TRUE(cancelCameraDialog());
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Tirar foto e assinar")->isEnabled(); }));
+    EXPECT_TRUE(shows(screen, "A foto não foi tirada. Escolha um jeito de seguir:"));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/legal/accept").empty());
+
+    click(screen, "Tirar foto e assinar");
+    ASSERT_TRUE(takePictureInCameraDialog());
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/legal/accept").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/legal/accept").front().json().toObject();
+    const QImage selfie
+        = QImage::fromData(QByteArray::fromBase64(body.value("contract_selfie_base64").toString().toLatin1()), "JPEG");
+    EXPECT_EQ(selfie.size(), QSize(1200, 900));
+    EXPECT_EQ(body.value("contract_geo").toObject(), (QJsonObject { { "status", "denied" } }));
+    EXPECT_EQ(cameras.heldSource(), nullptr) << "the camera is released once the photo is taken";
 }
 
 TEST_F(LegalAcceptanceScreenTest, GraceButtonsWaitForTheCountdownThenPostponeEachDocument)

@@ -9,6 +9,8 @@
 #include "core/theme/app_theme.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/camera/camera_capture_dialog.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
@@ -33,6 +35,7 @@
 #include "features/patients/services/cep_lookup_service.h"
 #include "features/patients/widgets/registration_link_dialog.h"
 
+#include "fake_cameras.h"
 #include "manual_clock.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
@@ -529,6 +532,82 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     // No photo is stored any more, so removing again sends nothing.
     formPart<QPushButton>(photo, "patientPhotoRemove")->click();
     EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
+}
+
+// The camera is one of the sources only while one is plugged in; the photo it takes is stored at once, and
+// a camera that fails says why.
+TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsTakenWithTheCameraAndUploaded)
+{
+    FakeCameraDevices cameras(scope());
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormScreen* form = formOf(openDialog(inputs));
+    PatientPhotoPicker* photo = personalOf(form)->photoPicker();
+    QPushButton* change = formPart<QPushButton>(photo, "patientPhotoChange");
+    const auto offered = [change] {
+        change->click();
+        QMenu* sources = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (sources = visibleDialog<QMenu>()) != nullptr; }));
+        QStringList labels;
+        for (const QAction* action : sources ? sources->actions() : QList<QAction*>())
+            labels.append(action->text());
+        if (sources)
+            sources->close();
+        return labels;
+    };
+    EXPECT_EQ(offered(), (QStringList { QStringLiteral("Tirar foto"), QStringLiteral("Escolher da galeria") }));
+
+    ASSERT_TRUE(chooseMenuEntry(change, QStringLiteral("Tirar foto")));
+    ASSERT_TRUE(takePictureInCameraDialog());
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
+    const auto uploads = saves("POST", "/v1/patients/1/photo");
+    ASSERT_EQ(uploads.size(), 1u);
+    ASSERT_FALSE(uploads.front().parts.isEmpty());
+    const RecordedPart& sent = uploads.front().parts.front();
+    EXPECT_EQ(sent.name, QStringLiteral("photo"));
+    EXPECT_EQ(sent.fileName, QStringLiteral("foto.jpg"));
+    EXPECT_EQ(QImage::fromData(sent.body, "JPEG").size(), QSize(1200, 900));
+    EXPECT_TRUE(photo->hasPhoto());
+
+    ASSERT_TRUE(chooseMenuEntry(change, QStringLiteral("Tirar foto")));
+    CameraCaptureDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CameraCaptureDialog>()) && cameras.heldSource(); }));
+    cameras.heldSource()->fail(QStringLiteral("a câmera está em uso por outro programa."));
+    ASSERT_TRUE(waitUntil([this] {
+        return noticesOn(window()).contains(
+            QStringLiteral("Erro ao selecionar foto: a câmera está em uso por outro programa."));
+    }));
+    EXPECT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
+
+    cameras.unplugAll();
+    EXPECT_EQ(offered(), (QStringList { QStringLiteral("Escolher da galeria"), QStringLiteral("Remover foto") }));
+}
+
+// Photographed with the rear camera and read at the size it was taken.
+TEST_F(PatientFormScreenTest, AnIdentityDocumentIsPhotographedAndRead)
+{
+    FakeCameraDevices cameras(scope());
+    PatientFormScreen* form = formOf(openDialog());
+    formPart<QPushButton>(form, "patientReadDocument")->click();
+    AppChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    ASSERT_EQ(choice->cards().size(), 2);
+    EXPECT_EQ(choice->cards().at(1)->text(), QStringLiteral("Enviar arquivo"));
+    ASSERT_TRUE(click(choice, QStringLiteral("Tirar foto")));
+    ASSERT_TRUE(takePictureInCameraDialog());
+    ASSERT_TRUE(waitUntil([form] { return personalOf(form)->lastName()->text() == u"Prado Lima"; }));
+    const auto reads = saves("POST", "/v1/patients/read-document");
+    ASSERT_EQ(reads.size(), 1u);
+    ASSERT_FALSE(reads.front().parts.isEmpty());
+    EXPECT_EQ(reads.front().parts.front().fileName, QStringLiteral("documento.jpg"));
+    EXPECT_EQ(QImage::fromData(reads.front().parts.front().body, "JPEG").size(), QSize(1600, 1200));
+    EXPECT_TRUE(shows(form, QStringLiteral("documento.jpg será guardado nos Anexos ao salvar o paciente.")));
+
+    cameras.unplugAll();
+    formPart<QPushButton>(form, "patientReadDocument")->click();
+    ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    ASSERT_EQ(choice->cards().size(), 1) << "without a camera the file is the one way";
+    choice->reject();
 }
 
 TEST_F(PatientFormScreenTest, RegistrationLinkSendsTheTypedDataShowsTheLinkAndCreatesNoPatient)

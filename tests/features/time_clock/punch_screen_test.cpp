@@ -19,6 +19,7 @@
 #include "features/time_clock/widgets/time_clock_badges.h"
 #include "features/time_clock/widgets/today_punches_card.h"
 
+#include "fake_cameras.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -248,6 +249,33 @@ TEST_F(PunchScreenTest, ASelfieMemberPunchesWithTheCamerasPhoto)
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads.front().json().toObject().value("resource_type"), "time_clock_selfie");
     EXPECT_EQ(uploads.front().json().toObject().value("original_name"), "selfie_ponto.jpg");
+    ASSERT_TRUE(waitUntil([screen] { return badgeOf(screen) == u"Dentro"; }));
+}
+
+// Through the camera dialog: a computer without a camera gets the selfie's own message at once, and with
+// one plugged in the photo taken goes with the punch.
+TEST_F(PunchScreenTest, ASelfiePunchIsTakenThroughTheCameraDialog)
+{
+    setRules({ { "require_selfie", true } });
+    FakeCameraDevices cameras(scope());
+    const QList<CameraDevice> plugged = cameras.cameras();
+    cameras.unplugAll();
+    auto* screen = open();
+    click(screen, "Registrar entrada");
+    ASSERT_TRUE(
+        waitUntil([this] { return noticesOn(window()).contains("A selfie é obrigatória para registrar o ponto."); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->flow()->isBusy(); }));
+    EXPECT_EQ(cameras.openings(), 0);
+
+    cameras.setCameras(plugged);
+    click(screen, "Registrar entrada");
+    ASSERT_TRUE(takePictureInCameraDialog());
+    ASSERT_TRUE(waitUntil([this, screen] { return punches().size() == 1u && !screen->flow()->isBusy(); }));
+    EXPECT_TRUE(punches().front().json().toObject().value("selfie_stored_file_id").isString());
+    const auto uploads = service().requestsTo("POST", "/v1/files/upload-url");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.front().json().toObject().value("original_name"), "selfie_ponto.jpg");
+    EXPECT_EQ(cameras.heldSource(), nullptr);
     ASSERT_TRUE(waitUntil([screen] { return badgeOf(screen) == u"Dentro"; }));
 }
 

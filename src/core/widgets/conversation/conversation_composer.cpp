@@ -136,6 +136,8 @@ void ConversationComposer::focusEditor()
 
 bool ConversationComposer::canSend() const { return !m_sending && !text().trimmed().isEmpty(); }
 
+QWidget* ConversationComposer::attachButton() const { return m_attach; }
+
 void ConversationComposer::setSending(bool sending)
 {
     if (sending == m_sending)

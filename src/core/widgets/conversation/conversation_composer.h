@@ -48,6 +48,8 @@ public:
     void clear();
     void focusEditor();
     QPlainTextEdit* editor() const { return m_editor; }
+    // Where a page anchors what the attachment button opens (a menu of sources).
+    QWidget* attachButton() const;
 
     void setSending(bool sending);
     bool isSending() const { return m_sending; }

@@ -1,8 +1,10 @@
 #include "core/widgets/files/app_image_upload_picker.h"
 
 #include "core/async/while_alive.h"
+#include "core/device/camera_devices.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -159,12 +161,15 @@ QCoro::Task<> AppImageUploadPicker::openActions()
     if (!isEnabled() || m_busy)
         co_return;
     QPointer<AppImageUploadPicker> self(this);
+    const bool camera = m_settings.camera && cameraPresent();
     QCoro::Task<std::optional<QVariant>> actions
-        = runAppDialog(new ImageUploadActionsPanel(this, offersRemoval()), ImageUploadActionsPanel::dialogKey);
+        = runAppDialog(new ImageUploadActionsPanel(this, camera, offersRemoval()), ImageUploadActionsPanel::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(actions);
     if (!self || !answer)
         co_return;
-    if (answer->toString() == u"gallery")
+    if (answer->toString() == u"camera")
+        co_await takePhoto();
+    else if (answer->toString() == u"gallery")
         co_await pickImage();
     else if (answer->toString() == u"remove")
         removeImage();
@@ -188,7 +193,27 @@ QCoro::Task<> AppImageUploadPicker::pickImage()
         AppNotice::info(this, imagePickErrorPrefix + *refusal);
         co_return;
     }
-    m_picked = fittedImage(PickedFile { chosen.bytes, chosen.name });
+    choose(fittedImage(PickedFile { chosen.bytes, chosen.name }));
+}
+
+QCoro::Task<> AppImageUploadPicker::takePhoto()
+{
+    QPointer<AppImageUploadPicker> self(this);
+    m_busy = true;
+    QCoro::Task<CameraPhoto> capture = captureCameraPhoto(this, CameraShot { CameraSide::front, maxSide, 90 });
+    const CameraPhoto photo = co_await std::move(capture);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (photo.hasPhoto())
+        choose(PickedFile { photo.jpeg, QStringLiteral("foto.jpg") });
+    else if (photo.outcome != CameraPhoto::Outcome::cancelled)
+        AppNotice::info(this, imagePickErrorPrefix + photo.failure);
+}
+
+void AppImageUploadPicker::choose(const PickedFile& file)
+{
+    m_picked = file;
     updateImage();
     Q_EMIT imageSelected(m_picked);
 }

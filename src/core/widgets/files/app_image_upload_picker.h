@@ -23,10 +23,13 @@ struct ImageUploadSettings
     // Whether "Remover imagem" is offered for the stored image. A form that cannot delete the stored image
     // offers removal only for a file picked here (removing it shows the stored image again).
     bool storedRemovable = true;
+    // Whether "Tirar foto" is offered (while the computer has a camera).
+    bool camera = false;
 };
 
 // A box for choosing one image that the caller uploads: it previews the selected file, else the stored
-// image, else a placeholder, and a click offers choosing a file and removing the image. A chosen file
+// image, else a placeholder, and a click offers taking a photo (when asked for), choosing a file and
+// removing the image. A chosen file
 // must really be an image (judged by its bytes, not its name) and at most 20 MB; a larger picture is
 // scaled down to fit 2000 × 2000.
 class AppImageUploadPicker : public QWidget
@@ -72,6 +75,8 @@ protected:
 
 private:
     QCoro::Task<> pickImage();
+    QCoro::Task<> takePhoto();
+    void choose(const PickedFile& file);
     void removeImage();
     void updateImage();
     void updateAffordance();

@@ -21,13 +21,18 @@ QPushButton* imageActionButton(const QString& label, QStringView icon, const QCo
 
 } // namespace
 
-ImageUploadActionsPanel::ImageUploadActionsPanel(QWidget* anchor, bool offerRemove)
+ImageUploadActionsPanel::ImageUploadActionsPanel(QWidget* anchor, bool offerCamera, bool offerRemove)
     : AppPopupPanel(anchor)
     , m_anchor(anchor)
 {
     setObjectName(QStringLiteral("imageUploadActions"));
     body()->setContentsMargins(shadow, shadow + 4, shadow, shadow + 4);
     const AppColorsExt& colors = appColors();
+    if (offerCamera) {
+        auto* camera = imageActionButton(QStringLiteral("Tirar foto"), u"photo_camera", colors.ink, this);
+        connect(camera, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("camera")); });
+        body()->addWidget(camera);
+    }
     auto* gallery = imageActionButton(QStringLiteral("Escolher da galeria"), u"image", colors.ink, this);
     connect(gallery, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("gallery")); });
     body()->addWidget(gallery);

@@ -4,17 +4,17 @@
 
 namespace oravela {
 
-// The choices of an image box, under it: "Escolher da galeria", and "Remover imagem" while there is an
-// image. Closes with "gallery" or "remove".
+// The choices of an image box, under it: "Tirar foto" when the camera is offered, "Escolher da galeria",
+// and "Remover imagem" while there is an image. Closes with "camera", "gallery" or "remove".
 class ImageUploadActionsPanel : public AppPopupPanel
 {
     Q_OBJECT
 
 public:
-    // ModalAnswers key; an answer is "gallery" or "remove".
+    // ModalAnswers key; an answer is "camera", "gallery" or "remove".
     static inline const QString dialogKey = QStringLiteral("image_upload_actions");
 
-    ImageUploadActionsPanel(QWidget* anchor, bool offerRemove);
+    ImageUploadActionsPanel(QWidget* anchor, bool offerCamera, bool offerRemove);
 
 protected:
     void showEvent(QShowEvent* event) override;

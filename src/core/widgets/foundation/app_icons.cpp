@@ -119,6 +119,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("history");
     case AppIconKind::inventory:
         return QStringLiteral("inventory_2");
+    case AppIconKind::camera:
+        return QStringLiteral("photo_camera");
     }
     return {};
 }

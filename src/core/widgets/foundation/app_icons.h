@@ -64,6 +64,7 @@ enum class AppIconKind {
     swap,
     history,
     inventory,
+    camera,
 };
 
 // The registry name of the icon.

@@ -3,7 +3,10 @@
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/files/safe_file_picker.h"
+
+#include <stdexcept>
 
 namespace oravela {
 
@@ -16,8 +19,33 @@ std::optional<QString> patientDocumentProblem(const QByteArray& bytes)
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<PickedFile>> pickPatientDocument(QWidget* context)
+namespace {
+
+// A document photographed whole: the rear camera, the picture as large as it comes, for the reading.
+QCoro::Task<std::optional<PickedFile>> photographPatientDocument(QWidget* context)
 {
+    QCoro::Task<CameraPhoto> capture = captureCameraPhoto(context, CameraShot { CameraSide::rear, 0, 85 });
+    const CameraPhoto photo = co_await std::move(capture);
+    if (photo.outcome == CameraPhoto::Outcome::cancelled)
+        co_return std::nullopt;
+    if (!photo.hasPhoto())
+        throw std::runtime_error(photo.failure.toStdString());
+    co_return PickedFile { photo.jpeg, QStringLiteral("documento.jpg") };
+}
+
+} // namespace
+
+QCoro::Task<std::optional<PickedFile>> pickPatientDocument(QWidget* context, bool camera)
+{
+    if (camera) {
+        QCoro::Task<std::optional<PickedFile>> taking = photographPatientDocument(context);
+        const std::optional<PickedFile> photo = co_await std::move(taking);
+        if (photo) {
+            if (const std::optional<QString> problem = patientDocumentProblem(photo->bytes))
+                throw PlainFailure(*problem);
+        }
+        co_return photo;
+    }
     FilePickOptions options;
     options.extensions = QStringList { QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
         QStringLiteral("png"), QStringLiteral("webp"), QStringLiteral("gif") };

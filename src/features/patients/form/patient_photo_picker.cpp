@@ -2,9 +2,11 @@
 
 #include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
+#include "core/device/camera_devices.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/network_image_cache.h"
@@ -124,10 +126,14 @@ std::optional<PickedFile> PatientPhotoPicker::preparedPhoto(const QByteArray& by
 
 void PatientPhotoPicker::showSourceMenu()
 {
-    // Taking a photo needs the camera, which this program does not reach yet: the menu offers the files.
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("patientPhotoSources"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The camera is offered while there is one; without it the pictures come from the files.
+    if (cameraPresent()) {
+        connect(menu->addAction(appIcon(AppIconKind::camera, appColors().inkSoft, 18), QStringLiteral("Tirar foto")),
+            &QAction::triggered, this, &PatientPhotoPicker::takePhoto);
+    }
     connect(
         menu->addAction(appIcon(AppIconKind::image, appColors().inkSoft, 18), QStringLiteral("Escolher da galeria")),
         &QAction::triggered, this, &PatientPhotoPicker::pick);
@@ -137,6 +143,17 @@ void PatientPhotoPicker::showSourceMenu()
         connect(removal, &QAction::triggered, this, &PatientPhotoPicker::remove);
     }
     menu->popup(m_change->mapToGlobal(QPoint(0, m_change->height())));
+}
+
+void PatientPhotoPicker::takePhoto()
+{
+    whileAlive(
+        this, captureCameraPhoto(this, CameraShot { CameraSide::front, 1200, 85 }), [this](const CameraPhoto& photo) {
+            if (photo.hasPhoto())
+                choose(PickedFile { photo.jpeg, QStringLiteral("foto.jpg") });
+            else if (photo.outcome != CameraPhoto::Outcome::cancelled)
+                AppNotice::error(this, QStringLiteral("Erro ao selecionar foto: ") + photo.failure);
+        });
 }
 
 void PatientPhotoPicker::pick()
@@ -157,14 +174,19 @@ void PatientPhotoPicker::pick()
                 AppNotice::error(this, QStringLiteral("Erro ao selecionar foto: o arquivo não é uma imagem."));
                 return;
             }
-            m_picked = photo;
-            m_pickedImage.loadFromData(photo->bytes);
-            redraw();
-            Q_EMIT photoChanged(m_picked);
+            choose(*photo);
         },
         [this](std::exception_ptr error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao selecionar foto"), error));
         });
+}
+
+void PatientPhotoPicker::choose(const PickedFile& photo)
+{
+    m_picked = photo;
+    m_pickedImage.loadFromData(photo.bytes);
+    redraw();
+    Q_EMIT photoChanged(m_picked);
 }
 
 void PatientPhotoPicker::remove()

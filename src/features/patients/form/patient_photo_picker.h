@@ -12,9 +12,9 @@ class QToolButton;
 
 namespace oravela {
 
-// A round patient photo: the circle and the button under it open the source menu (a picture from the
-// computer, or removing the photo), a red badge removes it at once. It only picks: the chosen image goes
-// to the owner, which stores it.
+// A round patient photo: the circle and the button under it open the source menu (a photo from the camera
+// while there is one, a picture from the computer, or removing the photo), a red badge removes it at once. It only
+// picks: the chosen image goes to the owner, which stores it.
 class PatientPhotoPicker : public QWidget
 {
     Q_OBJECT
@@ -33,7 +33,9 @@ Q_SIGNALS:
 
 private:
     void showSourceMenu();
+    void takePhoto();
     void pick();
+    void choose(const PickedFile& photo);
     void remove();
     void redraw();
 

@@ -8,6 +8,7 @@
 #include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/device/camera_devices.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
@@ -610,9 +611,11 @@ void PatientFormScreen::chooseIdentityDocument() { runIdentityDocumentChoice(QPo
 
 QCoro::Task<> PatientFormScreen::runIdentityDocumentChoice(QPointer<PatientFormScreen> self)
 {
-    // Taking a photo needs the camera, which this program does not reach yet: the file is the one way in.
-    QList<AppChoiceOption> options { { QStringLiteral("file"), AppIconKind::attachFile,
-        QStringLiteral("Enviar arquivo"), QString() } };
+    // The photo is offered while there is a camera; the file is always a way in.
+    QList<AppChoiceOption> options;
+    if (cameraPresent())
+        options.append({ QStringLiteral("camera"), AppIconKind::camera, QStringLiteral("Tirar foto"), QString() });
+    options.append({ QStringLiteral("file"), AppIconKind::attachFile, QStringLiteral("Enviar arquivo"), QString() });
     const QString text
         = QStringLiteral("Leia a CNH ou o RG com IA e confira os dados antes de salvar. PDF ou imagem de até 10 MB.");
     const QString title = QStringLiteral("Ler CNH ou RG");
@@ -622,7 +625,7 @@ QCoro::Task<> PatientFormScreen::runIdentityDocumentChoice(QPointer<PatientFormS
         co_return;
     std::optional<PickedFile> file;
     try {
-        QCoro::Task<std::optional<PickedFile>> pick = pickPatientDocument(this);
+        QCoro::Task<std::optional<PickedFile>> pick = pickPatientDocument(this, choice->toString() == u"camera");
         file = co_await std::move(pick);
     } catch (...) {
         if (self)

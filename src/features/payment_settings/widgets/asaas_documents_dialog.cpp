@@ -3,11 +3,13 @@
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
+#include "core/device/camera_devices.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -280,14 +282,21 @@ QWidget* AsaasDocumentsDialog::fileRow(
 QCoro::Task<std::optional<PickedFile>> AsaasDocumentsDialog::pickDocument()
 {
     QPointer self(this);
-    const QList<AppChoiceOption> choices { { QStringLiteral("image"), AppIconKind::image,
-                                               QStringLiteral("Escolher imagem"), {} },
-        { QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Escolher arquivo (PDF)"), {} } };
+    QList<AppChoiceOption> choices;
+    // The photo is offered while the computer has a camera.
+    if (cameraPresent())
+        choices.append({ QStringLiteral("camera"), AppIconKind::camera, QStringLiteral("Tirar foto"), {} });
+    choices.append({ QStringLiteral("image"), AppIconKind::image, QStringLiteral("Escolher imagem"), {} });
+    choices.append({ QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Escolher arquivo (PDF)"), {} });
     const QString subtitle;
     const QString title = QStringLiteral("Adicionar documento");
     const std::optional<QVariant> choice = co_await showAppChoiceDialog(this, choices, subtitle, title);
     if (!self || !choice)
         co_return std::nullopt;
+    if (choice->toString() == u"camera") {
+        QCoro::Task<std::optional<PickedFile>> photographing = photographDocument();
+        co_return co_await std::move(photographing);
+    }
     const bool image = choice->toString() == u"image";
     FilePickOptions options;
     options.extensions = image
@@ -297,6 +306,24 @@ QCoro::Task<std::optional<PickedFile>> AsaasDocumentsDialog::pickDocument()
     if (!self || !paths || paths->isEmpty())
         co_return std::nullopt;
     co_return accountDocumentFromPath(this, paths->first(), image);
+}
+
+QCoro::Task<std::optional<PickedFile>> AsaasDocumentsDialog::photographDocument()
+{
+    QPointer self(this);
+    QCoro::Task<CameraPhoto> capture = captureCameraPhoto(this, CameraShot { CameraSide::front, 2400, 90 });
+    const CameraPhoto photo = co_await std::move(capture);
+    if (!self || photo.outcome == CameraPhoto::Outcome::cancelled)
+        co_return std::nullopt;
+    if (!photo.hasPhoto()) {
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir o arquivo: ") + photo.failure);
+        co_return std::nullopt;
+    }
+    if (photo.jpeg.size() > maxAccountDocumentBytes) {
+        AppNotice::error(this, QStringLiteral("O arquivo deve ter no máximo 10 MB."));
+        co_return std::nullopt;
+    }
+    co_return PickedFile { photo.jpeg, QStringLiteral("documento.jpg") };
 }
 
 QCoro::Task<> AsaasDocumentsDialog::upload(int groupIndex)

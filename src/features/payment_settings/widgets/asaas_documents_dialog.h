@@ -32,6 +32,7 @@ private:
     QWidget* groupCard(int groupIndex, const QJsonObject& group, QWidget* parent);
     QWidget* fileRow(int groupIndex, int fileIndex, const QJsonObject& file, bool hosted, QWidget* parent);
     QCoro::Task<std::optional<PickedFile>> pickDocument();
+    QCoro::Task<std::optional<PickedFile>> photographDocument();
     QCoro::Task<> upload(int groupIndex);
     QCoro::Task<> replace(int groupIndex, int fileIndex);
     QCoro::Task<> remove(int groupIndex, int fileIndex);

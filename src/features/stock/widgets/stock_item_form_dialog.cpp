@@ -156,6 +156,7 @@ void StockItemFormDialog::buildHeader()
     photo.accessibleLabel = QStringLiteral("Imagem. Toque para alterar.");
     // The form cannot delete a stored photo: "Remover imagem" only drops a picture picked here.
     photo.storedRemovable = false;
+    photo.camera = true;
     m_photo = new AppImageUploadPicker(photo);
     m_photo->setObjectName(QStringLiteral("stockItemPhoto"));
     m_photo->setFixedHeight(120);

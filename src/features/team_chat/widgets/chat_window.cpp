@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/audio/voice_note_recording_bar.h"
 #include "core/desktop/service_link.h"
+#include "core/device/camera_devices.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -11,6 +12,7 @@
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/files/image_viewer_dialog.h"
@@ -34,6 +36,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -94,6 +97,36 @@ QCoro::Task<QString> teamChatMediaAddress(QString url) { co_return url; }
 
 const QString downloadFailedPrefix = QStringLiteral("Não foi possível baixar: ");
 
+// A picture from the files, fitted and written again for sending; none when the user cancelled.
+QCoro::Task<std::optional<TeamChatPhoto>> pickTeamChatPhoto(QWidget* context)
+{
+    const FilePickOptions options { .multiple = false, .extensions = teamChatPhotoExtensions() };
+    QCoro::Task<std::optional<QList<ChosenFile>>> picking
+        = readProvider(filePickerProvider).pickFiles(context, options);
+    const std::optional<QList<ChosenFile>> picked = co_await std::move(picking);
+    if (!picked || picked->isEmpty())
+        co_return std::nullopt;
+    const ChosenFile& file = picked->first();
+    const QString name = file.name.isEmpty() ? QStringLiteral("foto.jpg") : file.name;
+    std::optional<TeamChatPhoto> photo = prepareTeamChatPhoto(file.bytes, name);
+    if (!photo)
+        throw PlainFailure(QStringLiteral("o arquivo escolhido não é uma imagem."));
+    co_return photo;
+}
+
+// A photo of the camera, already a JPEG of the size a chat photo may have; none when the user gave up.
+QCoro::Task<std::optional<TeamChatPhoto>> takeTeamChatPhoto(QWidget* context)
+{
+    QCoro::Task<CameraPhoto> capture
+        = captureCameraPhoto(context, CameraShot { CameraSide::front, teamChatPhotoMaxSide, 85 });
+    const CameraPhoto photo = co_await std::move(capture);
+    if (photo.outcome == CameraPhoto::Outcome::cancelled)
+        co_return std::nullopt;
+    if (!photo.hasPhoto())
+        throw PlainFailure(photo.failure);
+    co_return TeamChatPhoto { photo.jpeg, QStringLiteral("foto.jpg"), QStringLiteral("image/jpeg") };
+}
+
 } // namespace
 
 ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
@@ -131,7 +164,7 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
 
     connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_controller->loadOlder(); });
     connect(m_composer, &ConversationComposer::sendRequested, this, &ChatWindow::sendTyped);
-    connect(m_composer, &ConversationComposer::attachRequested, this, [this] { sendPhoto(); });
+    connect(m_composer, &ConversationComposer::attachRequested, this, &ChatWindow::choosePhotoSource);
     connect(m_composer, &ConversationComposer::recordRequested, this, &ChatWindow::startRecording);
     connect(m_thread, &MessageThreadView::openRequested, this, &ChatWindow::openAttachment);
     connect(m_thread, &MessageThreadView::downloadRequested, this, &ChatWindow::downloadAttachment);
@@ -297,23 +330,38 @@ void ChatWindow::insertPickedMention(const QString& name, qint64 userId)
     editor->setFocus();
 }
 
-QCoro::Task<void> ChatWindow::sendPhoto()
+void ChatWindow::choosePhotoSource()
+{
+    if (m_controller->sending())
+        return;
+    // Without a camera the picture comes from the files at once.
+    if (!cameraPresent()) {
+        sendPhoto(false);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("teamChatPhotoSources"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QColor ink = appColors().inkSoft;
+    connect(menu->addAction(appIcon(AppIconKind::camera, ink, 18), QStringLiteral("Tirar foto")), &QAction::triggered,
+        this, [this] { sendPhoto(true); });
+    connect(menu->addAction(appIcon(AppIconKind::image, ink, 18), QStringLiteral("Escolher foto")), &QAction::triggered,
+        this, [this] { sendPhoto(false); });
+    // The composer sits at the window's foot: the menu opens upwards from the button.
+    QWidget* anchor = m_composer->attachButton();
+    menu->popup(anchor->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
+}
+
+QCoro::Task<void> ChatWindow::sendPhoto(bool camera)
 {
     if (m_controller->sending())
         co_return;
     QPointer<ChatWindow> self(this);
-    const FilePickOptions options { .multiple = false, .extensions = teamChatPhotoExtensions() };
     try {
-        QCoro::Task<std::optional<QList<ChosenFile>>> picking
-            = readProvider(filePickerProvider).pickFiles(this, options);
-        const std::optional<QList<ChosenFile>> picked = co_await std::move(picking);
-        if (!self || !picked || picked->isEmpty())
+        QCoro::Task<std::optional<TeamChatPhoto>> picking = camera ? takeTeamChatPhoto(this) : pickTeamChatPhoto(this);
+        const std::optional<TeamChatPhoto> photo = co_await std::move(picking);
+        if (!self || !photo)
             co_return;
-        const ChosenFile& file = picked->first();
-        const QString name = file.name.isEmpty() ? QStringLiteral("foto.jpg") : file.name;
-        const std::optional<TeamChatPhoto> photo = prepareTeamChatPhoto(file.bytes, name);
-        if (!photo)
-            throw PlainFailure(QStringLiteral("o arquivo escolhido não é uma imagem."));
         std::shared_ptr<TeamChatThreadController> thread = m_controller;
         QCoro::Task<void> sending = thread->sendMedia(photo->bytes, photo->fileName, photo->mimeType);
         co_await std::move(sending);

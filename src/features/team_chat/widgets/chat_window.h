@@ -63,7 +63,8 @@ private:
     void followMention();
     void showMentionPicker();
     void insertPickedMention(const QString& name, qint64 userId);
-    QCoro::Task<void> sendPhoto();
+    void choosePhotoSource();
+    QCoro::Task<void> sendPhoto(bool camera);
     void startRecording();
     void openAttachment(const QJsonObject& message);
     void downloadAttachment(const QJsonObject& message);
