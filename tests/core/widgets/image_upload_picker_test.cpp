@@ -2,11 +2,13 @@
 // renamed non-image and of an oversize file with their notice, a large picture scaled down, removal that
 // leaves the caller's stored image on show, a disabled box, and the storage banner.
 
+#include "core/async/while_alive.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/storage_upload_banner.h"
 
+#include "fake_cameras.h"
 #include "kit_test.h"
 #include "wait_for.h"
 
@@ -161,6 +163,54 @@ TEST_F(ImageUploadPickerTest, DisabledBoxOffersNothing)
     EXPECT_TRUE(answers().hasPending(ImageUploadActionsPanel::dialogKey));
     EXPECT_TRUE(box->accessibleName().isEmpty());
     EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+}
+
+// "Tirar foto" comes only where the caller offers the camera and only while one is plugged in; the photo
+// taken is selected like a picked file, and a camera that fails says why.
+TEST_F(ImageUploadPickerTest, TheCameraIsOfferedWhereAskedAndWhilePresent)
+{
+    FakeCameraDevices cameras(m_scope, FakeCameraDevices::fakeCameraPicture(QSize(2400, 1800)));
+    const auto offered = [](AppImageUploadPicker* box) {
+        whileAlive(box, box->openActions(), [] {});
+        ImageUploadActionsPanel* panel = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (panel = visibleDialog<ImageUploadActionsPanel>()) != nullptr; }));
+        const bool camera = panel && button(panel, QStringLiteral("Tirar foto"));
+        if (panel)
+            panel->reject();
+        return camera;
+    };
+    EXPECT_FALSE(offered(picker())) << "the camera is off unless the caller asks";
+
+    ImageUploadSettings settings { {}, std::nullopt, QStringLiteral("Foto do item (opcional)"),
+        QStringLiteral("Imagem. Toque para alterar.") };
+    settings.camera = true;
+    auto* box = place(new AppImageUploadPicker(settings));
+    QObject::connect(box, &AppImageUploadPicker::imageSelected, box,
+        [this](const std::optional<PickedFile>& file) { selections.push_back(file); });
+    EXPECT_TRUE(offered(box));
+    answers().answerNext(ImageUploadActionsPanel::dialogKey, QStringLiteral("camera"));
+    whileAlive(box, box->openActions(), [] {});
+    ASSERT_TRUE(takePictureInCameraDialog());
+    ASSERT_TRUE(waitUntil([&] { return !selections.empty(); }));
+    ASSERT_TRUE(selections.front().has_value());
+    EXPECT_EQ(selections.front()->fileName, QStringLiteral("foto.jpg"));
+    EXPECT_EQ(QImage::fromData(selections.front()->bytes, "JPEG").size(), QSize(2000, 1500));
+    EXPECT_EQ(box->preview(), AppImageUploadPicker::Preview::file);
+
+    whileAlive(box, box->openActions(), [] {});
+    ImageUploadActionsPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = visibleDialog<ImageUploadActionsPanel>()) != nullptr; }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Tirar foto")));
+    ASSERT_TRUE(waitUntil([&] { return cameras.heldSource() != nullptr; }));
+    cameras.heldSource()->fail(QStringLiteral("a câmera está em uso por outro programa."));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(*m_page).contains(
+            QStringLiteral("Erro ao selecionar imagem: a câmera está em uso por outro programa."));
+    }));
+    EXPECT_EQ(selections.size(), 1u);
+
+    cameras.unplugAll();
+    EXPECT_FALSE(offered(box));
 }
 
 TEST_F(ImageUploadPickerTest, StorageBannerOnlyWhenStorageIsMissing)

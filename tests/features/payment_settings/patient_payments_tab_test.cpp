@@ -8,6 +8,7 @@
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -29,6 +30,7 @@
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
 
 #include "chosen_file_picker.h"
+#include "fake_cameras.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -640,6 +642,35 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     const size_t reads = service().requestsTo("GET", configPath).size();
     click(dialog, QStringLiteral("Fechar"));
     ASSERT_TRUE(reloaded(tab, reads));
+}
+
+// "Tirar foto" leads the choices while a camera is plugged in; its photo goes as documento.jpg.
+TEST_F(PatientPaymentsTabTest, ADocumentIsPhotographedWithTheCamera)
+{
+    FakeCameraDevices cameras(scope(), FakeCameraDevices::fakeCameraPicture(QSize(3200, 2400)));
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Gerenciar documentos"));
+    auto* dialog = visibleDialog<AsaasDocumentsDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd")).first()->click();
+    AppChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>({ dialog })) != nullptr; }));
+    ASSERT_EQ(choice->cards().size(), 3);
+    ASSERT_TRUE(click(choice, QStringLiteral("Tirar foto")));
+    ASSERT_TRUE(takePictureInCameraDialog());
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Documento enviado para análise.")); }));
+    const auto sent
+        = service().requestsTo("POST", "/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().parts.first().fileName, QStringLiteral("documento.jpg"));
+    EXPECT_EQ(QImage::fromData(sent.front().parts.first().body, "JPEG").size(), QSize(2400, 1800));
+
+    cameras.unplugAll();
+    dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd")).first()->click();
+    ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(choice->cards().size(), 2) << "without a camera, the image and the PDF";
+    choice->reject();
 }
 
 TEST_F(PatientPaymentsTabTest, OutflowContactsAreNotSavedBeforeTheyWereReadAndSaveWithTheCode)

@@ -23,6 +23,7 @@
 #include "features/stock/widgets/stock_picker_dialog.h"
 
 #include "chosen_file_picker.h"
+#include "fake_cameras.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "stock_picker_driver.h"
@@ -215,6 +216,21 @@ TEST_F(StockItemFormTest, AKitIsComposedThroughThePickerAndAFailedPhotoNeverDupl
     EXPECT_EQ(movements[0].value("quantity"), 2);
     EXPECT_EQ(waitForTask(api().stock().getStockItem("si1")).value("current_quantity"), 14)
         << "assembling two kits took four boxes of gloves";
+}
+
+TEST_F(StockItemFormTest, TheItemsPhotoCanBeTakenWithTheCamera)
+{
+    FakeCameraDevices cameras(scope());
+    StockItemFormDialog* dialog = open(demoInputs());
+    auto* photo = part<AppImageUploadPicker>(dialog, QStringLiteral("stockItemPhoto"));
+    whileAlive(photo, photo->openActions(), [] {});
+    ImageUploadActionsPanel* actions = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (actions = visibleDialog<ImageUploadActionsPanel>()) != nullptr; }));
+    ASSERT_TRUE(click(actions, QStringLiteral("Tirar foto")));
+    ASSERT_TRUE(takePictureInCameraDialog());
+    ASSERT_TRUE(waitUntil([&] { return photo->selectedFile().has_value(); }));
+    EXPECT_EQ(photo->selectedFile()->fileName, QStringLiteral("foto.jpg"));
+    EXPECT_EQ(QImage::fromData(photo->selectedFile()->bytes, "JPEG").size(), QSize(1600, 1200));
 }
 
 TEST_F(StockItemFormTest, EditingAKitRemovesDroppedAndZeroedComponentsAndNamesTheOneThatFails)

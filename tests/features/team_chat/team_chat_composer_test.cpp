@@ -19,6 +19,7 @@
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
+#include "fake_cameras.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -26,6 +27,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -268,6 +270,26 @@ TEST_F(TeamChatComposerTest, APhotoIsFittedUploadedWithTheTypeOfItsBytesAndSent)
     QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("composerAttach")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains(u"Erro ao enviar a foto: Não foi possível receber o arquivo."); }));
+}
+
+TEST_F(TeamChatComposerTest, WithACameraThePhotoCanBeTakenAndIsSentAsAJpeg)
+{
+    FakeCameraDevices cameras(scope());
+    ChatWindow* window = openGeneral();
+    auto* attach = qobject_cast<QAbstractButton*>(window->findChild<QWidget*>(QStringLiteral("composerAttach")));
+    ASSERT_TRUE(attach);
+    ASSERT_TRUE(chooseMenuEntry(attach, QStringLiteral("Tirar foto")));
+    ASSERT_TRUE(takePictureInCameraDialog());
+    const auto posts = [this] { return service().requestsTo("POST", "/v1/team-chat/conversations/tcg/messages"); };
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 1; }));
+    const QJsonObject upload = uploads().back().json().toObject();
+    EXPECT_EQ(upload.value(u"original_name"), "foto.jpg");
+    EXPECT_EQ(upload.value(u"mime_type"), "image/jpeg");
+
+    pickPicture(QStringLiteral("quadro.png"), QSize(40, 40), false);
+    ASSERT_TRUE(chooseMenuEntry(attach, QStringLiteral("Escolher foto")));
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 2; }));
+    EXPECT_EQ(uploads().back().json().toObject().value(u"original_name"), "quadro.jpg");
 }
 
 TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
