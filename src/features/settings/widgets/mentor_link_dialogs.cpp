@@ -2,12 +2,12 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
-#include "core/widgets/camera/camera_capture.h"
 #include "core/json/json_read.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/save_action.h"

@@ -1,10 +1,10 @@
 #include "features/time_clock/flows/punch_preparation.h"
 
 #include "core/api/file/file_api.h"
-#include "core/widgets/camera/camera_capture.h"
 #include "core/geo/geolocation.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "features/time_clock/models/time_clock_status.h"
 
 namespace oravela {
