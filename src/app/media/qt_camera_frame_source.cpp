@@ -38,11 +38,10 @@ QtCameraFrameSource::QtCameraFrameSource(QCameraDevice device)
 
 QtCameraFrameSource::~QtCameraFrameSource()
 {
-    // The session lets go of the camera before the camera goes, so the device is closed at once.
+    // The session goes first, letting go of the camera and the sink, so the device is closed at once.
     if (m_camera)
         m_camera->stop();
-    if (m_session)
-        m_session->setCamera(nullptr);
+    delete m_session;
 }
 
 void QtCameraFrameSource::start()
