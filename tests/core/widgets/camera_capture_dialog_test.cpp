@@ -229,6 +229,7 @@ TEST_F(CameraCaptureDialogTest, UnpluggedDuringThePreviewGivesNoneButAPictureTak
     EXPECT_FALSE(photo.has_value());
     EXPECT_FALSE(button(dialog, QStringLiteral("Tirar outra"))->isEnabled());
     EXPECT_TRUE(shows(dialog, QStringLiteral("A câmera foi desconectada. Esta foto ainda pode ser usada.")));
+    grabDialogToPng(dialog, QStringLiteral("camera_dialog_camera_lost"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Usar foto")));
     ASSERT_TRUE(answered());
     EXPECT_TRUE(photo->hasPhoto());
