@@ -4,10 +4,9 @@ namespace oravela::tests {
 
 StandInCamera::StandInCamera(ProviderScope& scope, std::function<CameraPhoto()> next)
 {
-    scope.overrideWith(cameraCaptureProvider, [next = std::move(next), record = m_record](ProviderScope&) {
-        return std::make_unique<CameraCapture>([next, record](QWidget*, CameraShot shot) -> QCoro::Task<CameraPhoto> {
-            ++record->captures;
-            record->lastShot = shot;
+    scope.overrideWith(cameraCaptureProvider, [next = std::move(next), count = m_captures](ProviderScope&) {
+        return std::make_unique<CameraCapture>([next, count](QWidget*, CameraShot) -> QCoro::Task<CameraPhoto> {
+            ++*count;
             co_return next();
         });
     });

@@ -4,7 +4,7 @@
 #include "core/widgets/camera/camera_capture.h"
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace oravela::tests {
 
@@ -15,17 +15,10 @@ class StandInCamera
 public:
     explicit StandInCamera(ProviderScope& scope, std::function<CameraPhoto()> next);
 
-    int captures() const { return m_record->captures; }
-    // The shot the last capture asked for.
-    std::optional<CameraShot> lastShot() const { return m_record->lastShot; }
+    int captures() const { return *m_captures; }
 
 private:
-    struct Record
-    {
-        int captures = 0;
-        std::optional<CameraShot> lastShot;
-    };
-    std::shared_ptr<Record> m_record = std::make_shared<Record>();
+    std::shared_ptr<int> m_captures = std::make_shared<int>(0);
 };
 
 } // namespace oravela::tests

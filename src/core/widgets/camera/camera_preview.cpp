@@ -9,7 +9,6 @@ CameraPreview::CameraPreview(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("cameraPreview"));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void CameraPreview::setPicture(const QImage& picture)
