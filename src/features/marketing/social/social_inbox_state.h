@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/conversation/open_conversation.h"
 #include "core/json/json_read.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/load_state.h"
-#include "core/widgets/conversation/open_conversation.h"
 #include "features/marketing/models/social_inbox_rules.h"
 
 #include <QHash>

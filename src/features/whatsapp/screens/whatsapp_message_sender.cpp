@@ -46,6 +46,14 @@ void WhatsAppMessageSender::setSending(bool sending)
     Q_EMIT sendingChanged(sending);
 }
 
+// One message into `conversationId`, kept as the same send while its answer is unknown.
+QCoro::Task<QJsonObject> WhatsAppMessageSender::deliver(
+    QString conversationId, OutgoingInboxMessage outgoing, QByteArray content)
+{
+    return m_sends.send<QJsonObject>(std::move(content),
+        [&] { return readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing); });
+}
+
 void WhatsAppMessageSender::giveBack(const QString& conversationId, const QString& text)
 {
     if (text.isEmpty() || m_state.selectedId() != conversationId)
@@ -65,9 +73,9 @@ QCoro::Task<> WhatsAppMessageSender::sendMessage()
     m_composer.setText(QString());
     OutgoingInboxMessage outgoing;
     outgoing.body = text;
+    const QByteArray content = unansweredSendContent({ *conversationId, text });
     try {
-        QCoro::Task<QJsonObject> sending
-            = readProvider(inboxApiProvider).createAtendimentoMessage(*conversationId, outgoing);
+        QCoro::Task<QJsonObject> sending = deliver(*conversationId, outgoing, content);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
             m_state.appendSentMessage(*conversationId, sent);
@@ -110,8 +118,10 @@ QCoro::Task<> WhatsAppMessageSender::pickAndSendAttachment(QWidget* context)
         OutgoingInboxMessage outgoing;
         outgoing.body = caption;
         outgoing.storedFileId = storedFileId;
-        QCoro::Task<QJsonObject> sending
-            = readProvider(inboxApiProvider).createAtendimentoMessage(*conversationId, outgoing);
+        // The file picked again is uploaded again: the message is told by the file's bytes.
+        const QByteArray content
+            = unansweredSendContent({ *conversationId, caption, unansweredSendDigest(file.bytes) });
+        QCoro::Task<QJsonObject> sending = deliver(*conversationId, outgoing, content);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
             m_state.appendSentMessage(*conversationId, sent);
@@ -132,17 +142,17 @@ QCoro::Task<> WhatsAppMessageSender::sendVoiceNote(QString storedFileId)
     const std::optional<QString> conversationId = m_state.selectedId();
     if (!conversationId)
         co_return;
-    co_await sendVoiceNoteTo(*conversationId, storedFileId);
+    const QByteArray content = unansweredSendContent({ *conversationId, storedFileId });
+    co_await sendVoiceNoteTo(*conversationId, storedFileId, content);
 }
 
-QCoro::Task<> WhatsAppMessageSender::sendVoiceNoteTo(QString conversationId, QString storedFileId)
+QCoro::Task<> WhatsAppMessageSender::sendVoiceNoteTo(QString conversationId, QString storedFileId, QByteArray content)
 {
     QPointer<WhatsAppMessageSender> self(this);
     OutgoingInboxMessage outgoing;
     outgoing.storedFileId = storedFileId;
     try {
-        QCoro::Task<QJsonObject> sending
-            = readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing);
+        QCoro::Task<QJsonObject> sending = deliver(conversationId, outgoing, content);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
             m_state.appendSentMessage(conversationId, sent);
@@ -160,7 +170,8 @@ QCoro::Task<void> WhatsAppMessageSender::deliverVoiceNote(QString conversationId
     const QString storedFileId = co_await std::move(uploading);
     if (!self)
         co_return;
-    co_await sendVoiceNoteTo(conversationId, storedFileId);
+    const QByteArray content = unansweredSendContent({ conversationId, unansweredSendDigest(audio.bytes) });
+    co_await sendVoiceNoteTo(conversationId, storedFileId, content);
 }
 
 } // namespace oravela
