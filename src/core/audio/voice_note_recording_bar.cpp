@@ -130,7 +130,7 @@ QCoro::Task<> VoiceNoteRecordingBar::stopAndDeliver()
     if (!self)
         co_return;
     if (failure)
-        AppNotice::info(this, QStringLiteral("Erro ao enviar o áudio: ") + messageFromError(failure));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao enviar o áudio"), failure));
     else if (!audio)
         AppNotice::info(this, QStringLiteral("Não captei áudio. Fale mais perto do microfone."));
     close();

@@ -265,7 +265,7 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
         setConversations(std::move(list->conversations), std::move(list->readings), teamSlots);
         const std::optional<QString> open = selectedId();
         if (open && !listHasMore() && !conversationListHolds(m_conversations, *open))
-            clearSelection();
+            m_thread->close();
     } else if (!silent) {
         notify(errorNotice(QStringLiteral("Erro ao carregar conversas"), failure));
     }

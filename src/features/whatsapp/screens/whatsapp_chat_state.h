@@ -60,8 +60,7 @@ public:
     std::optional<QString> selectedId() const { return m_thread->selectedId(); }
     const WhatsAppChatFilters& filters() const { return m_filters; }
     const WhatsAppChatRoute& route() const { return m_route; }
-    bool hasOlderMessages() const { return m_thread->hasOlder(); }
-    // The open conversation and its messages.
+    // The open conversation and its messages (sent ones, older pages).
     InboxThread& thread() const { return *m_thread; }
 
     bool isLoading() const { return m_loading; }
@@ -70,7 +69,6 @@ public:
     bool isRefreshingList() const { return m_visibleReloads > 0; }
     bool isLoadingMore() const { return m_loadingMore; }
     bool isLoadingMessages() const { return m_thread->isLoading(); }
-    bool isLoadingOlder() const { return m_thread->isLoadingOlder(); }
     bool isCheckingConnection() const { return m_checkingConnection; }
     bool isPolling() const;
 
@@ -80,8 +78,6 @@ public:
     QCoro::Task<> loadConversations(bool silent = false);
     QCoro::Task<> loadMoreConversations();
     QCoro::Task<> selectConversation(QJsonObject conversation);
-    void clearSelection() { m_thread->close(); }
-    QCoro::Task<> loadOlderMessages() { return m_thread->loadOlder(); }
     QCoro::Task<> refreshConnectionStatus(bool silent = false);
     // The filters of the list; a change of the team alone asks nothing, nor does one without `reload`.
     void setFilters(const WhatsAppChatFilters& filters, bool reload = true);
@@ -92,16 +88,6 @@ public:
     // Some keys of one conversation (with its `id`) laid over the list's entry and the open one; the other
     // keys keep what the page holds now.
     void mergeConversationKeys(const QJsonObject& changes);
-    // A message sent to `conversationId`: shown only while that conversation is open.
-    void appendSentMessage(const QString& conversationId, const QJsonObject& message)
-    {
-        m_thread->append(conversationId, message);
-    }
-    // The service's new copy of message `messageId` of `conversationId`, while that conversation is open.
-    void replaceMessage(const QString& conversationId, const QString& messageId, const QJsonObject& message)
-    {
-        m_thread->replaceMessage(conversationId, messageId, message);
-    }
     void notify(const QString& text) { Q_EMIT noticeRequested(text); }
 
 Q_SIGNALS:

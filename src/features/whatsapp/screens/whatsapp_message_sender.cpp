@@ -78,7 +78,7 @@ QCoro::Task<> WhatsAppMessageSender::sendMessage()
         QCoro::Task<QJsonObject> sending = deliver(*conversationId, outgoing, content);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
-            m_state.appendSentMessage(*conversationId, sent);
+            m_state.thread().append(*conversationId, sent);
     } catch (...) {
         if (self) {
             giveBack(*conversationId, text);
@@ -124,7 +124,7 @@ QCoro::Task<> WhatsAppMessageSender::pickAndSendAttachment(QWidget* context)
         QCoro::Task<QJsonObject> sending = deliver(*conversationId, outgoing, content);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
-            m_state.appendSentMessage(*conversationId, sent);
+            m_state.thread().append(*conversationId, sent);
     } catch (...) {
         if (self) {
             giveBack(*conversationId, caption);
@@ -155,7 +155,7 @@ QCoro::Task<> WhatsAppMessageSender::sendVoiceNoteTo(QString conversationId, QSt
         QCoro::Task<QJsonObject> sending = deliver(conversationId, outgoing, content);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
-            m_state.appendSentMessage(conversationId, sent);
+            m_state.thread().append(conversationId, sent);
     } catch (...) {
         if (self)
             m_state.notify(whatsAppSendErrorText(std::current_exception(), QStringLiteral("Erro ao enviar o áudio")));
