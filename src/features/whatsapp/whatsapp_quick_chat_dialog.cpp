@@ -71,10 +71,11 @@ QCoro::Task<WhatsAppQuickChatThread> loadQuickChat(
     co_return loaded;
 }
 
-// Creates the patient's conversation only when none is known yet, then posts the text. Either write whose
-// answer was lost is the same write when the text is sent again: one conversation, one message.
-QCoro::Task<QuickChatSent> sendQuickChat(
-    UnansweredSends sends, std::optional<QString> conversationId, std::optional<QString> patientId, QString text)
+// Creates the patient's conversation only when none is known yet (told to `opened`, so that a text whose post
+// fails goes into it next time), then posts the text. A write whose answer was lost is the same write when the
+// text is sent again: one conversation, one message.
+QCoro::Task<QuickChatSent> sendQuickChat(UnansweredSends sends, std::optional<QString> conversationId,
+    std::optional<QString> patientId, QString text, std::function<void(QString)> opened)
 {
     const InboxApi& inbox = readProvider(inboxApiProvider);
     if (!conversationId && patientId) {
@@ -84,6 +85,8 @@ QCoro::Task<QuickChatSent> sendQuickChat(
             = sends.send<QJsonObject>(opening, [&] { return inbox.createAtendimentoConversation(conversation); });
         const QJsonObject created = co_await std::move(createTask);
         conversationId = jsonIdAsString(created.value(u"id"));
+        if (conversationId)
+            opened(*conversationId);
     }
     if (!conversationId)
         throw PlainFailure(quickChatSendFailed);
@@ -268,7 +271,11 @@ void WhatsAppQuickChatDialog::send()
     std::optional<QCoro::Task<QuickChatSent>> task;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(sendQuickChat(m_sends, conversationId, m_target.patientId, text));
+        const QPointer<WhatsAppQuickChatDialog> self(this);
+        task.emplace(sendQuickChat(m_sends, conversationId, m_target.patientId, text, [self](QString opened) {
+            if (self)
+                self->m_conversationId = std::move(opened);
+        }));
     }
     whileAlive(
         this, std::move(*task),
