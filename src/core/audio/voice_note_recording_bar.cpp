@@ -80,7 +80,7 @@ QCoro::Task<> VoiceNoteRecordingBar::start()
     if (!self || m_phase != Phase::opening)
         co_return;
     if (failure) {
-        AppNotice::error(this, QStringLiteral("Não foi possível gravar: ") + messageFromError(failure));
+        AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível gravar"), failure));
         close();
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "core/conversation/inbox_thread.h"
 
+#include "core/async/captured.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/conversation_records.h"
@@ -90,27 +91,21 @@ QCoro::Task<bool> InboxThread::read(
 {
     QPointer<InboxThread> self(this);
     const quint64 revision = m_revision;
-    std::optional<InboxThreadPage> answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<InboxThreadPage> fetching = page ? std::move(*page) : fetch(id);
-        InboxThreadPage answered = co_await std::move(fetching);
-        answer = std::move(answered);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<InboxThreadPage> fetching = page ? std::move(*page) : fetch(id);
+    QCoro::Task<Captured<InboxThreadPage>> reading = captured(std::move(fetching));
+    Captured<InboxThreadPage> answer = co_await std::move(reading);
     // An answer for a conversation no longer open would put its messages, and the next send, under another.
     if (!self || !m_open.isCurrent(id, ticket))
         co_return false;
     // Down before the messages are told: a page draws them as loaded.
     if (visible)
         m_loading = false;
-    if (answer) {
+    if (answer.value) {
         const bool flagged = m_failed;
         m_failed = false;
         const qsizetype shown = m_messages.size();
-        const bool replaced = answer->messages != m_messages;
-        takePage(std::move(*answer), revision);
+        const bool replaced = answer.value->messages != m_messages;
+        takePage(std::move(*answer.value), revision);
         if (visible || replaced)
             Q_EMIT messagesChanged(!visible && m_messages.size() > shown);
         if (!visible && flagged)
@@ -118,7 +113,7 @@ QCoro::Task<bool> InboxThread::read(
     } else if (visible) {
         m_failed = true;
         if (!m_options.openFailure.isEmpty())
-            Q_EMIT noticeRequested(errorNotice(m_options.openFailure, failure));
+            Q_EMIT noticeRequested(errorNotice(m_options.openFailure, answer.failure));
         Q_EMIT messagesChanged(false);
     }
     if (visible)
@@ -154,24 +149,18 @@ QCoro::Task<> InboxThread::loadOlder()
     const OpenConversation::Ticket ticket = m_open.ticket();
     m_loadingOlder = true;
     Q_EMIT changed();
-    std::optional<JsonList> older;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<JsonList> fetching = readProvider(inboxApiProvider).loadOlderAtendimentoMessages(id);
-        JsonList answered = co_await std::move(fetching);
-        older = std::move(answered);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<JsonList>> fetching
+        = captured(readProvider(inboxApiProvider).loadOlderAtendimentoMessages(id));
+    Captured<JsonList> older = co_await std::move(fetching);
     if (!self || !m_open.isCurrent(id, ticket))
         co_return;
     m_loadingOlder = false;
-    if (older && !older->isEmpty()) {
-        m_messages = std::move(*older);
+    if (older.value && !older.value->isEmpty()) {
+        m_messages = std::move(*older.value);
         Q_EMIT messagesChanged(false);
-    } else if (failure) {
+    } else if (older.failure) {
         Q_EMIT noticeRequested(
-            errorNotice(QStringLiteral("Não foi possível carregar as mensagens anteriores"), failure));
+            errorNotice(QStringLiteral("Não foi possível carregar as mensagens anteriores"), older.failure));
     }
     Q_EMIT changed();
 }

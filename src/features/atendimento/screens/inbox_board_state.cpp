@@ -1,6 +1,7 @@
 #include "features/atendimento/screens/inbox_board_state.h"
 
 #include "core/api/inbox/inbox_api.h"
+#include "core/async/captured.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/conversation_records.h"
@@ -33,17 +34,12 @@ QCoro::Task<> InboxBoardState::loadStages()
     m_stagesError.reset();
     m_loadingStages = m_stages.isEmpty();
     Q_EMIT changed();
-    std::optional<JsonList> stages;
-    try {
-        QCoro::Task<JsonList> loading = readProvider(inboxApiProvider).getAtendimentoStages();
-        JsonList answered = co_await std::move(loading);
-        stages = std::move(answered);
-    } catch (...) {
-    }
+    QCoro::Task<Captured<JsonList>> loading = captured(readProvider(inboxApiProvider).getAtendimentoStages());
+    Captured<JsonList> stages = co_await std::move(loading);
     if (!self)
         co_return;
-    if (stages)
-        m_stages = *stages;
+    if (stages.value)
+        m_stages = std::move(*stages.value);
     else
         m_stagesError = QStringLiteral("Não foi possível carregar as etapas do quadro.");
     m_loadingStages = false;
@@ -95,35 +91,24 @@ QCoro::Task<> InboxBoardState::writeCard(QString conversationId, QJsonObject pat
 {
     QPointer<InboxBoardState> self(this);
     ++m_writes;
-    std::optional<QJsonObject> answered;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> writing
-            = readProvider(inboxApiProvider).updateAtendimentoConversationKanban(conversationId, patch);
-        QJsonObject written = co_await std::move(writing);
-        answered = std::move(written);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<QJsonObject>> writing
+        = captured(readProvider(inboxApiProvider).updateAtendimentoConversationKanban(conversationId, patch));
+    const Captured<QJsonObject> answered = co_await std::move(writing);
     if (!self)
         co_return;
     --m_writes;
-    if (failure)
-        std::rethrow_exception(failure);
-    showCardChanges({ { conversationId, *answered } });
+    if (answered.failure)
+        std::rethrow_exception(answered.failure);
+    showCardChanges({ { conversationId, *answered.value } });
 }
 
 QCoro::Task<> InboxBoardState::patchCard(QString conversationId, QJsonObject patch, QString successMessage)
 {
     QPointer<InboxBoardState> self(this);
     showCardChanges({ { conversationId, patch } });
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> writing = writeCard(conversationId, patch);
-        co_await std::move(writing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<void>> writing = captured(writeCard(conversationId, patch));
+    const Captured<void> written = co_await std::move(writing);
+    const std::exception_ptr failure = written.failure;
     if (!self)
         co_return;
     if (!failure) {

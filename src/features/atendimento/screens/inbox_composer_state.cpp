@@ -2,6 +2,7 @@
 
 #include "core/api/concierge/concierge_api.h"
 #include "core/api/request_failure.h"
+#include "core/async/captured.h"
 #include "core/conversation/inbox_thread.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -35,27 +36,20 @@ QCoro::Task<bool> InboxComposerState::deliver(QString id, OutgoingInboxMessage m
     Q_EMIT changed();
     const QByteArray content = unansweredSendContent(
         { id, message.body, message.storedFileId.value_or(QString()), message.senderInstanceId.value_or(QString()) });
-    std::optional<QJsonObject> sent;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> sending = m_sends.send<QJsonObject>(
-            content, [&] { return readProvider(inboxApiProvider).createAtendimentoMessage(id, message); });
-        QJsonObject answered = co_await std::move(sending);
-        sent = std::move(answered);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<QJsonObject>> sending = captured(m_sends.send<QJsonObject>(
+        content, [&] { return readProvider(inboxApiProvider).createAtendimentoMessage(id, message); }));
+    const Captured<QJsonObject> sent = co_await std::move(sending);
     if (!self)
         co_return false;
-    if (sent) {
-        m_thread.append(id, *sent);
+    if (sent.value) {
+        m_thread.append(id, *sent.value);
         m_senderInstanceId.reset();
     } else {
-        Q_EMIT noticeRequested(errorNotice(failureContext, failure), AppNoticeType::error);
+        Q_EMIT noticeRequested(errorNotice(failureContext, sent.failure), AppNoticeType::error);
     }
     m_sending = false;
     Q_EMIT changed();
-    co_return sent.has_value();
+    co_return sent.value.has_value();
 }
 
 QCoro::Task<> InboxComposerState::sendMessage(QString text)
@@ -119,19 +113,14 @@ QCoro::Task<> InboxComposerState::suggestReply()
     const OpenConversation::Ticket ticket = m_thread.opening().ticket();
     m_suggesting = true;
     Q_EMIT changed();
-    std::optional<ConciergeSuggestion> suggestion;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<ConciergeSuggestion> asking = readProvider(conciergeApiProvider).suggestConciergeReply(incoming);
-        ConciergeSuggestion answered = co_await std::move(asking);
-        suggestion = std::move(answered);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<ConciergeSuggestion>> asking
+        = captured(readProvider(conciergeApiProvider).suggestConciergeReply(incoming));
+    const Captured<ConciergeSuggestion> suggestion = co_await std::move(asking);
+    const std::exception_ptr failure = suggestion.failure;
     if (!self)
         co_return;
-    if (suggestion && m_thread.opening().isCurrent(id, ticket)) {
-        Q_EMIT composerTextRequested(suggestion->reply);
+    if (suggestion.value && m_thread.opening().isCurrent(id, ticket)) {
+        Q_EMIT composerTextRequested(suggestion.value->reply);
     } else if (failure && failureStatus(failure) == 501) {
         Q_EMIT noticeRequested(
             QStringLiteral("IA Zurodivir não está configurada nesta instância."), AppNoticeType::info);

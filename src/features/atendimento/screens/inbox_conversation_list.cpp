@@ -1,6 +1,7 @@
 #include "features/atendimento/screens/inbox_conversation_list.h"
 
 #include "core/api/inbox/inbox_api.h"
+#include "core/async/captured.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "features/atendimento/models/inbox_rules.h"
@@ -36,26 +37,20 @@ QCoro::Task<> InboxConversationList::load(bool silent)
     filter.status = m_filters.status;
     filter.unread = m_filters.unreadOnly;
     const std::optional<QString> channel = m_filters.channel;
-    std::optional<JsonList> list;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<JsonList> fetching = readProvider(inboxApiProvider).getAtendimentoConversations(channel, filter);
-        JsonList answered = co_await std::move(fetching);
-        list = std::move(answered);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<JsonList>> fetching
+        = captured(readProvider(inboxApiProvider).getAtendimentoConversations(channel, filter));
+    Captured<JsonList> list = co_await std::move(fetching);
     // Only the newest load counts: an older answer (a poll asked before a filter changed) changes nothing.
     if (!self || request != m_request)
         co_return;
-    if (list) {
+    if (list.value) {
         m_failing = false;
-        setConversations(std::move(*list));
+        setConversations(std::move(*list.value));
         Q_EMIT listed();
     } else if (!silent || !m_failing) {
         m_failing = true;
         Q_EMIT noticeRequested(
-            errorNotice(QStringLiteral("Erro ao carregar conversas"), failure), AppNoticeType::error);
+            errorNotice(QStringLiteral("Erro ao carregar conversas"), list.failure), AppNoticeType::error);
     }
     if (self && m_loading) {
         m_loading = false;

@@ -1,6 +1,7 @@
 #include "features/atendimento/screens/inbox_state.h"
 
 #include "core/api/inbox/inbox_api.h"
+#include "core/async/captured.h"
 #include "core/conversation/conversation_poll.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
@@ -109,25 +110,28 @@ QCoro::Task<bool> InboxState::mergeSelected(QJsonObject patch, bool persist)
     const QString id = *open;
     QJsonObject taken = patch;
     if (persist) {
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<QJsonObject> updating = readProvider(inboxApiProvider).updateAtendimentoConversation(id, patch);
-            QJsonObject answered = co_await std::move(updating);
-            taken = std::move(answered);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return !failure;
-        if (failure) {
-            notify(errorNotice(QStringLiteral("Erro ao atualizar conversa"), failure));
-            co_return false;
-        }
+        QCoro::Task<std::optional<QJsonObject>> updating = updateConversation(id, patch);
+        std::optional<QJsonObject> answered = co_await std::move(updating);
+        if (!self || !answered)
+            co_return answered.has_value();
+        taken = std::move(*answered);
     }
     // Laid over what is held now: a poll or another change may have brought newer keys since the change began.
     m_list->setConversations(withConversationKeys(m_list->conversations(), id, taken));
     m_thread->takeChange(id, taken);
     co_return true;
+}
+
+// A change of conversation `id` as the service took it; none when it refused, which the notice says.
+QCoro::Task<std::optional<QJsonObject>> InboxState::updateConversation(QString id, QJsonObject changes)
+{
+    QPointer<InboxState> self(this);
+    QCoro::Task<Captured<QJsonObject>> updating
+        = captured(readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes));
+    Captured<QJsonObject> answered = co_await std::move(updating);
+    if (self && answered.failure)
+        notify(errorNotice(QStringLiteral("Erro ao atualizar conversa"), answered.failure));
+    co_return std::move(answered.value);
 }
 
 QCoro::Task<> InboxState::toggleConversationStatus()
@@ -138,21 +142,10 @@ QCoro::Task<> InboxState::toggleConversationStatus()
     QPointer<InboxState> self(this);
     const QString id = conversationRecordId(*selected);
     const QJsonObject changes { { "status", inboxIsOpen(*selected) ? "closed" : "open" } };
-    std::optional<QJsonObject> updated;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> updating = readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes);
-        QJsonObject answered = co_await std::move(updating);
-        updated = std::move(answered);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    QCoro::Task<std::optional<QJsonObject>> updating = updateConversation(id, changes);
+    const std::optional<QJsonObject> updated = co_await std::move(updating);
+    if (!self || !updated)
         co_return;
-    if (!updated) {
-        notify(errorNotice(QStringLiteral("Erro ao atualizar conversa"), failure));
-        co_return;
-    }
     takeConversation(*updated);
     Q_EMIT changed();
     QCoro::Task<> listing = m_list->load();

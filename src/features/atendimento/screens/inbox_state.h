@@ -78,6 +78,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> pollOnce();
+    QCoro::Task<std::optional<QJsonObject>> updateConversation(QString id, QJsonObject changes);
     void dropUnlisted();
     void notify(const QString& text) { Q_EMIT noticeRequested(text, AppNoticeType::error); }
 

@@ -2,6 +2,7 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/inbox/inbox_api.h"
+#include "core/async/captured.h"
 #include "core/conversation/inbox_thread.h"
 #include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_content.h"
@@ -186,16 +187,11 @@ QCoro::Task<> SocialComposerState::dispatch(QString messageId)
     Q_EMIT flagsChanged();
     // The bubble is the message: its retry is the same send.
     const QByteArray content = unansweredSendContent({ conversationId, messageId });
-    std::optional<QJsonObject> stored;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> sending = m_sends.send<QJsonObject>(
-            content, [&] { return readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing); });
-        QJsonObject answered = co_await std::move(sending);
-        stored = std::move(answered);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<QJsonObject>> sending = captured(m_sends.send<QJsonObject>(
+        content, [&] { return readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing); }));
+    const Captured<QJsonObject> answer = co_await std::move(sending);
+    const std::optional<QJsonObject>& stored = answer.value;
+    const std::exception_ptr failure = answer.failure;
     if (!self)
         co_return;
     m_dispatching.remove(messageId);

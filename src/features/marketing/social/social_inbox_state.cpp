@@ -169,11 +169,11 @@ QCoro::Task<> SocialInboxState::assign(std::optional<qint64> userId)
 {
     const QJsonObject changes { { "assigned_to",
         userId ? QJsonValue(double(*userId)) : QJsonValue(QJsonValue::Null) } };
-    QCoro::Task<> saving = changeSelected(changes, QStringLiteral("Erro ao atribuir: "));
+    QCoro::Task<> saving = changeSelected(changes, QStringLiteral("Erro ao atribuir"));
     co_await std::move(saving);
 }
 
-QCoro::Task<> SocialInboxState::changeSelected(QJsonObject changes, QString failurePrefix)
+QCoro::Task<> SocialInboxState::changeSelected(QJsonObject changes, QString failureContext)
 {
     if (!selected())
         co_return;
@@ -188,7 +188,7 @@ QCoro::Task<> SocialInboxState::changeSelected(QJsonObject changes, QString fail
         takeSelected(id, ticket, answer);
     } catch (...) {
         if (self)
-            Q_EMIT noticeRequested(failurePrefix + messageFromError(std::current_exception()));
+            Q_EMIT noticeRequested(errorNotice(failureContext, std::current_exception()));
         co_return;
     }
     load();
@@ -219,8 +219,7 @@ QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
         takeSelected(id, ticket, changed);
     } catch (...) {
         if (self)
-            Q_EMIT noticeRequested(
-                QStringLiteral("Erro ao alterar tag: ") + messageFromError(std::current_exception()));
+            Q_EMIT noticeRequested(errorNotice(QStringLiteral("Erro ao alterar tag"), std::current_exception()));
         co_return;
     }
     load();
@@ -236,7 +235,7 @@ QCoro::Task<> SocialInboxState::toggleStatus()
     const QString id = selectedId();
     m_statusChanging.insert(id);
     Q_EMIT flagsChanged();
-    QCoro::Task<> saving = changeSelected(changes, QStringLiteral("Erro ao alterar status: "));
+    QCoro::Task<> saving = changeSelected(changes, QStringLiteral("Erro ao alterar status"));
     co_await std::move(saving);
     if (!self)
         co_return;

@@ -79,8 +79,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<JsonList> fetchConversations() const;
     QCoro::Task<> pollOnce();
-    // Sends a change of the selected conversation and takes the answer; a failure says `failurePrefix` and why.
-    QCoro::Task<> changeSelected(QJsonObject changes, QString failurePrefix);
+    // Sends a change of the selected conversation and takes the answer; a failure says "<failureContext>: why".
+    QCoro::Task<> changeSelected(QJsonObject changes, QString failureContext);
     void setConversations(JsonList conversations);
     void bumpToTop(const QString& conversationId);
     // The service's answer about a conversation, taken only while the opening it was asked under lasts.

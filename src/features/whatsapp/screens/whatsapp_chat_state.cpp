@@ -4,6 +4,7 @@
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/async/captured.h"
 #include "core/async/release_on_thread.h"
 #include "core/auth/auth_notifier.h"
 #include "core/conversation/conversation_poll.h"
@@ -33,38 +34,20 @@ std::function<char(const QJsonObject&)> whatsAppTeamReading(const std::shared_pt
     return [teamSlots](const QJsonObject& conversation) { return whatsAppRowReading(conversation, *teamSlots); };
 }
 
-// One call of the full load: its value, or the failure in its place.
-template <typename T> struct WhatsAppCaptured
-{
-    std::optional<T> value;
-    std::exception_ptr failure;
-};
-
-template <typename T> QCoro::Task<WhatsAppCaptured<T>> whatsAppCapture(QCoro::Task<T> task)
-{
-    WhatsAppCaptured<T> captured;
-    try {
-        captured.value = co_await std::move(task);
-    } catch (...) {
-        captured.failure = std::current_exception();
-    }
-    co_return captured;
-}
-
 } // namespace
 
 struct WhatsAppChatState::ThreadPrefetch
 {
     QString id;
-    QCoro::Task<WhatsAppCaptured<InboxThreadPage>> answer;
+    QCoro::Task<Captured<InboxThreadPage>> answer;
 };
 
 namespace {
 
 // The prefetched read as the thread's read of its opening.
-QCoro::Task<InboxThreadPage> whatsAppPrefetchedPage(QCoro::Task<WhatsAppCaptured<InboxThreadPage>> prefetched)
+QCoro::Task<InboxThreadPage> whatsAppPrefetchedPage(QCoro::Task<Captured<InboxThreadPage>> prefetched)
 {
-    WhatsAppCaptured<InboxThreadPage> answer = co_await std::move(prefetched);
+    Captured<InboxThreadPage> answer = co_await std::move(prefetched);
     if (answer.failure)
         std::rethrow_exception(answer.failure);
     co_return std::move(*answer.value);
@@ -146,37 +129,37 @@ QCoro::Task<> WhatsAppChatState::load()
     const quint64 request = ++m_listRequest;
     const auto teamSlots = std::make_shared<WhatsAppTeamSlots>();
     const std::function<char(const QJsonObject&)> reading = whatsAppTeamReading(teamSlots);
-    std::optional<QCoro::Task<WhatsAppCaptured<ReadConversations>>> conversations;
-    std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> templates;
-    std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> instances;
-    std::optional<QCoro::Task<WhatsAppCaptured<QJsonObject>>> organization;
-    std::optional<QCoro::Task<WhatsAppCaptured<QJsonObject>>> teams;
+    std::optional<QCoro::Task<Captured<ReadConversations>>> conversations;
+    std::optional<QCoro::Task<Captured<JsonList>>> templates;
+    std::optional<QCoro::Task<Captured<JsonList>>> instances;
+    std::optional<QCoro::Task<Captured<QJsonObject>>> organization;
+    std::optional<QCoro::Task<Captured<QJsonObject>>> teams;
     {
         const RequestOwnerGuard guard(this);
         const WhatsAppApi& whatsApp = readProvider(whatsAppApiProvider);
         // The filters in force (none at the first load): a reload after a change of unit keeps them.
         const ConversationFilter filter = whatsAppConversationFilter(m_filters, m_conversationLimit,
             whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
-        conversations.emplace(whatsAppCapture(
-            readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading)));
-        templates.emplace(whatsAppCapture(whatsApp.getWhatsAppTemplates()));
-        instances.emplace(whatsAppCapture(whatsApp.getWhatsAppInstances()));
-        organization.emplace(whatsAppCapture(readProvider(unitApiProvider).getOrganization()));
-        teams.emplace(whatsAppCapture(whatsApp.getWhatsAppTeams()));
+        conversations.emplace(
+            captured(readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading)));
+        templates.emplace(captured(whatsApp.getWhatsAppTemplates()));
+        instances.emplace(captured(whatsApp.getWhatsAppInstances()));
+        organization.emplace(captured(readProvider(unitApiProvider).getOrganization()));
+        teams.emplace(captured(whatsApp.getWhatsAppTeams()));
         // The conversation the address names opens once this load ends: its messages travel beside it
         // instead of after it (the newest load's, when one overtakes another).
         m_prefetch.reset();
         if (m_route.conversation && !m_targetHandled) {
             const QString id = *m_route.conversation;
             m_prefetch = std::make_unique<ThreadPrefetch>(ThreadPrefetch {
-                id, whatsAppCapture(readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true)) });
+                id, captured(readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true)) });
         }
     }
-    WhatsAppCaptured<ReadConversations> conversationList = co_await std::move(*conversations);
-    const WhatsAppCaptured<JsonList> templateList = co_await std::move(*templates);
-    const WhatsAppCaptured<JsonList> instanceList = co_await std::move(*instances);
-    const WhatsAppCaptured<QJsonObject> organizationReply = co_await std::move(*organization);
-    const WhatsAppCaptured<QJsonObject> teamsReply = co_await std::move(*teams);
+    Captured<ReadConversations> conversationList = co_await std::move(*conversations);
+    const Captured<JsonList> templateList = co_await std::move(*templates);
+    const Captured<JsonList> instanceList = co_await std::move(*instances);
+    const Captured<QJsonObject> organizationReply = co_await std::move(*organization);
+    const Captured<QJsonObject> teamsReply = co_await std::move(*teams);
     if (!self)
         co_return;
     if (conversationList.value) {
@@ -242,15 +225,9 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
         m_filters, m_conversationLimit, whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
     const auto teamSlots = std::make_shared<WhatsAppTeamSlots>();
     const std::function<char(const QJsonObject&)> reading = whatsAppTeamReading(teamSlots);
-    std::optional<ReadConversations> list;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<ReadConversations> fetching
-            = readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading);
-        list = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<ReadConversations>> fetching
+        = captured(readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading));
+    Captured<ReadConversations> list = co_await std::move(fetching);
     if (!self)
         co_return;
     // Each visible reload takes its own mark down, overtaken or not, so the line never stays.
@@ -261,13 +238,13 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
             Q_EMIT changed();
         co_return;
     }
-    if (list) {
-        setConversations(std::move(list->conversations), std::move(list->readings), teamSlots);
+    if (list.value) {
+        setConversations(std::move(list.value->conversations), std::move(list.value->readings), teamSlots);
         const std::optional<QString> open = selectedId();
         if (open && !listHasMore() && !conversationListHolds(m_conversations, *open))
             m_thread->close();
     } else if (!silent) {
-        notify(errorNotice(QStringLiteral("Erro ao carregar conversas"), failure));
+        notify(errorNotice(QStringLiteral("Erro ao carregar conversas"), list.failure));
     }
     // A silent reload changes no flag; its list tells by itself.
     if (!silent)
@@ -383,7 +360,8 @@ QCoro::Task<> WhatsAppChatState::maybeOpenForInitialTarget()
     std::optional<QJsonObject> target;
     try {
         QCoro::Task<std::optional<QJsonObject>> finding = findOrCreateTarget();
-        target = co_await std::move(finding);
+        std::optional<QJsonObject> found = co_await std::move(finding);
+        target = std::move(found);
     } catch (...) {
         if (self) {
             m_prefetch.reset();

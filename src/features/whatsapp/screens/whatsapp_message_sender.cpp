@@ -2,6 +2,7 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/inbox/inbox_api.h"
+#include "core/async/captured.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -46,12 +47,23 @@ void WhatsAppMessageSender::setSending(bool sending)
     Q_EMIT sendingChanged(sending);
 }
 
-// One message into `conversationId`, kept as the same send while its answer is unknown.
-QCoro::Task<QJsonObject> WhatsAppMessageSender::deliver(
-    QString conversationId, OutgoingInboxMessage outgoing, QByteArray content)
+// One message into `conversationId`, kept as the same send while its answer is unknown: it joins the thread of
+// its conversation, or its text goes back to the composer with the reason.
+QCoro::Task<> WhatsAppMessageSender::deliver(
+    QString conversationId, OutgoingInboxMessage outgoing, QByteArray content, QString failureContext)
 {
-    return m_sends.send<QJsonObject>(std::move(content),
-        [&] { return readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing); });
+    QPointer<WhatsAppMessageSender> self(this);
+    QCoro::Task<Captured<QJsonObject>> sending = captured(m_sends.send<QJsonObject>(std::move(content),
+        [&] { return readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing); }));
+    const Captured<QJsonObject> sent = co_await std::move(sending);
+    if (!self)
+        co_return;
+    if (sent.value) {
+        m_state.thread().append(conversationId, *sent.value);
+        co_return;
+    }
+    giveBack(conversationId, outgoing.body);
+    m_state.notify(whatsAppSendErrorText(sent.failure, failureContext));
 }
 
 void WhatsAppMessageSender::giveBack(const QString& conversationId, const QString& text)
@@ -74,17 +86,8 @@ QCoro::Task<> WhatsAppMessageSender::sendMessage()
     OutgoingInboxMessage outgoing;
     outgoing.body = text;
     const QByteArray content = unansweredSendContent({ *conversationId, text });
-    try {
-        QCoro::Task<QJsonObject> sending = deliver(*conversationId, outgoing, content);
-        const QJsonObject sent = co_await std::move(sending);
-        if (self)
-            m_state.thread().append(*conversationId, sent);
-    } catch (...) {
-        if (self) {
-            giveBack(*conversationId, text);
-            m_state.notify(whatsAppSendErrorText(std::current_exception(), QStringLiteral("Erro ao enviar mensagem")));
-        }
-    }
+    QCoro::Task<> sending = deliver(*conversationId, outgoing, content, QStringLiteral("Erro ao enviar mensagem"));
+    co_await std::move(sending);
     if (!self)
         co_return;
     setSending(false);
@@ -105,31 +108,26 @@ QCoro::Task<> WhatsAppMessageSender::pickAndSendAttachment(QWidget* context)
         co_return;
     const ChosenFile file = picked->first();
     setSending(true);
-    QString caption;
-    try {
-        QCoro::Task<QString> uploading
-            = uploadStoredFile(readProvider(fileApiProvider), file.name, file.bytes, whatsAppMediaResource);
-        const QString storedFileId = co_await std::move(uploading);
-        if (!self)
-            co_return;
+    const QString failureContext = QStringLiteral("Erro ao enviar anexo");
+    QCoro::Task<Captured<QString>> uploading
+        = captured(uploadStoredFile(readProvider(fileApiProvider), file.name, file.bytes, whatsAppMediaResource));
+    const Captured<QString> stored = co_await std::move(uploading);
+    if (!self)
+        co_return;
+    if (stored.value) {
         // Taken only now: what was typed during the upload is the caption too.
-        caption = m_composer.text().trimmed();
+        const QString caption = m_composer.text().trimmed();
         m_composer.setText(QString());
         OutgoingInboxMessage outgoing;
         outgoing.body = caption;
-        outgoing.storedFileId = storedFileId;
+        outgoing.storedFileId = *stored.value;
         // The file picked again is uploaded again: the message is told by the file's bytes.
         const QByteArray content
             = unansweredSendContent({ *conversationId, caption, unansweredSendDigest(file.bytes) });
-        QCoro::Task<QJsonObject> sending = deliver(*conversationId, outgoing, content);
-        const QJsonObject sent = co_await std::move(sending);
-        if (self)
-            m_state.thread().append(*conversationId, sent);
-    } catch (...) {
-        if (self) {
-            giveBack(*conversationId, caption);
-            m_state.notify(whatsAppSendErrorText(std::current_exception(), QStringLiteral("Erro ao enviar anexo")));
-        }
+        QCoro::Task<> sending = deliver(*conversationId, outgoing, content, failureContext);
+        co_await std::move(sending);
+    } else {
+        m_state.notify(whatsAppSendErrorText(stored.failure, failureContext));
     }
     if (!self)
         co_return;
@@ -148,18 +146,10 @@ QCoro::Task<> WhatsAppMessageSender::sendVoiceNote(QString storedFileId)
 
 QCoro::Task<> WhatsAppMessageSender::sendVoiceNoteTo(QString conversationId, QString storedFileId, QByteArray content)
 {
-    QPointer<WhatsAppMessageSender> self(this);
     OutgoingInboxMessage outgoing;
     outgoing.storedFileId = storedFileId;
-    try {
-        QCoro::Task<QJsonObject> sending = deliver(conversationId, outgoing, content);
-        const QJsonObject sent = co_await std::move(sending);
-        if (self)
-            m_state.thread().append(conversationId, sent);
-    } catch (...) {
-        if (self)
-            m_state.notify(whatsAppSendErrorText(std::current_exception(), QStringLiteral("Erro ao enviar o áudio")));
-    }
+    QCoro::Task<> sending = deliver(conversationId, outgoing, content, QStringLiteral("Erro ao enviar o áudio"));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> WhatsAppMessageSender::deliverVoiceNote(QString conversationId, RecordedConsultationAudio audio)

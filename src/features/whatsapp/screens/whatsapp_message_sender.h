@@ -56,7 +56,8 @@ private:
     void setSending(bool sending);
     void giveBack(const QString& conversationId, const QString& text);
     QCoro::Task<> sendVoiceNoteTo(QString conversationId, QString storedFileId, QByteArray content);
-    QCoro::Task<QJsonObject> deliver(QString conversationId, OutgoingInboxMessage outgoing, QByteArray content);
+    QCoro::Task<> deliver(
+        QString conversationId, OutgoingInboxMessage outgoing, QByteArray content, QString failureContext);
 
     WhatsAppChatState& m_state;
     WhatsAppComposerAccess m_composer;
