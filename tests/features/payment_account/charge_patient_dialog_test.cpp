@@ -460,8 +460,9 @@ TEST_P(ChargeLostAnswerTest, IsToldAsUnknownReloadedAndRetriedUnderTheSameKey)
     const LostChargeCase& item = GetParam();
     ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
     chooseChip(dialog, item.chip);
-    if (item.card)
+    if (item.card) {
         ASSERT_TRUE(chooseOption(select(dialog, "chargeCard"), QString::fromUtf8(item.card)));
+    }
     service().injectFault("POST", "/v1/financial/entries/{id}/charge", { FakeFault::Kind::dropAfterWork });
     ASSERT_TRUE(click(dialog, QString::fromUtf8(item.button)));
     QPushButton* retry = nullptr;
