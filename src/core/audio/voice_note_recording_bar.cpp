@@ -80,7 +80,7 @@ QCoro::Task<> VoiceNoteRecordingBar::start()
     if (!self || m_phase != Phase::opening)
         co_return;
     if (failure) {
-        AppNotice::error(this, QStringLiteral("Não foi possível gravar: ") + messageFromError(failure));
+        AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível gravar"), failure));
         close();
         co_return;
     }
@@ -130,7 +130,7 @@ QCoro::Task<> VoiceNoteRecordingBar::stopAndDeliver()
     if (!self)
         co_return;
     if (failure)
-        AppNotice::info(this, QStringLiteral("Erro ao enviar o áudio: ") + messageFromError(failure));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao enviar o áudio"), failure));
     else if (!audio)
         AppNotice::info(this, QStringLiteral("Não captei áudio. Fale mais perto do microfone."));
     close();

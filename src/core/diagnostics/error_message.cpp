@@ -63,6 +63,11 @@ QString unconfirmedSaveText(std::exception_ptr error)
     return ErrorTexts::unconfirmedSave;
 }
 
+QString refusedOrUnconfirmed(std::exception_ptr error, const QString& refusal)
+{
+    return isOutcomeUnknown(error) ? unconfirmedSaveText(std::move(error)) : refusal;
+}
+
 bool tellsOfLostAnswer(const QString& text) { return text.contains(u"a resposta do servidor não chegou"); }
 
 } // namespace oravela

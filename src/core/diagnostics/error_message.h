@@ -29,6 +29,8 @@ QString errorNotice(const QString& context, std::exception_ptr error);
 // failure's own words when it has more to tell (how many of a series are stored). Shown as a warning,
 // never as an error, with another try offered.
 QString unconfirmedSaveText(std::exception_ptr error);
+// A write's notice in a screen's own words (`refusal`), or unconfirmedSaveText when its answer was lost.
+QString refusedOrUnconfirmed(std::exception_ptr error, const QString& refusal);
 // Whether a notice text says that an answer was lost (unconfirmedSaveText and its kin): such a notice is
 // never shown as an error.
 bool tellsOfLostAnswer(const QString& text);

@@ -90,7 +90,7 @@ QCoro::Task<bool> confirmTransferOwnership(QWidget* context, qint64 memberId, QS
     } catch (...) {
         if (page) {
             AppNotice::info(
-                page, QStringLiteral("Erro ao transferir titularidade: ") + messageFromError(std::current_exception()));
+                page, errorNotice(QStringLiteral("Erro ao transferir titularidade"), std::current_exception()));
         }
         co_return false;
     }
@@ -122,8 +122,7 @@ QCoro::Task<bool> confirmRemoveMember(QWidget* context, bool memberIsUser, qint6
         reply = co_await std::move(removal);
     } catch (...) {
         if (page)
-            AppNotice::info(
-                page, QStringLiteral("Erro ao remover membro: ") + messageFromError(std::current_exception()));
+            AppNotice::info(page, errorNotice(QStringLiteral("Erro ao remover membro"), std::current_exception()));
         co_return false;
     }
     if (!page)
@@ -170,8 +169,7 @@ QCoro::Task<> offerRemoveFromAgenda(QWidget* context, QString professionalId, QS
     } catch (...) {
         // The removal stands; only the agenda step failed.
         if (page)
-            AppNotice::info(
-                page, QStringLiteral("Erro ao tirar da agenda: ") + messageFromError(std::current_exception()));
+            AppNotice::info(page, errorNotice(QStringLiteral("Erro ao tirar da agenda"), std::current_exception()));
     }
 }
 

@@ -124,7 +124,7 @@ void InviteAcceptScreen::submit()
             render();
             AppNotice::show(this,
                 authFailureText(error, QStringLiteral("Convite inválido ou expirado."),
-                    QStringLiteral("Erro ao aceitar convite: ") + messageFromError(error)));
+                    errorNotice(QStringLiteral("Erro ao aceitar convite"), error)));
         });
 }
 

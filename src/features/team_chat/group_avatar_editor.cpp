@@ -176,7 +176,7 @@ void GroupAvatarEditor::receiveImage(const std::optional<PickedFile>& file)
         },
         [this](std::exception_ptr error) {
             setUploading(false);
-            const QString notice = QStringLiteral("Erro ao enviar imagem: ") + messageFromError(error);
+            const QString notice = errorNotice(QStringLiteral("Erro ao enviar imagem"), error);
             AppNotice::info(this, notice);
         });
 }

@@ -1,10 +1,11 @@
 #include "features/team_chat/support_chat_controller.h"
 
+#include "core/conversation/conversation_poll.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "features/team_chat/services/support_chat_service.h"
-#include "features/team_chat/state/chat_live_poll.h"
 
 #include <QPointer>
 
@@ -22,8 +23,8 @@ SupportChatController::SupportChatController(
     SupportChatService& service, AppClock& clock, AppLifecycle& lifecycle, QObject* parent)
     : Notifier(parent)
     , m_service(service)
-    , m_poll(new ChatLivePoll(
-          clock, lifecycle, pollInterval, [this] { pollTick(); }, this))
+    , m_poll(new ConversationPoll(
+          clock, lifecycle, { .interval = pollInterval, .realtime = true }, [this] { return pollTick(); }, this))
 {
 }
 
@@ -89,11 +90,16 @@ QCoro::Task<bool> SupportChatController::send(QString text)
     notifyChanged();
     QPointer<SupportChatController> self(this);
     const QString sessionId = m_session->id;
+    const QByteArray content = unansweredSendContent({ sessionId, trimmed });
     bool sent = false;
+    std::exception_ptr failure;
     try {
-        co_await m_service.sendMessage(sessionId, trimmed);
+        QCoro::Task<void> sending
+            = m_sends.send<void>(content, [&] { return m_service.sendMessage(sessionId, trimmed); });
+        co_await std::move(sending);
         sent = true;
     } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return sent;
@@ -101,7 +107,7 @@ QCoro::Task<bool> SupportChatController::send(QString text)
     if (sent)
         co_await fetchMessages();
     else
-        m_error = QStringLiteral("Não foi possível enviar a mensagem. Tente novamente.");
+        m_error = refusedOrUnconfirmed(failure, QStringLiteral("Não foi possível enviar a mensagem. Tente novamente."));
     if (!self)
         co_return sent;
     m_sending = false;
@@ -156,10 +162,11 @@ QCoro::Task<void> SupportChatController::initAndPoll()
         m_poll->start();
 }
 
-void SupportChatController::pollTick()
+QCoro::Task<void> SupportChatController::pollTick()
 {
-    if (m_session && !m_sending)
-        fetchMessages();
+    if (!m_session || m_sending)
+        co_return;
+    co_await fetchMessages();
 }
 
 QCoro::Task<void> SupportChatController::fetchMessages()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
 #include "features/team_chat/models/support_chat_records.h"
@@ -15,7 +16,7 @@ namespace oravela {
 
 class AppClock;
 class AppLifecycle;
-class ChatLivePoll;
+class ConversationPoll;
 class SupportChatService;
 
 // One support chat for the whole program: is its panel up, which session the user talks in, the messages
@@ -51,7 +52,8 @@ public:
     void openWithDraft(const std::optional<QString>& text);
     // The panel takes a draft at most once.
     std::optional<QString> takeDraft();
-    // False when the service refused the message (the caller gives the text back to the user).
+    // False when the service refused the message (the caller gives the text back to the user); a message whose
+    // answer was lost goes again under its first keys, so sending it again stores it once.
     QCoro::Task<bool> send(QString text);
     QCoro::Task<void> retry();
 
@@ -61,14 +63,15 @@ private:
     QCoro::Task<void> ensureInitialized();
     QCoro::Task<void> initAndPoll();
     QCoro::Task<void> fetchMessages();
-    void pollTick();
+    QCoro::Task<void> pollTick();
     void takeMessages(const QList<SupportChatMessage>& received, bool& changed);
     void sortMessages();
     void resetConversation();
     void dropOptimistic();
 
     SupportChatService& m_service;
-    ChatLivePoll* m_poll;
+    ConversationPoll* m_poll;
+    UnansweredSends m_sends;
     bool m_open = false;
     bool m_initializing = false;
     bool m_initialized = false;

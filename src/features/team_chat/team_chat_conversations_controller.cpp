@@ -1,12 +1,12 @@
 #include "features/team_chat/team_chat_conversations_controller.h"
 
+#include "core/conversation/conversation_poll.h"
 #include "core/desktop/desktop_service.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "features/team_chat/models/mention_markup.h"
 #include "features/team_chat/services/team_chat_service.h"
-#include "features/team_chat/state/chat_live_poll.h"
 #include "features/team_chat/team_chat_dock_controller.h"
 #include "features/team_chat/team_chat_notification_choice.h"
 #include "features/team_chat/team_chat_notification_sound.h"
@@ -26,8 +26,8 @@ TeamChatConversationsController::TeamChatConversationsController(
     : Notifier(parent)
     , m_service(service)
     , m_dock(dock)
-    , m_poll(new ChatLivePoll(
-          clock, lifecycle, pollInterval, [this] { startRefresh(); }, this))
+    , m_poll(new ConversationPoll(
+          clock, lifecycle, { .interval = pollInterval, .realtime = true }, [this] { return refresh(); }, this))
 {
     // A chat window shows the members' pictures and offers them for mentions.
     connect(&m_dock, &Notifier::changed, this, [this] {

@@ -17,7 +17,7 @@ namespace oravela {
 
 class AppClock;
 class AppLifecycle;
-class ChatLivePoll;
+class ConversationPoll;
 class TeamChatDockController;
 class TeamChatService;
 
@@ -85,7 +85,7 @@ private:
 
     TeamChatService& m_service;
     TeamChatDockController& m_dock;
-    ChatLivePoll* m_poll;
+    ConversationPoll* m_poll;
     QList<TeamChatConversation> m_conversations;
     JsonList m_members;
     std::optional<QString> m_error;

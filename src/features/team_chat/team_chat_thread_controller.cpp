@@ -1,8 +1,8 @@
 #include "features/team_chat/team_chat_thread_controller.h"
 
+#include "core/conversation/conversation_poll.h"
 #include "features/team_chat/models/team_chat_time.h"
 #include "features/team_chat/services/team_chat_service.h"
-#include "features/team_chat/state/chat_live_poll.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 
 #include <QHash>
@@ -31,8 +31,8 @@ TeamChatThreadController::TeamChatThreadController(QString conversationId, TeamC
     , m_conversationId(std::move(conversationId))
     , m_service(service)
     , m_conversations(conversations)
-    , m_poll(new ChatLivePoll(
-          clock, lifecycle, pollInterval, [this] { startRefresh(); }, this))
+    , m_poll(new ConversationPoll(
+          clock, lifecycle, { .interval = pollInterval, .realtime = true }, [this] { return refresh(); }, this))
 {
 }
 
@@ -129,11 +129,22 @@ QCoro::Task<void> TeamChatThreadController::deliver(QString body, std::optional<
     QPointer<TeamChatThreadController> self(this);
     m_sending = true;
     notifyChanged();
+    // A photo picked again is uploaded again: the message is told by the file's bytes.
+    const QByteArray content
+        = unansweredSendContent({ m_conversationId, body, upload ? unansweredSendDigest(upload->bytes) : QString() });
+    const QString conversationId = m_conversationId;
     try {
         std::optional<QString> file;
-        if (upload)
-            file = co_await m_service.uploadMedia(upload->bytes, upload->fileName, upload->mimeType);
-        const TeamChatMessage sent = co_await m_service.send(m_conversationId, body, file);
+        if (upload) {
+            QCoro::Task<QString> uploading = m_service.uploadMedia(upload->bytes, upload->fileName, upload->mimeType);
+            QString stored = co_await std::move(uploading);
+            file = std::move(stored);
+        }
+        if (!self)
+            co_return;
+        QCoro::Task<TeamChatMessage> sending
+            = m_sends.send<TeamChatMessage>(content, [&] { return m_service.send(conversationId, body, file); });
+        const TeamChatMessage sent = co_await std::move(sending);
         if (!self)
             co_return;
         merge({ sent });

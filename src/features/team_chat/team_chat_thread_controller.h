@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/state/notifier.h"
 #include "features/team_chat/models/team_chat_message.h"
 
@@ -13,7 +14,7 @@ namespace oravela {
 
 class AppClock;
 class AppLifecycle;
-class ChatLivePoll;
+class ConversationPoll;
 class TeamChatConversationsController;
 class TeamChatService;
 
@@ -45,7 +46,8 @@ public:
     // Never fails; asked while one runs, it runs once more after it.
     QCoro::Task<void> refresh();
     QCoro::Task<void> markRead();
-    // Fails with the service's error; a blank text, or a send while one runs, does nothing.
+    // Fails with the service's error; a blank text, or a send while one runs, does nothing. A message whose
+    // answer was lost goes again under its first keys, so the same message sent again is stored once.
     QCoro::Task<void> send(QString text);
     // Uploads the file and sends it as a message of its own; fails with the upload's or the service's error.
     QCoro::Task<void> sendMedia(QByteArray bytes, QString fileName, QString mimeType);
@@ -73,7 +75,8 @@ private:
     QString m_conversationId;
     TeamChatService& m_service;
     TeamChatConversationsController& m_conversations;
-    ChatLivePoll* m_poll;
+    ConversationPoll* m_poll;
+    UnansweredSends m_sends;
     QList<TeamChatMessage> m_messages;
     std::optional<QString> m_focusMessageId;
     bool m_loading = false;

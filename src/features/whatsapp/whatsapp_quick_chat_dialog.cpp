@@ -71,22 +71,30 @@ QCoro::Task<WhatsAppQuickChatThread> loadQuickChat(
     co_return loaded;
 }
 
-// Creates the patient's conversation only when none is known yet, then posts the text.
-QCoro::Task<QuickChatSent> sendQuickChat(
-    std::optional<QString> conversationId, std::optional<QString> patientId, QString text)
+// Creates the patient's conversation only when none is known yet (told to `opened`, so that a text whose post
+// fails goes into it next time), then posts the text. A write whose answer was lost is the same write when the
+// text is sent again: one conversation, one message.
+QCoro::Task<QuickChatSent> sendQuickChat(UnansweredSends sends, std::optional<QString> conversationId,
+    std::optional<QString> patientId, QString text, std::function<void(QString)> opened)
 {
     const InboxApi& inbox = readProvider(inboxApiProvider);
     if (!conversationId && patientId) {
-        auto createTask = inbox.createAtendimentoConversation(
-            QJsonObject { { "channel", QStringLiteral("whatsapp") }, { "patient_id", *patientId } });
+        const QJsonObject conversation { { "channel", QStringLiteral("whatsapp") }, { "patient_id", *patientId } };
+        const QByteArray opening = unansweredSendContent({ QStringLiteral("conversation"), *patientId });
+        auto createTask
+            = sends.send<QJsonObject>(opening, [&] { return inbox.createAtendimentoConversation(conversation); });
         const QJsonObject created = co_await std::move(createTask);
         conversationId = jsonIdAsString(created.value(u"id"));
+        if (conversationId)
+            opened(*conversationId);
     }
     if (!conversationId)
         throw PlainFailure(quickChatSendFailed);
     OutgoingInboxMessage outgoing;
     outgoing.body = text;
-    auto postTask = inbox.createAtendimentoMessage(*conversationId, outgoing);
+    const QByteArray content = unansweredSendContent({ *conversationId, text });
+    auto postTask
+        = sends.send<QJsonObject>(content, [&] { return inbox.createAtendimentoMessage(*conversationId, outgoing); });
     QuickChatSent sent;
     sent.message = co_await std::move(postTask);
     sent.conversationId = *conversationId;
@@ -263,7 +271,11 @@ void WhatsAppQuickChatDialog::send()
     std::optional<QCoro::Task<QuickChatSent>> task;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(sendQuickChat(conversationId, m_target.patientId, text));
+        const QPointer<WhatsAppQuickChatDialog> self(this);
+        task.emplace(sendQuickChat(m_sends, conversationId, m_target.patientId, text, [self](QString opened) {
+            if (self)
+                self->m_conversationId = std::move(opened);
+        }));
     }
     whileAlive(
         this, std::move(*task),
@@ -298,7 +310,7 @@ void WhatsAppQuickChatDialog::sendFailed(std::exception_ptr error)
 {
     m_sending = false;
     redrawComposer();
-    AppNotice::error(this, messageFromError(error, quickChatSendFailed));
+    AppNotice::error(this, refusedOrUnconfirmed(error, messageFromError(error, quickChatSendFailed)));
 }
 
 void WhatsAppQuickChatDialog::redrawComposer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -78,6 +79,7 @@ private:
     WhatsAppQuickChatTarget m_target;
     std::optional<QString> m_conversationId;
     LoadState<WhatsAppQuickChatThread> m_thread;
+    UnansweredSends m_sends;
     bool m_sending = false;
     QWidget* m_numbers = nullptr;
     QScrollArea* m_scroll = nullptr;

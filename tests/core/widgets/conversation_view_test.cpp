@@ -5,6 +5,7 @@
 // whose equal or merely changed answers rebuild nothing, whose rows keep a preview on one line and, drawn again
 // after their texts or fonts changed, show what a fresh list shows.
 
+#include "core/conversation/open_conversation.h"
 #include "core/rich_text/whatsapp_markup.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_model.h"
@@ -13,7 +14,6 @@
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
-#include "core/widgets/conversation/open_conversation.h"
 #include "core/widgets/conversation/tile_line_cache.h"
 
 #include "kit_test.h"

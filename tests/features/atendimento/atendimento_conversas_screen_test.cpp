@@ -3,6 +3,7 @@
 // polls told once, the ready messages ("/", a text one, one with a file), the sending number for one send,
 // closing under "Abertas", creating a conversation, groups, and the layouts by width.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -40,6 +41,7 @@
 #include "features/whatsapp/widgets/whatsapp_owner_field.h"
 
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -386,6 +388,39 @@ TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefused
         return std::any_of(shown.cbegin(), shown.cend(),
             [](const QString& notice) { return notice.startsWith(u"Erro ao enviar mensagem"); });
     }));
+}
+
+// The service stored the message and its answer was lost: the text and the chosen number stay, the notice says
+// the result is unknown, and sending again is the same send, stored once.
+TEST_F(AtendimentoConversasScreenTest, AMessageSentAgainAfterALostAnswerIsStoredOnce)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST",
+        QStringLiteral("/v1/atendimento/conversations/{id}/messages"), [](const RecordedRequest& request, int count) {
+            QJsonObject message = request.json().toObject();
+            message.insert(QStringLiteral("id"), QStringLiteral("kept-%1").arg(count));
+            return QJsonObject { { "message", message } };
+        });
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    SenderInstanceSelector* sender = screen->chatPane()->senderSelector();
+    ASSERT_TRUE(waitUntil([sender] { return sender->offersChoice(); }));
+    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial ((11) 95555-4444)")));
+    type(composer(screen)->editor(), QStringLiteral("Orçamento aprovado"));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 1 && !screen->state().isSending(); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(composer(screen)->text(), u"Orçamento aprovado");
+    EXPECT_EQ(screen->state().senderInstanceId(), QStringLiteral("w3")) << "not used up by a send not confirmed";
+
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 2 && !screen->state().isSending(); }));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> keys = idempotencyKeys(sends("in-tel-1"));
+    EXPECT_FALSE(keys.at(0).isEmpty());
+    EXPECT_EQ(keys.at(0), keys.at(1));
+    EXPECT_EQ(sends("in-tel-1").back().json().toObject().value(u"sender_instance_id"), "w3");
+    EXPECT_EQ(shownBodies(screen).count(u"Orçamento aprovado"), 1);
+    EXPECT_TRUE(composer(screen)->text().isEmpty());
 }
 
 TEST_F(AtendimentoConversasScreenTest, ClosingUnderAbertasEndsTheSelection)

@@ -4,6 +4,7 @@
 // the copilot is switched off or not allowed; the operations dialog by area.
 
 #include "core/audio/audio_capture.h"
+#include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
@@ -276,6 +277,23 @@ TEST_F(CopilotScreenTest, ARateLimitedSendIsRetriedWithItsAttachments)
     EXPECT_EQ(screen->turns().at(0).text, "o que diz o exame?");
     EXPECT_EQ(screen->turns().at(1).role, CopilotTurn::Role::assistant);
     EXPECT_FALSE(shows(screen, QStringLiteral("Muitas perguntas seguidas. Espere um instante e tente de novo.")));
+}
+
+// A question whose answer was lost (the operations it asked for may be done) is told as unknown, not as the
+// copilot's failure, and "Tentar novamente" asks it under its first key: nothing is done twice.
+TEST_F(CopilotScreenTest, AQuestionRetriedAfterALostAnswerGoesUnderItsFirstKey)
+{
+    CopilotScreen* screen = openPage();
+    service().injectFault("POST", chatPath, { FakeFault::Kind::dropAfterWork });
+    ask(screen, QStringLiteral("quantos pacientes temos?"));
+    EXPECT_TRUE(shows(screen, ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(shows(screen, QStringLiteral("Não consegui responder agora. Tente de novo.")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isSending() && screen->turns().size() == 2; }));
+    const auto asked = service().requestsTo("POST", chatPath);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.at(0).header("Idempotency-Key"), asked.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(screen->turns().at(1).role, CopilotTurn::Role::assistant);
 }
 
 TEST_F(CopilotScreenTest, TheUnavailablePages)

@@ -3,6 +3,7 @@
 // conversation so far, one request at a time, an instance without an assistant; bank suggestions.
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_table.h"
@@ -265,6 +266,33 @@ TEST_F(FinancialNoticesTest, TheAssistantSendsTheConversationAndAnswersFailuresI
     }));
     settleLayouts();
     grabToPng(dialog, "financial_ai_conversation");
+    const QPointer<FinancialAiDialog> gone(dialog);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }));
+}
+
+// A question whose answer was lost is told as unknown in the chat, not as the assistant's failure, and asked
+// again it goes under its first key.
+TEST_F(FinancialNoticesTest, TheAssistantAsksAgainUnderTheKeyOfAQuestionWhoseAnswerWasLost)
+{
+    service().replace("POST", "/v1/financial/ai/ask",
+        FakeAnswer::json(QJsonObject { { "reply", "A receita do mês é R$ 10.000,00." } }));
+    service().injectFault("POST", "/v1/financial/ai/ask", { FakeFault::Kind::dropAfterWork });
+    whileAlive(m_host, showFinancialAiDialog(m_host), [] {});
+    FinancialAiDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<FinancialAiDialog>()) != nullptr; }));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        type(dialog->input(), QStringLiteral("Qual a receita do mês?"));
+        QTest::keyClick(dialog->input(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialog->conversation().isSending(); }));
+    }
+    const QList<FinancialAiMessage>& messages = dialog->conversation().messages();
+    ASSERT_GE(messages.size(), 4);
+    EXPECT_EQ(messages.at(messages.size() - 3).content, ErrorTexts::unconfirmedSave);
+    EXPECT_EQ(messages.last().content, QStringLiteral("A receita do mês é R$ 10.000,00."));
+    const auto asked = service().requestsTo("POST", "/v1/financial/ai/ask");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.at(0).header("Idempotency-Key"), asked.at(1).header("Idempotency-Key"));
     const QPointer<FinancialAiDialog> gone(dialog);
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }));

@@ -5,6 +5,7 @@
 // layouts.
 
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -34,6 +35,7 @@
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -341,6 +343,38 @@ TEST_F(SocialInboxScreenTest, ARefusedSendIsRetriedOnceThoughTheRetryIsClickedTw
     for (const QJsonObject& message : screen->state().messages())
         copies += message.value(u"body").toString() == u"Oi, Ana" ? 1 : 0;
     EXPECT_EQ(copies, 1);
+}
+
+// The service stored the message and its answer was lost: the bubble waits for its confirmation with the
+// unconfirmed notice, not as refused, and its retry is the same send, stored once.
+TEST_F(SocialInboxScreenTest, AMessageRetriedAfterALostAnswerIsStoredOnce)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST",
+        QStringLiteral("/v1/atendimento/conversations/{id}/messages"), [](const RecordedRequest& request, int count) {
+            return QJsonObject { { "message",
+                QJsonObject { { "id", QStringLiteral("kept-%1").arg(count) }, { "direction", "out" },
+                    { "body", request.json().toObject().value(u"body") }, { "sent_at", "2026-12-16T14:29:00Z" } } } };
+        });
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc5")));
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc5/messages");
+    typeInEditor(screen, QStringLiteral("Oi, Ana"));
+    QTest::keyClick(screen->chat()->composer()->editor()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto message = messageOf(screen, QStringLiteral("temp_0"));
+        return message && message->value(u"delivery_status").toString() == u"unconfirmed";
+    }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Não foi possível enviar")) << "a lost answer is no refusal";
+
+    ASSERT_TRUE(
+        clickBubble(screen, QStringLiteral("temp_0"), [](const MessageBubbleGeometry& at) { return at.footerAction; }));
+    ASSERT_TRUE(waitUntil([&] { return !messageOf(screen, QStringLiteral("temp_0")); }));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.at(0).isEmpty());
+    EXPECT_EQ(keys.at(0), keys.at(1));
 }
 
 TEST_F(SocialInboxScreenTest, AnAttachmentAndADraftStayWithTheirConversation)

@@ -2,6 +2,7 @@
 // note of the signed-in user, a green one of a colleague and an archived one. Writing, colouring,
 // duplicating, archiving and editing notes; what a stored body may carry; a failed load.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -160,6 +161,27 @@ TEST_F(PatientNotesTabTest, AFailedCreateKeepsTheComposer)
     EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Não perder isto"));
     EXPECT_EQ(tab->composerColors()->color(), "roxo");
     EXPECT_TRUE(button(tab, "Anotar")->isEnabled());
+}
+
+// A note the service stored whose answer was lost stays in the composer with the unconfirmed notice; noted
+// again, it goes under its first key and the patient has it once.
+TEST_F(PatientNotesTabTest, ANoteSavedAgainAfterALostAnswerIsStoredOnce)
+{
+    PatientNotesTab* tab = open();
+    service().injectFault("POST", "/v1/patients/{id}/notes", { FakeFault::Kind::dropAfterWork });
+    type(tab->composer()->textEdit(), "Prefere manhãs");
+    tab->composerColors()->swatch("roxo")->click();
+    ASSERT_TRUE(click(tab, "Anotar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Anotar")->isEnabled(); }));
+    EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Prefere manhãs"));
+
+    ASSERT_TRUE(click(tab, "Anotar"));
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).contains("Prefere manhãs"); }));
+    EXPECT_EQ(shownBodies(tab).count("Prefere manhãs"), 1);
+    const auto posts = writes("POST", "/v1/patients/1/notes");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
 }
 
 // The composer is cleared once its note is stored: what was typed or chosen while it was saving would go

@@ -7,6 +7,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -435,25 +436,55 @@ TEST_F(ChargeDialogTest, ACardChargeInInstalmentsShowsEachInstalment)
     closeWithFechar(dialog);
 }
 
-TEST_F(ChargeDialogTest, AChargeWhoseAnswerIsLostIsToldReloadedAndRetriedUnderTheSameKey)
+namespace {
+
+struct LostChargeCase
 {
+    const char* chip;
+    const char* card;
+    const char* button;
+    QStringList done;
+};
+
+class ChargeLostAnswerTest : public ChargeDialogTest, public ::testing::WithParamInterface<LostChargeCase>
+{
+};
+
+} // namespace
+
+// The charge's answer is lost after the service made it (a saved card already charged): the notice says the
+// outcome is unknown, never that the charge failed, the list shows what the service holds, and "Tentar de
+// novo" sends the same key, which makes no second charge.
+TEST_P(ChargeLostAnswerTest, IsToldAsUnknownReloadedAndRetriedUnderTheSameKey)
+{
+    const LostChargeCase& item = GetParam();
     ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
-    chooseChip(dialog, "pix");
+    chooseChip(dialog, item.chip);
+    if (item.card) {
+        ASSERT_TRUE(chooseOption(select(dialog, "chargeCard"), QString::fromUtf8(item.card)));
+    }
     service().injectFault("POST", "/v1/financial/entries/{id}/charge", { FakeFault::Kind::dropAfterWork });
-    ASSERT_TRUE(click(dialog, QStringLiteral("Iniciar cobrança")));
+    ASSERT_TRUE(click(dialog, QString::fromUtf8(item.button)));
     QPushButton* retry = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (QPushButton* action : window().findChildren<QPushButton*>(QStringLiteral("appNoticeAction")))
             retry = action->isVisible() && action->text() == QStringLiteral("Tentar de novo") ? action : retry;
         return retry != nullptr;
     }));
+    EXPECT_TRUE(noticesOn(window()).contains(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(noticesOn(window()).join(u'|').contains(u"Não foi possível gerar a cobrança"))
+        << "an unknown outcome is no failure";
     // The charge was made: the reload lists it, and the callers will reload too.
     EXPECT_TRUE(findNamed<QWidget>(dialog, "chargeList"));
     EXPECT_TRUE(dialog->state().changed);
     EXPECT_FALSE(dialog->state().generating);
 
     QTest::mouseClick(retry, Qt::LeftButton);
-    ASSERT_TRUE(noticeShown(QStringLiteral("Código Pix copiado para a área de transferência.")));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesOn(window());
+        return std::any_of(
+            item.done.cbegin(), item.done.cend(), [&shown](const QString& done) { return shown.contains(done); });
+    }));
     const auto sent = service().requestsTo("POST", "/v1/financial/entries/fe25/charge");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
@@ -462,3 +493,10 @@ TEST_F(ChargeDialogTest, AChargeWhoseAnswerIsLostIsToldReloadedAndRetriedUnderTh
     closeWithFechar(dialog);
     EXPECT_EQ(result, true);
 }
+
+INSTANTIATE_TEST_SUITE_P(ChargeDialogTest, ChargeLostAnswerTest,
+    ::testing::Values(LostChargeCase { "pix", nullptr, "Iniciar cobrança",
+                          { QStringLiteral("Código Pix copiado para a área de transferência.") } },
+        LostChargeCase { "credit_card", "Visa •••• 1111", "Cobrar no cartão",
+            { QStringLiteral("Pagamento aprovado no cartão salvo."),
+                QStringLiteral("Cobrança enviada para o cartão salvo.") } }));

@@ -1,3 +1,4 @@
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_content.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
@@ -110,6 +111,27 @@ TEST_F(RecordPageRecordingsTest, FinishedRecordingsAndTextsOfThePatientReachItsN
     EXPECT_TRUE(shows(screen, "orçamento para aprovar, contrato para enviar."));
     delete screen;
     EXPECT_FALSE(controller.handOffs().hasViewer(QStringLiteral("1")));
+}
+
+// A question whose answer was lost is not told as the assistant's failure: its turn says the outcome is
+// unknown, and asked again it goes under its first key.
+TEST_F(RecordPageRecordingsTest, TheRecordAssistantAsksAgainUnderTheKeyOfAQuestionWhoseAnswerWasLost)
+{
+    MedicalRecordScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Assistente de IA"));
+    ConsultationAiChatSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConsultationAiChatSheet>()) != nullptr; }));
+    service().injectFault("POST", "/v1/patients/{id}/consultation-ai/chat", { FakeFault::Kind::dropAfterWork });
+    type(sheet->input(), "E as alergias?");
+    QTest::keyClick(sheet->input(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sheet->messages().size() == 2; }));
+    EXPECT_EQ(sheet->messages().last().value("content").toString(), ErrorTexts::unconfirmedSave);
+    EXPECT_EQ(sheet->input()->text(), "E as alergias?");
+    QTest::keyClick(sheet->input(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sheet->messages().size() == 4; }));
+    const auto asked = service().requestsTo("POST", "/v1/patients/1/consultation-ai/chat");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.at(0).header("Idempotency-Key"), asked.at(1).header("Idempotency-Key"));
 }
 
 TEST_F(RecordPageRecordingsTest, TheRecordAssistantAnswersWithChipsThatOpenTheRecord)

@@ -2,6 +2,7 @@
 // conversations, and the rules that keep an answer in the conversation it was asked in.
 
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -264,6 +265,30 @@ TEST_F(StockAiDialogTest, AskingShowsTheAnswerSafelyAndContinuesTheConversation)
         ASSERT_TRUE(waitUntil([&] { return !dialog->chat().isSending(); }));
         EXPECT_TRUE(waitUntil([&] { return answers(dialog).contains(shown); })) << shown.toStdString();
     }
+}
+
+// A question the assistant kept whose answer was lost is told as unknown; asked again, it goes under its first
+// key, and the history holds one conversation for it.
+TEST_F(StockAiDialogTest, AQuestionAskedAgainAfterALostAnswerIsKeptOnce)
+{
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->conversations().size() == 1; }));
+    ASSERT_TRUE(click(dialog, "Conversar"));
+    service().injectFault("POST", "/v1/stock/ai/ask", { FakeFault::Kind::dropAfterWork });
+    type(dialog->questionField(), "Quanto tenho de luva?");
+    QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->chat().isSending(); }));
+    EXPECT_TRUE(waitUntil([&] { return answers(dialog).contains(ErrorTexts::unconfirmedSave); }));
+
+    type(dialog->questionField(), "Quanto tenho de luva?");
+    QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->chat().isSending() && dialog->chat().conversationId(); }));
+    const auto asked = service().requestsTo("POST", "/v1/stock/ai/ask");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.at(0).header("Idempotency-Key"), asked.at(1).header("Idempotency-Key"));
+    EXPECT_TRUE(waitUntil([&] { return dialog->conversations().size() == 2; }));
+    EXPECT_EQ(dialog->conversations().size(), 2) << "one conversation for the question asked twice";
 }
 
 TEST_F(StockAiDialogTest, OldConversationsOpenAndDeleteFromTheHistory)

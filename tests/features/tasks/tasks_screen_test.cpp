@@ -6,6 +6,7 @@
 
 #include "core/api/api_call_log.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/board/board_card_list.h"
 #include "core/widgets/board/board_card_mime.h"
 #include "core/widgets/board/board_card_model.h"
@@ -732,6 +733,37 @@ TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
     ASSERT_TRUE(waitUntil([&] { return dialog->comments()->loadFailed(); }));
     EXPECT_TRUE(shows(dialog->comments(), "Não foi possível carregar os comentários."));
     EXPECT_FALSE(shows(dialog->comments(), "Nenhum comentário ainda."));
+}
+
+// A comment the service stored whose answer was lost stays in the composer with the unconfirmed notice; sent
+// again, it goes under its first key and the task holds it once.
+TEST_F(TasksScreenTest, ACommentSentAgainAfterALostAnswerIsStoredOnce)
+{
+    TaskEditDialog* dialog = nullptr;
+    TaskCommentsSection* comments = openCommentsOfT3(dialog);
+    ASSERT_NE(comments, nullptr);
+    service().injectFault("POST", "/v1/tasks/{id}/comments", { FakeFault::Kind::dropAfterWork });
+    QTextEdit* composer = comments->composer()->textEdit();
+    composer->setFocus();
+    type(composer, "Liguei, confirmou.");
+    QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave)
+            || notices().contains(ErrorTexts::unconfirmedSave);
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !comments->isSending(); }));
+    EXPECT_EQ(composer->toPlainText(), "Liguei, confirmou.");
+
+    QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return comments->comments().size() == 2; }));
+    const auto posts = service().requestsTo("POST", "/v1/tasks/t3/comments");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+    dialog = openEdit("k1", "t3");
+    ASSERT_TRUE(waitUntil([&] { return dialog && !dialog->comments()->isLoading(); }));
+    EXPECT_EQ(dialog->comments()->comments().size(), 2) << "the task holds the comment once";
 }
 
 TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)

@@ -2,6 +2,7 @@
 // assistant's answer and the hand-over to a person, a message of a wrong shape, refused sends, drafts and
 // a panel opened and closed while the session is still being asked for.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
 #include "core/time/app_clock.h"
 #include "features/team_chat/support_chat_controller.h"
@@ -163,6 +164,23 @@ TEST_F(SupportChatControllerTest, ARefusedSendDropsTheEchoAndTellsWhy)
     EXPECT_TRUE(chat().messages().isEmpty());
     EXPECT_EQ(chat().error(), "Não foi possível enviar a mensagem. Tente novamente.");
     EXPECT_FALSE(chat().isSending());
+}
+
+// A message the service stored whose answer was lost: said as unknown, and sent again under its first key, so
+// the session holds it once.
+TEST_F(SupportChatControllerTest, AMessageSentAgainAfterALostAnswerIsStoredOnce)
+{
+    openReady();
+    const QString path = sessionPath() + "/messages";
+    service().injectFault("POST", "/v1/support-chat/sessions/{id}/messages", { FakeFault::Kind::dropAfterWork });
+    EXPECT_FALSE(waitForTask(chat().send(QStringLiteral("Olá"))));
+    EXPECT_EQ(chat().error(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(waitForTask(chat().send(QStringLiteral("Olá"))));
+    const auto posts = service().requestsTo("POST", path);
+    ASSERT_EQ(posts.size(), 2U);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+    tick();
+    EXPECT_EQ(bodies().count(QStringLiteral("Olá")), 1) << bodies().join(u'|').toStdString();
 }
 
 TEST_F(SupportChatControllerTest, NothingIsSentWithoutASession)

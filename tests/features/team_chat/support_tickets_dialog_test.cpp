@@ -2,6 +2,7 @@
 // statuses and clinic-time dates, a thread with the replies of both sides, replying (a refused reply stays
 // typed, one on its way keeps the thread), a list that fails and recovers, and service text shown as plain text.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_interactive_list_row.h"
@@ -203,6 +204,35 @@ TEST_F(SupportTicketsDialogTest, AReplyShowsTheAnsweredTicketAndRefreshesTheList
     type(reply, "   ");
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_EQ(service().requestsTo("POST", "/v1/support-tickets/t1/comments").size(), 2u);
+}
+
+// A reply the service stored whose answer was lost keeps its text with the unconfirmed notice; sent again, it
+// goes under its first key and the ticket holds it once.
+TEST_F(SupportTicketsDialogTest, AReplySentAgainAfterALostAnswerIsStoredOnce)
+{
+    SupportTicketsDialog* dialog = openTickets();
+    ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
+    QTest::mouseClick(rows(dialog).at(0), Qt::LeftButton);
+    auto* reply = dialog->findChild<QPlainTextEdit*>("supportTicketReply");
+    ASSERT_TRUE(waitUntil([&] { return reply->isVisible(); }));
+    auto* send = dialog->findChild<QAbstractButton*>("supportTicketSend");
+    service().injectFault("POST", "/v1/support-tickets/{id}/comments", { FakeFault::Kind::dropAfterWork });
+    type(reply, "Sala 3, por favor");
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Não foi possível responder"));
+    EXPECT_EQ(reply->toPlainText(), "Sala 3, por favor");
+
+    ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }));
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reply->toPlainText().isEmpty(); }));
+    const auto posts = service().requestsTo("POST", "/v1/support-tickets/t1/comments");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+    int shown = 0;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        shown += label->text() == u"Sala 3, por favor" ? 1 : 0;
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(SupportTicketsDialogTest, ALongListShowsEveryTicketAsItIsScrolled)

@@ -3,6 +3,7 @@
 
 #include "core/audio/audio_capture.h"
 #include "core/audio/voice_note_recording_bar.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -20,6 +21,7 @@
 #include "chosen_file_picker.h"
 #include "dev_context.h"
 #include "fake_cameras.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -216,6 +218,35 @@ TEST_F(TeamChatComposerTest, AFailedSendGivesBackTheReadableTextAndItsMentions)
     ASSERT_TRUE(waitUntil([&] { return editor->toPlainText() == u"oi @Carla Mendes"; }));
     ASSERT_EQ(window->pendingMentions().size(), 1);
     EXPECT_EQ(window->pendingMentions().first().userId, 3);
+}
+
+// The service stored the message and its answer was lost on the way back: the notice says the
+// result is unknown, not that the send failed, the text comes back, and sending it again is the same send.
+TEST_F(TeamChatComposerTest, AMessageSentAgainAfterALostAnswerIsStoredOnce)
+{
+    ChatWindow* window = openGeneral();
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST",
+        QStringLiteral("/v1/team-chat/conversations/{id}/messages"), [](const RecordedRequest& request, int count) {
+            return QJsonObject { { "chat_message",
+                QJsonObject { { "id", QStringLiteral("kept-%1").arg(count) }, { "conversation_id", "tcg" },
+                    { "user_id", 1 }, { "body", request.json().toObject().value(u"body") },
+                    { "created_at", "2026-12-16T14:29:00Z" } } } };
+        });
+    const auto posts = [this] { return service().requestsTo("POST", "/v1/team-chat/conversations/tcg/messages"); };
+    QPlainTextEdit* editor = window->composer()->editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Sala 2 liberada"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return editor->toPlainText() == u"Sala 2 liberada"; }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao enviar")) << "a lost answer is no failure";
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 2 && editor->toPlainText().isEmpty(); }));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> keys = idempotencyKeys(posts());
+    EXPECT_FALSE(keys.at(0).isEmpty());
+    EXPECT_EQ(keys.at(0), keys.at(1));
 }
 
 TEST(TeamChatPhotoTest, ThePhotosTypeFollowsTheNameOfWhatIsWritten)

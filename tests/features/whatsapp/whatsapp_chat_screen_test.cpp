@@ -1,11 +1,12 @@
 // The WhatsApp page against the development service, time moved by hand: the address that opens a patient's
 // conversation (and its draft), the filters as the service gets them, paging, a late thread for a conversation
-// left meanwhile, the poll and its pause, archiving a service refuses, the composer's keys, refused and
+// left meanwhile, the poll and its pause, archiving a service refuses, the composer's keys, refused, lost and
 // interrupted sends, an attachment and a voice note, opening and saving a file, and the layouts by width.
 
 #include "core/audio/audio_capture.h"
 #include "core/audio/voice_note_recording_bar.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
@@ -32,6 +33,7 @@
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -426,6 +428,46 @@ TEST_F(WhatsAppChatScreenTest, ARefusedSendPutsTheTrimmedTextBackInTheServicesWo
     ASSERT_TRUE(waitUntil([screen] { return !screen->chatPanel()->sender().isSending(); }));
     EXPECT_EQ(composer(screen)->text(), u"Confirmado!");
     EXPECT_EQ(screen->state().messages().size(), shown);
+}
+
+// The service stored the message and its answer was lost: the text comes back with the unconfirmed notice, and
+// sending it again is the same send, so the patient gets it once; the next message is a send of its own.
+TEST_F(WhatsAppChatScreenTest, AMessageSentAgainAfterALostAnswerIsStoredOnce)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST",
+        QStringLiteral("/v1/atendimento/conversations/{id}/messages"), [](const RecordedRequest& request, int count) {
+            return QJsonObject { { "message",
+                QJsonObject { { "id", QStringLiteral("kept-%1").arg(count) }, { "direction", "out" },
+                    { "body", request.json().toObject().value(u"body") },
+                    { "created_at", "2026-12-16T14:29:00Z" } } } };
+        });
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    const auto posts = [this] { return service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages"); };
+    const auto sent = [&](std::size_t count) {
+        return waitUntil([&] { return posts().size() == count && !screen->chatPanel()->sender().isSending(); });
+    };
+    typeInComposer(screen, QStringLiteral("Confirmado para amanhã"));
+    pressEnter(screen);
+    ASSERT_TRUE(sent(1));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao enviar")) << "a lost answer is no failure";
+    EXPECT_EQ(composer(screen)->text(), u"Confirmado para amanhã");
+
+    pressEnter(screen);
+    ASSERT_TRUE(sent(2));
+    EXPECT_EQ(*stored, 1) << "the retry met the first send";
+    const QList<QByteArray> keys = idempotencyKeys(posts());
+    EXPECT_FALSE(keys.at(0).isEmpty());
+    EXPECT_EQ(keys.at(0), keys.at(1));
+    EXPECT_EQ(shownBodies(screen).count(u"Confirmado para amanhã"), 1);
+    EXPECT_TRUE(composer(screen)->text().isEmpty());
+
+    typeInComposer(screen, QStringLiteral("Confirmado para amanhã"));
+    pressEnter(screen);
+    ASSERT_TRUE(sent(3));
+    EXPECT_EQ(*stored, 2) << "once answered, the same words are a new message";
+    EXPECT_NE(idempotencyKeys(posts()).at(2), keys.at(0));
 }
 
 TEST_F(WhatsAppChatScreenTest, ASendThatEndsAfterTheUserMovedOnStaysWithItsConversation)

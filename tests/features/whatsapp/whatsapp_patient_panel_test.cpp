@@ -4,6 +4,7 @@
 // "whatsapp.write", a group without owner, a late patient answer under another conversation, a poll that
 // changes only the conversation; and the panel's rules as tables.
 
+#include "core/diagnostics/error_message.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option.h"
@@ -26,6 +27,7 @@
 #include "features/whatsapp/widgets/whatsapp_tag_picker.h"
 #include "features/whatsapp/widgets/whatsapp_tags_section.h"
 
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -322,6 +324,44 @@ TEST_F(WhatsAppPatientPanelTest, ALeadCreatedInThePanelIsStoredOnTheConversation
     note->setPlainText(QStringLiteral("  Quer orçamento de lentes  "));
     ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer orçamento de lentes")); }));
+}
+
+// A lead's note whose answer was lost stays in its field with the unconfirmed notice; saved again, it is the
+// same note, stored once.
+TEST_F(WhatsAppPatientPanelTest, ALeadNoteSavedAgainAfterALostAnswerIsStoredOnce)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhuma observação ainda.")); }));
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST",
+        QStringLiteral("/v1/crm/leads/{id}/interactions"), [](const RecordedRequest& request, int count) {
+            QJsonObject interaction = request.json().toObject();
+            interaction.insert(QStringLiteral("id"), QStringLiteral("ni%1").arg(count));
+            interaction.insert(QStringLiteral("created_at"), QStringLiteral("2026-12-16T14:29:00Z"));
+            return QJsonObject { { "interaction", interaction } };
+        });
+    auto* section = panel->findChild<WhatsAppCrmSection*>();
+    ASSERT_NE(section, nullptr);
+    panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"))->setPlainText(QStringLiteral("Quer lentes"));
+    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(waitUntil([&] { return !section->isBusy(); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"))->toPlainText(), u"Quer lentes");
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer lentes")); }));
+    EXPECT_EQ(*stored, 1);
+    std::vector<RecordedRequest> notes;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "POST" && request.path.endsWith(u"/interactions"))
+            notes.push_back(request);
+    }
+    const QList<QByteArray> keys = idempotencyKeys(notes);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.at(0), keys.at(1));
 }
 
 TEST_F(WhatsAppPatientPanelTest, ALeadMadeInAnotherFunnelWhoseCardFailsStaysOnTheConversation)

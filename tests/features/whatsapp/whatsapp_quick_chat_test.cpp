@@ -2,12 +2,14 @@
 // message that opens a conversation, text typed while a message travels, a load that failed (nothing is
 // sent, no second conversation) and a send the service refused.
 
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -205,6 +207,57 @@ TEST_F(WhatsAppQuickChatTest, ARefusedSendKeepsTheTextAndOnlyReportsTheReason)
         dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"))->toPlainText(), u"Confirmado?");
     EXPECT_TRUE(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend"))->isEnabled());
     EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("whatsAppQuickChatBubble")).size(), bubbles);
+}
+
+// The first message opens the patient's conversation and then posts the text; whichever answer is lost, the
+// text stays with the unconfirmed notice and sending it again makes one conversation and one message.
+TEST_F(WhatsAppQuickChatTest, AMessageSentAgainAfterALostAnswerMakesOneConversationAndOneMessage)
+{
+    struct Case
+    {
+        const char* name;
+        int createsLost;
+        int messagesLost;
+    };
+    for (const Case& item : { Case { "conversation's answer lost", 1, 0 }, Case { "message's answer lost", 0, 1 } }) {
+        SCOPED_TRACE(item.name);
+        service().clearRequests();
+        const std::shared_ptr<int> conversations = storeLosingAnswers(
+            service(), "POST", QStringLiteral("/v1/atendimento/conversations"),
+            [](const RecordedRequest&, int count) {
+                return QJsonObject { { "conversation", QJsonObject { { "id", QStringLiteral("qc%1").arg(count) } } } };
+            },
+            item.createsLost);
+        const std::shared_ptr<int> messages = storeLosingAnswers(
+            service(), "POST", QStringLiteral("/v1/atendimento/conversations/{id}/messages"),
+            [](const RecordedRequest& request, int count) {
+                return QJsonObject { { "message",
+                    QJsonObject { { "id", QStringLiteral("qm%1").arg(count) }, { "direction", "out" },
+                        { "body", request.json().toObject().value(u"body") } } } };
+            },
+            item.messagesLost);
+        WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("2"), QStringLiteral("Olá, José!"));
+        auto* send = dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend"));
+        QTest::mouseClick(send, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->sending(); }));
+        ASSERT_TRUE(waitUntil([dialog] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+        EXPECT_EQ(dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"))->toPlainText(),
+            u"Olá, José!");
+        QTest::mouseClick(send, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->sending() && dialog->conversationId(); }));
+        EXPECT_EQ(*conversations, 1);
+        EXPECT_EQ(*messages, 1);
+        // Each write went under one key, however many times it went.
+        const QList<QByteArray> opens = idempotencyKeys(service().requestsTo("POST", "/v1/atendimento/conversations"));
+        const QList<QByteArray> posts = idempotencyKeys(
+            service().requestsTo("POST", "/v1/atendimento/conversations/" + *dialog->conversationId() + "/messages"));
+        EXPECT_EQ(opens.size() + posts.size(), 3);
+        for (const QList<QByteArray>& keys : { opens, posts })
+            EXPECT_EQ(QSet<QByteArray>(keys.cbegin(), keys.cend()).size(), 1);
+        EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("whatsAppQuickChatBubble")).size(), 1);
+        dialog->close();
+        dialog->deleteLater();
+    }
 }
 
 TEST_F(WhatsAppQuickChatTest, TheFullPageOpensForThePatientOrPlain)

@@ -587,8 +587,7 @@ QCoro::Task<> AccessManagementScreen::confirmDeleteProfile(QJsonObject profile)
         co_await std::move(removal);
     } catch (...) {
         if (self)
-            AppNotice::info(
-                this, QStringLiteral("Erro ao excluir perfil: ") + messageFromError(std::current_exception()));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir perfil"), std::current_exception()));
         co_return;
     }
     if (!self)

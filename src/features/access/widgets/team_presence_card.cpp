@@ -223,7 +223,7 @@ QCoro::Task<> TeamPresenceCard::disconnectMember(QJsonObject member)
         co_await std::move(sending);
     } catch (...) {
         if (self)
-            AppNotice::info(this, QStringLiteral("Erro ao desconectar: ") + messageFromError(std::current_exception()));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao desconectar"), std::current_exception()));
         co_return;
     }
     if (!self)

@@ -184,7 +184,7 @@ void AgendaProfessionalsSettingsTab::load()
         fetchAgendaProfessionals(&readProvider(roomApiProvider), &readProvider(accessMemberApiProvider)),
         [this](std::exception_ptr error) {
             if (error)
-                AppNotice::info(this, QStringLiteral("Erro ao carregar profissionais: ") + messageFromError(error));
+                AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar profissionais"), error));
             redraw();
         });
     redraw();
@@ -392,8 +392,7 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
             setStored(person, value);
     } catch (...) {
         if (self)
-            AppNotice::info(
-                this, QStringLiteral("Erro ao atualizar a agenda: ") + messageFromError(std::current_exception()));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar a agenda"), std::current_exception()));
     }
     if (!self)
         co_return;
@@ -441,7 +440,7 @@ void AgendaProfessionalsSettingsTab::remove(const QJsonObject& professional)
                     AppNotice::info(this, message);
             },
             [this](std::exception_ptr error) {
-                AppNotice::info(this, QStringLiteral("Erro ao excluir: ") + messageFromError(error));
+                AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
             });
     });
 }

@@ -270,8 +270,7 @@ QCoro::Task<> PrescriptionAssistantSettingsTab::remove(QJsonObject file)
             load();
     } catch (...) {
         if (self)
-            AppNotice::info(
-                this, QString::fromUtf8("Não consegui remover: ") + messageFromError(std::current_exception()));
+            AppNotice::info(this, errorNotice(QString::fromUtf8("Não consegui remover"), std::current_exception()));
     }
 }
 

@@ -245,7 +245,7 @@ QCoro::Task<> ApiKeysSettingsTab::revoke(QJsonObject key)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Erro ao desativar: ") + messageFromError(std::current_exception()));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao desativar"), std::current_exception()));
     }
     setBusy(false);
 }

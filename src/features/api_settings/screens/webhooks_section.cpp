@@ -282,7 +282,7 @@ QCoro::Task<> WebhooksSection::remove(QJsonObject webhook)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Erro ao remover: ") + messageFromError(std::current_exception()));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), std::current_exception()));
     }
     setBusy(false);
 }
@@ -309,7 +309,7 @@ QCoro::Task<> WebhooksSection::rollSecret(QJsonObject webhook)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Erro: ") + messageFromError(std::current_exception()));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro"), std::current_exception()));
     }
     setBusy(false);
 }
@@ -328,7 +328,7 @@ QCoro::Task<> WebhooksSection::test(QJsonObject webhook)
         co_await std::move(testing);
         notice = QStringLiteral("Teste enviado. Veja o resultado em \"Ver envios\".");
     } catch (...) {
-        notice = QStringLiteral("Erro ao testar: ") + messageFromError(std::current_exception());
+        notice = errorNotice(QStringLiteral("Erro ao testar"), std::current_exception());
     }
     if (!self)
         co_return;

@@ -249,7 +249,7 @@ QCoro::Task<> AtendimentoConversasScreen::showReadyMessages()
     auto* sheet = new QuickRepliesPickerSheet(quickReplyItems(*templates), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QuickRepliesPickerSheet::picked, m_state,
-        [this](const QJsonObject& item) { m_state->useReadyMessage(item, m_chat->composer()->text()); });
+        [this](const QJsonObject& item) { m_state->composer().useReadyMessage(item, m_chat->composer()->text()); });
     connect(sheet, &QuickRepliesPickerSheet::createRequested, this,
         [this] { Q_EMIT navigationRequested(QStringLiteral("/crm/mensagens")); });
     co_await openDialog(sheet);
@@ -263,7 +263,7 @@ QCoro::Task<> AtendimentoConversasScreen::openFromBoard(QJsonObject conversation
     QCoro::Task<> chatting = WhatsAppQuickChatDialog::showForConversation(this, title, inboxIdOf(conversation));
     co_await std::move(chatting);
     if (self)
-        m_state->loadConversations(true);
+        m_state->list().load(true);
 }
 
 QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
@@ -295,7 +295,7 @@ QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
         action->run([state, id, patch]() -> QCoro::Task<> {
             if (!state)
                 co_return;
-            QCoro::Task<> writing = state->writeCard(id, patch);
+            QCoro::Task<> writing = state->board().writeCard(id, patch);
             co_await std::move(writing);
         });
     });
@@ -333,7 +333,7 @@ QCoro::Task<> AtendimentoConversasScreen::manageStages()
     const bool changed = dialog->changed();
     dialog->deleteLater();
     if (changed)
-        m_state->loadStages();
+        m_state->board().loadStages();
 }
 
 } // namespace oravela

@@ -72,8 +72,8 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     errorColumn->addWidget(m_error);
     QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), error);
     connect(retry, &QPushButton::clicked, &m_state, [this] {
-        m_state.loadStages();
-        m_state.loadConversations();
+        m_state.board().loadStages();
+        m_state.list().load();
     });
     errorColumn->addWidget(retry, 0, Qt::AlignCenter);
     errorColumn->addStretch();
@@ -96,7 +96,7 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     });
     connect(m_board, &BoardView::cardDropped, &m_state,
         [this](const QJsonObject& card, const QString& stageId, int position) {
-            m_state.moveCard(inboxIdOf(card), stageId, position);
+            m_state.board().moveCard(inboxIdOf(card), stageId, position);
         });
     connect(m_board, &BoardView::cardActivated, this,
         [this](const QJsonObject& card, const QString&, const QString& part) { runCardAction(card, part); });
@@ -138,8 +138,8 @@ QWidget* InboxBoardPage::buildHeader()
     row->addWidget(m_stagesButton, 0, Qt::AlignVCenter);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
     connect(m_refresh, &AppIconButton::clicked, &m_state, [this] {
-        m_state.loadStages();
-        m_state.loadConversations();
+        m_state.board().loadStages();
+        m_state.list().load();
     });
     row->addWidget(m_refresh, 0, Qt::AlignVCenter);
     return header;
@@ -148,14 +148,14 @@ QWidget* InboxBoardPage::buildHeader()
 void InboxBoardPage::redraw()
 {
     m_refresh->setEnabled(!m_state.isLoading());
-    m_stagesButton->setEnabled(!m_state.isLoadingStages());
+    m_stagesButton->setEnabled(!m_state.board().isLoadingStages());
     m_count->setLabel(CountBadge::countLabel(
         int(m_state.conversations().size()), QStringLiteral("conversa"), QStringLiteral("conversas")));
     const bool noStages = m_state.stages().isEmpty();
-    if (m_state.isLoading() || m_state.isLoadingStages()) {
+    if (m_state.isLoading() || m_state.board().isLoadingStages()) {
         m_body->setCurrentIndex(boardLoading);
-    } else if (m_state.stagesError()) {
-        m_error->setText(*m_state.stagesError());
+    } else if (m_state.board().stagesError()) {
+        m_error->setText(*m_state.board().stagesError());
         m_body->setCurrentIndex(boardError);
     } else if (noStages || m_state.conversations().isEmpty()) {
         m_emptyTitle->setText(
@@ -195,9 +195,9 @@ void InboxBoardPage::runCardAction(const QJsonObject& card, const QString& part)
     } else if (part == inboxCardPart::notes) {
         Q_EMIT notesRequested(card);
     } else if (part.startsWith(inboxCardPart::priorityPrefix)) {
-        m_state.patchCard(id, QJsonObject { { "priority", part.mid(inboxCardPart::priorityPrefix.size()) } });
+        m_state.board().patchCard(id, QJsonObject { { "priority", part.mid(inboxCardPart::priorityPrefix.size()) } });
     } else if (part.startsWith(inboxCardPart::stagePrefix)) {
-        m_state.moveCard(id, part.mid(inboxCardPart::stagePrefix.size()), 0);
+        m_state.board().moveCard(id, part.mid(inboxCardPart::stagePrefix.size()), 0);
     }
 }
 

@@ -124,7 +124,7 @@ QWidget* InboxChatPane::buildThread()
         inboxMessageBubbleAdapter([this] { return m_state.selected().value_or(QJsonObject()); }), inboxFetchAddress,
         MessageThreadLook { appColors().sage600 }, m_threadStack);
     m_thread->setObjectName(QStringLiteral("inboxThread"));
-    connect(m_thread, &MessageThreadView::olderRequested, &m_state, [this] { m_state.loadOlderMessages(); });
+    connect(m_thread, &MessageThreadView::olderRequested, &m_state, [this] { m_state.thread().loadOlder(); });
     m_threadStack->addWidget(m_thread);
     return m_threadStack;
 }
@@ -140,7 +140,8 @@ QWidget* InboxChatPane::buildComposer()
     m_composer = new ConversationComposer(options, this);
     m_composer->setObjectName(QStringLiteral("inboxComposer"));
     m_sender = new SenderInstanceSelector(m_composer);
-    connect(m_sender, &SenderInstanceSelector::instanceChosen, &m_state, &InboxState::setSenderInstanceId);
+    connect(m_sender, &SenderInstanceSelector::instanceChosen, &m_state.composer(),
+        &InboxComposerState::setSenderInstanceId);
     m_composer->addLeadingWidget(m_sender);
     m_readyMessages
         = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Mensagens prontas (ou digite /)"), m_composer);
@@ -155,14 +156,14 @@ QWidget* InboxChatPane::buildComposer()
     suggestLayout->addWidget(suggestStack);
     m_suggest = new AppIconButton(AppIconKind::autoAwesome, QStringLiteral("Sugerir resposta com IA"), suggestStack);
     m_suggest->setObjectName(QStringLiteral("inboxSuggest"));
-    connect(m_suggest, &AppIconButton::clicked, &m_state, [this] { m_state.suggestReply(); });
+    connect(m_suggest, &AppIconButton::clicked, &m_state, [this] { m_state.composer().suggestReply(); });
     suggestStack->addWidget(m_suggest);
     m_suggestSpinner = new BusySpinner(18, appColors().sage600, suggestStack);
     suggestStack->addWidget(m_suggestSpinner);
     suggestBox->setFixedSize(40, 40);
     m_composer->addAfterFieldWidget(suggestBox);
     connect(m_composer, &ConversationComposer::sendRequested, &m_state,
-        [this] { m_state.sendMessage(m_composer->text()); });
+        [this] { m_state.composer().sendMessage(m_composer->text()); });
     connect(m_composer, &ConversationComposer::textEdited, this, &InboxChatPane::composerEdited);
     return m_composer;
 }
@@ -189,10 +190,10 @@ void InboxChatPane::redraw()
     m_composer->setSending(m_state.isSending());
     m_sender->setSelectedInstanceId(m_state.senderInstanceId());
     auto* suggestStack = static_cast<QStackedWidget*>(m_suggest->parentWidget());
-    suggestStack->setCurrentIndex(m_state.isSuggesting() ? 1 : 0);
-    m_suggest->setEnabled(!m_state.isSuggesting());
+    suggestStack->setCurrentIndex(m_state.composer().isSuggesting() ? 1 : 0);
+    m_suggest->setEnabled(!m_state.composer().isSuggesting());
     m_threadStack->setCurrentIndex(m_state.isLoadingMessages() ? 0 : 1);
-    m_thread->setOlder(m_state.hasOlderMessages(), m_state.isLoadingOlder());
+    m_thread->setOlder(m_state.thread().hasOlder(), m_state.thread().isLoadingOlder());
 }
 
 void InboxChatPane::redrawSelection()

@@ -107,7 +107,7 @@ QWidget* InboxListColumn::buildHeader()
     row->addWidget(instagram);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
     m_refresh->setObjectName(QStringLiteral("inboxRefresh"));
-    connect(m_refresh, &AppIconButton::clicked, this, [this] { m_state.loadConversations(); });
+    connect(m_refresh, &AppIconButton::clicked, this, [this] { m_state.list().load(); });
     row->addWidget(m_refresh);
     m_compactCreate = new AppCreateButton(
         QStringLiteral("Nova conversa"), AppIconKind::add, AppCreateButtonStyle::primary, true, header);
@@ -127,34 +127,34 @@ QWidget* InboxListColumn::buildFilterBar()
 {
     m_filterBar = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Assunto ou paciente"), this);
     m_filterBar->setObjectName(QStringLiteral("inboxFilterBar"));
-    connect(m_filterBar, &FilterBar::searchRequested, &m_state, &InboxState::setSearch);
-    connect(m_filterBar, &FilterBar::submitted, &m_state, &InboxState::setSearch);
+    connect(m_filterBar, &FilterBar::searchRequested, &m_state.list(), &InboxConversationList::setSearch);
+    connect(m_filterBar, &FilterBar::submitted, &m_state.list(), &InboxConversationList::setSearch);
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
         m_filterBar->searchField()->clear();
-        m_state.setSearch(QString());
+        m_state.list().setSearch(QString());
     });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
         m_filterBar->searchField()->clear();
-        m_state.clearFilters();
+        m_state.list().clearFilters();
     });
     m_status = new AppChipSelect(QStringLiteral("Status"), this);
     m_status->setOptions(
         { { QVariant(), QStringLiteral("Todos os status") }, { QStringLiteral("open"), QStringLiteral("Abertas") },
             { QStringLiteral("closed"), QStringLiteral("Fechadas") } });
     connect(m_status, &AppChipSelect::valueChanged, this,
-        [this](const QVariant& value) { m_state.setStatusFilter(inboxChosen(value)); });
+        [this](const QVariant& value) { m_state.list().setStatusFilter(inboxChosen(value)); });
     m_channel = new AppChipSelect(QStringLiteral("Canal"), this);
     QList<AppSelectOption> channels { { QVariant(), QStringLiteral("Todos os canais") } };
     for (const QString& key : inboxChannelKeys())
         channels.append({ key, channelLabel(key) });
     m_channel->setOptions(channels);
     connect(m_channel, &AppChipSelect::valueChanged, this,
-        [this](const QVariant& value) { m_state.setChannelFilter(inboxChosen(value)); });
+        [this](const QVariant& value) { m_state.list().setChannelFilter(inboxChosen(value)); });
     m_unread = new AppChipSelect(QStringLiteral("Leitura"), this);
     m_unread->setObjectName(QStringLiteral("atendimento-filter-unread"));
     m_unread->setOptions({ { false, QStringLiteral("Lidas e não lidas") }, { true, QStringLiteral("Só não lidas") } });
     connect(m_unread, &AppChipSelect::valueChanged, this,
-        [this](const QVariant& value) { m_state.setUnreadOnly(value.toBool()); });
+        [this](const QVariant& value) { m_state.list().setUnreadOnly(value.toBool()); });
     m_filterBar->setFilters({ m_status, m_channel, m_unread });
     m_filterBar->setClearFiltersEnabled(true);
     return m_filterBar;

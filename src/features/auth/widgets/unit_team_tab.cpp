@@ -99,7 +99,7 @@ void UnitTeamTab::loadTeam()
     loadInto(this, m_team, loadUnitTeam(this), [this](std::exception_ptr error) {
         render();
         if (error)
-            AppNotice::info(this, QStringLiteral("Erro ao carregar a equipe: ") + messageFromError(error));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar a equipe"), error));
     });
     render();
 }

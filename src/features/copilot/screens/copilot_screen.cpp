@@ -2,6 +2,7 @@
 
 #include "core/api/concierge/concierge_api.h"
 #include "core/audio/voice_dictation_button.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -222,9 +223,13 @@ QCoro::Task<> CopilotScreen::sendMessage(QString text)
     redrawAttachments();
     refresh();
     glideToEnd(m_conversation);
+    QStringList parts { message };
+    for (const auto& [name, bytes] : attachments)
+        parts << name << unansweredSendDigest(bytes);
+    const QByteArray content = unansweredSendContent(parts);
     try {
-        QCoro::Task<QJsonObject> asking
-            = readProvider(conciergeApiProvider).chatConciergeCopilot(attachments, history, message);
+        QCoro::Task<QJsonObject> asking = m_sends.send<QJsonObject>(content,
+            [&] { return readProvider(conciergeApiProvider).chatConciergeCopilot(attachments, history, message); });
         const QJsonObject reply = co_await std::move(asking);
         if (self)
             appendTurn(copilotAssistantTurn(reply));
@@ -252,7 +257,7 @@ void CopilotScreen::sendFailed(std::exception_ptr error, const QString& text, co
     m_lastFailedAttachments = attachments;
     CopilotTurn failed;
     failed.role = CopilotTurn::Role::failure;
-    failed.failureMessage = copilotFailureMessage(failure);
+    failed.failureMessage = refusedOrUnconfirmed(error, copilotFailureMessage(failure));
     appendTurn(failed);
 }
 

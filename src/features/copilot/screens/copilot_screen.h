@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "features/copilot/models/copilot_conversation.h"
 
 #include <QWidget>
@@ -69,6 +70,9 @@ private:
     std::optional<QString> m_unavailableMessage;
     std::optional<QString> m_lastFailedText;
     ConciergeAttachments m_lastFailedAttachments;
+    // A question whose answer was lost goes again under its first keys: what it asked the copilot to do is
+    // done once.
+    UnansweredSends m_sends;
 
     PageScaffold* m_scaffold;
     AppIconButton* m_startOver;

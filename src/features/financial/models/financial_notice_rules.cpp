@@ -1,6 +1,7 @@
 #include "features/financial/models/financial_notice_rules.h"
 
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/time/service_instant.h"
 #include "domain/financial/financial_entry.h"
@@ -64,6 +65,8 @@ QString noticePlanValueText(const QJsonObject& plan)
 
 QString financialAiFailureText(std::exception_ptr error, const QString& serviceFallback, const QString& otherFallback)
 {
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {

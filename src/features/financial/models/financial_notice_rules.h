@@ -29,7 +29,7 @@ QString noticePlanValueText(const QJsonObject& plan);
 
 // What the financial assistant answers when a question or the forecast fails: its own sentence when the
 // service has no assistant (501), `serviceFallback` for any other failed request, `otherFallback` for
-// anything else.
+// anything else; unconfirmedSaveText when the answer was lost.
 QString financialAiFailureText(std::exception_ptr error, const QString& serviceFallback, const QString& otherFallback);
 
 } // namespace oravela

@@ -115,8 +115,12 @@ void FinancialAiDialog::send(const QString& text)
         return;
     m_input->clear();
     render();
+    const QString question = text.trimmed();
+    const QByteArray content = unansweredSendContent({ question });
     whileAlive(
-        this, readProvider(financialReportApiProvider).askFinancialAi(text.trimmed(), *history),
+        this,
+        m_sends.send<QString>(
+            content, [&] { return readProvider(financialReportApiProvider).askFinancialAi(question, *history); }),
         [this](QString reply) {
             m_conversation.answered(reply);
             render();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/financial/models/financial_ai_conversation.h"
 
@@ -39,6 +40,8 @@ private:
     void scrollToEnd();
 
     FinancialAiConversation m_conversation;
+    // A question whose answer was lost goes again under its first keys.
+    UnansweredSends m_sends;
     bool m_insightsLoading = true;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_messages = nullptr;

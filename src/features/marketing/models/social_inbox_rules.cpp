@@ -131,6 +131,8 @@ QString socialMimeFor(const QString& fileName)
     return types.value(fileName.mid(dot + 1).toLower(), QStringLiteral("application/octet-stream"));
 }
 
+QString socialNowText(const ClinicClock& clock) { return clock.currentInstant().toUTC().toString(Qt::ISODateWithMs); }
+
 QString socialFriendlyError(const QString& reason)
 {
     constexpr qsizetype limit = 160;

@@ -49,6 +49,8 @@ QString socialConversationTitle(const QJsonObject& conversation);
 QString socialShortTime(const QJsonValue& moment, const ClinicClock& clock);
 // A bubble's time ("dd/MM HH:mm"); empty when unreadable.
 QString socialMessageTime(const QJsonValue& moment, const ClinicClock& clock);
+// Now as the service writes its instants, for what the inbox shows before the service answers.
+QString socialNowText(const ClinicClock& clock);
 
 // "1023 B", "1 KB", "1.0 MB".
 QString socialFormatSize(qint64 bytes);

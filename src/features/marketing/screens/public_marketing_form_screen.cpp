@@ -25,6 +25,8 @@
 #include "features/public_forms/browser_answer_offer.h"
 
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -250,10 +252,14 @@ void PublicMarketingFormScreen::submit()
         return;
     }
     setSending(true);
+    // Answers whose submission was lost go again under their first key: the form stores them once.
+    const QByteArray content
+        = unansweredSendContent({ m_slug, QString::fromUtf8(QJsonDocument(collected).toJson(QJsonDocument::Compact)) });
+    const QJsonObject body = marketingSubmitBody(collected, m_captchaToken, m_patientToken);
     whileAlive(
         this,
-        readProvider(publicApiProvider)
-            .submitPublicMarketingForm(m_slug, marketingSubmitBody(collected, m_captchaToken, m_patientToken)),
+        m_sends.send<QJsonObject>(
+            content, [&] { return readProvider(publicApiProvider).submitPublicMarketingForm(m_slug, body); }),
         [this](const QJsonObject& reply) { finishSending(reply, nullptr); },
         [this](std::exception_ptr error) { finishSending(std::nullopt, error); });
 }
@@ -269,7 +275,7 @@ void PublicMarketingFormScreen::finishSending(std::optional<QJsonObject> reply, 
         render();
         return;
     }
-    AppNotice::show(this, QStringLiteral("Erro ao enviar: ") + messageFromError(error));
+    AppNotice::show(this, errorNotice(QStringLiteral("Erro ao enviar"), error));
 }
 
 void PublicMarketingFormScreen::setSending(bool sending)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 #include "features/public_forms/clinic_public_page.h"
 
@@ -57,6 +58,7 @@ private:
     std::optional<QString> m_patientToken;
     bool m_loading = true;
     bool m_sending = false;
+    UnansweredSends m_sends;
     bool m_sent = false;
     QString m_error;
     QJsonObject m_form;

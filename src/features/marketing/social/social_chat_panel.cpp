@@ -86,10 +86,10 @@ void SocialChatPanel::makeConversation()
     column->addWidget(new DividerLine(m_conversation));
     column->addWidget(m_composer);
     m_header->setCompact(m_compact);
-    connect(m_error, &ErrorState::retryRequested, this, [this] { m_state.reloadThread(); });
-    connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.loadOlder(); });
+    connect(m_error, &ErrorState::retryRequested, this, [this] { m_state.thread().reload(); });
+    connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.thread().loadOlder(); });
     connect(m_thread, &MessageThreadView::footerActionRequested, this,
-        [this](const QJsonObject& message) { m_state.retry(message); });
+        [this](const QJsonObject& message) { m_state.composer().retry(message); });
     connect(m_thread, &MessageThreadView::attachmentRequested, this, &SocialChatPanel::openAttachment);
     connect(m_thread, &MessageThreadView::bubbleClicked, this, &SocialChatPanel::openEmail);
     connect(
@@ -187,13 +187,13 @@ void SocialChatPanel::flagsChanged()
         return;
     if (m_state.threadLoading())
         m_threadPages->setCurrentWidget(m_spinner);
-    else if (m_state.threadFailed())
+    else if (m_state.thread().hasFailed())
         m_threadPages->setCurrentWidget(m_error);
     else if (m_state.messages().isEmpty())
         m_threadPages->setCurrentWidget(m_noMessages);
     else
         m_threadPages->setCurrentWidget(m_thread);
-    m_thread->setOlder(m_state.hasOlder(), m_state.loadingOlder());
+    m_thread->setOlder(m_state.thread().hasOlder(), m_state.thread().isLoadingOlder());
     m_header->statusButton()->setEnabled(!m_state.isChangingStatus());
     m_composer->refresh();
 }

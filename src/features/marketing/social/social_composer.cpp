@@ -41,7 +41,7 @@ SocialComposer::SocialComposer(SocialInboxState& state, QWidget* parent)
     row->addWidget(m_attach);
     row->addWidget(m_uploading);
     m_signature->setToolTip(QStringLiteral("Incluir minha assinatura"));
-    m_signature->setChecked(m_state.signature());
+    m_signature->setChecked(m_state.composer().signature());
     row->addWidget(m_signature);
     row->addStretch(1);
     m_send->setObjectName(QStringLiteral("socialSend"));
@@ -49,9 +49,9 @@ SocialComposer::SocialComposer(SocialInboxState& state, QWidget* parent)
     m_send->setToolTip(QStringLiteral("Enviar (Ctrl+Enter)"));
     row->addWidget(m_send);
     m_column->addLayout(row);
-    connect(m_attach, &QAbstractButton::clicked, this, [this] { m_state.pickAttachment(this); });
-    connect(m_signature, &QCheckBox::toggled, this, [this](bool on) { m_state.setSignature(on); });
-    connect(m_send, &QPushButton::clicked, this, [this] { m_state.send(); });
+    connect(m_attach, &QAbstractButton::clicked, this, [this] { m_state.composer().pickAttachment(this); });
+    connect(m_signature, &QCheckBox::toggled, this, [this](bool on) { m_state.composer().setSignature(on); });
+    connect(m_send, &QPushButton::clicked, this, [this] { m_state.composer().send(); });
     rebuildEditor();
 }
 
@@ -66,7 +66,7 @@ void SocialComposer::rebuildEditor()
         m_editor->deleteLater();
         m_editor = nullptr;
     }
-    m_draft = m_state.draft();
+    m_draft = m_state.composer().draft();
     if (!m_draft) {
         refresh();
         return;
@@ -133,7 +133,7 @@ void SocialComposer::rebuildPending()
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover anexo"), chip, 14, 24);
         remove->setEnabled(!sending);
         const QString id = jsonIdAsString(file.value(u"id")).value_or(QString());
-        connect(remove, &QAbstractButton::clicked, this, [this, id] { m_state.removePending(id); });
+        connect(remove, &QAbstractButton::clicked, this, [this, id] { m_state.composer().removePending(id); });
         row->addWidget(remove);
         m_pendingFlow->addWidget(chip);
     }
@@ -145,7 +145,7 @@ bool SocialComposer::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-            m_state.send();
+            m_state.composer().send();
             return true;
         }
     }

@@ -74,9 +74,10 @@ namespace {
 
 std::optional<MessageDeliveryMark> socialDeliveryMark(const QString& status)
 {
-    if (status != u"sending" && status != u"failed")
+    if (status != u"sending" && status != u"failed" && status != u"unconfirmed")
         return std::nullopt;
-    const WhatsAppDeliveryLook look = whatsAppDeliveryLook(status == u"sending" ? QStringLiteral("pending") : status);
+    // A message whose answer was lost is not refused: it waits for its confirmation, as one on its way.
+    const WhatsAppDeliveryLook look = whatsAppDeliveryLook(status == u"failed" ? status : QStringLiteral("pending"));
     return MessageDeliveryMark { appIconName(look.icon), look.color, look.tooltip };
 }
 
@@ -101,7 +102,7 @@ MessageBubbleAdapter socialMessageBubbleAdapter(std::function<QString()> channel
         content.timeText = socialMessageTime(message.value(u"sent_at"), readProvider(clinicClockProvider));
         const QString status = readText(message, u"delivery_status");
         content.delivery = socialDeliveryMark(status);
-        if (status == u"failed")
+        if (status == u"failed" || status == u"unconfirmed")
             content.footerAction = QStringLiteral("Tentar de novo");
         return content;
     };

@@ -168,8 +168,11 @@ QCoro::Task<> SocialTagManagerDialog::create()
     m_creating = true;
     m_add->setEnabled(false);
     const std::optional<QString> color = m_color;
+    // A tag whose answer was lost is created again under its first key: one tag.
+    const QByteArray content = unansweredSendContent({ name, color.value_or(QString()) });
     try {
-        QCoro::Task<QJsonObject> creating = readProvider(inboxApiProvider).createConversationTag(name, color);
+        QCoro::Task<QJsonObject> creating = m_creates.send<QJsonObject>(
+            content, [&] { return readProvider(inboxApiProvider).createConversationTag(name, color); });
         const QJsonObject created = co_await std::move(creating);
         if (self) {
             m_tags.append(created);
@@ -178,7 +181,7 @@ QCoro::Task<> SocialTagManagerDialog::create()
         }
     } catch (...) {
         if (self)
-            AppNotice::show(this, QStringLiteral("Erro ao criar tag: ") + messageFromError(std::current_exception()));
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao criar tag"), std::current_exception()));
     }
     if (!self)
         co_return;
@@ -203,7 +206,7 @@ QCoro::Task<> SocialTagManagerDialog::remove(QJsonObject tag)
                 if (button->property("tagId").toString() == id)
                     button->setEnabled(true);
             }
-            AppNotice::show(this, QStringLiteral("Erro ao excluir tag: ") + messageFromError(std::current_exception()));
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir tag"), std::current_exception()));
         }
         co_return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
@@ -40,6 +41,7 @@ private:
     JsonList m_tags;
     QString m_color = QStringLiteral("sage");
     bool m_creating = false;
+    UnansweredSends m_creates;
     // Tags whose deletion is on its way: a second click would delete them again and tell a failure.
     QSet<QString> m_removing;
     QWidget* m_chips;

@@ -418,7 +418,11 @@ QCoro::Task<> PatientNotesTab::create()
     redraw();
     const QPointer<PatientNotesTab> alive(this);
     const QString body = RichTextEditor::htmlOrNullFromController(*m_controller).value_or(QString());
-    auto send = sendNewNote(m_inputs.patientId, body, m_colors->color(), m_composerTag);
+    const std::optional<QString> color = m_colors->color();
+    const QByteArray content = unansweredSendContent(
+        { m_inputs.patientId, body, color.value_or(QString()), m_composerTag.value_or(QString()) });
+    auto send
+        = m_sends.send<void>(content, [&] { return sendNewNote(m_inputs.patientId, body, color, m_composerTag); });
     std::exception_ptr failure;
     try {
         co_await std::move(send);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/time/period_selection.h"
@@ -101,6 +102,8 @@ private:
     PeriodSelection m_period { QStringLiteral("all"), {}, {} };
     bool m_showArchived = false;
     bool m_creating = false;
+    // A note whose answer was lost goes again under its first keys.
+    UnansweredSends m_sends;
     // Notes duplicated while the composer's note was saving, for the composer that follows.
     QList<QJsonObject> m_heldCopies;
     bool m_started = false;

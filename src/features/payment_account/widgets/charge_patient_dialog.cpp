@@ -233,7 +233,7 @@ QCoro::Task<> ChargePatientDialog::generate(EntryCharge charge)
             co_return;
         m_state.generating = false;
         render();
-        tellUnconfirmedCharge(charge);
+        tellUnconfirmedCharge(charge, failure);
         co_return;
     }
     m_writes.renew();
@@ -266,7 +266,7 @@ QCoro::Task<> ChargePatientDialog::generate(EntryCharge charge)
     render();
 }
 
-void ChargePatientDialog::tellUnconfirmedCharge(const EntryCharge& charge)
+void ChargePatientDialog::tellUnconfirmedCharge(const EntryCharge& charge, std::exception_ptr failure)
 {
     AppNoticeOptions options;
     options.actionLabel = QStringLiteral("Tentar de novo");
@@ -275,10 +275,8 @@ void ChargePatientDialog::tellUnconfirmedCharge(const EntryCharge& charge)
         if (self)
             self->run(self->generate(charge));
     };
-    AppNotice::show(this,
-        QStringLiteral("Não foi possível gerar a cobrança: ") + ErrorTexts::unconfirmed
-            + QStringLiteral(" Confira as cobranças geradas; tentar de novo não cria outra."),
-        AppNoticeType::warning, options);
+    // Not a failure: the card may have been charged, and the same keys go again.
+    AppNotice::show(this, unconfirmedSaveText(failure), AppNoticeType::warning, options);
 }
 
 void ChargePatientDialog::surface(const QJsonObject& charge)

@@ -55,7 +55,7 @@ private:
     QCoro::Task<> simulate();
     void startGenerate();
     QCoro::Task<> generate(EntryCharge charge);
-    void tellUnconfirmedCharge(const EntryCharge& charge);
+    void tellUnconfirmedCharge(const EntryCharge& charge, std::exception_ptr failure);
     void surface(const QJsonObject& charge);
     void copy(const QString& text, const QString& done);
 

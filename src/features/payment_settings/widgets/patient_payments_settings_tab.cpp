@@ -239,7 +239,7 @@ void PatientPaymentsSettingsTab::runChange(std::function<QCoro::Task<>()> change
                 self->load();
         } catch (...) {
             if (self) {
-                AppNotice::info(self, context + QStringLiteral(": ") + messageFromError(std::current_exception()));
+                AppNotice::info(self, errorNotice(context, std::current_exception()));
                 // The controls go back to what the service holds.
                 self->renderContent();
             }

@@ -650,7 +650,7 @@ QCoro::Task<> SelfProfileScreen::removeStampImage()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Erro ao remover carimbo: ") + messageFromError(std::current_exception()));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover carimbo"), std::current_exception()));
     }
     setBusy(m_stampBusy, false);
 }

@@ -218,8 +218,7 @@ QCoro::Task<> MemberAccessSection::send()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(
-            this, QStringLiteral("Erro ao atualizar acesso: ") + messageFromError(std::current_exception()));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar acesso"), std::current_exception()));
     }
     setSaving(false);
 }

@@ -127,7 +127,7 @@ QCoro::Task<> MemberCertificateBlock::submit()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Erro no certificado: ") + messageFromError(std::current_exception()));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro no certificado"), std::current_exception()));
     }
     m_busy = false;
     refresh();

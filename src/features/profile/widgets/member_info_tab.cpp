@@ -371,7 +371,7 @@ QCoro::Task<> MemberInfoTab::pickAndUpload(bool photo)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Falha no upload: ") + messageFromError(std::current_exception()));
+        AppNotice::info(this, errorNotice(QStringLiteral("Falha no upload"), std::current_exception()));
     }
     busy = false;
     photo ? refreshPhoto() : refreshStamp();
@@ -396,7 +396,7 @@ QCoro::Task<> MemberInfoTab::sendResetLink()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Erro ao enviar o link: ") + messageFromError(std::current_exception()));
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao enviar o link"), std::current_exception()));
     }
     m_resetSpinner->hide();
     m_resetButton->show();

@@ -1,6 +1,7 @@
 #include "features/recording_ai/widgets/consultation_ai_chat_sheet_view.h"
 
 #include "core/api/transcription/transcription_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
@@ -253,17 +254,22 @@ QCoro::Task<> ConsultationAiChatSheet::send(QString text)
     render();
     scrollToBottom();
     QString reply;
-    bool failed = false;
+    std::exception_ptr failure;
+    const QString patientId = m_record.state->patientId();
+    const QByteArray content = unansweredSendContent({ patientId, text });
     try {
-        auto asked
-            = readProvider(transcriptionApiProvider).chatConsultationAi(m_record.state->patientId(), history, text);
-        reply = co_await std::move(asked);
+        auto asked = m_sends.send<QString>(content,
+            [&] { return readProvider(transcriptionApiProvider).chatConsultationAi(patientId, history, text); });
+        QString answered = co_await std::move(asked);
+        reply = std::move(answered);
     } catch (...) {
-        failed = true;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    m_messages.append(QJsonObject { { "role", "assistant" }, { "content", failed ? chatErrorTurn : reply } });
+    const bool failed = failure != nullptr;
+    m_messages.append(QJsonObject {
+        { "role", "assistant" }, { "content", failed ? refusedOrUnconfirmed(failure, chatErrorTurn) : reply } });
     // The question goes back into the field, so it can be sent again as typed.
     if (failed && m_input->text().trimmed().isEmpty())
         m_input->setText(text);

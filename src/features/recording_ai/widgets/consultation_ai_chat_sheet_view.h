@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/medical_records/medical_record_slots.h"
@@ -41,6 +42,8 @@ private:
     MedicalRecordPanelContext m_record;
     JsonList m_messages;
     bool m_sending = false;
+    // A question whose answer was lost goes again under its first keys.
+    UnansweredSends m_sends;
     double m_fraction = 0.7;
     int m_dragFrom = -1;
     QScrollArea* m_scroll = nullptr;

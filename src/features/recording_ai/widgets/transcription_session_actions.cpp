@@ -387,7 +387,7 @@ QCoro::Task<> TranscriptionSessionActions::recoverInterrupted(QJsonObject sessio
         else if (failureBodyObject(failure).value(u"code").toString() == u"transcript_or_audio_required")
             AppNotice::info(context(), QStringLiteral("Nada dessa gravação chegou a ser salvo (menos de 10 minutos)."));
         else
-            AppNotice::info(context(), QStringLiteral("Erro ao recuperar gravação: ") + messageFromError(failure));
+            AppNotice::info(context(), errorNotice(QStringLiteral("Erro ao recuperar gravação"), failure));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/stock/models/stock_ai_chat.h"
 
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 
@@ -116,6 +117,8 @@ QString stockInsightCompactDetails(const StockInsightTable& table, const QJsonOb
 
 QString stockAiFailureText(std::exception_ptr error)
 {
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {

@@ -72,7 +72,8 @@ std::optional<StockInsightTable> stockInsightTable(const QJsonObject& insight);
 QString stockInsightCellText(const QJsonValue& value);
 // The further columns of a compact row: "Label: value · …".
 QString stockInsightCompactDetails(const StockInsightTable& table, const QJsonObject& row);
-// The assistant's words when a question failed: the service's own message, else the fallbacks.
+// The assistant's words when a question failed: the service's own message, else the fallbacks; a question
+// whose answer was lost reads as unconfirmedSaveText.
 QString stockAiFailureText(std::exception_ptr error);
 // "dd/MM HH:mm" on the clinic's clock; empty when absent or unreadable.
 QString stockAiConversationWhen(const QJsonObject& conversation, const ClinicClock& clock);

@@ -406,8 +406,11 @@ void StockAiDialog::send(const QString& text)
     m_question->clear();
     renderChat();
     const StockAiQuestion question = *asked;
+    const QByteArray content = unansweredSendContent({ question.conversationId.value_or(QString()), question.text });
     whileAlive(
-        this, readProvider(stockAssistantApiProvider).askStockAi(question.text, question.conversationId),
+        this,
+        m_sends.send<QJsonObject>(content,
+            [&] { return readProvider(stockAssistantApiProvider).askStockAi(question.text, question.conversationId); }),
         [this, question](QJsonObject answer) {
             m_chat.answered(question, answer);
             renderChat();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/stock/models/stock_ai_chat.h"
 
@@ -56,6 +57,8 @@ private:
     void scrollToEnd();
 
     StockAiChat m_chat;
+    // A question whose answer was lost goes again under its first keys: the conversation holds it once.
+    UnansweredSends m_sends;
     JsonList m_insights;
     JsonList m_conversations;
     bool m_insightsLoading = true;

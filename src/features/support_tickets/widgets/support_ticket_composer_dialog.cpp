@@ -379,17 +379,23 @@ QCoro::Task<> SupportTicketComposerDialog::submit()
     }
     std::exception_ptr failure;
     QJsonObject ticket;
+    // A ticket whose answer was lost is opened again under its first key: the clinic gets one ticket.
+    const QByteArray content
+        = unansweredSendContent({ submission.subject, submission.category, submission.descriptionHtml,
+            submission.description, submission.openAsStaff ? QStringLiteral("1") : QStringLiteral("0") });
     try {
         const QJsonObject body = supportTicketBody(submission);
-        QCoro::Task<QJsonObject> creating = readProvider(academyApiProvider).createSupportTicket(body);
-        ticket = co_await std::move(creating);
+        QCoro::Task<QJsonObject> creating = m_sends.send<QJsonObject>(
+            content, [&] { return readProvider(academyApiProvider).createSupportTicket(body); });
+        QJsonObject created = co_await std::move(creating);
+        ticket = std::move(created);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         if (self) {
             setSubmitting(false);
-            AppNotice::error(this, QStringLiteral("Não foi possível abrir o chamado: ") + messageFromError(failure));
+            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível abrir o chamado"), failure));
         }
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "core/api/request_owner.h"
 #include "core/api/task/task_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -22,6 +23,7 @@
 #include "features/tasks/widgets/task_section_pages.h"
 
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -186,9 +188,13 @@ void TaskCommentsSection::send()
         return;
     setSending(true);
     const QJsonArray ops = m_draft->document().toJson();
+    const QByteArray content
+        = unansweredSendContent({ m_taskId, QString::fromUtf8(QJsonDocument(ops).toJson(QJsonDocument::Compact)) });
     const RequestOwnerGuard owner(this);
     whileAlive(
-        this, readProvider(taskApiProvider).addTaskComment(m_taskId, text, ops),
+        this,
+        m_sends.send<QJsonObject>(
+            content, [&] { return readProvider(taskApiProvider).addTaskComment(m_taskId, text, ops); }),
         [this](QJsonObject comment) {
             JsonList grown = m_comments;
             grown.append(comment);
@@ -199,9 +205,9 @@ void TaskCommentsSection::send()
             setSending(false);
             m_draft->compose(cleared, TextSelection::collapsed(0));
         },
-        [this](std::exception_ptr) {
+        [this](std::exception_ptr error) {
             setSending(false);
-            AppNotice::show(this, QStringLiteral("Não foi possível enviar o comentário."));
+            AppNotice::show(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível enviar o comentário.")));
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 
 #include <QWidget>
@@ -56,6 +57,8 @@ private:
     bool m_sending = false;
     bool m_failed = false;
     std::unique_ptr<RichTextController> m_draft;
+    // A comment whose answer was lost goes again under its first keys.
+    UnansweredSends m_sends;
     QScrollArea* m_scroll;
     TaskSectionPages* m_states;
     QWidget* m_list = nullptr;

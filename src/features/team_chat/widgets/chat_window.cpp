@@ -286,7 +286,8 @@ void ChatWindow::sendTyped()
             // Typed as it was, with its mentions picked again, so a new send resolves them again.
             m_composer->setText(typed);
             m_pendingMentions = kept;
-            const QString notice = QStringLiteral("Erro ao enviar: ") + messageFromError(error);
+            // A message whose answer was lost is not refused: sending it again repeats nothing.
+            const QString notice = errorNotice(QStringLiteral("Erro ao enviar"), error);
             AppNotice::info(this, notice);
         });
 }
@@ -369,8 +370,7 @@ QCoro::Task<void> ChatWindow::sendPhoto(bool camera)
             m_thread->scrollToBottom();
     } catch (...) {
         if (self)
-            AppNotice::info(
-                this, QStringLiteral("Erro ao enviar a foto: ") + messageFromError(std::current_exception()));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao enviar a foto"), std::current_exception()));
     }
 }
 
@@ -440,7 +440,7 @@ void ChatWindow::callAttention()
     whileAlive(
         this, m_controller->nudge(), [this] { AppNotice::info(this, QStringLiteral("Atenção enviada.")); },
         [this](std::exception_ptr error) {
-            const QString notice = QStringLiteral("Erro ao chamar atenção: ") + messageFromError(error);
+            const QString notice = errorNotice(QStringLiteral("Erro ao chamar atenção"), error);
             AppNotice::info(this, notice);
         });
 }

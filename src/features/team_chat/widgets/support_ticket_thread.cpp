@@ -3,6 +3,7 @@
 #include "core/api/academy/academy_api.h"
 #include "core/async/load_into.h"
 #include "core/audio/voice_dictation_button.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -224,8 +225,11 @@ void SupportTicketThread::send()
     if (text.isEmpty() || m_sending)
         return;
     setSending(true);
+    const QByteArray content = unansweredSendContent({ m_ticketId, text });
     whileAlive(
-        this, readProvider(academyApiProvider).createSupportTicketComment(m_ticketId, text),
+        this,
+        m_sends.send<QJsonObject>(
+            content, [&] { return readProvider(academyApiProvider).createSupportTicketComment(m_ticketId, text); }),
         [this](QJsonObject ticket) {
             setSending(false);
             m_reply->clear();
@@ -239,7 +243,7 @@ void SupportTicketThread::send()
         },
         [this](std::exception_ptr error) {
             setSending(false);
-            AppNotice::error(this, QStringLiteral("Não foi possível responder: ") + messageFromError(error));
+            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível responder"), error));
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/state/load_state.h"
 
 #include <QJsonObject>
@@ -45,6 +46,8 @@ private:
     std::function<void()> m_onReplied;
     LoadState<QJsonObject> m_ticket;
     bool m_sending = false;
+    // A reply whose answer was lost goes again under its first keys.
+    UnansweredSends m_sends;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;

@@ -218,7 +218,7 @@ void TeamChatManageGroupDialog::run(std::function<QCoro::Task<void>()> action, s
         [this](std::exception_ptr error) {
             m_busy = false;
             redraw();
-            AppNotice::info(this, QStringLiteral("Erro: ") + messageFromError(error));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro"), error));
         });
 }
 

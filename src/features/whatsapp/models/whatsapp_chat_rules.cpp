@@ -323,6 +323,9 @@ std::optional<QString> whatsAppConversationRecipientError(bool hasPatient, bool 
 
 QString whatsAppSendErrorText(std::exception_ptr error, const QString& prefix)
 {
+    // A message that may have gone is not refused, whatever came back of its answer.
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {

@@ -82,7 +82,8 @@ QString whatsAppReconnectBarText(const JsonList& instances, bool checked);
 // The new-conversation dialog's check of the recipient; none when it may go.
 std::optional<QString> whatsAppConversationRecipientError(bool hasPatient, bool patientMode, const QString& phoneText);
 
-// A refused send in the service's own words (its answer's "message"), else "<prefix>: <reason>".
+// A refused send in the service's own words (its answer's "message"), else "<prefix>: <reason>"; a send whose
+// answer was lost reads as unconfirmedSaveText.
 QString whatsAppSendErrorText(std::exception_ptr error, const QString& prefix);
 
 } // namespace oravela

@@ -4,12 +4,15 @@
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/async/captured.h"
 #include "core/async/release_on_thread.h"
 #include "core/auth/auth_notifier.h"
+#include "core/conversation/conversation_poll.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/utils/conversation_records.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/models/whatsapp_team_slots.h"
 #include "features/whatsapp/whatsapp_status_refresher.h"
@@ -24,8 +27,6 @@ constexpr std::chrono::seconds whatsAppChatPollInterval { 5 };
 constexpr std::chrono::seconds whatsAppChatStatusInterval { 30 };
 const QString whatsAppChannel = QStringLiteral("whatsapp");
 
-QString whatsAppChatIdOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
-
 // The reading of each conversation of a list request, on the threads that decode it, its teams numbered in
 // `teamSlots`: a team filter then picks the rows without reading them again.
 std::function<char(const QJsonObject&)> whatsAppTeamReading(const std::shared_ptr<WhatsAppTeamSlots>& teamSlots)
@@ -33,70 +34,66 @@ std::function<char(const QJsonObject&)> whatsAppTeamReading(const std::shared_pt
     return [teamSlots](const QJsonObject& conversation) { return whatsAppRowReading(conversation, *teamSlots); };
 }
 
-// One call of the full load: its value, or the failure in its place.
-template <typename T> struct WhatsAppCaptured
-{
-    std::optional<T> value;
-    std::exception_ptr failure;
-};
-
-template <typename T> QCoro::Task<WhatsAppCaptured<T>> whatsAppCapture(QCoro::Task<T> task)
-{
-    WhatsAppCaptured<T> captured;
-    try {
-        captured.value = co_await std::move(task);
-    } catch (...) {
-        captured.failure = std::current_exception();
-    }
-    co_return captured;
-}
-
 } // namespace
 
 struct WhatsAppChatState::ThreadPrefetch
 {
     QString id;
-    QCoro::Task<WhatsAppCaptured<InboxThreadPage>> answer;
+    QCoro::Task<Captured<InboxThreadPage>> answer;
 };
+
+namespace {
+
+// The prefetched read as the thread's read of its opening.
+QCoro::Task<InboxThreadPage> whatsAppPrefetchedPage(QCoro::Task<Captured<InboxThreadPage>> prefetched)
+{
+    Captured<InboxThreadPage> answer = co_await std::move(prefetched);
+    if (answer.failure)
+        std::rethrow_exception(answer.failure);
+    co_return std::move(*answer.value);
+}
+
+} // namespace
 
 WhatsAppChatState::WhatsAppChatState(WhatsAppChatRoute route, QObject* parent)
     : QObject(parent)
     , m_route(std::move(route))
+    , m_thread(new InboxThread({ .messageLimit = messageLimit }, this))
+    , m_poll(new ConversationPoll(
+          readProvider(appClockProvider), readProvider(appLifecycleProvider), { .interval = whatsAppChatPollInterval },
+          [this] { return pollOnce(); }, this))
     , m_statuses(
           new WhatsAppStatusRefresher(WhatsAppStatusRefresher::Source { .instances = [this] { return m_instances; },
                                           .apply = [this](JsonList fresh) { setInstances(std::move(fresh)); },
                                           .enabled = [this] { return !m_instances.isEmpty() && !inBackground(); } },
               this))
 {
+    connect(m_thread, &InboxThread::selectionChanged, this, &WhatsAppChatState::selectionChanged);
+    connect(m_thread, &InboxThread::messagesChanged, this, &WhatsAppChatState::messagesChanged);
+    connect(m_thread, &InboxThread::changed, this, &WhatsAppChatState::changed);
+    connect(m_thread, &InboxThread::noticeRequested, this, &WhatsAppChatState::noticeRequested);
+    connect(m_thread, &InboxThread::conversationRead, this, [this](const QJsonObject& conversation) {
+        setConversations(whatsAppMergeConversation(m_conversations, conversation));
+    });
 }
 
 // The lists are shared with the page's models, which let go of them on a pooled thread too.
-WhatsAppChatState::~WhatsAppChatState()
-{
-    releaseOnThread(std::move(m_conversations));
-    releaseOnThread(std::move(m_messages));
-}
+WhatsAppChatState::~WhatsAppChatState() { releaseOnThread(std::move(m_conversations)); }
 
 bool WhatsAppChatState::inBackground() const { return readProvider(appLifecycleProvider).inBackground(); }
 
 void WhatsAppChatState::start()
 {
     load();
-    m_pollTimer = readProvider(appClockProvider).start(whatsAppChatPollInterval, TimerRepeat::periodic, [this] {
-        pollRefresh();
-    });
+    m_poll->start();
     m_statuses->startPolling(whatsAppChatStatusInterval);
-    connect(&readProvider(appLifecycleProvider), &AppLifecycle::shownAgain, this, [this] { pollRefresh(); });
 }
+
+bool WhatsAppChatState::isPolling() const { return m_poll->isRefreshing(); }
 
 WhatsAppVisibleRows WhatsAppChatState::visibleRows() const
 {
     return whatsAppVisibleRows(m_conversations, m_filters, m_teams, m_rowReadings, m_teamSlots.get());
-}
-
-bool WhatsAppChatState::hasOlderMessages() const
-{
-    return m_open.id() && readProvider(inboxApiProvider).atendimentoHasOlder(*m_open.id());
 }
 
 void WhatsAppChatState::setConversations(
@@ -132,37 +129,37 @@ QCoro::Task<> WhatsAppChatState::load()
     const quint64 request = ++m_listRequest;
     const auto teamSlots = std::make_shared<WhatsAppTeamSlots>();
     const std::function<char(const QJsonObject&)> reading = whatsAppTeamReading(teamSlots);
-    std::optional<QCoro::Task<WhatsAppCaptured<ReadConversations>>> conversations;
-    std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> templates;
-    std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> instances;
-    std::optional<QCoro::Task<WhatsAppCaptured<QJsonObject>>> organization;
-    std::optional<QCoro::Task<WhatsAppCaptured<QJsonObject>>> teams;
+    std::optional<QCoro::Task<Captured<ReadConversations>>> conversations;
+    std::optional<QCoro::Task<Captured<JsonList>>> templates;
+    std::optional<QCoro::Task<Captured<JsonList>>> instances;
+    std::optional<QCoro::Task<Captured<QJsonObject>>> organization;
+    std::optional<QCoro::Task<Captured<QJsonObject>>> teams;
     {
         const RequestOwnerGuard guard(this);
         const WhatsAppApi& whatsApp = readProvider(whatsAppApiProvider);
         // The filters in force (none at the first load): a reload after a change of unit keeps them.
         const ConversationFilter filter = whatsAppConversationFilter(m_filters, m_conversationLimit,
             whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
-        conversations.emplace(whatsAppCapture(
-            readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading)));
-        templates.emplace(whatsAppCapture(whatsApp.getWhatsAppTemplates()));
-        instances.emplace(whatsAppCapture(whatsApp.getWhatsAppInstances()));
-        organization.emplace(whatsAppCapture(readProvider(unitApiProvider).getOrganization()));
-        teams.emplace(whatsAppCapture(whatsApp.getWhatsAppTeams()));
+        conversations.emplace(
+            captured(readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading)));
+        templates.emplace(captured(whatsApp.getWhatsAppTemplates()));
+        instances.emplace(captured(whatsApp.getWhatsAppInstances()));
+        organization.emplace(captured(readProvider(unitApiProvider).getOrganization()));
+        teams.emplace(captured(whatsApp.getWhatsAppTeams()));
         // The conversation the address names opens once this load ends: its messages travel beside it
         // instead of after it (the newest load's, when one overtakes another).
         m_prefetch.reset();
         if (m_route.conversation && !m_targetHandled) {
             const QString id = *m_route.conversation;
             m_prefetch = std::make_unique<ThreadPrefetch>(ThreadPrefetch {
-                id, whatsAppCapture(readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true)) });
+                id, captured(readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true)) });
         }
     }
-    WhatsAppCaptured<ReadConversations> conversationList = co_await std::move(*conversations);
-    const WhatsAppCaptured<JsonList> templateList = co_await std::move(*templates);
-    const WhatsAppCaptured<JsonList> instanceList = co_await std::move(*instances);
-    const WhatsAppCaptured<QJsonObject> organizationReply = co_await std::move(*organization);
-    const WhatsAppCaptured<QJsonObject> teamsReply = co_await std::move(*teams);
+    Captured<ReadConversations> conversationList = co_await std::move(*conversations);
+    const Captured<JsonList> templateList = co_await std::move(*templates);
+    const Captured<JsonList> instanceList = co_await std::move(*instances);
+    const Captured<QJsonObject> organizationReply = co_await std::move(*organization);
+    const Captured<QJsonObject> teamsReply = co_await std::move(*teams);
     if (!self)
         co_return;
     if (conversationList.value) {
@@ -228,15 +225,9 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
         m_filters, m_conversationLimit, whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
     const auto teamSlots = std::make_shared<WhatsAppTeamSlots>();
     const std::function<char(const QJsonObject&)> reading = whatsAppTeamReading(teamSlots);
-    std::optional<ReadConversations> list;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<ReadConversations> fetching
-            = readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading);
-        list = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Captured<ReadConversations>> fetching
+        = captured(readProvider(inboxApiProvider).getAtendimentoConversationsRead(whatsAppChannel, filter, reading));
+    Captured<ReadConversations> list = co_await std::move(fetching);
     if (!self)
         co_return;
     // Each visible reload takes its own mark down, overtaken or not, so the line never stays.
@@ -247,16 +238,13 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
             Q_EMIT changed();
         co_return;
     }
-    if (list) {
-        setConversations(std::move(list->conversations), std::move(list->readings), teamSlots);
-        const std::optional<QString> open = m_open.id();
-        const bool stillListed = open
-            && std::any_of(m_conversations.cbegin(), m_conversations.cend(),
-                [&open](const QJsonObject& conversation) { return whatsAppChatIdOf(conversation) == *open; });
-        if (open && !listHasMore() && !stillListed)
-            clearSelection();
+    if (list.value) {
+        setConversations(std::move(list.value->conversations), std::move(list.value->readings), teamSlots);
+        const std::optional<QString> open = selectedId();
+        if (open && !listHasMore() && !conversationListHolds(m_conversations, *open))
+            m_thread->close();
     } else if (!silent) {
-        notify(errorNotice(QStringLiteral("Erro ao carregar conversas"), failure));
+        notify(errorNotice(QStringLiteral("Erro ao carregar conversas"), list.failure));
     }
     // A silent reload changes no flag; its list tells by itself.
     if (!silent)
@@ -281,195 +269,45 @@ QCoro::Task<> WhatsAppChatState::loadMoreConversations()
 QCoro::Task<> WhatsAppChatState::selectConversation(QJsonObject conversation)
 {
     QPointer<WhatsAppChatState> self(this);
-    const QString id = whatsAppChatIdOf(conversation);
+    const QString id = conversationRecordId(conversation);
     if (id.isEmpty())
         co_return;
     QJsonObject read = conversation;
     read.insert(QStringLiteral("unread_count"), 0);
     setConversations(whatsAppMergeConversation(m_conversations, read));
-    m_selected = conversation;
-    const OpenConversation::Ticket ticket = m_open.open(id);
-    m_loadingMessages = true;
-    m_loadingOlder = false;
-    m_messages.clear();
-    Q_EMIT selectionChanged();
-    Q_EMIT messagesChanged(false);
-    Q_EMIT changed();
     std::unique_ptr<ThreadPrefetch> prefetched = std::move(m_prefetch);
-    if (prefetched && prefetched->id != id)
-        prefetched.reset();
-    std::optional<InboxThreadPage> page;
-    std::exception_ptr failure;
-    if (prefetched) {
-        WhatsAppCaptured<InboxThreadPage> answer = co_await std::move(prefetched->answer);
-        page = std::move(answer.value);
-        failure = answer.failure;
-    } else {
-        try {
-            QCoro::Task<InboxThreadPage> fetching
-                = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
-            page = co_await std::move(fetching);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    // An answer for a conversation no longer open would put its messages, and the next send, under another.
-    if (!self || !m_open.isCurrent(id, ticket))
-        co_return;
-    if (page) {
-        m_messages = page->messages;
-        if (page->conversation)
-            takeConversation(*page->conversation);
-    } else {
-        notify(errorNotice(QStringLiteral("Erro ao carregar mensagens"), failure));
-    }
-    m_loadingMessages = false;
-    Q_EMIT messagesChanged(false);
-    Q_EMIT changed();
-    Q_EMIT composerFocusRequested();
-}
-
-void WhatsAppChatState::clearSelection()
-{
-    if (!m_open.id() && !m_selected)
-        return;
-    m_open.close();
-    m_selected.reset();
-    m_messages.clear();
-    m_loadingMessages = false;
-    m_loadingOlder = false;
-    Q_EMIT selectionChanged();
-    Q_EMIT messagesChanged(false);
-    Q_EMIT changed();
+    std::optional<QCoro::Task<InboxThreadPage>> page;
+    if (prefetched && prefetched->id == id)
+        page.emplace(whatsAppPrefetchedPage(std::move(prefetched->answer)));
+    QCoro::Task<bool> opening = m_thread->open(conversation, std::move(page));
+    const bool taken = co_await std::move(opening);
+    if (self && taken)
+        Q_EMIT composerFocusRequested();
 }
 
 void WhatsAppChatState::takeConversation(const QJsonObject& conversation)
 {
-    const QString id = whatsAppChatIdOf(conversation);
     setConversations(whatsAppMergeConversation(m_conversations, conversation));
-    if (m_open.isOpen(id) && m_selected != conversation) {
-        m_selected = conversation;
-        Q_EMIT selectionChanged();
-    }
+    m_thread->takeConversation(conversation);
 }
 
 void WhatsAppChatState::mergeConversationKeys(const QJsonObject& changes)
 {
-    const QString id = whatsAppChatIdOf(changes);
     setConversations(whatsAppMergeConversation(m_conversations, changes));
-    if (!m_selected || !m_open.isOpen(id))
-        return;
-    QJsonObject merged = *m_selected;
-    for (auto key = changes.begin(); key != changes.end(); ++key)
-        merged.insert(key.key(), key.value());
-    if (merged == *m_selected)
-        return;
-    m_selected = merged;
-    Q_EMIT selectionChanged();
+    m_thread->takeChange(conversationRecordId(changes), changes);
 }
 
-void WhatsAppChatState::appendSentMessage(const QString& conversationId, const QJsonObject& message)
+// The poll's refresh: the list without a mark, then the open thread (which also marks it read).
+QCoro::Task<> WhatsAppChatState::pollOnce()
 {
-    if (!m_open.isOpen(conversationId))
-        return;
-    const QString id = whatsAppChatIdOf(message);
-    const bool held = !id.isEmpty()
-        && std::any_of(m_messages.cbegin(), m_messages.cend(),
-            [&id](const QJsonObject& shown) { return whatsAppChatIdOf(shown) == id; });
-    if (held)
-        return;
-    m_messages.append(message);
-    Q_EMIT messagesChanged(true);
-}
-
-void WhatsAppChatState::replaceMessage(
-    const QString& conversationId, const QString& messageId, const QJsonObject& message)
-{
-    if (!m_open.isOpen(conversationId))
-        return;
-    JsonList replaced = m_messages;
-    for (QJsonObject& shown : replaced) {
-        if (whatsAppChatIdOf(shown) == messageId)
-            shown = message;
-    }
-    if (replaced == m_messages)
-        return;
-    m_messages = std::move(replaced);
-    Q_EMIT messagesChanged(false);
-}
-
-QCoro::Task<> WhatsAppChatState::loadOlderMessages()
-{
-    const std::optional<QString> open = m_open.id();
-    if (!open || m_loadingOlder)
+    if (m_loading)
         co_return;
     QPointer<WhatsAppChatState> self(this);
-    const QString id = *open;
-    const OpenConversation::Ticket ticket = m_open.ticket();
-    m_loadingOlder = true;
-    Q_EMIT changed();
-    std::optional<JsonList> older;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<JsonList> fetching = readProvider(inboxApiProvider).loadOlderAtendimentoMessages(id);
-        older = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !m_open.isCurrent(id, ticket))
-        co_return;
-    m_loadingOlder = false;
-    if (older && !older->isEmpty()) {
-        m_messages = *older;
-        Q_EMIT messagesChanged(false);
-    } else if (failure) {
-        notify(errorNotice(QStringLiteral("Não foi possível carregar as mensagens anteriores"), failure));
-    }
-    Q_EMIT changed();
-}
-
-QCoro::Task<> WhatsAppChatState::pollRefresh()
-{
-    if (m_loading || m_polling || inBackground())
-        co_return;
-    QPointer<WhatsAppChatState> self(this);
-    m_polling = true;
     co_await loadConversations(true);
     if (!self)
         co_return;
-    if (m_open.id() && !m_loadingMessages) {
-        QCoro::Task<bool> refreshing = refreshOpenThread();
-        co_await std::move(refreshing);
-        if (!self)
-            co_return;
-    }
-    m_polling = false;
-}
-
-// The poll's read of the open thread (which also marks it read); its failures say nothing.
-QCoro::Task<bool> WhatsAppChatState::refreshOpenThread()
-{
-    QPointer<WhatsAppChatState> self(this);
-    const QString id = *m_open.id();
-    const OpenConversation::Ticket ticket = m_open.ticket();
-    const qsizetype shown = m_messages.size();
-    std::optional<InboxThreadPage> page;
-    try {
-        QCoro::Task<InboxThreadPage> fetching
-            = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
-        page = co_await std::move(fetching);
-    } catch (...) {
-        // The next poll tries again.
-    }
-    if (!self || !page || !m_open.isCurrent(id, ticket))
-        co_return false;
-    if (page->conversation)
-        takeConversation(*page->conversation);
-    if (page->messages != m_messages) {
-        m_messages = page->messages;
-        Q_EMIT messagesChanged(m_messages.size() > shown);
-    }
-    co_return true;
+    QCoro::Task<> refreshing = m_thread->refresh();
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<> WhatsAppChatState::refreshConnectionStatus(bool silent)
@@ -522,7 +360,8 @@ QCoro::Task<> WhatsAppChatState::maybeOpenForInitialTarget()
     std::optional<QJsonObject> target;
     try {
         QCoro::Task<std::optional<QJsonObject>> finding = findOrCreateTarget();
-        target = co_await std::move(finding);
+        std::optional<QJsonObject> found = co_await std::move(finding);
+        target = std::move(found);
     } catch (...) {
         if (self) {
             m_prefetch.reset();
@@ -541,7 +380,7 @@ QCoro::Task<> WhatsAppChatState::maybeOpenForInitialTarget()
         co_return;
     // The draft goes only into the conversation it came with.
     const QString draft = route.draft.value_or(QString());
-    if (!draft.isEmpty() && m_open.isOpen(whatsAppChatIdOf(*target)))
+    if (!draft.isEmpty() && m_thread->isOpen(conversationRecordId(*target)))
         Q_EMIT draftRequested(draft);
 }
 
@@ -550,7 +389,7 @@ QCoro::Task<std::optional<QJsonObject>> WhatsAppChatState::findOrCreateTarget()
     QPointer<WhatsAppChatState> self(this);
     const WhatsAppChatRoute route = m_route;
     for (const QJsonObject& conversation : m_conversations) {
-        if (route.conversation ? whatsAppChatIdOf(conversation) == *route.conversation
+        if (route.conversation ? conversationRecordId(conversation) == *route.conversation
                                : route.patient && jsonIdAsString(conversation.value(u"patient_id")) == route.patient) {
             const QJsonObject listed = conversation;
             co_return listed;

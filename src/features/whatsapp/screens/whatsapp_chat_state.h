@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/conversation/inbox_thread.h"
 #include "core/json/json_read.h"
-#include "core/widgets/conversation/open_conversation.h"
 #include "features/whatsapp/models/whatsapp_chat_filters.h"
 
 #include <QJsonObject>
@@ -13,7 +13,7 @@
 
 namespace oravela {
 
-class ClockTimer;
+class ConversationPoll;
 class WhatsAppTeamSlots;
 class WhatsAppStatusRefresher;
 
@@ -51,26 +51,26 @@ public:
     // The last answer filled the limit: there may be more.
     bool listHasMore() const { return m_conversations.size() >= m_conversationLimit; }
     qint64 conversationLimit() const { return m_conversationLimit; }
-    const JsonList& messages() const { return m_messages; }
+    const JsonList& messages() const { return m_thread->messages(); }
     const JsonList& templates() const { return m_templates; }
     const JsonList& instances() const { return m_instances; }
     const JsonList& teams() const { return m_teams; }
     const std::optional<QJsonObject>& organization() const { return m_organization; }
-    const std::optional<QJsonObject>& selected() const { return m_selected; }
-    std::optional<QString> selectedId() const { return m_open.id(); }
+    const std::optional<QJsonObject>& selected() const { return m_thread->selected(); }
+    std::optional<QString> selectedId() const { return m_thread->selectedId(); }
     const WhatsAppChatFilters& filters() const { return m_filters; }
     const WhatsAppChatRoute& route() const { return m_route; }
-    bool hasOlderMessages() const;
+    // The open conversation and its messages (sent ones, older pages).
+    InboxThread& thread() const { return *m_thread; }
 
     bool isLoading() const { return m_loading; }
     bool conversationsFailed() const { return m_conversationsFailed; }
     bool instancesChecked() const { return m_instancesChecked; }
     bool isRefreshingList() const { return m_visibleReloads > 0; }
     bool isLoadingMore() const { return m_loadingMore; }
-    bool isLoadingMessages() const { return m_loadingMessages; }
-    bool isLoadingOlder() const { return m_loadingOlder; }
+    bool isLoadingMessages() const { return m_thread->isLoading(); }
     bool isCheckingConnection() const { return m_checkingConnection; }
-    bool isPolling() const { return m_polling; }
+    bool isPolling() const;
 
     // The first full load and the timers.
     void start();
@@ -78,9 +78,6 @@ public:
     QCoro::Task<> loadConversations(bool silent = false);
     QCoro::Task<> loadMoreConversations();
     QCoro::Task<> selectConversation(QJsonObject conversation);
-    void clearSelection();
-    QCoro::Task<> loadOlderMessages();
-    QCoro::Task<> pollRefresh();
     QCoro::Task<> refreshConnectionStatus(bool silent = false);
     // The filters of the list; a change of the team alone asks nothing, nor does one without `reload`.
     void setFilters(const WhatsAppChatFilters& filters, bool reload = true);
@@ -91,10 +88,6 @@ public:
     // Some keys of one conversation (with its `id`) laid over the list's entry and the open one; the other
     // keys keep what the page holds now.
     void mergeConversationKeys(const QJsonObject& changes);
-    // A message sent to `conversationId`: shown only while that conversation is open.
-    void appendSentMessage(const QString& conversationId, const QJsonObject& message);
-    // The service's new copy of message `messageId` of `conversationId`, while that conversation is open.
-    void replaceMessage(const QString& conversationId, const QString& messageId, const QJsonObject& message);
     void notify(const QString& text) { Q_EMIT noticeRequested(text); }
 
 Q_SIGNALS:
@@ -113,7 +106,7 @@ private:
 
     QCoro::Task<> maybeOpenForInitialTarget();
     QCoro::Task<std::optional<QJsonObject>> findOrCreateTarget();
-    QCoro::Task<bool> refreshOpenThread();
+    QCoro::Task<> pollOnce();
     void applyTeams(const QJsonObject& reply);
     // `readings`: whatsAppRowReading of each conversation with `teamSlots` when the list was just decoded, else none.
     void setConversations(JsonList conversations, std::vector<char> readings = {},
@@ -127,13 +120,11 @@ private:
     std::vector<char> m_rowReadings;
     // The team numbers those readings were read with.
     std::shared_ptr<const WhatsAppTeamSlots> m_teamSlots;
-    JsonList m_messages;
     JsonList m_templates;
     JsonList m_instances;
     JsonList m_teams;
     std::optional<QJsonObject> m_organization;
-    std::optional<QJsonObject> m_selected;
-    OpenConversation m_open;
+    InboxThread* m_thread;
     WhatsAppChatFilters m_filters;
     qint64 m_conversationLimit = conversationPage;
     bool m_loading = true;
@@ -141,17 +132,14 @@ private:
     bool m_instancesChecked = false;
     int m_visibleReloads = 0;
     bool m_loadingMore = false;
-    bool m_loadingMessages = false;
-    bool m_loadingOlder = false;
     bool m_checkingConnection = false;
-    bool m_polling = false;
     bool m_teamDefaultApplied = false;
     bool m_targetHandled = false;
     quint64 m_listRequest = 0;
     // The messages of the conversation the address names, asked beside the first load: taken by its
     // opening right after that load, dropped when something else is opened first.
     std::unique_ptr<ThreadPrefetch> m_prefetch;
-    std::unique_ptr<ClockTimer> m_pollTimer;
+    ConversationPoll* m_poll;
     WhatsAppStatusRefresher* m_statuses;
 };
 

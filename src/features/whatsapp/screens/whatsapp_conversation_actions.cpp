@@ -103,7 +103,7 @@ QCoro::Task<> WhatsAppConversationActions::toggleArchive()
         if (!self)
             co_return;
         if (wanted && m_state.selectedId() == id)
-            m_state.clearSelection();
+            m_state.thread().close();
         m_state.takeConversation(saved);
         co_await m_state.loadConversations(true);
         if (self)
@@ -158,7 +158,7 @@ QCoro::Task<> WhatsAppConversationActions::markUnread()
         if (!self)
             co_return;
         if (m_state.selectedId() == id)
-            m_state.clearSelection();
+            m_state.thread().close();
         m_state.takeConversation(saved);
     } catch (...) {
         if (self)
@@ -202,7 +202,7 @@ QCoro::Task<> WhatsAppConversationActions::revokeMessage(QWidget* context, QJson
         QCoro::Task<QJsonObject> deleting = readProvider(inboxApiProvider).deleteAtendimentoMessage(conversation, id);
         const QJsonObject revoked = co_await std::move(deleting);
         if (self)
-            m_state.replaceMessage(conversation, id, revoked);
+            m_state.thread().replaceMessage(conversation, id, revoked);
     } catch (...) {
         if (self)
             m_state.notify(whatsAppRevokeFailureText(std::current_exception()));

@@ -2,6 +2,7 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/inbox/inbox_api.h"
+#include "core/async/captured.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -46,6 +47,25 @@ void WhatsAppMessageSender::setSending(bool sending)
     Q_EMIT sendingChanged(sending);
 }
 
+// One message into `conversationId`, kept as the same send while its answer is unknown: it joins the thread of
+// its conversation, or its text goes back to the composer with the reason.
+QCoro::Task<> WhatsAppMessageSender::deliver(
+    QString conversationId, OutgoingInboxMessage outgoing, QByteArray content, QString failureContext)
+{
+    QPointer<WhatsAppMessageSender> self(this);
+    QCoro::Task<Captured<QJsonObject>> sending = captured(m_sends.send<QJsonObject>(std::move(content),
+        [&] { return readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing); }));
+    const Captured<QJsonObject> sent = co_await std::move(sending);
+    if (!self)
+        co_return;
+    if (sent.value) {
+        m_state.thread().append(conversationId, *sent.value);
+        co_return;
+    }
+    giveBack(conversationId, outgoing.body);
+    m_state.notify(whatsAppSendErrorText(sent.failure, failureContext));
+}
+
 void WhatsAppMessageSender::giveBack(const QString& conversationId, const QString& text)
 {
     if (text.isEmpty() || m_state.selectedId() != conversationId)
@@ -65,18 +85,9 @@ QCoro::Task<> WhatsAppMessageSender::sendMessage()
     m_composer.setText(QString());
     OutgoingInboxMessage outgoing;
     outgoing.body = text;
-    try {
-        QCoro::Task<QJsonObject> sending
-            = readProvider(inboxApiProvider).createAtendimentoMessage(*conversationId, outgoing);
-        const QJsonObject sent = co_await std::move(sending);
-        if (self)
-            m_state.appendSentMessage(*conversationId, sent);
-    } catch (...) {
-        if (self) {
-            giveBack(*conversationId, text);
-            m_state.notify(whatsAppSendErrorText(std::current_exception(), QStringLiteral("Erro ao enviar mensagem")));
-        }
-    }
+    const QByteArray content = unansweredSendContent({ *conversationId, text });
+    QCoro::Task<> sending = deliver(*conversationId, outgoing, content, QStringLiteral("Erro ao enviar mensagem"));
+    co_await std::move(sending);
     if (!self)
         co_return;
     setSending(false);
@@ -97,29 +108,26 @@ QCoro::Task<> WhatsAppMessageSender::pickAndSendAttachment(QWidget* context)
         co_return;
     const ChosenFile file = picked->first();
     setSending(true);
-    QString caption;
-    try {
-        QCoro::Task<QString> uploading
-            = uploadStoredFile(readProvider(fileApiProvider), file.name, file.bytes, whatsAppMediaResource);
-        const QString storedFileId = co_await std::move(uploading);
-        if (!self)
-            co_return;
+    const QString failureContext = QStringLiteral("Erro ao enviar anexo");
+    QCoro::Task<Captured<QString>> uploading
+        = captured(uploadStoredFile(readProvider(fileApiProvider), file.name, file.bytes, whatsAppMediaResource));
+    const Captured<QString> stored = co_await std::move(uploading);
+    if (!self)
+        co_return;
+    if (stored.value) {
         // Taken only now: what was typed during the upload is the caption too.
-        caption = m_composer.text().trimmed();
+        const QString caption = m_composer.text().trimmed();
         m_composer.setText(QString());
         OutgoingInboxMessage outgoing;
         outgoing.body = caption;
-        outgoing.storedFileId = storedFileId;
-        QCoro::Task<QJsonObject> sending
-            = readProvider(inboxApiProvider).createAtendimentoMessage(*conversationId, outgoing);
-        const QJsonObject sent = co_await std::move(sending);
-        if (self)
-            m_state.appendSentMessage(*conversationId, sent);
-    } catch (...) {
-        if (self) {
-            giveBack(*conversationId, caption);
-            m_state.notify(whatsAppSendErrorText(std::current_exception(), QStringLiteral("Erro ao enviar anexo")));
-        }
+        outgoing.storedFileId = *stored.value;
+        // The file picked again is uploaded again: the message is told by the file's bytes.
+        const QByteArray content
+            = unansweredSendContent({ *conversationId, caption, unansweredSendDigest(file.bytes) });
+        QCoro::Task<> sending = deliver(*conversationId, outgoing, content, failureContext);
+        co_await std::move(sending);
+    } else {
+        m_state.notify(whatsAppSendErrorText(stored.failure, failureContext));
     }
     if (!self)
         co_return;
@@ -132,24 +140,16 @@ QCoro::Task<> WhatsAppMessageSender::sendVoiceNote(QString storedFileId)
     const std::optional<QString> conversationId = m_state.selectedId();
     if (!conversationId)
         co_return;
-    co_await sendVoiceNoteTo(*conversationId, storedFileId);
+    const QByteArray content = unansweredSendContent({ *conversationId, storedFileId });
+    co_await sendVoiceNoteTo(*conversationId, storedFileId, content);
 }
 
-QCoro::Task<> WhatsAppMessageSender::sendVoiceNoteTo(QString conversationId, QString storedFileId)
+QCoro::Task<> WhatsAppMessageSender::sendVoiceNoteTo(QString conversationId, QString storedFileId, QByteArray content)
 {
-    QPointer<WhatsAppMessageSender> self(this);
     OutgoingInboxMessage outgoing;
     outgoing.storedFileId = storedFileId;
-    try {
-        QCoro::Task<QJsonObject> sending
-            = readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing);
-        const QJsonObject sent = co_await std::move(sending);
-        if (self)
-            m_state.appendSentMessage(conversationId, sent);
-    } catch (...) {
-        if (self)
-            m_state.notify(whatsAppSendErrorText(std::current_exception(), QStringLiteral("Erro ao enviar o áudio")));
-    }
+    QCoro::Task<> sending = deliver(conversationId, outgoing, content, QStringLiteral("Erro ao enviar o áudio"));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> WhatsAppMessageSender::deliverVoiceNote(QString conversationId, RecordedConsultationAudio audio)
@@ -160,7 +160,8 @@ QCoro::Task<void> WhatsAppMessageSender::deliverVoiceNote(QString conversationId
     const QString storedFileId = co_await std::move(uploading);
     if (!self)
         co_return;
-    co_await sendVoiceNoteTo(conversationId, storedFileId);
+    const QByteArray content = unansweredSendContent({ conversationId, unansweredSendDigest(audio.bytes) });
+    co_await sendVoiceNoteTo(conversationId, storedFileId, content);
 }
 
 } // namespace oravela

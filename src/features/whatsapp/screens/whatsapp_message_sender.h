@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/audio/recorded_consultation_audio.h"
+#include "core/conversation/unanswered_sends.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -13,6 +15,7 @@ class QWidget;
 namespace oravela {
 
 class WhatsAppChatState;
+struct OutgoingInboxMessage;
 
 // The composer as the sender reads and writes it.
 struct WhatsAppComposerAccess
@@ -25,7 +28,8 @@ struct WhatsAppComposerAccess
 // Sends into the open conversation: the composer's text, a picked file with the text as its caption, and
 // a recorded voice note. Nothing is shown before the service returns the message, which then joins the
 // thread of its own conversation only (never the one opened meanwhile). A refused text or attachment puts
-// its text back into the composer while its conversation is still open.
+// its text back into the composer while its conversation is still open; when its answer was lost, the same
+// message sent again keeps its keys, so the patient gets it once.
 class WhatsAppMessageSender : public QObject
 {
     Q_OBJECT
@@ -51,10 +55,13 @@ Q_SIGNALS:
 private:
     void setSending(bool sending);
     void giveBack(const QString& conversationId, const QString& text);
-    QCoro::Task<> sendVoiceNoteTo(QString conversationId, QString storedFileId);
+    QCoro::Task<> sendVoiceNoteTo(QString conversationId, QString storedFileId, QByteArray content);
+    QCoro::Task<> deliver(
+        QString conversationId, OutgoingInboxMessage outgoing, QByteArray content, QString failureContext);
 
     WhatsAppChatState& m_state;
     WhatsAppComposerAccess m_composer;
+    UnansweredSends m_sends;
     bool m_sending = false;
 };
 

@@ -133,7 +133,8 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversat
     connect(&m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatPanel::selectionChanged);
     connect(&m_state, &WhatsAppChatState::changed, this, [this] {
         redrawBottom();
-        m_thread->setOlder(m_state.hasOlderMessages() && !m_state.isLoadingMessages(), m_state.isLoadingOlder());
+        m_thread->setOlder(
+            m_state.thread().hasOlder() && !m_state.isLoadingMessages(), m_state.thread().isLoadingOlder());
     });
     connect(&m_state, &WhatsAppChatState::messagesChanged, this, &WhatsAppChatPanel::redrawThread);
     connect(&m_state, &WhatsAppChatState::composerFocusRequested, m_composer, &ConversationComposer::focusEditor);
@@ -259,7 +260,7 @@ QWidget* WhatsAppChatPanel::buildHeader()
     m_back = band->addIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"));
     m_back->setIconName(QStringLiteral("arrow_back"));
     m_back->setObjectName(QStringLiteral("whatsAppBack"));
-    connect(m_back, &AppIconButton::clicked, this, [this] { m_state.clearSelection(); });
+    connect(m_back, &AppIconButton::clicked, this, [this] { m_state.thread().close(); });
     m_avatar = new ContactAvatar(band);
     band->row()->addWidget(m_avatar);
     auto* names = new QWidget(band);
@@ -332,7 +333,7 @@ QWidget* WhatsAppChatPanel::buildThread()
     m_thread = new MessageThreadView(
         whatsAppMessageBubbleAdapter([this] { return m_state.selected().value_or(QJsonObject()); }),
         whatsAppFetchAddress, MessageThreadLook { whatsAppAccent }, m_threadStack);
-    connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.loadOlderMessages(); });
+    connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.thread().loadOlder(); });
     connect(m_thread, &MessageThreadView::openRequested, this, [this](const QJsonObject& m) { openAttachment(m); });
     connect(
         m_thread, &MessageThreadView::downloadRequested, this, [this](const QJsonObject& m) { downloadAttachment(m); });
@@ -473,7 +474,7 @@ void WhatsAppChatPanel::redrawThread(bool followNewest)
     const std::optional<QString> id = m_state.selectedId();
     if (id)
         m_thread->refresh(*id, m_state.messages(), followNewest);
-    m_thread->setOlder(m_state.hasOlderMessages() && !m_state.isLoadingMessages(), m_state.isLoadingOlder());
+    m_thread->setOlder(m_state.thread().hasOlder() && !m_state.isLoadingMessages(), m_state.thread().isLoadingOlder());
     if (m_state.isLoadingMessages())
         m_threadStack->setCurrentIndex(0);
     else

@@ -410,7 +410,9 @@ QCoro::Task<> WhatsAppCrmSection::addNote(QString text)
     setBusy(true);
     try {
         const QJsonObject interaction { { "type", "note" }, { "content", content } };
-        QCoro::Task<QJsonObject> saving = readProvider(crmApiProvider).createCrmLeadInteraction(id, interaction);
+        const QByteArray sent = unansweredSendContent({ id, content });
+        QCoro::Task<QJsonObject> saving = m_noteSends.send<QJsonObject>(
+            sent, [&] { return readProvider(crmApiProvider).createCrmLeadInteraction(id, interaction); });
         const QJsonObject answer = co_await std::move(saving);
         if (self) {
             m_held->noteDraft.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/http_interceptor.h"
+#include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
@@ -60,6 +61,8 @@ private:
 
     Args m_args;
     std::unique_ptr<Held> m_held;
+    // A note whose answer was lost goes again under its first keys.
+    UnansweredSends m_noteSends;
     QVBoxLayout* m_column;
     QWidget* m_body = nullptr;
     quint64 m_loadTicket = 0;
