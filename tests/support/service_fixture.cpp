@@ -7,6 +7,7 @@
 #include "core/time/clinic_clock.h"
 
 #include "fake_cameras.h"
+#include "stand_in_audio_capture.h"
 
 namespace oravela::tests {
 
@@ -60,6 +61,10 @@ void ServiceTest::SetUp()
     // No test reaches this computer's cameras: without a FakeCameraDevices of its own, a test has none.
     m_scope->overrideWith(cameraDevicesProvider,
         [](ProviderScope&) { return std::unique_ptr<CameraDevices>(std::make_unique<FakeCameraDevices>()); });
+    // Nor its microphones: the system's sound server outlives the test (and leaks in it).
+    m_scope->overrideWith(audioCaptureFactoryProvider, [this](ProviderScope&) {
+        return std::unique_ptr<AudioCaptureFactory>(std::make_unique<StandInAudioCaptureFactory>(m_noMicrophone));
+    });
     m_scope->overrideWith(clinicClockProvider, [this](ProviderScope&) {
         auto clock = std::make_unique<ClinicClock>();
         clock->setInstantSource([this] { return m_wallClock.now(); });

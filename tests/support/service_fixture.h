@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 
 #include "fake_service.h"
+#include "stand_in_audio_capture.h"
 #include "test_clock.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ protected:
 
 private:
     TestClock m_wallClock;
+    StandInMicrophone m_noMicrophone { .hasDevice = false };
     std::unique_ptr<FakeService> m_service;
     std::unique_ptr<ProviderScope> m_scope;
     std::unique_ptr<ProviderScope::Installed> m_installed;
