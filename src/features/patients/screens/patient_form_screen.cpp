@@ -7,6 +7,7 @@
 #include "core/api/unit/unit_api.h"
 #include "core/api/write_action.h"
 #include "core/async/while_alive.h"
+#include "core/json/json_changes.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
@@ -295,6 +296,7 @@ void PatientFormScreen::showPatient(const QJsonObject& patient)
     m_storedPhotoUrl = values.storedPhotoUrl;
     writeValues(values);
     applySettings();
+    m_openedValues = currentValues();
 }
 
 void PatientFormScreen::applySettings()
@@ -332,7 +334,15 @@ PatientFormValues PatientFormScreen::currentValues() const
 
 QJsonObject PatientFormScreen::payload() const
 {
-    return patientFormPayload(currentValues(), m_definitions, m_settings, m_inputs.patientId);
+    const QJsonObject shown = patientFormPayload(currentValues(), m_definitions, m_settings, m_inputs.patientId);
+    if (!isEditing())
+        return shown;
+    // The service takes a partial update: what the user left alone is not written again, so a value the
+    // form cannot show as stored (or a switch the record never answered) stays as it is.
+    QJsonObject changed
+        = changedEntries(patientFormPayload(m_openedValues, m_definitions, m_settings, m_inputs.patientId), shown);
+    changed.insert("id", *m_inputs.patientId);
+    return changed;
 }
 
 QList<QObject*> PatientFormScreen::textFields() const

@@ -109,6 +109,8 @@ private:
     QStringList m_insuranceOptions;
     QString m_loadedNotes;
     PatientFormValues m_loadedValues;
+    // The loaded patient as the form showed it: an edit sends only what differs from it.
+    PatientFormValues m_openedValues;
     std::optional<PickedFile> m_pendingPhoto;
     std::optional<QString> m_storedPhotoUrl;
     std::optional<PickedFile> m_identityDocument;
