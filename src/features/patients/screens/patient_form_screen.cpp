@@ -8,6 +8,7 @@
 #include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/json/json_changes.h"
+#include "core/widgets/fields/lookup_fill.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
@@ -74,6 +75,7 @@ PatientFormScreen::PatientFormScreen(PatientFormInputs inputs, QWidget* parent)
     , m_insuranceOptions(PatientFormOptions::defaultInsuranceOptions())
 {
     setObjectName(QStringLiteral("patientFormScreen"));
+    m_documentFill = new LookupFill(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
@@ -670,15 +672,16 @@ void PatientFormScreen::readIdentityDocument()
 void PatientFormScreen::fillFromDocument(const QJsonObject& fields)
 {
     int filled = 0;
-    const auto fill = [&filled, &fields](QLineEdit* edit, const char* key, const auto& shown) {
+    // The lookups' rule: a field the user typed in keeps it; one a former reading filled takes the new one.
+    const auto fill = [this, &filled, &fields](QLineEdit* edit, const char* key, const auto& shown) {
         const QString value = fields.value(QLatin1String(key)).toString().trimmed();
-        if (!edit->text().trimmed().isEmpty() || value.isEmpty())
+        if (!m_documentFill->mayFill(edit) || value.isEmpty())
             return true;
         const std::optional<QString> text = shown(value);
         if (!text)
             return false;
-        setMaskedText(edit, *text);
-        ++filled;
+        if (m_documentFill->put(edit, *text))
+            ++filled;
         return true;
     };
     const auto same = [](const QString& value) { return std::optional(value); };
