@@ -83,6 +83,10 @@ private:
     QString m_paymentMethod;
     std::optional<QString> m_bankAccountId;
     QStringList m_supplierNames;
+    bool m_suppliersLoaded = false;
+    // What the fields held as the dialog opened.
+    ExpenseFormValues m_opened;
+    QString m_openedCreditor;
 
     QLineEdit* m_name = nullptr;
     AppSelectField* m_category = nullptr;
