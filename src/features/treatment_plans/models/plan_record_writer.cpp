@@ -1,5 +1,6 @@
 #include "features/treatment_plans/models/plan_record_writer.h"
 
+#include "core/json/json_changes.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_rules.h"
 #include "features/treatment_plans/models/plan_pricing.h"
@@ -116,6 +117,16 @@ QJsonObject buildPlanSaveBody(const PlanFormState& state, const PlanCatalogues& 
     if (!save.justification.isEmpty())
         body.insert(QStringLiteral("justification"), save.justification);
     return body;
+}
+
+QJsonObject planEditChanges(const QJsonObject& opened, const QJsonObject& edited)
+{
+    QJsonObject changed = changedEntries(opened, edited);
+    for (const QString key : { QStringLiteral("status"), QStringLiteral("justification") }) {
+        if (edited.contains(key))
+            changed.insert(key, edited.value(key));
+    }
+    return changed;
 }
 
 QJsonObject buildPlanDraftSnapshot(const PlanFormState& state, const PlanCatalogues& catalogues, int step)
