@@ -251,6 +251,24 @@ TEST_F(SuppliersTest, ALateCnpjAnswerLeavesWhatWasTypedMeanwhileAndFillsTheRest)
     EXPECT_EQ(street->text(), u"Rua Funchal");
 }
 
+TEST_F(SuppliersTest, AnEditedSupplierSendsOnlyWhatChanged)
+{
+    SuppliersScreen* page = openPage();
+    const QJsonObject before = *devService().store().find(QStringLiteral("suppliers"), QStringLiteral("su1"));
+    page->openForm(before);
+    SupplierFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<SupplierFormDialog>()) != nullptr; }));
+    retype(field(form, "supplierNumber"), QStringLiteral("1002"));
+    click(form, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierFormDialog>(); }));
+    EXPECT_EQ(*lastBody("PUT", "/v1/suppliers/su1"), (QJsonObject { { "number", "1002" } }));
+    QJsonObject after = *devService().store().find(QStringLiteral("suppliers"), QStringLiteral("su1"));
+    EXPECT_EQ(after.value(u"number").toString(), u"1002");
+    after.insert("number", before.value(u"number"));
+    after.insert("updated_at", before.value(u"updated_at"));
+    EXPECT_EQ(after, before) << "the tags, alternate names and the rest stay as stored";
+}
+
 TEST_F(SuppliersTest, ASavedSupplierReloadsThePageAndARefusedSaveKeepsTheForm)
 {
     SuppliersScreen* page = openPage();
