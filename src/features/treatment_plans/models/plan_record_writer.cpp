@@ -126,6 +126,9 @@ QJsonObject planEditChanges(const QJsonObject& opened, const QJsonObject& edited
         if (edited.contains(key))
             changed.insert(key, edited.value(key));
     }
+    // A discount taken away goes as a whole save says it: the title without discount keys.
+    if (opened.contains(u"discount_type") && !edited.contains(u"discount_type"))
+        changed.insert(QStringLiteral("title"), edited.value(u"title"));
     return changed;
 }
 
