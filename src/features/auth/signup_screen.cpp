@@ -306,8 +306,8 @@ void SignupScreen::fillFromCnpj()
             if (!company || m_holderType != u"pj" || AppMasks::strip(m_cnpj->text()) != digits)
                 return;
             const QJsonObject address = readMap(*company, u"address");
-            const QJsonValue name = company->contains(u"trade_name") ? company->value(u"trade_name")
-                                                                     : company->value(u"name");
+            const QJsonValue name
+                = company->contains(u"trade_name") ? company->value(u"trade_name") : company->value(u"name");
             const QList<std::pair<AuthTextField*, QJsonValue>> fields { { m_clinicName, name },
                 { m_phone, company->value(u"phone") }, { m_cep, address.value(u"cep") },
                 { m_street, address.value(u"street") }, { m_number, address.value(u"number") },

@@ -173,8 +173,8 @@ TEST(PlanRecord, AnEditSendsWhatChangedWithItsStatusAndReason)
         (QJsonObject { { "discount_percentage", 15.0 } }));
 
     state.discountType.reset();
-    EXPECT_EQ(planEditChanges(opened, buildPlanSaveBody(state, catalogues, editing)),
-        (QJsonObject { { "title", "Plano" } }))
+    EXPECT_EQ(
+        planEditChanges(opened, buildPlanSaveBody(state, catalogues, editing)), (QJsonObject { { "title", "Plano" } }))
         << "a discount taken away travels as a whole save says it";
 }
 
