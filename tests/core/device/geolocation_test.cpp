@@ -37,7 +37,9 @@ public:
     int permissionRequests = 0;
     std::vector<std::pair<GeoAccuracy, std::chrono::milliseconds>> reads;
 
-    ~FakeGeoFacility() override { m_hold->release(); }
+    // Ends the reads still hanging; they resume on the event loop, so the test waits for them to be done.
+    void releaseHangingReads() { m_hold->release(); }
+    int hanging = 0;
 
     GeoPermission checkPermission() override { return permission; }
 
@@ -53,8 +55,10 @@ public:
         if (std::find(failing.begin(), failing.end(), accuracy) != failing.end())
             throw std::runtime_error("time-out");
         if (hangs) {
+            ++hanging;
             const QPointer<Hold> hold(m_hold.get());
             co_await qCoro(hold.data(), &Notifier::changed);
+            --hanging;
             throw std::runtime_error("the facility went away");
         }
         co_return position;
@@ -160,6 +164,10 @@ TEST_F(GeolocationTest, AFacilityThatNeverAnswersIsGivenUpAtEachReadsLimit)
     EXPECT_FALSE(result->has_value());
     clock.advance(std::chrono::seconds(15));
     ASSERT_TRUE(waitUntil([result] { return result->has_value(); }));
+    EXPECT_EQ(**result, std::nullopt);
+    // An answer after the limit changes nothing.
+    m_fake.releaseHangingReads();
+    ASSERT_TRUE(waitUntil([this] { return m_fake.hanging == 0; }));
     EXPECT_EQ(**result, std::nullopt);
 }
 

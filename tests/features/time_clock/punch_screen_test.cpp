@@ -50,7 +50,8 @@ public:
         , m_hangs(hangs)
     {
     }
-    ~PunchTestGeo() override { m_hold->release(); }
+    // Ends the reads still hanging; they resume on the event loop, so the test waits for them to be done.
+    void releaseHangingReads() { m_hold->release(); }
     GeoPermission checkPermission() override
     {
         return m_allowed || m_hangs ? GeoPermission::whileInUse : GeoPermission::deniedForever;
@@ -60,8 +61,10 @@ public:
     {
         ++reads;
         if (m_hangs) {
+            ++hanging;
             const QPointer<Hold> hold(m_hold.get());
             co_await qCoro(hold.data(), &Notifier::changed);
+            --hanging;
             throw std::runtime_error("the device went away");
         }
         if (!m_allowed)
@@ -71,6 +74,7 @@ public:
     std::optional<GeoPosition> lastKnownPosition() override { return std::nullopt; }
 
     int reads = 0;
+    int hanging = 0;
 
 private:
     class Hold : public Notifier
@@ -336,6 +340,9 @@ TEST_F(PunchScreenTest, ADeviceThatNeverGivesThePositionHoldsThePunchOnlyToItsLi
     }));
     EXPECT_FALSE(screen->flow()->isBusy());
     EXPECT_EQ(punches().size(), 1u);
+    device.releaseHangingReads();
+    ASSERT_TRUE(waitUntil([&device] { return device.hanging == 0; }));
+    EXPECT_EQ(punches().size(), 1u) << "a late answer sends nothing";
 }
 
 TEST_F(PunchScreenTest, AFarPlaceIsRefusedUnderTheBlockRule)

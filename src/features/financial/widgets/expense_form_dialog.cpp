@@ -127,7 +127,6 @@ ExpenseFormDialog::ExpenseFormDialog(QWidget* context, ExpenseFormInputs inputs)
     addButtons();
     fillFromEntry();
     m_opened = values();
-    m_openedCreditor = m_creditor->text();
     loadReferences();
     if (!isEditing())
         QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
@@ -531,7 +530,7 @@ void ExpenseFormDialog::submit(bool payNow)
     const ExpenseFormValues shown = values();
     ExpenseSaveJob job { isEditing() ? financialEntryId(*m_entry) : std::nullopt, shown, {}, {},
         creditorJoinsSuppliers(
-            shown.supplier, m_openedCreditor, m_suppliersLoaded ? std::optional(m_supplierNames) : std::nullopt),
+            shown.supplier, m_opened.supplier, m_suppliersLoaded ? std::optional(m_supplierNames) : std::nullopt),
         expenseEntryBody(m_opened) };
     if (m_plan && m_plan->isOn()) {
         if (const std::optional<ExpensePlanProblem> problem

@@ -86,7 +86,6 @@ private:
     bool m_suppliersLoaded = false;
     // What the fields held as the dialog opened.
     ExpenseFormValues m_opened;
-    QString m_openedCreditor;
 
     QLineEdit* m_name = nullptr;
     AppSelectField* m_category = nullptr;
