@@ -64,6 +64,12 @@ QJsonObject presentedDemoEntry(const DemoStore& store, QJsonObject entry, const 
             shown.insert("parent_id", category->value(u"parent_id"));
         entry.insert("category", shown);
     }
+    // The service names the entry's patient from its record, however the entry was made.
+    const QString patient = demoIdOrEmpty(entry.value(u"patient_id"));
+    if (!patient.isEmpty() && !entry.value(u"patient_name").isString()) {
+        if (const auto record = store.find(QStringLiteral("patients"), patient))
+            entry.insert("patient_name", record->value(u"full_name"));
+    }
     entry.insert("remaining_amount_cents", demoEntryOpenCents(entry));
     entry.insert("is_overdue", isOverdueDemoEntry(entry, today));
     const QString account = demoIdOrEmpty(entry.value(u"bank_account_id"));

@@ -81,7 +81,8 @@ void registerUserWorkIntervals(DevContext& context)
                 return DevContext::notFound();
             QJsonObject interval = r.json().toObject();
             interval.insert("professional_name", *name);
-            interval.insert("is_available", true);
+            if (!interval.value(u"is_available").isBool())
+                interval.insert("is_available", true);
             return FakeAnswer::json(QJsonObject { { "interval", store.create(intervalCollection, interval) } }, 201);
         });
     context.onAuthed(

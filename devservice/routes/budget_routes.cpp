@@ -69,31 +69,60 @@ QJsonArray storedItems(const QJsonArray& items, const QJsonArray& before)
     return stored;
 }
 
-// Approving creates one receivable per instalment, and the financial entries "Receber" takes.
-QJsonObject approve(DemoStore& store, const QJsonObject& budget)
+// The receivable rows of an approved budget: one per payment line the program sent, each with its own method,
+// account, amount and day; a budget sent without lines is split into its instalment count.
+QJsonArray budgetPaymentLines(const DemoStore& store, const QJsonObject& budget)
 {
+    QJsonArray lines = budget.value(u"payment_splits").toArray();
+    if (!lines.isEmpty())
+        return lines;
     const qint64 total = budget.value(u"final_value_cents").toInteger();
     const int count = int(std::clamp<qint64>(budget.value(u"installments_count").toInteger(1), 1, 60));
     const qint64 each = total / count;
     QDate due = QDate::fromString(budget.value(u"first_due_date").toString(), Qt::ISODate);
     if (!due.isValid())
         due = store.clock().today();
-    QJsonArray receivables;
     for (int index = 1; index <= count; ++index) {
-        const qint64 amount = index == count ? total - each * (count - 1) : each;
-        const QString day = due.addMonths(index - 1).toString(Qt::ISODate);
+        lines.append(QJsonObject { { "amount_cents", index == count ? total - each * (count - 1) : each },
+            { "due_date", due.addMonths(index - 1).toString(Qt::ISODate) } });
+    }
+    return lines;
+}
+
+// Approving creates one receivable per payment line, and the financial entries "Receber" takes, each
+// keeping the method and account the line was sent with.
+QJsonObject approve(DemoStore& store, const QJsonObject& budget)
+{
+    const QJsonArray lines = budgetPaymentLines(store, budget);
+    const auto patient = store.find(QStringLiteral("patients"), DemoStore::idText(budget.value(u"patient_id")));
+    QJsonArray receivables;
+    qint64 total = 0;
+    for (int index = 1; index <= lines.size(); ++index) {
+        const QJsonObject line = lines.at(index - 1).toObject();
+        const qint64 amount = line.value(u"amount_cents").toInteger();
+        const QJsonValue day
+            = line.value(u"due_date").isString() ? line.value(u"due_date") : QJsonValue(store.clock().todayText());
+        total += amount;
         receivables.append(QJsonObject { { "installment_number", index }, { "amount_cents", amount },
             { "paid_cents", 0 }, { "due_date", day }, { "status", "pending" } });
-        store.create(entriesKey,
-            { { "description",
-                  QStringLiteral("Orçamento %1 — parcela %2/%3")
-                      .arg(budget.value(u"budget_name").toString())
-                      .arg(index)
-                      .arg(count) },
-                { "category_id", "fc1" }, { "status", "pending" }, { "amount_cents", amount },
-                { "paid_amount_cents", 0 }, { "discount_cents", 0 }, { "due_date", day }, { "payment_method", "pix" },
-                { "patient_id", budget.value(u"patient_id") }, { "budget_id", budget.value(u"id") },
-                { "installment_number", index } });
+        QJsonObject entry { { "description",
+                                QStringLiteral("Orçamento %1 — parcela %2/%3")
+                                    .arg(budget.value(u"budget_name").toString())
+                                    .arg(index)
+                                    .arg(lines.size()) },
+            { "category_id", "fc1" }, { "status", "pending" }, { "amount_cents", amount }, { "paid_amount_cents", 0 },
+            { "discount_cents", 0 }, { "due_date", day }, { "patient_id", budget.value(u"patient_id") },
+            { "budget_id", budget.value(u"id") }, { "installment_number", index },
+            { "created_at", store.clock().nowText() } };
+        if (patient)
+            entry.insert("patient_name", patient->value(u"full_name"));
+        for (const char* key : { "method", "bank_account_id", "card_machine_id", "installments" }) {
+            const QString name = QString::fromLatin1(key);
+            const QJsonValue sent = line.value(name);
+            if (!sent.isUndefined() && !sent.isNull())
+                entry.insert(name == u"method" ? QStringLiteral("payment_method") : name, sent);
+        }
+        store.create(entriesKey, entry);
     }
     return { { "receivables", receivables }, { "receivable_total_cents", total }, { "receivable_paid_cents", 0 } };
 }

@@ -238,13 +238,16 @@ QJsonObject withConsistentStatus(QJsonObject fields)
     return fields;
 }
 
-// The form sends first and last name; the list and the search read "full_name".
-void withFullName(QJsonObject& fields)
+// The form sends first and last name; the list and the search read "full_name". A change of one of them
+// (an edit sends only what changed) is joined with the other as stored.
+void withFullName(QJsonObject& fields, const QJsonObject& stored = {})
 {
     if (!fields.contains(u"first_name") && !fields.contains(u"last_name"))
         return;
-    const QString joined = fields.value(u"first_name").toString().trimmed() + QStringLiteral(" ")
-        + fields.value(u"last_name").toString().trimmed();
+    const auto part = [&](QStringView key) {
+        return (fields.contains(key) ? fields.value(key) : stored.value(key)).toString().trimmed();
+    };
+    const QString joined = part(u"first_name") + QStringLiteral(" ") + part(u"last_name");
     const QString full = joined.trimmed();
     if (!full.isEmpty() || !fields.contains(u"full_name"))
         fields.insert("full_name", full);
@@ -281,7 +284,10 @@ FakeAnswer updatePatient(DemoStore& store, const RecordedRequest& request)
     std::optional<QJsonObject> fields = savedFields(request);
     if (!fields)
         return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
-    withFullName(*fields);
+    const auto stored = store.find(patientsKey, request.params.value(QStringLiteral("id")));
+    if (!stored)
+        return DevContext::notFound();
+    withFullName(*fields, *stored);
     if (fields->contains(u"full_name") && fields->value(u"full_name").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("O nome do paciente é obrigatório."));
     const auto patient

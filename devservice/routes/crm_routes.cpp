@@ -155,8 +155,11 @@ void registerCrmLeadListRoutes(DevContext& context)
         QJsonObject lead = r.json().toObject();
         if (lead.value(u"name").toString().trimmed().isEmpty())
             return DevContext::unprocessable(QStringLiteral("O nome do lead é obrigatório."));
-        lead.insert("status", QStringLiteral("open"));
-        lead.insert("tags", QJsonArray());
+        // What the client did not say takes the service's defaults.
+        if (!lead.value(u"status").isString())
+            lead.insert("status", QStringLiteral("open"));
+        if (!lead.value(u"tags").isArray())
+            lead.insert("tags", QJsonArray());
         lead.insert("created_at", store.clock().nowText());
         return FakeAnswer::json(QJsonObject { { "lead", crmLeadAnswer(store, store.create(crmLeads, lead)) } }, 201);
     });

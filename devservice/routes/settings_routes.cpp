@@ -390,7 +390,9 @@ void registerIntegrationRoutes(DevContext& context)
 
     context.onAuthed("POST", "/v1/settings/webhooks", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject webhook = r.json().toObject();
-        webhook.insert("is_active", true);
+        // Active unless the client sent otherwise.
+        if (!webhook.value(u"is_active").isBool())
+            webhook.insert("is_active", true);
         return FakeAnswer::json(
             QJsonObject { { "webhook", store.create("webhooks", webhook) }, { "secret", randomToken("whsec_") } });
     });

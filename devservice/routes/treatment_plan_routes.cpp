@@ -227,16 +227,19 @@ void bookPlanPayments(DemoStore& store, const QJsonObject& plan)
         { "transferencia", "bank_transfer" } };
     for (qsizetype index = 0; index < payments.size(); ++index) {
         const QJsonObject payment = payments.at(index).toObject();
-        const QString method = payment.value(u"method").toString(QStringLiteral("pix"));
+        const QString method = payment.value(u"method").toString();
         QJsonObject entry { { "description",
                                 QStringLiteral("%1 — parcela %2/%3")
                                     .arg(plan.value(u"title").toString())
                                     .arg(index + 1)
                                     .arg(payments.size()) },
             { "category_id", "fc3" }, { "status", "pending" }, { "amount_cents", payment.value(u"amount_cents") },
-            { "paid_amount_cents", 0 }, { "discount_cents", 0 }, { "payment_method", methods.value(method, method) },
-            { "patient_id", plan.value(u"patient_id") }, { "treatment_plan_id", plan.value(u"id") },
-            { "installment_number", index + 1 }, { "created_at", store.clock().nowText() } };
+            { "paid_amount_cents", 0 }, { "discount_cents", 0 }, { "patient_id", plan.value(u"patient_id") },
+            { "treatment_plan_id", plan.value(u"id") }, { "installment_number", index + 1 },
+            { "created_at", store.clock().nowText() } };
+        // The plan's own method names become the entries' ones; a payment sent without one gets none.
+        if (!method.isEmpty())
+            entry.insert("payment_method", methods.value(method, method));
         if (payment.contains(u"due_date"))
             entry.insert("due_date", payment.value(u"due_date"));
         if (payment.contains(u"bank_account_id"))

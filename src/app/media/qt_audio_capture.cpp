@@ -3,6 +3,7 @@
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/time/time_limit.h"
 
 #include <QAudioInput>
 #include <QAudioSource>
@@ -19,6 +20,16 @@
 namespace oravela {
 
 namespace {
+
+// How long a recorder asked to stop may take to say its file is complete.
+constexpr std::chrono::seconds recorderStopLimit(10);
+
+QCoro::Task<bool> recorderStopped(QPointer<QMediaRecorder> recorder)
+{
+    while (recorder && recorder->recorderState() != QMediaRecorder::StoppedState)
+        co_await qCoro(recorder.data(), &QMediaRecorder::recorderStateChanged);
+    co_return true;
+}
 
 // Level of a peak amplitude in 0..1; a floor stands for silence.
 double qtCaptureDbfs(double peak) { return peak > 0 ? 20.0 * std::log10(peak) : -160.0; }
@@ -105,9 +116,14 @@ QCoro::Task<QString> QtAudioCapture::stop()
     const QPointer<QMediaRecorder> recorder(m_recorder);
     if (recorder->recorderState() != QMediaRecorder::StoppedState) {
         recorder->stop();
-        // The file is complete only once the recorder reports it stopped.
-        while (recorder && recorder->recorderState() != QMediaRecorder::StoppedState)
-            co_await qCoro(recorder.data(), &QMediaRecorder::recorderStateChanged);
+        // The file is complete only once the recorder reports it stopped; a device that never does so is
+        // not waited for past the limit, and its file is not taken for a whole one.
+        QCoro::Task<bool> stopping = recorderStopped(recorder);
+        QCoro::Task<std::optional<bool>> limited
+            = withinTimeLimit(std::move(stopping), readProvider(appClockProvider), recorderStopLimit);
+        const std::optional<bool> stopped = co_await std::move(limited);
+        if (!stopped)
+            throw PlainFailure(QStringLiteral("O gravador não terminou de salvar o áudio a tempo."));
     }
     if (!recorder)
         co_return planned;

@@ -2,6 +2,7 @@
 
 #include <QGeoPositionInfoSource>
 #include <QPointer>
+#include <QTimer>
 #include <qcoro/qcorosignal.h>
 
 #include <stdexcept>
@@ -27,6 +28,8 @@ public:
     }
 
     std::optional<GeoPosition> position;
+
+    void giveUp() { finish(std::nullopt); }
 
 Q_SIGNALS:
     void finished();
@@ -71,7 +74,9 @@ QCoro::Task<GeoPosition> QtGeoFacility::currentPosition(GeoAccuracy accuracy, st
     source->setPreferredPositioningMethods(methodsFor(accuracy));
     source->setUpdateInterval(0);
     PositionReply reply(source);
-    // The source answers a time-out itself with an error signal.
+    // The source answers a time-out itself with an error signal, but one whose service does not run (no
+    // D-Bus session, say) never answers at all: the reply then ends at the time limit by itself.
+    QTimer::singleShot(timeLimit, &reply, [&reply] { reply.giveUp(); });
     source->requestUpdate(int(timeLimit.count()));
     co_await qCoro(&reply, &PositionReply::finished);
     if (!reply.position)

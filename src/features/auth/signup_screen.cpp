@@ -14,6 +14,7 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/lookup_fill.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
@@ -57,12 +58,9 @@ QString signupDigitsError(const QString& text, qsizetype count, const QString& m
     return digits == count ? QString() : wrong;
 }
 
-// Puts `value` into `field` only while the user left it blank.
-void signupFillBlank(AuthTextField* field, const QJsonValue& value)
+QString signupLookedUpText(const QJsonValue& value)
 {
-    const QString text = value.isString() ? value.toString() : jsonIdAsString(value).value_or(QString());
-    if (field->text().trimmed().isEmpty() && !text.isEmpty())
-        setMaskedText(field->edit(), text);
+    return value.isString() ? value.toString() : jsonIdAsString(value).value_or(QString());
 }
 
 QWidget* signupPair(AuthTextField* wide, AuthTextField* narrow)
@@ -83,6 +81,7 @@ SignupScreen::SignupScreen(std::optional<QString> ref, QWidget* parent)
     : QWidget(parent)
     , m_auth(readProvider(authProvider))
     , m_ref(std::move(ref))
+    , m_fill(new LookupFill(this))
 {
     setObjectName(QStringLiteral("signupScreen"));
     setAuthPage(this, buildForm(), 160, 420);
@@ -307,14 +306,14 @@ void SignupScreen::fillFromCnpj()
             if (!company || m_holderType != u"pj" || AppMasks::strip(m_cnpj->text()) != digits)
                 return;
             const QJsonObject address = readMap(*company, u"address");
-            signupFillBlank(m_clinicName,
-                company->contains(u"trade_name") ? company->value(u"trade_name") : company->value(u"name"));
-            signupFillBlank(m_phone, company->value(u"phone"));
-            signupFillBlank(m_cep, address.value(u"cep"));
-            signupFillBlank(m_street, address.value(u"street"));
-            signupFillBlank(m_number, address.value(u"number"));
-            signupFillBlank(m_city, address.value(u"city"));
-            signupFillBlank(m_state, address.value(u"state"));
+            const QJsonValue name
+                = company->contains(u"trade_name") ? company->value(u"trade_name") : company->value(u"name");
+            const QList<std::pair<AuthTextField*, QJsonValue>> fields { { m_clinicName, name },
+                { m_phone, company->value(u"phone") }, { m_cep, address.value(u"cep") },
+                { m_street, address.value(u"street") }, { m_number, address.value(u"number") },
+                { m_city, address.value(u"city") }, { m_state, address.value(u"state") } };
+            for (const auto& [field, value] : fields)
+                m_fill->put(field->edit(), signupLookedUpText(value));
         });
 }
 
@@ -328,9 +327,9 @@ void SignupScreen::fillFromCep()
         [this, digits](const CepLookupResult& address) {
             if (AppMasks::strip(m_cep->text()) != digits)
                 return;
-            signupFillBlank(m_street, address.street);
-            signupFillBlank(m_city, address.city);
-            signupFillBlank(m_state, address.state);
+            m_fill->put(m_street->edit(), address.street);
+            m_fill->put(m_city->edit(), address.city);
+            m_fill->put(m_state->edit(), address.state);
         },
         [](std::exception_ptr error) {
             try {

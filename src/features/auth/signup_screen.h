@@ -17,10 +17,12 @@ class AuthTextField;
 class AuthTextLink;
 class GoldGradientButton;
 class GoogleSignInLoginButton;
+class LookupFill;
 class SpinnerView;
 
 // The page "/cadastro": a new clinic creates its account and its first user, or signs up through Google
-// in the system browser. A complete CNPJ or postcode fills the address fields still blank.
+// in the system browser. A complete CNPJ or postcode fills the fields still blank (or still holding an earlier
+// answer).
 class SignupScreen : public QWidget
 {
     Q_OBJECT
@@ -79,6 +81,7 @@ private:
 
     QString m_holderType = QStringLiteral("pj");
     int m_companyLookups = 0;
+    LookupFill* m_fill = nullptr;
     bool m_googleBusy = false;
     bool m_googleEnabled = false;
 };

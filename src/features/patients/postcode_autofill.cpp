@@ -4,6 +4,7 @@
 #include "core/diagnostics/unexpected_error.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/lookup_fill.h"
 #include "features/patients/services/cep_lookup_service.h"
 
 #include <QLineEdit>
@@ -16,17 +17,11 @@ QString postcodeDigits(const QLineEdit* cep) { return cep ? AppMasks::strip(cep-
 
 } // namespace
 
-CepLookupResult mergePostcodeAnswer(const CepLookupResult& typed, const CepLookupResult& answer)
-{
-    const auto pick = [](const QString& found, const QString& kept) { return found.isEmpty() ? kept : found; };
-    return CepLookupResult { pick(answer.street, typed.street), pick(answer.neighbourhood, typed.neighbourhood),
-        pick(answer.city, typed.city), pick(answer.state.trimmed().toUpper().left(2), typed.state) };
-}
-
 PostcodeAutofill::PostcodeAutofill(QLineEdit* cep, PostcodeTargets targets, QObject* parent)
     : QObject(parent)
     , m_cep(cep)
     , m_targets(targets)
+    , m_fill(new LookupFill(this))
 {
     connect(cep, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_quiet && AppMasks::strip(text).size() == 8)
@@ -78,18 +73,10 @@ void PostcodeAutofill::apply(const QString& digits, const CepLookupResult& answe
     // The user may have typed another CEP meanwhile: only the CEP shown fills the address.
     if (postcodeDigits(m_cep) != digits)
         return;
-    const auto text = [](const QLineEdit* edit) { return edit ? edit->text() : QString(); };
-    const CepLookupResult typed { text(m_targets.street), text(m_targets.neighbourhood), text(m_targets.city),
-        text(m_targets.state) };
-    const CepLookupResult merged = mergePostcodeAnswer(typed, answer);
-    const auto put = [](QLineEdit* edit, const QString& value) {
-        if (edit && edit->text() != value)
-            edit->setText(value);
-    };
-    put(m_targets.street, merged.street);
-    put(m_targets.neighbourhood, merged.neighbourhood);
-    put(m_targets.city, merged.city);
-    put(m_targets.state, merged.state);
+    m_fill->put(m_targets.street, answer.street);
+    m_fill->put(m_targets.neighbourhood, answer.neighbourhood);
+    m_fill->put(m_targets.city, answer.city);
+    m_fill->put(m_targets.state, answer.state.trimmed().toUpper().left(2));
 }
 
 } // namespace oravela

@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace oravela {
 
+class LookupFill;
+
 // The fields of an address block that a postcode fills.
 struct PostcodeTargets
 {
@@ -18,14 +20,11 @@ struct PostcodeTargets
     QLineEdit* state = nullptr;
 };
 
-// What the fields hold after a postcode answer: each part the answer names replaces the typed one; a part
-// it leaves empty keeps what was typed, so an incomplete answer never blanks a city or a state.
-CepLookupResult mergePostcodeAnswer(const CepLookupResult& typed, const CepLookupResult& answer);
-
 // The postcode rule of every address block (patient form, clinic and profile addresses, self-registration):
 // a CEP of eight digits looks the address up (typed, pasted, or on lookUp() for Enter), and the answer
-// fills the targets by mergePostcodeAnswer only while the CEP field still holds the digits it was asked for;
-// an answer for a CEP the user has since changed is dropped, and so is its failure.
+// fills the targets by the lookups' rule (LookupFill: only fields empty or still holding an earlier answer)
+// only while the CEP field still holds the digits it was asked for; an answer for a CEP the user has since
+// changed is dropped, and so is its failure.
 class PostcodeAutofill : public QObject
 {
     Q_OBJECT
@@ -51,6 +50,7 @@ private:
 
     QPointer<QLineEdit> m_cep;
     PostcodeTargets m_targets;
+    LookupFill* m_fill;
     int m_running = 0;
     bool m_quiet = false;
 };

@@ -365,6 +365,9 @@ void RegisterPaymentDialog::loadReferences()
                 m_references.machines = loaded.machines;
             m_referencesLoaded = true;
             showReferences();
+            // The account (or machine) the entry was made with is not asked for again.
+            if (!m_rows.isEmpty())
+                m_rows.first()->takeDestinationOf(m_entry);
             refresh();
         },
         [this](std::exception_ptr) {

@@ -1,9 +1,15 @@
 #include "core/geo/geo_facility.h"
 #include "core/geo/geolocation.h"
+#include "core/state/notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
 
 #include "captured_warnings.h"
+#include "manual_clock.h"
 #include "wait_for.h"
+
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -25,8 +31,15 @@ public:
     std::optional<GeoPosition> lastKnown;
     GeoPosition position { -23.5505, -46.6333 };
 
+    // Reads never answer, as a positioning service that does not run (they end only with the facility).
+    bool hangs = false;
+
     int permissionRequests = 0;
     std::vector<std::pair<GeoAccuracy, std::chrono::milliseconds>> reads;
+
+    // Ends the reads still hanging; they resume on the event loop, so the test waits for them to be done.
+    void releaseHangingReads() { m_hold->release(); }
+    int hanging = 0;
 
     GeoPermission checkPermission() override { return permission; }
 
@@ -41,10 +54,25 @@ public:
         reads.emplace_back(accuracy, timeLimit);
         if (std::find(failing.begin(), failing.end(), accuracy) != failing.end())
             throw std::runtime_error("time-out");
+        if (hangs) {
+            ++hanging;
+            const QPointer<Hold> hold(m_hold.get());
+            co_await qCoro(hold.data(), &Notifier::changed);
+            --hanging;
+            throw std::runtime_error("the facility went away");
+        }
         co_return position;
     }
 
     std::optional<GeoPosition> lastKnownPosition() override { return lastKnown; }
+
+private:
+    class Hold : public Notifier
+    {
+    public:
+        void release() { notifyChanged(); }
+    };
+    std::unique_ptr<Hold> m_hold = std::make_unique<Hold>();
 };
 
 class GeolocationTest : public ::testing::Test
@@ -114,6 +142,33 @@ TEST_F(GeolocationTest, FailedPreciseReadFallsBack)
     m_fake.lastKnown.reset();
     m_fake.failing = { GeoAccuracy::high, GeoAccuracy::medium };
     EXPECT_EQ(waitForTask(getCurrentGeoPosition()), std::nullopt);
+}
+
+TEST_F(GeolocationTest, AFacilityThatNeverAnswersIsGivenUpAtEachReadsLimit)
+{
+    ManualClock clock;
+    m_scope.overrideWithValue<AppClock>(appClockProvider, clock);
+    m_fake.hangs = true;
+    const auto result = std::make_shared<std::optional<std::optional<GeoPosition>>>();
+    [](std::shared_ptr<std::optional<std::optional<GeoPosition>>> out) -> QCoro::Task<> {
+        QCoro::Task<std::optional<GeoPosition>> reading = getFreshGeoPosition();
+        std::optional<GeoPosition> read = co_await std::move(reading);
+        *out = std::move(read);
+    }(result);
+    ASSERT_TRUE(waitUntil([this] { return m_fake.reads.size() == 1; }));
+    clock.advance(std::chrono::seconds(15) - std::chrono::milliseconds(1));
+    EXPECT_EQ(m_fake.reads.size(), 1u) << "the precise read has its whole limit";
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([this] { return m_fake.reads.size() == 2; })) << "then the coarse one";
+    EXPECT_EQ(m_fake.reads[1].first, GeoAccuracy::medium);
+    EXPECT_FALSE(result->has_value());
+    clock.advance(std::chrono::seconds(15));
+    ASSERT_TRUE(waitUntil([result] { return result->has_value(); }));
+    EXPECT_EQ(**result, std::nullopt);
+    // An answer after the limit changes nothing.
+    m_fake.releaseHangingReads();
+    ASSERT_TRUE(waitUntil([this] { return m_fake.hanging == 0; }));
+    EXPECT_EQ(**result, std::nullopt);
 }
 
 TEST_F(GeolocationTest, GrantedPositionNeverAsks)

@@ -73,7 +73,7 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
         QStringLiteral(
             "O item \"Sessão de fisioterapia\" já tem 4 sessão(ões) realizada(s) — a quantidade mínima é 4."),
         1));
-    retype(sessions->quantityField(), QStringLiteral("10"));
+    retype(sessions->quantityField(), QStringLiteral("11"));
 
     screen->showStep(2);
     auto* discount = screen->findChild<AppSelectField*>(QStringLiteral("budgetDiscount"));
@@ -81,7 +81,7 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     type(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("120000"));
     EXPECT_TRUE(shows(screen, QStringLiteral("O valor final não pode ficar abaixo do já pago (R$\u00a0300,00).")));
     EXPECT_TRUE(
-        saveShows(screen, QStringLiteral("O valor final (R$\u00a0100,00) não pode ficar menor que o já pago"), 2));
+        saveShows(screen, QStringLiteral("O valor final (R$\u00a0220,00) não pode ficar menor que o já pago"), 2));
     retype(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("5000"));
     settleLayouts();
     grabToPng(screen, "budget_edit_pricing_1366");
@@ -110,11 +110,13 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     const QJsonObject body = puts.front().json().toObject();
     EXPECT_EQ(body.value(u"justification").toString(), QStringLiteral("Ajus te"));
     EXPECT_EQ(body.value(u"budget_name").toString(), QStringLiteral("Fisioterapia"));
-    EXPECT_EQ(body.value(u"total_value_cents").toInteger(), 130000);
-    EXPECT_EQ(body.value(u"final_value_cents").toInteger(), 125000);
+    EXPECT_EQ(body.value(u"total_value_cents").toInteger(), 142000);
+    EXPECT_EQ(body.value(u"final_value_cents").toInteger(), 137000);
     EXPECT_EQ(body.value(u"discount_value_cents").toInteger(), 5000);
-    EXPECT_TRUE(body.value(u"discount_percentage").isNull());
-    EXPECT_EQ(body.value(u"installments_count").toInt(), 4);
+    // What was left alone is not written again.
+    for (const QStringView unchanged :
+        { u"discount_type", u"discount_percentage", u"installments_count", u"payment_type", u"notes", u"valid_until" })
+        EXPECT_FALSE(body.contains(unchanged)) << unchanged.toString().toStdString();
     const QJsonObject first = body.value(u"items").toArray().first().toObject();
     EXPECT_EQ(first.value(u"id").toString(), QStringLiteral("11"));
     EXPECT_FALSE(first.contains(u"item_type")) << "a stored item goes by its id";

@@ -157,10 +157,13 @@ TEST_F(InsurersSettingsTest, AnOperatorOfTheAnsListFillsTheForm)
     click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<HealthInsurerFormDialog>(); }));
     const QJsonObject sent = service().requestsTo("PUT", "/v1/settings/health-insurers/402").front().json().toObject();
-    EXPECT_EQ(sent.value(u"ans_registry").toString(), u"355010");
-    EXPECT_EQ(sent.value(u"billing_channel").toString(), u"webservice");
-    EXPECT_EQ(sent.value(u"tiss_version").toString(), u"4.02.00");
-    EXPECT_EQ(sent.value(u"payment_term_days").toInteger(), 45);
+    // Only what the operator changed travels; the channel, version and terms left alone are not written again.
+    EXPECT_EQ(sent,
+        (QJsonObject { { "name", "Cooperativa Odontológica Horizonte Ltda." }, { "ans_registry", "355010" },
+            { "cnpj", "56.789.012/0001-43" } }));
+    const QJsonObject stored = *devService().store().find(QStringLiteral("health_insurers"), QStringLiteral("402"));
+    EXPECT_EQ(stored.value(u"billing_channel").toString(), u"webservice");
+    EXPECT_EQ(stored.value(u"payment_term_days").toInteger(), 45);
 }
 
 TEST_F(InsurersSettingsTest, DeactivatingAndARefusedDeleteKeepTheList)

@@ -32,6 +32,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -355,14 +356,42 @@ TEST_F(ExpenseDialogsTest, EditingAHiddenAmountSendsNoAmountAndKeepsTheSubcatego
     EXPECT_EQ(part<AppSelectField>(dialog, "expenseSubcategory")->value(), QVariant("fc13"));
     settleLayouts();
     grabToPng(dialog, "expense_form_edit");
+    type(part<QPlainTextEdit>(dialog, "expenseNotes"), QStringLiteral("Reajuste anual"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
-    const QJsonObject body = lastBody("PUT", "/v1/financial/entries/fe60");
-    EXPECT_FALSE(body.contains(u"amount_cents"));
-    EXPECT_EQ(body.value(u"category_id"), QJsonValue("fc13"));
-    EXPECT_EQ(body.value(u"payment_method"), QJsonValue("bank_transfer"));
+    // Only what was changed travels: the hidden amount and the category left alone are not written again.
+    EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe60"), (QJsonObject { { "notes", "Reajuste anual" } }));
     EXPECT_TRUE(notices().contains(QStringLiteral("Despesa atualizada.")));
     EXPECT_EQ(demoEntry("fe60").value(u"amount_cents"), QJsonValue(900000));
+}
+
+TEST_F(ExpenseDialogsTest, AnExpenseSavedUntouchedStaysAsStoredAndCreatesNoSupplier)
+{
+    // The water bill's creditor is no supplier of the clinic.
+    const QJsonObject before = *devService().store().find(QStringLiteral("financial_entries"), QStringLiteral("fe65"));
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories(), .entry = demoEntry("fe65") });
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->supplierNames().isEmpty(); }));
+    ASSERT_FALSE(dialog->supplierNames().contains(QStringLiteral("Saneamento Municipal")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/suppliers").empty());
+    EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe65"), QJsonObject());
+    QJsonObject after = *devService().store().find(QStringLiteral("financial_entries"), QStringLiteral("fe65"));
+    after.insert("updated_at", before.value(u"updated_at"));
+    EXPECT_EQ(after, before);
+
+    // A creditor the user types there joins the suppliers.
+    dialog = openForm({ .categories = expenseCategories(), .entry = demoEntry("fe65") });
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->supplierNames().isEmpty(); }));
+    retype(part<QLineEdit>(dialog, "expenseCreditor"), QStringLiteral("Companhia de Águas"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    const auto suppliers = service().requestsTo("POST", "/v1/suppliers");
+    ASSERT_EQ(suppliers.size(), 1u);
+    EXPECT_EQ(suppliers.front().json().toObject().value(u"name"), QJsonValue("Companhia de Águas"));
+    EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe65"), (QJsonObject { { "supplier", "Companhia de Águas" } }));
 }
 
 TEST_F(ExpenseDialogsTest, ReceiptsUploadBeforeTheEntryAndANewCreditorJoinsTheSuppliers)

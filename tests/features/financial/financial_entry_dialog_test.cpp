@@ -369,7 +369,7 @@ TEST_F(FinancialEntryScreenTest, AnImpossibleDueDayIsRefusedAndNothingIsSent)
     dialog->reject();
 }
 
-TEST_F(FinancialEntryScreenTest, EditingAReceivableSendsItsStatusAndPaymentDay)
+TEST_F(FinancialEntryScreenTest, EditingAReceivableSendsOnlyItsStatusAndPaymentDay)
 {
     FinancialScreen* screen = openPage(QStringLiteral("income"));
     FinancialScheduleTable* table = screen->incomeSchedule()->table();
@@ -388,11 +388,9 @@ TEST_F(FinancialEntryScreenTest, EditingAReceivableSendsItsStatusAndPaymentDay)
     grabToPng(dialog, "financial_edit_receivable_1024");
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Lançamento atualizado.")); }));
-    const QJsonObject body = lastBody("PUT", "/v1/financial/entries/fe24");
-    EXPECT_EQ(body.value(u"status"), QJsonValue("paid"));
-    EXPECT_EQ(body.value(u"paid_at"), QJsonValue("2026-12-16"));
-    EXPECT_EQ(body.value(u"category_id"), QJsonValue("fc1"));
-    EXPECT_EQ(body.value(u"amount_cents"), QJsonValue(15000));
+    // Only the status and its day change: the amount, category and the rest are not written again.
+    EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe24"),
+        (QJsonObject { { "status", "paid" }, { "paid_at", "2026-12-16" } }));
     ASSERT_TRUE(waitUntil([&] { return ready(screen) && entryOf(screen, "fe24").value(u"status") == "paid"; }));
 }
 

@@ -15,6 +15,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -387,14 +388,51 @@ TEST_F(PatientFormScreenTest, EditingWithAFileSendsOneMultipartPut)
         names.append(part.name);
     EXPECT_TRUE(names.contains(QStringLiteral("_method")));
     EXPECT_TRUE(names.contains(QStringLiteral("custom_field_files[encaminhamento]")));
+    // Only what was changed travels: the notes and custom fields left alone stay as stored.
     const QJsonObject payload = patientFormPayloadPart(posts.front());
-    EXPECT_EQ(payload.value(u"id"), QJsonValue("1"));
-    EXPECT_EQ(payload.value(u"last_name"), QJsonValue("Aparecida Souza"));
-    EXPECT_EQ(payload.value(u"notes"), QJsonValue("<p>Hipertensa controlada. Prefere consultas pela manhã.</p>"));
-    EXPECT_TRUE(payload.value(u"custom_fields").toObject().value(u"encaminhamento").isNull());
+    EXPECT_EQ(payload, (QJsonObject { { "id", "1" }, { "last_name", "Aparecida Souza" } }));
     const QJsonObject stored = waitForTask(api().patients().getPatient(QStringLiteral("1")));
     EXPECT_EQ(stored.value(u"custom_fields").toObject().value(u"encaminhamento").toObject().value(u"original_name"),
         QJsonValue("carta.pdf"));
+}
+
+TEST_F(PatientFormScreenTest, APatientSavedUntouchedStaysAsStoredWithItsConsentUnanswered)
+{
+    // Maria came by referral with no referral type, and never answered the AI consent.
+    const QJsonObject before = *devService().store().find(QStringLiteral("patients"), QStringLiteral("1"));
+    ASSERT_FALSE(before.contains(u"ai_assistants_enabled"));
+    ASSERT_FALSE(before.contains(u"referral_type"));
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormScreen* form = formOf(openDialog(inputs));
+    EXPECT_FALSE(originOf(form)->aiSwitch()->isChecked()) << "an unanswered consent shows off";
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar alterações")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    const auto puts = saves("PUT", "/v1/patients/1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "id", "1" } }));
+    QJsonObject after = *devService().store().find(QStringLiteral("patients"), QStringLiteral("1"));
+    after.insert("updated_at", before.value(u"updated_at"));
+    EXPECT_EQ(after, before);
+
+    // Switched on by the user, the answer is sent; a new patient sends none until the user gives it.
+    runPatientFormDialog(&window(), inputs, m_result = std::make_shared<std::optional<std::optional<QString>>>());
+    PatientFormDialog* again = nullptr;
+    ASSERT_TRUE(waitUntil([&again] { return (again = visibleDialog<PatientFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([again] { return !formOf(again)->isLoading(); }));
+    QTest::mouseClick(originOf(formOf(again))->aiSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(click(formOf(again), QStringLiteral("Salvar alterações")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_EQ(saves("PUT", "/v1/patients/1").back().json().toObject(),
+        (QJsonObject { { "id", "1" }, { "ai_assistants_enabled", true } }));
+
+    m_result = std::make_shared<std::optional<std::optional<QString>>>();
+    PatientFormScreen* fresh = formOf(openDialog());
+    EXPECT_FALSE(originOf(fresh)->aiSwitch()->isChecked());
+    typeNames(fresh, QStringLiteral("Joana"), QStringLiteral("Lima"));
+    ASSERT_TRUE(click(fresh, QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_FALSE(saves("POST", "/v1/patients").back().json().toObject().contains(u"ai_assistants_enabled"));
 }
 
 TEST_F(PatientFormScreenTest, FailedSaveKeepsTheDialogOpenWithEverythingTyped)
@@ -473,6 +511,8 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
 {
     PatientFormScreen* form = formOf(openDialog());
     ASSERT_NE(formPart<QPushButton>(form, "patientReadDocument"), nullptr);
+    EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->isEnabled()) << "no consent to AI yet";
+    QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));
     nextFile(QStringLiteral("cnh.png"), pngBytes());
     // Closing the choice without picking reads nothing.

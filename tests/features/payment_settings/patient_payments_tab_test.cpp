@@ -286,9 +286,10 @@ TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocumen
     retype(dialog->field("postal_code"), QStringLiteral("99999999"));
     ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty(); }));
     EXPECT_EQ(dialog->field("address")->text(), QStringLiteral("Rua digitada"));
+    // A known one fills what is empty; the street the user typed stays.
     retype(dialog->field("postal_code"), QStringLiteral("01310100"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->field("address")->text() == QStringLiteral("Avenida Paulista"); }));
-    EXPECT_EQ(dialog->field("province")->text(), QStringLiteral("Bela Vista"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->field("province")->text() == QStringLiteral("Bela Vista"); }));
+    EXPECT_EQ(dialog->field("address")->text(), QStringLiteral("Rua digitada"));
 
     // A CPF: the birth date comes back, strictly checked.
     retype(dialog->field("document"), QStringLiteral("12345678909"));

@@ -13,6 +13,8 @@
 #include "features/financial/financial_screens.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/patients/recent_patients_notifier.h"
+#include "features/payments/models/register_payment_draft.h"
+#include "features/payments/register_payment_dialog.h"
 #include "features/revenue/revenue_creation_flow.h"
 #include "features/revenue/widgets/plan_item_card.h"
 #include "features/revenue/widgets/plan_origin_card.h"
@@ -84,14 +86,16 @@ protected:
         return found;
     }
 
-    // The financial page's "Novo" → "Receita" for Ana Beatriz Souza (patient 3), up to the wizard of `kind`.
-    FinancialScreen* startFromFinancialPage(const QString& kind)
+    // The financial page's "Novo" → "Receita" for Ana Beatriz Souza (patient 3, or the one given), up to the
+    // wizard of `kind`.
+    FinancialScreen* startFromFinancialPage(const QString& kind,
+        const QJsonObject& patient
+        = QJsonObject { { "id", 3 }, { "full_name", "Ana Beatriz Souza" }, { "phone", "11988887777" } })
     {
         auto* screen = show(new FinancialScreen());
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
         answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("income")));
-        answers().answerNext(revenuePickerKey,
-            QVariant(QJsonObject { { "id", 3 }, { "full_name", "Ana Beatriz Souza" }, { "phone", "11988887777" } }));
+        answers().answerNext(revenuePickerKey, QVariant(patient));
         answers().answerNext(AppChoiceDialog::dialogKey, QVariant(kind));
         EXPECT_TRUE(click(screen, QStringLiteral("Novo")));
         return screen;
@@ -167,6 +171,43 @@ TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApprov
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "status", "approved" } }));
     EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); })) << "the page reloads";
+}
+
+TEST_F(RevenueWizardsTest, TheRevenueStoredKeepsThePatientMethodAndAccountChosenInTheWizard)
+{
+    const QJsonObject caio { { "id", 141 }, { "full_name", "Caio Dias Correia" } };
+    startFromFinancialPage(QStringLiteral("standalone"), caio);
+    auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Consulta de avaliação")));
+    next(wizard, 2);
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->accountField(), QStringLiteral("Itaú — conta corrente")));
+    next(wizard, 2);
+    EXPECT_TRUE(waitUntil([wizard] { return shows(wizard, QStringLiteral("Caio Dias Correia")); }));
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Receita criada com sucesso!")); }));
+
+    const JsonList stored = waitForTask(api().financial().getFinancialEntries({ .patientId = QStringLiteral("141") }));
+    ASSERT_EQ(stored.size(), 1);
+    const QJsonObject entry = stored.first();
+    EXPECT_EQ(entry.value(u"patient_name"), QJsonValue("Caio Dias Correia"));
+    EXPECT_EQ(entry.value(u"payment_method"), QJsonValue("dinheiro"));
+    EXPECT_EQ(entry.value(u"bank_account_id"), QJsonValue("ba1"));
+
+    // Receiving it offers the account the wizard chose: the destination is not asked for again.
+    whileAlive(&window(), showRegisterPaymentDialog(&window(), entry), [](bool) {});
+    RegisterPaymentDialog* payment = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        payment = visibleDialog<RegisterPaymentDialog>();
+        return payment && !payment->draft().references.accounts.isEmpty();
+    }));
+    const RegisterPaymentDraft draft = payment->draft();
+    ASSERT_EQ(draft.splits.size(), 1);
+    EXPECT_EQ(draft.splits.first().split.method, QStringLiteral("dinheiro"));
+    EXPECT_EQ(draft.splits.first().split.bankAccountId, std::optional<QString>(QStringLiteral("ba1")));
+    EXPECT_EQ(registerPaymentProblem(draft, 0), std::nullopt);
+    payment->forceReject();
 }
 
 TEST_F(RevenueWizardsTest, ARefusedApprovalOrAReplyWithoutBudgetIsNotTakenForARevenue)

@@ -50,27 +50,27 @@ TEST(SupplierModels, RegistryAnswersMapToTrimmedTextsWithDigitsForPhoneAndCep)
         EXPECT_EQ(cnpjResultFromRegistry(json(c.answer)), c.expected) << c.answer;
 }
 
-TEST(SupplierModels, ARegistryAnswerFillsOnlyEmptyFields)
+TEST(SupplierModels, ARegistryAnswerOffersEachFieldItsTextAsTheFormShowsIt)
 {
     CnpjLookupResult company { "Razão SA", "", "11987654321", "x@y.exemplo", "2004", "Rua B", "5", "", "Centro", "Rio",
         "rj" };
-    SupplierFormValues typed;
-    typed.name = "Meu nome";
-    typed.city = "  ";
-    const SupplierFormValues filled = fillFromCnpj(typed, company);
-    EXPECT_EQ(filled.name, u"Meu nome") << "typed text is never replaced";
-    EXPECT_EQ(filled.legalName, u"Razão SA");
-    EXPECT_EQ(filled.phone, u"(11) 98765-4321");
-    EXPECT_EQ(filled.cep, u"") << "a CEP of other than 8 digits is left out";
-    EXPECT_EQ(filled.city, u"Rio") << "a field of blanks counts as empty";
-    EXPECT_EQ(filled.state, u"RJ");
+    const SupplierFormValues offered = cnpjOffer(company);
+    EXPECT_EQ(offered.name, u"Razão SA") << "no trade name: the legal name";
+    EXPECT_EQ(offered.legalName, u"Razão SA");
+    EXPECT_EQ(offered.phone, u"(11) 98765-4321");
+    EXPECT_EQ(offered.cep, u"") << "a CEP of other than 8 digits is left out";
+    EXPECT_EQ(offered.city, u"Rio");
+    EXPECT_EQ(offered.state, u"RJ");
+    EXPECT_EQ(offered.complement, u"");
 
+    company.tradeName = "Fantasia";
     company.cep = "01310100";
     company.phone = "1132104500";
-    const SupplierFormValues fresh = fillFromCnpj({}, company);
-    EXPECT_EQ(fresh.name, u"Razão SA") << "no trade name: the legal name";
-    EXPECT_EQ(fresh.cep, u"01310-100");
-    EXPECT_EQ(fresh.phone, u"(11) 3210-4500");
+    const SupplierFormValues again = cnpjOffer(company);
+    EXPECT_EQ(again.name, u"Fantasia");
+    EXPECT_EQ(again.cep, u"01310-100");
+    EXPECT_EQ(again.phone, u"(11) 3210-4500");
+    EXPECT_EQ(cnpjOffer({}).phone, u"") << "no phone offers nothing";
 }
 
 TEST(SupplierModels, TheFormShowsStoredValuesAndSendsThirteenTrimmedTexts)

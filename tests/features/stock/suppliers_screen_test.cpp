@@ -206,7 +206,7 @@ TEST_F(SuppliersTest, ACnpjFillsOnlyEmptyFieldsAndIsLookedUpOnceUntilAskedAgain)
         waitUntil([form] { return noticesOn(*form).contains(QStringLiteral("CNPJ não encontrado na Receita.")); }));
 }
 
-TEST_F(SuppliersTest, AnUnknownCnpjKeepsTheFormAndAPostcodeReplacesTheAddress)
+TEST_F(SuppliersTest, APostcodeFillsTheEmptyAddressFieldsAndLeavesTypedOnes)
 {
     SuppliersScreen* page = openPage();
     SupplierFormDialog* form = openNewForm(page);
@@ -214,9 +214,59 @@ TEST_F(SuppliersTest, AnUnknownCnpjKeepsTheFormAndAPostcodeReplacesTheAddress)
     type(field(form, "supplierStreet"), QStringLiteral("Rua digitada"));
     type(field(form, "supplierNumber"), QStringLiteral("77"));
     type(field(form, "supplierCep"), QStringLiteral("01310100"));
-    ASSERT_TRUE(waitUntil([form] { return field(form, "supplierStreet")->text() != u"Rua digitada"; }));
-    EXPECT_EQ(field(form, "supplierNumber")->text(), u"77") << "the number is the user's";
-    EXPECT_FALSE(field(form, "supplierCity")->text().isEmpty());
+    ASSERT_TRUE(waitUntil([form] { return !field(form, "supplierCity")->text().isEmpty(); }));
+    EXPECT_EQ(field(form, "supplierStreet")->text(), u"Rua digitada") << "typed text is the user's";
+    EXPECT_EQ(field(form, "supplierNumber")->text(), u"77");
+    EXPECT_EQ(field(form, "supplierState")->text(), u"SP");
+}
+
+TEST_F(SuppliersTest, ALateCnpjAnswerLeavesWhatWasTypedMeanwhileAndFillsTheRest)
+{
+    SuppliersScreen* page = openPage();
+    SupplierFormDialog* form = openNewForm(page);
+    ASSERT_TRUE(form);
+    QApplication::setActiveWindow(form);
+    // The form puts the cursor in the CNPJ once it is shown.
+    ASSERT_TRUE(waitUntil([form] { return field(form, "supplierDocument")->hasFocus(); }));
+    // Typing turns no event loop: the registry's answer lands only after every field below was typed.
+    type(field(form, "supplierDocument"), QStringLiteral("11444777000161"));
+    type(field(form, "supplierName"), QStringLiteral("Ótica Ênio & Filhos"));
+    type(field(form, "supplierPhone"), QStringLiteral("11955554444"));
+    type(field(form, "supplierEmail"), QStringLiteral("enio@otica.exemplo"));
+    type(field(form, "supplierCep"), QStringLiteral("04538133"));
+    QLineEdit* street = field(form, "supplierStreet");
+    street->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([form] { return !field(form, "supplierLegalName")->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([form] { return !form->isLookingUp(); }));
+    EXPECT_EQ(field(form, "supplierName")->text(), u"Ótica Ênio & Filhos");
+    EXPECT_EQ(field(form, "supplierPhone")->text(), u"(11) 95555-4444");
+    EXPECT_EQ(field(form, "supplierEmail")->text(), u"enio@otica.exemplo");
+    EXPECT_EQ(field(form, "supplierCep")->text(), u"04538-133");
+    EXPECT_EQ(field(form, "supplierLegalName")->text(), u"Odontomed Distribuidora de Produtos Odontológicos Ltda")
+        << "empty: filled";
+    EXPECT_EQ(field(form, "supplierNumber")->text(), u"1578");
+    // The field under the cursor takes the answer selected, so the next key replaces it instead of joining it.
+    ASSERT_TRUE(waitUntil([street] { return !street->text().isEmpty(); }));
+    type(street, QStringLiteral("Rua Funchal"));
+    EXPECT_EQ(street->text(), u"Rua Funchal");
+}
+
+TEST_F(SuppliersTest, AnEditedSupplierSendsOnlyWhatChanged)
+{
+    SuppliersScreen* page = openPage();
+    const QJsonObject before = *devService().store().find(QStringLiteral("suppliers"), QStringLiteral("su1"));
+    page->openForm(before);
+    SupplierFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<SupplierFormDialog>()) != nullptr; }));
+    retype(field(form, "supplierNumber"), QStringLiteral("1002"));
+    click(form, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierFormDialog>(); }));
+    EXPECT_EQ(*lastBody("PUT", "/v1/suppliers/su1"), (QJsonObject { { "number", "1002" } }));
+    QJsonObject after = *devService().store().find(QStringLiteral("suppliers"), QStringLiteral("su1"));
+    EXPECT_EQ(after.value(u"number").toString(), u"1002");
+    after.insert("number", before.value(u"number"));
+    after.insert("updated_at", before.value(u"updated_at"));
+    EXPECT_EQ(after, before) << "the tags, alternate names and the rest stay as stored";
 }
 
 TEST_F(SuppliersTest, ASavedSupplierReloadsThePageAndARefusedSaveKeepsTheForm)

@@ -4,6 +4,7 @@
 
 #include "core/api/write_action.h"
 #include "core/geo/geo_facility.h"
+#include "core/state/notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
@@ -28,7 +29,9 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QPushButton>
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -38,29 +41,51 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A device whose position is refused until the test allows it, then given at once.
+// A device whose position is refused until the test allows it, then given at once; or one that lets it be
+// read and never answers (its positioning service does not run), until the device goes away.
 class PunchTestGeo final : public GeoFacility
 {
 public:
-    explicit PunchTestGeo(const bool& allowed)
+    PunchTestGeo(const bool& allowed, const bool& hangs)
         : m_allowed(allowed)
+        , m_hangs(hangs)
     {
     }
+    // Ends the reads still hanging; they resume on the event loop, so the test waits for them to be done.
+    void releaseHangingReads() { m_hold->release(); }
     GeoPermission checkPermission() override
     {
-        return m_allowed ? GeoPermission::whileInUse : GeoPermission::deniedForever;
+        return m_allowed || m_hangs ? GeoPermission::whileInUse : GeoPermission::deniedForever;
     }
     QCoro::Task<GeoPermission> requestPermission() override { co_return checkPermission(); }
     QCoro::Task<GeoPosition> currentPosition(GeoAccuracy, std::chrono::milliseconds) override
     {
+        ++reads;
+        if (m_hangs) {
+            ++hanging;
+            const QPointer<Hold> hold(m_hold.get());
+            co_await qCoro(hold.data(), &Notifier::changed);
+            --hanging;
+            throw std::runtime_error("the device went away");
+        }
         if (!m_allowed)
             throw std::runtime_error("no position");
         co_return GeoPosition { -23.5612, -46.6566 };
     }
     std::optional<GeoPosition> lastKnownPosition() override { return std::nullopt; }
 
+    int reads = 0;
+    int hanging = 0;
+
 private:
+    class Hold : public Notifier
+    {
+    public:
+        void release() { notifyChanged(); }
+    };
     const bool& m_allowed;
+    const bool& m_hangs;
+    std::unique_ptr<Hold> m_hold = std::make_unique<Hold>();
 };
 
 class PunchScreenTest : public ScreenTest
@@ -71,7 +96,7 @@ protected:
         ScreenTest::SetUp();
         scope().overrideWithValue<AppClock>(appClockProvider, clock);
         scope().overrideWith(geoFacilityProvider, [this](ProviderScope&) {
-            return std::unique_ptr<GeoFacility>(std::make_unique<PunchTestGeo>(positionAllowed));
+            return std::unique_ptr<GeoFacility>(std::make_unique<PunchTestGeo>(positionAllowed, positionHangs));
         });
         session();
         resizeWindow(1024, 700);
@@ -124,6 +149,7 @@ protected:
 
     ManualClock clock;
     bool positionAllowed = false;
+    bool positionHangs = false;
 };
 
 } // namespace
@@ -304,6 +330,47 @@ TEST_F(PunchScreenTest, ThePositionGoesWhenReadAndIsCheckedUnderARule)
     ASSERT_TRUE(waitUntil([screen] { return badgeOf(screen) == u"Fora"; }));
     // The place of the punch, from today's list.
     EXPECT_FALSE(screen->findChildren<QWidget*>("todayPunchPlace").isEmpty());
+}
+
+TEST_F(PunchScreenTest, ADeviceThatNeverGivesThePositionHoldsThePunchOnlyToItsLimit)
+{
+    positionHangs = true;
+    setRules({ { "capture_geolocation", true }, { "location_policy", "any" } });
+    auto* screen = open();
+    auto& device = static_cast<PunchTestGeo&>(readProvider(geoFacilityProvider));
+    click(screen, "Registrar entrada");
+    ASSERT_TRUE(waitUntil([&device] { return device.reads == 1; }));
+    EXPECT_TRUE(screen->flow()->isBusy());
+    // A precise read, then a coarse one, each given its 15 seconds on the test's clock.
+    clock.advance(15s);
+    ASSERT_TRUE(waitUntil([&device] { return device.reads == 2; }));
+    EXPECT_TRUE(punches().empty());
+    clock.advance(15s);
+    // Only captured: the punch goes without it and says so.
+    ASSERT_TRUE(waitUntil([this, screen] { return punches().size() == 1 && !screen->flow()->isBusy(); }));
+    EXPECT_FALSE(punches().back().json().toObject().contains("geo_latitude"));
+    ASSERT_TRUE(waitUntil([this] {
+        return noticesOn(window()).contains(
+            "Entrada registrada às 11:30. Registrado sem localização: o aparelho não a disponibilizou.");
+    })) << noticesOn(window()).join("|").toStdString();
+
+    // Required: nothing is sent, and the member is told why.
+    setRules({ { "require_geolocation", true }, { "location_policy", "block" } });
+    waitForTask(screen->refreshStatus());
+    click(screen, "Registrar saída");
+    ASSERT_TRUE(waitUntil([&device] { return device.reads == 3; }));
+    clock.advance(15s);
+    ASSERT_TRUE(waitUntil([&device] { return device.reads == 4; }));
+    clock.advance(15s);
+    ASSERT_TRUE(waitUntil([this] {
+        return noticesOn(window()).contains("A localização é obrigatória. Ligue a localização do celular e permita o "
+                                            "acesso ao aplicativo nos ajustes.");
+    }));
+    EXPECT_FALSE(screen->flow()->isBusy());
+    EXPECT_EQ(punches().size(), 1u);
+    device.releaseHangingReads();
+    ASSERT_TRUE(waitUntil([&device] { return device.hanging == 0; }));
+    EXPECT_EQ(punches().size(), 1u) << "a late answer sends nothing";
 }
 
 TEST_F(PunchScreenTest, AFarPlaceIsRefusedUnderTheBlockRule)

@@ -311,7 +311,9 @@ TEST_F(PlanFormScreenTest, AnApprovedPlanAsksWhyAndAnUpdateThatKeptSessionsSaysS
     mainButton()->click();
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(lockedPlanItemsDialogKey); }));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/treatment-plans/1/payments").empty(); }));
-    EXPECT_EQ(lastBody("PUT", "/v1/treatment-plans/1").value("justification"), "Paciente pediu mais uma sessão");
+    // Saved without a change, the plan gets its reason and nothing else: its items and pricing stay as stored.
+    EXPECT_EQ(lastBody("PUT", "/v1/treatment-plans/1"),
+        (QJsonObject { { "justification", "Paciente pediu mais uma sessão" } }));
     EXPECT_EQ(
         lastBody("PUT", "/v1/treatment-plans/1/payments").value("justification"), "Paciente pediu mais uma sessão");
     EXPECT_FALSE(notices().contains(QStringLiteral("Plano de tratamento atualizado")));

@@ -152,6 +152,32 @@ TEST(PlanRecord, TheSaveBodyFollowsTheModeAndLeavesUnreferencedLinesOut)
     EXPECT_EQ(buildPlanSaveBody(empty, catalogues, { .editing = true, .asDraft = true }).value("status"), "draft");
 }
 
+TEST(PlanRecord, AnEditSendsWhatChangedWithItsStatusAndReason)
+{
+    const PlanCatalogues catalogues = recordCatalogues();
+    PlanFormState state;
+    state.title = QStringLiteral("Plano");
+    state.discountType = QStringLiteral("percentage");
+    state.discountText = QStringLiteral("10");
+    const PlanSaveContext editing { .editing = true };
+    const QJsonObject opened = buildPlanSaveBody(state, catalogues, editing);
+
+    state.completingDraft = true;
+    EXPECT_EQ(planEditChanges(opened, buildPlanSaveBody(state, catalogues, { .editing = true, .justification = "Ok" })),
+        (QJsonObject { { "status", "active" }, { "justification", "Ok" } }))
+        << "the status a save asks for goes even when it was already in the opened body";
+    state.completingDraft = false;
+
+    state.discountText = QStringLiteral("15");
+    EXPECT_EQ(planEditChanges(opened, buildPlanSaveBody(state, catalogues, editing)),
+        (QJsonObject { { "discount_percentage", 15.0 } }));
+
+    state.discountType.reset();
+    EXPECT_EQ(
+        planEditChanges(opened, buildPlanSaveBody(state, catalogues, editing)), (QJsonObject { { "title", "Plano" } }))
+        << "a discount taken away travels as a whole save says it";
+}
+
 TEST(PlanRecord, ADraftComesBackAsItWasAndKeepsWhatOnlyTheRecordTells)
 {
     const PlanCatalogues catalogues = recordCatalogues();

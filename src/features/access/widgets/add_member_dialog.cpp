@@ -16,6 +16,7 @@
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/fields/lookup_fill.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -65,6 +66,7 @@ AddMemberDialog::AddMemberDialog(QWidget* context, AddMemberInputs inputs)
     : AppFormDialog(context, QStringLiteral("Adicionar membro"), Sizing { .baseWidth = 760, .cap = 1100 })
     , m_inputs(std::move(inputs))
     , m_catalog(PermissionCatalog::fromJson(m_inputs.permissionsCatalog))
+    , m_fill(new LookupFill(this))
 {
     setObjectName(QStringLiteral("addMemberDialog"));
     buildEmailStep();
@@ -338,7 +340,8 @@ QCoro::Task<> AddMemberDialog::lookUp()
     }
     const bool account = reply.value(u"exists").toBool() && reply.value(u"has_account").toBool();
     m_mode = account ? Mode::invite : Mode::create;
-    m_name->setText(readText(reply.value(u"user").toObject(), u"name"));
+    // A name the user typed after going back is kept; one an earlier e-mail brought follows the new one.
+    m_fill->put(m_name, readText(reply.value(u"user").toObject(), u"name"));
     if (m_mode == Mode::create)
         m_password->setText(generateSecurePassword());
     m_step = Step::details;

@@ -21,6 +21,7 @@ class AppFieldFrame;
 class AppSelectField;
 class AppSwitch;
 class BusySpinner;
+class LookupFill;
 class PermissionTreeEditor;
 class SaveAction;
 
@@ -103,6 +104,7 @@ private:
     QLineEdit* m_shownEmail = nullptr;
     QLabel* m_note = nullptr;
     QLineEdit* m_name = nullptr;
+    LookupFill* m_fill = nullptr;
     QWidget* m_passwordFrame = nullptr;
     QLineEdit* m_password = nullptr;
     AppSelectField* m_access = nullptr;

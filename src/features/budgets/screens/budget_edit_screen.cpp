@@ -6,6 +6,7 @@
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
@@ -384,9 +385,13 @@ QCoro::Task<> BudgetEditScreen::save()
         co_return;
     }
     // The page stays as it is under the reason's dialog until the service took the change.
+    // Only what changed goes, with the reason: the service keeps the rest as it is.
     const std::function<QCoro::Task<>(QString)> send
-        = [self, patientId = m_patientId, budgetId = m_budgetId, current](const QString& reason) {
-              return sendBudgetEdit(self, patientId, budgetId, budgetEditBody(current, reason));
+        = [self, patientId = m_patientId, budgetId = m_budgetId, current, opened = budgetEditBody(m_loaded, {})](
+              const QString& reason) {
+              QJsonObject body = changedEntries(opened, budgetEditBody(current, reason));
+              body.insert("justification", reason.trimmed());
+              return sendBudgetEdit(self, patientId, budgetId, body);
           };
     m_saving = true;
     m_forward->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "core/api/insurer_settings/insurer_settings_api.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
@@ -65,6 +66,7 @@ HealthInsurerFormDialog::HealthInsurerFormDialog(QWidget* context, std::optional
         return messageFromError(error, QStringLiteral("Não foi possível salvar o convênio."));
     });
     m_saveAction->lockWhileSaving({ cancel });
+    m_opened = payload();
 }
 
 HealthInsurerFormDialog::~HealthInsurerFormDialog() = default;
@@ -241,9 +243,10 @@ void HealthInsurerFormDialog::save()
 {
     if (!validateAndScrollToFirstError(fields()))
         return;
-    const QJsonObject body = payload();
     const InsurerSettingsApi& api = readProvider(insurerSettingsApiProvider);
     const QString id = m_insurer ? healthInsurerId(*m_insurer) : QString();
+    // The service takes a partial update: an edit sends only what differs from the insurer as it opened.
+    const QJsonObject body = id.isEmpty() ? payload() : changedEntries(m_opened, payload());
     if (id.isEmpty())
         m_saveAction->run([&api, body] { return discardValue(api.createHealthInsurer(body)); });
     else

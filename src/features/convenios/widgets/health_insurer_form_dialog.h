@@ -50,6 +50,8 @@ private:
     void save();
 
     std::optional<QJsonObject> m_insurer;
+    // The insurer as the dialog opened: an edit sends only what differs from it.
+    QJsonObject m_opened;
     QString m_kind;
     QString m_channel;
     QString m_version;

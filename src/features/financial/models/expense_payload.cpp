@@ -129,6 +129,12 @@ bool isNewSupplierName(const QString& name, const QStringList& supplierNames)
     return !trimmed.isEmpty() && !supplierNames.contains(trimmed, Qt::CaseInsensitive);
 }
 
+bool creditorJoinsSuppliers(
+    const QString& creditor, const QString& openedWith, const std::optional<QStringList>& supplierNames)
+{
+    return supplierNames && creditor.trimmed() != openedWith.trimmed() && isNewSupplierName(creditor, *supplierNames);
+}
+
 QStringList supplierSuggestions(const QString& typed, const QStringList& supplierNames)
 {
     const QString wanted = foldSearchText(typed.trimmed());

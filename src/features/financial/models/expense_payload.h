@@ -73,6 +73,10 @@ JsonList expenseSubcategories(const JsonList& categories, const QString& parentI
 // Whether the creditor must be added to the suppliers: a non-empty name that no known supplier has, letter
 // case aside (accents count).
 bool isNewSupplierName(const QString& name, const QStringList& supplierNames);
+// Whether saving adds the creditor to the suppliers: a new name (isNewSupplierName) that the user put in the
+// dialog, never the one it opened with, checked against a supplier list that did load (none: nothing added).
+bool creditorJoinsSuppliers(
+    const QString& creditor, const QString& openedWith, const std::optional<QStringList>& supplierNames);
 // Known supplier names containing the typed text, case and accents aside; none for a blank text.
 QStringList supplierSuggestions(const QString& typed, const QStringList& supplierNames);
 

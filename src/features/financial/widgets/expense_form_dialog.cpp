@@ -6,6 +6,7 @@
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
@@ -55,7 +56,9 @@ struct ExpenseSaveJob
     ExpenseFormValues values;
     ExpenseCreation creation;
     QList<ChosenFile> files;
-    QStringList supplierNames;
+    bool addsSupplier = false;
+    // The edited entry as the dialog opened: the service takes a partial update, so only what changed goes.
+    QJsonObject opened;
 };
 
 QCoro::Task<> saveExpense(ExpenseSaveJob job, std::shared_ptr<ExpenseFormResult> result)
@@ -68,7 +71,7 @@ QCoro::Task<> saveExpense(ExpenseSaveJob job, std::shared_ptr<ExpenseFormResult>
         job.creation.receiptStoredFileIds.append(id);
     }
     const QString creditor = job.values.supplier.trimmed();
-    if (isNewSupplierName(creditor, job.supplierNames)) {
+    if (job.addsSupplier) {
         const QJsonObject supplier { { QStringLiteral("name"), creditor }, { QStringLiteral("is_active"), true } };
         try {
             co_await suppliers.createSupplier(supplier);
@@ -76,7 +79,8 @@ QCoro::Task<> saveExpense(ExpenseSaveJob job, std::shared_ptr<ExpenseFormResult>
             // A creditor that could not join the suppliers still goes on the expense.
         }
     }
-    const QJsonObject body = job.entryId ? expenseEntryBody(job.values) : expenseCreationBody(job.values, job.creation);
+    const QJsonObject body = job.entryId ? changedEntries(job.opened, expenseEntryBody(job.values))
+                                         : expenseCreationBody(job.values, job.creation);
     QJsonObject reply;
     if (job.entryId)
         reply = co_await financial.updateFinancialEntry(*job.entryId, body);
@@ -122,6 +126,7 @@ ExpenseFormDialog::ExpenseFormDialog(QWidget* context, ExpenseFormInputs inputs)
     buildFields();
     addButtons();
     fillFromEntry();
+    m_opened = values();
     loadReferences();
     if (!isEditing())
         QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
@@ -391,6 +396,7 @@ void ExpenseFormDialog::loadReferences()
                 if (!name.isEmpty())
                     m_supplierNames.append(name);
             }
+            m_suppliersLoaded = true;
         },
         [](std::exception_ptr) {
             // No suggestions; any creditor can still be typed.
@@ -521,7 +527,11 @@ void ExpenseFormDialog::submit(bool payNow)
         AppNotice::info(this, QStringLiteral("Data de vencimento inválida."));
         return;
     }
-    ExpenseSaveJob job { isEditing() ? financialEntryId(*m_entry) : std::nullopt, values(), {}, {}, m_supplierNames };
+    const ExpenseFormValues shown = values();
+    ExpenseSaveJob job { isEditing() ? financialEntryId(*m_entry) : std::nullopt, shown, {}, {},
+        creditorJoinsSuppliers(
+            shown.supplier, m_opened.supplier, m_suppliersLoaded ? std::optional(m_supplierNames) : std::nullopt),
+        expenseEntryBody(m_opened) };
     if (m_plan && m_plan->isOn()) {
         if (const std::optional<ExpensePlanProblem> problem
             = expensePlanProblem(m_plan->rowCents(), totalCents(), m_plan->count())) {

@@ -83,6 +83,9 @@ private:
     QString m_paymentMethod;
     std::optional<QString> m_bankAccountId;
     QStringList m_supplierNames;
+    bool m_suppliersLoaded = false;
+    // What the fields held as the dialog opened.
+    ExpenseFormValues m_opened;
 
     QLineEdit* m_name = nullptr;
     AppSelectField* m_category = nullptr;

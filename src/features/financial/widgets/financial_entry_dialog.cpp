@@ -3,6 +3,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -108,6 +109,8 @@ FinancialEntryDialog::FinancialEntryDialog(QWidget* context, FinancialEntryInput
     addButtons();
     fillInitialValues();
     redraw();
+    if (isEditing())
+        m_openedBody = editEntryBody(editValues(), m_storedPaidOn);
 }
 
 FinancialEntryDialog::~FinancialEntryDialog() = default;
@@ -512,7 +515,8 @@ void FinancialEntryDialog::submit(bool payNow)
     EntrySaveJob job;
     if (isEditing()) {
         job.entryId = financialEntryId(*m_inputs.entry);
-        job.body = editEntryBody(editValues(), m_storedPaidOn);
+        // The service takes a partial update: only what the user changed is written.
+        job.body = changedEntries(m_openedBody, editEntryBody(editValues(), m_storedPaidOn));
         m_result->notice = QStringLiteral("Lançamento atualizado.");
     } else {
         job.body = newEntryBody(newValues());

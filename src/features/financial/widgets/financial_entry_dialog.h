@@ -71,6 +71,8 @@ private:
     QString m_status;
     QDate m_paidOn;
     std::optional<QDate> m_storedPaidOn;
+    // The edited entry as the dialog opened.
+    QJsonObject m_openedBody;
 
     AppSelectField* m_typeField = nullptr;
     QLabel* m_noCategory = nullptr;

@@ -10,6 +10,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/lookup_fill.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -72,6 +73,7 @@ void profileFormSelect(AppSelectField* field, const QVariant& value)
 FiscalProfileForm::FiscalProfileForm(QWidget* parent)
     : QWidget(parent)
     , m_store(new QWidget(this))
+    , m_fill(new LookupFill(this))
 {
     setObjectName(QStringLiteral("fiscalProfileForm"));
     m_store->hide();
@@ -549,19 +551,10 @@ void FiscalProfileForm::applyCep(const QString& digits, const CepLookupResult& a
     // An answer for a CEP that is no longer in the field fills nothing.
     if (fiscalCepToLookUp(m_texts.value(QStringLiteral("address_cep"))->text()) != digits)
         return;
-    fillIfEmpty(QStringLiteral("address_street"), address.street);
-    fillIfEmpty(QStringLiteral("address_neighborhood"), address.neighbourhood);
-    fillIfEmpty(QStringLiteral("city_name"), address.city);
-    fillIfEmpty(QStringLiteral("city_ibge_code"), address.ibgeCode);
-}
-
-void FiscalProfileForm::fillIfEmpty(const QString& key, const QString& value)
-{
-    QLineEdit* edit = m_texts.value(key);
-    const QString shown = value.trimmed();
-    if (shown.isEmpty() || !edit->text().trimmed().isEmpty())
-        return;
-    edit->setText(shown);
+    m_fill->put(m_texts.value(QStringLiteral("address_street")), address.street);
+    m_fill->put(m_texts.value(QStringLiteral("address_neighborhood")), address.neighbourhood);
+    m_fill->put(m_texts.value(QStringLiteral("city_name")), address.city);
+    m_fill->put(m_texts.value(QStringLiteral("city_ibge_code")), address.ibgeCode);
 }
 
 } // namespace oravela

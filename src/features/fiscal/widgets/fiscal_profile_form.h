@@ -19,12 +19,14 @@ class AppFieldFrame;
 class AppSelectField;
 class AppSwitchRow;
 class FormFieldGrid;
+class LookupFill;
 struct CepLookupResult;
 
 // The fiscal profile's fields, section by section: issuer data, the IBS/CBS codes, the fiscal address and
 // the invoice's customization. What is shown and required follows the provider chosen here (not the saved
 // one); hidden fields keep and send what they hold. A CEP of eight digits looks the address up once, and
-// the answer fills only empty fields, and only while that CEP is still in the field.
+// the answer fills only fields empty or still holding an earlier answer, and only while that CEP is still in
+// the field.
 class FiscalProfileForm : public QWidget
 {
     Q_OBJECT
@@ -61,7 +63,6 @@ private:
     void lookUpCep();
     void finishCepLookup();
     void applyCep(const QString& digits, const CepLookupResult& address);
-    void fillIfEmpty(const QString& key, const QString& value);
 
     QHash<QString, QLineEdit*> m_texts;
     QHash<QString, AppFieldFrame*> m_frames;
@@ -88,6 +89,7 @@ private:
     bool m_filling = false;
     bool m_twoColumns = false;
     QWidget* m_store;
+    LookupFill* m_fill;
     QPointer<QWidget> m_content;
     QList<FormFieldGrid*> m_grids;
 };

@@ -94,19 +94,20 @@ void PatientOriginSection::buildConsent()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new QLabel(QStringLiteral("Aceita o uso de inteligência artificial no atendimento"), row));
-    m_aiSubtitle = new QLabel(originAiOn, row);
+    m_aiSubtitle = new QLabel(originAiOff, row);
     m_aiSubtitle->setProperty("textRole", QStringLiteral("muted"));
     m_aiSubtitle->setWordWrap(true);
     texts->addWidget(m_aiSubtitle);
     layout->addLayout(texts, 1);
     m_ai = new AppSwitch(row);
     m_ai->setObjectName(QStringLiteral("patient-ai-assistants"));
-    m_ai->setChecked(true);
     layout->addWidget(m_ai, 0, Qt::AlignVCenter);
     connect(m_ai, &AppSwitch::toggled, this, [this](bool on) {
         m_aiSubtitle->setText(on ? originAiOn : originAiOff);
         Q_EMIT aiAllowedChanged(on);
     });
+    // Only the user's own click answers for the patient.
+    connect(m_ai, &AppSwitch::clicked, this, [this](bool on) { m_aiAnswer = on; });
     addRow(row);
 
     m_tags = new PatientTagChips(this);
@@ -190,7 +191,8 @@ void PatientOriginSection::write(const PatientFormValues& v)
     m_allergies->edit()->setText(v.allergies);
     m_medications->edit()->setText(v.medicationsInUse);
     m_importantNotes->edit()->setText(v.importantNotes);
-    m_ai->setChecked(v.aiAllowed);
+    m_aiAnswer = v.aiAllowed;
+    m_ai->setChecked(v.aiAllowed.value_or(false));
     m_tags->setTags(v.tags);
     m_referral->write(v);
     updateReferralShown();
@@ -204,7 +206,7 @@ void PatientOriginSection::read(PatientFormValues& v) const
     v.allergies = m_allergies->edit()->text();
     v.medicationsInUse = m_medications->edit()->text();
     v.importantNotes = m_importantNotes->edit()->text();
-    v.aiAllowed = m_ai->isChecked();
+    v.aiAllowed = m_aiAnswer;
     v.tags = m_tags->tags();
     m_referral->read(v);
 }

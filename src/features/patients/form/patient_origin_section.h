@@ -67,6 +67,7 @@ private:
     PatientTextField* m_medications = nullptr;
     PatientTextField* m_importantNotes = nullptr;
     AppSwitch* m_ai = nullptr;
+    std::optional<bool> m_aiAnswer;
     QLabel* m_aiSubtitle = nullptr;
     PatientTagChips* m_tags = nullptr;
     RichTextController* m_notesController = nullptr;

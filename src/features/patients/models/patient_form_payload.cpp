@@ -167,7 +167,8 @@ QJsonObject patientFormPayload(const PatientFormValues& values, const JsonList& 
     payload.insert("allergies", textOrNull(values.allergies));
     payload.insert("medications_in_use", textOrNull(values.medicationsInUse));
     payload.insert("important_notes", textOrNull(values.importantNotes));
-    payload.insert("ai_assistants_enabled", values.aiAllowed);
+    if (values.aiAllowed)
+        payload.insert("ai_assistants_enabled", *values.aiAllowed);
     payload.insert("is_active", values.status != u"Inativo");
     if (!customDefinitions.isEmpty())
         payload.insert("custom_fields", customFieldsPayload(values.customValues, customDefinitions));
@@ -268,7 +269,8 @@ PatientFormValues patientFormValuesFromRecord(const QJsonObject& patient, const 
     v.allergies = readText(patient, u"allergies");
     v.medicationsInUse = readText(patient, u"medications_in_use");
     v.importantNotes = readText(patient, u"important_notes");
-    v.aiAllowed = readBool(patient, u"ai_assistants_enabled", true);
+    if (const QJsonValue consent = patient.value(u"ai_assistants_enabled"); consent.isBool())
+        v.aiAllowed = consent.toBool();
     v.gender = genderKey(readText(patient, u"gender"));
     v.howFound = jsonIdAsString(patient.value(u"how_found"));
     v.status = readText(patient, u"status", QStringLiteral("Ativo"));

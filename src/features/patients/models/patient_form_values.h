@@ -65,7 +65,9 @@ struct PatientFormValues
     QString whatsappCountryCode = QStringLiteral("+55");
     QStringList tags;
 
-    bool aiAllowed = true;
+    // The patient's answer on the use of AI; none while neither the record nor the user gave one, and then the
+    // switch shows "off" and nothing is sent.
+    std::optional<bool> aiAllowed;
     bool hasFinancialResponsible = false;
     bool responsibleSameAddress = true;
     bool hasInsurance = false;

@@ -9,6 +9,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/device/camera_devices.h"
+#include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/lookup_fill.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -74,6 +76,7 @@ PatientFormScreen::PatientFormScreen(PatientFormInputs inputs, QWidget* parent)
     , m_insuranceOptions(PatientFormOptions::defaultInsuranceOptions())
 {
     setObjectName(QStringLiteral("patientFormScreen"));
+    m_documentFill = new LookupFill(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
@@ -296,6 +299,7 @@ void PatientFormScreen::showPatient(const QJsonObject& patient)
     m_storedPhotoUrl = values.storedPhotoUrl;
     writeValues(values);
     applySettings();
+    m_openedValues = currentValues();
 }
 
 void PatientFormScreen::applySettings()
@@ -333,7 +337,15 @@ PatientFormValues PatientFormScreen::currentValues() const
 
 QJsonObject PatientFormScreen::payload() const
 {
-    return patientFormPayload(currentValues(), m_definitions, m_settings, m_inputs.patientId);
+    const QJsonObject shown = patientFormPayload(currentValues(), m_definitions, m_settings, m_inputs.patientId);
+    if (!isEditing())
+        return shown;
+    // The service takes a partial update: what the user left alone is not written again, so a value the
+    // form cannot show as stored (or a switch the record never answered) stays as it is.
+    QJsonObject changed
+        = changedEntries(patientFormPayload(m_openedValues, m_definitions, m_settings, m_inputs.patientId), shown);
+    changed.insert("id", *m_inputs.patientId);
+    return changed;
 }
 
 QList<QObject*> PatientFormScreen::textFields() const
@@ -663,15 +675,16 @@ void PatientFormScreen::readIdentityDocument()
 void PatientFormScreen::fillFromDocument(const QJsonObject& fields)
 {
     int filled = 0;
-    const auto fill = [&filled, &fields](QLineEdit* edit, const char* key, const auto& shown) {
+    // The lookups' rule: a field the user typed in keeps it; one a former reading filled takes the new one.
+    const auto fill = [this, &filled, &fields](QLineEdit* edit, const char* key, const auto& shown) {
         const QString value = fields.value(QLatin1String(key)).toString().trimmed();
-        if (!edit->text().trimmed().isEmpty() || value.isEmpty())
+        if (!m_documentFill->mayFill(edit) || value.isEmpty())
             return true;
         const std::optional<QString> text = shown(value);
         if (!text)
             return false;
-        setMaskedText(edit, *text);
-        ++filled;
+        if (m_documentFill->put(edit, *text))
+            ++filled;
         return true;
     };
     const auto same = [](const QString& value) { return std::optional(value); };

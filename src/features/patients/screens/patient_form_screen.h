@@ -21,6 +21,7 @@ class QPushButton;
 namespace oravela {
 
 class BusySpinner;
+class LookupFill;
 class PageHeader;
 class PageLeaveGuard;
 class PageScaffold;
@@ -109,6 +110,9 @@ private:
     QStringList m_insuranceOptions;
     QString m_loadedNotes;
     PatientFormValues m_loadedValues;
+    // The loaded patient as the form showed it: an edit sends only what differs from it.
+    PatientFormValues m_openedValues;
+    LookupFill* m_documentFill = nullptr;
     std::optional<PickedFile> m_pendingPhoto;
     std::optional<QString> m_storedPhotoUrl;
     std::optional<PickedFile> m_identityDocument;

@@ -156,6 +156,24 @@ bool splitHasDestinationOption(const QString& method, const PaymentReferences& r
     return false;
 }
 
+bool takeEntryDestination(
+    PaymentSplit& split, const QJsonObject& entry, const PaymentReferences& references, bool isExpense)
+{
+    if (split.bankAccountId || split.cardMachineId)
+        return false;
+    const std::optional<QString> accountId = jsonIdAsString(entry.value(u"bank_account_id"));
+    const std::optional<QString> machineId = jsonIdAsString(entry.value(u"card_machine_id"));
+    const std::optional<QJsonObject> machine = recordWithId(references.machines, machineId);
+    const bool machineOffered = machine && (split.isCard() || (split.method == u"pix" && machinePixRate(*machine)));
+    const bool accountOffered = recordWithId(references.accounts, accountId) && (!split.isCard() || !isExpense);
+    // A card goes to its machine first, everything else to its account.
+    if (machineOffered && (split.isCard() || !accountOffered))
+        split.cardMachineId = machineId;
+    else if (accountOffered)
+        split.bankAccountId = accountId;
+    return split.bankAccountId || split.cardMachineId;
+}
+
 PaymentSplitBody splitBody(const PaymentSplit& split, qint64 cents)
 {
     PaymentSplitBody body;

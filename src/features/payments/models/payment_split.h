@@ -74,6 +74,11 @@ std::optional<QDate> splitExpectedAt(const PaymentSplit& split, QDate paidAt, co
 // Whether a place for the money could be chosen for the split's method with these lists.
 bool splitHasDestinationOption(const QString& method, const PaymentReferences& references);
 
+// Gives a split without a destination the entry's own account or machine (`bank_account_id`,
+// `card_machine_id`), when the lists offer it for the split's method; answers whether it did.
+bool takeEntryDestination(
+    PaymentSplit& split, const QJsonObject& entry, const PaymentReferences& references, bool isExpense);
+
 // The split as the register-payment body carries it.
 PaymentSplitBody splitBody(const PaymentSplit& split, qint64 cents);
 

@@ -119,6 +119,16 @@ void PaymentSplitRow::setReferences(const PaymentReferences& references, bool kn
     showBadges();
 }
 
+void PaymentSplitRow::takeDestinationOf(const QJsonObject& entry)
+{
+    if (!takeEntryDestination(m_split, entry, m_references, m_isExpense))
+        return;
+    fillDestinations();
+    showExtras();
+    showBadges();
+    Q_EMIT changed();
+}
+
 void PaymentSplitRow::setPaidAt(QDate paidAt)
 {
     m_paidAt = paidAt;

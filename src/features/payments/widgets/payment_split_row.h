@@ -36,6 +36,8 @@ public:
     void setReferences(const PaymentReferences& references, bool known);
     void setPaidAt(QDate paidAt);
     void setRemovable(bool removable);
+    // Picks the entry's own account or machine while the row has no destination and the lists offer it.
+    void takeDestinationOf(const QJsonObject& entry);
     // The "Cadastrar maquininha" entry of the card destination.
     void setManage(std::optional<AppSelectManage> manage);
 

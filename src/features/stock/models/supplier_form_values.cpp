@@ -13,12 +13,6 @@ QString cepInMask(const QString& text)
     return digits.size() > 5 ? digits.left(5) + u'-' + digits.mid(5) : digits;
 }
 
-void fillEmpty(QString& field, const QString& value)
-{
-    if (field.trimmed().isEmpty() && !value.isEmpty())
-        field = value;
-}
-
 } // namespace
 
 SupplierFormValues SupplierFormValues::fromSupplier(const QJsonObject& supplier)
@@ -59,21 +53,21 @@ QJsonObject SupplierFormValues::toBody() const
     };
 }
 
-SupplierFormValues fillFromCnpj(SupplierFormValues values, const CnpjLookupResult& company)
+SupplierFormValues cnpjOffer(const CnpjLookupResult& company)
 {
-    fillEmpty(values.legalName, company.legalName);
-    fillEmpty(values.name, company.tradeName.isEmpty() ? company.legalName : company.tradeName);
-    fillEmpty(values.phone, AppMasks::formatPhone(company.phone));
-    fillEmpty(values.email, company.email);
-    if (company.cep.size() == 8)
-        fillEmpty(values.cep, cepInMask(company.cep));
-    fillEmpty(values.street, company.street);
-    fillEmpty(values.number, company.number);
-    fillEmpty(values.complement, company.complement);
-    fillEmpty(values.neighbourhood, company.neighbourhood);
-    fillEmpty(values.city, company.city);
-    fillEmpty(values.state, company.state.toUpper());
-    return values;
+    SupplierFormValues offer;
+    offer.legalName = company.legalName;
+    offer.name = company.tradeName.isEmpty() ? company.legalName : company.tradeName;
+    offer.phone = company.phone.isEmpty() ? QString() : AppMasks::formatPhone(company.phone);
+    offer.email = company.email;
+    offer.cep = company.cep.size() == 8 ? cepInMask(company.cep) : QString();
+    offer.street = company.street;
+    offer.number = company.number;
+    offer.complement = company.complement;
+    offer.neighbourhood = company.neighbourhood;
+    offer.city = company.city;
+    offer.state = company.state.toUpper();
+    return offer;
 }
 
 } // namespace oravela

@@ -32,8 +32,9 @@ struct SupplierFormValues
     QJsonObject toBody() const;
 };
 
-// The form after a registry answer: only fields empty after trimming take a value, and only a value that is
-// not empty; the trade name falls back on the legal name, a CEP of other than 8 digits is left out.
-SupplierFormValues fillFromCnpj(SupplierFormValues values, const CnpjLookupResult& company);
+// What a registry answer offers each field, as the form shows it (phone and CEP in their masks, the state in
+// capitals): the trade name falls back on the legal name, a CEP of other than 8 digits is left out. Which
+// fields take it is the lookups' rule, not the answer's.
+SupplierFormValues cnpjOffer(const CnpjLookupResult& company);
 
 } // namespace oravela

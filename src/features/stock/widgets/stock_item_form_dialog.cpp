@@ -3,6 +3,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -118,6 +119,8 @@ StockItemFormDialog::StockItemFormDialog(QWidget* context, StockItemFormInputs i
     buildNotesAndNames();
     buildActions();
     refresh();
+    if (!m_model.creating())
+        m_openedPayload = payloadOf(values());
     if (m_model.isKit())
         loadComposition();
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
@@ -825,12 +828,19 @@ void StockItemFormDialog::save()
         AppNotice::info(this, *problem);
         return;
     }
+    // The service takes a partial update: an edit sends only what differs from the item as it opened.
+    const QJsonObject payload = m_model.creating() ? payloadOf(now) : changedEntries(m_openedPayload, payloadOf(now));
+    m_saveAction->run([dialog = QPointer<StockItemFormDialog>(this), saver = QPointer<StockItemSaver>(m_saver), now,
+                          payload] { return runStockItemSave(dialog, saver, now, payload); });
+}
+
+QJsonObject StockItemFormDialog::payloadOf(const StockItemFormValues& now) const
+{
+    const std::optional<QDate> expiry = now.expiry.isEmpty() ? std::nullopt : m_expiryDate;
     const std::optional<qint64> cost = m_model.isKit() && m_costMode == u"per_insumo"
         ? std::optional(m_composition.totalCostMicros())
         : parseStockUnitCostInput(now.cost);
-    const QJsonObject payload = m_model.payload(now, cost, expiry);
-    m_saveAction->run([dialog = QPointer<StockItemFormDialog>(this), saver = QPointer<StockItemSaver>(m_saver), now,
-                          payload] { return runStockItemSave(dialog, saver, now, payload); });
+    return m_model.payload(now, cost, expiry);
 }
 
 void StockItemFormDialog::reportCreated(const QJsonObject& item)

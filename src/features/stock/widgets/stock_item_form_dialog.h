@@ -74,12 +74,15 @@ private:
     void runQuickAction(const QString& key);
     bool hasTypedInput() const;
     void save();
+    QJsonObject payloadOf(const StockItemFormValues& now) const;
     void reportCreated(const QJsonObject& item);
 
     StockItemFormInputs m_inputs;
     StockItemFormModel m_model;
     StockKitComposition m_composition;
     StockItemFormValues m_start;
+    // The edited item as the dialog opened.
+    QJsonObject m_openedPayload;
     StockItemSaver* m_saver = nullptr;
     SaveAction* m_saveAction = nullptr;
     QString m_costMode = QStringLiteral("per_kit");

@@ -2,6 +2,7 @@
 
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/lookup_fill.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -36,6 +38,7 @@ SupplierFormDialog::SupplierFormDialog(QWidget* context, std::optional<QJsonObje
     : AppFormDialog(context, supplier ? QStringLiteral("Editar fornecedor") : QStringLiteral("Novo fornecedor"),
         Sizing { .baseWidth = 760, .cap = 1100 })
     , m_supplier(std::move(supplier))
+    , m_fill(new LookupFill(this))
 {
     setObjectName(QStringLiteral("supplierFormDialog"));
     const SupplierFormValues start = SupplierFormValues::fromSupplier(m_supplier.value_or(QJsonObject()));
@@ -84,6 +87,7 @@ SupplierFormDialog::SupplierFormDialog(QWidget* context, std::optional<QJsonObje
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->lockWhileSaving({ cancel });
     QTimer::singleShot(0, m_document, [document = m_document] { document->setFocus(Qt::OtherFocusReason); });
+    m_opened = values();
 }
 
 QLineEdit* SupplierFormDialog::addLine(
@@ -133,23 +137,14 @@ SupplierFormValues SupplierFormDialog::values() const
         m_neighbourhood->text(), m_city->text(), m_state->text(), m_notes->toPlainText() };
 }
 
-void SupplierFormDialog::putValues(const SupplierFormValues& values)
+void SupplierFormDialog::putLookedUp(QLineEdit* edit, const QString& value)
 {
-    m_name->setText(values.name);
-    m_legalName->setText(values.legalName);
-    m_phone->setText(values.phone);
-    m_email->setText(values.email);
     // A CEP the registry gave is not looked up again: the registry's address is the company's.
-    m_quietCep = true;
-    m_cep->setText(values.cep);
+    m_quietCep = edit == m_cep;
+    m_fill->put(edit, value);
     m_quietCep = false;
-    m_lastCepDigits = AppMasks::strip(m_cep->text());
-    m_street->setText(values.street);
-    m_number->setText(values.number);
-    m_complement->setText(values.complement);
-    m_neighbourhood->setText(values.neighbourhood);
-    m_city->setText(values.city);
-    m_state->setText(values.state);
+    if (edit == m_cep)
+        m_lastCepDigits = AppMasks::strip(m_cep->text());
 }
 
 void SupplierFormDialog::documentChanged()
@@ -191,7 +186,13 @@ void SupplierFormDialog::companyFound(const QString& digits, const CnpjLookupRes
     // The answer belongs to the CNPJ it was asked for: once the user typed another, it fills nothing.
     if (AppMasks::strip(m_document->text()) != digits)
         return;
-    putValues(fillFromCnpj(values(), company));
+    const SupplierFormValues offer = cnpjOffer(company);
+    const QList<std::pair<QLineEdit*, QString>> fields { { m_legalName, offer.legalName }, { m_name, offer.name },
+        { m_phone, offer.phone }, { m_email, offer.email }, { m_cep, offer.cep }, { m_street, offer.street },
+        { m_number, offer.number }, { m_complement, offer.complement }, { m_neighbourhood, offer.neighbourhood },
+        { m_city, offer.city }, { m_state, offer.state } };
+    for (const auto& [edit, value] : fields)
+        putLookedUp(edit, value);
 }
 
 void SupplierFormDialog::setBusy(bool busy)
@@ -222,10 +223,10 @@ void SupplierFormDialog::fetchAddressByCep()
         [this, stillAsked](CepLookupResult address) {
             if (!stillAsked())
                 return;
-            m_street->setText(address.street);
-            m_neighbourhood->setText(address.neighbourhood);
-            m_city->setText(address.city);
-            m_state->setText(address.state);
+            putLookedUp(m_street, address.street);
+            putLookedUp(m_neighbourhood, address.neighbourhood);
+            putLookedUp(m_city, address.city);
+            putLookedUp(m_state, address.state.trimmed().toUpper().left(2));
         },
         [this, stillAsked](std::exception_ptr error) {
             if (!stillAsked())
@@ -248,12 +249,14 @@ void SupplierFormDialog::submit()
         AppNotice::info(this, QStringLiteral("Informe o nome fantasia do fornecedor."));
         return;
     }
-    const QJsonObject body = shown.toBody();
     const SupplierApi& suppliers = readProvider(supplierApiProvider);
     if (m_supplier) {
+        // The service takes a partial update: a value left alone is not written again.
+        const QJsonObject body = changedEntries(m_opened.toBody(), shown.toBody());
         const QString id = jsonIdAsString(m_supplier->value(u"id")).value_or(QString());
         m_saveAction->run([&suppliers, id, body] { return discardValue(suppliers.updateSupplier(id, body)); }, name);
     } else {
+        const QJsonObject body = shown.toBody();
         m_saveAction->run([&suppliers, body] { return discardValue(suppliers.createSupplier(body)); }, name);
     }
 }

@@ -14,6 +14,7 @@ class QToolButton;
 namespace oravela {
 
 class BusySpinner;
+class LookupFill;
 class SaveAction;
 
 // The supplier form: its fields two to a row on wide windows, the CNPJ lookup on 14 digits typed (once per
@@ -41,10 +42,13 @@ private:
     void setBusy(bool busy);
     void cepChanged();
     void fetchAddressByCep();
-    void putValues(const SupplierFormValues& values);
+    void putLookedUp(QLineEdit* edit, const QString& value);
     void submit();
 
     std::optional<QJsonObject> m_supplier;
+    // The form as it opened: an edit sends only what differs from it.
+    SupplierFormValues m_opened;
+    LookupFill* m_fill = nullptr;
     QString m_lastCnpj;
     QString m_lastCepDigits;
     bool m_busy = false;

@@ -1,5 +1,6 @@
 #include "features/treatment_plans/models/plan_record_writer.h"
 
+#include "core/json/json_changes.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_rules.h"
 #include "features/treatment_plans/models/plan_pricing.h"
@@ -116,6 +117,19 @@ QJsonObject buildPlanSaveBody(const PlanFormState& state, const PlanCatalogues& 
     if (!save.justification.isEmpty())
         body.insert(QStringLiteral("justification"), save.justification);
     return body;
+}
+
+QJsonObject planEditChanges(const QJsonObject& opened, const QJsonObject& edited)
+{
+    QJsonObject changed = changedEntries(opened, edited);
+    for (const QString key : { QStringLiteral("status"), QStringLiteral("justification") }) {
+        if (edited.contains(key))
+            changed.insert(key, edited.value(key));
+    }
+    // A discount taken away goes as a whole save says it: the title without discount keys.
+    if (opened.contains(u"discount_type") && !edited.contains(u"discount_type"))
+        changed.insert(QStringLiteral("title"), edited.value(u"title"));
+    return changed;
 }
 
 QJsonObject buildPlanDraftSnapshot(const PlanFormState& state, const PlanCatalogues& catalogues, int step)

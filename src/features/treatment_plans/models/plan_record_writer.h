@@ -27,6 +27,10 @@ QJsonArray buildPlanItemsPayload(const PlanFormState& state, const PlanCatalogue
 // The flat body of POST/PUT /v1/treatment-plans (the money at the top level, not under `pricing`).
 QJsonObject buildPlanSaveBody(
     const PlanFormState& state, const PlanCatalogues& catalogues, const PlanSaveContext& save);
+// The save of an edited plan: the entries that differ from the plan as it opened, and always the status the
+// save asks for and its reason (what the service takes as the action, not as a field); a discount taken away
+// brings the title, which the service reads as a whole save of the pricing.
+QJsonObject planEditChanges(const QJsonObject& opened, const QJsonObject& edited);
 // What the local draft keeps, in the record's own shape so that the pre-filling reads it back; empty when
 // there is nothing worth keeping (no title and no line with a reference).
 QJsonObject buildPlanDraftSnapshot(const PlanFormState& state, const PlanCatalogues& catalogues, int step);

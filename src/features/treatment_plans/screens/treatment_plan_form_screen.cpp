@@ -284,8 +284,11 @@ QCoro::Task<> TreatmentPlanFormScreen::open()
     if (record) {
         m_editor->edit([&](PlanFormState& state) { prefillPlanForm(state, m_editor->catalogues(), *record, mode); },
             PlanChange::everything);
-        if (m_inputs.editing())
+        if (m_inputs.editing()) {
             m_editor->setSavedProtocolKey(planProtocolKey(m_editor->state()));
+            m_openedBody = buildPlanSaveBody(
+                m_editor->state(), m_editor->catalogues(), { .isTemplate = m_inputs.isTemplate, .editing = true });
+        }
         if (!m_inputs.isTemplate)
             ensurePatient(m_editor->state().patientId);
     }
@@ -504,12 +507,14 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
     if (!self || !justification)
         co_return;
     const bool creating = !m_editor->editing();
-    const QJsonObject body = buildPlanSaveBody(m_editor->state(), m_editor->catalogues(),
+    QJsonObject body = buildPlanSaveBody(m_editor->state(), m_editor->catalogues(),
         { .isTemplate = m_editor->isTemplate(),
             .editing = !creating,
             .asDraft = asDraft,
             .soldByUserId = m_inputs.soldByUserId,
             .justification = *justification });
+    if (!creating && !m_openedBody.isEmpty())
+        body = planEditChanges(m_openedBody, body);
     setSaving(true);
     int locked = 0;
     std::optional<QString> savedId;

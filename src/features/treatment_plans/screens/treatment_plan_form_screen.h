@@ -3,6 +3,7 @@
 #include "core/api/write_action.h"
 #include "features/treatment_plans/models/plan_form_inputs.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -105,6 +106,8 @@ private:
     QWidget* m_navigation = nullptr;
     QPointer<DraftAutosaver> m_autosaver;
     QString m_draftKey;
+    // The stored plan as the editor opened it: a save sends only what differs from it.
+    QJsonObject m_openedBody;
     std::unique_ptr<ClockTimer> m_autosave;
     WriteAction m_writes;
     int m_step = 0;

@@ -1,0 +1,24 @@
+#include "core/json/json_changes.h"
+
+namespace oravela {
+
+QJsonObject changedEntries(const QJsonObject& opened, const QJsonObject& edited)
+{
+    QJsonObject changed;
+    for (auto it = edited.begin(); it != edited.end(); ++it) {
+        const auto before = opened.constFind(it.key());
+        if (before == opened.constEnd() || before.value() != it.value())
+            changed.insert(it.key(), it.value());
+    }
+    return changed;
+}
+
+QJsonObject storedWithChanges(QJsonObject stored, const QJsonObject& opened, const QJsonObject& edited)
+{
+    const QJsonObject changed = changedEntries(opened, edited);
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        stored.insert(it.key(), it.value());
+    return stored;
+}
+
+} // namespace oravela
