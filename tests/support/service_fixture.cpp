@@ -16,6 +16,11 @@ ServiceTest::ServiceTest()
     , m_scope(std::make_unique<ProviderScope>())
     , m_installed(std::make_unique<ProviderScope::Installed>(*m_scope))
 {
+    // No test reaches this computer's microphones (the sound server's context outlives the test), unless it
+    // brings a stand-in of its own: made here, before a test's own constructor or set-up replaces it.
+    m_scope->overrideWith(audioCaptureFactoryProvider, [this](ProviderScope&) {
+        return std::unique_ptr<AudioCaptureFactory>(std::make_unique<StandInAudioCaptureFactory>(m_noMicrophone));
+    });
 }
 
 ServiceTest::~ServiceTest()
@@ -61,10 +66,6 @@ void ServiceTest::SetUp()
     // No test reaches this computer's cameras: without a FakeCameraDevices of its own, a test has none.
     m_scope->overrideWith(cameraDevicesProvider,
         [](ProviderScope&) { return std::unique_ptr<CameraDevices>(std::make_unique<FakeCameraDevices>()); });
-    // Nor its microphones: the system's sound server outlives the test (and leaks in it).
-    m_scope->overrideWith(audioCaptureFactoryProvider, [this](ProviderScope&) {
-        return std::unique_ptr<AudioCaptureFactory>(std::make_unique<StandInAudioCaptureFactory>(m_noMicrophone));
-    });
     m_scope->overrideWith(clinicClockProvider, [this](ProviderScope&) {
         auto clock = std::make_unique<ClinicClock>();
         clock->setInstantSource([this] { return m_wallClock.now(); });

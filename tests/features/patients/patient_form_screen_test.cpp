@@ -628,6 +628,7 @@ TEST_F(PatientFormScreenTest, AnIdentityDocumentIsPhotographedAndRead)
 {
     FakeCameraDevices cameras(scope());
     PatientFormScreen* form = formOf(openDialog());
+    QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton); // reading a document needs the AI consent
     formPart<QPushButton>(form, "patientReadDocument")->click();
     AppChoiceDialog* choice = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>()) != nullptr; }));
