@@ -309,6 +309,7 @@ TEST_F(TeamChatComposerTest, WithACameraThePhotoCanBeTakenAndIsSentAsAJpeg)
     ChatWindow* window = openGeneral();
     auto* attach = qobject_cast<QAbstractButton*>(window->findChild<QWidget*>(QStringLiteral("composerAttach")));
     ASSERT_TRUE(attach);
+    ASSERT_TRUE(waitUntil([attach] { return attach->isEnabled(); })); // the window comes up before its thread
     ASSERT_TRUE(chooseMenuEntry(attach, QStringLiteral("Tirar foto")));
     ASSERT_TRUE(takePictureInCameraDialog());
     const auto posts = [this] { return service().requestsTo("POST", "/v1/team-chat/conversations/tcg/messages"); };
