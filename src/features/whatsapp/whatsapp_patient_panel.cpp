@@ -5,7 +5,6 @@
 #include "core/api/request_failure.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/latest_value_writer.h"
-#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
@@ -20,7 +19,6 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
-#include "features/tasks/quick_task_dialog.h"
 #include "features/whatsapp/whatsapp_panel_hooks.h"
 #include "features/whatsapp/widgets/whatsapp_crm_section.h"
 #include "features/whatsapp/widgets/whatsapp_owner_field.h"
@@ -333,23 +331,26 @@ QWidget* WhatsAppPatientPanel::buildUnlinked()
         connect(create, &QPushButton::clicked, this, [this] { createAndLink(); });
         column->addWidget(create);
     }
-    column->addWidget(buildCreateTaskButton(std::nullopt, body));
+    if (QWidget* task = buildCreateTaskButton(std::nullopt, body))
+        column->addWidget(task);
     return body;
 }
 
 // A task about this conversation, leading back to it from the task board.
 QWidget* WhatsAppPatientPanel::buildCreateTaskButton(const std::optional<QJsonObject>& patient, QWidget* parent)
 {
+    if (!readProvider(whatsAppPanelHooksProvider).createTask)
+        return nullptr;
     QPushButton* task = makeOutlinedButton(QStringLiteral("Criar tarefa"), parent);
     task->setObjectName(QStringLiteral("whatsapp-panel-create-task"));
     task->setIcon(QIcon(iconPixmap(u"checklist", appColors().sage900, 18)));
     connect(task, &QPushButton::clicked, this, [this, patient] {
-        QuickTaskOptions options;
-        options.initialPatient = patient;
         const QString location = readProvider(appRouterProvider).current().location();
+        std::optional<QJsonObject> origin;
         if (!location.isEmpty())
-            options.origin = QJsonObject { { "route", location }, { "label", QStringLiteral("Conversa do WhatsApp") } };
-        whileAlive(this, showQuickTaskDialog(this, std::move(options)), [](bool) {});
+            origin = QJsonObject { { "route", location }, { "label", QStringLiteral("Conversa do WhatsApp") } };
+        if (const auto& create = readProvider(whatsAppPanelHooksProvider).createTask)
+            create(this, patient, origin);
     });
     return task;
 }

@@ -15,6 +15,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/tasks/quick_task_dialog.h"
 #include "features/tasks/task_create_form.h"
 #include "features/tasks/widgets/quick_task_form_dialog.h"
 #include "features/whatsapp/models/whatsapp_tag_rules.h"
@@ -75,6 +76,10 @@ protected:
         hooks.registerPatient = [](QWidget* context, QString name, QString phone) {
             PatientFormInputs inputs { .initialName = name, .initialPhone = phone, .dialogMode = true };
             return showPatientFormDialog(context, inputs);
+        };
+        hooks.createTask = [](QWidget* context, std::optional<QJsonObject> patient, std::optional<QJsonObject> origin) {
+            showQuickTaskDialog(
+                context, QuickTaskOptions { .initialPatient = std::move(patient), .origin = std::move(origin) });
         };
         resizeWindow(1366, 768);
         session();
