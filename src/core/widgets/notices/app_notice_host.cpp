@@ -251,9 +251,8 @@ void AppNoticeHost::place()
     const int height = any ? cursor - noticeSpacing + margin : 0;
     const QRect top((area->width() - width) / 2, edgeMargin - margin, width, height);
     // The stack moves down off the controls at the top of the window or dialog (the kit's floating rule).
-    const QWidget* surface = m_stage ? area : m_overlay.content();
-    const QRect layer = any && surface
-        ? placeClearOf(surface, area, { .wanted = top, .bounds = area->rect(), .slides = { FloatingSlide::down } },
+    const QRect layer = any
+        ? placeClearOf(area, area, { .wanted = top, .bounds = area->rect(), .slides = { FloatingSlide::down } },
             { m_stage.data(), this })
         : top;
     if (m_stage) {
