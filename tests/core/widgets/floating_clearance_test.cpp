@@ -109,6 +109,10 @@ TEST(FloatingClearance, ControlsAreWhatTakesClicksAndTypingCutToWhatShows)
         return viewport.contains(rect) && rect.height() < 60 && rect.height() > 0;
     })) << "the scrolled button, cut to its viewport";
 
+    // Only what meets the strip asked about.
+    const QList<QRect> strip = controlsUnder(&surface, &surface, {}, QRect(250, 240, 150, 60));
+    EXPECT_EQ(strip, QList<QRect> { button->geometry() });
+
     // In another widget's coordinates.
     QWidget* into = scroll;
     const QList<QRect> moved = controlsUnder(&surface, into, { button });

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 
 namespace oravela {
 
@@ -59,30 +60,47 @@ std::optional<QRect> slideClear(const FloatingClearance& request, const QList<QR
 
 int distance(const QRect& a, const QRect& b) { return (a.topLeft() - b.topLeft()).manhattanLength(); }
 
-// What of `widget` shows inside `surface`, in `surface`'s coordinates: its rect cut by every parent's.
-QRect shownPart(const QWidget* widget, const QWidget* surface)
-{
-    QRect shown = widget->rect();
-    for (const QWidget* at = widget; at != surface && at->parentWidget(); at = at->parentWidget()) {
-        shown = shown.translated(at->pos()) & at->parentWidget()->rect();
-        if (shown.isEmpty())
-            return {};
-    }
-    return shown;
-}
-
-void collectControls(
-    const QWidget* surface, const QWidget* parent, const QList<const QWidget*>& ignore, QList<const QWidget*>& controls)
+// The controls under `parent` as they show in the surface (each cut by its parents), where they meet `band`.
+// `offset` is `parent`'s place in the surface and `clip` what of it shows; a child wholly outside the band is
+// not walked, so a long page costs only the strip a floating thing could take.
+void collectControls(const QWidget* parent, QPoint offset, const QRect& clip, const QRect& band,
+    const QList<const QWidget*>& ignore, QList<QRect>& controls)
 {
     for (const QObject* child : parent->children()) {
         const auto* widget = qobject_cast<const QWidget*>(child);
         if (!widget || widget->isWindow() || widget->isHidden() || ignore.contains(widget))
             continue;
+        const QRect shown = widget->geometry().translated(offset) & clip;
+        if (shown.isEmpty() || !shown.intersects(band))
+            continue;
         if (isFloatingObstacle(widget))
-            controls.append(widget);
+            controls.append(shown);
         else
-            collectControls(surface, widget, ignore, controls);
+            collectControls(widget, offset + widget->pos(), shown, band, ignore, controls);
     }
+}
+
+// Where a floating thing may end up from `request`: its place stretched along its slides to the bounds.
+QRect reach(const FloatingClearance& request)
+{
+    QRect band = request.wanted.adjusted(-request.gap, -request.gap, request.gap, request.gap);
+    for (const FloatingSlide slide : request.slides) {
+        switch (slide) {
+        case FloatingSlide::up:
+            band.setTop(std::min(band.top(), request.bounds.top()));
+            break;
+        case FloatingSlide::down:
+            band.setBottom(std::max(band.bottom(), request.bounds.bottom()));
+            break;
+        case FloatingSlide::left:
+            band.setLeft(std::min(band.left(), request.bounds.left()));
+            break;
+        case FloatingSlide::right:
+            band.setRight(std::max(band.right(), request.bounds.right()));
+            break;
+        }
+    }
+    return band;
 }
 
 } // namespace
@@ -118,26 +136,25 @@ bool isFloatingObstacle(const QWidget* widget)
     return false;
 }
 
-QList<QRect> controlsUnder(const QWidget* surface, const QWidget* into, const QList<const QWidget*>& ignore)
+QList<QRect> controlsUnder(
+    const QWidget* surface, const QWidget* into, const QList<const QWidget*>& ignore, const QRect& within)
 {
     QList<QRect> rects;
     if (!surface || !surface->isVisible())
         return rects;
-    QList<const QWidget*> controls;
-    collectControls(surface, surface, ignore, controls);
     const QPoint offset = into->mapFromGlobal(surface->mapToGlobal(QPoint(0, 0)));
-    for (const QWidget* control : std::as_const(controls)) {
-        const QRect shown = shownPart(control, surface);
-        if (!shown.isEmpty())
-            rects.append(shown.translated(offset));
-    }
+    const QRect band = within.isNull() ? QRect(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(INT_MAX / 2, INT_MAX / 2))
+                                       : within.translated(-offset);
+    collectControls(surface, QPoint(0, 0), surface->rect(), band, ignore, rects);
+    for (QRect& rect : rects)
+        rect.translate(offset);
     return rects;
 }
 
 QRect placeClearOf(const QWidget* surface, const QWidget* into, const FloatingClearance& request,
     const QList<const QWidget*>& ignore, const QList<QRect>& also)
 {
-    QList<QRect> obstacles = controlsUnder(surface, into, ignore);
+    QList<QRect> obstacles = controlsUnder(surface, into, ignore, reach(request));
     obstacles.append(also);
     return clearOfObstacles(request, obstacles).value_or(request.wanted);
 }

@@ -38,8 +38,10 @@ std::optional<QRect> clearOfObstacles(const FloatingClearance& request, const QL
 bool isFloatingObstacle(const QWidget* widget);
 
 // The shown controls of `surface` (each cut to what its parents let show), in `into`'s coordinates; `ignore`
-// and their children are left out, and so are other windows (the dialogs over a window).
-QList<QRect> controlsUnder(const QWidget* surface, const QWidget* into, const QList<const QWidget*>& ignore = {});
+// and their children are left out, and so are other windows (the dialogs over a window). With `within`
+// (in `into`'s coordinates), only those meeting it.
+QList<QRect> controlsUnder(
+    const QWidget* surface, const QWidget* into, const QList<const QWidget*>& ignore = {}, const QRect& within = {});
 
 // `request.wanted` moved clear of `surface`'s controls and of `also` (rects in `into`'s coordinates), or
 // as asked when it cannot be.

@@ -181,7 +181,7 @@ void TicketOverDialogLayer::place()
     m_shown->raise();
     if (m_saved)
         return;
-    const QList<QRect> controls = controlsUnder(m_host, m_host, { m_shown });
+    const QList<QRect> controls = controlsUnder(m_host, m_host, { m_shown }, corner.adjusted(-4, -4, 4, 4));
     if (clearOfObstacles({ .wanted = corner, .bounds = m_host->rect(), .slides = {}, .gap = 4 }, controls))
         return;
     m_saved = m_host->contentsMargins();
