@@ -119,7 +119,7 @@ TEST_F(FloatingClearanceLookTest, TheSupportChipCoversNoButtonOfTheDialogsItHid)
     const Case cases[] = {
         { "appointment_detail",
             [](QWidget* window) -> QDialog* {
-                whileAlive(window, AppointmentDetailDialog::showById(window, QStringLiteral("3")),
+                whileAlive(window, AppointmentDetailDialog::showById(window, QStringLiteral("60")),
                     [](const std::optional<AppointmentDetailChoice>&) {});
                 AppointmentDetailDialog* dialog = nullptr;
                 waitUntil(
