@@ -192,6 +192,12 @@ void installWhatsAppPanelHooks(ProviderScope& scope)
         inputs.dialogMode = true;
         return showPatientFormDialog(context, inputs);
     };
+    hooks.createTask = [](QWidget* context, std::optional<QJsonObject> patient, std::optional<QJsonObject> origin) {
+        QuickTaskOptions options;
+        options.initialPatient = std::move(patient);
+        options.origin = std::move(origin);
+        whileAlive(context, showQuickTaskDialog(context, std::move(options)), [](bool) {});
+    };
 }
 
 } // namespace

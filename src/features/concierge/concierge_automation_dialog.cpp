@@ -2,8 +2,11 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/file/file_api.h"
+#include "core/api/marketing/marketing_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -305,6 +308,11 @@ QWidget* ConciergeAutomationDialog::instanceSelect(QWidget* parent)
     select->setEnabled(!m_request.viewOnly);
     if (m_instancesStatus == LoadStatus::loaded && m_instances.isEmpty())
         select->setHelperText(QStringLiteral("Nenhum número conectado. Conecte em Configurações → WhatsApp."));
+    if (!m_request.viewOnly) {
+        const bool mayWrite = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write"));
+        select->setManage(
+            AppSelectManage { [this] { manageInstances(); }, mayWrite, QStringLiteral("Gerenciar WhatsApp") });
+    }
     connect(select, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_model.whatsappInstanceId = value.isNull() ? std::nullopt : std::optional(value.toString());
     });
@@ -343,6 +351,11 @@ QWidget* ConciergeAutomationDialog::formSelect(QWidget* parent)
             ? QStringLiteral("Nenhum formulário publicado. Crie em Configurações → Formulários.")
             : QStringLiteral("Só formulários publicados aparecem aqui."));
     select->setOptions(options);
+    if (!m_request.viewOnly) {
+        const bool mayWrite = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("marketing.write"));
+        select->setManage(
+            AppSelectManage { [this] { manageForms(); }, mayWrite, QStringLiteral("Gerenciar formulários") });
+    }
     select->setValue(m_model.formId ? QVariant(*m_model.formId) : QVariant());
     select->setEnabled(!m_request.viewOnly);
     connect(select, &AppSelectField::valueChanged, this, [this](const QVariant& value) {

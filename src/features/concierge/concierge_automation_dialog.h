@@ -54,6 +54,9 @@ private:
     void syncCharges();
     void loadInstances();
     void loadGeneral();
+    void manageForms();
+    void manageInstances();
+    void openGeneralSettings();
     void attach(std::shared_ptr<ConciergeMessageDraft> draft, ConciergeAttachmentKind kind);
     void uploadEnded(const std::shared_ptr<ConciergeMessageDraft>& draft);
     bool readNumbers();

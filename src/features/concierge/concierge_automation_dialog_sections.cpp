@@ -1,6 +1,8 @@
 // The follow-up card, the answer sections and saving of the automation editor.
 
-#include "core/routing/app_router.h"
+#include "core/api/marketing/marketing_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -11,10 +13,14 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/concierge/concierge_automation_dialog.h"
 #include "features/concierge/widgets/concierge_branch_editor.h"
 #include "features/concierge/widgets/concierge_task_editor.h"
+#include "features/marketing/marketing_screens.h"
+#include "features/reminders/reminders_screens.h"
+#include "features/whatsapp/whatsapp_settings_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -288,11 +294,42 @@ QWidget* ConciergeAutomationDialog::generalNotice(QWidget* parent)
     texts->addWidget(text);
     auto* open = makeTextButton(QStringLiteral("Abrir configuração geral"), box);
     open->setObjectName(QStringLiteral("conciergeOpenGeneral"));
-    connect(open, &QPushButton::clicked, this,
-        [] { readProvider(appRouterProvider).push(QStringLiteral("/agenda/lembretes")); });
+    connect(open, &QPushButton::clicked, this, &ConciergeAutomationDialog::openGeneralSettings);
     texts->addWidget(open, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
     return box;
+}
+
+// The settings pages open over the editor, which keeps its edits meanwhile (a page opened under a modal
+// dialog could not be reached); what they may have changed is read again once they close.
+void ConciergeAutomationDialog::manageForms()
+{
+    whileAlive(this, showAppManageDialog(this, createMarketingFormsTab(nullptr), 1100, 760), [this] {
+        std::optional<QCoro::Task<JsonList>> reading;
+        {
+            const RequestOwnerGuard owner(this);
+            reading.emplace(readProvider(marketingApiProvider).getMarketingForms());
+        }
+        // A failed read keeps the forms offered before.
+        whileAlive(
+            this, std::move(*reading),
+            [this](JsonList forms) {
+                m_request.forms = std::move(forms);
+                redraw();
+            },
+            [](std::exception_ptr) {});
+    });
+}
+
+void ConciergeAutomationDialog::manageInstances()
+{
+    whileAlive(this, showWhatsAppSettingsDialog(this), [this] { loadInstances(); });
+}
+
+// The agenda's rules over the editor; the notice keeps the rule it read (the page may be left unsaved).
+void ConciergeAutomationDialog::openGeneralSettings()
+{
+    whileAlive(this, showAppManageDialog(this, createReminderRulesTab(nullptr), 1100, 760), [] {});
 }
 
 bool ConciergeAutomationDialog::readNumbers()

@@ -285,6 +285,8 @@ void HomeShell::hostFloatingEditors()
 {
     m_dock = new FloatingEditorDock(m_body);
     m_dock->setObjectName(QStringLiteral("shellFloatingDock"));
+    // What floats over the pages keeps off their controls.
+    m_dock->setSurface(m_pageColumn);
     m_pageColumn->installEventFilter(this);
     m_editorsClinic = shellClinicId(m_auth);
     FloatingEditorDockController& editors = readProvider(floatingEditorDockProvider);
@@ -294,12 +296,14 @@ void HomeShell::hostFloatingEditors()
             m_dock, [&editors] { return editors.hasUnsavedText(); }, [&editors] { editors.clear(); });
     connect(&m_auth, &Notifier::changed, this, &HomeShell::closeEditorsOfOtherClinic);
     m_teamChat = new TeamChatDock(m_body);
+    m_teamChat->setSurface(m_pageColumn);
     new ShellTeamChat(m_auth, *m_duties, this);
     new ShellStartHold(this);
     // The recording's panel stays hidden while no recording runs, as at nearly every start: it is made after the
     // first frame (showing one already running then), ahead of the pick-up of one interrupted while the program ran.
     afterNextFrame(this, [this] {
         m_recording = new FloatingRecordingIndicator(m_body);
+        m_recording->setSurface(m_pageColumn);
         m_recording->placeIn(m_pageColumn->geometry());
     });
     afterNextFrame(this, [] { readProvider(recordingProvider).restoreAfterReload(); });

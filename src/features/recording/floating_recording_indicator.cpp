@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -256,9 +257,21 @@ void FloatingRecordingIndicator::place()
     const int right = std::clamp(67 - m_dragOffset.x(), 0, std::max(0, m_area.width() - 220));
     const int bottom = std::clamp((pillBelow ? 56 : 16) - m_dragOffset.y(), 0, std::max(0, m_area.height() - 120));
     const QSize size = sizeHint();
-    move(m_area.right() - right - size.width() + 1, m_area.bottom() - bottom - size.height() + 1);
-    resize(size);
+    const QRect wanted(
+        QPoint(m_area.right() - right - size.width() + 1, m_area.bottom() - bottom - size.height() + 1), size);
+    const QWidget* into = parentWidget();
+    setGeometry(m_surface && into
+            ? placeClearOf(m_surface, into, { .wanted = wanted, .bounds = m_area, .slides = { FloatingSlide::up } })
+            : wanted);
     raise();
+}
+
+void FloatingRecordingIndicator::setSurface(QWidget* surface)
+{
+    m_surface = surface;
+    m_surfaceWatch = std::make_unique<FloatingSurfaceWatch>(surface);
+    connect(m_surfaceWatch.get(), &FloatingSurfaceWatch::changed, this, &FloatingRecordingIndicator::place);
+    place();
 }
 
 void FloatingRecordingIndicator::mousePressEvent(QMouseEvent* event)

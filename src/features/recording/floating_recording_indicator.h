@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -18,6 +19,7 @@ namespace oravela {
 class AppDialog;
 class AppIconButton;
 class BusySpinner;
+class FloatingSurfaceWatch;
 class RecordingController;
 
 // Opens the assistant of a finished recording and answers the text chosen for the patient's note. The
@@ -43,6 +45,8 @@ public:
 
     // The page area the panel keeps to (its parent's coordinates).
     void placeIn(const QRect& area);
+    // The page under it, whose controls it keeps off (the kit's floating rule).
+    void setSurface(QWidget* surface);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -64,6 +68,8 @@ private:
     QCoro::Task<void> openAssistant(FinalizedRecording recording);
 
     RecordingController& m_controller;
+    QPointer<QWidget> m_surface;
+    std::unique_ptr<FloatingSurfaceWatch> m_surfaceWatch;
     bool m_assistantOpen = false;
     QRect m_area;
     QPoint m_dragOffset;

@@ -5,6 +5,7 @@
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/floating_dock/dock_offset_notifier.h"
+#include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/team_chat/chat_head_offsets.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
@@ -71,6 +72,32 @@ TeamChatDock::TeamChatDock(QWidget* parent)
 }
 
 TeamChatDock::~TeamChatDock() = default;
+
+void TeamChatDock::setSurface(QWidget* surface)
+{
+    m_surface = surface;
+    m_surfaceWatch = std::make_unique<FloatingSurfaceWatch>(surface);
+    connect(m_surfaceWatch.get(), &FloatingSurfaceWatch::changed, this, [this] {
+        if (m_relayoutQueued)
+            return;
+        m_relayoutQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { relayout(); }, Qt::QueuedConnection);
+    });
+    relayout();
+}
+
+// The bottom of the row of discs, moved up past the page's controls under the chat's button (the send button
+// of a conversation, a form's "Salvar").
+int TeamChatDock::clearedBottom(int right, int bottom) const
+{
+    if (!m_surface)
+        return bottom;
+    const QRect wanted(QPoint(right - disc - 1, bottom - disc - 7), m_button->size());
+    const QRect placed = placeClearOf(
+        m_surface, this, { .wanted = wanted, .bounds = rect(), .slides = { FloatingSlide::up }, .gap = 8 });
+    return bottom + placed.top() - wanted.top();
+}
 
 void TeamChatDock::tellSoundError()
 {
@@ -193,14 +220,16 @@ void TeamChatDock::layoutDesktop(QRegion& shown)
     const QPointF stored = teamChatButtonOffset().offset();
     const QPointF offset(std::clamp(stored.x(), 0.0, limit.x()), std::clamp(stored.y(), 0.0, limit.y()));
     const int right = width() - margin - int(offset.x());
-    const int bottom = height() - margin - int(offset.y());
+    const int bottom = clearedBottom(right, height() - margin - int(offset.y()));
     m_button->setDraggable(true);
     placeDisc(m_button, QPointF(right, bottom));
     shown += m_button->geometry();
     int columnLeft = right - disc;
     if (panelOpen) {
         ensurePanel();
-        m_panelCard->setGeometry(right - cardWidth, bottom - disc - 8 - cardHeight, cardWidth, cardHeight);
+        // Raised with the button, the panel still starts inside the area.
+        const int top = std::max(margin, bottom - disc - 8 - cardHeight);
+        m_panelCard->setGeometry(right - cardWidth, top, cardWidth, cardHeight);
         m_panelCard->show();
         stackOnTop(m_panelCard);
         shown += m_panelCard->geometry();
@@ -226,7 +255,7 @@ void TeamChatDock::layoutDesktop(QRegion& shown)
     QSet<QString> kept;
     const QStringList windows = dock.windows();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-        const QRect box(x - cardWidth, bottom - cardHeight, cardWidth, cardHeight);
+        const QRect box(x - cardWidth, std::max(margin, bottom - cardHeight), cardWidth, cardHeight);
         x -= cardWidth + 12;
         // Windows that would pass the area's left edge wait off screen until room is made.
         if (box.left() < margin && i != windows.size() - 1)
@@ -263,7 +292,7 @@ void TeamChatDock::layoutNarrow(QRegion& shown)
     m_button->setVisible(discs);
     m_button->setDraggable(false);
     int x = width() - margin;
-    const int bottom = height() - margin;
+    const int bottom = discs ? clearedBottom(x, height() - margin) : height() - margin;
     if (discs) {
         placeDisc(m_button, QPointF(x, bottom));
         shown += m_button->geometry();

@@ -5,11 +5,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace oravela {
 
 class ChatHeadBubble;
+class FloatingSurfaceWatch;
 class ChatWindow;
 class TeamChatButton;
 class TeamChatPanel;
@@ -25,6 +27,9 @@ class TeamChatDock : public QWidget
 public:
     explicit TeamChatDock(QWidget* parent);
     ~TeamChatDock() override;
+
+    // The page area under the dock, whose controls the chat's discs keep off (the kit's floating rule).
+    void setSurface(QWidget* surface);
 
     TeamChatButton* button() const { return m_button; }
     TeamChatPanel* panel() const { return m_panel; }
@@ -64,9 +69,12 @@ private:
     void startHeadDrag(const QString& id, QPointF globalPosition);
     void dragHead(const QString& id, QPointF delta);
     double reservedHeight() const;
+    int clearedBottom(int right, int bottom) const;
     void tellSoundError();
 
     TeamChatButton* m_button;
+    QPointer<QWidget> m_surface;
+    std::unique_ptr<FloatingSurfaceWatch> m_surfaceWatch;
     QPointer<QWidget> m_panelCard;
     TeamChatPanel* m_panel = nullptr;
     QHash<QString, Placed> m_windows;

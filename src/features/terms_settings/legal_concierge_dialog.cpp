@@ -24,20 +24,6 @@ namespace oravela {
 
 namespace {
 
-const QList<TextVariable>& signingVariables()
-{
-    static const QList<TextVariable> variables {
-        { QStringLiteral("Nome do Paciente"), QStringLiteral("{{nome_paciente}}") },
-        { QStringLiteral("Primeiro Nome do Paciente"), QStringLiteral("{{primeiro_nome}}") },
-        { QStringLiteral("Pronome de Tratamento"), QStringLiteral("{{pronome_tratamento}}") },
-        { QStringLiteral("Nome do Profissional"), QStringLiteral("{{nome_profissional}}") },
-        { QStringLiteral("Título do Documento"), QStringLiteral("{{titulo_documento}}") },
-        { QStringLiteral("Link de Assinatura"), QStringLiteral("{{link_assinatura}}") },
-        { QStringLiteral("Período do Dia"), QStringLiteral("{{periodo_dia}}") },
-    };
-    return variables;
-}
-
 QPlainTextEdit* textArea(const QString& text, const QString& hint, int lines)
 {
     auto* field = new QPlainTextEdit(text);
@@ -48,42 +34,12 @@ QPlainTextEdit* textArea(const QString& text, const QString& hint, int lines)
     return field;
 }
 
-// The field, then its "Inserir Variável" button under it.
-QWidget* withVariables(AppFieldFrame* frame, QPlainTextEdit* field)
-{
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame);
-    column->addWidget(new ContractVariableButton(field, signingVariables(), holder), 0, Qt::AlignLeft);
-    return holder;
-}
-
 QFrame* divider()
 {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     return line;
-}
-
-FollowUpAttemptsEditorOptions attemptsOptions()
-{
-    FollowUpAttemptsEditorOptions options;
-    options.keyPrefix = QStringLiteral("legal");
-    options.waitLabel = QStringLiteral("Se não assinar em:");
-    options.waitSuffix = QStringLiteral("a Zurodivir IA cobra a assinatura");
-    options.attemptsTitle = QStringLiteral("Tentativas automáticas");
-    options.intervalLabel = QStringLiteral("vezes, no intervalo de");
-    options.pluralCountWord = QString();
-    options.maxAttempts = LegalConciergeConfig::maxAttempts;
-    // A fraction would otherwise fall back to 24 hours unseen.
-    options.positiveNumberError = QStringLiteral("Use um número inteiro de 1 ou mais.");
-    options.decorateAttempt = [](QPlainTextEdit* field, QVBoxLayout* body) {
-        trackCursorPlacement(field);
-        body->addWidget(new ContractVariableButton(field, signingVariables()), 0, Qt::AlignLeft);
-    };
-    return options;
 }
 
 FollowUpAttemptsState attemptsState(const LegalConciergeConfig& config)
@@ -97,19 +53,51 @@ FollowUpAttemptsState attemptsState(const LegalConciergeConfig& config)
 
 } // namespace
 
-LegalConciergeDialog::LegalConciergeDialog(QWidget* context, LegalConciergeConfig config, const JsonList& members)
-    : AppFormDialog(context, QStringLiteral("Zurodivir Jurídica"), FormDialogSizing { .requestedWidth = 760 })
+const ConciergeDialogCopy& ConciergeDialogCopy::contractSigning()
+{
+    static const ConciergeDialogCopy copy {
+        .title = QStringLiteral("Zurodivir Jurídica"),
+        .description
+        = QStringLiteral("Envia o documento para assinatura automaticamente pelos canais marcados em Ajustes."),
+        .messageHint
+        = QStringLiteral("Ex.: {{periodo_dia}}, {{nome_paciente}}! Assine o {{titulo_documento}}: {{link_assinatura}}"),
+        .messageNote = QStringLiteral(
+            "O mesmo texto vale para e-mail e WhatsApp — os canais são os marcados na sub-aba Ajustes."),
+        .followUpDescription
+        = QStringLiteral("Cobra a assinatura automaticamente enquanto o paciente não assina nem responde."),
+        .waitLabel = QStringLiteral("Se não assinar em:"),
+        .waitAction = QStringLiteral("a Zurodivir IA cobra a assinatura"),
+        .taskToggleLabel = QStringLiteral("Criar tarefa se não assinar"),
+        .taskDescription = QStringLiteral(
+            "Abre uma tarefa quando as cobranças terminam sem assinatura. A tarefa vem com o atalho para a ficha do "
+            "paciente, na aba Jurídico, com o documento pendente destacado."),
+        .taskTitleHint = QStringLiteral("Ex.: {{nome_paciente}} não assinou o {{titulo_documento}}"),
+        .variables = {
+            { QStringLiteral("Nome do Paciente"), QStringLiteral("{{nome_paciente}}") },
+            { QStringLiteral("Primeiro Nome do Paciente"), QStringLiteral("{{primeiro_nome}}") },
+            { QStringLiteral("Pronome de Tratamento"), QStringLiteral("{{pronome_tratamento}}") },
+            { QStringLiteral("Nome do Profissional"), QStringLiteral("{{nome_profissional}}") },
+            { QStringLiteral("Título do Documento"), QStringLiteral("{{titulo_documento}}") },
+            { QStringLiteral("Link de Assinatura"), QStringLiteral("{{link_assinatura}}") },
+            { QStringLiteral("Período do Dia"), QStringLiteral("{{periodo_dia}}") },
+        },
+        .showChannels = true,
+    };
+    return copy;
+}
+
+LegalConciergeDialog::LegalConciergeDialog(
+    QWidget* context, LegalConciergeConfig config, const JsonList& members, ConciergeDialogCopy copy)
+    : AppFormDialog(context, copy.title, FormDialogSizing { .requestedWidth = 760 })
+    , m_copy(std::move(copy))
     , m_config(std::move(config))
     , m_enabled(nullptr)
-    , m_message(textArea(m_config.message,
-          QStringLiteral("Ex.: {{periodo_dia}}, {{nome_paciente}}! Assine o {{titulo_documento}}: {{link_assinatura}}"),
-          4))
+    , m_message(textArea(m_config.message, m_copy.messageHint, 4))
     , m_followUp(nullptr)
     , m_channels(m_config.followUpChannels)
 {
     setObjectName(QStringLiteral("legalConciergeDialog"));
-    auto* active = new AppSwitchRow(QStringLiteral("Ativa"),
-        QStringLiteral("Envia o documento para assinatura automaticamente pelos canais marcados em Ajustes."), nullptr);
+    auto* active = new AppSwitchRow(QStringLiteral("Ativa"), m_copy.description, nullptr);
     m_enabled = active->toggle();
     m_enabled->setObjectName(QStringLiteral("legalConciergeEnabled"));
     m_enabled->setChecked(m_config.enabled);
@@ -117,12 +105,10 @@ LegalConciergeDialog::LegalConciergeDialog(QWidget* context, LegalConciergeConfi
     m_message->setObjectName(QStringLiteral("legalConciergeMessage"));
     fields()->addFullWidthField(
         withVariables(new AppFieldFrame(QStringLiteral("Texto de envio"), m_message), m_message));
-    fields()->addFullWidthField(makeWrappedLabel(
-        QStringLiteral("O mesmo texto vale para e-mail e WhatsApp — os canais são os marcados na sub-aba Ajustes."),
-        nullptr, "caption"));
+    fields()->addFullWidthField(makeWrappedLabel(m_copy.messageNote, nullptr, "caption"));
     fields()->addFullWidthField(divider());
-    auto* followUp = new AppSwitchRow(QStringLiteral("Follow-up Inteligente com IA"),
-        QStringLiteral("Cobra a assinatura automaticamente enquanto o paciente não assina nem responde."), nullptr);
+    auto* followUp
+        = new AppSwitchRow(QStringLiteral("Follow-up Inteligente com IA"), m_copy.followUpDescription, nullptr);
     m_followUp = followUp->toggle();
     m_followUp->setObjectName(QStringLiteral("legalConciergeFollowUp"));
     m_followUp->setChecked(m_config.followUpEnabled);
@@ -132,7 +118,9 @@ LegalConciergeDialog::LegalConciergeDialog(QWidget* context, LegalConciergeConfi
     auto* block = new QVBoxLayout(m_followUpBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(12);
-    block->addWidget(channelsRow());
+    // Without the choice the channels stay as they were read.
+    if (m_copy.showChannels)
+        block->addWidget(channelsRow());
     m_attempts = new FollowUpAttemptsEditor(attemptsOptions(), m_followUpBlock);
     m_attempts->setState(attemptsState(m_config));
     block->addWidget(m_attempts);
@@ -147,6 +135,38 @@ LegalConciergeDialog::LegalConciergeDialog(QWidget* context, LegalConciergeConfi
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, &LegalConciergeDialog::commit);
     setActions({ cancel, save });
+}
+
+// The field, then its "Inserir Variável" button under it.
+QWidget* LegalConciergeDialog::withVariables(AppFieldFrame* frame, QPlainTextEdit* field) const
+{
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame);
+    column->addWidget(new ContractVariableButton(field, m_copy.variables, holder), 0, Qt::AlignLeft);
+    return holder;
+}
+
+FollowUpAttemptsEditorOptions LegalConciergeDialog::attemptsOptions() const
+{
+    FollowUpAttemptsEditorOptions options;
+    options.keyPrefix = QStringLiteral("legal");
+    options.waitLabel = m_copy.waitLabel;
+    options.waitSuffix = m_copy.waitAction;
+    options.attemptsTitle = QStringLiteral("Tentativas automáticas");
+    options.intervalLabel = QStringLiteral("vezes, no intervalo de");
+    options.pluralCountWord = QString();
+    options.maxAttempts = LegalConciergeConfig::maxAttempts;
+    // A fraction would otherwise fall back to 24 hours unseen.
+    options.positiveNumberError = QStringLiteral("Use um número inteiro de 1 ou mais.");
+    // A charge taken away and brought back starts from what is stored for it, not from what was typed.
+    options.storedAttemptTexts = m_config.followUpMessages;
+    options.decorateAttempt = [variables = m_copy.variables](QPlainTextEdit* field, QVBoxLayout* body) {
+        trackCursorPlacement(field);
+        body->addWidget(new ContractVariableButton(field, variables), 0, Qt::AlignLeft);
+    };
+    return options;
 }
 
 QWidget* LegalConciergeDialog::channelsRow()
@@ -191,10 +211,7 @@ QWidget* LegalConciergeDialog::taskBlock(const JsonList& members)
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* task = new AppSwitchRow(QStringLiteral("Criar tarefa se não assinar"),
-        QStringLiteral("Abre uma tarefa quando as cobranças terminam sem assinatura. A tarefa vem com o atalho para a "
-                       "ficha do paciente, na aba Jurídico, com o documento pendente destacado."),
-        holder);
+    auto* task = new AppSwitchRow(m_copy.taskToggleLabel, m_copy.taskDescription, holder);
     m_createTask = task->toggle();
     m_createTask->setObjectName(QStringLiteral("legalConciergeTask"));
     m_createTask->setChecked(m_config.createTask);
@@ -202,8 +219,7 @@ QWidget* LegalConciergeDialog::taskBlock(const JsonList& members)
     m_taskFields = new QWidget(holder);
     auto* taskColumn = new QVBoxLayout(m_taskFields);
     taskColumn->setContentsMargins(0, 0, 0, 0);
-    m_taskTitle
-        = textArea(m_config.taskTitle, QStringLiteral("Ex.: {{nome_paciente}} não assinou o {{titulo_documento}}"), 1);
+    m_taskTitle = textArea(m_config.taskTitle, m_copy.taskTitleHint, 1);
     m_taskTitle->setObjectName(QStringLiteral("legalConciergeTaskTitle"));
     taskColumn->addWidget(
         withVariables(new AppFieldFrame(QStringLiteral("Título da tarefa"), m_taskTitle), m_taskTitle));
@@ -247,9 +263,9 @@ void LegalConciergeDialog::commit()
 }
 
 QCoro::Task<std::optional<LegalConciergeConfig>> showLegalConciergeDialog(
-    QWidget* context, LegalConciergeConfig config, JsonList members)
+    QWidget* context, LegalConciergeConfig config, JsonList members, ConciergeDialogCopy copy)
 {
-    auto* dialog = new LegalConciergeDialog(context, std::move(config), members);
+    auto* dialog = new LegalConciergeDialog(context, std::move(config), members, std::move(copy));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, LegalConciergeDialog::dialogKey);
     if (!answer || !answer->canConvert<LegalConciergeConfig>())
         co_return std::nullopt;

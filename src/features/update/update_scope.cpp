@@ -6,6 +6,7 @@
 #include "core/time/app_clock.h"
 #include "core/update/update_controller.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/foundation/floating_clearance.h"
 #include "features/update/update_banner.h"
 #include "features/update/update_controller_provider.h"
 
@@ -54,6 +55,9 @@ void UpdateScope::createBanner()
         },
         m_host);
     connect(m_banner, &UpdateBanner::contentChanged, this, &UpdateScope::placeBanner);
+    m_hostWatch = std::make_unique<FloatingSurfaceWatch>(m_host);
+    m_hostWatch->ignore(m_banner);
+    connect(m_hostWatch.get(), &FloatingSurfaceWatch::changed, this, &UpdateScope::placeBanner);
 }
 
 void UpdateScope::placeBanner()
@@ -67,8 +71,10 @@ void UpdateScope::placeBanner()
     const int width = qMax(0, qMin(UpdateBanner::maximumWidth, m_host->width() - 2 * bannerMargin));
     const int forWidth = m_banner->heightForWidth(width);
     const int height = forWidth > 0 ? forWidth : m_banner->sizeHint().height();
-    m_banner->setGeometry(
-        m_host->width() - bannerMargin - width, m_host->height() - bannerMargin - height, width, height);
+    const QRect corner(m_host->width() - bannerMargin - width, m_host->height() - bannerMargin - height, width, height);
+    m_banner->setGeometry(placeClearOf(m_host, m_host,
+        { .wanted = corner, .bounds = m_host->rect(), .slides = { FloatingSlide::up, FloatingSlide::left } },
+        { m_banner }));
     // The card floats over the content like a notice: the pages keep the whole window.
     m_banner->raise();
     m_banner->show();

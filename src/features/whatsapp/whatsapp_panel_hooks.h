@@ -22,6 +22,10 @@ struct WhatsAppPanelHooks
     // The new-patient form in a dialog, started with a name and phone: the saved patient's id.
     std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString name, QString phone)>
         registerPatient {};
+    // The quick task over `context`, about the patient ({"id", "full_name"}; none for an unlinked
+    // conversation) and leading back to `origin` ({"route", "label"}); without it no "Criar tarefa".
+    std::function<void(QWidget* context, std::optional<QJsonObject> patient, std::optional<QJsonObject> origin)>
+        createTask {};
 };
 
 extern const Provider<WhatsAppPanelHooks> whatsAppPanelHooksProvider;

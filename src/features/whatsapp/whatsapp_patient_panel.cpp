@@ -267,6 +267,8 @@ QWidget* WhatsAppPatientPanel::buildLinked()
             readProvider(appRouterProvider).push(patientRecordPath(*id));
     });
     column->addWidget(record);
+    column->addWidget(buildCreateTaskButton(
+        QJsonObject { { "id", patient.value(u"id") }, { "full_name", patient.value(u"full_name") } }, body));
     if (QWidget* buttons = buildLinkButtons())
         column->addWidget(buttons);
     return body;
@@ -329,7 +331,28 @@ QWidget* WhatsAppPatientPanel::buildUnlinked()
         connect(create, &QPushButton::clicked, this, [this] { createAndLink(); });
         column->addWidget(create);
     }
+    if (QWidget* task = buildCreateTaskButton(std::nullopt, body))
+        column->addWidget(task);
     return body;
+}
+
+// A task about this conversation, leading back to it from the task board.
+QWidget* WhatsAppPatientPanel::buildCreateTaskButton(const std::optional<QJsonObject>& patient, QWidget* parent)
+{
+    if (!readProvider(whatsAppPanelHooksProvider).createTask)
+        return nullptr;
+    QPushButton* task = makeOutlinedButton(QStringLiteral("Criar tarefa"), parent);
+    task->setObjectName(QStringLiteral("whatsapp-panel-create-task"));
+    task->setIcon(QIcon(iconPixmap(u"checklist", appColors().sage900, 18)));
+    connect(task, &QPushButton::clicked, this, [this, patient] {
+        const QString location = readProvider(appRouterProvider).current().location();
+        std::optional<QJsonObject> origin;
+        if (!location.isEmpty())
+            origin = QJsonObject { { "route", location }, { "label", QStringLiteral("Conversa do WhatsApp") } };
+        if (const auto& create = readProvider(whatsAppPanelHooksProvider).createTask)
+            create(this, patient, origin);
+    });
+    return task;
 }
 
 void WhatsAppPatientPanel::redrawConversationBlock()

@@ -74,6 +74,7 @@ private:
     QWidget* buildLinked();
     QWidget* buildUnlinked();
     QWidget* buildLinkButtons();
+    QWidget* buildCreateTaskButton(const std::optional<QJsonObject>& patient, QWidget* parent);
     QCoro::Task<> pickAndLink();
     QCoro::Task<> createAndLink();
     QCoro::Task<> unlink();

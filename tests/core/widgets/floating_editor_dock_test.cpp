@@ -10,6 +10,7 @@
 #include "widget_driver.h"
 
 #include <QFrame>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -129,3 +130,22 @@ TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
 }
 
 } // namespace oravela::tests
+
+TEST_F(FloatingEditorDockTest, ThePillsMoveUpOffThePagesButtonsBelowThem)
+{
+    auto* page = show(new QWidget);
+    resizeWindow(1300, 800);
+    auto* send = new QPushButton(QStringLiteral("Enviar"), page);
+    send->setGeometry(700, 740, 580, 50);
+    send->show();
+    auto* dock = new FloatingEditorDock(page);
+    dock->setGeometry(page->rect());
+    dock->setSurface(page);
+    dock->show();
+    controller().open(plainEditor, "Evolução clínica", { .minimized = true });
+    ASSERT_TRUE(waitUntil([&] { return dock->pillRow()->isVisible(); }));
+    const QRect pills(dock->pillRow()->mapTo(page, QPoint()), dock->pillRow()->size());
+    EXPECT_FALSE(pills.intersects(send->geometry()));
+    EXPECT_LT(pills.bottom(), send->geometry().top());
+    controller().clear();
+}

@@ -3,6 +3,7 @@
 // uploads in flight; charges that come back; read-only viewing; a failed load of the numbers.
 
 #include "core/async/while_alive.h"
+#include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/menu_chip.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -10,7 +11,9 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/concierge/concierge_automation_dialog.h"
 #include "features/concierge/widgets/concierge_branch_editor.h"
 #include "features/procedures/procedure_concierge_editor.h"
@@ -23,6 +26,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -185,6 +189,30 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ConciergeAutomationDialog>()) != nullptr; }));
         settleLayouts();
         return dialog;
+    }
+
+    // The settings page opened over the editor, or null.
+    static QDialog* manageDialog()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->objectName() == u"appManageDialog")
+                return qobject_cast<QDialog*>(widget);
+        }
+        return nullptr;
+    }
+
+    // Opens `select`'s searchable menu and clicks its manage entry.
+    static bool clickManageEntry(AppSelectField* select, const QString& label)
+    {
+        select->open();
+        AppSelectSearchMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+            return false;
+        auto* entry = menu->findChild<AppManageEntry*>();
+        if (!entry || entry->text() != label)
+            return false;
+        entry->click();
+        return true;
     }
 
     bool m_answered = false;
@@ -514,4 +542,67 @@ TEST_F(ConciergeAutomationDialogTest, AfterCareAnswersAreReadBySentimentWithoutA
     EXPECT_TRUE(handling.value(u"sentiment_enabled").toBool());
     EXPECT_EQ(handling.value(u"positive").toObject().value(u"reply_mode").toString(), u"auto");
     EXPECT_FALSE(handling.value(u"indeterminate").toObject().contains(u"reply_mode"));
+}
+
+TEST_F(ConciergeAutomationDialogTest, TheFormsAndNumbersAreManagedOverTheEditorAndReadAgainAfter)
+{
+    const ConciergeMomentDef form = conciergeMomentByKey(QStringLiteral("formulario")).value();
+    ConciergeAutomationDialog* dialog = openDirect(form.key, ConciergeAutomation::blank(form, 1));
+    ASSERT_TRUE(dialog);
+    retype(shownIn<QLineEdit>(dialog, QStringLiteral("conciergeName")), QStringLiteral("Anamnese antes da consulta"));
+    auto* forms = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeForm"));
+    ASSERT_TRUE(forms);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Nenhum formulário publicado. Crie em Configurações → Formulários.")));
+    const std::size_t formReads = service().requestsTo("GET", "/v1/marketing/forms").size();
+    ASSERT_TRUE(clickManageEntry(forms, QStringLiteral("Gerenciar formulários")));
+    ASSERT_TRUE(waitUntil([] { return manageDialog() != nullptr; }));
+    EXPECT_TRUE(dialog->isVisible()) << "the editor stays under the page";
+    grabToPng(manageDialog(), "concierge_manage_forms");
+    manageDialog()->reject();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* shown = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeForm"));
+        return shown && indexOfOptionValue(shown->options(), QStringLiteral("mf1")) >= 0;
+    }));
+    EXPECT_GT(service().requestsTo("GET", "/v1/marketing/forms").size(), formReads);
+    forms = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeForm"));
+    EXPECT_LT(indexOfOptionValue(forms->options(), QStringLiteral("mf2")), 0) << "a draft form is not offered";
+    EXPECT_EQ(shownIn<QLineEdit>(dialog, QStringLiteral("conciergeName"))->text(), "Anamnese antes da consulta");
+
+    const std::size_t numberReads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
+    auto* numbers = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeInstance"));
+    ASSERT_TRUE(clickManageEntry(numbers, QStringLiteral("Gerenciar WhatsApp")));
+    ASSERT_TRUE(waitUntil([] { return manageDialog() != nullptr; }));
+    manageDialog()->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > numberReads; }));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ConciergeAutomationDialogTest, WithoutTheRightsTheManageEntriesAreOff)
+{
+    changeUser({ { "permissions", QJsonArray { "concierge.write" } }, { "role", "staff" } });
+    const ConciergeMomentDef form = conciergeMomentByKey(QStringLiteral("formulario")).value();
+    ConciergeAutomationDialog* dialog = openDirect(form.key, ConciergeAutomation::blank(form, 1));
+    ASSERT_TRUE(dialog);
+    shownIn<AppSelectField>(dialog, QStringLiteral("conciergeForm"))->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    ASSERT_TRUE(menu->findChild<AppManageEntry*>());
+    EXPECT_FALSE(menu->findChild<AppManageEntry*>()->isEnabled());
+    menu->reject();
+}
+
+TEST_F(ConciergeAutomationDialogTest, TheGeneralSettingsOpenOverTheEditor)
+{
+    ProcedureConciergeSection* section = openConcierge();
+    ConciergeAutomationDialog* dialog = openEditor(section, "conciergeAutomationEdit");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Abrir configuração geral")) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Abrir configuração geral")));
+    ASSERT_TRUE(waitUntil([] { return manageDialog() != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return shows(manageDialog(), QStringLiteral("Confirmação")); }));
+    grabToPng(manageDialog(), "concierge_general_settings");
+    EXPECT_TRUE(dialog->isVisible());
+    manageDialog()->reject();
+    ASSERT_TRUE(waitUntil([] { return manageDialog() == nullptr; }));
+    EXPECT_TRUE(dialog->isVisible());
 }

@@ -37,6 +37,7 @@
 #include "features/crm/widgets/crm_funnel_subject_picker.h"
 #include "features/crm/widgets/crm_funnel_tile.h"
 #include "features/crm/widgets/crm_stage_edit_dialog.h"
+#include "features/crm/widgets/crm_subject_search.h"
 #include "features/crm/widgets/patient_funnel_add_dialog.h"
 #include "features/crm/widgets/patient_funnel_columns_dialog.h"
 #include "features/document_folders/name_prompt.h"
@@ -51,6 +52,7 @@
 #include <QDropEvent>
 #include <QFont>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -537,6 +539,76 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelsColumnsAreManagedAlsoFromTheAddDial
     ASSERT_TRUE(waitUntil([&] { return columns->stages().size() == 3; }));
     ASSERT_TRUE(click(columns, "Fechar"));
     ASSERT_TRUE(waitUntil([&] { return add->stageSelect()->value().toString() == "pf2"; }));
+    // Cancelled, the dialog still leaves the board with the columns as they are now.
+    EXPECT_EQ(screen->board()->columns().size(), 4);
+    ASSERT_TRUE(click(add, "Cancelar"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
+    EXPECT_EQ(screen->board()->cardList("pf1"), nullptr);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/patient-funnel/cards").empty());
+}
+
+TEST_F(CrmCustomFunnelTest, ThePatientToAddIsFoundByNameAndCanBeChangedBeforeAdding)
+{
+    auto* screen = show(new PatientFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelAdd"), Qt::LeftButton);
+    PatientFunnelAddDialog* add = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (add = visibleDialog<PatientFunnelAddDialog>()) != nullptr; }));
+    CrmSubjectSearch* search = add->patientSearch();
+    EXPECT_EQ(search->field()->placeholderText(), "Nome (mín. 2 letras)");
+    EXPECT_TRUE(shows(add, "Buscar paciente"));
+    const auto searches = [this] { return service().requestsTo("GET", "/v1/patients").size(); };
+    const std::size_t before = searches();
+    type(search->field(), "a");
+    clock.advance(300ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(searches(), before) << "one letter asks nothing";
+    type(search->field(), "n");
+    clock.advance(299ms);
+    EXPECT_EQ(searches(), before) << "still typing";
+    clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return search->results()->count() > 0; }));
+    EXPECT_EQ(searches(), before + 1);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients").back().queryValue("q"), "an");
+    EXPECT_LE(search->results()->count(), 8);
+    EXPECT_FALSE(button(add, "Adicionar")->isEnabled());
+
+    const QString first = search->results()->item(0)->text();
+    QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+        search->results()->visualItemRect(search->results()->item(0)).center());
+    ASSERT_TRUE(add->patient().has_value());
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(add->findChild<QLabel*>("patientFunnelChosenName")->text(), first.section(u'\n', 0, 0));
+    EXPECT_TRUE(button(add, "Adicionar")->isEnabled());
+    grabToPng(add, "patient_funnel_add_chosen");
+
+    // "Trocar paciente" brings the search back as it was left.
+    QTest::mouseClick(findNamed<QAbstractButton>(add, "patientFunnelChangePatient"), Qt::LeftButton);
+    EXPECT_FALSE(add->patient().has_value());
+    ASSERT_TRUE(search->isVisible());
+    EXPECT_EQ(search->field()->text(), "an");
+    EXPECT_EQ(search->results()->item(0)->text(), first);
+    EXPECT_FALSE(button(add, "Adicionar")->isEnabled());
+    QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+        search->results()->visualItemRect(search->results()->item(0)).center());
+    const QString patientId = jsonIdAsString(add->patient()->value(u"id")).value_or(QString());
+    ASSERT_TRUE(click(add, "Adicionar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/patient-funnel/cards").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/patient-funnel/cards").back().json().toObject(),
+        (QJsonObject { { "patient_id", patientId }, { "stage_id", "pf1" } }));
+}
+
+TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
+{
+    devService().store().replaceAll(QStringLiteral("patient_funnel_stages"), {});
+    auto* screen = show(new PatientFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->stages().hasValue(); }));
+    EXPECT_TRUE(shows(screen, "Nenhuma coluna configurada"));
+    QAbstractButton* manage = findNamed<QAbstractButton>(screen, "patientFunnelEmptyColumns");
+    ASSERT_TRUE(manage->isVisible());
+    EXPECT_EQ(manage->text(), "Gerenciar colunas");
+    QTest::mouseClick(manage, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientFunnelColumnsDialog>() != nullptr; }));
 }
 
 TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpty)

@@ -12,6 +12,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/crm/crm_conversation_signal.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/widgets/crm_call_dialog.h"
@@ -268,6 +269,35 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
     // The list is drawn again after the history lands, not with it.
     EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, "Mandou o exame"); }));
     grabToPng(dialog, QStringLiteral("crm_interactions"));
+}
+
+TEST_F(CrmDialogsTest, AReadyMessageIsFilledForTheLeadAndGoesAfterWhatWasTyped)
+{
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, "Modelos"));
+    QuickRepliesPickerSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<QuickRepliesPickerSheet>()) != nullptr; }));
+    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->descriptionField()->toPlainText().isEmpty(); }));
+    const QString filled = dialog->descriptionField()->toPlainText();
+    EXPECT_TRUE(filled.startsWith(u"Olá Fernanda Alves, como você está se sentindo")) << filled.toStdString();
+    EXPECT_FALSE(filled.contains(u"{{nome_paciente}}"));
+
+    // With text typed, the message goes on a line of its own after it.
+    dialog->descriptionField()->setPlainText(QStringLiteral("Ligou pedindo retorno"));
+    ASSERT_TRUE(click(dialog, "Modelos"));
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<QuickRepliesPickerSheet>()) != nullptr; }));
+    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->descriptionField()->toPlainText().size() > 30; }));
+    EXPECT_EQ(dialog->descriptionField()->toPlainText(), QStringLiteral("Ligou pedindo retorno\n") + filled);
+
+    service().replace("GET", "/v1/whatsapp/templates", FakeAnswer::json(QJsonObject { { "error", "x" } }, 500));
+    ASSERT_TRUE(click(dialog, "Modelos"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível carregar as mensagens prontas."); }));
+    EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
+    EXPECT_TRUE(dialog->descriptionField()->toPlainText().startsWith(u"Ligou pedindo retorno"));
 }
 
 TEST_F(CrmDialogsTest, AnInteractionWaitsForItsAttachmentToFinishUploading)

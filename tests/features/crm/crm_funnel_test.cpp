@@ -26,11 +26,10 @@
 #include "features/crm/widgets/crm_lead_card_painter.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
+#include "features/crm/widgets/crm_subject_search.h"
 #include "features/crm/widgets/patient_funnel_add_dialog.h"
 #include "features/crm/widgets/patient_funnel_card_painter.h"
-#include "features/patients/patient_picker_field.h"
 
-#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -443,7 +442,13 @@ TEST_F(PatientFunnelTest, APatientIsAddedMovedAndResolved)
     PatientFunnelAddDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientFunnelAddDialog>()) != nullptr; }));
     EXPECT_FALSE(button(dialog, "Adicionar")->isEnabled()) << "no patient chosen yet";
-    ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "João Vitor"));
+    type(dialog->patientSearch()->field(), "João");
+    ASSERT_TRUE(waitUntil([&] { return !listedTitles(dialog->patientSearch()->results()).isEmpty(); }));
+    const QStringList found = listedTitles(dialog->patientSearch()->results());
+    const auto joao
+        = std::find_if(found.cbegin(), found.cend(), [](const QString& row) { return row.startsWith(u"João Vitor"); });
+    ASSERT_NE(joao, found.cend());
+    ASSERT_TRUE(clickListed(dialog->patientSearch()->results(), *joao));
     ASSERT_TRUE(chooseOption(dialog->stageSelect(), "Agendado"));
     type(dialog->notesField(), "  Ligar na segunda  ");
     ASSERT_TRUE(click(dialog, "Adicionar"));

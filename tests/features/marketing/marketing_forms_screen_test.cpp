@@ -11,6 +11,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -21,6 +22,7 @@
 #include "features/marketing/screens/marketing_forms_screen.h"
 #include "features/marketing/widgets/form_builder_dialog.h"
 #include "features/marketing/widgets/form_builder_preview.h"
+#include "features/marketing/widgets/form_concierge_row.h"
 #include "features/marketing/widgets/form_question_card.h"
 #include "features/marketing/widgets/form_response_list.h"
 #include "features/marketing/widgets/form_responses_dialog.h"
@@ -28,6 +30,7 @@
 #include "features/marketing/widgets/marketing_record_cards.h"
 #include "features/marketing/widgets/marketing_record_list_page.h"
 #include "features/patients/widgets/patient_search_dialog.h"
+#include "features/terms_settings/legal_concierge_dialog.h"
 
 #include "chosen_file_picker.h"
 #include "recording_desktop.h"
@@ -37,6 +40,7 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QJsonArray>
@@ -286,6 +290,13 @@ TEST_F(MarketingFormsTest, BuildsAFormFromTheSatisfactionTemplate)
     EXPECT_EQ(fields.at(0).toObject().value(u"max"), QJsonValue(10));
     EXPECT_EQ(fields.at(0).toObject().value(u"max_label"), QJsonValue("Excelente"));
     EXPECT_EQ(fields.at(1).toObject().value(u"position"), QJsonValue(1));
+    // A new form goes with the concierge's settings at their defaults, not an empty map.
+    const QJsonObject concierge = body.value(u"concierge").toObject();
+    EXPECT_EQ(concierge.value(u"enabled"), QJsonValue(false));
+    EXPECT_EQ(concierge.value(u"followup_initial_wait_hours"), QJsonValue(24));
+    EXPECT_EQ(concierge.value(u"followup_attempts"), QJsonValue(1));
+    EXPECT_EQ(concierge.value(u"followup_channels"), QJsonArray { "whatsapp" });
+    EXPECT_EQ(concierge.size(), 15) << "the fourteen keys and enabled";
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Formulário criado"); }));
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen).count(QStringLiteral("Pesquisa de satisfação")) == 2; }));
 }
@@ -347,6 +358,55 @@ TEST_F(MarketingFormsTest, EditingMovesAndDuplicatesQuestionsAndKeepsAbsentKeysA
     EXPECT_EQ(
         lastBody("PUT", "/v1/marketing/forms/mf1").value(u"concierge").toObject().value(u"enabled"), QJsonValue(false));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Formulário atualizado"); }));
+}
+
+TEST_F(MarketingFormsTest, TheFormsConciergeIsEditedWithItsOwnTextsAndSavedWithTheForm)
+{
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "error", "x" } }, 500));
+    MarketingFormsScreen* screen = open();
+    ASSERT_TRUE(clickPart(screen, QStringLiteral("Pesquisa de satisfação"), CardPart::card));
+    FormBuilderDialog* builder = waitForBuilder();
+    ASSERT_TRUE(builder);
+    auto* row = builder->findChild<FormConciergeRow*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->summary(), "Envia o texto configurado, sem cobrança automática.");
+
+    // Cancelled, nothing changes.
+    QTest::mouseClick(row->configureButton(), Qt::LeftButton);
+    LegalConciergeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<LegalConciergeDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<LegalConciergeDialog>(); }));
+    EXPECT_EQ(row->summary(), "Envia o texto configurado, sem cobrança automática.");
+
+    QTest::mouseClick(row->configureButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<LegalConciergeDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->windowTitle(), "Zurodivir deste formulário");
+    EXPECT_EQ(dialog->findChild<QCheckBox*>(QStringLiteral("legalChannel-whatsapp")), nullptr)
+        << "the forms' copy offers no channel choice";
+    findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeFollowUp"))->setChecked(true);
+    findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeTask"))->setChecked(true);
+    settleLayouts();
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Se não preencher em:")));
+    // The members could not be read: only the owner's board is offered.
+    EXPECT_EQ(findNamed<AppSelectField>(dialog, QStringLiteral("legalConciergeAssignee"))->options().size(), 1);
+    retype(dialog->attempts()->intervalField(), QStringLiteral("2"));
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("legal-interval-unit")), "Dias"));
+    grabToPng(dialog, "marketing_form_concierge_dialog");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return row->summary() == u"Cobra 1 vez por WhatsApp, a cada 2 dias."; }));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/marketing/forms/mf3").empty()) << "sent with the form only";
+
+    ASSERT_TRUE(click(builder, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<FormBuilderDialog>(); }));
+    const QJsonObject concierge = lastBody("PUT", "/v1/marketing/forms/mf3").value(u"concierge").toObject();
+    EXPECT_EQ(concierge.value(u"enabled"), QJsonValue(true));
+    EXPECT_EQ(concierge.value(u"message"), QJsonValue("Conte como foi: {{link_formulario}}"));
+    EXPECT_EQ(concierge.value(u"followup_enabled"), QJsonValue(true));
+    EXPECT_EQ(concierge.value(u"followup_interval_value"), QJsonValue(2));
+    EXPECT_EQ(concierge.value(u"followup_interval_unit"), QJsonValue("days"));
+    EXPECT_EQ(concierge.value(u"followup_interval_hours"), QJsonValue(48));
+    EXPECT_EQ(concierge.value(u"followup_task_assignee_id"), QJsonValue(QJsonValue::Null));
 }
 
 TEST_F(MarketingFormsTest, ARefusedSaveKeepsTheBuilderWithEverythingInIt)

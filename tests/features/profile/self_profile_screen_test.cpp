@@ -12,6 +12,9 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/convenios/cbo_field.h"
+#include "features/convenios/widgets/tiss_search_field.h"
+#include "features/dashboard/getting_started_card.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/memed_account_dialog.h"
 #include "features/profile/password_change_dialog.h"
@@ -21,6 +24,9 @@
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/certificate_delegation_card.h"
 #include "features/profile/widgets/email_change_dialog.h"
+#include "features/profile/widgets/profile_getting_started.h"
+#include "features/profile/widgets/profile_identity_row.h"
+#include "features/team_chat/support_ticket_launcher.h"
 #include "features/time_clock/time_clock_management.h"
 
 #include "chosen_file_picker.h"
@@ -382,6 +388,90 @@ TEST_F(SelfProfileScreenTest, OutsideAddressesOpenOnlyOverHttps)
     const QJsonObject start
         = service().requestsTo("POST", "/v1/integrations/google-calendar/connect").front().json().toObject();
     EXPECT_FALSE(start.value(u"return_to").toString().startsWith(u"file:"));
+}
+
+TEST_F(SelfProfileScreenTest, WithoutSavedHoursTheCardLeadsToTheAgendaAndGoesOnceHoursExist)
+{
+    SelfProfileScreen* screen = open();
+    ProfileGettingStarted* start = screen->gettingStarted();
+    // The demo's hours are kept under "Dra. Ana Souza", not the user's own name.
+    ASSERT_TRUE(waitUntil([start] { return start->card() && start->card()->isVisible(); }));
+    EXPECT_TRUE(shows(start, QStringLiteral("Horários dos profissionais")));
+    EXPECT_EQ(service()
+                  .requestsTo("GET", "/v1/agenda/professional-work-intervals")
+                  .back()
+                  .queryValue(QStringLiteral("professional_name")),
+        "Ana Souza");
+    ASSERT_TRUE(click(start, QStringLiteral("Configurar")));
+    EXPECT_EQ(screen->tabs()->currentIndex(), SelfProfileScreen::agendaTab);
+
+    devService().store().create(QStringLiteral("professional_work_intervals"),
+        QJsonObject { { "id", "ana-own-1" }, { "professional_name", "Ana Souza" }, { "day_of_week", 1 },
+            { "start_time", "08:00" }, { "end_time", "12:00" } });
+    screen->tabs()->setCurrentIndex(SelfProfileScreen::infoTab);
+    ASSERT_TRUE(waitUntil([start] { return !start->hoursMissing(); }));
+    EXPECT_FALSE(start->isVisible());
+}
+
+TEST_F(SelfProfileScreenTest, AClinicWithoutPatientsAsksForTheFirstOneBeforeTheHours)
+{
+    devService().store().replaceAll(QStringLiteral("patients"), {});
+    scope().read(supportTicketLauncherProvider).install([](QWidget*, const SupportTicketStart&) {});
+    SelfProfileScreen* screen = open();
+    ProfileGettingStarted* start = screen->gettingStarted();
+    ASSERT_TRUE(waitUntil([start] { return start->noPatient() && start->card(); }));
+    ASSERT_TRUE(waitUntil([start] { return start->hoursMissing(); }));
+    EXPECT_TRUE(shows(start, QStringLiteral("Primeiro paciente")));
+    EXPECT_FALSE(shows(start, QStringLiteral("Horários dos profissionais"))) << "one step at a time";
+    EXPECT_TRUE(button(start, QStringLiteral("Tem a lista numa planilha? Importe em Pacientes")));
+    EXPECT_TRUE(button(start, QStringLiteral("Vem de outro sistema? Mande o backup")));
+    grabToPng(&window(), "self_profile_first_patient");
+    ASSERT_TRUE(click(start, QStringLiteral("Agora não")));
+    ASSERT_TRUE(waitUntil([start] { return shows(start, QStringLiteral("Horários dos profissionais")); }));
+    EXPECT_FALSE(start->noPatient());
+    ASSERT_TRUE(click(start, QStringLiteral("Agora não")));
+    ASSERT_TRUE(waitUntil([start] { return !start->isVisible(); }));
+}
+
+TEST_F(SelfProfileScreenTest, WithoutACouncilRegistrationNoHoursAreAskedFor)
+{
+    devService().store().update(QStringLiteral("users"), QStringLiteral("1"), { { "council_registration", "" } });
+    SelfProfileScreen* screen = open();
+    settleLayouts();
+    EXPECT_FALSE(screen->gettingStarted()->hoursMissing());
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/professional-work-intervals").empty());
+}
+
+TEST_F(SelfProfileScreenTest, TheCboIsTheSharedFieldAndClearingItSendsNull)
+{
+    SelfProfileScreen* screen = open();
+    CboField* cbo = screen->cboField();
+    ASSERT_TRUE(waitUntil([cbo] { return cbo->search()->committedText().startsWith(u"225125 · "); }));
+    EXPECT_EQ(cbo->code(), "225125");
+    cbo->search()->clear();
+    ASSERT_TRUE(waitUntil([this] { return !profilePuts().empty(); }));
+    EXPECT_EQ(profilePuts().back().json().toObject(), (QJsonObject { { "cbo", QJsonValue::Null } }));
+}
+
+TEST_F(SelfProfileScreenTest, ThePhotoStandsAboveTheFieldsOnANarrowPage)
+{
+    SelfProfileScreen* screen = open();
+    auto* row = screen->findChild<ProfileIdentityRow*>();
+    ASSERT_TRUE(row);
+    settleLayouts();
+    EXPECT_FALSE(row->isStacked());
+    EXPECT_GT(screen->photoPicker()->mapTo(row, QPoint()).x(), screen->nameField()->mapTo(row, QPoint()).x());
+    resizeWindow(700, 700);
+    settleLayouts();
+    EXPECT_TRUE(row->isStacked());
+    EXPECT_LT(screen->photoPicker()->mapTo(row, QPoint()).y(), screen->nameField()->mapTo(row, QPoint()).y());
+    ASSERT_TRUE(waitUntil([screen] { return screen->gettingStarted()->hoursMissing(); }));
+    settleLayouts();
+    QWidget* helper = fieldFrameOf(screen->findChildren<AutoSaveText*>().at(1)->edit());
+    const QWidget* next = screen->cpfField();
+    EXPECT_LE(helper->mapTo(row, QPoint(0, helper->height())).y(), next->mapTo(row, QPoint()).y())
+        << "the display name's help line stays above the CPF";
+    grabToPng(&window(), "self_profile_narrow");
 }
 
 TEST_F(SelfProfileScreenTest, ThePageFitsSmallWindows)

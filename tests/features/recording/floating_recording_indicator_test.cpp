@@ -18,6 +18,7 @@
 #include "widget_driver.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -105,6 +106,25 @@ TEST_F(FloatingRecordingIndicatorTest, FollowsTheRecordingFromStartToStop)
     EXPECT_TRUE(
         waitUntil([&] { return notices().contains("Gravação finalizada. Use a IA no prontuário, aba Gravações."); }));
     EXPECT_FALSE(indicator->isVisible());
+}
+
+TEST_F(FloatingRecordingIndicatorTest, ThePanelMovesUpOffThePagesButtonsBelowIt)
+{
+    // A form's buttons along the bottom of the page, where the panel would sit.
+    auto* save = new QPushButton(QStringLiteral("Salvar orçamento"), page);
+    save->setGeometry(1000, 690, 300, 60);
+    save->show();
+    indicator->setSurface(page);
+    startRecording();
+    ASSERT_TRUE(indicator->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !indicator->geometry().intersects(save->geometry()); }));
+    EXPECT_LT(indicator->geometry().bottom(), save->geometry().top());
+    grabToPng(&window(), "recording_indicator_over_buttons");
+    // Once the buttons go, it takes its corner again.
+    save->hide();
+    ASSERT_TRUE(waitUntil([&] { return indicator->geometry().bottom() > 700; }));
+    ASSERT_TRUE(press("Parar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
 }
 
 TEST_F(FloatingRecordingIndicatorTest, SilenceAsksAndTheQuestionGoesWhenAVoiceComesBack)

@@ -10,7 +10,9 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -19,6 +21,8 @@
 #include "features/support_tickets/support_ticket_draft.h"
 #include "features/support_tickets/support_ticket_overlay.h"
 #include "features/support_tickets/widgets/support_ticket_composer_dialog.h"
+#include "features/support_tickets/widgets/ticket_draft_bar.h"
+#include "features/support_tickets/widgets/ticket_over_dialog_layer.h"
 #include "features/support_tickets/widgets/ticket_shots_column.h"
 #include "features/tasks/widgets/annotation_canvas.h"
 #include "features/tasks/widgets/screenshot_annotator_page.h"
@@ -31,6 +35,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -522,6 +527,73 @@ TEST_F(SupportTicketComposerTest, AnOpenDialogOffersATicketThatPhotographsItWith
     ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() == nullptr; }));
     resizeWindow(1366, 768);
     ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() != nullptr; }));
+    other->reject();
+    ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() == nullptr; }));
+}
+
+TEST_F(SupportTicketComposerTest, WithADialogOpenTheDraftBarIsInTheDialogAndAttachesTheScreenWithIt)
+{
+    SupportTicketComposerDialog* dialog = openComposer(false);
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->shotsColumn()->photographButton(), Qt::LeftButton);
+    ASSERT_TRUE(composerGone());
+    ASSERT_TRUE(barShown());
+
+    auto* other = new AppDialog(&window());
+    other->resize(560, 320);
+    whileAlive(m_host, runAppDialog(other, QStringLiteral("other_dialog")), [](const std::optional<QVariant>&) {});
+    TicketDraftBar* bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bar = m_overlay->overDialogBar()) && bar->isVisible(); }));
+    EXPECT_EQ(bar->window(), other) << "the window under the dialog takes no clicks";
+    EXPECT_EQ(m_overlay->overDialogChip(), nullptr);
+    EXPECT_EQ(bar->geometry().left(), 12);
+    grabToPng(other, "support_ticket_bar_over_dialog");
+
+    QTest::mouseClick(bar->attachButton(), Qt::LeftButton);
+    ScreenshotAnnotatorPage* page = annotator();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(m_overlay->overDialogBar(), nullptr) << "nothing to attach from over the annotator";
+    markAndFinish();
+    ASSERT_TRUE(waitUntil([this] { return draft().shots().size() == 1; }));
+    // The capture holds the dialog as it stood, without the bar over it.
+    const QImage& shot = draft().shots().front().result.image;
+    const QPoint onDialog = other->mapToGlobal(QPoint(280, 100)) - m_host->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(onDialog * shot.devicePixelRatio()), other->grab().toImage().pixelColor(280, 100));
+    const QPoint onBarPlace = other->mapToGlobal(bar->geometry().center()) - m_host->mapToGlobal(QPoint(0, 0));
+    EXPECT_NE(shot.pixelColor(onBarPlace * shot.devicePixelRatio()), appColors().ink);
+    ASSERT_TRUE(waitUntil([&] { return (bar = m_overlay->overDialogBar()) && bar->isVisible(); }));
+    EXPECT_EQ(bar->text()->text(), QString::fromUtf8("Chamado em rascunho · 1 print"));
+
+    QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+    dialog = composer();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->subjectField()->text(), QString());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Tela do problema")));
+    EXPECT_EQ(m_overlay->overDialogBar(), nullptr) << "over the composer nothing shows";
+}
+
+TEST_F(SupportTicketComposerTest, ADialogWithAControlInTheChipsCornerKeepsAStripForIt)
+{
+    auto* other = new AppDialog(&window());
+    auto* column = new QVBoxLayout(other);
+    column->addWidget(new QLabel(QStringLiteral("Escolha a clínica")));
+    auto* row = new QHBoxLayout;
+    auto* back = new QPushButton(QStringLiteral("Voltar"));
+    row->addWidget(back);
+    row->addStretch();
+    row->addWidget(new QPushButton(QStringLiteral("Continuar")));
+    column->addLayout(row);
+    column->setContentsMargins(8, 8, 8, 8);
+    other->resize(480, 200);
+    whileAlive(m_host, runAppDialog(other, QStringLiteral("other_dialog")), [](const std::optional<QVariant>&) {});
+    QPushButton* chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chip = m_overlay->overDialogChip()) && chip->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialog()->reservesRoom(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !back->geometry().translated(back->parentWidget()->mapTo(other, QPoint())).intersects(chip->geometry());
+    }));
+    EXPECT_EQ(chip->geometry().bottom() + 1, other->height() - 12);
+    grabToPng(other, "support_ticket_chip_strip");
     other->reject();
     ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() == nullptr; }));
 }

@@ -15,9 +15,11 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -150,6 +152,52 @@ TEST_F(ContractMessagesTabTest, TheDialogHoldsFiveChargesAndRefusesAFractionOfAW
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([tab] { return tab->config().initialWaitValue == 2; }));
     EXPECT_EQ(tab->config().attempts, 5);
+}
+
+TEST_F(ContractMessagesTabTest, AChargeTakenAwayAndBroughtBackStartsFromItsStoredText)
+{
+    session();
+    LegalConciergeConfig config;
+    config.followUpEnabled = true;
+    config.attempts = 3;
+    config.followUpMessages = { QStringLiteral("Primeira"), QStringLiteral("Segunda"), QStringLiteral("Terceira") };
+    auto* dialog = new LegalConciergeDialog(&window(), config, {});
+    dialog->show();
+    ASSERT_EQ(dialog->attempts()->attemptCount(), 3);
+    dialog->attempts()->attemptFields().last()->setPlainText(QStringLiteral("Digitada"));
+    retype(dialog->attempts()->countField(), QStringLiteral("2"));
+    ASSERT_EQ(dialog->attempts()->attemptCount(), 2);
+    retype(dialog->attempts()->countField(), QStringLiteral("4"));
+    ASSERT_EQ(dialog->attempts()->attemptCount(), 4);
+    EXPECT_EQ(dialog->attempts()->attemptFields().at(2)->toPlainText(), "Terceira");
+    EXPECT_EQ(dialog->attempts()->attemptFields().at(3)->toPlainText(), "") << "nothing stored there";
+    dialog->deleteLater();
+}
+
+TEST_F(ContractMessagesTabTest, AnotherCopyNamesItsOwnTextsAndVariablesAndMayHideTheChannels)
+{
+    session();
+    ConciergeDialogCopy copy = ConciergeDialogCopy::contractSigning();
+    copy.title = QStringLiteral("Zurodivir deste formulário");
+    copy.waitLabel = QStringLiteral("Se não preencher em:");
+    copy.variables = { { QStringLiteral("Link do Formulário"), QStringLiteral("{{link_formulario}}") } };
+    copy.showChannels = false;
+    LegalConciergeConfig config;
+    config.followUpEnabled = true;
+    config.followUpChannels = { QStringLiteral("email") };
+    auto* dialog = new LegalConciergeDialog(&window(), config, {}, copy);
+    dialog->show();
+    settleLayouts();
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Zurodivir deste formulário")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Se não preencher em:")));
+    EXPECT_EQ(dialog->findChild<QCheckBox*>(QStringLiteral("legalChannel-whatsapp")), nullptr);
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Cobrar por")));
+    QStringList offered;
+    for (const QAction* action : dialog->findChild<ContractVariableButton*>()->menu()->actions())
+        offered.append(action->text());
+    EXPECT_EQ(offered, QStringList { "Link do Formulário" });
+    EXPECT_EQ(dialog->chosen().followUpChannels, QStringList { "email" }) << "kept as read";
+    dialog->deleteLater();
 }
 
 TEST_F(ContractMessagesTabTest, AFlowThatCannotBeReadOffersNoSave)

@@ -5,6 +5,8 @@
 // changes only the conversation; and the panel's rules as tables.
 
 #include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option.h"
@@ -14,6 +16,9 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/tasks/quick_task_dialog.h"
+#include "features/tasks/task_create_form.h"
+#include "features/tasks/widgets/quick_task_form_dialog.h"
 #include "features/whatsapp/models/whatsapp_tag_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/whatsapp_page_opening.h"
@@ -43,6 +48,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimeZone>
 #include <QToolButton>
@@ -72,6 +78,10 @@ protected:
         hooks.registerPatient = [](QWidget* context, QString name, QString phone) {
             PatientFormInputs inputs { .initialName = name, .initialPhone = phone, .dialogMode = true };
             return showPatientFormDialog(context, inputs);
+        };
+        hooks.createTask = [](QWidget* context, std::optional<QJsonObject> patient, std::optional<QJsonObject> origin) {
+            showQuickTaskDialog(
+                context, QuickTaskOptions { .initialPatient = std::move(patient), .origin = std::move(origin) });
         };
         resizeWindow(1366, 768);
         session();
@@ -279,6 +289,44 @@ TEST_F(WhatsAppPatientPanelTest, UnlinkingThenLinkingAnotherPatientGoesThroughTh
     const auto before = puts("wa001").size();
     ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
     EXPECT_EQ(puts("wa001").size(), before) << "closing the picker changes nothing";
+}
+
+TEST_F(WhatsAppPatientPanelTest, ATaskFromThePanelNamesThePatientAndLeadsBackToTheConversation)
+{
+    readProvider(appRouterProvider).go(QStringLiteral("/whatsapp?conversa=wa001"));
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    auto* task = findNamed<QPushButton>(panel, "whatsapp-panel-create-task");
+    ASSERT_TRUE(task->isVisible());
+    EXPECT_EQ(task->text(), "Criar tarefa");
+    QTest::mouseClick(task, Qt::LeftButton);
+    QuickTaskFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<QuickTaskFormDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->origin(),
+        (QJsonObject {
+            { "route", readProvider(appRouterProvider).current().location() }, { "label", "Conversa do WhatsApp" } }));
+    type(dialog->form().titleField(), QStringLiteral("Responder sobre o clareamento"));
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/tasks").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/tasks").back().json().toObject();
+    EXPECT_EQ(jsonIdAsString(body.value(u"patient_id")), "3");
+    EXPECT_EQ(body.value(u"origin").toObject().value(u"label"), "Conversa do WhatsApp");
+
+    // Unlinked, the task goes without a patient.
+    devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa002"),
+        { { "patient_id", QJsonValue::Null }, { "subject", "Contato sem ficha" } });
+    screen = openOn(QStringLiteral("Contato sem ficha"));
+    panel = screen->dockedPatientPanel() ? screen->dockedPatientPanel() : dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return !panel->args().patientId && panel->isVisible(); }));
+    QTest::mouseClick(findNamed<QPushButton>(panel, "whatsapp-panel-create-task"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<QuickTaskFormDialog>()) != nullptr; }));
+    type(dialog->form().titleField(), QStringLiteral("Descobrir quem é"));
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks").size() == 2; }));
+    const QJsonObject unlinked = service().requestsTo("POST", "/v1/tasks").back().json().toObject();
+    EXPECT_TRUE(!unlinked.contains(u"patient_id") || unlinked.value(u"patient_id").isNull());
 }
 
 TEST_F(WhatsAppPatientPanelTest, RegisteringAContactStartsTheFormWithItsNameAndPhoneAndLinksTheNewPatient)

@@ -10,6 +10,7 @@
 #include "core/widgets/floating_dock/floating_dock_drag_handle.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+#include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QFrame>
@@ -164,6 +165,18 @@ void FloatingEditorDock::rebuildPills()
     }
 }
 
+FloatingEditorDock::~FloatingEditorDock() = default;
+
+void FloatingEditorDock::setSurface(QWidget* surface)
+{
+    m_surface = surface;
+    m_surfaceWatch = std::make_unique<FloatingSurfaceWatch>(surface);
+    connect(m_surfaceWatch.get(), &FloatingSurfaceWatch::changed, this, [this] {
+        if (!m_controller.isEmpty())
+            placeChildren();
+    });
+}
+
 void FloatingEditorDock::placeChildren()
 {
     const QSize layer(width(), std::max(0, height() - floatingPillStrip));
@@ -177,7 +190,12 @@ void FloatingEditorDock::placeChildren()
             shown += m_geometry.rect;
     }
     m_pills->adjustSize();
-    m_pills->move(width() - floatingPillRight - m_pills->width(), height() - m_pills->height() - 12);
+    const QRect pills(
+        QPoint(width() - floatingPillRight - m_pills->width(), height() - m_pills->height() - 12), m_pills->size());
+    m_pills->move(m_surface && m_pills->layout()->count() > 0
+            ? placeClearOf(m_surface, this, { .wanted = pills, .bounds = rect(), .slides = { FloatingSlide::up } })
+                  .topLeft()
+            : pills.topLeft());
     if (m_pills->layout()->count() > 0)
         shown += m_pills->geometry();
     setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);

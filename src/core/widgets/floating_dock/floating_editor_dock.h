@@ -7,12 +7,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QFrame;
 class QLabel;
 
 namespace oravela {
 
 class FloatingDockDragHandle;
+class FloatingSurfaceWatch;
 class FloatingEditorDockController;
 
 // The layer over the page area that shows the floating editors: the expanded one as a window in the
@@ -25,6 +28,10 @@ class FloatingEditorDock : public QWidget
 
 public:
     explicit FloatingEditorDock(QWidget* parent = nullptr);
+    ~FloatingEditorDock() override;
+
+    // The page area under the layer: the pills keep off its controls (the kit's floating rule).
+    void setSurface(QWidget* surface);
 
     // The window of an editor, or null when it has none (tests).
     QFrame* windowOf(const QString& id) const { return m_windows.value(id).frame; }
@@ -63,6 +70,8 @@ private:
     QMap<QString, Window> m_windows;
     QWidget* m_pills = nullptr;
     FloatingEditorWindowGeometry m_geometry;
+    QPointer<QWidget> m_surface;
+    std::unique_ptr<FloatingSurfaceWatch> m_surfaceWatch;
 };
 
 } // namespace oravela

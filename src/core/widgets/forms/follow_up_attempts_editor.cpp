@@ -238,7 +238,7 @@ void FollowUpAttemptsEditor::setCount(int count)
 {
     count = std::clamp(count, 1, m_options.maxAttempts);
     while (attemptCount() < count)
-        appendAttempt(QString());
+        appendAttempt(m_options.storedAttemptTexts.value(attemptCount()));
     while (attemptCount() > count) {
         auto* card = m_cards.takeLast();
         card->hide();

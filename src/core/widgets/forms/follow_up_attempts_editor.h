@@ -48,6 +48,9 @@ struct FollowUpAttemptsEditorOptions
     bool dividers = false;
     // The sentence under the count row.
     std::function<QString(const FollowUpAttemptsState&)> planText;
+    // The stored text of each attempt: one added back at a place starts from the text stored there (empty
+    // past the end), not from what was typed before it was taken away.
+    QStringList storedAttemptTexts;
     // Called for each new attempt card, to add what goes under its field.
     std::function<void(QPlainTextEdit* field, QVBoxLayout* body)> decorateAttempt;
 };

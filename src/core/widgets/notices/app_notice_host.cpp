@@ -1,6 +1,7 @@
 #include "core/widgets/notices/app_notice_host.h"
 
 #include "core/state/provider_scope.h"
+#include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/notices/app_notice_card.h"
 #include "core/widgets/notices/app_notice_clock.h"
 #include "core/widgets/notices/app_overlay.h"
@@ -248,7 +249,12 @@ void AppNoticeHost::place()
         any = true;
     }
     const int height = any ? cursor - noticeSpacing + margin : 0;
-    const QRect layer((area->width() - width) / 2, edgeMargin - margin, width, height);
+    const QRect top((area->width() - width) / 2, edgeMargin - margin, width, height);
+    // The stack moves down off the controls at the top of the window or dialog (the kit's floating rule).
+    const QRect layer = any
+        ? placeClearOf(area, area, { .wanted = top, .bounds = area->rect(), .slides = { FloatingSlide::down } },
+            { m_stage.data(), this })
+        : top;
     if (m_stage) {
         m_stage->setGeometry(layer);
         // The overlay's layer holds no card meanwhile and must not take clicks.

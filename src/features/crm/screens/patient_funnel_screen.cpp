@@ -12,7 +12,9 @@
 #include "core/widgets/board/board_card_model.h"
 #include "core/widgets/board/board_column_header.h"
 #include "core/widgets/board/board_view.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/app_settings_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -60,9 +62,9 @@ void PatientFunnelScreen::build()
     auto* add = new AppIconButton(AppIconKind::personAdd, QStringLiteral("Adicionar paciente"));
     add->setObjectName(QStringLiteral("patientFunnelAdd"));
     connect(add, &AppIconButton::clicked, this, [this] { whileAlive(this, addPatient(), [] {}); });
-    auto* columns = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Gerenciar colunas"));
+    auto* columns = new AppSettingsButton(QStringLiteral("Gerenciar colunas"));
     columns->setObjectName(QStringLiteral("patientFunnelColumns"));
-    connect(columns, &AppIconButton::clicked, this, [this] { whileAlive(this, manageColumns(), [] {}); });
+    connect(columns, &QAbstractButton::clicked, this, [this] { whileAlive(this, manageColumns(), [] {}); });
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("patientFunnelRefresh"));
     connect(refresh, &AppIconButton::clicked, this, &PatientFunnelScreen::load);
@@ -74,6 +76,11 @@ void PatientFunnelScreen::build()
     auto* empty = new EmptyState(QStringLiteral("Nenhuma coluna configurada"),
         QStringLiteral("O funil padrão é criado automaticamente. Atualize a página ou crie as colunas você mesmo."));
     empty->setIconName(QStringLiteral("view_kanban"));
+    // Without columns the header's button is the only way to make them, so the empty page offers it too.
+    auto* firstColumns = new AppCreateButton(QStringLiteral("Gerenciar colunas"), AppIconKind::add);
+    firstColumns->setObjectName(QStringLiteral("patientFunnelEmptyColumns"));
+    connect(firstColumns, &QAbstractButton::clicked, this, [this] { whileAlive(this, manageColumns(), [] {}); });
+    empty->setAction(firstColumns);
     m_scaffold->setEmptyState(empty);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &PatientFunnelScreen::load);
     m_board = new BoardView(m_painter);
@@ -206,9 +213,10 @@ QCoro::Task<> PatientFunnelScreen::addPatient()
     const JsonList stages = m_stages.value().value_or(JsonList());
     if (stages.isEmpty())
         co_return;
-    QCoro::Task<bool> adding = showPatientFunnelAddDialog(this, stages);
-    const bool added = co_await std::move(adding);
-    if (self && added)
+    QCoro::Task<PatientFunnelAddOutcome> adding = showPatientFunnelAddDialog(this, stages);
+    const PatientFunnelAddOutcome outcome = co_await std::move(adding);
+    // Columns renamed or deleted from the dialog's picker leave the board too, even when nothing was added.
+    if (self && (outcome.added || outcome.managedColumns))
         load();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "core/time/debouncer.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <qcoro/qcorotask.h>
@@ -11,11 +10,10 @@ class QListWidget;
 
 namespace oravela {
 
-class BusySpinner;
+class CrmSubjectSearch;
 
-// Finds the lead or patient to put on a funnel: the service is asked 300 ms after the last keystroke, from
-// two characters on, and only the answer to the text still typed is shown (at most ten). A row chosen
-// closes the dialog with its record.
+// Finds the lead or patient to put on a funnel (`CrmSubjectSearch`, at most ten rows). A row chosen closes
+// the dialog with its record.
 class CrmFunnelSubjectPicker : public AppDialog
 {
     Q_OBJECT
@@ -25,22 +23,12 @@ public:
 
     CrmFunnelSubjectPicker(QWidget* context, bool leads);
 
-    QLineEdit* searchField() const { return m_search; }
-    QListWidget* results() const { return m_results; }
-    bool isSearching() const { return m_searching > 0; }
+    QLineEdit* searchField() const;
+    QListWidget* results() const;
+    bool isSearching() const;
 
 private:
-    void textChanged();
-    QCoro::Task<> search(QString text);
-    void show(const JsonList& records);
-
-    bool m_leads;
-    QLineEdit* m_search;
-    BusySpinner* m_spinner;
-    QListWidget* m_results;
-    JsonList m_records;
-    Debouncer m_pause { std::chrono::milliseconds(300) };
-    int m_searching = 0;
+    CrmSubjectSearch* m_search;
 };
 
 // The chosen lead or patient; none when dismissed.

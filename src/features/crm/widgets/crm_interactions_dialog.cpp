@@ -13,6 +13,7 @@
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/state/clinic_branding_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -30,10 +31,12 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/atendimento/ready_message_picker.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_interactions.h"
 #include "features/crm/widgets/crm_list_body.h"
+#include "features/whatsapp/whatsapp_template_formatter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -169,7 +172,7 @@ QWidget* CrmInteractionsDialog::buildForm()
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao registrar interação"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->lockWhileSaving(
-        { m_type, m_result, m_suggest, m_attach, remove, m_description, m_nextAction, m_todo });
+        { m_type, m_result, m_templates, m_suggest, m_attach, remove, m_description, m_nextAction, m_todo });
     return form;
 }
 
@@ -180,6 +183,14 @@ QWidget* CrmInteractionsDialog::buildStrip()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     const QColor ink = palette().color(QPalette::ButtonText);
+    m_templates = makeTextButton(QStringLiteral("Modelos"), strip);
+    m_templates->setObjectName(QStringLiteral("crmInteractionTemplates"));
+    m_templates->setIcon(themedIcon(QStringLiteral("quickreply"), ink));
+    connect(m_templates, &QPushButton::clicked, this, [this] {
+        whileAlive(
+            this, showReadyMessagePicker(this, [this](const QJsonObject& item) { appendReadyMessage(item); }), [] {});
+    });
+    row->addWidget(m_templates);
     m_suggest = makeTextButton(QStringLiteral("Sugerir (IA)"), strip);
     m_suggest->setObjectName(QStringLiteral("crmInteractionSuggest"));
     m_suggest->setIcon(themedIcon(QStringLiteral("auto_awesome"), ink));
@@ -377,6 +388,16 @@ void CrmInteractionsDialog::suggestReply()
             setSuggesting(false);
             showSuggestionFailure(error);
         });
+}
+
+// The ready message's placeholders filled for this lead, after what was typed.
+void CrmInteractionsDialog::appendReadyMessage(const QJsonObject& item)
+{
+    const QString filled = formatWhatsAppTemplate(readText(item, u"body"),
+        readProvider(clinicBrandingProvider).branding().name, m_leadName, {}, readProvider(clinicClockProvider));
+    const QString typed = m_description->toPlainText();
+    m_description->setPlainText(typed.isEmpty() ? filled : typed + u'\n' + filled);
+    m_description->moveCursor(QTextCursor::End);
 }
 
 void CrmInteractionsDialog::placeSuggestion(const QString& id, const QString& reply)

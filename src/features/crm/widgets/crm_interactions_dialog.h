@@ -51,6 +51,7 @@ private:
     void setUploading(bool uploading);
     void openAttachment(const QString& storedFileId);
     void openWhatsApp();
+    void appendReadyMessage(const QJsonObject& item);
     void placeSuggestion(const QString& id, const QString& reply);
     void showSuggestionFailure(std::exception_ptr error);
     void setSuggesting(bool suggesting);
@@ -67,6 +68,7 @@ private:
     CrmListBody* m_body;
     AppSelectField* m_type = nullptr;
     AppSelectField* m_result = nullptr;
+    QPushButton* m_templates = nullptr;
     QPushButton* m_suggest = nullptr;
     QPushButton* m_attach = nullptr;
     QWidget* m_attachmentChip = nullptr;

@@ -3,20 +3,35 @@
 #include "core/api/crm_funnel/crm_funnel_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/crm/widgets/crm_subject_search.h"
 #include "features/crm/widgets/patient_funnel_columns_dialog.h"
-#include "features/patients/patient_picker_field.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
 namespace oravela {
+
+namespace {
+
+QString funnelPatientRow(const QJsonObject& patient)
+{
+    const QString name = readText(patient, u"full_name");
+    return (name.isEmpty() ? QStringLiteral("—") : name) + u'\n' + readText(patient, u"phone");
+}
+
+} // namespace
 
 PatientFunnelAddDialog::PatientFunnelAddDialog(QWidget* context, const JsonList& stages)
     : AppFormDialog(
@@ -24,9 +39,17 @@ PatientFunnelAddDialog::PatientFunnelAddDialog(QWidget* context, const JsonList&
 {
     setObjectName(QStringLiteral("patientFunnelAddDialog"));
     fields()->setTwoColumns(false);
-    m_patient = new PatientPickerField(QStringLiteral("Paciente"), true);
-    m_patient->setObjectName(QStringLiteral("patientFunnelPatient"));
-    fields()->addFullWidthField(m_patient);
+    m_search = new CrmSubjectSearch({ .leads = false,
+        .limit = 8,
+        .listHeight = 220,
+        .label = QStringLiteral("Buscar paciente"),
+        .hint = QStringLiteral("Nome (mín. 2 letras)"),
+        .rowText = funnelPatientRow });
+    m_search->setObjectName(QStringLiteral("patientFunnelPatientSearch"));
+    connect(m_search, &CrmSubjectSearch::chosen, this, [this](const QJsonObject& patient) { choose(patient); });
+    fields()->addFullWidthField(m_search);
+    m_chosenRow = buildChosenRow();
+    fields()->addFullWidthField(m_chosenRow);
     m_stage = new AppSelectField(QStringLiteral("Coluna"));
     m_stage->setObjectName(QStringLiteral("patientFunnelStage"));
     setStages(stages);
@@ -46,15 +69,49 @@ PatientFunnelAddDialog::PatientFunnelAddDialog(QWidget* context, const JsonList&
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_add = makeFilledButton(QStringLiteral("Adicionar"));
     m_add->setObjectName(QStringLiteral("patientFunnelAddSubmit"));
-    m_add->setEnabled(false);
-    connect(m_patient, &PatientPickerField::patientChanged, m_add,
-        [this](const std::optional<QJsonObject>& patient) { m_add->setEnabled(patient.has_value()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_add, &QPushButton::clicked, this, &PatientFunnelAddDialog::add);
     setActions({ cancel, m_add });
     m_save = new SaveAction(this, m_add, QStringLiteral("Erro ao adicionar paciente"));
     m_save->setFailureNoticeType(AppNoticeType::info);
-    m_save->lockWhileSaving({ cancel, m_patient, m_stage, m_notes });
+    m_save->lockWhileSaving({ cancel, m_chosenRow, m_stage, m_notes });
+    choose(std::nullopt);
+    m_search->setFocus();
+}
+
+QWidget* PatientFunnelAddDialog::buildChosenRow()
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("patientFunnelChosen"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(appIconPixmap(AppIconKind::person, appColors().inkMuted, 20));
+    line->addWidget(icon);
+    m_chosenName = new QLabel(row);
+    m_chosenName->setObjectName(QStringLiteral("patientFunnelChosenName"));
+    m_chosenName->setTextFormat(Qt::PlainText);
+    line->addWidget(m_chosenName, 1);
+    auto* change = new AppIconButton(AppIconKind::close, QStringLiteral("Trocar paciente"), row, 18, 32);
+    change->setObjectName(QStringLiteral("patientFunnelChangePatient"));
+    connect(change, &QAbstractButton::clicked, this, [this] { choose(std::nullopt); });
+    line->addWidget(change);
+    return row;
+}
+
+// Clearing the choice shows the search again with what it held.
+void PatientFunnelAddDialog::choose(const std::optional<QJsonObject>& patient)
+{
+    m_patient = patient;
+    if (patient) {
+        const QString name = readText(*patient, u"full_name");
+        m_chosenName->setText(name.isEmpty() ? QStringLiteral("—") : name);
+    }
+    m_search->setVisible(!patient);
+    m_chosenRow->setVisible(patient.has_value());
+    m_add->setEnabled(patient.has_value());
+    if (!patient)
+        m_search->setFocus();
 }
 
 void PatientFunnelAddDialog::setStages(const JsonList& stages)
@@ -76,18 +133,19 @@ void PatientFunnelAddDialog::setStages(const JsonList& stages)
 QCoro::Task<> PatientFunnelAddDialog::manageColumns()
 {
     QPointer<PatientFunnelAddDialog> self(this);
+    m_managedColumns = true;
     QCoro::Task<JsonList> managing = showPatientFunnelColumnsDialog(this, m_stages);
     const JsonList stages = co_await std::move(managing);
-    if (self)
+    // An empty list leaves the columns offered as they were.
+    if (self && !stages.isEmpty())
         setStages(stages);
 }
 
 void PatientFunnelAddDialog::add()
 {
-    const std::optional<QJsonObject>& patient = m_patient->patient();
-    if (!patient)
+    if (!m_patient)
         return;
-    const QString patientId = jsonIdAsString(patient->value(u"id")).value_or(QString());
+    const QString patientId = jsonIdAsString(m_patient->value(u"id")).value_or(QString());
     const QString stageId = m_stage->value().toString();
     const QString typed = m_notes->toPlainText().trimmed();
     const std::optional<QString> notes = typed.isEmpty() ? std::nullopt : std::optional<QString>(typed);
@@ -101,12 +159,15 @@ QCoro::Task<> PatientFunnelAddDialog::send(std::optional<QString> notes, QString
     co_await std::move(adding);
 }
 
-QCoro::Task<bool> showPatientFunnelAddDialog(QWidget* context, JsonList stages)
+QCoro::Task<PatientFunnelAddOutcome> showPatientFunnelAddDialog(QWidget* context, JsonList stages)
 {
-    QCoro::Task<std::optional<QVariant>> asking
-        = runAppDialog(new PatientFunnelAddDialog(context, stages), QStringLiteral("patientFunnelAdd"));
+    auto* dialog = new PatientFunnelAddDialog(context, stages);
+    // Told before the dialog is deleted: a dismissed dialog still says whether its columns were managed.
+    auto managed = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, managed] { *managed = dialog->managedColumns(); });
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, QStringLiteral("patientFunnelAdd"));
     const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return answer.has_value();
+    co_return PatientFunnelAddOutcome { .added = answer.has_value(), .managedColumns = *managed };
 }
 
 } // namespace oravela

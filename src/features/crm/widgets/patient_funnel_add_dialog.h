@@ -5,17 +5,19 @@
 
 #include <qcoro/qcorotask.h>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace oravela {
 
 class AppSelectField;
-class PatientPickerField;
+class CrmSubjectSearch;
 class SaveAction;
 
-// "Adicionar paciente ao funil": the patient found by name, the column and an optional note. Sent from the
-// dialog, which closes only once the service added the card.
+// "Adicionar paciente ao funil": the patient found by name (at most eight rows; "Trocar paciente" brings the
+// search back as it was), the column and an optional note. Sent from the dialog, which closes only once the
+// service added the card.
 class PatientFunnelAddDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -23,25 +25,40 @@ class PatientFunnelAddDialog : public AppFormDialog
 public:
     PatientFunnelAddDialog(QWidget* context, const JsonList& stages);
 
-    PatientPickerField* patientField() const { return m_patient; }
+    CrmSubjectSearch* patientSearch() const { return m_search; }
+    const std::optional<QJsonObject>& patient() const { return m_patient; }
     AppSelectField* stageSelect() const { return m_stage; }
     QPlainTextEdit* notesField() const { return m_notes; }
+    // Whether "Gerenciar colunas" was opened from here: the board's columns may have changed.
+    bool managedColumns() const { return m_managedColumns; }
 
 private:
+    QWidget* buildChosenRow();
+    void choose(const std::optional<QJsonObject>& patient);
     void setStages(const JsonList& stages);
     QCoro::Task<> manageColumns();
     void add();
     QCoro::Task<> send(std::optional<QString> notes, QString patientId, QString stageId);
 
-    PatientPickerField* m_patient;
+    CrmSubjectSearch* m_search;
+    QWidget* m_chosenRow;
+    QLabel* m_chosenName = nullptr;
+    std::optional<QJsonObject> m_patient;
     AppSelectField* m_stage;
     QPlainTextEdit* m_notes;
     QPushButton* m_add;
     SaveAction* m_save;
     JsonList m_stages;
+    bool m_managedColumns = false;
 };
 
-// True once a patient was added.
-QCoro::Task<bool> showPatientFunnelAddDialog(QWidget* context, JsonList stages);
+struct PatientFunnelAddOutcome
+{
+    bool added = false;
+    bool managedColumns = false;
+};
+
+// Whether a patient was added, and whether the columns were managed on the way (both also when cancelled).
+QCoro::Task<PatientFunnelAddOutcome> showPatientFunnelAddDialog(QWidget* context, JsonList stages);
 
 } // namespace oravela

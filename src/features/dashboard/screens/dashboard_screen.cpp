@@ -24,6 +24,7 @@
 #include "core/widgets/page/page_status.h"
 #include "features/agenda/appointment_action_host.h"
 #include "features/ai_settings/ai_connect_chips.h"
+#include "features/dashboard/getting_started_card.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/models/whats_new_seen.h"

@@ -2,13 +2,16 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -145,6 +148,28 @@ QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QW
     label->setPixmap(iconPixmap(iconName, color, size));
     label->setFixedSize(size, size);
     return label;
+}
+
+QLabel* dashboardKicker(const QString& iconName, const QString& text, QWidget* parent, QHBoxLayout*& row)
+{
+    row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(dashboardIcon(iconName, appColors().gold600, 16, parent));
+    QLabel* label = dashboardMuted(text, parent);
+    QFont font = scaledFont(label->font(), 0.9);
+    font.setBold(true);
+    label->setFont(font);
+    row->addWidget(label, 1);
+    return label;
+}
+
+QPushButton* dashboardLinkButton(const QString& text, QWidget* parent)
+{
+    QPushButton* link = makeTextButton(text, parent);
+    QFont font = link->font();
+    font.setUnderline(true);
+    link->setFont(font);
+    return link;
 }
 
 } // namespace oravela

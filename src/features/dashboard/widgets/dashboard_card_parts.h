@@ -4,7 +4,9 @@
 #include <QString>
 
 class QFont;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QPainter;
 class QRect;
 class QSize;
@@ -44,5 +46,9 @@ QSize dashboardPillSize(const QFont& font, const QString& text);
 void paintDashboardPill(QPainter& painter, const QRect& rect, const QFont& font, const QString& text,
     const QColor& textColor, const QColor& fill);
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent);
+// A card's small bold heading with its icon, as a new row (`row`) the caller places.
+QLabel* dashboardKicker(const QString& iconName, const QString& text, QWidget* parent, QHBoxLayout*& row);
+// A text button drawn as an underlined link.
+QPushButton* dashboardLinkButton(const QString& text, QWidget* parent);
 
 } // namespace oravela

@@ -23,28 +23,6 @@ namespace oravela {
 
 namespace {
 
-QLabel* dashboardKicker(const QString& iconName, const QString& text, QWidget* parent, QHBoxLayout*& row)
-{
-    row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addWidget(dashboardIcon(iconName, appColors().gold600, 16, parent));
-    QLabel* label = dashboardMuted(text, parent);
-    QFont font = scaledFont(label->font(), 0.9);
-    font.setBold(true);
-    label->setFont(font);
-    row->addWidget(label, 1);
-    return label;
-}
-
-QPushButton* dashboardLinkButton(const QString& text, QWidget* parent)
-{
-    QPushButton* link = makeTextButton(text, parent);
-    QFont font = link->font();
-    font.setUnderline(true);
-    link->setFont(font);
-    return link;
-}
-
 QString dashboardToday() { return readProvider(clinicClockProvider).today().toString(QStringLiteral("yyyy-MM-dd")); }
 
 } // namespace
@@ -79,50 +57,6 @@ PlanFinalStretchCard::PlanFinalStretchCard(
             },
             content));
     }
-    finishDashboardCard(frame);
-}
-
-GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* parent)
-    : AppSurfaceCard(parent)
-{
-    setObjectName(QStringLiteral("gettingStartedCard"));
-    const std::optional<GettingStartedStep> step = GettingStarted::firstOpenStep(inputs.gettingStarted, inputs.skipped);
-    if (!step) {
-        hide();
-        return;
-    }
-    const DashboardCardFrame frame = fillDashboardCard(this, 6);
-    QWidget* content = frame.content;
-    QVBoxLayout* layout = frame.column;
-    QHBoxLayout* kicker = nullptr;
-    dashboardKicker(QStringLiteral("bolt"), QStringLiteral("Primeiros passos"), content, kicker);
-    layout->addLayout(kicker);
-    layout->addWidget(dashboardTitle(step->title, content));
-    layout->addWidget(dashboardMuted(step->description, content));
-    if (step->key == u"first_patient" && inputs.importHint) {
-        QPushButton* link
-            = dashboardLinkButton(QStringLiteral("Tem a lista numa planilha? Importe em Pacientes"), content);
-        connect(link, &QPushButton::clicked, this,
-            [navigate = inputs.navigate] { navigate(QStringLiteral("/pacientes")); });
-        layout->addWidget(link, 0, Qt::AlignLeft);
-    }
-    if (step->key == u"first_patient" && inputs.onBackup) {
-        QPushButton* link = dashboardLinkButton(QStringLiteral("Vem de outro sistema? Mande o backup"), content);
-        connect(link, &QPushButton::clicked, this, [backup = inputs.onBackup] { backup(); });
-        layout->addWidget(link, 0, Qt::AlignLeft);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    QPushButton* go = makeFilledButton(step->actionLabel, content);
-    go->setObjectName(QStringLiteral("gettingStartedAction"));
-    connect(go, &QPushButton::clicked, this, [navigate = inputs.navigate, route = step->route] { navigate(route); });
-    buttons->addWidget(go);
-    QPushButton* later = makeTextButton(QString::fromUtf8("Agora não"), content);
-    later->setObjectName(QStringLiteral("gettingStartedSkip"));
-    connect(later, &QPushButton::clicked, this, [skip = inputs.onSkip, key = step->key] { skip(key); });
-    buttons->addWidget(later);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
     finishDashboardCard(frame);
 }
 

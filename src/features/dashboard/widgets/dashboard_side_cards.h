@@ -20,25 +20,6 @@ public:
     PlanFinalStretchCard(const JsonList& rows, std::function<void(const QString&)> navigate, QWidget* parent);
 };
 
-// The first open setup step, with its button and "Agora não".
-struct GettingStartedInputs
-{
-    QJsonValue gettingStarted;
-    QSet<QString> skipped;
-    std::function<void(const QString&)> onSkip {};
-    std::function<void()> onBackup {};
-    bool importHint = false;
-    std::function<void(const QString&)> navigate {};
-};
-
-class GettingStartedCard final : public AppSurfaceCard
-{
-    Q_OBJECT
-
-public:
-    GettingStartedCard(GettingStartedInputs inputs, QWidget* parent);
-};
-
 // "Você sabia?": the first tip not used yet, until the user acts on one or puts tips off for the day.
 class FeatureTipCard final : public AppSurfaceCard
 {

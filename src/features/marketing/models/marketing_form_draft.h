@@ -33,8 +33,9 @@ public:
     QString status;
     bool integrateCrm = false;
 
-    // The stored follow-up settings, sent back as they came: the program does not edit them yet.
+    // The follow-up settings, sent with the form as they were read unless replaced.
     const QJsonObject& concierge() const { return m_concierge; }
+    void setConcierge(QJsonObject concierge) { m_concierge = std::move(concierge); }
     const QList<MarketingDraftQuestion>& questions() const { return m_questions; }
     JsonList questionMaps() const;
     // The question added or duplicated last (its card takes the focus).

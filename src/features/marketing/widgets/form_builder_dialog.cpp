@@ -24,10 +24,10 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
-#include "features/marketing/models/marketing_concierge.h"
 #include "features/marketing/models/marketing_form_templates.h"
 #include "features/marketing/models/marketing_record_list.h"
 #include "features/marketing/widgets/form_builder_preview.h"
+#include "features/marketing/widgets/form_concierge_row.h"
 #include "features/marketing/widgets/form_question_card.h"
 #include "features/marketing/widgets/google_form_import.h"
 
@@ -252,26 +252,13 @@ void FormBuilderDialog::addFormFields(FormFieldGrid* grid)
     grid->addFullWidthField(m_questionsHeading);
 }
 
-// The follow-up settings are shown, not edited: their dialog does not exist in the program yet, so the row
-// opens nothing and the stored settings go back with the form unchanged.
+// The settings go with the form's body; a form that had none is saved with the defaults.
 QWidget* FormBuilderDialog::buildConciergeRow()
 {
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("formBuilderConcierge"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 4, 0, 4);
-    line->setSpacing(12);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(iconPixmap(u"auto_awesome", currentAccent().primary, 22, devicePixelRatioF()));
-    line->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(makeWrappedLabel(QStringLiteral("Zurodivir deste formulário"), row));
-    QLabel* summary = makeWrappedLabel(marketingConciergeSummary(m_draft.concierge()), row, "muted");
-    summary->setObjectName(QStringLiteral("formBuilderConciergeSummary"));
-    texts->addWidget(summary);
-    line->addLayout(texts, 1);
-    return row;
+    if (m_draft.concierge().isEmpty())
+        m_draft.setConcierge(FormConciergeRow::defaultSettings());
+    return new FormConciergeRow(
+        m_draft.concierge(), [this](const QJsonObject& settings) { m_draft.setConcierge(settings); });
 }
 
 QList<FormQuestionCard*> FormBuilderDialog::cards() const

@@ -27,6 +27,7 @@
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/agenda_settings/professional_week_editor.h"
 #include "features/appointment_detail/time_blocks_list.h"
+#include "features/convenios/cbo_field.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/models/profile_rules.h"
 #include "features/profile/password_change_dialog.h"
@@ -38,6 +39,8 @@
 #include "features/profile/widgets/notification_pref_actions.h"
 #include "features/profile/widgets/profile_card_parts.h"
 #include "features/profile/widgets/profile_cards.h"
+#include "features/profile/widgets/profile_getting_started.h"
+#include "features/profile/widgets/profile_identity_row.h"
 #include "features/recording_ai/recording_analyses_settings.h"
 #include "features/settings/address_fields.h"
 #include "features/settings/notification_preferences.h"
@@ -90,6 +93,7 @@ SelfProfileScreen::SelfProfileScreen(QWidget* parent)
     setObjectName(QStringLiteral("selfProfileScreen"));
     build();
     load();
+    m_start->checkFirstPatient();
 }
 
 SelfProfileScreen::~SelfProfileScreen()
@@ -154,6 +158,11 @@ void SelfProfileScreen::build()
     m_pages->addWidget(profileTabScroll(m_agendaBody, m_pages));
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     connect(m_tabs, &AppTabBar::currentChanged, this, &SelfProfileScreen::showJourney);
+    // Hours added in "Agenda" take the card away on the way back.
+    connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) {
+        if (index == infoTab && m_start->hoursMissing())
+            m_start->checkOwnHours(m_name, m_council->edit()->text());
+    });
     m_scaffold->setContent(content);
     m_scaffold->setStatus(PageStatus::loading);
     rebuildAgenda();
@@ -167,14 +176,14 @@ QWidget* SelfProfileScreen::buildInfoTab()
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 16, 16, 24);
     column->setSpacing(12);
-    auto* identity = new QHBoxLayout;
-    identity->setSpacing(24);
+    m_start = new ProfileGettingStarted([this] { m_tabs->setCurrentIndex(agendaTab); }, tab);
+    column->addWidget(m_start);
+    auto* identity = new ProfileIdentityRow(tab);
     auto* fields = new QVBoxLayout;
     fields->setSpacing(12);
-    addIdentity(fields, tab);
-    identity->addLayout(fields, 1);
-    identity->addWidget(buildPhotoColumn(tab), 0, Qt::AlignTop);
-    column->addLayout(identity);
+    addIdentity(fields, identity);
+    identity->setParts(fields, buildPhotoColumn(identity));
+    column->addWidget(identity);
     column->addWidget(profileSectionTitle(QStringLiteral("Endereço"), tab));
     column->addWidget(makeWrappedLabel(QStringLiteral("Opcional. Digite o CEP e o resto é preenchido."), tab, "muted"));
     m_addressSlot = new QVBoxLayout;
@@ -246,14 +255,26 @@ void SelfProfileScreen::addRegistration(QVBoxLayout* column, QWidget* parent)
     column->addWidget(profileSectionTitle(QStringLiteral("Registro e especialidade"), parent));
     column->addWidget(makeWrappedLabel(
         QStringLiteral("O registro do conselho e, abaixo, cada especialidade com o seu RQE."), parent, "muted"));
-    m_council = addAutoSave(column, parent, QStringLiteral("Registro no conselho (CRM/CRO/…)"),
-        QStringLiteral("Aparece nos documentos (receita, atestado)."), [](const QString& text) {
-            return QJsonObject { { "council_registration", text.trimmed() } };
-        });
-    m_cbo = addAutoSave(column, parent, QStringLiteral("CBO"), {}, [](const QString& text) {
-        const QString code = text.trimmed();
-        return QJsonObject { { "cbo", code.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(code) } };
+    // A saved registration may call for the working-hours step.
+    m_council = new AutoSaveText(
+        QStringLiteral("Registro no conselho (CRM/CRO/…)"),
+        QStringLiteral("Aparece nos documentos (receita, atestado)."),
+        [this](const QString& text, AutoSaveText::Settled settled) {
+            autoSave({ { "council_registration", text.trimmed() } }, [this, settled](bool saved) {
+                if (settled)
+                    settled(saved);
+                if (saved)
+                    m_start->checkOwnHours(m_name, m_council->edit()->text());
+            });
+        },
+        parent);
+    column->addWidget(m_council);
+    m_cbo = new CboField(std::nullopt, parent);
+    m_cbo->setObjectName(QStringLiteral("profileCbo"));
+    connect(m_cbo, &CboField::changed, this, [this](const std::optional<QString>& code) {
+        autoSave({ { "cbo", code ? QJsonValue(*code) : QJsonValue(QJsonValue::Null) } });
     });
+    column->addWidget(m_cbo);
     m_specialtiesSlot = new QVBoxLayout;
     column->addLayout(m_specialtiesSlot);
 }
@@ -320,7 +341,8 @@ void SelfProfileScreen::applyLoaded(const QJsonObject& user)
     m_phone->setStoredText(readText(user, u"phone"));
     m_cpf->setStoredText(maskedCpf(readText(user, u"cpf")));
     m_council->setStoredText(readText(user, u"council_registration"));
-    m_cbo->setStoredText(readText(user, u"cbo"));
+    const QString cbo = readText(user, u"cbo");
+    m_cbo->setCode(cbo.isEmpty() ? std::nullopt : std::optional<QString>(cbo));
     m_userId = jsonIdAsInt(user.value(u"id"));
     m_name = readText(user, u"name");
     m_emailText = readText(user, u"email");
@@ -335,6 +357,7 @@ void SelfProfileScreen::applyLoaded(const QJsonObject& user)
     rebuildAgenda();
     m_scaffold->setStatus(PageStatus::data);
     showJourney();
+    m_start->checkOwnHours(m_name, m_council->edit()->text());
 }
 
 // The month is read only once the tab is opened: most visits never look at it.

@@ -29,6 +29,8 @@ struct PickedFile;
 class AppIconButton;
 class AppTabBar;
 class AutoSaveText;
+class CboField;
+class ProfileGettingStarted;
 class Debouncer;
 class PageHeader;
 class PageScaffold;
@@ -55,6 +57,8 @@ public:
     AutoSaveText* cpfField() const { return m_cpf; }
     AddressFields* addressBlock() const { return m_address; }
     PracticeAreasEditor* practiceAreasEditor() const { return m_areasEditor; }
+    CboField* cboField() const { return m_cbo; }
+    ProfileGettingStarted* gettingStarted() const { return m_start; }
     StampField* stampField() const { return m_stamp; }
     AppImageUploadPicker* photoPicker() const { return m_photo; }
     bool isSaving() const;
@@ -105,7 +109,8 @@ private:
     AutoSaveText* m_cpf = nullptr;
     AutoSaveText* m_phone = nullptr;
     AutoSaveText* m_council = nullptr;
-    AutoSaveText* m_cbo = nullptr;
+    CboField* m_cbo = nullptr;
+    ProfileGettingStarted* m_start = nullptr;
     QLineEdit* m_email = nullptr;
     QVBoxLayout* m_addressSlot = nullptr;
     AddressFields* m_address = nullptr;
