@@ -319,6 +319,7 @@ TEST_F(TeamChatComposerTest, WithACameraThePhotoCanBeTakenAndIsSentAsAJpeg)
     EXPECT_EQ(upload.value(u"mime_type"), "image/jpeg");
 
     pickPicture(QStringLiteral("quadro.png"), QSize(40, 40), false);
+    ASSERT_TRUE(waitUntil([attach] { return attach->isEnabled(); })) << "the first photo's send has ended";
     ASSERT_TRUE(chooseMenuEntry(attach, QStringLiteral("Escolher foto")));
     ASSERT_TRUE(waitUntil([&] { return posts().size() == 2; }));
     EXPECT_EQ(uploads().back().json().toObject().value(u"original_name"), "quadro.jpg");
