@@ -5,10 +5,10 @@
 #include "core/widgets/conversation/conversation_links.h"
 #include "core/widgets/conversation/message_media_addresses.h"
 #include "core/widgets/conversation/message_thread_model.h"
-#include "core/widgets/conversation/rich_bubble_document.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/foundation/outside_text_document.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
@@ -111,7 +111,7 @@ QFont MessageBubbleDelegate::smallFont(int pixels, QFont::Weight weight) const
 MessageBubbleDelegate::LaidText MessageBubbleDelegate::layRichText(const MessageBubbleContent& content, int width) const
 {
     LaidText laid;
-    laid.rich = std::make_unique<RichBubbleDocument>();
+    laid.rich = std::make_unique<OutsideTextDocument>();
     laid.rich->setDefaultFont(bodyFont());
     laid.rich->setDocumentMargin(0);
     laid.rich->setHtml(content.richHtml);
