@@ -10,8 +10,8 @@ std::optional<QHash<QString, QString>> oauthCallbackParams(const QUrl& address)
     std::optional<QHash<QString, QString>> params = readCallbackQuery(address.query(QUrl::FullyEncoded));
     if (!params)
         return std::nullopt;
-    // Some providers append their own query to a return address that already had one: a value is cut at its
-    // first "?" and what follows is read as parameters of their own, which never replace one already given.
+    // A provider may glue its own "?…" onto our return address, so it lands inside a value: cut there and
+    // read it apart; what the address gives itself still wins.
     QHash<QString, QString> nested;
     for (auto it = params->begin(); it != params->end(); ++it) {
         const qsizetype mark = it.value().indexOf(u'?');

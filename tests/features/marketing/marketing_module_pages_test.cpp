@@ -660,6 +660,8 @@ TEST_F(MarketingModulePagesTest, TheBuilderOpensTheBrowserWithAOneUseCodeOrSaysT
     EXPECT_EQ(redeem(codes.at(0)), 200);
     EXPECT_EQ(redeem(codes.at(0)), 410) << "used once";
     EXPECT_EQ(redeem(QStringLiteral("forjado")), 410);
+    wallClock().setNow(wallClock().now().addSecs(61));
+    EXPECT_EQ(redeem(codes.at(1)), 410) << "good for a minute";
 
     // A refused hand-off opens nothing and says so.
     service().replace("POST", "/v1/marketing/landing-pages/{id}/builder-handoff",
