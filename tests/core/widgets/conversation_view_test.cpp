@@ -6,6 +6,7 @@
 // after their texts or fonts changed, show what a fresh list shows.
 
 #include "core/rich_text/whatsapp_markup.h"
+#include "core/widgets/conversation/bubble_text_bound.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_model.h"
 #include "core/widgets/conversation/conversation_list_view.h"
@@ -767,4 +768,38 @@ TEST_F(ConversationViewTest, ARichBubbleOpensNoPictureItNames)
     for (int row = 1; row < 3; ++row)
         EXPECT_EQ(view->bubbles().geometryOf(view->thread().contentAt(row), width).text.height(), plain) << row;
     delete view;
+}
+
+TEST(BubbleTextBound, WhatABubbleShowsOfALongText)
+{
+    const QChar zeroWidth(0x200B);
+    const FoldedHtml empties = foldedBubbleHtml(QStringLiteral("<li></li>").repeated(100000), 1500);
+    EXPECT_TRUE(empties.folded) << "tags count too: empty items lay out line after line";
+    EXPECT_LT(empties.html.size(), 1500 * 10);
+    EXPECT_EQ(foldedBubbleHtml(QStringLiteral("<b>a&amp;b</b>"), 5).html, u"<b>a&amp;b</b>");
+    EXPECT_EQ(foldedBubbleHtml(QStringLiteral("a&b;c&&"), 100).html, u"a&b;c&&");
+    const FoldedHtml word = foldedBubbleHtml("<p>" + QString(100, u'a') + "</p>", 1000);
+    EXPECT_FALSE(word.folded);
+    EXPECT_EQ(word.html, "<p>" + QString(64, u'a') + zeroWidth + QString(36, u'a') + "</p>");
+
+    const BrokenRuns broken = brokenLongRuns(QString(130, u'x') + u" y");
+    EXPECT_EQ(broken.breaks, (std::vector<qsizetype> { 64, 128 }));
+    EXPECT_EQ(broken.text.count(zeroWidth), 2);
+    EXPECT_EQ(broken.placeOf(0), 0);
+    EXPECT_EQ(broken.placeOf(64), 65);
+    EXPECT_EQ(broken.placeOf(131), 133);
+    EXPECT_EQ(brokenLongRuns(QStringLiteral("palavras curtas")).text, u"palavras curtas");
+
+    const QList<MarkupSpan> spans { { QStringLiteral("Olá "), MarkupSpan::Style::bold },
+        { QStringLiteral("palavra ").repeated(500), MarkupSpan::Style::plain } };
+    const FoldedSpans folded = foldedMarkupSpans(spans, 1500);
+    ASSERT_TRUE(folded.folded);
+    ASSERT_EQ(folded.spans.size(), 3);
+    EXPECT_EQ(folded.spans.at(0), spans.at(0));
+    EXPECT_TRUE(folded.spans.at(1).text.endsWith(u' ')) << "cut at a blank";
+    EXPECT_LE(folded.spans.at(1).text.size(), 1500 - 4);
+    EXPECT_EQ(folded.spans.at(2).text, u"…");
+    EXPECT_FALSE(foldedMarkupSpans(spans, 10000).folded);
+    EXPECT_EQ(BubbleTextBound::shownAfter(0), BubbleTextBound::foldedLength);
+    EXPECT_EQ(BubbleTextBound::shownAfter(2), 16 * BubbleTextBound::foldedLength);
 }

@@ -64,21 +64,24 @@ FoldedHtml foldedBubbleHtml(const QString& html, qsizetype shown)
     qsizetype i = 0;
     while (i < html.size()) {
         const QChar c = html[i];
+        if (visible == shown) {
+            folded.folded = true;
+            break;
+        }
+        // A tag counts as a character: a text of empty list items or line breaks lays out line after line.
         if (c == u'<') {
             const qsizetype close = html.indexOf(u'>', i);
             const qsizetype end = close < 0 ? html.size() : close + 1;
             folded.html += QStringView(html).mid(i, end - i);
             i = end;
+            ++visible;
             continue;
-        }
-        if (visible == shown) {
-            folded.folded = true;
-            break;
         }
         qsizetype length = 1;
         if (c == u'&') {
-            const qsizetype semicolon = html.indexOf(u';', i);
-            length = semicolon > i && semicolon - i <= 10 ? semicolon - i + 1 : 1;
+            // A character reference is short: its ";" is looked for a few places on, no further.
+            const qsizetype semicolon = QStringView(html).mid(i, 12).indexOf(u';');
+            length = semicolon > 0 ? semicolon + 1 : 1;
         } else if (c.isHighSurrogate() && i + 1 < html.size()) {
             length = 2;
         }

@@ -30,8 +30,9 @@ struct FoldedSpans
 };
 FoldedSpans foldedMarkupSpans(const QList<MarkupSpan>& spans, qsizetype shown);
 
-// Rich HTML up to `shown` visible characters, cut outside any tag (what is left open the HTML reader closes),
-// with a zero-width break every BubbleTextBound::longestUnbrokenRun characters of text without a blank.
+// Rich HTML up to `shown` visible characters and tags, cut outside any tag (what is left open the HTML reader
+// closes), with a zero-width break every BubbleTextBound::longestUnbrokenRun characters of text without a
+// blank.
 struct FoldedHtml
 {
     QString html;
