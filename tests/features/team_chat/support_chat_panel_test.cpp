@@ -280,7 +280,7 @@ TEST_F(SupportChatPanelTest, OnceTicketsCanBeOpenedTheHeaderAndTheWaitOfferOne)
     EXPECT_FALSE(invite->isVisible());
 }
 
-TEST(RichBubbleDocument, LoadsNothingItsHtmlNames)
+TEST(SupportBubbleDocument, LoadsNothingItsHtmlNames)
 {
     OutsideTextDocument rich;
     rich.setHtml(QStringLiteral("<img src=\"qrc:/icons/send.svg\">"));
