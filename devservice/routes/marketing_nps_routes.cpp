@@ -1,12 +1,16 @@
 // The NPS surveys and landing pages beyond their generic records: a survey's results (from
 // `nps_results.json`, keyed by the survey's id; a survey without an entry has none yet) and its links (a
 // draft or archived survey is refused with 422; `patient_id` binds the link to a demo patient), a new
-// survey's or landing page's public slug, and the service's own pages "/lp/{slug}" and "/lp-builder/{id}".
+// survey's or landing page's public slug, the service's own pages "/lp/{slug}" and "/lp-builder/{id}", and
+// the builder's hand-off: a code good for one minute and one use, which the builder's page trades for a
+// session of its own, so that the desktop's session token never travels in an address.
 
 #include "dev_context.h"
 #include "routes/routes.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <QRandomGenerator>
 
 namespace oravela::dev {
 
@@ -14,6 +18,7 @@ namespace {
 
 const QString npsSurveysKey = QStringLiteral("nps_surveys");
 const QString landingPagesKey = QStringLiteral("landing_pages");
+const QString builderHandoffsKey = QStringLiteral("landing_page_builder_handoffs");
 
 QString marketingDemoSlug(const QString& name, const QString& fallback)
 {
@@ -88,6 +93,40 @@ FakeAnswer createLandingPage(DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(QJsonObject { { "landing_page", store.create(landingPagesKey, page) } });
 }
 
+constexpr int builderHandoffSeconds = 60;
+
+FakeAnswer createBuilderHandoff(DemoStore& store, const RecordedRequest& request, const QJsonObject& user)
+{
+    const QString pageId = request.params.value(QStringLiteral("id"));
+    if (!store.find(landingPagesKey, pageId))
+        return DevContext::notFound();
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    const QString code
+        = QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    store.create(builderHandoffsKey,
+        QJsonObject { { "id", code }, { "landing_page_id", pageId },
+            { "user_id", DemoStore::idText(user.value(u"id")) },
+            { "tenant_id", QString::fromUtf8(request.header("X-Tenant-ID")) },
+            { "expires_at", store.clock().now().addSecs(builderHandoffSeconds).toString(Qt::ISODate) } });
+    return FakeAnswer::json(QJsonObject { { "code", code }, { "expires_in", builderHandoffSeconds } });
+}
+
+FakeAnswer redeemBuilderHandoff(DevContext& context, const RecordedRequest& request)
+{
+    DemoStore& store = context.store();
+    const QString code = request.json().toObject().value(u"code").toString();
+    const std::optional<QJsonObject> handoff = code.isEmpty() ? std::nullopt : store.find(builderHandoffsKey, code);
+    if (!handoff)
+        return FakeAnswer::json(QJsonObject { { "message", "Código inválido, expirado ou já usado." } }, 410);
+    store.remove(builderHandoffsKey, code);
+    const QDateTime expires = QDateTime::fromString(handoff->value(u"expires_at").toString(), Qt::ISODate);
+    if (!expires.isValid() || store.clock().now() >= expires)
+        return FakeAnswer::json(QJsonObject { { "message", "Código inválido, expirado ou já usado." } }, 410);
+    return FakeAnswer::json(QJsonObject { { "token", context.openSession(handoff->value(u"user_id").toString()) },
+        { "tenant_id", handoff->value(u"tenant_id") }, { "landing_page_id", handoff->value(u"landing_page_id") } });
+}
+
 FakeAnswer marketingDemoHtml(const QString& title, const QString& text)
 {
     const QString page = QStringLiteral("<!doctype html><html lang=\"pt-BR\"><meta charset=\"utf-8\"><title>%1</title>"
@@ -118,6 +157,10 @@ void registerMarketingNpsRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return npsLink(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/marketing/landing-pages"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return createLandingPage(store, r); });
+    context.onAuthed("POST", QStringLiteral("/v1/marketing/landing-pages/{id}/builder-handoff"),
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return createBuilderHandoff(store, r, user); });
+    context.server().on("POST", QStringLiteral("/v1/marketing/landing-pages/builder-handoff/redeem"),
+        [&context](const RecordedRequest& r) { return redeemBuilderHandoff(context, r); });
     context.server().on("GET", QStringLiteral("/lp/{slug}"), [&store](const RecordedRequest& r) {
         const QString slug = r.params.value(QStringLiteral("slug"));
         for (const QJsonValue& page : store.all(landingPagesKey)) {

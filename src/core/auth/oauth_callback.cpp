@@ -5,46 +5,30 @@
 
 namespace oravela {
 
-namespace {
-
-// What the values of the query nest behind their first "?", read as queries of their own; nothing when one
-// of them cannot be read or two name the same parameter.
-std::optional<QHash<QString, QString>> nestedCallbackParams(const QString& encodedQuery)
-{
-    QHash<QString, QString> nested;
-    for (const QString& pair : encodedQuery.split(u'&', Qt::SkipEmptyParts)) {
-        const qsizetype equals = pair.indexOf(u'=');
-        const qsizetype mark = equals < 0 ? -1 : pair.indexOf(u'?', equals + 1);
-        if (mark < 0)
-            continue;
-        const std::optional<QHash<QString, QString>> inner = readCallbackQuery(pair.mid(mark + 1));
-        if (!inner)
-            return std::nullopt;
-        for (auto it = inner->constBegin(); it != inner->constEnd(); ++it) {
-            if (nested.contains(it.key()))
-                return std::nullopt;
-            nested.insert(it.key(), it.value());
-        }
-    }
-    return nested;
-}
-
-} // namespace
-
 std::optional<QHash<QString, QString>> oauthCallbackParams(const QUrl& address)
 {
-    return readCallbackQuery(address.query(QUrl::FullyEncoded));
-}
-
-std::optional<QHash<QString, QString>> oauthCallbackParams(const QUrl& address, OAuthProvider provider)
-{
-    std::optional<QHash<QString, QString>> params = oauthCallbackParams(address);
-    if (!params || provider == OAuthProvider::postiz)
-        return params;
-    const std::optional<QHash<QString, QString>> nested = nestedCallbackParams(address.query(QUrl::FullyEncoded));
-    if (!nested)
+    std::optional<QHash<QString, QString>> params = readCallbackQuery(address.query(QUrl::FullyEncoded));
+    if (!params)
         return std::nullopt;
-    for (auto it = nested->constBegin(); it != nested->constEnd(); ++it) {
+    // A provider may glue its own "?…" onto our return address, so it lands inside a value: cut there and
+    // read it apart; what the address gives itself still wins.
+    QHash<QString, QString> nested;
+    for (auto it = params->begin(); it != params->end(); ++it) {
+        const qsizetype mark = it.value().indexOf(u'?');
+        if (mark < 0)
+            continue;
+        const std::optional<QHash<QString, QString>> inner = readCallbackQuery(it.value().mid(mark + 1));
+        if (!inner)
+            return std::nullopt;
+        for (auto pair = inner->constBegin(); pair != inner->constEnd(); ++pair) {
+            // Two values nesting the same name: which one would count is anybody's guess.
+            if (nested.contains(pair.key()))
+                return std::nullopt;
+            nested.insert(pair.key(), pair.value());
+        }
+        it.value().truncate(mark);
+    }
+    for (auto it = nested.constBegin(); it != nested.constEnd(); ++it) {
         if (!params->contains(it.key()))
             params->insert(it.key(), it.value());
     }

@@ -12,13 +12,11 @@ namespace oravela {
 // The outside services that send the user back to the program after an authorization in the browser.
 enum class OAuthProvider { birdId, vidaas, postiz };
 
-// The query parameters of a callback address, read by `readCallbackQuery`: nothing for a repeated name or
-// a control character, and a "?" inside a value stays in that value.
+// The query parameters of a callback address, read by `readCallbackQuery` (nothing for a repeated name or a
+// control character). A value holding "?" is cut before it and the rest is read as parameters of their
+// own, added where the address does not give them itself ("?code=abc?state=S": code "abc", state "S");
+// nothing when two values nest the same name.
 std::optional<QHash<QString, QString>> oauthCallbackParams(const QUrl& address);
-// The same by the provider's habits: the cloud certificates' services may send parameters behind a second
-// "?" inside another value, taken as well (one given at the top level always wins); the social scheduler's
-// are read from the plain query only.
-std::optional<QHash<QString, QString>> oauthCallbackParams(const QUrl& address, OAuthProvider provider);
 
 // What a callback page tells: the authorization's code, or its error.
 struct OAuthCallbackResult

@@ -1,6 +1,11 @@
 #include "core/auth/oauth_callbacks.h"
 
+#include "core/auth/callback_query.h"
+
 #include <QRandomGenerator>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -20,6 +25,17 @@ bool oauthSameState(const QString& issued, const QString& given)
     return difference == 0;
 }
 
+// An authorization code is a short token of visible characters: anything longer, or holding an invisible
+// format mark (a bidi override, a zero-width joiner), is no code of the provider's.
+bool isPlausibleOAuthCode(const QString& code)
+{
+    constexpr qsizetype longestOAuthCode = 2048;
+    if (code.isEmpty() || code.size() > longestOAuthCode)
+        return false;
+    return std::none_of(code.cbegin(), code.cend(),
+        [](QChar c) { return c.category() == QChar::Other_Format || c.category() == QChar::Other_Control; });
+}
+
 } // namespace
 
 QString OAuthCallbacks::issueState(OAuthProvider provider)
@@ -32,9 +48,25 @@ QString OAuthCallbacks::issueState(OAuthProvider provider)
     return state;
 }
 
+QUrl OAuthCallbacks::withIssuedState(OAuthProvider provider, const QUrl& authorization)
+{
+    const std::optional<QHash<QString, QString>> query = readCallbackQuery(authorization.query(QUrl::FullyEncoded));
+    const QString carried = query ? query->value(QStringLiteral("state")) : QString();
+    if (!carried.isEmpty()) {
+        m_issued.insert(int(provider), carried);
+        return authorization;
+    }
+    QUrlQuery withState(authorization);
+    withState.removeAllQueryItems(QStringLiteral("state"));
+    withState.addQueryItem(QStringLiteral("state"), issueState(provider));
+    QUrl address = authorization;
+    address.setQuery(withState);
+    return address;
+}
+
 OAuthCallbackResult OAuthCallbacks::receive(OAuthProvider provider, const QUrl& address)
 {
-    const std::optional<QHash<QString, QString>> read = oauthCallbackParams(address, provider);
+    const std::optional<QHash<QString, QString>> read = oauthCallbackParams(address);
     OAuthCallbackResult result;
     result.provider = provider;
     // A query that cannot be read as one answer is no answer: the issued state keeps waiting.
@@ -50,7 +82,7 @@ OAuthCallbackResult OAuthCallbacks::receive(OAuthProvider provider, const QUrl& 
     const QString error = params.value(QStringLiteral("error"));
     const QString description = params.value(QStringLiteral("error_description"));
     // An error wins over a code sent with it.
-    result.success = !code.isEmpty() && error.isEmpty();
+    result.success = isPlausibleOAuthCode(code) && error.isEmpty();
     if (result.success)
         result.code = code;
     else if (!error.isEmpty())

@@ -21,6 +21,9 @@ public:
 
     // A new random state for an authorization about to start; it replaces any earlier one.
     QString issueState(OAuthProvider provider);
+    // The authorization address to open: one that carries its own state (the service made it) is opened as
+    // it is, that state awaited; any other gets a state issued here.
+    QUrl withIssuedState(OAuthProvider provider, const QUrl& authorization);
     // Reads a callback address. With the issued state the result is kept and listeners are told; with a
     // missing or another state, or a query that cannot be read (a repeated parameter, a control
     // character), the answer is an error result and nothing changes.

@@ -548,8 +548,28 @@ bool isDottedCardGrouping(const std::vector<qsizetype>& groups)
     return std::all_of(groups.begin(), groups.end(), [](qsizetype digits) { return digits >= 4 && digits <= 6; });
 }
 
-// Card numbers in any key or none: 13 to 19 digits, possibly grouped by single spaces or dashes, or by dots
-// alone, with a valid check digit.
+// What may stand between the digit groups of a card number as people write or paste it: a blank of any
+// width (the no-break and thin ones too), a dash, a slash or an underscore, mixed at will.
+bool isCardGroupMark(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'-':
+    case u'/':
+    case u'_':
+    case 0x00A0: // no-break space
+    case 0x2007: // figure space
+    case 0x2009: // thin space
+    case 0x200A: // hair space
+    case 0x202F: // narrow no-break space
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Card numbers in any key or none: 13 to 19 digits, possibly grouped by single marks of isCardGroupMark, or
+// by dots alone, with a valid check digit.
 void hideCardNumbers(QStringView text, Spans& spans)
 {
     qsizetype i = 0;
@@ -566,7 +586,7 @@ void hideCardNumbers(QStringView text, Spans& spans)
         while (i < text.size()) {
             const QChar c = text[i];
             const bool separates
-                = (c == u' ' || c == u'-' || c == u'.') && i + 1 < text.size() && isAsciiDigit(text[i + 1]);
+                = (isCardGroupMark(c) || c == u'.') && i + 1 < text.size() && isAsciiDigit(text[i + 1]);
             if (isAsciiDigit(c)) {
                 digits += text[i++];
                 ++groups.back();
@@ -584,6 +604,58 @@ void hideCardNumbers(QStringView text, Spans& spans)
         const bool cardLength = digits.size() >= 14 || (digits.size() == 13 && digits.startsWith(u'4'));
         const bool grouping = !dotted || isDottedCardGrouping(groups);
         if (alone && cardLength && grouping && digits.size() <= 19 && passesLuhn(digits))
+            spans.push_back({ start, i });
+    }
+}
+
+// The two check digits of a CPF: each is 11 less the weighted sum of the digits before it modulo 11, 0 when
+// that is 10 or more.
+bool passesCpfCheck(const QString& digits)
+{
+    if (digits.size() != 11 || digits.count(digits.front()) == 11)
+        return false;
+    for (int checked = 9; checked <= 10; ++checked) {
+        int sum = 0;
+        for (int k = 0; k < checked; ++k)
+            sum += (digits[k].unicode() - u'0') * (checked + 1 - k);
+        const int digit = (sum * 10) % 11 % 10;
+        if (digit != digits[checked].unicode() - u'0')
+            return false;
+    }
+    return true;
+}
+
+// CPF numbers, "123.456.789-09" or eleven digits in a row, with valid check digits.
+void hideCpfNumbers(QStringView text, Spans& spans)
+{
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!isAsciiDigit(text[i]) || (i > 0 && (isAsciiAlnum(text[i - 1]) || text[i - 1] == u'.'))) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        QString digits;
+        bool formatted = true;
+        while (i < text.size() && digits.size() < 12) {
+            const qsizetype at = i - start;
+            const bool markPlace = at == 3 || at == 7 || at == 11;
+            const QChar expected = at == 11 ? u'-' : u'.';
+            if (isAsciiDigit(text[i])) {
+                formatted = formatted && !markPlace;
+                digits += text[i++];
+            } else if (markPlace && formatted && text[i] == expected && i + 1 < text.size()
+                && isAsciiDigit(text[i + 1])) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        const qsizetype length = i - start;
+        const bool shape = (formatted && length == 14) || length == 11;
+        const bool alone = i == text.size()
+            || (!isAsciiAlnum(text[i]) && !(text[i] == u'.' && i + 1 < text.size() && isAsciiDigit(text[i + 1])));
+        if (shape && alone && passesCpfCheck(digits))
             spans.push_back({ start, i });
     }
 }
@@ -623,6 +695,7 @@ QString redactSecrets(QString text)
     hidePublicTokens(looked, spans);
     hideOpaqueRuns(looked, spans);
     hideCardNumbers(looked, spans);
+    hideCpfNumbers(looked, spans);
     if (spans.empty())
         return text;
     if (wasDecoded) {

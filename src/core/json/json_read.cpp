@@ -1,6 +1,5 @@
 #include "core/json/json_read.h"
 
-#include <QJsonDocument>
 #include <QLocale>
 #include <QVariant>
 
@@ -11,8 +10,6 @@
 namespace oravela {
 
 namespace {
-
-bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 
 // Qt keeps a whole number of the JSON text as a 64-bit integer when it fits, and hands it over as such;
 // anything else is a double, whole only when finite and strictly inside the 64-bit range. -2^63 names no
@@ -29,6 +26,7 @@ std::optional<qint64> wholeNumberOf(const QJsonValue& value)
 bool isWhole(double number) { return std::isfinite(number) && std::trunc(number) == number; }
 
 // An integer written as text: an optional "-" and digits, nothing around them ("42", not " 42" or "+42").
+// -2^63 written out is none, as the same number in the JSON text is (see wholeNumberOf).
 std::optional<qint64> integerText(const QString& text)
 {
     const qsizetype first = text.startsWith(u'-') ? 1 : 0;
@@ -36,29 +34,36 @@ std::optional<qint64> integerText(const QString& text)
         && std::all_of(text.begin() + first, text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     bool ok = false;
     const qint64 parsed = digits ? text.toLongLong(&ok, 10) : 0;
-    return ok ? std::optional(parsed) : std::nullopt;
+    return ok && parsed != std::numeric_limits<qint64>::min() ? std::optional(parsed) : std::nullopt;
+}
+
+// A value shown as text: a text as it is, a number in its shortest form, a flag as "true" or "false".
+std::optional<QString> scalarText(const QJsonValue& value)
+{
+    if (value.isString() || value.isDouble())
+        if (const std::optional<QString> id = jsonIdAsString(value))
+            return id;
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || isWhole(number))
+            return std::nullopt;
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<QString> jsonIdAsString(const QJsonValue& value)
 {
-    if (isAbsent(value))
-        return std::nullopt;
     if (value.isString())
         return value.toString();
-    if (value.isDouble()) {
-        if (const auto whole = wholeNumberOf(value))
-            return QString::number(*whole);
-        // A whole number past the 64-bit range was rounded when parsed: no id rather than another one; nor is
-        // a number that is no number ("nan", "inf").
-        if (isWhole(value.toDouble()) || !std::isfinite(value.toDouble()))
-            return std::nullopt;
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    }
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString::fromUtf8(QJsonDocument::fromVariant(value.toVariant()).toJson(QJsonDocument::Compact));
+    // A whole number past the 64-bit range was rounded when parsed: no id rather than another one.
+    if (const std::optional<qint64> whole = value.isDouble() ? wholeNumberOf(value) : std::nullopt)
+        return QString::number(*whole);
+    return std::nullopt;
 }
 
 std::optional<qint64> jsonIdAsInt(const QJsonValue& value)
@@ -98,12 +103,10 @@ std::optional<qint64> readCount(const QJsonObject& record, QStringView key)
 {
     const QJsonValue value = record.value(key);
     if (value.isString()) {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        const qint64 parsed = text.toLongLong(&ok);
+        const QString text = value.toString();
         const bool digits
-            = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-        return ok && digits ? std::optional(parsed) : std::nullopt;
+            = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        return digits ? integerText(text) : std::nullopt;
     }
     const std::optional<qint64> whole = jsonWholePart(value);
     if (!whole || *whole < 0 || double(*whole) != value.toDouble())
@@ -117,7 +120,7 @@ QString readText(const QJsonObject& record, QStringView key, const QString& fall
     if (value.isString())
         return value.toString();
     if (value.isDouble())
-        return jsonIdAsString(value).value_or(fallback);
+        return scalarText(value).value_or(fallback);
     return fallback;
 }
 
@@ -154,7 +157,7 @@ QStringList readTexts(const QJsonObject& record, QStringView key)
 {
     QStringList texts;
     for (const QJsonValue& item : record.value(key).toArray()) {
-        if (const auto text = jsonIdAsString(item))
+        if (const auto text = scalarText(item))
             texts.append(*text);
     }
     return texts;

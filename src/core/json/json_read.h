@@ -13,9 +13,11 @@ namespace oravela {
 // Records of the service are QJsonObject maps with its snake_case keys; lists of records are JsonList.
 using JsonList = QList<QJsonObject>;
 
-// Integers are read exactly over the whole 64-bit range.
-// Absent (undefined or null) gives nullopt; a text gives itself; any other value its text form (42 → "42"),
-// except a whole number outside the 64-bit range (it cannot be read exactly), which gives nullopt.
+// Integers are read exactly over the 64-bit range, as numbers and as digit texts alike, but for -2^63: Qt's
+// parser reads any whole number below the range as that one, so it names no id or count, written either way.
+// An id is a text (given as it is) or a whole number (its digits: 42 → "42"); anything else is none: absent,
+// null, a fraction, a whole number outside the 64-bit range (it cannot be read exactly), a flag, a list or a
+// map.
 std::optional<QString> jsonIdAsString(const QJsonValue& value);
 // Ids, counts and other integers arrive as numbers or as digit strings depending on the endpoint; both read
 // the same. Anything else reads as none: a number with a fraction (1.5), one outside the 64-bit range, a
@@ -28,13 +30,15 @@ std::optional<bool> jsonFlag(const QJsonValue& value);
 // the 64-bit range. For amounts and measures; ids, counts and flags are read strictly by the readers above.
 std::optional<qint64> jsonWholePart(const QJsonValue& value);
 
-// A count the service sent: a whole number from 0 up (a digit text too). Anything else (absent, null, a
-// fraction, a negative, a word) is a count the program could not read: nullopt, never 0 (countText says it).
+// A count the service sent: a whole number from 0 up (a text of digits alone too, no blank or sign around
+// them). Anything else (absent, null, a fraction, a negative, a word, " 42", "42\n") is a count the program
+// could not read: nullopt, never 0 (countText says it).
 std::optional<qint64> readCount(const QJsonObject& record, QStringView key);
 
 // Readers with defaults: a missing value, one of another type or one the strict readers refuse gives the
 // caller's default, never a guess. readInt reads like jsonIdAsInt, readBool like jsonFlag, and readDouble
-// takes numbers given as text too.
+// takes numbers given as text too. readText and readTexts also give a number as its text ("4.5") and a
+// flag as "true" or "false".
 QString readText(const QJsonObject& record, QStringView key, const QString& fallback = {});
 qint64 readInt(const QJsonObject& record, QStringView key, qint64 fallback = 0);
 double readDouble(const QJsonObject& record, QStringView key, double fallback = 0.0);

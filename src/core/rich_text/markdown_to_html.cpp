@@ -7,7 +7,11 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace oravela {
 
@@ -15,148 +19,283 @@ namespace {
 
 bool isMarkdownSymbol(QChar c) { return c.unicode() < 0x80 && (c.isPunct() || c.isSymbol()); }
 
-qsizetype runLength(QStringView text, qsizetype at)
+// How many times the character at `at` comes in a row before `end`, counted up to `most`: inside a long run
+// every place would otherwise count the rest of it again.
+qsizetype runLength(QStringView text, qsizetype at, qsizetype end, qsizetype most = -1)
 {
-    qsizetype end = at;
-    while (end < text.size() && text[end] == text[at])
-        ++end;
-    return end - at;
+    qsizetype past = at;
+    while (past < end && text[past] == text[at] && past - at != most)
+        ++past;
+    return past - at;
 }
 
+qsizetype runLength(QStringView text, qsizetype at) { return runLength(text, at, text.size()); }
+
+bool isInlineMark(QChar c)
+{
+    return c == u'\\' || c == u'`' || c == u'!' || c == u'[' || c == u'*' || c == u'_' || c == u'~';
+}
+
+// Where each construct of a text may close, read once for the whole text: the "]"s, the ")" that balances
+// every "(", and, for each emphasis marker and span length and each length of a run of backticks, the runs
+// that may close one, in order. The renderer asks from ever later places, so a cursor per kind only moves
+// forward and every search together costs one pass.
+class MarkdownClosers
+{
+public:
+    explicit MarkdownClosers(QStringView text)
+    {
+        readBrackets(text);
+        readRuns(text);
+    }
+
+    // The first "]" at or after `from`; -1 for none.
+    qsizetype bracketFrom(qsizetype from)
+    {
+        while (m_bracketCursor < m_brackets.size() && m_brackets[m_bracketCursor] < from)
+            ++m_bracketCursor;
+        return m_bracketCursor < m_brackets.size() ? m_brackets[m_bracketCursor] : -1;
+    }
+
+    // The ")" balancing the "(" at `at`; -1 for none.
+    qsizetype parenthesisClosing(qsizetype at)
+    {
+        while (m_parenthesisCursor < m_parentheses.size() && m_parentheses[m_parenthesisCursor].first < at)
+            ++m_parenthesisCursor;
+        if (m_parenthesisCursor == m_parentheses.size() || m_parentheses[m_parenthesisCursor].first != at)
+            return -1;
+        return m_parentheses[m_parenthesisCursor].second;
+    }
+
+    // The first run closing a span of `marker` of `length` after `from`, before `limit`; -1 for none.
+    qsizetype emphasisCloser(QChar marker, qsizetype length, qsizetype from, qsizetype limit)
+    {
+        return firstAfter(m_emphasis[emphasisKind(marker, length)], from, limit);
+    }
+
+    // The next run of exactly `length` backticks after `from`, before `limit`; -1 for none.
+    qsizetype codeCloser(qsizetype length, qsizetype from, qsizetype limit)
+    {
+        const auto found = m_code.find(length);
+        return found == m_code.end() ? -1 : firstAfter(found->second, from, limit);
+    }
+
+private:
+    struct Runs
+    {
+        std::vector<qsizetype> starts;
+        std::size_t cursor = 0;
+    };
+
+    static qsizetype firstAfter(Runs& runs, qsizetype from, qsizetype limit)
+    {
+        while (runs.cursor < runs.starts.size() && runs.starts[runs.cursor] <= from)
+            ++runs.cursor;
+        if (runs.cursor == runs.starts.size() || runs.starts[runs.cursor] >= limit)
+            return -1;
+        return runs.starts[runs.cursor];
+    }
+
+    // "*" and "_" close spans of 1, 2 or 3 marks, "~" of 2.
+    static std::size_t emphasisKind(QChar marker, qsizetype length)
+    {
+        if (marker == u'~')
+            return 6;
+        return (marker == u'*' ? 0 : 3) + std::size_t(std::clamp<qsizetype>(length, 1, 3) - 1);
+    }
+
+    void readBrackets(QStringView text)
+    {
+        std::vector<std::size_t> open;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u']') {
+                m_brackets.push_back(i);
+            } else if (text[i] == u'(') {
+                open.push_back(m_parentheses.size());
+                m_parentheses.emplace_back(i, -1);
+            } else if (text[i] == u')' && !open.empty()) {
+                m_parentheses[open.back()].second = i;
+                open.pop_back();
+            }
+        }
+    }
+
+    // A run closes emphasis after text (not after a blank), and "_" only where a word ends; a single mark
+    // closes only a single-mark span, so "*a **b** c*" closes at the last star.
+    void readRuns(QStringView text)
+    {
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const QChar c = text[i];
+            const qsizetype run = runLength(text, i);
+            if (c == u'`') {
+                m_code[run].starts.push_back(i);
+            } else if (c == u'*' || c == u'_' || c == u'~') {
+                const bool afterText = i > 0 && !text[i - 1].isSpace();
+                const bool wordEnds = c != u'_' || i + run >= text.size() || !text[i + run].isLetterOrNumber();
+                if (afterText && wordEnds)
+                    addEmphasisRun(c, i, run);
+            }
+            i += run;
+        }
+    }
+
+    void addEmphasisRun(QChar marker, qsizetype at, qsizetype run)
+    {
+        if (marker == u'~') {
+            if (run >= 2)
+                m_emphasis[6].starts.push_back(at);
+            return;
+        }
+        for (qsizetype length = 1; length <= 3; ++length) {
+            if (length == 1 ? run == 1 : run >= length)
+                m_emphasis[emphasisKind(marker, length)].starts.push_back(at);
+        }
+    }
+
+    std::vector<qsizetype> m_brackets;
+    std::size_t m_bracketCursor = 0;
+    // Each "(" in order with the ")" balancing it (-1 for none).
+    std::vector<std::pair<qsizetype, qsizetype>> m_parentheses;
+    std::size_t m_parenthesisCursor = 0;
+    std::array<Runs, 7> m_emphasis;
+    std::unordered_map<qsizetype, Runs> m_code;
+};
+
+// The inline constructs of a text in one pass: each character is read once, at the one depth of spans it
+// lies in, and the closers come from MarkdownClosers. Spans deeper than a few levels stay text.
 class MarkdownInlineRenderer
 {
 public:
     static QString render(QStringView text)
     {
+        MarkdownInlineRenderer renderer(text);
         QString html;
-        qsizetype i = 0;
-        while (i < text.size()) {
-            const qsizetype used = readSpecial(text, i, html);
-            if (used > 0) {
-                i += used;
-                continue;
-            }
-            html += escapeHtml(text.mid(i, 1));
-            ++i;
-        }
+        html.reserve(text.size() + text.size() / 8);
+        renderer.renderRange(0, text.size(), 0, html);
         return html;
     }
 
 private:
-    // Renders a construct starting at `at` into `html`; answers the characters it used, 0 for none.
-    static qsizetype readSpecial(QStringView text, qsizetype at, QString& html)
+    static constexpr int deepestSpan = 24;
+
+    explicit MarkdownInlineRenderer(QStringView text)
+        : m_text(text)
+        , m_closers(text)
     {
-        const QChar c = text[at];
-        if (c == u'\\' && at + 1 < text.size() && isMarkdownSymbol(text[at + 1])) {
-            html += escapeHtml(text.mid(at + 1, 1));
+    }
+
+    void renderRange(qsizetype begin, qsizetype end, int depth, QString& html)
+    {
+        qsizetype plain = begin;
+        qsizetype i = begin;
+        while (i < end) {
+            if (!isInlineMark(m_text[i])) {
+                ++i;
+                continue;
+            }
+            html += escapeHtml(m_text.mid(plain, i - plain));
+            const qsizetype used = readSpecial(i, begin, end, depth, html);
+            i += used > 0 ? used : 1;
+            plain = used > 0 ? i : i - 1;
+        }
+        html += escapeHtml(m_text.mid(plain, end - plain));
+    }
+
+    // Renders a construct starting at `at` into `html`; answers the characters it used, 0 for none.
+    qsizetype readSpecial(qsizetype at, qsizetype begin, qsizetype end, int depth, QString& html)
+    {
+        const QChar c = m_text[at];
+        if (c == u'\\' && at + 1 < end && isMarkdownSymbol(m_text[at + 1])) {
+            html += escapeHtml(m_text.mid(at + 1, 1));
             return 2;
         }
         if (c == u'`')
-            return readCode(text, at, html);
-        if (c == u'!' && at + 1 < text.size() && text[at + 1] == u'[')
-            return readLink(text, at + 1, html, true);
+            return readCode(at, end, html);
+        if (depth >= deepestSpan)
+            return 0;
+        if (c == u'!' && at + 1 < end && m_text[at + 1] == u'[')
+            return readLink(at + 1, end, depth, html, true);
         if (c == u'[')
-            return readLink(text, at, html, false);
+            return readLink(at, end, depth, html, false);
         if (c == u'*' || c == u'_' || c == u'~')
-            return readEmphasis(text, at, html);
+            return readEmphasis(at, begin, end, depth, html);
         return 0;
     }
 
-    static qsizetype readCode(QStringView text, qsizetype at, QString& html)
+    // A run of backticks closed by the next run as long; without one, the run is text.
+    qsizetype readCode(qsizetype at, qsizetype end, QString& html)
     {
-        const qsizetype fence = runLength(text, at);
-        const QString closing(fence, u'`');
-        const qsizetype close = text.indexOf(closing, at + fence);
-        if (close < 0)
-            return 0;
+        const qsizetype fence = runLength(m_text, at, end);
+        const qsizetype close = m_closers.codeCloser(fence, at, end);
+        if (close < 0) {
+            html += m_text.mid(at, fence);
+            return fence;
+        }
         html += u"<span style=\"font-family:monospace\">"
-            + escapeHtml(text.mid(at + fence, close - at - fence).trimmed()) + u"</span>";
+            + escapeHtml(m_text.mid(at + fence, close - at - fence).trimmed()) + u"</span>";
         return close + fence - at;
     }
 
-    static qsizetype readLink(QStringView text, qsizetype at, QString& html, bool image)
+    qsizetype readLink(qsizetype at, qsizetype end, int depth, QString& html, bool image)
     {
-        const qsizetype labelEnd = text.indexOf(u']', at + 1);
-        if (labelEnd < 0 || labelEnd + 1 >= text.size() || text[labelEnd + 1] != u'(')
+        const qsizetype labelEnd = m_closers.bracketFrom(at + 1);
+        if (labelEnd < 0 || labelEnd + 1 >= end || m_text[labelEnd + 1] != u'(')
             return 0;
-        const qsizetype targetEnd = closingParenthesis(text, labelEnd + 2);
-        if (targetEnd < 0)
+        const qsizetype targetEnd = m_closers.parenthesisClosing(labelEnd + 1);
+        if (targetEnd < 0 || targetEnd >= end)
             return 0;
-        QStringView target = text.mid(labelEnd + 2, targetEnd - labelEnd - 2).trimmed();
+        QStringView target = m_text.mid(labelEnd + 2, targetEnd - labelEnd - 2).trimmed();
         const qsizetype blank = target.indexOf(u' ');
         if (blank >= 0)
             target = target.left(blank);
         if (target.startsWith(u'<') && target.endsWith(u'>'))
             target = target.mid(1, target.size() - 2);
-        const QStringView label = text.mid(at + 1, labelEnd - at - 1);
         const QString address = target.toString();
         // What could run or load something is left out here already, not only by the sanitiser after it.
-        if (image && isSafeImageSource(address))
-            html += u"<img src=\"" + escapeHtml(address) + u"\" alt=\"" + escapeHtml(label) + u"\">";
-        else if (!image && isSafeLinkAddress(address))
-            html += u"<a href=\"" + escapeHtml(address) + u"\">" + render(label) + u"</a>";
-        else if (!image)
-            html += render(label);
+        if (image && isSafeImageSource(address)) {
+            html += u"<img src=\"" + escapeHtml(address) + u"\" alt=\""
+                + escapeHtml(m_text.mid(at + 1, labelEnd - at - 1)) + u"\">";
+        } else if (!image) {
+            const bool linked = isSafeLinkAddress(address);
+            if (linked)
+                html += u"<a href=\"" + escapeHtml(address) + u"\">";
+            renderRange(at + 1, labelEnd, depth + 1, html);
+            if (linked)
+                html += u"</a>";
+        }
         return targetEnd + 1 - at + (image ? 1 : 0);
     }
 
-    // The ")" that closes an address, allowing balanced parentheses inside it.
-    static qsizetype closingParenthesis(QStringView text, qsizetype from)
+    qsizetype readEmphasis(qsizetype at, qsizetype begin, qsizetype end, int depth, QString& html)
     {
-        int depth = 1;
-        for (qsizetype j = from; j < text.size(); ++j) {
-            depth += text[j] == u'(' ? 1 : (text[j] == u')' ? -1 : 0);
-            if (depth == 0)
-                return j;
-        }
-        return -1;
-    }
-
-    // Where the delimiter `marker` closes, looking from `from`: not after a blank, and for a single
-    // marker not inside a longer run (so "*a **b** c*" closes at the last star).
-    static qsizetype findCloser(QStringView text, qsizetype from, QChar marker, qsizetype length)
-    {
-        qsizetype j = from;
-        while (j < text.size()) {
-            if (text[j] != marker) {
-                ++j;
-                continue;
-            }
-            const qsizetype run = runLength(text, j);
-            const bool afterText = j > from && !text[j - 1].isSpace();
-            const bool fits = length == 1 ? run == 1 : run >= length;
-            const bool wordEnds = marker != u'_' || j + run >= text.size() || !text[j + run].isLetterOrNumber();
-            if (afterText && fits && wordEnds)
-                return j;
-            j += run;
-        }
-        return -1;
-    }
-
-    static qsizetype readEmphasis(QStringView text, qsizetype at, QString& html)
-    {
-        const QChar marker = text[at];
-        const qsizetype run = std::min<qsizetype>(runLength(text, at), 3);
+        const QChar marker = m_text[at];
+        const qsizetype run = runLength(m_text, at, end, 3);
         if (marker == u'~' && run < 2)
             return 0;
-        if (marker == u'_' && at > 0 && text[at - 1].isLetterOrNumber())
+        if (marker == u'_' && at > begin && m_text[at - 1].isLetterOrNumber())
             return 0;
         const qsizetype length = marker == u'~' ? 2 : run;
-        if (at + length >= text.size() || text[at + length].isSpace())
+        if (at + length >= end || m_text[at + length].isSpace())
             return 0;
-        const qsizetype close = findCloser(text, at + length, marker, length);
+        const qsizetype close = m_closers.emphasisCloser(marker, length, at + length, end);
         if (close < 0)
             return 0;
-        QString inner = render(text.mid(at + length, close - at - length));
-        if (marker == u'~')
-            inner = u"<s>" + inner + u"</s>";
-        if (marker != u'~' && (length == 1 || length == 3))
-            inner = u"<em>" + inner + u"</em>";
-        if (marker != u'~' && length >= 2)
-            inner = u"<strong>" + inner + u"</strong>";
-        html += inner;
+        const bool strike = marker == u'~';
+        const bool italic = !strike && (length == 1 || length == 3);
+        const bool bold = !strike && length >= 2;
+        html += strike ? u"<s>" : (bold ? u"<strong>" : u"");
+        if (italic)
+            html += u"<em>";
+        renderRange(at + length, close, depth + 1, html);
+        if (italic)
+            html += u"</em>";
+        html += strike ? u"</s>" : (bold ? u"</strong>" : u"");
         return close + length - at;
     }
+
+    QStringView m_text;
+    MarkdownClosers m_closers;
 };
 
 struct MarkdownListLevel

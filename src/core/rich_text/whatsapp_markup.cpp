@@ -1,7 +1,10 @@
 #include "core/rich_text/whatsapp_markup.h"
 
 #include <QJsonObject>
-#include <QRegularExpression>
+
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace oravela {
 
@@ -100,31 +103,95 @@ QString quillDeltaToWhatsApp(const QJsonArray& ops)
     return writer.finish();
 }
 
+namespace {
+
+MarkupSpan::Style whatsAppMarkerStyle(QChar marker)
+{
+    if (marker == u'*')
+        return MarkupSpan::Style::bold;
+    if (marker == u'_')
+        return MarkupSpan::Style::italic;
+    if (marker == u'~')
+        return MarkupSpan::Style::strike;
+    return MarkupSpan::Style::mono;
+}
+
+// The blanks that end a marked piece: the ASCII ones only, as WhatsApp reads them (a no-break space is a
+// character like any other there).
+bool isWhatsAppBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+int whatsAppMarkerKind(QChar c)
+{
+    switch (c.unicode()) {
+    case u'*':
+        return 0;
+    case u'_':
+        return 1;
+    case u'~':
+        return 2;
+    case u'`':
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// The marked pieces of one line: a marker followed by a non-blank opens a piece that the next same marker
+// after a non-blank closes, at least one character further. The places that may close are read once for
+// the line, so a marker that is never closed costs nothing more than its own character.
+void appendWhatsAppLine(QStringView line, QList<MarkupSpan>& spans, QString& plain)
+{
+    std::array<std::vector<qsizetype>, 4> closers;
+    for (qsizetype j = 1; j < line.size(); ++j) {
+        const int kind = whatsAppMarkerKind(line[j]);
+        if (kind >= 0 && !isWhatsAppBlank(line[j - 1]))
+            closers[std::size_t(kind)].push_back(j);
+    }
+    std::array<std::size_t, 4> next {};
+    qsizetype i = 0;
+    while (i < line.size()) {
+        const int kind = whatsAppMarkerKind(line[i]);
+        if (kind < 0 || i + 1 >= line.size() || isWhatsAppBlank(line[i + 1])) {
+            plain += line[i++];
+            continue;
+        }
+        std::vector<qsizetype>& candidates = closers[std::size_t(kind)];
+        std::size_t& at = next[std::size_t(kind)];
+        while (at < candidates.size() && candidates[at] < i + 2)
+            ++at;
+        if (at == candidates.size()) {
+            plain += line[i++];
+            continue;
+        }
+        const qsizetype close = candidates[at];
+        if (!plain.isEmpty())
+            spans.append({ std::exchange(plain, QString()), MarkupSpan::Style::plain });
+        spans.append({ line.mid(i + 1, close - i - 1).toString(), whatsAppMarkerStyle(line[i]) });
+        i = close + 1;
+    }
+}
+
+} // namespace
+
 QList<MarkupSpan> whatsAppMarkdownSpans(const QString& text)
 {
-    // "." never matches a line break here, so a piece stays on its line.
-    static const QRegularExpression markup(QStringLiteral(
-        R"((\*(?=\S)(.+?)(?<=\S)\*)|(_(?=\S)(.+?)(?<=\S)_)|(~(?=\S)(.+?)(?<=\S)~)|(`(?=\S)(.+?)(?<=\S)`))"));
     QList<MarkupSpan> spans;
-    qsizetype at = 0;
-    auto it = markup.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.capturedStart() > at)
-            spans.append({ text.mid(at, match.capturedStart() - at), MarkupSpan::Style::plain });
-        const QChar marker = text.at(match.capturedStart());
-        MarkupSpan::Style style = MarkupSpan::Style::mono;
-        if (marker == u'*')
-            style = MarkupSpan::Style::bold;
-        else if (marker == u'_')
-            style = MarkupSpan::Style::italic;
-        else if (marker == u'~')
-            style = MarkupSpan::Style::strike;
-        spans.append({ match.captured(0).mid(1, match.capturedLength() - 2), style });
-        at = match.capturedEnd();
+    QString plain;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        appendWhatsAppLine(QStringView(text).mid(start, end - start), spans, plain);
+        if (end < text.size())
+            plain += u'\n';
+        start = end + 1;
     }
-    if (at < text.size())
-        spans.append({ text.mid(at), MarkupSpan::Style::plain });
+    if (!plain.isEmpty())
+        spans.append({ plain, MarkupSpan::Style::plain });
     return spans;
 }
 

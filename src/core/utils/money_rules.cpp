@@ -56,4 +56,21 @@ qint64 percentOfCents(qint64 cents, Percent percent)
     return qint64(result < lowest ? lowest : (result > highest ? highest : result));
 }
 
+namespace {
+
+qint64 heldAtEnd(__int128 exact)
+{
+    const __int128 lowest = std::numeric_limits<qint64>::min();
+    const __int128 highest = std::numeric_limits<qint64>::max();
+    return qint64(exact < lowest ? lowest : (exact > highest ? highest : exact));
+}
+
+} // namespace
+
+qint64 addCentsHeld(qint64 left, qint64 right) { return heldAtEnd(__int128(left) + right); }
+
+qint64 subtractCentsHeld(qint64 left, qint64 right) { return heldAtEnd(__int128(left) - right); }
+
+qint64 multiplyCentsHeld(qint64 unit, qint64 count) { return heldAtEnd(__int128(unit) * count); }
+
 } // namespace oravela

@@ -42,4 +42,11 @@ std::optional<Percent> parsePercent(const QString& text);
 // 126; of -1 005, -126). A result past the 64-bit range is held at its end.
 qint64 percentOfCents(qint64 cents, Percent percent);
 
+// Sums and differences of amounts the service sent, which may lie anywhere in the 64-bit range: a result
+// past it is held at its end (a debt of 2^63 - 1 cents stays the largest debt, never a credit or zero).
+qint64 addCentsHeld(qint64 left, qint64 right);
+qint64 subtractCentsHeld(qint64 left, qint64 right);
+// `unit` cents `count` times, held at the ends of the range likewise.
+qint64 multiplyCentsHeld(qint64 unit, qint64 count);
+
 } // namespace oravela

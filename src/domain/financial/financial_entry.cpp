@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/utils/money_rules.h"
 #include "core/utils/money_text.h"
 #include "core/utils/payment_methods.h"
 
@@ -70,7 +71,7 @@ qint64 financialRemainingCents(const QJsonObject& entry)
 {
     if (const std::optional<qint64> remaining = jsonWholePart(entry.value(u"remaining_amount_cents")))
         return *remaining;
-    return financialAmountCents(entry) - financialPaidCents(entry);
+    return subtractCentsHeld(financialAmountCents(entry), financialPaidCents(entry));
 }
 
 qint64 financialDiscountCents(const QJsonObject& entry) { return financialCents(entry, u"discount_cents"); }

@@ -23,10 +23,10 @@ bool isIncomeEntry(const QJsonObject& entry);
 // The entry's id as text; none when it has none (such an entry is never acted on).
 std::optional<QString> financialEntryId(const QJsonObject& entry);
 
-// Cents read from a key, a decimal cut toward zero; 0 when missing.
+// Cents read from a key, a decimal cut toward zero; 0 when missing or past the 64-bit range.
 qint64 financialCents(const QJsonObject& entry, QStringView key);
 // What is due (after any discount), paid so far, and still open (`remaining_amount_cents`, else the amount
-// less what was paid).
+// less what was paid, held at the ends of the 64-bit range).
 qint64 financialAmountCents(const QJsonObject& entry);
 qint64 financialPaidCents(const QJsonObject& entry);
 qint64 financialRemainingCents(const QJsonObject& entry);

@@ -2,6 +2,7 @@
 
 #include "core/api/signature/signature_api.h"
 #include "core/auth/oauth_callback.h"
+#include "core/auth/oauth_callbacks.h"
 #include "core/config/build_config.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/notices/app_notice.h"
@@ -49,7 +50,9 @@ bool launchPostizOAuthUrl(const QString& address, const QString& expectedHost)
     const QUrl url(address, QUrl::StrictMode);
     if (!isAllowedOAuthAddress(url, expectedHost))
         return false;
-    return readProvider(oauthUrlOpenerProvider)(url);
+    // The callback is taken only with the state this authorization went out with.
+    const QUrl opened = readProvider(oauthCallbacksProvider).withIssuedState(OAuthProvider::postiz, url);
+    return readProvider(oauthUrlOpenerProvider)(opened);
 }
 
 PostizOAuthListenerHandle listenPostizOAuthCallbacks() { return {}; }

@@ -36,7 +36,8 @@ using OAuthUrlOpener = std::function<bool(const QUrl&)>;
 extern const Provider<OAuthUrlOpener> oauthUrlOpenerProvider;
 
 // Opens the scheduler's authorization address, only when it is https on `expectedHost`: an address
-// handed over by an answer must not send the user anywhere else.
+// handed over by an answer must not send the user anywhere else. The address goes out with the state its
+// callback must bring back (its own when the service put one in, else one issued now).
 bool launchPostizOAuthUrl(const QString& address, const QString& expectedHost);
 
 // Stops listening for the scheduler's callback; nothing listens on the desktop, so it does nothing.

@@ -40,6 +40,7 @@ WhatsNewEntrySection::WhatsNewEntrySection(const ChangelogEntry& entry, bool com
     auto* head = new QBoxLayout(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     head->setSpacing(compact ? 2 : 12);
     auto* title = new QLabel(entry.title, this);
+    title->setTextFormat(Qt::PlainText);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

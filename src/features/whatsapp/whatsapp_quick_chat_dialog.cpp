@@ -121,7 +121,9 @@ QLabel* quickChatLogo(QWidget* parent)
 
 QLabel* quickChatMutedLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setProperty("textRole", QStringLiteral("muted"));
     QFont font = label->font();
     font.setPixelSize(12);

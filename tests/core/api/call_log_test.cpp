@@ -179,6 +179,21 @@ TEST(SecretRedaction, HidesEveryKindOfSecret)
         { "a card number grouped by dots", "cartão 4111.1111.1111.1111 recusado", { "4111" },
             { "cartão", "recusado" } },
         { "a card number with spaces and dashes", "4111 1111-1111 1111", { "4111" }, {} },
+        { "a card number grouped by no-break spaces", QString::fromUtf8("cartão 4111\u00A01111\u00A01111\u00A01111 ok"),
+            { "4111" }, { "cartão", "ok" } },
+        { "a card number grouped by thin spaces", QString::fromUtf8("4111\u20091111\u20091111\u20091111"), { "4111" },
+            {} },
+        { "a card number grouped by slashes", "nº 4111/1111/1111/1111 recusado", { "4111" }, { "nº", "recusado" } },
+        { "a card number grouped by underscores", "4111_1111_1111_1111", { "4111" }, {} },
+        { "a card number grouped by mixed marks", QString::fromUtf8("5555-5555\u202F5555/4444_x"), { "5555" },
+            { "_x" } },
+        { "a card number with encoded no-break spaces", "card=4111%C2%A01111%C2%A01111%C2%A01111&x=1", { "4111" },
+            { "x=1" } },
+        { "a CPF in JSON", "{\"cpf\":\"123.456.789-09\",\"nome\":\"Ana\"}", { "123.456", "789-09" },
+            { "\"nome\":\"Ana\"" } },
+        { "a CPF in free text", "paciente CPF 529.982.247-25, retorno", { "529.982", "247-25" },
+            { "paciente CPF", ", retorno" } },
+        { "a CPF without marks", "cpf=52998224725&x=1", { "52998224725" }, { "x=1" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,16 +209,18 @@ TEST(SecretRedaction, HidesEveryKindOfSecret)
 
 TEST(SecretRedaction, OrdinaryTextIsLeftAsItIs)
 {
-    for (const QString& text : { QStringLiteral("Erro ao salvar: conexão recusada"),
-             QStringLiteral("{\"state\":\"SP\",\"code\":\"E001\",\"cpf\":\"123.456.789-09\"}"),
-             QStringLiteral("100% dos horários; telefone (11) 98765-4321"),
-             QStringLiteral("GET /v1/patients/9007199254740993 → 200 (3ms)"),
-             QStringLiteral("WhatsApp enviado para 5511987654325"), QStringLiteral("cvv inválido: informe 3 dígitos"),
-             QStringLiteral("https://arquivos.exemplo.com/a.pdf"),
-             QStringLiteral("form-data; name=\"file\"\r\n\r\nconteúdo"), QStringLiteral("busca=Jos%C3%A9"),
-             QStringLiteral("GET /v1/patients?email=user%40mail.example&q=100%25"), QStringLiteral("%E9%ZZ%"),
-             QStringLiteral("versão 1.2.3.4, IP 192.168.0.10, OID 1.2.840.113549.1.1.11, R$ 1.234.567,89"),
-             QStringLiteral("ana@clinica.example // revisar a//b@c"), QStringLiteral("segurança: alta; código: E001") })
+    for (const QString& text :
+        { QStringLiteral("Erro ao salvar: conexão recusada"), QStringLiteral("{\"state\":\"SP\",\"code\":\"E001\"}"),
+            // Shaped like a CPF but failing its check digits, or longer than one.
+            QStringLiteral("protocolo 123.456.789-00, lote 52998224726, nota 123.456.789-091"),
+            QStringLiteral("100% dos horários; telefone (11) 98765-4321"),
+            QStringLiteral("GET /v1/patients/9007199254740993 → 200 (3ms)"),
+            QStringLiteral("WhatsApp enviado para 5511987654325"), QStringLiteral("cvv inválido: informe 3 dígitos"),
+            QStringLiteral("https://arquivos.exemplo.com/a.pdf"),
+            QStringLiteral("form-data; name=\"file\"\r\n\r\nconteúdo"), QStringLiteral("busca=Jos%C3%A9"),
+            QStringLiteral("GET /v1/patients?email=user%40mail.example&q=100%25"), QStringLiteral("%E9%ZZ%"),
+            QStringLiteral("versão 1.2.3.4, IP 192.168.0.10, OID 1.2.840.113549.1.1.11, R$ 1.234.567,89"),
+            QStringLiteral("ana@clinica.example // revisar a//b@c"), QStringLiteral("segurança: alta; código: E001") })
         EXPECT_EQ(redactSecrets(text), text);
 }
 

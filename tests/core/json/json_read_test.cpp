@@ -34,17 +34,22 @@ TEST(JsonIds, AsStringAndAsInt)
         { QJsonValue(QStringLiteral("42")), QStringLiteral("42"), 42 },
         { QJsonValue(QStringLiteral("42a")), QStringLiteral("42a"), std::nullopt },
         { QJsonValue(QStringLiteral("")), QStringLiteral(""), std::nullopt },
-        { QJsonValue(4.5), QStringLiteral("4.5"), std::nullopt },
-        { QJsonValue(true), QStringLiteral("true"), std::nullopt },
+        { QJsonValue(4.5), std::nullopt, std::nullopt },
+        { QJsonValue(true), std::nullopt, std::nullopt },
+        { QJsonValue(QJsonArray { 1 }), std::nullopt, std::nullopt },
+        { QJsonValue(QJsonObject { { QStringLiteral("id"), 1 } }), std::nullopt, std::nullopt },
         { QJsonValue(9007199254740991.0), QStringLiteral("9007199254740991"), 9007199254740991LL },
         { parsed("9007199254740993"), QStringLiteral("9007199254740993"), 9007199254740993LL },
         { parsed("9223372036854775807"), QStringLiteral("9223372036854775807"), 9223372036854775807LL },
         { parsed("-9223372036854775807"), QStringLiteral("-9223372036854775807"), INT64_MIN + 1 },
-        // The parser reads any whole number below -2^63 as -2^63 itself: no id rather than another one.
+        // The parser reads any whole number below -2^63 as -2^63 itself: no id rather than another one, and so
+        // for the same digits in a text.
         { parsed("-9223372036854775808"), std::nullopt, std::nullopt },
+        { QJsonValue(QStringLiteral("-9223372036854775808")), QStringLiteral("-9223372036854775808"), std::nullopt },
+        { QJsonValue(QStringLiteral("-9223372036854775807")), QStringLiteral("-9223372036854775807"), INT64_MIN + 1 },
         { parsed("-1"), QStringLiteral("-1"), -1 },
         { parsed("0"), QStringLiteral("0"), 0 },
-        { parsed("0.1"), QStringLiteral("0.1"), std::nullopt },
+        { parsed("0.1"), std::nullopt, std::nullopt },
         { parsed("9223372036854775808"), std::nullopt, std::nullopt },
         { parsed("-1e300"), std::nullopt, std::nullopt },
         { parsed("-9223372036854775809"), std::nullopt, std::nullopt },
@@ -176,6 +181,7 @@ TEST(JsonRead, LargeNumbersStayExactOrGiveTheDefault)
         // Also what the parser makes of any whole number below it: an amount, but no count, id or text.
         { "-9223372036854775808", INT64_MIN, 5, QStringLiteral("fb") },
         { "-9223372036854775809", INT64_MIN, 5, QStringLiteral("fb") },
+        { "\"-9223372036854775808\"", std::nullopt, 5, QStringLiteral("-9223372036854775808") },
         { "-1", -1, -1, QStringLiteral("-1") },
         // An amount is cut; a count with a fraction is none.
         { "12.9", 12, 5, QStringLiteral("12.9") },
@@ -196,5 +202,37 @@ TEST(JsonRead, LargeNumbersStayExactOrGiveTheDefault)
         EXPECT_EQ(readText(record, u"n", QStringLiteral("fb")), c.readAsText);
         const QStringList texts = c.readAsText == u"fb" ? QStringList {} : QStringList { c.readAsText };
         EXPECT_EQ(readTexts(record, u"list"), texts);
+    }
+}
+
+// A count is digits and nothing else: a padded or signed text is a count the program could not read.
+TEST(JsonRead, CountsAreReadOnlyFromBareDigits)
+{
+    const struct
+    {
+        const char* json;
+        std::optional<qint64> count;
+    } cases[] = {
+        { "42", 42 },
+        { "0", 0 },
+        { "\"42\"", 42 },
+        { "\"007\"", 7 },
+        { "\" 42\"", std::nullopt },
+        { "\"42 \"", std::nullopt },
+        { "\"42\\n\"", std::nullopt },
+        { "\"\\t42\"", std::nullopt },
+        { "\"+42\"", std::nullopt },
+        { "\"-1\"", std::nullopt },
+        { "\"\"", std::nullopt },
+        { "\"\u0664\u0662\"", std::nullopt },
+        { "\"99999999999999999999\"", std::nullopt },
+        { "-1", std::nullopt },
+        { "1.5", std::nullopt },
+        { "true", std::nullopt },
+        { "null", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(readCount(QJsonObject { { QStringLiteral("n"), parsed(c.json) } }, u"n"), c.count);
     }
 }

@@ -1,3 +1,4 @@
+#include "core/rich_text/markdown_to_html.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/whatsapp_markup.h"
 
@@ -103,4 +104,40 @@ TEST(AiMarkdownTest, MarkdownBecomesFormattedOperations)
             EXPECT_EQ(Delta::fromJson(*ops), deltaOf(c.ops));
         }
     }
+}
+
+TEST(MarkdownToHtmlTest, CodeSpansCloseOnARunAsLong)
+{
+    const QString code = QStringLiteral("<span style=\"font-family:monospace\">");
+    const struct
+    {
+        const char* markdown;
+        QString html;
+    } cases[] = {
+        { "`a` e ``b`c``", "<p>" + code + "a</span> e " + code + "b`c</span></p>" },
+        { "``sem fim `e` depois", "<p>``sem fim " + code + "e</span> depois</p>" },
+        { "`a``", "<p>`a``</p>" },
+        { "**a `*` b**", "<p><strong>a " + code + "*</span> b</strong></p>" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MarkdownToHtml::render(QString::fromUtf8(c.markdown)), c.html) << c.markdown;
+}
+
+// Shapes that made the old reader scan to the end again and again, or nest without end: each is read once
+// and comes out as the text it is (the bench has the times).
+TEST(MarkdownToHtmlTest, LongHostileShapesComeOutAsTheirText)
+{
+    constexpr int times = 40000;
+    for (const char* unit : { "[", "[a](", "(", "![x](", "a_b_", "*a *" }) {
+        SCOPED_TRACE(unit);
+        const QString text = QString::fromUtf8(unit).repeated(times);
+        EXPECT_EQ(MarkdownToHtml::render(text), "<p>" + text.toHtmlEscaped() + "</p>");
+    }
+    // Spans inside spans, far deeper than any text needs: the deepest ones stay text, nothing overflows.
+    const QString deep = QStringLiteral("**[").repeated(times) + u'x' + QStringLiteral("](y)**").repeated(times);
+    const QString html = MarkdownToHtml::render(deep);
+    EXPECT_TRUE(html.startsWith(u"<p><strong>"));
+    EXPECT_TRUE(html.contains(u'x'));
+    const QString stars = QString(times, u'*') + u'a' + QString(times, u'*');
+    EXPECT_TRUE(MarkdownToHtml::render(stars).contains(u"<strong><em>"));
 }

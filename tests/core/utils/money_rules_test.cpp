@@ -1,6 +1,7 @@
 #include "core/utils/money_rules.h"
 #include "core/utils/payment_methods.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numeric>
@@ -204,5 +205,33 @@ TEST(PaymentMethods, LabelsKindsAndPlanKeys)
         EXPECT_EQ(paymentMethodFromPlanKey(c.key), c.fromPlan);
         EXPECT_EQ(isCardPaymentMethod(c.key.value_or(QString())), c.card);
         EXPECT_EQ(isInstalmentPaymentMethod(c.key.value_or(QString())), c.instalments);
+    }
+}
+
+// Amounts the service sends may lie anywhere in the 64-bit range: sums and differences stop at its ends.
+TEST(MoneyRules, SumsOfServiceAmountsAreHeldAtTheEndsOfTheRange)
+{
+    const struct
+    {
+        qint64 left;
+        qint64 right;
+        qint64 sum;
+        qint64 difference;
+        qint64 product;
+    } cases[] = {
+        { 1500, 250, 1750, 1250, 375000 },
+        { -1500, 250, -1250, -1750, -375000 },
+        { INT64_MAX, 1, INT64_MAX, INT64_MAX - 1, INT64_MAX },
+        { INT64_MAX, -1, INT64_MAX - 1, INT64_MAX, -INT64_MAX },
+        { INT64_MIN, -1, INT64_MIN, INT64_MIN + 1, INT64_MAX },
+        { INT64_MIN, 1, INT64_MIN + 1, INT64_MIN, INT64_MIN },
+        { INT64_MAX, INT64_MIN, -1, INT64_MAX, INT64_MIN },
+        { 4611686018427387904, 4611686018427387904, INT64_MAX, 0, INT64_MAX },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 and %2").arg(c.left).arg(c.right).toStdString());
+        EXPECT_EQ(addCentsHeld(c.left, c.right), c.sum);
+        EXPECT_EQ(subtractCentsHeld(c.left, c.right), c.difference);
+        EXPECT_EQ(multiplyCentsHeld(c.left, c.right), c.product);
     }
 }

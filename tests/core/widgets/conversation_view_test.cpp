@@ -7,6 +7,7 @@
 
 #include "core/conversation/open_conversation.h"
 #include "core/rich_text/whatsapp_markup.h"
+#include "core/widgets/conversation/bubble_text_bound.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_model.h"
 #include "core/widgets/conversation/conversation_list_view.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/conversation/tile_line_cache.h"
 
 #include "kit_test.h"
+#include "screenshot.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -660,4 +662,144 @@ TEST_F(ConversationViewTest, ALineIsCutToItsRoomAsTheFontsMetricsCutIt)
         EXPECT_EQ(line.text, expected);
         EXPECT_EQ(line.advance, font.metrics.horizontalAdvance(expected));
     }
+}
+
+namespace {
+
+MessageBubbleAdapter conversationViewRichOrPlainBubbles()
+{
+    return [](const JsonList& messages, qsizetype index) {
+        const QJsonObject& message = messages.at(index);
+        MessageBubbleContent bubble;
+        bubble.id = message.value(u"id").toString();
+        bubble.text = { { message.value(u"body").toString(), MarkupSpan::Style::plain } };
+        bubble.richHtml = message.value(u"html").toString();
+        bubble.timeText = QStringLiteral("10:00");
+        return bubble;
+    };
+}
+
+// Clicks the middle of a part of the first bubble, in the viewport's coordinates.
+void clickBubblePart(MessageThreadView* view, const QRect& part)
+{
+    const QRect row = view->visualRect(view->thread().index(0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, part.center() + row.topLeft());
+}
+
+} // namespace
+
+// What a bubble lays out at once is bounded: a long text shows its start and "Ver mais", each press more of
+// it; a word far longer than a line still wraps, and a link in it still opens whole.
+TEST_F(ConversationViewTest, ALongTextIsFoldedBehindVerMaisAndAnUnbrokenWordWraps)
+{
+    const QString link = QStringLiteral("https://clinica.example/") + QString(300, u'x');
+    const struct
+    {
+        const char* name;
+        QJsonObject message;
+    } cases[] = {
+        { "many words", { { "body", QStringLiteral("palavra ").repeated(20000) } } },
+        { "one unbroken word", { { "body", QString(200000, u'a') } } },
+        { "rich text",
+            { { "html", QString(QStringLiteral("<p><b>negrito</b> ") + QString(200000, u'b') + u"</p>") } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = place(new MessageThreadView(conversationViewRichOrPlainBubbles(), conversationViewNoAddress, {}));
+        resizeWindow(700, 500);
+        QJsonObject message = c.message;
+        message.insert(QStringLiteral("id"), QStringLiteral("m1"));
+        view->showThread(QStringLiteral("a"), { message });
+        QCoreApplication::processEvents();
+        const MessageBubbleDelegate& bubbles = view->bubbles();
+        const int width = view->viewport()->width();
+        const MessageBubbleGeometry folded = bubbles.geometryOf(view->thread().contentAt(0), width);
+        ASSERT_FALSE(folded.more.isNull());
+        EXPECT_LE(folded.text.width(), MessageBubbleDelegate::maxBubbleWidth);
+        EXPECT_LT(folded.text.height(), 1200) << "a thousand characters or so, not all of them";
+        EXPECT_EQ(view->visualRect(view->thread().index(0)).height(), folded.height);
+        clickBubblePart(view, folded.more);
+        QCoreApplication::processEvents();
+        const MessageBubbleGeometry more = bubbles.geometryOf(view->thread().contentAt(0), width);
+        EXPECT_GT(more.text.height(), 2 * folded.text.height());
+        EXPECT_EQ(view->visualRect(view->thread().index(0)).height(), more.height);
+        delete view;
+    }
+
+    auto* view = place(new MessageThreadView(conversationViewRichOrPlainBubbles(), conversationViewNoAddress, {}));
+    const JsonList shown { QJsonObject { { "id", "m0" }, { "body", QStringLiteral("palavra ").repeated(2000) } },
+        QJsonObject { { "id", "m1" }, { "body", QString("veja " + link + " hoje") } } };
+    view->showThread(QStringLiteral("a"), shown);
+    for (const QSize window : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(window.width(), window.height());
+        QCoreApplication::processEvents();
+        oravela::tests::grabToPng(&m_window, QStringLiteral("bubble_folded_%1").arg(window.width()));
+    }
+    resizeWindow(700, 500);
+    view->showThread(
+        QStringLiteral("a"), { QJsonObject { { "id", "m1" }, { "body", QString("veja " + link + " hoje") } } });
+    QCoreApplication::processEvents();
+    const MessageBubbleGeometry at = view->bubbles().geometryOf(view->thread().contentAt(0), view->viewport()->width());
+    EXPECT_TRUE(at.more.isNull());
+    EXPECT_GT(at.text.height(), 3 * QFontMetrics(QFont()).height()) << "the long address wraps over lines";
+    QSignalSpy opened(&view->bubbles(), &MessageBubbleDelegate::linkActivated);
+    const QRect row = view->visualRect(view->thread().index(0));
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, {}, QPoint(at.text.left() + 80, at.text.top() + 8) + row.topLeft());
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, {}, QPoint(at.text.left() + 10, at.text.center().y()) + row.topLeft());
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0).first().toString(), link);
+    EXPECT_EQ(opened.at(1).first().toString(), link);
+    delete view;
+}
+
+// A rich bubble reads no picture its HTML names: it takes no room and nothing is fetched.
+TEST_F(ConversationViewTest, ARichBubbleOpensNoPictureItNames)
+{
+    auto* view = place(new MessageThreadView(conversationViewRichOrPlainBubbles(), conversationViewNoAddress, {}));
+    resizeWindow(700, 500);
+    const JsonList messages { QJsonObject { { "id", "m1" }, { "html", "<p>a</p>" } },
+        QJsonObject { { "id", "m2" }, { "html", "<p>a</p><img src=\"/etc/hostname\" width=\"200\" height=\"200\">" } },
+        QJsonObject { { "id", "m3" }, { "html", "<p>a</p><img src=\"//servidor/compartilhado/x.png\">" } } };
+    view->showThread(QStringLiteral("a"), messages);
+    const int width = view->viewport()->width();
+    const int plain = view->bubbles().geometryOf(view->thread().contentAt(0), width).text.height();
+    for (int row = 1; row < 3; ++row)
+        EXPECT_EQ(view->bubbles().geometryOf(view->thread().contentAt(row), width).text.height(), plain) << row;
+    delete view;
+}
+
+TEST(BubbleTextBound, WhatABubbleShowsOfALongText)
+{
+    const QChar zeroWidth(0x200B);
+    const FoldedHtml empties = foldedBubbleHtml(QStringLiteral("<li></li>").repeated(100000), 1500);
+    EXPECT_TRUE(empties.folded) << "tags count too: empty items lay out line after line";
+    EXPECT_LT(empties.html.size(), 1500 * 10);
+    EXPECT_EQ(foldedBubbleHtml(QStringLiteral("<b>a&amp;b</b>"), 5).html, u"<b>a&amp;b</b>");
+    EXPECT_EQ(foldedBubbleHtml(QStringLiteral("a&b;c&&"), 100).html, u"a&b;c&&");
+    const FoldedHtml word = foldedBubbleHtml("<p>" + QString(100, u'a') + "</p>", 1000);
+    EXPECT_FALSE(word.folded);
+    EXPECT_EQ(word.html, "<p>" + QString(64, u'a') + zeroWidth + QString(36, u'a') + "</p>");
+
+    const BrokenRuns broken = brokenLongRuns(QString(130, u'x') + u" y");
+    EXPECT_EQ(broken.breaks, (std::vector<qsizetype> { 64, 128 }));
+    EXPECT_EQ(broken.text.count(zeroWidth), 2);
+    EXPECT_EQ(broken.placeOf(0), 0);
+    EXPECT_EQ(broken.placeOf(64), 65);
+    EXPECT_EQ(broken.placeOf(131), 133);
+    EXPECT_EQ(brokenLongRuns(QStringLiteral("palavras curtas")).text, u"palavras curtas");
+
+    const QList<MarkupSpan> spans { { QStringLiteral("Olá "), MarkupSpan::Style::bold },
+        { QStringLiteral("palavra ").repeated(500), MarkupSpan::Style::plain } };
+    const FoldedSpans folded = foldedMarkupSpans(spans, 1500);
+    ASSERT_TRUE(folded.folded);
+    ASSERT_EQ(folded.spans.size(), 3);
+    EXPECT_EQ(folded.spans.at(0), spans.at(0));
+    EXPECT_TRUE(folded.spans.at(1).text.endsWith(u' ')) << "cut at a blank";
+    EXPECT_LE(folded.spans.at(1).text.size(), 1500 - 4);
+    EXPECT_EQ(folded.spans.at(2).text, u"…");
+    EXPECT_FALSE(foldedMarkupSpans(spans, 10000).folded);
+    EXPECT_EQ(BubbleTextBound::shownAfter(0), BubbleTextBound::foldedLength);
+    EXPECT_EQ(BubbleTextBound::shownAfter(2), 16 * BubbleTextBound::foldedLength);
 }

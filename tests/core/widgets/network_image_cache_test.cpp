@@ -8,9 +8,11 @@
 #include "wait_for.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -42,6 +44,7 @@ class NetworkImageCacheTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_service.start()); }
 
+    QUrl origin() const { return m_service.origin(); }
     QUrl url(const QString& path) const { return QUrl(m_service.origin().toString() + path); }
     size_t fetches(const QString& path) const { return m_service.requestsTo("GET", path).size(); }
 
@@ -62,8 +65,9 @@ TEST_F(NetworkImageCacheTest, FailedPhotoIsAskedAgainOnlyOnceItsCoolDownIsOver)
 {
     const QString path = QStringLiteral("/fotos/ana.png");
     m_service.on("GET", path, FakeAnswer::json(QJsonObject {}, 404));
-    NetworkImageCache waiting(NetworkImageCacheOptions { .retryAfter = std::chrono::hours(1) });
-    NetworkImageCache over(NetworkImageCacheOptions { .retryAfter = 10ms });
+    NetworkImageCache waiting(
+        NetworkImageCacheOptions { .retryAfter = std::chrono::hours(1), .serviceOrigin = origin() });
+    NetworkImageCache over(NetworkImageCacheOptions { .retryAfter = 10ms, .serviceOrigin = origin() });
     fetch(waiting, path);
     fetch(over, path);
     ASSERT_TRUE(waiting.imageFor(url(path)));
@@ -84,7 +88,7 @@ TEST_F(NetworkImageCacheTest, KeepsTheMostRecentlyDrawnPhotosWithinItsBudget)
     for (const QString& path : paths)
         m_service.on("GET", path, photo(Qt::green));
     const qsizetype onePhoto = QImage::fromData(png(Qt::green)).sizeInBytes();
-    NetworkImageCache cache(NetworkImageCacheOptions { .maxBytes = 2 * onePhoto });
+    NetworkImageCache cache(NetworkImageCacheOptions { .maxBytes = 2 * onePhoto, .serviceOrigin = origin() });
 
     fetch(cache, paths[0]);
     fetch(cache, paths[1]);
@@ -114,7 +118,7 @@ TEST_F(NetworkImageCacheTest, AReplyEndingWithoutAnAnswerLeavesNothingOnTheWay)
         SCOPED_TRACE(c.name);
         m_service.clearRequests();
         m_service.replace("GET", path, FakeAnswer::hanging());
-        NetworkImageCache cache(NetworkImageCacheOptions { .retryAfter = 10ms });
+        NetworkImageCache cache(NetworkImageCacheOptions { .retryAfter = 10ms, .serviceOrigin = origin() });
         cache.request(url(path));
         ASSERT_TRUE(waitUntil([&] { return fetches(path) == 1; }));
         auto* reply = cache.findChild<QNetworkReply*>();
@@ -128,4 +132,39 @@ TEST_F(NetworkImageCacheTest, AReplyEndingWithoutAnAnswerLeavesNothingOnTheWay)
         }));
         EXPECT_EQ(fetches(path), 2u);
     }
+}
+
+// Whoever asks (a patient's avatar, a member in a picker), a picture is fetched only from https or the
+// service itself: a file is not read, a share of another computer not opened, a plain address on the local
+// network not asked.
+TEST_F(NetworkImageCacheTest, OnlyAddressesTheViewerTakesAreFetched)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile local(folder.filePath(QStringLiteral("foto.png")));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write(png(Qt::red));
+    local.close();
+    const QString elsewhere = QStringLiteral("http://127.0.0.1:%1/fotos/x.png").arg(m_service.origin().port() + 1);
+    const QStringList refused { QUrl::fromLocalFile(local.fileName()).toString(),
+        QStringLiteral("file:///etc/hostname"), QStringLiteral("file://servidor/compartilhado/foto.png"),
+        QStringLiteral("smb://servidor/compartilhado/foto.png"), QStringLiteral("http://192.168.0.20/foto.png"),
+        QStringLiteral("http://intranet/foto.png"), elsewhere, QStringLiteral("ftp://arquivos.example/foto.png"),
+        QStringLiteral("https://ana@cdn.example/foto.png"), QStringLiteral("//servidor/compartilhado/foto.png"),
+        QStringLiteral("") };
+    NetworkImageCache cache(NetworkImageCacheOptions { .serviceOrigin = origin() });
+    QSignalSpy ready(&cache, &NetworkImageCache::imageReady);
+    for (const QString& address : refused) {
+        SCOPED_TRACE(address.toStdString());
+        cache.request(QUrl(address));
+        EXPECT_TRUE(ready.isEmpty()) << "told later, not inside the paint that asked";
+        ASSERT_TRUE(waitUntil([&] { return !ready.isEmpty(); }));
+        ready.clear();
+        const std::optional<QImage> image = cache.imageFor(QUrl(address));
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->isNull());
+        cache.request(QUrl(address)); // asked again by the next paint: nothing more happens
+    }
+    EXPECT_TRUE(m_service.requests().empty());
+    EXPECT_FALSE(cache.findChild<QNetworkReply*>());
 }

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -108,6 +109,10 @@ TEST(FinancialEntryRecord, UndatedCourtesyAndAmounts)
             false },
         { R"({"category": "income"})", true, false, 0, false },
         { R"({"category": {"type": 1}})", true, false, 0, false },
+        // Amounts at the ends of the range: what is open is held there, never turned round.
+        { R"({"amount_cents": 9223372036854775807, "paid_amount_cents": -5})", true, false, INT64_MAX, false },
+        { R"({"amount_cents": -9223372036854775807, "paid_amount_cents": 9223372036854775807})", true, false, INT64_MIN,
+            false },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.entry);

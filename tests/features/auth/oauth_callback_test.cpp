@@ -11,6 +11,7 @@
 #include "widget_driver.h"
 
 #include <QUrl>
+#include <QUrlQuery>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -28,9 +29,9 @@ TEST(OAuthCallbackParams, OnlyTheQueryCountsAndEachNameOnce)
         { "/oauth/vidaas/callback?code=plain", Params { { "code", "plain" } } },
         { "/oauth/vidaas/callback?=x&flag&&", Params { { "flag", "" } } },
         { "/oauth/vidaas/callback", Params {} },
-        // A "?" inside a value is part of it: no second query is read out of it.
-        { "/oauth/vidaas/callback?state=S?code=EVIL", Params { { "state", "S?code=EVIL" } } },
-        { "/oauth/vidaas/callback?code=abc?state=s1", Params { { "code", "abc?state=s1" } } },
+        // A value is cut at its "?", and what follows is read as parameters of their own.
+        { "/oauth/vidaas/callback?state=S?code=EVIL", Params { { "state", "S" }, { "code", "EVIL" } } },
+        { "/oauth/vidaas/callback?code=abc?state=s1", Params { { "code", "abc" }, { "state", "s1" } } },
         { "/oauth/vidaas/callback?state=X&state=S&code=abc", std::nullopt },
         { "/oauth/vidaas/callback?state=S&code=abc&code=evil", std::nullopt },
         { "/oauth/vidaas/callback?state=S&extra=1&extra=2", std::nullopt },
@@ -43,32 +44,30 @@ TEST(OAuthCallbackParams, OnlyTheQueryCountsAndEachNameOnce)
         EXPECT_EQ(oauthCallbackParams(QUrl(QString::fromUtf8(c.address))), c.params) << c.address;
 }
 
-TEST(OAuthCallbackParams, NestedParametersCountForTheCertificatesOnly)
+TEST(OAuthCallbackParams, ParametersNestedBehindAQuestionMarkAreReadForEveryCallback)
 {
     using Params = QHash<QString, QString>;
     const struct
     {
         const char* address;
-        std::optional<Params> birdId;
-        std::optional<Params> postiz;
+        std::optional<Params> params;
     } cases[] = {
+        { "/callback?code=abc?state=S", Params { { "code", "abc" }, { "state", "S" } } },
         { "/callback?state=S&redirect=x?code=abc",
-            Params { { "state", "S" }, { "redirect", "x?code=abc" }, { "code", "abc" } },
-            Params { { "state", "S" }, { "redirect", "x?code=abc" } } },
-        // The top level wins over what a value nests.
-        { "/callback?code=top&state=S&r=x?code=inner",
-            Params { { "code", "top" }, { "state", "S" }, { "r", "x?code=inner" } },
-            Params { { "code", "top" }, { "state", "S" }, { "r", "x?code=inner" } } },
-        { "/callback?a=x?code=1&b=y?code=2", std::nullopt, Params { { "a", "x?code=1" }, { "b", "y?code=2" } } },
-        { "/callback?state=S&r=x?code=a%0Ab", std::nullopt, std::nullopt },
-        { "/callback?code=plain", Params { { "code", "plain" } }, Params { { "code", "plain" } } },
+            Params { { "state", "S" }, { "redirect", "x" }, { "code", "abc" } } },
+        // A state and one more parameter behind the code, written raw or encoded.
+        { "/callback?code=abc?state=S&x=1", Params { { "code", "abc" }, { "state", "S" }, { "x", "1" } } },
+        { "/callback?code=abc%3Fstate%3DS%26x%3D1", Params { { "code", "abc" }, { "state", "S" }, { "x", "1" } } },
+        // What the address gives itself wins over what a value nests.
+        { "/callback?state=T&code=abc?state=S", Params { { "state", "T" }, { "code", "abc" } } },
+        { "/callback?code=top&state=S&r=x?code=inner", Params { { "code", "top" }, { "state", "S" }, { "r", "x" } } },
+        { "/callback?code=abc?", Params { { "code", "abc" } } },
+        { "/callback?a=x?code=1&b=y?code=2", std::nullopt },
+        { "/callback?state=S&r=x?code=a%0Ab", std::nullopt },
+        { "/callback?code=plain", Params { { "code", "plain" } } },
     };
-    for (const auto& c : cases) {
-        const QUrl address(QString::fromUtf8(c.address));
-        EXPECT_EQ(oauthCallbackParams(address, OAuthProvider::birdId), c.birdId) << c.address;
-        EXPECT_EQ(oauthCallbackParams(address, OAuthProvider::vidaas), c.birdId) << c.address;
-        EXPECT_EQ(oauthCallbackParams(address, OAuthProvider::postiz), c.postiz) << c.address;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(oauthCallbackParams(QUrl(QString::fromUtf8(c.address))), c.params) << c.address;
 }
 
 TEST(OAuthCallbackParams, AFailedResultSerialisesWithANullCode)
@@ -103,7 +102,8 @@ TEST_F(OAuthCallbackTest, OnlyTheStateIssuedHereIsAccepted)
         // Refused before the state is even compared: the issued one keeps waiting for the real answer.
         { "issued state repeated after another", "state=forjado&state=" + issued + "&code=c1", false },
         { "issued state twice", "state=" + issued + "&state=" + issued + "&code=c1", false },
-        { "a code glued on the state", "state=" + issued + "?code=EVIL", false },
+        { "a code glued on a forged state", "state=forjado?code=EVIL", false },
+        { "the issued state glued on another one", "state=forjado?state=" + issued + "&code=c1", false },
         { "a code holding a line break", "state=" + issued + "&code=c1%0D%0A", false },
         { "issued state", "code=c1&state=" + issued, true },
         // Each issued state answers once.
@@ -130,7 +130,7 @@ TEST_F(OAuthCallbackTest, TheAnswerOfTheIssuedStateShowsItsOutcome)
     const struct
     {
         OAuthProvider provider;
-        const char* query;
+        QString query;
         const char* title;
         const char* error;
     } cases[] = {
@@ -141,11 +141,20 @@ TEST_F(OAuthCallbackTest, TheAnswerOfTheIssuedStateShowsItsOutcome)
         { OAuthProvider::birdId, "error=access_denied&code=abc", "Erro na autorização BirdID", "access_denied" },
         { OAuthProvider::birdId, "code=", "Erro na autorização BirdID", "Código de autorização não recebido" },
         { OAuthProvider::vidaas, "", "Erro na autorização VIDaaS", "Código de autorização não recebido" },
+        // No provider's code: far too long, or carrying an invisible bidi override.
+        { OAuthProvider::birdId, "code=" + QString(4096, u'a'), "Erro na autorização BirdID",
+            "Código de autorização não recebido" },
+        { OAuthProvider::vidaas, "code=abc%E2%80%AEcba", "Erro na autorização VIDaaS",
+            "Código de autorização não recebido" },
+        { OAuthProvider::postiz, "code=ab%E2%80%8Bc", "Autorização não concluída",
+            "Código de autorização não recebido" },
+        { OAuthProvider::postiz, "code=" + QString(2048, u'a'), "Autorização concluída. Você pode fechar esta janela.",
+            nullptr },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.query);
+        SCOPED_TRACE(c.query.left(80).toStdString());
         const QString state = callbacks.issueState(c.provider);
-        const QString query = QString::fromLatin1(c.query) + (*c.query ? "&state=" : "state=") + state;
+        const QString query = c.query + (c.query.isEmpty() ? "state=" : "&state=") + state;
         auto* screen = show(new OAuthCallbackScreen(c.provider, QUrl("/oauth/callback?" + query)));
         EXPECT_TRUE(shows(screen, QString::fromUtf8(c.title)));
         EXPECT_EQ(screen->result().success, c.error == nullptr);
@@ -181,6 +190,53 @@ TEST_F(OAuthCallbackTest, OnlyHttpsAddressesOnTheExpectedHostAreOpened)
     for (const auto& c : cases)
         EXPECT_EQ(launchPostizOAuthUrl(QString::fromUtf8(c.address), "agenda.social.dev"), c.opens) << c.address;
     EXPECT_EQ(opened.size(), 1);
+}
+
+// The scheduler's authorization goes out with a state, its own or one issued here, and its callback passes
+// with that state only; the certificates' callbacks pass with the state issued for them.
+TEST_F(OAuthCallbackTest, ACallbackPassesWithTheStateItsAuthorizationWentOutWith)
+{
+    QList<QUrl> opened;
+    scope().overrideWith(oauthUrlOpenerProvider, [&opened](ProviderScope&) {
+        return std::make_unique<OAuthUrlOpener>([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+    });
+    OAuthCallbacks& callbacks = scope().read(oauthCallbacksProvider);
+    const auto stateOf = [](const QUrl& address) { return QUrlQuery(address).queryItemValue(QStringLiteral("state")); };
+    ASSERT_TRUE(launchPostizOAuthUrl("https://agenda.social.dev/oauth/authorize?clinic=demo", "agenda.social.dev"));
+    ASSERT_TRUE(
+        launchPostizOAuthUrl("https://agenda.social.dev/oauth/authorize?state=do-servico", "agenda.social.dev"));
+    ASSERT_EQ(opened.size(), 2);
+    const QString issued = stateOf(opened[0]);
+    EXPECT_GE(issued.size(), 32);
+    EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("clinic")), "demo");
+    EXPECT_EQ(opened[1], QUrl("https://agenda.social.dev/oauth/authorize?state=do-servico"));
+    const QString birdId = callbacks.issueState(OAuthProvider::birdId);
+    const QString vidaas = callbacks.issueState(OAuthProvider::vidaas);
+    const struct
+    {
+        const char* name;
+        OAuthProvider provider;
+        QString query;
+        bool success;
+    } cases[] = {
+        { "the first launch's state, replaced by the second", OAuthProvider::postiz, "code=p1&state=" + issued, false },
+        { "a forged one", OAuthProvider::postiz, "code=p1&state=forjado", false },
+        { "the state the service put in", OAuthProvider::postiz, "code=p1&state=do-servico", true },
+        { "BirdID, forged", OAuthProvider::birdId, "code=b1&state=" + vidaas, false },
+        { "BirdID, its state behind the code", OAuthProvider::birdId, "code=b1?state=" + birdId, true },
+        { "VIDaaS, forged", OAuthProvider::vidaas, "code=v1&state=" + birdId, false },
+        { "VIDaaS, its state", OAuthProvider::vidaas, "code=v1&state=" + vidaas, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* screen = show(new OAuthCallbackScreen(c.provider, QUrl("/oauth/callback?" + c.query)));
+        EXPECT_EQ(screen->result().success, c.success);
+        EXPECT_EQ(shows(screen, OAuthCallbacks::stateMismatch), !c.success);
+    }
+    EXPECT_EQ(callbacks.lastResult(OAuthProvider::birdId)->code, "b1");
 }
 
 TEST_F(OAuthCallbackTest, CloudSigningHereOnlyWithAnOpenVidaasSession)

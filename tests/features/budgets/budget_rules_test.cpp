@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace oravela;
 
@@ -339,3 +340,26 @@ TEST(RevenuePayment, TypesDatesAndCompleteness)
 }
 
 } // namespace
+
+TEST(BudgetRules, WhatIsOpenOnHugeReceivablesStaysTheLargestAmount)
+{
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const qint64 least = std::numeric_limits<qint64>::min();
+    const struct
+    {
+        qint64 total;
+        qint64 paid;
+        qint64 open;
+    } cases[] = {
+        { 50000, 20000, 30000 },
+        { 50000, 70000, 0 },
+        { most, -1, most },
+        { most, least, most },
+        { least, most, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 less %2").arg(c.total).arg(c.paid).toStdString());
+        const QJsonObject budget { { "receivable_total_cents", c.total }, { "receivable_paid_cents", c.paid } };
+        EXPECT_EQ(budgetOpenCents(budget), c.open);
+    }
+}

@@ -89,6 +89,9 @@ TEST(EvolutionSheetRules, CsvCellsCannotStartAFormulaAndLineBreaksAreQuoted)
         { "linha\noutra", "\"linha\noutra\"" },
         { "linha\routra", "\"linha\routra\"" },
         { "=1;2", "\"'=1;2\"" },
+        // A tab inside a cell would start another cell: quoted, like a line break.
+        { "x\t=1+1", "\"x\t=1+1\"" },
+        { "\t=1+1", "\"'\t=1+1\"" },
         { "texto", "texto" },
     };
     for (const auto& c : cases)

@@ -322,6 +322,10 @@ TEST(MarketingResponseTexts, TheCopiedCsvRunsNoFormula)
             "Nome;Resposta\nAna;\"'=HYPERLINK(\"\"https://x\"\";\"\"y\"\")\"\n" },
         { "A;B\r\n+1;-2\r\n@x;\"linha\nquebrada\"\r\n", "A;B\n'+1;'-2\n'@x;\"linha\nquebrada\"\n" },
         { "Nome,Obs\nJo,\"a, b\"\n\n", "Nome;Obs\nJo;a, b\n" },
+        // A paste may cut a cell at its tabs and line breaks: no piece starts a formula either.
+        { "Nome,Resposta\nAna,\"x\t=cmd|' /C calc'!A0\"\n", "Nome;Resposta\nAna;\"x\t'=cmd|' /C calc'!A0\"\n" },
+        { "A;B\nx;\"linha\n+1\r\n-2\"\n", "A;B\nx;\"linha\n'+1\r\n'-2\"\n" },
+        { "A;B\nx;\"\t\t@y\"\n", "A;B\nx;\"'\t'\t'@y\"\n" },
         { "", "" },
     };
     for (const auto& c : cases)

@@ -5,6 +5,8 @@
 // hand-over to the browser, and the public address the client forwards.
 
 #include "core/api/cached_secure_storage.h"
+#include "core/api/http_client.h"
+#include "core/api/request_failure.h"
 #include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -60,6 +62,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -616,19 +619,58 @@ TEST_F(MarketingModulePagesTest, FromScratchSendsNoTemplateAndARefusalKeepsTheDi
         service().requestsTo("POST", "/v1/marketing/landing-pages").back().json().toObject().contains(u"template_key"));
 }
 
-TEST_F(MarketingModulePagesTest, TheBuilderOpensTheBrowserWithTheSessionOrSaysItExpired)
+// The builder opens with a code asked of the service just before, good once: the session's token never
+// goes into an address the browser keeps.
+TEST_F(MarketingModulePagesTest, TheBuilderOpensTheBrowserWithAOneUseCodeOrSaysTheSessionExpired)
 {
     auto* builder = show(new LandingPageBuilderScreen(QStringLiteral("lp1")));
     ASSERT_TRUE(waitUntil([&] { return !builder->isLoading(); }));
     ASSERT_TRUE(builder->builderView());
     grabToPng(&window(), "landing_builder");
+    const std::optional<QString> token = waitForTask(readProvider(secureStorageProvider).read(SecureKeys::authToken));
+    ASSERT_TRUE(token && !token->isEmpty());
+    QStringList codes;
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(click(builder, QStringLiteral("Abrir no navegador")));
+        ASSERT_TRUE(waitUntil([&] { return m_desktop.opened.size() == press + 1; }));
+        const QUrl opened = m_desktop.opened.last();
+        EXPECT_TRUE(opened.path().endsWith(u"/lp-builder/lp1"));
+        const QUrlQuery fragment(opened.fragment());
+        codes.append(fragment.queryItemValue(QStringLiteral("code")));
+        EXPECT_FALSE(codes.last().isEmpty());
+        EXPECT_FALSE(fragment.queryItemValue(QStringLiteral("tenant")).isEmpty());
+        EXPECT_FALSE(fragment.hasQueryItem(QStringLiteral("token")));
+        EXPECT_FALSE(opened.toString(QUrl::FullyEncoded).contains(*token)) << "no session token in the address";
+        EXPECT_FALSE(opened.toString(QUrl::FullyDecoded).contains(*token));
+    }
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/landing-pages/lp1/builder-handoff").size(), 2u);
+    EXPECT_NE(codes.at(0), codes.at(1)) << "a code for every opening";
+
+    // The web builder trades a code once for a session of its own.
+    HttpClient& http = scope().read(httpClientProvider);
+    const auto redeem = [&http](const QString& code) {
+        try {
+            return waitForTask(http.send(ApiRequest::post("/v1/marketing/landing-pages/builder-handoff/redeem")
+                                             .withBody(QJsonObject { { "code", code } })))
+                .status;
+        } catch (const RequestFailure& failure) {
+            return failure.status();
+        }
+    };
+    EXPECT_EQ(redeem(codes.at(0)), 200);
+    EXPECT_EQ(redeem(codes.at(0)), 410) << "used once";
+    EXPECT_EQ(redeem(QStringLiteral("forjado")), 410);
+    wallClock().setNow(wallClock().now().addSecs(61));
+    EXPECT_EQ(redeem(codes.at(1)), 410) << "good for a minute";
+
+    // A refused hand-off opens nothing and says so.
+    service().replace("POST", "/v1/marketing/landing-pages/{id}/builder-handoff",
+        FakeAnswer::json(QJsonObject { { "message", "Sem permissão." } }, 403));
     ASSERT_TRUE(click(builder, QStringLiteral("Abrir no navegador")));
-    ASSERT_EQ(m_desktop.opened.size(), 1);
-    const QUrl opened = m_desktop.opened.first();
-    EXPECT_TRUE(opened.path().endsWith(u"/lp-builder/lp1"));
-    EXPECT_TRUE(opened.fragment().startsWith(u"token=")) << "the session rides in the fragment";
-    EXPECT_TRUE(opened.fragment().contains(u"&tenant="));
-    EXPECT_FALSE(shows(builder, opened.fragment())) << "the address with the token is never shown";
+    ASSERT_TRUE(waitUntil([&] { return !builder->builderView()->isAsking(); }));
+    EXPECT_EQ(m_desktop.opened.size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Sem permissão."); }))
+        << noticesOn(window()).join(u'|').toStdString();
 
     waitForTask(readProvider(secureStorageProvider).remove(SecureKeys::authToken));
     auto* expired = show(new LandingPageBuilderScreen(QStringLiteral("lp1")));

@@ -146,29 +146,29 @@ TEST(NpsSurveyRules, PositionsFollowTheShownOrderAndOtherKeysStay)
     EXPECT_EQ(npsSurveyStatusLabel(QStringLiteral("active")), u"Rascunho");
 }
 
-TEST(LandingPageLinks, TheBuilderAddressCarriesTheSessionEncodedInItsFragment)
+TEST(LandingPageLinks, TheBuilderAddressCarriesTheHandoffCodeEncodedInItsFragment)
 {
     struct Case
     {
         const char* name;
         QString origin;
         QString id;
-        QString token;
+        QString code;
         QString tenant;
         QString address;
     };
     const Case cases[] = {
         { "plain", QStringLiteral("https://api.oravela.dev"), QStringLiteral("lp1"), QStringLiteral("abc"),
-            QStringLiteral("7"), QStringLiteral("https://api.oravela.dev/lp-builder/lp1#token=abc&tenant=7") },
+            QStringLiteral("7"), QStringLiteral("https://api.oravela.dev/lp-builder/lp1#code=abc&tenant=7") },
         { "trailing slash", QStringLiteral("https://api.oravela.dev/"), QStringLiteral("lp1"), QStringLiteral("abc"),
-            QStringLiteral("7"), QStringLiteral("https://api.oravela.dev/lp-builder/lp1#token=abc&tenant=7") },
-        { "marks in the token", QStringLiteral("https://api.oravela.dev"), QStringLiteral("a/b"),
+            QStringLiteral("7"), QStringLiteral("https://api.oravela.dev/lp-builder/lp1#code=abc&tenant=7") },
+        { "marks in the code", QStringLiteral("https://api.oravela.dev"), QStringLiteral("a/b"),
             QStringLiteral("x&tenant=9#y"), QStringLiteral("t 1"),
-            QStringLiteral("https://api.oravela.dev/lp-builder/a%2Fb#token=x%26tenant%3D9%23y&tenant=t%201") },
+            QStringLiteral("https://api.oravela.dev/lp-builder/a%2Fb#code=x%26tenant%3D9%23y&tenant=t%201") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(landingPageBuilderAddress(c.origin, c.id, c.token, c.tenant), c.address);
+        EXPECT_EQ(landingPageBuilderAddress(c.origin, c.id, c.code, c.tenant), c.address);
     }
     EXPECT_EQ(landingPagePublicLink(QStringLiteral("https://api.oravela.dev/"), QStringLiteral("verão 2026")),
         u"https://api.oravela.dev/lp/ver%C3%A3o%202026");

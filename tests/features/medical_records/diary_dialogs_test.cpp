@@ -30,6 +30,8 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <limits>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -174,6 +176,11 @@ TEST(DiaryFinancialRules, SplitsOpenIncomeIntoNotYetDueAndOverdue)
     EXPECT_EQ(openBalanceCents({ record({ { "amount_cents", 30000 }, { "paid_amount_cents", 10000 } }),
                   record({ { "amount_cents", 25000 } }), record({}) }),
         45000);
+    // A debt at the end of the range stays the largest one.
+    const QJsonValue most(qint64(std::numeric_limits<qint64>::max()));
+    EXPECT_EQ(openBalanceCents({ record({ { "amount_cents", most }, { "paid_amount_cents", -1 } }),
+                  record({ { "amount_cents", most } }) }),
+        std::numeric_limits<qint64>::max());
     const JsonList budgets { record({ { "id", 7 }, { "budget_name", "Implante" } }) };
     EXPECT_EQ(diaryEntryReference(record({ { "budget_id", "7" }, { "installment_number", 2 } }), budgets),
         "Implante - Parcela 2");

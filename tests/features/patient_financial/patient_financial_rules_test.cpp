@@ -153,6 +153,28 @@ TEST_F(PatientFinancialRules, KeyFigures)
     EXPECT_EQ(computePatientFinancialKpis({}, {}, financialRulesToday), PatientFinancialKpis {});
 }
 
+// A debt near the end of the 64-bit range stays the largest debt: no sum turns it into a credit or zero.
+TEST_F(PatientFinancialRules, HugeAmountsAreHeldAtTheEndOfTheRange)
+{
+    const QJsonValue most(qint64(INT64_MAX));
+    const JsonList budgets { entryOf({ { "id", 1 }, { "status", "approved" }, { "final_value_cents", most } }) };
+    const JsonList entries {
+        entryOf({ { "status", "pending" }, { "treatment_plan_id", 4 }, { "amount_cents", most },
+            { "paid_amount_cents", -5 }, { "due_date", "2026-12-15" } }),
+        entryOf({ { "status", "pending" }, { "treatment_plan_id", 4 }, { "amount_cents", most },
+            { "due_date", "2026-12-14" } }),
+        entryOf({ { "status", "paid" }, { "is_advance_payment", true }, { "amount_cents", most },
+            { "paid_amount_cents", most } }),
+        entryOf({ { "status", "paid" }, { "is_advance_payment", true }, { "amount_cents", most },
+            { "paid_amount_cents", most } }),
+    };
+    const PatientFinancialKpis kpis = computePatientFinancialKpis(budgets, entries, financialRulesToday);
+    EXPECT_EQ(kpis.contractedCents, INT64_MAX);
+    EXPECT_EQ(kpis.overdueCents, INT64_MAX);
+    EXPECT_EQ(kpis.creditCents, INT64_MAX);
+    EXPECT_EQ(kpis.receivableCents, INT64_MAX);
+}
+
 TEST_F(PatientFinancialRules, AdvancePaymentsWithoutAmountAreLeftOut)
 {
     const JsonList entries {

@@ -11,8 +11,8 @@
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
-#include "core/widgets/conversation/rich_bubble_document.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/outside_text_document.h"
 #include "features/home/shell_support_chat.h"
 #include "features/home/shell_top_bar.h"
 #include "features/team_chat/support_chat_controller.h"
@@ -280,9 +280,9 @@ TEST_F(SupportChatPanelTest, OnceTicketsCanBeOpenedTheHeaderAndTheWaitOfferOne)
     EXPECT_FALSE(invite->isVisible());
 }
 
-TEST(RichBubbleDocument, LoadsNothingItsHtmlNames)
+TEST(SupportBubbleDocument, LoadsNothingItsHtmlNames)
 {
-    RichBubbleDocument rich;
+    OutsideTextDocument rich;
     rich.setHtml(QStringLiteral("<img src=\"qrc:/icons/send.svg\">"));
     EXPECT_FALSE(rich.resource(QTextDocument::ImageResource, QUrl("qrc:/icons/send.svg")).isValid());
 }

@@ -455,12 +455,27 @@ TEST(WhatsAppMarkupRules, MarkedPiecesOfAMessage)
                 span(" e ", Style::plain), span("código", Style::mono) } },
         { "*a _b_ c*", { span("a _b_ c", Style::bold) } },
         { "fim *\n* começo", { span("fim *\n* começo", Style::plain) } },
+        { "*x *y*", { span("x *y", Style::bold) } },
+        { "*a*b*", { span("a", Style::bold), span("b*", Style::plain) } },
+        { "**", { span("**", Style::plain) } },
+        { "*\u00A0a\u00A0*", { span("\u00A0a\u00A0", Style::bold) } },
+        { "`a` *b\n*c*", { span("a", Style::mono), span(" *b\n", Style::plain), span("c", Style::bold) } },
         { "", {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(whatsAppMarkdownSpans(QString::fromUtf8(c.text)), c.spans);
     }
+}
+
+// A long line of markers that never close is read once: the pieces come out as for a short one.
+TEST(WhatsAppMarkupRules, ALongLineOfUnclosedMarkersIsPlain)
+{
+    const QString unclosed = QStringLiteral("*x _y ~z `w ").repeated(80000);
+    EXPECT_EQ(whatsAppMarkdownSpans(unclosed), (QList<MarkupSpan> { { unclosed, MarkupSpan::Style::plain } }));
+    const QList<MarkupSpan> closedAtTheEnd = whatsAppMarkdownSpans(unclosed + u"\n*fim*");
+    ASSERT_EQ(closedAtTheEnd.size(), 2);
+    EXPECT_EQ(closedAtTheEnd.at(1), (MarkupSpan { QStringLiteral("fim"), MarkupSpan::Style::bold }));
 }
 
 TEST(WhatsAppSendRules, RecipientSendingNumberAndRefusals)

@@ -5,9 +5,11 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_quick_chat_bubble.h"
 
 #include "lost_answers.h"
 #include "screen_fixture.h"
@@ -16,6 +18,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -162,6 +165,41 @@ TEST_F(WhatsAppQuickChatTest, WhatIsTypedWhileAMessageTravelsStaysForTheNextOne)
     EXPECT_EQ(posts.front().json().toObject().value(u"body").toString(), u"Até quinta!");
     EXPECT_TRUE(shows(dialog, QStringLiteral("Até quinta!")));
     EXPECT_EQ(composer->toPlainText(), u"Leve os exames") << "only what was sent leaves the composer";
+}
+
+// A patient's message, or a number the service sends, is shown as it was written: no tag is drawn and no
+// picture it names is read.
+TEST_F(WhatsAppQuickChatTest, BodiesAndNumbersAreShownAsTheirPlainText)
+{
+    const QString hostile = QStringLiteral("<b>negrito</b><img src=\"/etc/hostname\">");
+    const QJsonObject conversation { { "id", "c1" }, { "patient_id", "1" }, { "channel", "whatsapp" },
+        { "phone", "<i>5511</i>" }, { "whatsapp_instance", QJsonObject { { "phone", "<u>5511</u>" } } } };
+    service().replace("GET", "/v1/atendimento/conversations",
+        FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { conversation } } }));
+    service().replace("GET", "/v1/atendimento/conversations/{id}/messages",
+        FakeAnswer::json(QJsonObject { { "conversation", conversation },
+            { "messages",
+                QJsonArray { QJsonObject { { "id", "m1" }, { "direction", "in" }, { "body", hostile },
+                    { "created_at", "2026-12-16T13:00:00Z" } } } },
+            { "has_more", false } }));
+    WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"));
+    EXPECT_TRUE(shows(dialog, hostile));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("↙ Recebe: <i>5511</i>")));
+    int outside = 0;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->text().contains(u'<'))
+            continue;
+        ++outside;
+        EXPECT_FALSE(rendersMarkup(label)) << label->text().toStdString();
+    }
+    EXPECT_EQ(outside, 3);
+    // Plain from the start, not only once the style polishes it: a bubble measured before it is shown
+    // lays out no markup either.
+    WhatsAppQuickChatBubble bubble(QJsonObject { { "body", hostile } });
+    const auto* body = bubble.findChild<QLabel*>(QStringLiteral("whatsAppQuickChatText"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(rendersMarkup(body));
 }
 
 TEST_F(WhatsAppQuickChatTest, AfterAFailedLoadNothingIsSentUntilTheRetryLoads)

@@ -59,6 +59,12 @@ QCoro::Task<JsonList> MarketingApi::getLandingPageTemplates() const
     return m_api.fetchList(ApiRequest::get(apiPath({ u"marketing", u"landing-page-templates" })), "templates");
 }
 
+QCoro::Task<QJsonObject> MarketingApi::createLandingPageBuilderHandoff(const QString& pageId) const
+{
+    return m_api.fetchObject(ApiRequest::post(apiPath({ u"marketing", u"landing-pages", pageId, u"builder-handoff" }))
+                                 .withBody(QJsonValue(QJsonObject())));
+}
+
 QCoro::Task<JsonList> MarketingApi::getMarketingForms() const
 {
     return m_api.fetchList(ApiRequest::get(apiPath({ u"marketing", u"forms" })), "forms");

@@ -25,6 +25,8 @@ public:
     QCoro::Task<QJsonObject> updateLandingPage(const QString& pageId, const QJsonObject& page) const;
     QCoro::Task<void> deleteLandingPage(const QString& pageId) const;
     QCoro::Task<JsonList> getLandingPageTemplates() const;
+    // A code the web builder trades once, within a minute, for a session of its own: {code, expires_in}.
+    QCoro::Task<QJsonObject> createLandingPageBuilderHandoff(const QString& pageId) const;
 
     QCoro::Task<JsonList> getMarketingForms() const;
     // The form stands under "form".

@@ -2,13 +2,14 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/conversation/bubble_text_bound.h"
 #include "core/widgets/conversation/conversation_links.h"
 #include "core/widgets/conversation/message_media_addresses.h"
 #include "core/widgets/conversation/message_thread_model.h"
-#include "core/widgets/conversation/rich_bubble_document.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/foundation/outside_text_document.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
@@ -32,6 +33,7 @@ constexpr int bubbleMediaLineHeight = 36;
 constexpr int bubbleActionHeight = 24;
 constexpr int bubbleRevokedIcon = 18;
 constexpr int bubbleAttachmentHeight = 22;
+constexpr int bubbleMoreHeight = 20;
 
 QColor incomingBubbleColor() { return blendColor(appColors().surface, appColors().ink, 0.06); }
 
@@ -79,6 +81,8 @@ QList<QPair<QPair<int, int>, QString>> bubbleLinksIn(const QString& text)
 
 QString bubbleActionLabel(bool download) { return download ? QStringLiteral("Baixar") : QStringLiteral("Abrir"); }
 
+QString bubbleMoreLabel() { return QStringLiteral("Ver mais"); }
+
 } // namespace
 
 MessageBubbleDelegate::MessageBubbleDelegate(
@@ -108,56 +112,71 @@ QFont MessageBubbleDelegate::smallFont(int pixels, QFont::Weight weight) const
     return font;
 }
 
-MessageBubbleDelegate::LaidText MessageBubbleDelegate::layRichText(const MessageBubbleContent& content, int width) const
+MessageBubbleDelegate::LaidText MessageBubbleDelegate::layRichText(const QString& html, int width) const
 {
     LaidText laid;
-    laid.rich = std::make_unique<RichBubbleDocument>();
+    laid.rich = std::make_unique<OutsideTextDocument>();
     laid.rich->setDefaultFont(bodyFont());
     laid.rich->setDocumentMargin(0);
-    laid.rich->setHtml(content.richHtml);
+    laid.rich->setHtml(html);
     laid.rich->setTextWidth(width);
     laid.size = QSize(std::min(width, qCeil(laid.rich->idealWidth())), qCeil(laid.rich->size().height()));
     return laid;
 }
 
-MessageBubbleDelegate::LaidText MessageBubbleDelegate::layText(const MessageBubbleContent& content, int width) const
+namespace {
+
+QTextCharFormat bubbleSpanFormat(MarkupSpan::Style style)
 {
-    if (!content.richHtml.isEmpty() && !content.revoked)
-        return layRichText(content, width);
+    QTextCharFormat format;
+    switch (style) {
+    case MarkupSpan::Style::bold:
+        format.setFontWeight(QFont::Bold);
+        break;
+    case MarkupSpan::Style::italic:
+        format.setFontItalic(true);
+        break;
+    case MarkupSpan::Style::strike:
+        format.setFontStrikeOut(true);
+        break;
+    case MarkupSpan::Style::mono:
+        format.setFontFamilies({ QStringLiteral("monospace") });
+        break;
+    case MarkupSpan::Style::mention:
+        format.setFontWeight(QFont::Bold);
+        format.setForeground(currentAccent().primary);
+        break;
+    case MarkupSpan::Style::plain:
+        break;
+    }
+    return format;
+}
+
+// A range of the text before its runs were broken, in the broken text.
+QPair<int, int> brokenRange(const BrokenRuns& broken, qsizetype start, qsizetype length)
+{
+    const qsizetype from = broken.placeOf(start);
+    return { int(from), int(broken.placeOf(start + length - 1) + 1 - from) };
+}
+
+} // namespace
+
+MessageBubbleDelegate::LaidText MessageBubbleDelegate::layPlainText(
+    const QList<MarkupSpan>& spans, bool revoked, int width) const
+{
     LaidText laid;
     QString text;
     QList<QTextLayout::FormatRange> ranges;
-    if (content.revoked) {
+    if (revoked) {
         text = QStringLiteral("Mensagem apagada");
         QTextCharFormat format;
         format.setFontItalic(true);
         format.setForeground(appColors().inkMuted);
         ranges.append({ 0, int(text.size()), format });
     } else {
-        for (const MarkupSpan& span : content.text) {
-            QTextCharFormat format;
-            switch (span.style) {
-            case MarkupSpan::Style::bold:
-                format.setFontWeight(QFont::Bold);
-                break;
-            case MarkupSpan::Style::italic:
-                format.setFontItalic(true);
-                break;
-            case MarkupSpan::Style::strike:
-                format.setFontStrikeOut(true);
-                break;
-            case MarkupSpan::Style::mono:
-                format.setFontFamilies({ QStringLiteral("monospace") });
-                break;
-            case MarkupSpan::Style::mention:
-                format.setFontWeight(QFont::Bold);
-                format.setForeground(currentAccent().primary);
-                break;
-            case MarkupSpan::Style::plain:
-                break;
-            }
-            if (span.style != MarkupSpan::Style::plain)
-                ranges.append({ int(text.size()), int(span.text.size()), format });
+        for (const MarkupSpan& span : spans) {
+            if (span.style != MarkupSpan::Style::plain && !span.text.isEmpty())
+                ranges.append({ int(text.size()), int(span.text.size()), bubbleSpanFormat(span.style) });
             text += span.text;
         }
         laid.links = bubbleLinksIn(text);
@@ -170,9 +189,18 @@ MessageBubbleDelegate::LaidText MessageBubbleDelegate::layText(const MessageBubb
     }
     if (text.isEmpty())
         return laid;
-    // A text layout breaks lines only at the line separator.
+    // A text layout breaks lines only at the line separator, and looks for a line's end across the whole of
+    // an unbroken word: long ones get places to break.
     text.replace(u'\n', QChar::LineSeparator);
-    laid.layout = std::make_unique<QTextLayout>(text, bodyFont());
+    const BrokenRuns broken = brokenLongRuns(text);
+    for (QTextLayout::FormatRange& range : ranges) {
+        const QPair<int, int> moved = brokenRange(broken, range.start, range.length);
+        range.start = moved.first;
+        range.length = moved.second;
+    }
+    for (auto& link : laid.links)
+        link.first = brokenRange(broken, link.first.first, link.first.second);
+    laid.layout = std::make_unique<QTextLayout>(broken.text, bodyFont());
     laid.layout->setFormats(ranges);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -191,21 +219,36 @@ MessageBubbleDelegate::LaidText MessageBubbleDelegate::layText(const MessageBubb
     return laid;
 }
 
+qsizetype MessageBubbleDelegate::shownLength(const MessageBubbleContent& content) const
+{
+    return BubbleTextBound::shownAfter(m_morePresses.value(content.id));
+}
+
 MessageBubbleDelegate::SharedLaidText MessageBubbleDelegate::laidText(
     const MessageBubbleContent& content, int width) const
 {
-    // A rich bubble's document may still be waiting for its pictures: laid out afresh each time.
-    if (!content.richHtml.isEmpty() && !content.revoked)
-        return std::make_shared<const LaidText>(layRichText(content, width));
-    QString key = QString::number(width) + (content.revoked ? u'r' : u't') + bodyFont().key() + u'|'
+    const bool rich = !content.richHtml.isEmpty() && !content.revoked;
+    // Only what is shown goes into the key: a long message costs its shown part on every paint, not all of it.
+    QString key = QString::number(width) + (content.revoked ? u'r' : (rich ? u'h' : u't')) + bodyFont().key() + u'|'
         + QString::number(currentAccent().primary.rgba(), 16) + u'|' + QString::number(appColors().inkMuted.rgba(), 16);
-    for (const MarkupSpan& span : content.text)
-        key += u'|' + QString::number(int(span.style)) + u':' + QString::number(span.text.size()) + u':' + span.text;
+    FoldedHtml html;
+    FoldedSpans spans;
+    if (rich) {
+        html = foldedBubbleHtml(content.richHtml, shownLength(content));
+        key += u'|' + html.html;
+    } else if (!content.revoked) {
+        spans = foldedMarkupSpans(content.text, shownLength(content));
+        for (const MarkupSpan& span : spans.spans)
+            key += u'|' + QString::number(int(span.style)) + u':' + QString::number(span.text.size()) + u':'
+                + span.text;
+    }
     if (const SharedLaidText* kept = m_laidTexts.object(key))
         return *kept;
-    auto laid = std::make_shared<const LaidText>(layText(content, width));
-    m_laidTexts.insert(key, new SharedLaidText(laid));
-    return laid;
+    LaidText laid = rich ? layRichText(html.html, width) : layPlainText(spans.spans, content.revoked, width);
+    laid.folded = rich ? html.folded : spans.folded;
+    auto shared = std::make_shared<const LaidText>(std::move(laid));
+    m_laidTexts.insert(key, new SharedLaidText(shared));
+    return shared;
 }
 
 std::optional<QUrl> MessageBubbleDelegate::pictureAddress(const MessageBubbleContent& content) const
@@ -295,6 +338,12 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
         contentWidth = std::max(contentWidth, text->size.width() + indent);
         cy += text->size.height() + 2;
     }
+    if (text->folded) {
+        const int moreWidth = QFontMetrics(smallFont(12, QFont::DemiBold)).horizontalAdvance(bubbleMoreLabel()) + 4;
+        at.more = QRect(indent, cy, moreWidth, bubbleMoreHeight);
+        contentWidth = std::max(contentWidth, moreWidth + indent);
+        cy += bubbleMoreHeight + 2;
+    }
     const QFontMetrics attachmentMetrics(smallFont(12));
     for (const QString& label : content.attachments) {
         const int lineWidth = std::min(inner, attachmentMetrics.horizontalAdvance(label) + 22);
@@ -318,7 +367,7 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
     const int bubbleWidth = std::clamp(contentWidth + 2 * bubblePadding, 56, bubbleMax);
     const int bubbleLeft = content.outgoing ? width - bubbleSide - bubbleWidth : bubbleSide + slot;
     const QPoint origin(bubbleLeft + bubblePadding, y);
-    for (QRect* part : { &at.sender, &at.media, &at.openButton, &at.downloadButton, &at.text })
+    for (QRect* part : { &at.sender, &at.media, &at.openButton, &at.downloadButton, &at.text, &at.more })
         if (!part->isNull())
             part->translate(origin);
     for (QRect& line : at.attachments)
@@ -465,6 +514,11 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
             painter.restore();
         }
     }
+    if (!at.more.isNull()) {
+        painter.setFont(smallFont(12, QFont::DemiBold));
+        painter.setPen(currentAccent().primary);
+        painter.drawText(at.more, Qt::AlignVCenter | Qt::AlignLeft, bubbleMoreLabel());
+    }
     painter.setFont(smallFont(12));
     for (qsizetype i = 0; i < at.attachments.size() && i < content.attachments.size(); ++i) {
         const QRect line = at.attachments.at(i);
@@ -590,6 +644,8 @@ MessageBubbleHit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QR
     }
     if (at.footerAction.adjusted(-2, -4, 2, 4).contains(local))
         return { MessageBubbleHit::Part::footerAction, {} };
+    if (at.more.contains(local))
+        return { MessageBubbleHit::Part::more, {} };
     if (at.text.contains(local) && !content.revoked) {
         const QPointF inText = local - at.text.topLeft();
         if (text->rich) {
@@ -649,6 +705,9 @@ bool MessageBubbleDelegate::editorEvent(
     case MessageBubbleHit::Part::footerAction:
         Q_EMIT footerActionRequested(index.row());
         return true;
+    case MessageBubbleHit::Part::more:
+        showMore(index);
+        return true;
     case MessageBubbleHit::Part::bubble:
         Q_EMIT bubbleClicked(index.row());
         return false;
@@ -656,6 +715,14 @@ bool MessageBubbleDelegate::editorEvent(
         break;
     }
     return false;
+}
+
+void MessageBubbleDelegate::showMore(const QModelIndex& index)
+{
+    ++m_morePresses[m_model.contentAt(index.row()).id];
+    m_model.forgetHeight(index.row());
+    // The view lays its rows out again, measuring this one anew.
+    Q_EMIT sizeHintChanged(index);
 }
 
 bool MessageBubbleDelegate::helpEvent(

@@ -31,6 +31,8 @@ struct MessageBubbleGeometry
     QRect text;
     // The width the text is wrapped at.
     int textWidth = 0;
+    // "Ver mais" under a text shown only in part.
+    QRect more;
     QRect time;
     QRect delivery;
     QList<QRect> attachments;
@@ -40,7 +42,7 @@ struct MessageBubbleGeometry
 // What a point of a row acts on.
 struct MessageBubbleHit
 {
-    enum class Part { none, older, open, download, link, bubble, attachment, footerAction };
+    enum class Part { none, older, open, download, link, bubble, attachment, footerAction, more };
 
     Part part = Part::none;
     QString link;
@@ -54,8 +56,9 @@ struct MessageBubbleHit
 // message and width and kept by the model; all widths past the widest bubble's share them. A row not yet
 // measured counts as a one-line bubble, so that a long thread opens without working out and laying out
 // every message; the view measures rows as they come into view. The guess stays the same for every row,
-// so measuring rows in view never moves the rows above them. A plain text laid out for a measure is kept
-// for the paints and hits that follow (a few hundred texts, by their spans, width, font and colours).
+// so measuring rows in view never moves the rows above them. A text laid out for a measure is kept for the
+// paints and hits that follow (a few hundred texts, by what is shown of them, width, font and colours). A
+// long text is shown in part behind "Ver mais" (BubbleTextBound), each press showing more of it.
 class MessageBubbleDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -105,16 +108,21 @@ private:
         std::unique_ptr<QTextDocument> rich;
         QSize size;
         QList<QPair<QPair<int, int>, QString>> links; // (start, length) → address
+        // Only part of the text is shown.
+        bool folded = false;
     };
 
     using SharedLaidText = std::shared_ptr<const LaidText>;
 
-    LaidText layText(const MessageBubbleContent& content, int width) const;
-    // A plain text laid out once for its measure and its paints: kept by its spans, width, font and colours.
+    LaidText layPlainText(const QList<MarkupSpan>& spans, bool revoked, int width) const;
+    // A text laid out once for its measure and its paints: kept by what is shown of it, its width, font and
+    // colours.
     SharedLaidText laidText(const MessageBubbleContent& content, int width) const;
     // The geometry, and in `text` the text laid out for it, for a caller that draws or hits it next.
     MessageBubbleGeometry layOut(const MessageBubbleContent& content, int width, SharedLaidText& text) const;
-    LaidText layRichText(const MessageBubbleContent& content, int width) const;
+    LaidText layRichText(const QString& html, int width) const;
+    qsizetype shownLength(const MessageBubbleContent& content) const;
+    void showMore(const QModelIndex& index);
     QSize mediaSize(const MessageBubbleContent& content, int width) const;
     bool mediaLoading(const MessageBubbleContent& content) const;
     std::optional<QUrl> pictureAddress(const MessageBubbleContent& content) const;
@@ -131,6 +139,8 @@ private:
     mutable ContactAvatarPainter m_avatars;
     mutable QCache<QString, QPixmap> m_pictures;
     mutable QCache<QString, SharedLaidText> m_laidTexts;
+    // How many times "Ver mais" was pressed, by message.
+    QHash<QString, qsizetype> m_morePresses;
     int m_rowWidth = 600;
     // A one-line bubble's height at a measure width, the height of rows not yet measured.
     mutable std::optional<QPair<int, int>> m_oneLine;

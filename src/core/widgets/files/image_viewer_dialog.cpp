@@ -3,7 +3,6 @@
 #include "core/api/api_config.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -41,10 +40,7 @@ AppIconButton* headerIcon(AppIconKind kind, const QString& tip, const char* name
 
 } // namespace
 
-std::optional<QUrl> viewableImageUrl(const QUrl& url)
-{
-    return openableLink(url.toString(QUrl::FullyEncoded), apiOrigin());
-}
+std::optional<QUrl> viewableImageUrl(const QUrl& url) { return fetchableImageAddress(url, apiOrigin()); }
 
 ImageViewerDialog::ImageViewerDialog(QWidget* context, QList<ImageViewerItem> items, int current)
     : AppDialog(dialogParentFor(context))

@@ -1,6 +1,8 @@
 #include "core/widgets/foundation/network_image_cache.h"
 
+#include "core/api/api_config.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/openable_link.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,6 +19,11 @@ namespace {
 constexpr int kTimeoutMs = 15000;
 }
 
+std::optional<QUrl> fetchableImageAddress(const QUrl& url, const QUrl& serviceOrigin)
+{
+    return openableLink(url.toString(QUrl::FullyEncoded), serviceOrigin);
+}
+
 NetworkImageCache::NetworkImageCache(NetworkImageCacheOptions options, QObject* parent)
     : QObject(parent)
     , m_options(options)
@@ -29,15 +36,36 @@ std::optional<QImage> NetworkImageCache::imageFor(const QUrl& url) const
 {
     if (const QImage* image = m_images.object(url))
         return *image;
-    if (hasFailedLately(url))
+    if (hasFailedLately(url) || m_refused.contains(url))
         return QImage();
     return std::nullopt;
 }
 
+bool NetworkImageCache::isFetchable(const QUrl& url) const
+{
+    if (m_options.serviceOrigin)
+        return fetchableImageAddress(url, *m_options.serviceOrigin).has_value();
+    const QUrl origin
+        = ProviderScope::hasCurrent() ? readProvider(apiConfigProvider).origin : defaultApiConfig().origin;
+    return fetchableImageAddress(url, origin).has_value();
+}
+
+// Told later rather than at once: a paint asking for the picture must not be answered inside itself.
+void NetworkImageCache::refuse(const QUrl& url)
+{
+    m_refused.insert(url);
+    QMetaObject::invokeMethod(
+        this, [this, url] { Q_EMIT imageReady(url); }, Qt::QueuedConnection);
+}
+
 void NetworkImageCache::request(const QUrl& url)
 {
-    if (!url.isValid() || m_images.contains(url) || m_pending.contains(url) || hasFailedLately(url))
+    if (m_images.contains(url) || m_pending.contains(url) || hasFailedLately(url) || m_refused.contains(url))
         return;
+    if (!url.isValid() || !isFetchable(url)) {
+        refuse(url);
+        return;
+    }
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply* reply = m_network->get(request);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 
 #include <chrono>
@@ -24,11 +25,19 @@ struct NetworkImageCacheOptions
     qsizetype maxBytes = qsizetype(32) * 1024 * 1024;
     // How long a failed address draws as failed before it is fetched again.
     std::chrono::milliseconds retryAfter = std::chrono::minutes(1);
+    // The service's own origin, whose plain addresses are fetched too; the configured API origin when none.
+    std::optional<QUrl> serviceOrigin = std::nullopt;
 };
+
+// The address when a picture may be fetched from it: https, or the service's own origin (in development a
+// loopback one). A file, a share of another computer or a plain address on the local network is never
+// fetched, whoever asks.
+std::optional<QUrl> fetchableImageAddress(const QUrl& url, const QUrl& serviceOrigin);
 
 // Photos shown by avatars, fetched once per address and kept within a memory budget. A failed address
 // stays failed for a while, so avatars fall back to initials instead of retrying on every paint, and is
-// fetched again once that while is over.
+// fetched again once that while is over. Only addresses `fetchableImageAddress` lets through are fetched;
+// any other draws as failed for good.
 class NetworkImageCache : public QObject
 {
     Q_OBJECT
@@ -46,6 +55,8 @@ Q_SIGNALS:
 
 private:
     bool hasFailedLately(const QUrl& url) const;
+    bool isFetchable(const QUrl& url) const;
+    void refuse(const QUrl& url);
     void finish(const QUrl& url, QNetworkReply* reply);
 
     NetworkImageCacheOptions m_options;
@@ -53,6 +64,7 @@ private:
     QCache<QUrl, QImage> m_images;
     QHash<QUrl, QDeadlineTimer> m_failedUntil;
     QHash<QUrl, const QNetworkReply*> m_pending;
+    QSet<QUrl> m_refused;
 };
 
 extern const Provider<NetworkImageCache> networkImageCacheProvider;

@@ -35,7 +35,7 @@ struct DeltaTextRestyle
 } // namespace
 
 DeltaTextDocument::DeltaTextDocument(QObject* parent)
-    : QTextDocument(parent)
+    : OutsideTextDocument(parent)
     , m_formats(defaultFont().pointSizeF() > 0 ? defaultFont().pointSizeF() : 10.0)
 {
     setIndentWidth(24);
@@ -122,8 +122,6 @@ void DeltaTextDocument::applyChange(const Delta& change)
     }
     cursor.endEditBlock();
 }
-
-QVariant DeltaTextDocument::loadResource(int /*type*/, const QUrl& /*name*/) { return {}; }
 
 void DeltaTextDocument::insertOp(QTextCursor& cursor, const DeltaOp& op, bool closesDocument)
 {

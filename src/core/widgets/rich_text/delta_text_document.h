@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/rich_text/delta.h"
+#include "core/widgets/foundation/outside_text_document.h"
 #include "core/widgets/rich_text/delta_text_formats.h"
-
-#include <QTextDocument>
 
 class QTextBlock;
 class QTextCursor;
@@ -13,7 +12,7 @@ namespace oravela {
 // A QTextDocument that holds a rich-text delta one position for one position: each line is a block, its
 // line break the block's end, each embed one object character. Changes in delta form apply to it as one
 // undo step, and any range reads back as delta operations, so an editor can mirror a controller cheaply.
-class DeltaTextDocument : public QTextDocument
+class DeltaTextDocument : public OutsideTextDocument
 {
     Q_OBJECT
 
@@ -28,10 +27,6 @@ public:
     // Applies a change (retains, inserts, deletes) as one undo step.
     void applyChange(const Delta& change);
     const DeltaTextFormats& formats() const { return m_formats; }
-
-protected:
-    // Nothing is loaded from files or the network: pictures are drawn from their data URIs only.
-    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     void insertOp(QTextCursor& cursor, const DeltaOp& op, bool closesDocument);

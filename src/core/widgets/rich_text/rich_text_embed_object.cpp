@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/outside_text_document.h"
 #include "core/widgets/rich_text/delta_text_formats.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -67,7 +68,7 @@ QTextDocument* RichTextEmbedObject::tableDocument(const QString& value, qreal wi
 {
     std::shared_ptr<QTextDocument>& table = m_tables[value];
     if (!table) {
-        table = std::make_shared<QTextDocument>();
+        table = std::make_shared<OutsideTextDocument>();
         const auto data = DocumentTableData::parse(value);
         if (data)
             table->setHtml(data->toHtml());

@@ -25,6 +25,7 @@ AppSelectOptionRow::AppSelectOptionRow(const AppSelectOption& option, Flags flag
     QWidget* label = nullptr;
     if (flags.wrap) {
         auto* wrapped = new QLabel(option.label, this);
+        wrapped->setTextFormat(Qt::PlainText);
         wrapped->setWordWrap(true);
         label = wrapped;
     } else {

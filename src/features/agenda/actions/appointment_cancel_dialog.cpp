@@ -31,6 +31,7 @@ AppointmentCancelDialog::AppointmentCancelDialog(
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(title));
     auto* text = new QLabel(cancelQuestionText(appointment));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     column->addWidget(text);
     if (cancelOffersWaitlist(appointment)) {

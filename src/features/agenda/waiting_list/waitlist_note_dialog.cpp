@@ -24,6 +24,7 @@ WaitlistNoteDialog::WaitlistNoteDialog(QWidget* context, const QString& patientN
             + QString::fromUtf8(" quer um horário antes. Quando uma consulta for cancelada, a agenda oferece a "
                                 "vaga; a lista também fica no Início, em Pedidos de horário."),
         fields());
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     fields()->addFullWidthField(text);
     m_note = new QLineEdit;

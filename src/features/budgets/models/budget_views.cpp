@@ -121,7 +121,8 @@ qint64 wholePercent(qint64 part, qint64 total)
 
 qint64 budgetOpenCents(const QJsonObject& budget)
 {
-    return qMax<qint64>(0, readInt(budget, u"receivable_total_cents") - readInt(budget, u"receivable_paid_cents"));
+    return qMax<qint64>(
+        0, subtractCentsHeld(readInt(budget, u"receivable_total_cents"), readInt(budget, u"receivable_paid_cents")));
 }
 
 QList<BudgetRow> budgetScheduleRows(const QJsonObject& budget, QDate today)

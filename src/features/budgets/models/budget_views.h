@@ -25,7 +25,8 @@ SessionProgress budgetSessionProgress(const QJsonObject& budget);
 // Whole percent, half away from zero; 0 without a total.
 qint64 wholePercent(qint64 part, qint64 total);
 
-// What is still to be received on the budget's receivables, never below 0.
+// What is still to be received on the budget's receivables, never below 0 (and held at the largest amount
+// when the service's figures lie far apart).
 qint64 budgetOpenCents(const QJsonObject& budget);
 
 // One line of the payment schedule or of an item's sessions.

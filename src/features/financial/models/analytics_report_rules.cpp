@@ -1,6 +1,7 @@
 #include "features/financial/models/analytics_report_rules.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/money_rules.h"
 #include "core/utils/money_text.h"
 #include "features/financial/models/analytics_chart_rules.h"
 
@@ -42,7 +43,7 @@ qint64 analyticsWholeSumOf(const QJsonObject& record, QStringView key)
 {
     qint64 sum = 0;
     for (const QJsonValue& value : record.value(key).toArray())
-        sum += jsonWholePart(value).value_or(0);
+        sum = addCentsHeld(sum, jsonWholePart(value).value_or(0));
     return sum;
 }
 

@@ -11,14 +11,14 @@ QString landingPagePublicLink(const QString& apiOrigin, const QString& slug)
 }
 
 QString landingPageBuilderAddress(
-    const QString& apiOrigin, const QString& pageId, const QString& token, const QString& tenantId)
+    const QString& apiOrigin, const QString& pageId, const QString& handoffCode, const QString& tenantId)
 {
     QString origin = apiOrigin;
     if (origin.endsWith(u'/'))
         origin.chop(1);
     const QString builder = origin + QStringLiteral("/lp-builder/") + encodePathSegment(pageId);
     const QChar joiner = builder.contains(u'#') ? u'&' : u'#';
-    return builder + joiner + QStringLiteral("token=") + encodePathSegment(token) + QStringLiteral("&tenant=")
+    return builder + joiner + QStringLiteral("code=") + encodePathSegment(handoffCode) + QStringLiteral("&tenant=")
         + encodePathSegment(tenantId);
 }
 

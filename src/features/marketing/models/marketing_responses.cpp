@@ -123,7 +123,7 @@ QString neutralizedMarketingCsv(const QString& csv)
         QStringList cells;
         cells.reserve(row.size());
         for (const QString& cell : row)
-            cells.append(csvCell(cell));
+            cells.append(clipboardCsvCell(cell));
         lines.append(cells.join(u';'));
     }
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';

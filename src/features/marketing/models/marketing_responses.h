@@ -19,7 +19,8 @@ QString marketingGoogleImportNotice(const QJsonObject& reply);
 
 // The service's CSV, cell by cell (its "," or ";" separated, quoted cells read back), written as the
 // program writes its own sheets: ";" between cells and every cell neutralised, so an answer that reads
-// like a formula ("=HYPERLINK(…)") is shown by the spreadsheet rather than run.
+// like a formula ("=HYPERLINK(…)"), or holds one after a tab or a line break, is shown by the spreadsheet
+// rather than run.
 QString neutralizedMarketingCsv(const QString& csv);
 
 } // namespace oravela

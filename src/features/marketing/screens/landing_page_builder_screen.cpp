@@ -17,9 +17,10 @@ namespace oravela {
 
 namespace {
 
+// Whether there is a session at all, and its clinic: the token itself stays with the API client.
 struct LandingBuilderLogin
 {
-    std::optional<QString> token;
+    bool signedIn = false;
     std::optional<QString> tenant;
 };
 
@@ -28,7 +29,8 @@ QCoro::Task<LandingBuilderLogin> readLandingBuilderLogin()
     CachedSecureStorage& storage = readProvider(secureStorageProvider);
     auto tokenRead = storage.readOrThrow(SecureKeys::authToken);
     LandingBuilderLogin login;
-    login.token = co_await std::move(tokenRead);
+    const std::optional<QString> token = co_await std::move(tokenRead);
+    login.signedIn = token && !token->isEmpty();
     auto tenantRead = storage.readOrThrow(SecureKeys::tenantId);
     login.tenant = co_await std::move(tenantRead);
     co_return login;
@@ -75,10 +77,10 @@ void LandingPageBuilderScreen::load()
         this, readLandingBuilderLogin(),
         [this](const LandingBuilderLogin& login) {
             m_loading = false;
-            if (login.token.value_or(QString()).isEmpty() || login.tenant.value_or(QString()).isEmpty())
+            if (!login.signedIn || login.tenant.value_or(QString()).isEmpty())
                 m_error = QStringLiteral("Sessão expirada. Entre novamente para usar o construtor.");
             else
-                m_view = new LpBuilderView(m_pageId, *login.token, *login.tenant);
+                m_view = new LpBuilderView(m_pageId, *login.tenant);
             showState();
         },
         [this](std::exception_ptr) {

@@ -1,7 +1,12 @@
 #include "features/marketing/widgets/lp_builder_view.h"
 
+#include "core/api/marketing/marketing_api.h"
+#include "core/async/while_alive.h"
 #include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -14,10 +19,9 @@
 
 namespace oravela {
 
-LpBuilderView::LpBuilderView(QString pageId, QString token, QString tenantId, QWidget* parent)
+LpBuilderView::LpBuilderView(QString pageId, QString tenantId, QWidget* parent)
     : QWidget(parent)
     , m_pageId(std::move(pageId))
-    , m_token(std::move(token))
     , m_tenantId(std::move(tenantId))
 {
     setObjectName(QStringLiteral("lpBuilderView"));
@@ -33,19 +37,47 @@ LpBuilderView::LpBuilderView(QString pageId, QString token, QString tenantId, QW
     text->setFont(font);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
-    auto* open = makeFilledButton(QStringLiteral("Abrir no navegador"), this);
-    open->setObjectName(QStringLiteral("lpBuilderOpen"));
-    open->setIcon(themedIcon(u"open_in_new", Qt::white));
-    connect(open, &QPushButton::clicked, this, &LpBuilderView::open);
-    column->addWidget(open, 0, Qt::AlignHCenter);
+    m_open = makeFilledButton(QStringLiteral("Abrir no navegador"), this);
+    m_open->setObjectName(QStringLiteral("lpBuilderOpen"));
+    m_open->setIcon(themedIcon(u"open_in_new", Qt::white));
+    connect(m_open, &QPushButton::clicked, this, &LpBuilderView::open);
+    column->addWidget(m_open, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
 
 void LpBuilderView::open()
 {
-    const QString address = landingPageBuilderAddress(BuildConfig::apiOrigin(), m_pageId, m_token, m_tenantId);
+    if (m_asking)
+        return;
+    setAsking(true);
+    // Asked just before opening: the code lives a minute and opens the builder once.
+    whileAlive(
+        this, readProvider(marketingApiProvider).createLandingPageBuilderHandoff(m_pageId),
+        [this](const QJsonObject& reply) {
+            setAsking(false);
+            openWithCode(readText(reply, u"code"));
+        },
+        [this](std::exception_ptr error) {
+            setAsking(false);
+            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível abrir o construtor.")));
+        });
+}
+
+void LpBuilderView::openWithCode(const QString& code)
+{
+    if (code.isEmpty()) {
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir o construtor."));
+        return;
+    }
+    const QString address = landingPageBuilderAddress(BuildConfig::apiOrigin(), m_pageId, code, m_tenantId);
     if (!openServiceLink(address))
         AppNotice::show(this, QStringLiteral("Não foi possível abrir o navegador. Tente de novo."));
+}
+
+void LpBuilderView::setAsking(bool asking)
+{
+    m_asking = asking;
+    m_open->setEnabled(!asking);
 }
 
 } // namespace oravela

@@ -3,23 +3,31 @@
 #include <QString>
 #include <QWidget>
 
+class QPushButton;
+
 namespace oravela {
 
-// The builder's panel: what happens and "Abrir no navegador", which opens the web builder with the
-// session each time it is pressed. The address holds the token, so it is kept here and never shown.
+// The builder's panel: what happens and "Abrir no navegador", which asks the service for a one-use hand-off
+// code each time it is pressed and opens the web builder with it. The session's token never goes into the
+// address: it would stay in the browser's history.
 class LpBuilderView : public QWidget
 {
     Q_OBJECT
 
 public:
-    LpBuilderView(QString pageId, QString token, QString tenantId, QWidget* parent = nullptr);
+    LpBuilderView(QString pageId, QString tenantId, QWidget* parent = nullptr);
 
     void open();
+    bool isAsking() const { return m_asking; }
 
 private:
+    void openWithCode(const QString& code);
+    void setAsking(bool asking);
+
     QString m_pageId;
-    QString m_token;
     QString m_tenantId;
+    QPushButton* m_open = nullptr;
+    bool m_asking = false;
 };
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #include "features/medical_records/models/diary_financial_rules.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/money_rules.h"
 #include "core/utils/money_text.h"
 
 #include <algorithm>
@@ -39,14 +40,14 @@ OpenIncomeEntries splitOpenIncomeEntries(const JsonList& entries, QDate today)
 
 qint64 openEntryCents(const QJsonObject& entry)
 {
-    return readInt(entry, u"amount_cents") - readInt(entry, u"paid_amount_cents");
+    return subtractCentsHeld(readInt(entry, u"amount_cents"), readInt(entry, u"paid_amount_cents"));
 }
 
 qint64 openBalanceCents(const JsonList& entries)
 {
     qint64 total = 0;
     for (const QJsonObject& entry : entries)
-        total += openEntryCents(entry);
+        total = addCentsHeld(total, openEntryCents(entry));
     return total;
 }
 

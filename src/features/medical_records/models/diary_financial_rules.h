@@ -16,7 +16,8 @@ struct OpenIncomeEntries
 };
 // Overdue: marked so, or due before the clinic's `today`; the due day is read as written.
 OpenIncomeEntries splitOpenIncomeEntries(const JsonList& entries, QDate today);
-// What is still open on the entries: amount less what was paid, absent values as zero.
+// What is still open on the entries: amount less what was paid, absent or unreadable values as zero, the
+// total held at the ends of the 64-bit range.
 qint64 openBalanceCents(const JsonList& entries);
 // The amount still open on one entry.
 qint64 openEntryCents(const QJsonObject& entry);

@@ -176,6 +176,7 @@ void PatientFollowUpsBoard::addCategory(const QString& key, const QString& title
     glyph->setPixmap(iconPixmap(icon, appColors().inkMuted, 16));
     row->addWidget(glyph);
     auto* name = new QLabel(title, heading);
+    name->setTextFormat(Qt::PlainText);
     QFont bold = name->font();
     bold.setWeight(QFont::DemiBold);
     name->setFont(bold);

@@ -1,6 +1,7 @@
 #include "features/patient_financial/models/patient_financial_reports.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/money_rules.h"
 #include "domain/financial/patient_entry_status.h"
 
 #include <algorithm>
@@ -122,9 +123,9 @@ QList<MonthTotals> lastSixMonths(const JsonList& incomeEntries, QDate today)
     for (const QJsonObject& entry : incomeEntries) {
         // A due day is a calendar day; a payment is an instant read on the clinic's clock.
         if (MonthTotals* due = monthOf(parseServiceDate(entry.value(u"due_date"))))
-            due->expectedCents += readInt(entry, u"amount_cents");
+            due->expectedCents = addCentsHeld(due->expectedCents, readInt(entry, u"amount_cents"));
         if (MonthTotals* paid = monthOf(serviceClinicDay(entry.value(u"paid_at"))))
-            paid->paidCents += readInt(entry, u"paid_amount_cents");
+            paid->paidCents = addCentsHeld(paid->paidCents, readInt(entry, u"paid_amount_cents"));
     }
     return months;
 }

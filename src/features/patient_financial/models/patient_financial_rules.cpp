@@ -1,6 +1,7 @@
 #include "features/patient_financial/models/patient_financial_rules.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/money_rules.h"
 #include "core/utils/money_text.h"
 #include "domain/financial/financial_entry.h"
 #include "domain/financial/patient_entry_status.h"
@@ -77,24 +78,25 @@ PatientFinancialKpis computePatientFinancialKpis(const JsonList& budgets, const 
     PatientFinancialKpis kpis;
     for (const QJsonObject& budget : budgets) {
         if (isContractedBudget(budget))
-            kpis.contractedCents += financialCents(budget, u"final_value_cents");
+            kpis.contractedCents = addCentsHeld(kpis.contractedCents, financialCents(budget, u"final_value_cents"));
     }
     for (const QJsonObject& entry : entries) {
         const bool cancelled = financialEntryStatus(entry) == u"cancelled";
         if (isAdvancePayment(entry)) {
             if (!cancelled)
-                kpis.creditCents += financialPaidCents(entry);
+                kpis.creditCents = addCentsHeld(kpis.creditCents, financialPaidCents(entry));
             continue;
         }
         if (cancelled || !isPatientIncomeEntry(entry))
             continue;
         if (!hasId(entry, u"budget_id"))
-            kpis.contractedCents += financialAmountCents(entry);
-        kpis.paidCents += financialPaidCents(entry);
+            kpis.contractedCents = addCentsHeld(kpis.contractedCents, financialAmountCents(entry));
+        kpis.paidCents = addCentsHeld(kpis.paidCents, financialPaidCents(entry));
         if (isOverdueInstallment(entry, today))
-            kpis.overdueCents += financialAmountCents(entry) - financialPaidCents(entry);
+            kpis.overdueCents = addCentsHeld(
+                kpis.overdueCents, subtractCentsHeld(financialAmountCents(entry), financialPaidCents(entry)));
     }
-    kpis.receivableCents = std::max<qint64>(kpis.contractedCents - kpis.paidCents, 0);
+    kpis.receivableCents = std::max<qint64>(subtractCentsHeld(kpis.contractedCents, kpis.paidCents), 0);
     return kpis;
 }
 

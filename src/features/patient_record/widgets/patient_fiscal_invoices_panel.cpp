@@ -255,6 +255,7 @@ QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidge
     auto* row = new AppInteractiveListRow(titleRow, trailing, parent);
     row->setObjectName(QStringLiteral("patientInvoiceRow"));
     auto* subtitle = new QLabel(patientInvoiceSubtitle(invoice));
+    subtitle->setTextFormat(Qt::PlainText);
     subtitle->setProperty("textRole", QStringLiteral("muted"));
     row->setSubtitle(subtitle);
     if (issued) {

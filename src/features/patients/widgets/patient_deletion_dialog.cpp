@@ -55,6 +55,7 @@ PatientDeletionDialog::PatientDeletionDialog(
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(title));
     auto* text = new QLabel(patientDeletionText(name, administrator));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     column->addWidget(text);
     m_reason->setObjectName(QStringLiteral("patientDeletionReason"));

@@ -1,6 +1,7 @@
 #include "features/payments/models/card_receivable_rules.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/money_rules.h"
 #include "core/utils/money_text.h"
 #include "domain/financial/financial_entry.h"
 
@@ -41,7 +42,7 @@ qint64 receivablesNetCents(const JsonList& receivables)
 {
     qint64 total = 0;
     for (const QJsonObject& receivable : receivables)
-        total += financialCents(receivable, u"net_cents");
+        total = addCentsHeld(total, financialCents(receivable, u"net_cents"));
     return total;
 }
 

@@ -24,7 +24,7 @@ qint64 resplittableCents(const JsonList& openEntries)
     qint64 total = 0;
     for (const QJsonObject& entry : openEntries) {
         if (financialEntryStatus(entry) == u"pending")
-            total += financialCents(entry, u"amount_cents");
+            total = addCentsHeld(total, financialCents(entry, u"amount_cents"));
     }
     return total;
 }

@@ -266,6 +266,7 @@ QWidget* PostVisitPanel::sectionTitle(const QString& icon, const QString& title,
     mark->setPixmap(iconPixmap(icon, appColors().sage600, 18));
     line->addWidget(mark);
     auto* text = new QLabel(title, row);
+    text->setTextFormat(Qt::PlainText);
     text->setStyleSheet(QStringLiteral("font-weight: 600;"));
     line->addWidget(text, 1);
     return row;

@@ -1,6 +1,7 @@
 #include "features/revenue/models/revenue_budget_items.h"
 
 #include "core/json/json_read.h"
+#include "core/utils/money_rules.h"
 
 namespace oravela {
 
@@ -30,11 +31,13 @@ QJsonArray balancedBudgetItems(QJsonArray items, qint64 totalCents)
     qint64 sum = 0;
     for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
-        sum += readInt(item, u"unit_value_cents") * std::max<qint64>(readInt(item, u"quantity"), 1);
+        const qint64 line
+            = multiplyCentsHeld(readInt(item, u"unit_value_cents"), std::max<qint64>(readInt(item, u"quantity"), 1));
+        sum = addCentsHeld(sum, line);
     }
     if (totalCents > sum) {
         items.append(QJsonObject { { "item_name", QStringLiteral("Ajuste de valor") }, { "item_type", "other" },
-            { "quantity", 1 }, { "unit_value_cents", totalCents - sum } });
+            { "quantity", 1 }, { "unit_value_cents", subtractCentsHeld(totalCents, sum) } });
     }
     return items;
 }

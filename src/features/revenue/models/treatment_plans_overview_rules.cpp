@@ -1,6 +1,7 @@
 #include "features/revenue/models/treatment_plans_overview_rules.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/money_rules.h"
 #include "core/utils/money_text.h"
 
 namespace oravela {
@@ -88,7 +89,7 @@ QString planOpenSumMoney(const JsonList& filtered, const JsonList& loaded)
 {
     qint64 sum = 0;
     for (const QJsonObject& plan : filtered)
-        sum += jsonWholePart(plan.value(u"open_cents")).value_or(0);
+        sum = addCentsHeld(sum, jsonWholePart(plan.value(u"open_cents")).value_or(0));
     return moneyFromCents(sum, formatCents(0), std::ranges::any_of(loaded, planOverviewHidden));
 }
 
@@ -96,7 +97,7 @@ qint64 planOverdueSum(const JsonList& plans)
 {
     qint64 sum = 0;
     for (const QJsonObject& plan : plans)
-        sum += jsonWholePart(plan.value(u"installments_overdue")).value_or(0);
+        sum = addCentsHeld(sum, jsonWholePart(plan.value(u"installments_overdue")).value_or(0));
     return sum;
 }
 

@@ -4,6 +4,8 @@
 #include "core/config/build_config.h"
 #include "core/state/provider_scope.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -14,6 +16,23 @@ namespace {
 
 constexpr int tileCacheCount = 256;
 constexpr int tileTimeoutMs = 15000;
+// A raster tile is 256 pixels square and some tens of kilobytes: anything much larger is no tile, and is
+// neither read whole into memory nor decoded.
+constexpr qint64 tileMostBytes = 1024 * 1024;
+constexpr int tileMostSide = 1024;
+
+// The tile's picture, when its bytes hold one of a tile's size.
+QImage mapTileImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > tileMostSide || size.height() > tileMostSide)
+        return {};
+    return reader.read();
+}
 
 QString tileKey(int zoom, int x, int y) { return QStringLiteral("%1/%2/%3").arg(zoom).arg(x).arg(y); }
 
@@ -74,6 +93,10 @@ void MapTileLoader::fetch(const QString& key)
     request.setTransferTimeout(tileTimeoutMs);
     m_pending.insert(key);
     QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > tileMostBytes || total > tileMostBytes)
+            reply->abort();
+    });
     const quint64 generation = m_generation;
     connect(reply, &QNetworkReply::finished, this, [this, reply, key, generation] { finish(reply, key, generation); });
 }
@@ -85,8 +108,8 @@ void MapTileLoader::finish(QNetworkReply* reply, const QString& key, quint64 gen
         return;
     m_pending.remove(key);
     QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->readAll());
+    if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() <= tileMostBytes)
+        image = mapTileImage(reply->read(tileMostBytes));
     if (image.isNull()) {
         m_failed.insert(key);
         Q_EMIT tileFailed();

@@ -40,7 +40,9 @@ WhatsAppQuickChatBubble::WhatsAppQuickChatBubble(const QJsonObject& message, QWi
             appIconPixmap(AppIconKind::description, m_outgoing ? quickChatOutgoingText : appColors().inkMuted, 14));
         firstLine->addWidget(icon);
     }
-    auto* text = new QLabel(quickChatMessageText(message), this);
+    auto* text = new QLabel(this);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(quickChatMessageText(message));
     text->setObjectName(QStringLiteral("whatsAppQuickChatText"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -53,7 +55,9 @@ WhatsAppQuickChatBubble::WhatsAppQuickChatBubble(const QJsonObject& message, QWi
         text->fontMetrics().boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text->text()).height());
     firstLine->addWidget(text, 1);
     column->addLayout(firstLine);
-    auto* time = new QLabel(quickChatMessageTime(message), this);
+    auto* time = new QLabel(this);
+    time->setTextFormat(Qt::PlainText);
+    time->setText(quickChatMessageTime(message));
     QFont small = time->font();
     small.setPixelSize(10);
     time->setFont(small);
