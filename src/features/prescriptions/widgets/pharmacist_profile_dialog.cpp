@@ -12,6 +12,7 @@
 #include "features/prescriptions/models/pharmacy_dispense.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace oravela {
@@ -20,10 +21,14 @@ namespace {
 
 QCoro::Task<> savePharmacistProfile(PharmacistSessionNotifier* session, QJsonObject profile)
 {
+    // The session may end while the save is out (the program closing): its error is read only while it lives.
+    const QPointer<PharmacistSessionNotifier> alive(session);
     QCoro::Task<bool> saving = session->saveProfile(profile);
     const bool saved = co_await std::move(saving);
-    if (!saved)
-        throw PlainFailure(session->session().error.value_or(QStringLiteral("Não foi possível salvar o cadastro.")));
+    if (saved)
+        co_return;
+    const QString fallback = QStringLiteral("Não foi possível salvar o cadastro.");
+    throw PlainFailure(alive ? alive->session().error.value_or(fallback) : fallback);
 }
 
 } // namespace
