@@ -51,8 +51,9 @@ public:
     void useArea(const QString& area);
     void loadOtherAreas();
 
-    // Sessions: token → user id.
-    QString openSession(const QString& userId);
+    // Sessions: token → user id. A support session (a support link, the platform console entering as a user)
+    // carries its `impersonation` map into every answer of its user; the user's own logins carry the stored one.
+    QString openSession(const QString& userId, const QJsonObject& impersonation = {});
     void closeSession(const QString& token);
     // The user of the request's bearer token, or nullopt.
     std::optional<QJsonObject> sessionUser(const RecordedRequest& request) const;
@@ -85,7 +86,12 @@ private:
     DemoFileCache* m_fileCache = nullptr;
     std::optional<DataFolder> m_folder;
     QSet<QString> m_loadedAreas;
-    QHash<QString, QString> m_sessions;
+    struct Session
+    {
+        QString userId;
+        QJsonObject impersonation;
+    };
+    QHash<QString, Session> m_sessions;
 };
 
 } // namespace oravela::dev
