@@ -3,6 +3,7 @@
 #include "data_folder.h"
 #include "demo_store.h"
 #include "fake_service.h"
+#include "kept_answers.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -28,6 +29,8 @@ public:
     DemoStore& store() { return m_store; }
     // The clock of the demo data's relative dates and of everything the routes stamp (set before the routes).
     DemoClock& clock() { return m_store.clock(); }
+    // What outlasts a restart of the service (the program keeps it in its state folder; tests keep nothing).
+    KeptAnswers& kept() { return m_kept; }
 
     // The folder of the demo data files (DataFolder); the source tree's unless set before the routes.
     void setDataDir(const QString& dir)
@@ -82,6 +85,7 @@ private:
     FakeService& m_server;
     AccessGate m_accessGate;
     DemoStore m_store;
+    KeptAnswers m_kept;
     QString m_dataDir;
     DemoFileCache* m_fileCache = nullptr;
     std::optional<DataFolder> m_folder;
