@@ -111,6 +111,7 @@ TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
         // The banner leaves its space: the next click lands where the user aimed.
         settleLayouts();
         EXPECT_EQ(field(&screen, "Senha")->mapTo(&screen, QPoint()).y(), passwordAt);
+        grabToPng(&screen, QStringLiteral("login_after_error_") + QString::fromLatin1(c.name).replace(u' ', u'_'));
     }
 }
 

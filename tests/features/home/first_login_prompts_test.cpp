@@ -13,6 +13,7 @@
 #include "dev_context.h"
 #include "manual_clock.h"
 #include "routes/routes.h"
+#include "screenshot.h"
 #include "widget_driver.h"
 
 #include <QApplication>
@@ -112,6 +113,12 @@ TEST_F(FirstLoginPromptsTest, TheClinicIsChosenBeforeTheHomePageAndTheNewsWaitFo
     EXPECT_EQ(seen, QStringList { "chooseClinicDialog" });
     EXPECT_FALSE(view->findChild<DashboardScreen*>());
     EXPECT_TRUE(service().requestsTo("GET", "/v1/dashboard/overview").empty());
+    settleLayouts();
+    grabToPng(&app, "first_login_clinic_question_1366");
+    grabDialogToPng(chooser, "first_login_clinic_question_dialog");
+    app.resize(1024, 700);
+    settleLayouts();
+    grabToPng(&app, "first_login_clinic_question_1024");
 
     ASSERT_TRUE(click(chooser, QStringLiteral("Clínica Jardim Sul")));
     DashboardScreen* home = nullptr;
