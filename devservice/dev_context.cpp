@@ -53,11 +53,11 @@ void DevContext::loadOtherAreas()
     }
 }
 
-QString DevContext::openSession(const QString& userId)
+QString DevContext::openSession(const QString& userId, const QJsonObject& impersonation)
 {
     const QString token
         = QUuid::createUuid().toString(QUuid::WithoutBraces) + QUuid::createUuid().toString(QUuid::Id128);
-    m_sessions.insert(token, userId);
+    m_sessions.insert(token, Session { userId, impersonation });
     return token;
 }
 
@@ -72,7 +72,10 @@ std::optional<QJsonObject> DevContext::sessionUser(const RecordedRequest& reques
     const auto it = m_sessions.constFind(token);
     if (it == m_sessions.constEnd())
         return std::nullopt;
-    return m_store.find(QStringLiteral("users"), it.value());
+    std::optional<QJsonObject> user = m_store.find(QStringLiteral("users"), it->userId);
+    if (user && !it->impersonation.isEmpty())
+        user->insert(QStringLiteral("impersonation"), it->impersonation);
+    return user;
 }
 
 tests::FakeHandler DevContext::signedIn(

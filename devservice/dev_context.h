@@ -3,6 +3,7 @@
 #include "data_folder.h"
 #include "demo_store.h"
 #include "fake_service.h"
+#include "kept_answers.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -28,6 +29,8 @@ public:
     DemoStore& store() { return m_store; }
     // The clock of the demo data's relative dates and of everything the routes stamp (set before the routes).
     DemoClock& clock() { return m_store.clock(); }
+    // What outlasts a restart of the service (the program keeps it in its state folder; tests keep nothing).
+    KeptAnswers& kept() { return m_kept; }
 
     // The folder of the demo data files (DataFolder); the source tree's unless set before the routes.
     void setDataDir(const QString& dir)
@@ -51,8 +54,9 @@ public:
     void useArea(const QString& area);
     void loadOtherAreas();
 
-    // Sessions: token → user id.
-    QString openSession(const QString& userId);
+    // Sessions: token → user id. A support session (a support link, the platform console entering as a user)
+    // carries its `impersonation` map into every answer of its user; the user's own logins carry the stored one.
+    QString openSession(const QString& userId, const QJsonObject& impersonation = {});
     void closeSession(const QString& token);
     // The user of the request's bearer token, or nullopt.
     std::optional<QJsonObject> sessionUser(const RecordedRequest& request) const;
@@ -81,11 +85,17 @@ private:
     FakeService& m_server;
     AccessGate m_accessGate;
     DemoStore m_store;
+    KeptAnswers m_kept;
     QString m_dataDir;
     DemoFileCache* m_fileCache = nullptr;
     std::optional<DataFolder> m_folder;
     QSet<QString> m_loadedAreas;
-    QHash<QString, QString> m_sessions;
+    struct Session
+    {
+        QString userId;
+        QJsonObject impersonation;
+    };
+    QHash<QString, Session> m_sessions;
 };
 
 } // namespace oravela::dev

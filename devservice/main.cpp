@@ -1,6 +1,7 @@
 // The development service: a loopback stand-in for the Oravela service with a demo clinic.
-//   oravela-devservice [--port N] [--data DIR]
-// Port 8787 by default; the data folder by default is DataFolder::defaultPath().
+//   oravela-devservice [--port N] [--data DIR] [--state DIR]
+// Port 8787 by default; the data folder by default is DataFolder::defaultPath(); what outlasts a restart (the
+// surveys answered or put off) goes to the user's data folder of the program unless --state names another.
 
 #include "data_folder.h"
 #include "dev_context.h"
@@ -9,6 +10,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <exception>
@@ -25,14 +28,19 @@ int main(int argc, char* argv[])
         QStringLiteral(
             "Folder of the demo data files (else ORAVELA_DEVSERVICE_DATA, else the clone's devservice/data)."),
         QStringLiteral("dir"), oravela::dev::DataFolder::defaultPath());
+    const QCommandLineOption stateOption(QStringLiteral("state"),
+        QStringLiteral("Folder where the service keeps what outlasts a restart (the surveys answered or put off)."),
+        QStringLiteral("dir"), QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(stateOption);
     parser.process(application);
 
     oravela::tests::FakeService server;
     server.setRecording(false);
     oravela::dev::DevContext context(server);
     context.setDataDir(parser.value(dataOption));
+    context.kept().useFile(QDir(parser.value(stateOption)).filePath(QStringLiteral("kept_answers.json")));
     try {
         oravela::dev::registerAllRoutes(context);
     } catch (const std::exception& error) {

@@ -412,14 +412,20 @@ void registerAppointmentRoutes(DevContext& context)
                 QJsonObject { { "conflicts", conflicts }, { "warnings", professionalHoursWarnings(store, body) } });
         });
 
-    // The clinic has no confirmation automation: the client falls back to a manual WhatsApp message.
+    // Sent by the confirmation automation while the automations page shows it on; without it the client falls back
+    // to a manual WhatsApp message.
     context.onAuthed(
         "POST", "/v1/appointments/{id}/send-confirmation", [&store](const RecordedRequest& r, const QJsonObject&) {
             if (!store.find("appointments", idParam(r)))
                 return DevContext::notFound();
-            return FakeAnswer::json(QJsonObject { { "status", "no_automation" },
-                                        { "message", "Nenhuma automação de confirmação está ativa." } },
-                409);
+            if (!confirmationAutomationOn(store))
+                return FakeAnswer::json(QJsonObject { { "status", "no_automation" },
+                                            { "message", "Nenhuma automação de confirmação está ativa." } },
+                    409);
+            store.update(
+                "appointments", idParam(r), QJsonObject { { "confirmation_sent_at", store.clock().nowText() } });
+            return FakeAnswer::json(
+                QJsonObject { { "status", "sent" }, { "message", "Confirmação enviada pelo WhatsApp." } });
         });
     context.onAuthed(
         "GET", "/v1/appointments/{id}/confirmation-link", [&store](const RecordedRequest& r, const QJsonObject&) {

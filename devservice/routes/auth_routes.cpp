@@ -87,10 +87,13 @@ QJsonObject newUser(
     return user;
 }
 
-FakeAnswer sessionAnswer(DevContext& context, const QJsonObject& user)
+FakeAnswer sessionAnswer(DevContext& context, const QJsonObject& user, const QJsonObject& impersonation = {})
 {
-    const QString token = context.openSession(DemoStore::idText(user.value(u"id")));
-    return FakeAnswer::json(QJsonObject { { QStringLiteral("token"), token }, { QStringLiteral("user"), user } });
+    const QString token = context.openSession(DemoStore::idText(user.value(u"id")), impersonation);
+    QJsonObject answered = user;
+    if (!impersonation.isEmpty())
+        answered.insert(QStringLiteral("impersonation"), impersonation);
+    return FakeAnswer::json(QJsonObject { { QStringLiteral("token"), token }, { QStringLiteral("user"), answered } });
 }
 
 QJsonObject updatedUser(DemoStore& store, const QJsonObject& user, const QJsonObject& changes)
@@ -125,7 +128,8 @@ FakeAnswer login(DevContext& context, const RecordedRequest& request)
     return user ? sessionAnswer(context, *user) : DevContext::unauthorized();
 }
 
-// A support link signs in as the clinic user it names, as often as it is opened.
+// A support link signs in as the clinic user it names, as often as it is opened: a support session, while the
+// same user's own login stays an ordinary one.
 FakeAnswer impersonate(DevContext& context, const RecordedRequest& request)
 {
     const QString token = request.json().toObject().value(u"token").toString();
@@ -133,7 +137,8 @@ FakeAnswer impersonate(DevContext& context, const RecordedRequest& request)
     if (!link)
         return DevContext::unprocessable(QStringLiteral("Link de impersonação inválido ou expirado."));
     const auto user = context.store().find(usersCollection, DemoStore::idText(link->value(u"user_id")));
-    return user ? sessionAnswer(context, *user) : DevContext::notFound();
+    const QJsonObject support { { QStringLiteral("active"), true } };
+    return user ? sessionAnswer(context, *user, support) : DevContext::notFound();
 }
 
 FakeAnswer signUp(DevContext& context, const RecordedRequest& request)

@@ -155,6 +155,11 @@ FakeAnswer runAction(DemoStore& store, const RecordedRequest& request)
 
 } // namespace
 
+bool confirmationAutomationOn(const DemoStore& store)
+{
+    return store.find(flowsKey, QStringLiteral("confirmacao")).value_or(QJsonObject()).value(u"enabled").toBool();
+}
+
 void registerAutomationRoutes(DevContext& context)
 {
     context.useArea(QStringLiteral("agenda"));

@@ -5,6 +5,7 @@
 #include "demo_files.h"
 #include "dev_context.h"
 #include "list_paging.h"
+#include "patient_visits.h"
 #include "routes/routes.h"
 #include "sheets/patient_sheet_import.h"
 #include "sheets/wristband_pdf.h"
@@ -153,9 +154,11 @@ QList<QJsonObject> matchingPatients(const DemoStore& store, const RecordedReques
 {
     QList<QJsonObject> rows;
     const PatientListFilters filters(request, store.clock());
+    const QHash<QString, QDateTime> visits = lastVisits(store);
     for (const QJsonValue& item : store.all(patientsKey)) {
-        if (filters.matches(item.toObject()))
-            rows.append(item.toObject());
+        const QJsonObject patient = withLastVisit(item.toObject(), visits);
+        if (filters.matches(patient))
+            rows.append(patient);
     }
     sortPatients(rows, request.queryValue(QStringLiteral("sort")),
         request.queryValue(QStringLiteral("order")).compare(u"desc", Qt::CaseInsensitive) == 0);
@@ -253,9 +256,11 @@ void withFullName(QJsonObject& fields, const QJsonObject& stored = {})
         fields.insert("full_name", full);
 }
 
-FakeAnswer savedPatient(const QJsonObject& patient, const char* message, int status = 200)
+FakeAnswer savedPatient(const DemoStore& store, const QJsonObject& patient, const char* message, int status = 200)
 {
-    return FakeAnswer::json(QJsonObject { { "patient", patient }, { "message", QString::fromUtf8(message) } }, status);
+    return FakeAnswer::json(QJsonObject { { "patient", withLastVisit(patient, lastVisits(store)) },
+                                { "message", QString::fromUtf8(message) } },
+        status);
 }
 
 FakeAnswer createPatient(DemoStore& store, const RecordedRequest& request)
@@ -276,7 +281,7 @@ FakeAnswer createPatient(DemoStore& store, const RecordedRequest& request)
     }
     if (!patient.value(u"tags").isArray())
         patient.insert("tags", QJsonArray());
-    return savedPatient(store.create(patientsKey, patient), "Paciente cadastrado.", 201);
+    return savedPatient(store, store.create(patientsKey, patient), "Paciente cadastrado.", 201);
 }
 
 FakeAnswer updatePatient(DemoStore& store, const RecordedRequest& request)
@@ -292,7 +297,7 @@ FakeAnswer updatePatient(DemoStore& store, const RecordedRequest& request)
         return DevContext::unprocessable(QStringLiteral("O nome do paciente é obrigatório."));
     const auto patient
         = store.update(patientsKey, request.params.value(QStringLiteral("id")), withConsistentStatus(*fields));
-    return patient ? savedPatient(*patient, "Paciente atualizado.") : DevContext::notFound();
+    return patient ? savedPatient(store, *patient, "Paciente atualizado.") : DevContext::notFound();
 }
 
 // A deleted patient leaves the list but can be restored from the deleted patients.
@@ -680,6 +685,13 @@ void registerClinicalRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("clinical"));
     DemoStore& store = context.store();
+    addRecordedLastVisits(store);
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/patients/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto patient = store.find(patientsKey, r.params.value(QStringLiteral("id")));
+            return patient ? FakeAnswer::json(QJsonObject { { "patient", withLastVisit(*patient, lastVisits(store)) } })
+                           : DevContext::notFound();
+        });
     context.onAuthed("GET", QStringLiteral("/v1/patients"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return listPatients(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/export"),
@@ -774,8 +786,12 @@ void registerClinicalRoutes(DevContext& context)
             return answer.status == 200 ? FakeAnswer::empty(204) : answer;
         });
     onPatientList(context, QStringLiteral("timeline"), QStringLiteral("patient_timeline"), QStringLiteral("events"));
-    onPatientList(context, QStringLiteral("appointments"), QStringLiteral("patient_appointments"),
-        QStringLiteral("appointments"));
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/appointments"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            return patientExists(store, r) ? FakeAnswer::json(QJsonObject {
+                       { "appointments", patientAppointments(store, r.params.value(QStringLiteral("id"))) } })
+                                           : DevContext::notFound();
+        });
     onPatientList(context, QStringLiteral("budgets"), QStringLiteral("patient_budgets"), QStringLiteral("budgets"));
     registerClinicalPhotoRoutes(context);
 

@@ -3,6 +3,7 @@
 // reply suggestions (the dashboard and the export are in crm_dashboard_routes.cpp). The records of
 // crm_demo_switches make reads fail or writes be refused, to try what the screens do then.
 
+#include "counted_text.h"
 #include "dev_context.h"
 #include "routes/crm_lead_records.h"
 #include "routes/routes.h"
@@ -263,9 +264,9 @@ void registerCrmBulkRoutes(DevContext& context)
                     return DevContext::unprocessable(QStringLiteral("Ação em lote desconhecida."));
             }
             const QString done = body.value(u"action").toString() == u"delete"
-                ? QStringLiteral(" lead(s) excluído(s).")
-                : QStringLiteral(" lead(s) atualizado(s).");
-            return FakeAnswer::json(QJsonObject { { "message", QString(QString::number(ids.size()) + done) } });
+                ? countedText(ids.size(), QStringLiteral("lead excluído"), QStringLiteral("leads excluídos"))
+                : countedText(ids.size(), QStringLiteral("lead atualizado"), QStringLiteral("leads atualizados"));
+            return FakeAnswer::json(QJsonObject { { "message", QString(done + u'.') } });
         });
     context.onAuthed("POST", QStringLiteral("/v1/crm/leads/bulk-whatsapp-dispatch"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
@@ -280,8 +281,9 @@ void registerCrmBulkRoutes(DevContext& context)
                     count += crmLeadHasTag(lead.toObject(), tag) ? 1 : 0;
             }
             store.create(QStringLiteral("crm_whatsapp_dispatches"), body);
-            return FakeAnswer::json(
-                QJsonObject { { "message", QStringLiteral("Disparo enfileirado para %1 contato(s).").arg(count) } });
+            return FakeAnswer::json(QJsonObject { { "message",
+                QStringLiteral("Disparo enfileirado para %1.")
+                    .arg(countedText(count, QStringLiteral("contato"), QStringLiteral("contatos"))) } });
         });
 }
 

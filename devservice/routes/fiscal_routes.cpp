@@ -3,6 +3,7 @@
 // and the invoice list with its actions. A certificate is checked and only its holder and validity kept: the
 // demo never stores the file or its password. An emitter flagged `demo_fail_reads` refuses to be read.
 
+#include "counted_text.h"
 #include "dev_context.h"
 #include "financial_entries.h"
 #include "routes/routes.h"
@@ -457,7 +458,9 @@ void registerInvoiceRoutes(DevContext& context)
             }
         }
         return FakeAnswer::json(QJsonObject { { "approved", approved },
-            { "message", QStringLiteral("%1 nota(s) enviada(s) para emissão.").arg(approved) } });
+            { "message",
+                QString(countedText(approved, QStringLiteral("nota enviada"), QStringLiteral("notas enviadas"))
+                    + QStringLiteral(" para emissão.")) } });
     });
     context.onAuthed("POST", base + "/{id}/cancel", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto invoice = store.find(invoicesKey, fiscalRouteId(r));

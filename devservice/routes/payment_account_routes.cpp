@@ -6,6 +6,7 @@
 // `payment_account/demo_switches.json`: `missing_account` (every page answers 409), `account_not_ready` (the
 // documents are still pending), `prices_hidden` (the user may not see amounts).
 
+#include "counted_text.h"
 #include "dev_context.h"
 #include "financial_entries.h"
 #include "payment_account_demo.h"
@@ -228,7 +229,9 @@ void registerChargebackRoutes(DevContext& context)
                     { "evidence_count", r.parts.size() } });
             if (!chargeback)
                 return DevContext::notFound();
-            const QString message = QStringLiteral("Defesa enviada com %1 arquivo(s).").arg(r.parts.size());
+            const QString message
+                = QStringLiteral("Defesa enviada com %1.")
+                      .arg(countedText(r.parts.size(), QStringLiteral("arquivo"), QStringLiteral("arquivos")));
             return FakeAnswer::json(QJsonObject { { "chargeback", *chargeback }, { "message", message } });
         });
 }

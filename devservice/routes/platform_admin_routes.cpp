@@ -76,9 +76,10 @@ void registerPlatformAdminRoutes(DevContext& context)
             auto entered = store.find("users", r.params.value("user"));
             if (!tenant || !entered)
                 return DevContext::notFound();
-            entered->insert("impersonation", QJsonObject { { "active", true }, { "by", staff.value("name") } });
+            const QJsonObject support { { "active", true }, { "by", staff.value("name") } };
+            entered->insert("impersonation", support);
             entered->insert("current_tenant_id", tenant->value("id"));
-            const QString token = context.openSession(DemoStore::idText(entered->value("id")));
+            const QString token = context.openSession(DemoStore::idText(entered->value("id")), support);
             return FakeAnswer::json(QJsonObject { { "token", token }, { "user", *entered } });
         });
 }

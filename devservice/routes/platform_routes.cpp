@@ -118,26 +118,67 @@ void registerNotificationPreferences(DevContext& context)
         });
 }
 
+// What each user did with each survey, kept beyond a restart of the service:
+// {user id: {survey id: {"answered_at": instant} or {"snoozed_until": instant}}}.
+const QString surveyMarksKey = QStringLiteral("in_app_surveys");
+// A survey put off comes back a week later.
+constexpr int surveySnoozeDays = 7;
+
+bool surveyPendingFor(const QJsonObject& mark, const QDateTime& now)
+{
+    if (mark.contains(u"answered_at"))
+        return false;
+    const QDateTime until = QDateTime::fromString(mark.value(u"snoozed_until").toString(), Qt::ISODate);
+    return !until.isValid() || until <= now;
+}
+
+FakeAnswer pendingSurvey(DevContext& context, const QJsonObject& user)
+{
+    const QJsonObject marks = context.kept().object(surveyMarksKey).value(userIdText(user)).toObject();
+    const QDateTime now = context.clock().now();
+    for (const QJsonValue& value : context.store().all(QStringLiteral("in_app_surveys"))) {
+        const QJsonObject survey = value.toObject();
+        if (surveyPendingFor(marks.value(DemoStore::idText(survey.value(u"id"))).toObject(), now))
+            return FakeAnswer::json(QJsonObject { { "data", survey } });
+    }
+    return FakeAnswer::json(QJsonObject { { "data", QJsonValue::Null } });
+}
+
+// Answered or put off by this user only: the others are still asked.
+FakeAnswer markSurvey(DevContext& context, const RecordedRequest& request, const QJsonObject& user, bool answered)
+{
+    const QString id = platformIdParam(request);
+    if (!context.store().find(QStringLiteral("in_app_surveys"), id))
+        return DevContext::notFound();
+    const QDateTime now = context.clock().now();
+    const QJsonObject mark = answered
+        ? QJsonObject { { "answered_at", now.toString(Qt::ISODate) } }
+        : QJsonObject { { "snoozed_until", now.addDays(surveySnoozeDays).toString(Qt::ISODate) } };
+    QJsonObject all = context.kept().object(surveyMarksKey);
+    QJsonObject mine = all.value(userIdText(user)).toObject();
+    if (!mine.value(id).toObject().contains(u"answered_at"))
+        mine.insert(id, mark);
+    all.insert(userIdText(user), mine);
+    context.kept().setObject(surveyMarksKey, all);
+    return noContent();
+}
+
 void registerShellSignals(DevContext& context)
 {
-    DemoStore& store = context.store();
     context.onAuthed(
         "POST", QStringLiteral("/v1/presence/heartbeat"), [](const RecordedRequest& request, const QJsonObject&) {
             const QString formFactor = request.json().toObject().value(u"form_factor").toString();
             return formFactor.isEmpty() ? DevContext::unprocessable(QStringLiteral("form_factor é obrigatório."))
                                         : noContent();
         });
-    context.onAuthed("GET", QStringLiteral("/v1/in-app-survey"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const QJsonArray pending = store.all(QStringLiteral("in_app_surveys"));
-        return FakeAnswer::json(
-            QJsonObject { { "data", pending.isEmpty() ? QJsonValue(QJsonValue::Null) : pending.first() } });
-    });
-    for (const char* action : { "snooze", "answer" }) {
-        context.onAuthed("POST", QStringLiteral("/v1/in-app-survey/{id}/") + QLatin1String(action),
-            [&store](const RecordedRequest& request, const QJsonObject&) {
-                return store.remove(QStringLiteral("in_app_surveys"), platformIdParam(request))
-                    ? noContent()
-                    : DevContext::notFound();
+    context.onAuthed("GET", QStringLiteral("/v1/in-app-survey"),
+        [&context](const RecordedRequest&, const QJsonObject& user) { return pendingSurvey(context, user); });
+    for (const bool answered : { false, true }) {
+        context.onAuthed("POST",
+            QStringLiteral("/v1/in-app-survey/{id}/")
+                + (answered ? QStringLiteral("answer") : QStringLiteral("snooze")),
+            [&context, answered](const RecordedRequest& request, const QJsonObject& user) {
+                return markSurvey(context, request, user, answered);
             });
     }
     context.onAuthed("GET", QStringLiteral("/v1/app-review/signals"), [](const RecordedRequest&, const QJsonObject&) {

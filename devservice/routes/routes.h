@@ -207,6 +207,9 @@ void registerAcademyRoutes(DevContext& context);
 void registerSorvenaRoutes(DevContext& context);
 // The automations page: overview, paged items, flow switches and item actions.
 void registerAutomationRoutes(DevContext& context);
+// Whether appointments are confirmed by an automation: the automations page's "confirmacao" flow switched on.
+// The agenda's confirmation message reads it, so both say the same.
+bool confirmationAutomationOn(const DemoStore& store);
 
 inline void registerAllRoutes(DevContext& context)
 {

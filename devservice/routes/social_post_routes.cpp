@@ -5,6 +5,7 @@
 // with a message), uploads go to the stored files ("postiz_upload" refuses them), and the list answers a
 // media `path` written as "/dev-storage/…" on the service's own address.
 
+#include "counted_text.h"
 #include "dev_context.h"
 #include "routes/routes.h"
 
@@ -37,8 +38,9 @@ FakeAnswer publishSocialPost(DemoStore& store, const RecordedRequest& r)
         return FakeAnswer::json(QJsonObject { { "message", refusal->value(u"message") } }, 409);
     store.update(QStringLiteral("social_posts"), id, QJsonObject { { "status", "published" } });
     const qsizetype channels = config.value(u"channels").toArray().size();
-    return FakeAnswer::json(
-        QJsonObject { { "message", QStringLiteral("Post enviado a %1 canal(is).").arg(channels) } });
+    return FakeAnswer::json(QJsonObject { { "message",
+        QStringLiteral("Post enviado a %1.")
+            .arg(countedText(channels, QStringLiteral("canal"), QStringLiteral("canais"))) } });
 }
 
 std::optional<FakeAnswer> demoRefusal(const DemoStore& store, const QString& name)

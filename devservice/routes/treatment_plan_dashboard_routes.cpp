@@ -1,6 +1,7 @@
 // What the patient's plans tab reads of one plan besides the plan itself: its dashboard, the deliveries of
 // its products (out of stock, lot by lot), the past attendances an approval may absorb and its PDFs.
 
+#include "counted_text.h"
 #include "demo_files.h"
 #include "routes/routes.h"
 #include "treatment_plan_records.h"
@@ -39,7 +40,8 @@ std::optional<QString> deliveryProblem(const QJsonObject& plan, const QJsonObjec
             continue;
         const qint64 left = demoPlanItemSold(item) - demoPlanItemDone(item);
         if (quantity < 1 || quantity > left)
-            return QStringLiteral("O plano tem %1 unidade(s) deste produto por entregar.").arg(left);
+            return QStringLiteral("O plano tem %1 deste produto por entregar.")
+                .arg(countedText(left, QStringLiteral("unidade"), QStringLiteral("unidades")));
         return std::nullopt;
     }
     return QStringLiteral("Este produto não faz parte do plano.");

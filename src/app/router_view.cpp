@@ -125,15 +125,21 @@ void RouterView::showInShell(const RouteResolution& current)
     const QPixmap leaving = pictureOf(enteringShell ? (m_page ? this : nullptr) : m_shell->page());
     retire(m_fullPage);
     if (enteringShell) {
-        // The page's loads go out before the shell is built, so their answers can be in by its first frame.
-        if (current.route)
+        // The page's loads go out before the shell is built, so their answers can be in by its first frame; after
+        // a login that asks for the clinic, the page waits for the clinic chosen instead.
+        if (current.route && !m_auth.askClinicOnLogin())
             prefetchScreenData(current.route->screen);
         // What the shell's first frame does not show waits for it (its page may hold it longer).
         readProvider(firstFrameHoldProvider).hold(this);
         afterNextFrame(this, [this] { readProvider(firstFrameHoldProvider).release(this); });
         m_shell = new HomeShell(this);
+        connect(m_shell, &HomeShell::clinicChoiceSettled, this, &RouterView::showPageAfterClinicChoice);
         layout()->addWidget(m_shell);
         m_shell->QWidget::show();
+    }
+    if (m_shell->waitsForClinicChoice()) {
+        m_page = nullptr;
+        return;
     }
     // The shell is up before the page, which is then built inside it.
     QWidget* page = m_shell->showPage([this, &current](QWidget* parent) {
@@ -144,6 +150,13 @@ void RouterView::showInShell(const RouteResolution& current)
         return;
     m_page = page;
     fadeThrough(leaving, enteringShell ? m_shell.data() : m_shell->page());
+}
+
+void RouterView::showPageAfterClinicChoice()
+{
+    m_shownLocation.clear();
+    m_shownPageKey.clear();
+    showCurrent();
 }
 
 // What the user sees of `shown` now; nothing for the first page, which appears at once.

@@ -37,6 +37,7 @@ private:
     bool takenInPlace(const RouteResolution& current);
     void showOutsideShell(QWidget* page);
     void showInShell(const RouteResolution& current);
+    void showPageAfterClinicChoice();
     QPixmap pictureOf(QWidget* shown) const;
     void fadeThrough(const QPixmap& leaving, QWidget* entering);
     QString unitKey() const;

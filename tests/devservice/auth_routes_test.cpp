@@ -6,6 +6,10 @@
 #include "screen_fixture.h"
 #include "wait_for.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -53,4 +57,73 @@ TEST_F(AuthRoutesTest, WrongPasswordAndMissingTokenAreRefused)
                       .withBody(QJsonObject { { "email", "demo@oravela.dev" }, { "password", "errada" } })),
         422);
     EXPECT_EQ(statusOf(http(), ApiRequest::get("/v1/auth/me")), 401);
+}
+
+namespace {
+
+// The logins the README's table offers: every e-mail in backticks on a row of it.
+QStringList readmeLogins(const QString& dataDir)
+{
+    QFile readme(QDir(dataDir).filePath(QStringLiteral("../../README.md")));
+    EXPECT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
+    QStringList logins;
+    static const QRegularExpression row(QStringLiteral("^\\| `([^`@]+@[^`]+)` \\|"));
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+        if (const QRegularExpressionMatch match = row.match(line); match.hasMatch())
+            logins.append(match.captured(1));
+    }
+    return logins;
+}
+
+QJsonObject loginAnswer(HttpClient& http, const QString& email)
+{
+    return waitForTask(http.send(ApiRequest::post("/v1/auth/login")
+                                     .withBody(QJsonObject { { "email", email }, { "password", "demo1234" } })))
+        .json.toObject();
+}
+
+} // namespace
+
+// Each login the README names, and each user of the demo data, signs in with the README's password as that
+// user: none is left out of the table, none refused.
+TEST_F(AuthRoutesTest, EveryDemoLoginOfTheReadmeAndTheDataSignsIn)
+{
+    const QStringList listed = readmeLogins(devService().dataDir());
+    QStringList users;
+    for (const QJsonValue& user : devService().store().all("users"))
+        users.append(user.toObject().value("email").toString());
+    EXPECT_GE(listed.size(), 8);
+    for (const QString& email : users)
+        EXPECT_TRUE(listed.contains(email)) << email.toStdString() << " is missing from the README";
+    for (const QString& email : listed) {
+        SCOPED_TRACE(email.toStdString());
+        const QJsonObject answer = loginAnswer(http(), email);
+        EXPECT_FALSE(answer.value("token").toString().isEmpty());
+        const QJsonObject user = answer.value("user").toObject();
+        EXPECT_EQ(user.value("email").toString(), email);
+        // Nobody's own login is a support session.
+        EXPECT_FALSE(user.value("impersonation").toObject().value("active").toBool());
+    }
+}
+
+// The reception user signs in as herself and, through the support link, in a support session, each session
+// keeping what it is.
+TEST_F(AuthRoutesTest, TheSupportLinkOpensASupportSessionBesideTheUsersOwnLogin)
+{
+    const QString own = loginAnswer(http(), "recepcao@clinica-demo.dev").value("token").toString();
+    const ApiResponse support = waitForTask(
+        http().send(ApiRequest::post("/v1/auth/impersonate").withBody(QJsonObject { { "token", "demo-suporte" } })));
+    const QString supported = support.json.toObject().value("token").toString();
+    EXPECT_TRUE(
+        support.json.toObject().value("user").toObject().value("impersonation").toObject().value("active").toBool());
+    const auto me = [this](const QString& token) {
+        return waitForTask(
+            http().send(ApiRequest::get("/v1/auth/me").withHeader("Authorization", "Bearer " + token.toUtf8())))
+            .json.toObject()
+            .value("user")
+            .toObject();
+    };
+    EXPECT_EQ(me(own).value("name").toString(), QStringLiteral("Carla Mendes"));
+    EXPECT_FALSE(me(own).value("impersonation").toObject().value("active").toBool());
+    EXPECT_TRUE(me(supported).value("impersonation").toObject().value("active").toBool());
 }

@@ -49,6 +49,9 @@ AuthNotifier& DemoClinicTest::session()
     waitUntil([&] { return !auth.isRestoring(); });
     if (!auth.isAuthenticated()) {
         EXPECT_TRUE(waitForTask(auth.login(QStringLiteral("demo@oravela.dev"), QStringLiteral("demo1234"))));
+        // The login's clinic question, which a shell would ask before its page, is taken as answered: the demo
+        // owner stays in her first clinic. A test of the question signs in through the login page.
+        auth.clearAskClinicOnLogin();
     }
     return auth;
 }

@@ -20,8 +20,8 @@ namespace oravela::tests {
 
 // The development service's routes and demo data behind the fake service, preferences in a folder of the
 // test's own, and the demo owner ("demo@oravela.dev") signed in through the session notifier on the first
-// `session()` or `api()`. The service's clock is the test's wall clock. No window: for tests of endpoints and
-// routes.
+// `session()` or `api()`, in her first clinic (the login's clinic question taken as answered). The service's clock is
+// the test's wall clock. No window: for tests of endpoints and routes.
 class DemoClinicTest : public ServiceTest
 {
 protected:

@@ -195,4 +195,12 @@ QList<MarkupSpan> whatsAppMarkdownSpans(const QString& text)
     return spans;
 }
 
+QString whatsAppPlainText(const QString& text)
+{
+    QString plain;
+    for (const MarkupSpan& span : whatsAppMarkdownSpans(text))
+        plain += span.text;
+    return plain;
+}
+
 } // namespace oravela

@@ -28,4 +28,8 @@ struct MarkupSpan
 // is not read again inside (markers do not nest). An empty text gives no piece.
 QList<MarkupSpan> whatsAppMarkdownSpans(const QString& text);
 
+// The same text without the markers its marked pieces lose in a bubble, for one-line previews that draw no
+// looks: "na _terça_" reads "na terça".
+QString whatsAppPlainText(const QString& text);
+
 } // namespace oravela

@@ -1,6 +1,7 @@
 #include "core/utils/age_text.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/plural_text.h"
 
 #include <QDateTime>
 
@@ -8,14 +9,9 @@ namespace oravela {
 
 namespace {
 
-QString plural(int count, const QString& singular, const QString& pluralWord)
-{
-    return QString::number(count) + u' ' + (count == 1 ? singular : pluralWord);
-}
+QString monthsText(int months) { return countedText(months, QStringLiteral("mês"), QStringLiteral("meses")); }
 
-QString monthsText(int months) { return plural(months, QStringLiteral("mês"), QStringLiteral("meses")); }
-
-QString daysText(int days) { return plural(days, QStringLiteral("dia"), QStringLiteral("dias")); }
+QString daysText(int days) { return countedText(days, QStringLiteral("dia"), QStringLiteral("dias")); }
 
 } // namespace
 
@@ -47,7 +43,7 @@ QString formatAge(const QString& birthDate, QDate today)
     if (!parts)
         return {};
     if (parts->years >= 2)
-        return plural(parts->years, QStringLiteral("ano"), QStringLiteral("anos"));
+        return countedText(parts->years, QStringLiteral("ano"), QStringLiteral("anos"));
     if (parts->years == 1)
         return parts->months >= 1 ? QStringLiteral("1 ano e ") + monthsText(parts->months) : QStringLiteral("1 ano");
     if (parts->months >= 1)

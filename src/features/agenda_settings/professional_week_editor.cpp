@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/time_of_day.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
@@ -105,7 +106,8 @@ void ProfessionalWeekEditor::connectEditor()
                 ordered.append(day.key);
         }
         run(m_week.duplicate(source, ordered),
-            QStringLiteral("Horário duplicado para ") + QString::number(ordered.size()) + QStringLiteral(" dia(s)."));
+            QStringLiteral("Horário duplicado para ")
+                + countedText(ordered.size(), QStringLiteral("dia"), QStringLiteral("dias")) + u'.');
     };
     WeekdayHoursTexts texts;
     texts.breakNoun = QStringLiteral("bloqueio");

@@ -13,6 +13,7 @@
 #include "core/time/time_of_day.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/color_text.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -134,9 +135,8 @@ QList<AppointmentChipRow::Chip> recurrenceKindChips()
 
 QList<AppSelectOption> customUnitOptions()
 {
-    return { { QStringLiteral("day"), QStringLiteral("Dia(s)") },
-        { QStringLiteral("week"), QStringLiteral("Semana(s)") }, { QStringLiteral("month"), QStringLiteral("Mês(es)") },
-        { QStringLiteral("year"), QStringLiteral("Ano(s)") } };
+    return { { QStringLiteral("day"), QStringLiteral("Dias") }, { QStringLiteral("week"), QStringLiteral("Semanas") },
+        { QStringLiteral("month"), QStringLiteral("Meses") }, { QStringLiteral("year"), QStringLiteral("Anos") } };
 }
 
 QLabel* formMutedLine(const QString& text)

@@ -153,8 +153,7 @@ bool LoginScreen::isBusy() const { return m_auth.isLoading() || m_browserBusy; }
 void LoginScreen::render()
 {
     const bool busy = isBusy();
-    m_errorBanner->setMessage(m_auth.error());
-    m_errorBanner->setVisible(!m_auth.error().isEmpty());
+    m_errorBanner->showKeepingSpace(m_auth.error());
     m_restoreBanner->setMessage(m_auth.restoreError());
     m_restoreBanner->setVisible(!m_auth.restoreError().isEmpty());
     m_retryRestore->setVisible(!m_auth.restoreError().isEmpty());

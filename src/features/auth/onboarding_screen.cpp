@@ -6,6 +6,8 @@
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/time_zone_text.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_text_field.h"
@@ -59,7 +61,8 @@ QWidget* OnboardingScreen::buildForm()
     connect(m_clinicName, &AuthTextField::submitted, this, &OnboardingScreen::submit);
     column->addWidget(m_clinicName);
     column->addSpacing(8);
-    column->addWidget(authNote(QStringLiteral("Fuso horário: America/Sao_Paulo (padrão)")));
+    const QString zone = timeZoneText(QStringLiteral("America/Sao_Paulo"), readProvider(clinicClockProvider).now());
+    column->addWidget(authNote(QStringLiteral("Fuso horário padrão: ") + zone));
 
     m_submit = new GoldGradientButton(QStringLiteral("Começar a usar"));
     connect(m_submit, &QAbstractButton::clicked, this, &OnboardingScreen::submit);

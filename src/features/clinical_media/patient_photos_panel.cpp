@@ -9,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -353,7 +354,8 @@ void PatientPhotosPanel::redrawToolbar()
         add(clear);
     }
     if (!m_selection.isEmpty())
-        add(new AppBadge(QStringLiteral("%1 selecionada(s)").arg(m_selection.size()), BadgeTone::gold));
+        add(new AppBadge(countedText(m_selection.size(), QStringLiteral("selecionada"), QStringLiteral("selecionadas")),
+            BadgeTone::gold));
     if (!m_selection.isEmpty() || visiblePhotos().size() >= 2) {
         QPushButton* compare = makeTextButton(QStringLiteral("Comparar"));
         connect(compare, &QPushButton::clicked, this,

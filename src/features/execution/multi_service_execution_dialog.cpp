@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/openable_link.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -310,7 +311,9 @@ QCoro::Task<> MultiServiceExecutionDialog::copyNoteToOthers(QString kind, QStrin
         const QString next = append ? appendedNote(current, text) : text;
         evolution ? page->applyEvolution(next) : page->applyTriage(next);
     }
-    AppNotice::info(this, label + QStringLiteral(" copiada para %1 serviço(s).").arg(targets.size()));
+    AppNotice::info(this,
+        label + QStringLiteral(" copiada para ")
+            + countedText(targets.size(), QStringLiteral("serviço"), QStringLiteral("serviços")) + u'.');
 }
 
 QCoro::Task<> MultiServiceExecutionDialog::concludeAndSign()

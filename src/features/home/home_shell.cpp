@@ -152,7 +152,8 @@ HomeShell::HomeShell(QWidget* parent)
     // Every navigation starts unfilled: laying the shell out for its width fills the one it shows.
     relayout();
     hostFloatingEditors();
-    new ClinicChoiceOnLogin(this);
+    m_clinicChoice = new ClinicChoiceOnLogin(this);
+    connect(m_clinicChoice, &ClinicChoiceOnLogin::settled, this, &HomeShell::clinicChoiceSettled);
     connect(&readProvider(accessRestrictedProvider), &Notifier::changed, this, &HomeShell::coverIfRestricted);
     coverIfRestricted();
     connect(&readProvider(notificationsProvider), &Notifier::changed, this, &HomeShell::makeNotificationsPanelIfOpen);
@@ -362,6 +363,8 @@ void HomeShell::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         paintPageBackground();
 }
+
+bool HomeShell::waitsForClinicChoice() const { return m_clinicChoice->isDue(); }
 
 QWidget* HomeShell::showPage(const PageBuilder& build)
 {

@@ -16,6 +16,7 @@ namespace oravela {
 
 class AppRouter;
 class AuthNotifier;
+class ClinicChoiceOnLogin;
 class FloatingEditorDock;
 class FloatingRecordingIndicator;
 class ImpersonationStrip;
@@ -56,6 +57,13 @@ public:
     QList<AppNavItem> sidebarItems() const;
 
     ShellDuties* duties() const { return m_duties; }
+    // The login's clinic question is still to be answered: the page waits for the clinic it is to show.
+    bool waitsForClinicChoice() const;
+
+Q_SIGNALS:
+    void clinicChoiceSettled();
+
+public:
     bool isHoverExpanded() const { return m_hoverExpanded; }
     void setHoverExpanded(bool expanded);
 
@@ -110,6 +118,7 @@ private:
     ShellDrawer* m_drawer;
     NotificationsPanel* m_notifications = nullptr;
     ShellDuties* m_duties;
+    ClinicChoiceOnLogin* m_clinicChoice = nullptr;
     QBoxLayout* m_bodyRow = nullptr;
     QBoxLayout* m_column = nullptr;
     FloatingEditorDock* m_dock = nullptr;

@@ -24,7 +24,7 @@
 #include "core/time/app_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/dialogs/prompt_turns.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/home/attention_notice_dialog.h"
 #include "features/home/global_search_palette.h"
@@ -241,7 +241,7 @@ void ShellDuties::readPresenceGeo(quint64 generation)
 
 bool ShellDuties::isOnTop() const
 {
-    return m_shell->isVisible() && !m_palette && readProvider(openDialogsObserverProvider).openCount() == 0;
+    return m_shell->isVisible() && !m_palette && readProvider(promptTurnsProvider).isFree();
 }
 
 bool ShellDuties::mayRemindToPunch() const
@@ -390,10 +390,12 @@ QCoro::Task<void> ShellDuties::snoozeInAppSurvey(QJsonObject survey)
 
 void ShellDuties::offerWhatsNew()
 {
-    if (!m_auth.user() || m_auth.isImpersonated())
-        return;
-    const QString lastSeen = m_auth.user()->value(u"last_seen_changelog").toString();
-    whileAlive(this, WhatsNewDialog::maybeShow(m_shell, lastSeen, reportChangelogSeen), [] {});
+    readProvider(promptTurnsProvider).whenFree(this, [this] {
+        if (!m_auth.user() || m_auth.isImpersonated())
+            return;
+        const QString lastSeen = m_auth.user()->value(u"last_seen_changelog").toString();
+        whileAlive(this, WhatsNewDialog::maybeShow(m_shell, lastSeen, reportChangelogSeen), [] {});
+    });
 }
 
 void ShellDuties::openGlobalSearch()

@@ -12,6 +12,7 @@
 #include "core/state/recording_session_snapshot.h"
 #include "core/state/session_end_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/utils/plural_text.h"
 #include "features/recording/services/recording_conversions.h"
 #include "features/recording/services/recording_log.h"
 #include "features/recording/services/recording_part_uploads.h"
@@ -36,9 +37,11 @@ QString resumeFailedText()
 
 QString lostPartsText(const RecordingPartsOutcome& outcome)
 {
-    return QStringLiteral("A gravação foi finalizada, mas %1 trecho(s) com %2 s de áudio não puderam ser salvos.")
-        .arg(outcome.lostParts)
-        .arg(outcome.lostSeconds);
+    return QStringLiteral("A gravação foi finalizada, mas %1 com %2 s de áudio não %3 ser %4.")
+        .arg(countedText(outcome.lostParts, QStringLiteral("trecho"), QStringLiteral("trechos")))
+        .arg(outcome.lostSeconds)
+        .arg(pluralWord(outcome.lostParts, QStringLiteral("pôde"), QStringLiteral("puderam")),
+            pluralWord(outcome.lostParts, QStringLiteral("salvo"), QStringLiteral("salvos")));
 }
 
 QJsonObject finalizeBody(const QString& fileId, int seconds)

@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_row.h"
@@ -121,8 +122,13 @@ QWidget* indicators(const QJsonObject& summary)
         QStringLiteral("done_all"),
         withoutOutcome.value_or(0) >= 1 ? QStringLiteral("%1 passaram sem fechar").arg(*withoutOutcome) : QString());
     auto* missed = kpi(QStringLiteral("Faltas e cancelamentos"), agendaRateText(rate), QStringLiteral("block"),
-        QStringLiteral("%1 faltas · %2 cancelamentos")
-            .arg(agendaReportCount(summary, u"no_show"), agendaReportCount(summary, u"cancelled")));
+        QStringLiteral("%1 %2 · %3 %4")
+            .arg(agendaReportCount(summary, u"no_show"),
+                pluralWord(
+                    agendaCount(summary, u"no_show").value_or(0), QStringLiteral("falta"), QStringLiteral("faltas")),
+                agendaReportCount(summary, u"cancelled"),
+                pluralWord(agendaCount(summary, u"cancelled").value_or(0), QStringLiteral("cancelamento"),
+                    QStringLiteral("cancelamentos"))));
     if (rate > 0)
         missed->setLook({ {}, {}, appColors().danger, {} });
     auto* waiting = wait.isDouble()

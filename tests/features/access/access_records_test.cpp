@@ -450,12 +450,12 @@ TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
     EXPECT_TRUE(card->allSwitch()->toggle()->isChecked());
     card->allSwitch()->toggle()->click();
     EXPECT_TRUE(card->tree()->isVisible());
-    EXPECT_EQ(card->countLabel()->text(), u"0 marcada(s)");
+    EXPECT_EQ(card->countLabel()->text(), u"0 marcadas");
     EXPECT_FALSE(card->saveButton()->isEnabled());
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/access/members/1/procedures").empty());
     QTreeWidgetItem* first = card->tree()->topLevelItem(0)->child(0);
     first->setCheckState(0, Qt::Checked);
-    EXPECT_EQ(card->countLabel()->text(), u"1 marcada(s)");
+    EXPECT_EQ(card->countLabel()->text(), u"1 marcada");
     ASSERT_TRUE(card->saveButton()->isEnabled());
     card->saveButton()->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Atividades salvas."); }));
@@ -484,7 +484,7 @@ TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)
     card->retryButton()->click();
     ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->allSwitch()->isVisible(); }));
     EXPECT_FALSE(card->allSwitch()->toggle()->isChecked()) << "member 3 has a list";
-    EXPECT_EQ(card->countLabel()->text(), u"2 marcada(s)");
+    EXPECT_EQ(card->countLabel()->text(), u"2 marcadas");
 }
 
 TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)

@@ -91,6 +91,23 @@ protected:
         return waitUntil([this] { return !screen->state().isFetching() && !screen->state().isLoading(); });
     }
 
+    // Leaves the visit's patient nothing booked after it, so that completing it offers the return.
+    void bookNothingAfter(const QJsonObject& visit)
+    {
+        dev::DemoStore& store = devService().store();
+        const QString patient = visit.value("patient_id").toVariant().toString();
+        const auto startOf = [](const QJsonObject& appointment) {
+            return QDateTime::fromString(appointment.value("starts_at").toString(), Qt::ISODate);
+        };
+        for (const char* collection : { "appointments", "patient_appointments" }) {
+            for (const QJsonValue& value : store.all(collection)) {
+                const QJsonObject other = value.toObject();
+                if (other.value("patient_id").toVariant().toString() == patient && startOf(other) > startOf(visit))
+                    store.remove(collection, dev::DemoStore::idText(other.value("id")));
+            }
+        }
+    }
+
     // A booked appointment with a patient and no execution yet, set back to "scheduled" on the service and on
     // screen.
     QJsonObject booked(int skip = 0)
@@ -451,6 +468,8 @@ TEST_F(AgendaActionsTest, ConfirmationSendShowsTheServiceWordsAndNeverCallsARefu
         std::optional<FakeAnswer> answer;
         QString notice;
     };
+    // The demo clinic's confirmation automation switched off on the automations page.
+    devService().store().update("automation_flows", "confirmacao", QJsonObject { { "enabled", false } });
     const std::vector<Case> cases {
         { "no automation (demo)", std::nullopt, QStringLiteral("Nenhuma automação de confirmação está ativa.") },
         { "refused without words", FakeAnswer::json(QJsonObject { { "status", "no_automation" } }, 409),
@@ -631,9 +650,10 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
     agendaActions(screen)->setSeams({ .openCreate = [&creations](QJsonObject patient, QString professional) {
         creations.append({ patient, professional });
     } });
+    bookNothingAfter(appointment);
     answers().answerNext(confirmDialogKey, QVariant(true));
     pickOnChip(appointment, "completed");
-    // The demo patient has nothing booked after this visit: the return is offered instead of the plain text.
+    // The patient has nothing booked after this visit: the return is offered instead of the plain text.
     const QString offer = "Nenhum retorno marcado para " + appointment.value("patient_name").toString();
     const auto requestList = [this] {
         QStringList sent;
@@ -711,6 +731,7 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
         FakeAnswer::json(QJsonObject { { "entries",
             QJsonArray { QJsonObject { { "id", "e9" }, { "appointment_id", appointment.value("id") },
                 { "status", "pending" }, { "amount_cents", 15000 } } } } }));
+    bookNothingAfter(appointment);
 
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(choose(appointment, QString::fromUtf8("Executar serviço")));

@@ -167,8 +167,8 @@ TEST(BatchRules, LabelsAndTheClosingNotice)
         QString::fromUtf8("Ana · Limpeza"));
     EXPECT_EQ(batchItemLabel(QJsonObject { { "patient_name", "" }, { "service", "Limpeza" } }), "Limpeza");
     EXPECT_EQ(batchItemLabel(QJsonObject { { "patient_name", "Ana" } }), "Ana");
-    EXPECT_EQ(batchFinishedNotice({ 1, 0, 1 }), "Lote: 1 executado(s)");
-    EXPECT_EQ(batchFinishedNotice({ 0, 1, 1 }), QString::fromUtf8("Lote: 0 executado(s) · 1 com erro"));
+    EXPECT_EQ(batchFinishedNotice({ 1, 0, 1 }), "Lote: 1 executado");
+    EXPECT_EQ(batchFinishedNotice({ 0, 1, 1 }), QString::fromUtf8("Lote: 0 executados · 1 com erro"));
     // A patient id missing from any appointment means the patients are not known to be one.
     EXPECT_FALSE(batchSharedPatientId({ QJsonObject { { "patient_id", 3 } }, QJsonObject {} }));
     EXPECT_FALSE(batchSharedPatientId({ QJsonObject { { "patient_id", 3 } }, QJsonObject { { "patient_id", 4 } } }));
@@ -203,7 +203,7 @@ TEST_F(AgendaBatchTest, APartialFailureKeepsTheBarWithTheFailedOneToRetry)
     answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
     retryOn(bar)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
+    EXPECT_EQ(notices(), QStringList { "Lote: 1 executado" });
     EXPECT_TRUE(waitUntil([&] { return executed().size() >= 4; }));
     EXPECT_EQ(executed(), QStringList({ "901", "902", "903", "902" }));
     EXPECT_FALSE(bar->isVisible());
@@ -230,7 +230,7 @@ TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
     answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
     retryOn(bar)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
+    EXPECT_EQ(notices(), QStringList { "Lote: 1 executado" });
     EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/901").size(), 1u);
     EXPECT_TRUE(waitUntil([&] { return executed().size() >= 3; }));
     EXPECT_EQ(executed(), QStringList({ "901", "902", "901" }));
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AgendaBatchRoutingTest,
                         [] {
                             return batchOfPatients({ 5, 5 });
                         },
-                        {}, 2, true, {}, { 2 }, { QString::fromUtf8("2 serviço(s) executado(s) com sucesso") } },
+                        {}, 2, true, {}, { 2 }, { QString::fromUtf8("2 serviços executados com sucesso") } },
         BatchRoutingCase { "nothing executed together says nothing",
             [] {
                 return batchOfPatients({ 5, 5 });
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AgendaBatchRoutingTest,
                 return JsonList { batchAppointment(901, QJsonValue::Null), batchAppointment(902, QJsonValue::Null) };
             },
             { QVariant(true), QVariant(true) }, {}, true, { "901", "902" }, {},
-            { QStringLiteral("Lote: 2 executado(s)") } },
+            { QStringLiteral("Lote: 2 executados") } },
         BatchRoutingCase { "finished and id-less appointments never run",
             [] {
                 return JsonList { batchAppointment(901, 5, "completed"), batchAppointment(902, 6, "cancelled"),
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AgendaBatchRoutingTest,
             },
             {}, {}, false, {}, {}, {} },
         BatchRoutingCase { "a single appointment shows no bar", [] { return batchOfPatients({ 5 }); },
-            { QVariant(true) }, {}, true, { "901" }, {}, { QStringLiteral("Lote: 1 executado(s)") } },
+            { QVariant(true) }, {}, true, { "901" }, {}, { QStringLiteral("Lote: 1 executado") } },
         BatchRoutingCase { "a single cancelled dialog", [] { return batchOfPatients({ 5 }); }, { std::nullopt }, {},
-            true, { "901" }, {}, { QString::fromUtf8("Lote: 0 executado(s) · 1 com erro") } }),
+            true, { "901" }, {}, { QString::fromUtf8("Lote: 0 executados · 1 com erro") } }),
     [](const testing::TestParamInfo<BatchRoutingCase>& info) { return "case" + std::to_string(info.index); });

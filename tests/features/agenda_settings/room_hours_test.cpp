@@ -123,7 +123,7 @@ TEST_F(RoomHoursTest, CopyingADayReplacesTheTargetsAndSaysHowMany)
     WeekdayHoursEditor* editor = hours(dialog);
     answers().answerNext(WeekdayCopyDialog::dialogKey, QStringList { "monday", "friday" });
     editor->controlsOf("tuesday").duplicate->click();
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Horário duplicado para 2 dia(s).")); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Horário duplicado para 2 dias.")); }));
     for (const char* day : { "monday", "friday", "tuesday" })
         EXPECT_EQ(chips(editor, QString::fromLatin1(day)), (QStringList { "08:00–18:00", "Almoço (12:00–13:00)" }))
             << day;

@@ -98,8 +98,8 @@ TEST(WebhookTexts, BadgesSubtitlesAddressesAndDeliveries)
         EXPECT_EQ(badge.tone, c.tone) << c.badge;
     }
     EXPECT_EQ(WebhookDisplay::subtitle({ { "url", "https://a.example/h" }, { "events", QJsonArray { "a", "b" } } }),
-        QString::fromUtf8("https://a.example/h · 2 aviso(s)"));
-    EXPECT_EQ(WebhookDisplay::subtitle({}), QString::fromUtf8(" · 0 aviso(s)"));
+        QString::fromUtf8("https://a.example/h · 2 avisos"));
+    EXPECT_EQ(WebhookDisplay::subtitle({}), QString::fromUtf8(" · 0 avisos"));
 
     const struct
     {
@@ -124,11 +124,11 @@ TEST(WebhookTexts, BadgesSubtitlesAddressesAndDeliveries)
         // 01:30 UTC is the evening before at the clinic. A received call hides its status but keeps the error.
         { { { "event", "patient.created" }, { "status", "success" }, { "created_at", "2026-12-17T01:30:00Z" },
               { "attempts", 2 }, { "response_status", 200 }, { "error", "lento" } },
-            "Paciente cadastrado", "16/12 22:30 · recebido · 2 tentativa(s) · lento" },
+            "Paciente cadastrado", "16/12 22:30 · recebido · 2 tentativas · lento" },
         { { { "event", "payment.received" }, { "status", "failed" }, { "response_status", 502 } }, "payment.received",
-            "— · não recebido · 0 tentativa(s) · resposta 502" },
+            "— · não recebido · 0 tentativas · resposta 502" },
         { { { "event", "stock.moved" }, { "status", "retrying" }, { "created_at", "ontem" } }, "stock.moved",
-            "— · não recebido · 0 tentativa(s)" },
+            "— · não recebido · 0 tentativas" },
     };
     for (const auto& c : deliveries) {
         EXPECT_EQ(WebhookDisplay::deliveryEvent(c.delivery, events), QString::fromUtf8(c.event));
@@ -144,7 +144,7 @@ TEST_F(WebhooksTest, NewWebhookIsCheckedInsideAndItsSecretIsShownOnceBeforeTheRe
     for (StatusBadge* badge : section->findChildren<StatusBadge*>())
         badges.append(badge->label());
     EXPECT_EQ(badges, (QStringList { QStringLiteral("Ativo"), QStringLiteral("Falhando") }));
-    EXPECT_TRUE(shows(section, QString::fromUtf8("https://erp.clinica.example/webhooks/oravela · 2 aviso(s)")));
+    EXPECT_TRUE(shows(section, QString::fromUtf8("https://erp.clinica.example/webhooks/oravela · 2 avisos")));
     grabToPng(&window(), "webhooks_1366");
     resizeWindow(1024, 700);
     settleLayouts();

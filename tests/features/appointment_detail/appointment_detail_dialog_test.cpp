@@ -265,8 +265,7 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     ASSERT_TRUE(professional) << "the professional is shown with their avatar";
     ASSERT_TRUE(professional->findChild<ElidedLabel*>());
     EXPECT_EQ(professional->findChild<ElidedLabel*>()->text(), "Dr. Bruno Lima");
-    EXPECT_TRUE(
-        waitUntil([&] { return named(dialog, "appointmentDetailHistoryCount")->text() == "3 agendamento(s)"; }));
+    EXPECT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailHistoryCount")->text() == "3 agendamentos"; }));
     EXPECT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailHistoryShown")) << "the shown appointment is marked";
     settleLayouts();
     grabToPng(dialog, "appointment_detail_light_1366");

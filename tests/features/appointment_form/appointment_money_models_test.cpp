@@ -51,7 +51,7 @@ TEST(AppointmentMoneyModels, FinancialAlertFromTheSummary)
         { "flag without amount", { { "has_overdue_installments", true } }, true, false, "Parcelas vencidas",
             "Ver na aba Financeiro" },
         { "balance and sessions", { { "balance_due_cents", 1 }, { "plan_remaining_sessions", 3 } }, false, true,
-            "Saldo devedor em orçamento", "Ver na aba Financeiro · 3 sessão(ões) de plano restante(s)" },
+            "Saldo devedor em orçamento", "Ver na aba Financeiro · 3 sessões de plano restantes" },
         { "nothing owed", {}, false, false, "Sem saldo devedor", "" },
     };
     for (const Case& c : cases) {

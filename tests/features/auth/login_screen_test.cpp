@@ -104,8 +104,14 @@ TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
         click(&screen, "Entrar");
         ASSERT_TRUE(waitUntil([&] { return shows(&screen, c.banner); }));
         EXPECT_TRUE(entrar(&screen)->isEnabled());
+        settleLayouts();
+        const int passwordAt = field(&screen, "Senha")->mapTo(&screen, QPoint()).y();
         type(field(&screen, "Senha"), "x");
         EXPECT_FALSE(shows(&screen, c.banner));
+        // The banner leaves its space: the next click lands where the user aimed.
+        settleLayouts();
+        EXPECT_EQ(field(&screen, "Senha")->mapTo(&screen, QPoint()).y(), passwordAt);
+        grabToPng(&screen, QStringLiteral("login_after_error_") + QString::fromLatin1(c.name).replace(u' ', u'_'));
     }
 }
 

@@ -28,7 +28,7 @@ TEST_F(AuthScreenTest, OnboardingConfirmsTheTrimmedClinicName)
     OnboardingScreen screen;
     showScreen(screen);
     EXPECT_TRUE(shows(&screen, "Bem-vindo, Ana!"));
-    EXPECT_TRUE(shows(&screen, "Fuso horário: America/Sao_Paulo (padrão)"));
+    EXPECT_TRUE(shows(&screen, "Fuso horário padrão: Horário de Brasília (UTC-03:00)"));
 
     type(field(&screen, "Nome da clínica"), "   ");
     click(&screen, "Começar a usar");

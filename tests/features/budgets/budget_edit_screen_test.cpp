@@ -66,13 +66,11 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
 
     BudgetItemEditor* sessions = screen->itemEditors().first();
     screen->showStep(1);
-    EXPECT_TRUE(shows(screen, QStringLiteral("4 realizada(s) — quantidade mínima 4")));
+    EXPECT_TRUE(shows(screen, QStringLiteral("4 realizadas — quantidade mínima 4")));
     retype(sessions->quantityField(), QStringLiteral("3"));
     EXPECT_TRUE(shows(screen, QStringLiteral("Mínimo 4")));
     EXPECT_TRUE(saveShows(screen,
-        QStringLiteral(
-            "O item \"Sessão de fisioterapia\" já tem 4 sessão(ões) realizada(s) — a quantidade mínima é 4."),
-        1));
+        QStringLiteral("O item \"Sessão de fisioterapia\" já tem 4 sessões realizadas — a quantidade mínima é 4."), 1));
     retype(sessions->quantityField(), QStringLiteral("11"));
 
     screen->showStep(2);

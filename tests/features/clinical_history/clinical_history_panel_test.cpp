@@ -579,7 +579,7 @@ TEST_F(ClinicalHistoryPanelTest, ADocumentsNewOriginIsOfferedToItsNamesakes)
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(chooseOrigin("Atestado de repouso", "Outros"));
     ASSERT_TRUE(
-        waitUntil([this] { return notices().contains("1 documento(s) com esse título agora aparecem em Outros."); }));
+        waitUntil([this] { return notices().contains("1 documento com esse título agora aparece em Outros."); }));
     const auto sent = service().requestsTo("POST", "/v1/documents/history-origin");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject(),

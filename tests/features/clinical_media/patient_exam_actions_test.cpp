@@ -91,9 +91,9 @@ TEST(ExamRules, TextsDatesAndDefaults)
     EXPECT_EQ(examAttachNotice(1, {}, {}), "Resultado anexado.");
     EXPECT_EQ(examAttachNotice(3, {}, {}), "3 resultados anexados.");
     EXPECT_EQ(examAttachNotice(2, { "b.pdf: Arquivo grande demais." }, {}),
-        "2 anexado(s). Não deu para anexar: b.pdf: Arquivo grande demais.");
+        "2 anexados. Não deu para anexar: b.pdf: Arquivo grande demais.");
     EXPECT_EQ(examAttachNotice(0, { "a.pdf" }, {}), "Não deu para anexar: a.pdf");
-    EXPECT_EQ(examAttachNotice(1, {}, { "a.pdf" }), "1 anexado(s). a.pdf: anexado, sem etiqueta");
+    EXPECT_EQ(examAttachNotice(1, {}, { "a.pdf" }), "1 anexado. a.pdf: anexado, sem etiqueta");
     EXPECT_EQ(examClassifyOutcome(1, {}), "Exame marcado. Ele já aparece no histórico.");
     EXPECT_EQ(examClassifyOutcome(2, {}), "2 exames marcados. Eles já aparecem no histórico.");
     EXPECT_EQ(examClassifyOutcome(1, { "a.pdf", "arquivo" }), "Não deu para marcar: a.pdf, arquivo.");
@@ -235,7 +235,7 @@ TEST_F(PatientExamActionsTest, AttachesResultsFromTheHeaderAndNamesTheOneThatFai
     resizeWindow(1366, 768);
     ASSERT_TRUE(click(dialog, "Anexar"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices().last().toStdString(), "2 anexado(s). Não deu para anexar: b.pdf: Arquivo grande demais.");
+    EXPECT_EQ(notices().last().toStdString(), "2 anexados. Não deu para anexar: b.pdf: Arquivo grande demais.");
     // Each draft once, in order; from the header nothing is checked against a request.
     EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 2U);
     const auto typedSent = service().requestsTo("POST", "/v1/patients/1/exam-results");
@@ -267,7 +267,7 @@ TEST_F(PatientExamActionsTest, AFileWhoseTagIsRefusedIsCountedAttachedAndNotSent
     ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
     ASSERT_TRUE(click(dialog, "Anexar"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices().last(), "1 anexado(s). laudo.pdf: anexado, sem etiqueta");
+    EXPECT_EQ(notices().last(), "1 anexado. laudo.pdf: anexado, sem etiqueta");
     EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 1U);
     // The file is on the service: the panel reads it again, as a loose attachment to mark.
     ASSERT_TRUE(waitUntil(

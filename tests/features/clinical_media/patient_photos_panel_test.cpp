@@ -209,7 +209,7 @@ TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
     clickTile(panel, 0, "mark");
     EXPECT_TRUE(waitUntil([panel] { return panel->selection().size() == 1; }));
     EXPECT_NE(panel->findChild<AppBadge*>(), nullptr);
-    EXPECT_EQ(panel->findChild<AppBadge*>()->label(), u"1 selecionada(s)");
+    EXPECT_EQ(panel->findChild<AppBadge*>()->label(), u"1 selecionada");
     ASSERT_TRUE(click(panel, QStringLiteral("Comparar")));
     EXPECT_TRUE(notices().contains(
         QStringLiteral("Toque no círculo de 2 fotos (no canto de cada uma) para comparar o antes e o depois.")));
@@ -286,7 +286,7 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
     EXPECT_EQ(created(), 0);
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
-    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("5 foto(s) selecionada(s)")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("5 fotos selecionadas")) != nullptr; }));
     type(dialog->findChild<QWidget*>(QStringLiteral("clinicalPhotoDescription")), QStringLiteral("  Pós-sessão  "));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("clinical_photos_upload"));

@@ -136,7 +136,7 @@ TEST_F(CrmDashboardTest, QuickFilterChangesShowOnlyTheNewestAnswer)
     CrmDashboardScreen* screen = open();
     ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmDashboardPeriod"), "Este mês"));
     ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmDashboardResponsible"), "Dr. Bruno Lima"));
-    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmDashboardSource"), "site"));
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmDashboardSource"), "Site"));
     ASSERT_TRUE(waitUntil([&] { return figures(screen).value(0) == u"Total de leads=103"; }));
     EXPECT_FALSE(waitUntil([&] { return figures(screen).value(0) != u"Total de leads=103"; }, 900ms));
     ASSERT_EQ(dashboardRequests().size(), 4u);
@@ -147,7 +147,7 @@ TEST_F(CrmDashboardTest, QuickFilterChangesShowOnlyTheNewestAnswer)
     QStringList offered;
     for (const AppSelectOption& option : findNamed<AppChipSelect>(screen, "crmDashboardSource")->options())
         offered.append(option.label);
-    EXPECT_EQ(offered, (QStringList { "Todas", "google", "site" })) << "origins from the unfiltered answer";
+    EXPECT_EQ(offered, (QStringList { "Todas", "Google", "Site" })) << "origins from the unfiltered answer, named";
 
     auto* clear = findNamed<AppActionChip>(screen, "crmDashboardClearFilters");
     ASSERT_TRUE(clear && clear->isVisible());

@@ -174,7 +174,7 @@ TEST_F(CrmLeadsTest, SelectAllThenMarkLostWithoutAReasonSendsAnEmptyReason)
     EXPECT_EQ(body.value(u"status").toString(), u"lost");
     EXPECT_EQ(body.value(u"lost_reason"), QJsonValue(QString())) << "\"Não informar\" is an empty reason";
     EXPECT_EQ(body.value(u"lead_ids").toArray().size(), 8);
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("8 lead(s) atualizado(s).")); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("8 leads atualizados.")); }));
     ASSERT_TRUE(settled(screen, 2));
     EXPECT_TRUE(screen->pageState().selection().isEmpty());
     EXPECT_FALSE(findNamed<QWidget>(screen, "crmBulkBar")->isVisible());
@@ -213,7 +213,7 @@ TEST_F(CrmLeadsTest, DeletingThreeAsksNamingThreeAndSendsOnlyAfterConfirming)
     ASSERT_TRUE(chooseBulkEntry(screen, "Excluir selecionados"));
     AppDialog* question = nullptr;
     ASSERT_TRUE(waitUntil([&question] { return (question = crmConfirmDialog()) != nullptr; }));
-    EXPECT_TRUE(shows(question, "Excluir 3 lead(s) selecionado(s)? Esta ação não pode ser desfeita."));
+    EXPECT_TRUE(shows(question, "Excluir 3 leads selecionados? Esta ação não pode ser desfeita."));
     ASSERT_TRUE(click(question, "Cancelar"));
     ASSERT_TRUE(waitUntil([] { return crmConfirmDialog() == nullptr; }));
     EXPECT_TRUE(sent("POST", "/v1/crm/leads/bulk").empty());
@@ -265,7 +265,7 @@ TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTh
     type(dialog->messageField(), QStringLiteral(" Olá {primeiro_nome} "));
     ASSERT_TRUE(click(dialog, "Enviar"));
     ASSERT_TRUE(
-        waitUntil([this] { return notices().contains(QStringLiteral("Disparo enfileirado para 2 contato(s).")); }));
+        waitUntil([this] { return notices().contains(QStringLiteral("Disparo enfileirado para 2 contatos.")); }));
     EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk-whatsapp-dispatch").front().json().toObject(),
         (QJsonObject { { "tag_id", "ct1" }, { "message", "Olá {primeiro_nome}" }, { "phone_field", "whatsapp" } }));
     EXPECT_TRUE(screen->pageState().selection().isEmpty());

@@ -130,9 +130,9 @@ TEST(CrmMenus, CountsAndQuestionsNameTheSelection)
 {
     EXPECT_EQ(crmSelectionCountText(1), u"1 selecionado");
     EXPECT_EQ(crmSelectionCountText(2), u"2 selecionados");
-    EXPECT_EQ(crmBulkDeleteQuestion(3), u"Excluir 3 lead(s) selecionado(s)? Esta ação não pode ser desfeita.");
+    EXPECT_EQ(crmBulkDeleteQuestion(3), u"Excluir 3 leads selecionados? Esta ação não pode ser desfeita.");
     EXPECT_EQ(crmDispatchIntro(4, std::nullopt),
-        u"Mensagem para 4 lead(s) selecionado(s). Use {primeiro_nome} ou {nome} para personalizar.");
+        u"Mensagem para 4 leads selecionados. Use {primeiro_nome} ou {nome} para personalizar.");
     EXPECT_TRUE(
         crmDispatchIntro(4, QStringLiteral("Quente")).startsWith(u"Mensagem para todos com a etiqueta \"Quente\": "));
 }

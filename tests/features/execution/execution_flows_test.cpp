@@ -143,10 +143,8 @@ TEST_F(ExecutionFlowsTest, ExecutesThreeServicesOfOneVisitTogetherWithTheTriageC
     type(triageOf(dialog->servicePage(0)), "PA 12x8, sem alergias");
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("append")));
     ASSERT_TRUE(click(dialog, "Copiar triagem"));
-    ASSERT_TRUE(waitUntil([this] {
-        return notices().contains(QString::fromUtf8("Triagem copiada para 2 serviço(s)."));
-    })) << notices().join(" | ").toStdString()
-        << " / " << dialog->servicePage(0)->triageText().toStdString() << " / "
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Triagem copiada para 2 serviços.")); }))
+        << notices().join(" | ").toStdString() << " / " << dialog->servicePage(0)->triageText().toStdString() << " / "
         << dialog->servicePage(1)->triageText().toStdString();
     EXPECT_EQ(dialog->servicePage(1)->triageText(), "Pele sensível\n\nPA 12x8, sem alergias");
     EXPECT_EQ(dialog->servicePage(2)->triageText(), "PA 12x8, sem alergias");

@@ -806,16 +806,16 @@ TEST(ReceitaSaudeRules, TheChoicesSayWhatIsMissingAndWhoWasLeftOut)
 {
     const QJsonObject ready { { "name", "Dra. Ana Souza" }, { "receipts", 4 }, { "total_cents", 123450 },
         { "skipped", QJsonArray { QJsonObject { { "patient", "José" } }, QJsonObject { { "patient", "José" } } } } };
-    EXPECT_EQ(receitaSaudeChoiceText(ready), QStringLiteral("4 recibo(s) · R$\u00a01.234,50"));
+    EXPECT_EQ(receitaSaudeChoiceText(ready), QStringLiteral("4 recibos · R$\u00a01.234,50"));
     EXPECT_FALSE(receitaSaudeBlocked(ready));
     EXPECT_EQ(
-        receitaSaudeSkippedNotice(ready), QStringLiteral("2 pagamento(s) ficaram de fora por paciente sem CPF: José."));
+        receitaSaudeSkippedNotice(ready), QStringLiteral("2 pagamentos ficaram de fora por paciente sem CPF: José."));
     const QJsonObject missing { { "missing", QJsonArray { "CPF", "registro no conselho" } } };
     EXPECT_EQ(receitaSaudeChoiceText(missing), QStringLiteral("Falta no perfil: CPF e registro no conselho"));
     EXPECT_EQ(receitaSaudeBlocked(missing),
         QStringLiteral("Complete no perfil de Profissional: CPF e registro no conselho."));
     EXPECT_EQ(receitaSaudeSubtitle(QJsonObject { { "without_professional", QJsonObject { { "count", 3 } } } }),
-        QStringLiteral("Escolha o profissional. No Carnê-Leão: Escrituração › Importar Escrituração. 3 pagamento(s) "
+        QStringLiteral("Escolha o profissional. No Carnê-Leão: Escrituração › Importar Escrituração. 3 pagamentos "
                        "sem profissional no lançamento não entram: abra cada um no Cronograma e escolha o Prestador."));
     EXPECT_EQ(receitaSaudeFileName(QStringLiteral("2026-01-01")), QStringLiteral("receita_saude_2026-01"));
     EXPECT_EQ(receitaSaudeFileName(QStringLiteral("../../x")), QStringLiteral("receita_saude_"));

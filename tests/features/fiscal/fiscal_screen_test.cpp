@@ -182,18 +182,18 @@ TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)
     clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
     ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
     clickCheckbox(screen, QStringLiteral("Limpeza (profilaxia)"));
-    ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("2 pré-pronta(s) selecionada(s)")); }));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("2 pré-prontas selecionadas")); }));
     EXPECT_EQ(screen->state().selectedDrafts(), (QStringList { "nf3", "nf4" }));
     grabToPng(&window(), "fiscal_invoices_selection");
 
     const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
     ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
-    ASSERT_TRUE(noticeShown(QStringLiteral("2 nota(s) enviada(s) para emissão.")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("2 notas enviadas para emissão.")));
     EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").back().json().toObject(),
         (QJsonObject { { "invoice_ids", QJsonArray { "nf3", "nf4" } } }));
     ASSERT_TRUE(reloadedAfter(screen, loads));
     EXPECT_TRUE(screen->state().selectedDrafts().isEmpty());
-    EXPECT_FALSE(shows(screen, QStringLiteral("pré-pronta(s) selecionada(s)")));
+    EXPECT_FALSE(shows(screen, QStringLiteral("pré-prontas selecionadas")));
 
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(chooseCardEntry(screen, QStringLiteral("Clareamento — sessão 2"), QStringLiteral("Descartar")));

@@ -35,6 +35,7 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 using namespace oravela;
@@ -495,6 +496,13 @@ TEST_F(HomeShellTest, LoginLandsInTheShellAndTheSidebarChangesThePage)
     EXPECT_EQ(router().current().location(), u"/dashboard");
     HomeShell* shell = view->shell();
     auto* navPanel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+    // The demo owner has two clinics: the page comes once she has said which one to open.
+    QDialog* chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return chooser && chooser->objectName() == u"chooseClinicDialog";
+    }));
+    ASSERT_TRUE(click(chooser, QStringLiteral("Clínica Demonstração")));
     ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Dashboard"; }));
 
     NavTile* agenda = nullptr;

@@ -49,11 +49,7 @@ protected:
         auto* view = show(new RouterView());
         EXPECT_TRUE(waitUntil([&] { return view->shell() != nullptr; }));
         EXPECT_TRUE(waitUntil([&] { return notifications().isStarted() && !notifications().isLoading(); }));
-        // The demo owner belongs to two clinics: the chooser opens first over the shell.
-        AppDialog* chooser = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (chooser = shownDialog("chooseClinicDialog")) != nullptr; }));
-        if (chooser)
-            chooser->reject();
+        EXPECT_TRUE(waitUntil([&] { return !answers().hasPending(QStringLiteral("dashboardWhatsNew")); }));
         EXPECT_TRUE(waitUntil([&] { return scope().read(openDialogsObserverProvider).openCount() == 0; }));
         return view->shell();
     }

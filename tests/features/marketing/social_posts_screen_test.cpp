@@ -313,7 +313,7 @@ TEST_F(SocialPostsScreenTest, PublishNoticesFromTheService)
         QJsonObject { { "refuse", false } });
     ASSERT_TRUE(chooseMenuEntry(
         actionsOf(cardOf(screen, QStringLiteral("Horário especial"))), QStringLiteral("Publicar nas redes")));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Post enviado a 3 canal(is)."); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Post enviado a 3 canais."); }));
     // The new status comes from the reloaded list.
     ASSERT_TRUE(waitUntil([screen] {
         QWidget* card = cardOf(screen, QStringLiteral("Horário especial"));

@@ -165,7 +165,7 @@ TEST(MedicalRecordRules, OverdueInstalmentsAndAlertTexts)
     const JsonList overdue { { { "amount_cents", 10000 } }, { { "amount_cents", 5000 }, { "paid_amount_cents", 2000 } },
         { { "amount_cents", 1000 } } };
     EXPECT_EQ(overdueTotalCents(overdue), 14000);
-    EXPECT_EQ(overdueAlertText(overdue), QStringLiteral("3 parcela(s) em atraso — R$\u00a0140,00"));
+    EXPECT_EQ(overdueAlertText(overdue), QStringLiteral("3 parcelas em atraso — R$\u00a0140,00"));
     EXPECT_EQ(financialAlertText({}), u"Alerta financeiro");
     EXPECT_EQ(financialAlertText({ { "message", "Saldo devedor" } }), u"Saldo devedor");
     EXPECT_EQ(partialExamAlertText({ { "title", "Hemograma" }, { "missing", QJsonArray { "Plaquetas", "VHS" } } }),

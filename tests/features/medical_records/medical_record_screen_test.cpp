@@ -254,7 +254,7 @@ TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
     auto* dialog = visibleDialog<PatientAlertsDialog>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Formulário \"Pesquisa de satisfação\"")); }));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("3 parcela(s) em atraso — R$\u00a0140,00")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("3 parcelas em atraso — R$\u00a0140,00")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Cartão recusado na última cobrança")));
     EXPECT_TRUE(
         shows(dialog, QStringLiteral("Exame \"Hemograma e glicemia\" com resultado parcial: falta Glicemia de jejum")));

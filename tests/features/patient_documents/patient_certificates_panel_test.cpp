@@ -50,7 +50,7 @@ TEST_F(PatientCertificatesPanelTest, ACertificateIsIssuedOnlyWithAWholeNumberOfD
     PatientCertificatesPanel* panel = open(QStringLiteral("1"));
     EXPECT_TRUE(shows(panel, QStringLiteral("2 atestados")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Atestado — Repouso após extração dentária. CID K08.1")));
-    EXPECT_TRUE(shows(panel, QStringLiteral("Emitido em 14/12/2026 · 3 dia(s) · Por Dra. Demo")))
+    EXPECT_TRUE(shows(panel, QStringLiteral("Emitido em 14/12/2026 · 3 dias · Por Dra. Demo")))
         << "the stored day shows as dd/MM/yyyy";
 
     ASSERT_TRUE(click(panel, QStringLiteral("Novo")));
@@ -90,7 +90,7 @@ TEST_F(PatientCertificatesPanelTest, AnUnreadableStoredDayGoesBackAsItWasAndAFai
     devService().store().update(
         QStringLiteral("patient_certificates"), QStringLiteral("5452"), { { "issue_date", "ontem" } });
     PatientCertificatesPanel* panel = open(QStringLiteral("1"));
-    EXPECT_TRUE(shows(panel, QStringLiteral("Emitido em ontem · 1 dia(s) · Por Dra. Demo")));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Emitido em ontem · 1 dia · Por Dra. Demo")));
     auto* form
         = new CertificateFormDialog(panel, QStringLiteral("1"), panel->certificates().at(1), QDate(2026, 12, 16));
     form->show();

@@ -167,7 +167,7 @@ TEST_F(PatientDetailScreenTest, OpensThePatientWithItsSheetAndCountsOnTheTabs)
 
     ASSERT_TRUE(countsLoaded(screen));
     const QStringList tabs = tabTexts(screen);
-    EXPECT_EQ(tabs.at(2), u"Atendimentos  4");
+    EXPECT_EQ(tabs.at(2), u"Atendimentos  6");
     EXPECT_EQ(tabs.at(4), u"Orçamentos  1");
     EXPECT_EQ(tabs.at(6), u"Fotos  8");
     EXPECT_EQ(tabs.at(8), u"Assinaturas  2");
@@ -208,7 +208,7 @@ TEST_F(PatientDetailScreenTest, TheTabOfTheAddressOpensFirstAndCountsSurviveAFai
     EXPECT_EQ(tabPanel(screen, 0), nullptr) << "a tab's panel is built when the tab is first shown";
     ASSERT_TRUE(countsLoaded(screen));
     EXPECT_EQ(tabTexts(screen).at(9), u"Notas  0");
-    EXPECT_EQ(tabTexts(screen).at(2), u"Atendimentos  4");
+    EXPECT_EQ(tabTexts(screen).at(2), u"Atendimentos  6");
 }
 
 TEST_F(PatientDetailScreenTest, AnotherFailedCountShowsNoCounts)
@@ -451,18 +451,20 @@ TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
     auto* panel = qobject_cast<PatientAppointmentsPanel*>(tabPanel(screen, 2));
     ASSERT_TRUE(panel);
     ASSERT_TRUE(waitUntil([&] { return panel->state().hasValue(); }));
+    // The agenda's two appointments of this week and the four kept with the record.
     EXPECT_TRUE(shownServices(panel).contains(u"Retorno"));
-    EXPECT_EQ(shownOfLoaded(panel), u"4 de 4");
+    EXPECT_TRUE(shownServices(panel).contains(u"Extração simples"));
+    EXPECT_EQ(shownOfLoaded(panel), u"6 de 6");
     grabToPng(&window(), "patient_record_appointments_light");
 
     auto* bar = panel->findChild<FilterBar*>(QStringLiteral("patientAppointmentsFilterBar"));
     auto* status = panel->findChild<AppChipSelect*>(QStringLiteral("patientAppointmentsStatusChip"));
     bar->setExpanded(true);
     type(bar->searchField(), QStringLiteral("fisio"));
-    EXPECT_EQ(shownOfLoaded(panel), u"2 de 4");
+    EXPECT_EQ(shownOfLoaded(panel), u"2 de 6");
     EXPECT_FALSE(shownServices(panel).contains(u"Retorno"));
     ASSERT_TRUE(chooseOption(status, QStringLiteral("Cancelado")));
-    EXPECT_EQ(shownOfLoaded(panel), u"1 de 4");
+    EXPECT_EQ(shownOfLoaded(panel), u"1 de 6");
     ASSERT_TRUE(chooseOption(status, QStringLiteral("Agendado")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Nenhum atendimento encontrado")));
 

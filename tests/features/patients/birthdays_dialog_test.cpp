@@ -4,6 +4,7 @@
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -142,7 +143,8 @@ TEST_F(BirthdaysDialogTest, ListsThisMonthWithTodaysBirthdaysFirstAndOpensTheRec
     EXPECT_TRUE(BirthdayMonths::todayMark(shown.back()).isEmpty());
     EXPECT_FALSE(shown.back().value(u"is_today").toBool());
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("birthdaysSubtitle"))->text(),
-        QStringLiteral("%1 paciente(s) fazem aniversário neste mês").arg(dialog->state().value()->size()));
+        countedText(dialog->state().value()->size(), QStringLiteral("paciente faz"), QStringLiteral("pacientes fazem"))
+            + QStringLiteral(" aniversário neste mês"));
     EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible())
         << "the demo owner may export";
     grabToPng(dialog, "birthdays_dialog_light");

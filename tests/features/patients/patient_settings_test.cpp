@@ -478,7 +478,7 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
 
     const QJsonObject academy = tab->partnerships().front();
     EXPECT_EQ(PatientPartnershipsTab::removalQuestion(academy),
-        u"Remover \"Academia Corpo Ativo\"? Os 4 paciente(s) já indicados continuam com o registro da indicação; a "
+        u"Remover \"Academia Corpo Ativo\"? Os 4 pacientes já indicados continuam com o registro da indicação; a "
         u"parceria só sai da lista de escolha.");
     answers().answerNext(confirmDialogKey, false);
     tab->remove(academy);

@@ -31,11 +31,13 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -151,6 +153,11 @@ TEST_F(ChargeDialogTest, AReceivableOfTheFinancialPageIsChargedAndThePageReloads
     FinancialScheduleTable* table = page->incomeSchedule()->table();
     const QRect charge = table->partRect(QStringLiteral("fe25"), ScheduleHit::charge);
     ASSERT_FALSE(charge.isEmpty());
+    // Named as the patient's financial tab names the same charge: where a Pix charge of a patient is found.
+    QHelpEvent help(QEvent::ToolTip, charge.center(), table->rowsViewport()->mapToGlobal(charge.center()));
+    QCoreApplication::sendEvent(table->rowsViewport(), &help);
+    EXPECT_EQ(QToolTip::text(), u"Cobrar (Pix/boleto/link)");
+    QToolTip::hideText();
     const auto loads = service().requestsTo("GET", "/v1/financial/entries").size();
     QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, charge.center());
     ChargePatientDialog* dialog = nullptr;

@@ -166,7 +166,7 @@ TEST_F(ChargebacksTest, ADefenceTakesAtMostElevenFilesAndReloadsTheList)
     ASSERT_EQ(sent.front().parts.size(), 11);
     EXPECT_EQ(sent.front().parts.first().name, "files[]");
     EXPECT_EQ(sent.front().parts.first().fileName, "recibo-1.pdf");
-    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Defesa enviada com 11 arquivo(s)."); }));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Defesa enviada com 11 arquivos."); }));
     ASSERT_TRUE(waitUntil([screen] { return column(screen, 3).value(0) == "Em disputa"; }));
     EXPECT_FALSE(clickDefend(screen, "cb1"));
 }

@@ -197,6 +197,9 @@ TEST_F(ReceiptsScreenTest, TheMoneyActionsFollowTheCardsWidth)
     EXPECT_FALSE(card->isWide());
     EXPECT_TRUE(button(card, QStringLiteral("Sacar"))) << "now a link";
     EXPECT_TRUE(button(card, QStringLiteral("Receber Pix")));
+    // It says what it is for: the account's keys, not a patient's charge.
+    EXPECT_EQ(button(card, QStringLiteral("Receber Pix"))->toolTip(),
+        u"Chaves Pix e QR Codes da conta. O Pix cai direto no saldo da clínica no Asaas.");
     settleLayouts();
     grabToPng(card, "receipts_balance_narrow");
     card->setBalance(QStringLiteral("R$ 0,00"), false);

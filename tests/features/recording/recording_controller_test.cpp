@@ -161,7 +161,8 @@ TEST_F(RecordingControllerTest, APartThatNeverUploadsIsToldAndNotCounted)
     const auto notice = controller().takeNotice();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isError);
-    EXPECT_TRUE(notice->message.contains(QStringLiteral("não puderam ser salvos")));
+    EXPECT_TRUE(notice->message.contains(QStringLiteral("1 trecho com"))) << notice->message.toStdString();
+    EXPECT_TRUE(notice->message.contains(QStringLiteral("não pôde ser salvo"))) << notice->message.toStdString();
 }
 
 TEST_F(RecordingControllerTest, StartFailuresLeaveTheControllerIdle)

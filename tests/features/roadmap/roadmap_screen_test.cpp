@@ -25,7 +25,7 @@ TEST(RoadmapRules, VotesStatusesAndTheAnsweredItem)
         const char* item;
         const char* votes;
     } cases[] = { { "{}", "Sem votos" }, { R"({"client_votes_count":0})", "Sem votos" },
-        { R"({"client_votes_count":1})", "1 votos" }, { R"({"client_votes_count":12})", "12 votos" } };
+        { R"({"client_votes_count":1})", "1 voto" }, { R"({"client_votes_count":12})", "12 votos" } };
     for (const auto& c : cases)
         EXPECT_EQ(roadmapVotesText(QJsonDocument::fromJson(c.item).object()), QString::fromUtf8(c.votes)) << c.item;
     EXPECT_EQ(roadmapStatusTone("launched"), BadgeTone::success);
@@ -99,9 +99,9 @@ TEST_F(RoadmapScreenTest, AUserFiltersVotesAndTakesTheVoteBack)
         return FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } });
     });
     screen->load();
-    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Nenhuma feature neste status"); }));
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Nenhuma funcionalidade neste status"); }));
     click(screen, "Ver todas");
-    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Nenhuma feature no roadmap"); }));
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Nenhuma funcionalidade no roadmap"); }));
 }
 
 TEST_F(RoadmapScreenTest, AFailedVoteIsSaidAndTheButtonComesBack)

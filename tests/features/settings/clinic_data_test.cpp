@@ -71,7 +71,7 @@ TEST_F(ClinicDataTest, ShowsTheRecordAndSavesWhatIsShown)
     EXPECT_EQ(field(tab, "clinicName")->text(), u"Clínica Demonstração");
     EXPECT_EQ(field(tab, "clinicPhone")->text(), u"(11) 3000-0000") << "a landline in its own form";
     EXPECT_EQ(field(tab, "clinicDocument")->text(), u"12.345.678/0001-95");
-    EXPECT_EQ(field(tab, "clinicTimezone")->text(), u"America/Sao_Paulo");
+    EXPECT_EQ(field(tab, "clinicTimezone")->text(), u"Horário de Brasília (UTC-03:00)");
     AddressFields* address = tab->addressFields();
     ASSERT_TRUE(address);
     EXPECT_EQ(address->cep()->text(), u"01310-100");

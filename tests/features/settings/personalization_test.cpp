@@ -60,7 +60,7 @@ TEST_F(PersonalizationTest, ANewTimeZoneMovesTheClinicClockAtOnce)
     EXPECT_EQ(tab->timezoneField()->value().toString(), u"America/Sao_Paulo");
     grabToPng(&window(), "personalization_tab");
 
-    ASSERT_TRUE(chooseOption(tab->timezoneField(), QStringLiteral("America/Manaus")));
+    ASSERT_TRUE(chooseOption(tab->timezoneField(), QStringLiteral("Manaus (UTC-04:00)")));
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/organization").empty()) << "nothing sent until saved";
     click(tab, QStringLiteral("Salvar personalização"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Personalização salva")); }));

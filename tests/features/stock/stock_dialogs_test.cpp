@@ -172,13 +172,13 @@ TEST_F(StockDialogsTest, TheBarcodePromptTakesAScannedCodeWithoutItsBlanks)
 
 TEST_F(StockDialogsTest, SuppliersShowTheirPurchasesAndTheChoicesGoToTheItem)
 {
-    EXPECT_EQ(StockItemSuppliersDialog::rowSubtitle(QJsonObject { { "last_unit_cost", 3 } }), u"0 compra(s)");
+    EXPECT_EQ(StockItemSuppliersDialog::rowSubtitle(QJsonObject { { "last_unit_cost", 3 } }), u"0 compras");
     EXPECT_EQ(StockItemSuppliersDialog::rowSubtitle(QJsonObject { { "purchases", 2 },
                   { "brands", QJsonArray { "3M", 7, "FGM" } }, { "last_purchase_at", "2026-11-03" } }),
-        u"2 compra(s) · Marcas: 3M, FGM · Última: 03/11/2026");
+        u"2 compras · Marcas: 3M, FGM · Última: 03/11/2026");
     EXPECT_EQ(StockItemSuppliersDialog::rowSubtitle(
                   QJsonObject { { "last_purchase_at", "2026-11-03" }, { "last_unit_cost", "23,405" } }),
-        QStringLiteral("0 compra(s) · Última: 03/11/2026 a R$\u00A023,41"));
+        QStringLiteral("0 compras · Última: 03/11/2026 a R$\u00A023,41"));
 
     bool closedDialog = false;
     whileAlive(&window(), showStockItemSuppliersDialog(&window(), "si2", "Máscara tripla"),

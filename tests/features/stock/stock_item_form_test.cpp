@@ -176,8 +176,8 @@ TEST_F(StockItemFormTest, AKitIsComposedThroughThePickerAndAFailedPhotoNeverDupl
     EXPECT_EQ(dialog->costMode(), u"per_insumo");
     EXPECT_EQ(edit(dialog, "stockKitCost")->text(), u"109,30");
     retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("10"));
-    EXPECT_EQ(stockFieldFrameOf(edit(dialog, "stockItemInitialQuantity"))->errorText(),
-        u"Passa do máximo montável (9 kit(s))");
+    EXPECT_EQ(
+        stockFieldFrameOf(edit(dialog, "stockItemInitialQuantity"))->errorText(), u"Passa do máximo montável (9 kits)");
     retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("2"));
     pickPhoto(dialog);
     settleLayouts();

@@ -195,10 +195,10 @@ TEST(JornadaTabFormat, CardsDaysAndMonths)
         "expected_minutes": 5940, "avg_worked_minutes": 480, "worked_days": 12, "late_days": 2})"));
     ASSERT_EQ(cards.size(), 4);
     EXPECT_EQ(cards[0].value, u"--:--");
-    EXPECT_EQ(cards[0].line, u"2 dia(s) com atraso");
+    EXPECT_EQ(cards[0].line, u"2 dias com atraso");
     EXPECT_EQ(cards[1].line, u"sem faltas no período");
     EXPECT_EQ(cards[2].value, u"100:00");
-    EXPECT_EQ(cards[2].line, u"média 08:00 em 12 dia(s)");
+    EXPECT_EQ(cards[2].line, u"média 08:00 em 12 dias");
     EXPECT_EQ(cards[3].label, u"Saldo do período");
     EXPECT_EQ(cards[3].value, u"+00:00");
     EXPECT_EQ(cards[3].icon, u"trending_up");

@@ -168,7 +168,7 @@ TEST_F(ManagementScreensTest, AWeekWithLunchIsCopiedToOtherDays)
     answers().answerNext(WeekdayCopyDialog::dialogKey, QStringList { "0" });
     week->controlsOf("6").duplicate->click();
     ASSERT_TRUE(waitUntil([&] { return week->controlsOf("0").chips.size() == 2; }));
-    EXPECT_TRUE(waitUntil([this] { return notices().contains("Horário duplicado para 1 dia(s)."); }));
+    EXPECT_TRUE(waitUntil([this] { return notices().contains("Horário duplicado para 1 dia."); }));
     settleLayouts();
     grabToPng(editor, "time_clock_schedule_editor");
 

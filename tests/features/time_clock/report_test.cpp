@@ -245,7 +245,7 @@ TEST_F(TimeClockReportTest, TheMonthsMembersAreSearchedAndThePeriodChanged)
 
     const int bruno = memberOf(screen, "Bruno Lima");
     ASSERT_GE(bruno, 0);
-    EXPECT_TRUE(screen->cardList()->rows().face(bruno).badgeLabels().contains("1 descartado(s)"));
+    EXPECT_TRUE(screen->cardList()->rows().face(bruno).badgeLabels().contains("1 descartado"));
     type(screen->filterBar()->searchField(), "bruno");
     ASSERT_TRUE(waitUntil([screen] { return screen->cardList() && screen->cardList()->rows().memberCount() == 1; }));
     EXPECT_EQ(screen->countBadge()->label(), u"1 colaborador");

@@ -434,7 +434,7 @@ TEST_F(PlanFormScreenTest, PlacingASessionOffersItsRecurrenceToTheEndOfThePlan)
     ASSERT_TRUE(waitUntil([this] { return screen->editor().state().entries.size() == 4; }));
     EXPECT_TRUE(waitUntil([this] {
         return notices().contains(
-            QStringLiteral("Limpeza (profilaxia): 3 repetição(ões) posicionada(s), uma a cada 1 semana(s)."));
+            QStringLiteral("Limpeza (profilaxia): 3 repetições posicionadas, uma a cada 1 semana."));
     }));
     QList<int> weeks;
     for (const PlanProtocolEntry& entry : screen->editor().state().entries)

@@ -86,7 +86,7 @@ TEST(PlanProtocolPlacement, TheOfferNamesTheFirstSixWeeksAndCountsTheRest)
     EXPECT_EQ(freeWeeks.size(), 8);
     EXPECT_EQ(protocolWeekLabels(state, { 7 }), QStringList { "2º mês · Semana 3" });
     EXPECT_EQ(planRecurrenceQuestion(state, "Limpeza", *state.item(1), 1, freeWeeks),
-        QStringLiteral("\"Limpeza\" é semanal e ainda falta(m) 8 de 9. Posso posicionar uma a cada 1 semana(s) em: "
+        QStringLiteral("\"Limpeza\" é semanal e ainda faltam 8 de 9. Posso posicionar uma a cada 1 semana em: "
                        "1º mês · Semana 2, 1º mês · Semana 3, 1º mês · Semana 4, 2º mês · Semana 1, 2º mês · "
                        "Semana 2, 2º mês · Semana 3 e mais 2."));
 }
@@ -97,10 +97,10 @@ TEST(PlanProtocolPlacement, SpacingBelowTheFrequencyIsWarnedOncePerLine)
     PlanFormState twice = protocolPlan("months", 2, 2, "weekly", { 3, 3 });
     EXPECT_EQ(planNearestGap(twice, 1, 1, 3), 0);
     EXPECT_EQ(planProtocolSpacingWarnings(twice, catalogues),
-        QStringList { "\"Limpeza\": duas vezes na mesma semana é inferior à frequência semanal (a cada 1 semanas)." });
+        QStringList { "\"Limpeza\": duas vezes na mesma semana é inferior à frequência semanal (a cada 1 semana)." });
     const PlanFormState monthly = protocolPlan("months", 3, 3, "monthly", { 1, 3, 4 });
     EXPECT_EQ(planProtocolSpacingWarnings(monthly, catalogues),
-        QStringList { "\"Limpeza\": intervalo de 2 semana(s) é inferior à frequência mensal (a cada 4 semanas)." });
+        QStringList { "\"Limpeza\": intervalo de 2 semanas é inferior à frequência mensal (a cada 4 semanas)." });
     EXPECT_TRUE(planProtocolSpacingWarnings(protocolPlan("months", 3, 3, "single", { 1, 1 }), catalogues).isEmpty());
     EXPECT_FALSE(planNearestGap(protocolPlan("months", 1, 1, "weekly", { 2 }), 1, 1, 2).has_value());
 }
@@ -113,7 +113,7 @@ TEST(PlanProtocolPlacement, PlacedCountsMustMatchTheQuantityOrBeZero)
                        "(aí vale a frequência escolhida na Composição)."));
     EXPECT_EQ(planProtocolValidationError(protocolPlan("months", 3, 4, "weekly", { 1, 2, 3, 4, 5 }), catalogues),
         QStringLiteral("No Cronograma, \"Limpeza\" está marcado 5 vezes, mas a quantidade na Composição é 4. Tire 1 "
-                       "marcação(ões) no x da semana ou aumente a quantidade."));
+                       "marcação no x da semana ou aumente a quantidade."));
     EXPECT_FALSE(planProtocolValidationError(protocolPlan("months", 3, 4, "weekly"), catalogues));
     EXPECT_FALSE(planProtocolValidationError(protocolPlan("months", 3, 2, "weekly", { 1, 2 }), catalogues));
     // A quantity of "0" counts as one.
@@ -200,7 +200,7 @@ TEST(PlanProtocolPlacement, CopyingAWeekSkipsLinesAlreadyComplete)
     }
     EXPECT_EQ(state.entries.size(), 1);
     EXPECT_EQ(planDuplicateResult(3, notFitting, "Semana 2"),
-        std::pair(QStringLiteral("Semana 2 duplicado em 3 destino(s). 3 item(ns) não couberam: a quantidade da "
+        std::pair(QStringLiteral("Semana 2 duplicado em 3 destinos. 3 itens não couberam: a quantidade da "
                                  "composição já está completa."),
             true));
 }

@@ -141,6 +141,11 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
         QTest::keyClick(composer(screen)->editor(), Qt::Key_Backspace);
     ASSERT_EQ(panel->list()->count(), 1);
 
+    // Her history is the one kept with the record: the agenda's week, whose days move with the clock, is left out.
+    for (const QJsonValue& value : devService().store().all("appointments")) {
+        if (value.toObject().value("patient_id").toInteger() == 3)
+            devService().store().remove("appointments", dev::DemoStore::idText(value.toObject().value("id")));
+    }
     QTest::mouseClick(
         panel->list()->viewport(), Qt::LeftButton, {}, panel->list()->visualItemRect(panel->list()->item(0)).center());
     // The next appointment is tomorrow's: the cancelled one before it and the one an hour ago are passed over.

@@ -1,5 +1,7 @@
 #include "core/widgets/data/count_badge.h"
 
+#include "core/utils/plural_text.h"
+
 namespace oravela {
 
 CountBadge::CountBadge(
@@ -10,7 +12,7 @@ CountBadge::CountBadge(
 
 QString CountBadge::countLabel(int count, const QString& singular, const QString& plural)
 {
-    return QString::number(count) + u' ' + (count == 1 ? singular : plural);
+    return countedText(count, singular, plural);
 }
 
 } // namespace oravela

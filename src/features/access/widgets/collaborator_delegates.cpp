@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/select/app_select_avatar.h"
 
@@ -114,8 +115,12 @@ void CollaboratorLineDelegate::paint(
     painter->setFont(small);
     painter->setPen(colors.inkMuted);
     painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, presence);
-    const QString activity = QString::number(collaboratorCount(row, u"session_count")) + QStringLiteral(" sessões · ")
-        + QString::number(collaboratorCount(row, u"audit_count_30d")) + QStringLiteral(" atividades (30d)");
+    const QString activity
+        = countedText(collaboratorCount(row, u"session_count"), QStringLiteral("sessão"), QStringLiteral("sessões"))
+        + QStringLiteral(" · ")
+        + countedText(
+            collaboratorCount(row, u"audit_count_30d"), QStringLiteral("atividade"), QStringLiteral("atividades"))
+        + QStringLiteral(" (30d)");
     painter->drawText(QRect(item.left(), first.bottom() + 6, item.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
         metrics.elidedText(activity, Qt::ElideRight, item.width()));
     const qint64 overdue = collaboratorCount(row, u"tasks_overdue");

@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
@@ -153,10 +154,11 @@ void MemberProceduresCard::fillTree()
 {
     const QSignalBlocker quiet(m_tree);
     m_tree->clear();
-    m_count->setText(QStringLiteral("%1 marcada(s)").arg(m_selected.size()));
+    m_count->setText(countedText(m_selected.size(), QStringLiteral("marcada"), QStringLiteral("marcadas")));
     for (const ProcedureGroup& group : m_groups) {
-        auto* section = new QTreeWidgetItem(
-            m_tree, { group.label + QStringLiteral(" · %1 atividade(s)").arg(group.procedures.size()) });
+        auto* section = new QTreeWidgetItem(m_tree,
+            { group.label + QStringLiteral(" · ")
+                + countedText(group.procedures.size(), QStringLiteral("atividade"), QStringLiteral("atividades")) });
         section->setFlags(section->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         for (const QJsonObject& procedure : group.procedures) {
             const QString id = jsonIdAsString(procedure.value(u"id")).value_or(QString());
@@ -180,7 +182,7 @@ void MemberProceduresCard::tick(QTreeWidgetItem* item)
     m_selected.removeAll(id);
     if (item->checkState(0) == Qt::Checked)
         m_selected.append(id);
-    m_count->setText(QStringLiteral("%1 marcada(s)").arg(m_selected.size()));
+    m_count->setText(countedText(m_selected.size(), QStringLiteral("marcada"), QStringLiteral("marcadas")));
     m_save->setEnabled(!m_saving && isDirty() && !m_selected.isEmpty());
 }
 

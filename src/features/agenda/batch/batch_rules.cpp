@@ -1,5 +1,6 @@
 #include "features/agenda/batch/batch_rules.h"
 
+#include "core/utils/plural_text.h"
 #include "features/agenda/models/agenda_grouping.h"
 
 #include <QSet>
@@ -62,7 +63,8 @@ BatchCounts batchCounts(const QList<BatchItem>& items)
 
 QString batchFinishedNotice(const BatchCounts& counts)
 {
-    QString text = QStringLiteral("Lote: %1 executado(s)").arg(counts.done);
+    QString text = QStringLiteral("Lote: ")
+        + countedText(counts.done, QStringLiteral("executado"), QStringLiteral("executados"));
     if (counts.failed > 0)
         text += QString::fromUtf8(" · %1 com erro").arg(counts.failed);
     return text;

@@ -4,6 +4,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/agenda/batch/batch_rules.h"
 
@@ -74,7 +75,9 @@ QCoro::Task<> BatchRunner::runServices(JsonList appointments, JsonList procedure
     auto reload = reloadPage();
     co_await std::move(reload);
     if (self && m_page && executed && *executed > 0)
-        AppNotice::show(m_page, QStringLiteral("%1 serviço(s) executado(s) com sucesso").arg(*executed));
+        AppNotice::show(m_page,
+            countedText(*executed, QStringLiteral("serviço executado"), QStringLiteral("serviços executados"))
+                + QStringLiteral(" com sucesso"));
 }
 
 QCoro::Task<> BatchRunner::walk(JsonList appointments, JsonList procedures)

@@ -1,6 +1,7 @@
 #include "features/agenda_settings/models/procedure_guide.h"
 
 #include "core/json/json_read.h"
+#include "core/utils/plural_text.h"
 
 #include <QJsonArray>
 
@@ -104,7 +105,9 @@ QString planText(const FollowUpAttemptsState& attempts)
     const QString interval
         = humanFollowUpDuration(followUpWholeNumber(attempts.intervalText).value_or(0), attempts.intervalUnit);
     return QStringLiteral("1ª cobrança ") + wait + QStringLiteral(" depois do envio da guia; as seguintes a cada ")
-        + interval + QStringLiteral(". ") + QString::number(attempts.count()) + QStringLiteral(" cobranças no total.");
+        + interval + QStringLiteral(". ")
+        + countedText(attempts.count(), QStringLiteral("cobrança"), QStringLiteral("cobranças"))
+        + QStringLiteral(" no total.");
 }
 
 } // namespace oravela::procedure_guide

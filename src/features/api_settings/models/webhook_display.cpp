@@ -2,6 +2,7 @@
 
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/utils/plural_text.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -20,7 +21,7 @@ Badge badge(const QJsonObject& webhook)
 QString subtitle(const QJsonObject& webhook)
 {
     return webhook.value(u"url").toString() + QString::fromUtf8(" · ")
-        + QString::number(webhook.value(u"events").toArray().size()) + QStringLiteral(" aviso(s)");
+        + countedText(webhook.value(u"events").toArray().size(), QStringLiteral("aviso"), QStringLiteral("avisos"));
 }
 
 bool isReceivingAddress(const QString& text)
@@ -50,7 +51,7 @@ QString deliveryLine(const QJsonObject& delivery, const ClinicClock& clock)
     const bool delivered = isDelivered(delivery);
     QStringList parts { time ? time->toString(QStringLiteral("dd/MM HH:mm")) : QString::fromUtf8("—"),
         delivered ? QStringLiteral("recebido") : QString::fromUtf8("não recebido"),
-        QString::number(delivery.value(u"attempts").toInt(0)) + QStringLiteral(" tentativa(s)") };
+        countedText(delivery.value(u"attempts").toInt(0), QStringLiteral("tentativa"), QStringLiteral("tentativas")) };
     const QJsonValue response = delivery.value(u"response_status");
     if (!delivered && response.isDouble())
         parts.append(QStringLiteral("resposta ") + QString::number(response.toInt()));

@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -89,7 +90,9 @@ void DetailHistoryPanel::rebuild()
         }
         delete item;
     }
-    m_count->setText(m_history ? QString::number(m_history->size()) + QStringLiteral(" agendamento(s)") : QString());
+    m_count->setText(m_history
+            ? countedText(m_history->size(), QStringLiteral("agendamento"), QStringLiteral("agendamentos"))
+            : QString());
     if (!m_history) {
         auto* spinner = new BusySpinner(24, palette().color(QPalette::Highlight), m_body);
         m_bodyLayout->addWidget(spinner, 0, Qt::AlignCenter);

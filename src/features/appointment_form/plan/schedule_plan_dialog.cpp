@@ -10,6 +10,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -463,8 +464,8 @@ QCoro::Task<> SchedulePlanDialog::submit()
         co_return;
     }
     AppNotice::error(this,
-        QStringLiteral("%1 agendadas e %2 com problema: veja o motivo em cada semana.")
-            .arg(created)
+        QStringLiteral("%1 e %2 com problema: veja o motivo em cada semana.")
+            .arg(countedText(created, QStringLiteral("agendada"), QStringLiteral("agendadas")))
             .arg(targets.size() - created));
 }
 

@@ -60,6 +60,20 @@ void AuthErrorBanner::setMessage(const QString& message)
     m_text->setText(message);
 }
 
+void AuthErrorBanner::showKeepingSpace(const QString& message)
+{
+    if (message.isEmpty()) {
+        // The last text stays, holding the height the banner had.
+        setVisible(false);
+        return;
+    }
+    setMessage(message);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    setVisible(true);
+}
+
 QString AuthErrorBanner::message() const { return m_text ? m_text->text() : QString(); }
 
 void AuthErrorBanner::paintEvent(QPaintEvent*)

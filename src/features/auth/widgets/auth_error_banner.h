@@ -18,6 +18,9 @@ public:
 
     void setMessage(const QString& message);
     QString message() const;
+    // Shows a message, or hides the banner for none; once a message has shown, the banner keeps its space
+    // while hidden, so that what lies under it stays under the pointer when it goes.
+    void showKeepingSpace(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 #include "features/budgets/models/budget_record.h"
 
 #include <QJsonArray>
@@ -70,8 +71,10 @@ std::optional<BudgetEditProblem> budgetEditProblem(const BudgetEditForm& form)
     for (const BudgetItemDraft& item : form.items) {
         if (item.sessionsDone >= 1 && item.quantityValue() < item.sessionsDone)
             return BudgetEditProblem { 1,
-                QStringLiteral("O item \"%1\" já tem %2 sessão(ões) realizada(s) — a quantidade mínima é %2.")
-                    .arg(item.name.trimmed())
+                QStringLiteral("O item \"%1\" já tem %2 — a quantidade mínima é %3.")
+                    .arg(item.name.trimmed(),
+                        countedText(item.sessionsDone, QStringLiteral("sessão realizada"),
+                            QStringLiteral("sessões realizadas")))
                     .arg(item.sessionsDone) };
     }
     if (const auto error = budgetDiscountError(form.subtotalCents(), form.discountKind, form.discountText))

@@ -2,6 +2,7 @@
 
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -96,7 +97,8 @@ void BudgetItemEditor::showSessionsRule()
         return;
     const qint64 done = m_stored.sessionsDone;
     const bool below = draft().quantityValue() < done;
-    m_sessions->setText(QStringLiteral("%1 realizada(s) — quantidade mínima %1").arg(done));
+    m_sessions->setText(countedText(done, QStringLiteral("realizada"), QStringLiteral("realizadas"))
+        + QStringLiteral(" — quantidade mínima %1").arg(done));
     m_sessions->setProperty("textRole", below ? QStringLiteral("danger") : QStringLiteral("muted"));
     m_sessions->style()->polish(m_sessions);
     m_quantityFrame->setErrorText(below ? QStringLiteral("Mínimo %1").arg(done) : QString());

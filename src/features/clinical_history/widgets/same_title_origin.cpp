@@ -3,6 +3,7 @@
 #include "core/api/document/document_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/history_entries.h"
@@ -33,8 +34,10 @@ QCoro::Task<> offerSameTitleDocuments(QWidget* context, QString title, QString o
         QCoro::Task<qint64> update = readProvider(documentApiProvider).setDocumentsHistoryOriginByTitle(title, origin);
         const qint64 changed = co_await std::move(update);
         if (guard) {
-            AppNotice::info(
-                guard, QStringLiteral("%1 documento(s) com esse título agora aparecem em %2.").arg(changed).arg(label));
+            AppNotice::info(guard,
+                QStringLiteral("%1 com esse título agora %2 em %3.")
+                    .arg(countedText(changed, QStringLiteral("documento"), QStringLiteral("documentos")),
+                        pluralWord(changed, QStringLiteral("aparece"), QStringLiteral("aparecem")), label));
         }
     } catch (...) {
         if (guard)

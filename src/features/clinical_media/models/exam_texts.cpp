@@ -3,6 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/time/service_instant.h"
+#include "core/utils/plural_text.h"
 #include "features/clinical_media/models/patient_exams.h"
 
 #include <QJsonDocument>
@@ -40,7 +41,9 @@ QString examAttachNotice(int attached, const QStringList& failures, const QStrin
     if (failures.isEmpty() && untagged.isEmpty())
         return attached == 1 ? QStringLiteral("Resultado anexado.")
                              : QString::number(attached) + QStringLiteral(" resultados anexados.");
-    QString text = attached >= 1 ? QString::number(attached) + QStringLiteral(" anexado(s). ") : QString();
+    QString text = attached >= 1
+        ? countedText(attached, QStringLiteral("anexado"), QStringLiteral("anexados")) + QStringLiteral(". ")
+        : QString();
     QStringList parts;
     if (!failures.isEmpty())
         parts.append(QStringLiteral("Não deu para anexar: ") + failures.join(QStringLiteral(" · ")));

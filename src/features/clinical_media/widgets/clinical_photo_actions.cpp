@@ -3,6 +3,7 @@
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/notices/app_notice.h"
@@ -72,8 +73,10 @@ QCoro::Task<> ClinicalPhotoActions::deleteSelected(QStringList photoIds)
     if (photoIds.isEmpty())
         co_return;
     QPointer<ClinicalPhotoActions> self(this);
-    const ConfirmOptions question = deletion(
-        QStringLiteral("Excluir fotos"), QStringLiteral("Excluir %1 foto(s) selecionada(s)?").arg(photoIds.size()));
+    const ConfirmOptions question = deletion(QStringLiteral("Excluir fotos"),
+        QStringLiteral("Excluir %1?")
+            .arg(countedText(
+                photoIds.size(), QStringLiteral("foto selecionada"), QStringLiteral("fotos selecionadas"))));
     const bool confirmed = co_await confirmAction(m_panel, question);
     if (!self || !confirmed)
         co_return;
@@ -89,7 +92,10 @@ QCoro::Task<> ClinicalPhotoActions::deleteSelected(QStringList photoIds)
         // The photos deleted before the failure are gone: the gallery shows what the service holds.
         QString text = errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception());
         if (deleted > 0) {
-            text += QStringLiteral(" (%1 de %2 foto(s) excluída(s))").arg(deleted).arg(photoIds.size());
+            text += QStringLiteral(" (%1 de %2)")
+                        .arg(deleted)
+                        .arg(countedText(
+                            photoIds.size(), QStringLiteral("foto excluída"), QStringLiteral("fotos excluídas")));
             m_reload();
         }
         AppNotice::show(m_panel, text);

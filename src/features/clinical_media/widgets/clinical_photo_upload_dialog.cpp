@@ -7,6 +7,7 @@
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -109,8 +110,9 @@ QCoro::Task<> ClinicalPhotoUploadDialog::pickDate()
 
 void ClinicalPhotoUploadDialog::showChosen()
 {
-    m_pickButton->setText(m_files.isEmpty() ? QStringLiteral("Selecionar fotos")
-                                            : QStringLiteral("%1 foto(s) selecionada(s)").arg(m_files.size()));
+    m_pickButton->setText(m_files.isEmpty()
+            ? QStringLiteral("Selecionar fotos")
+            : countedText(m_files.size(), QStringLiteral("foto selecionada"), QStringLiteral("fotos selecionadas")));
 }
 
 QCoro::Task<> ClinicalPhotoUploadDialog::submit()

@@ -1,5 +1,6 @@
 #include "features/crm/models/crm_lead_menus.h"
 
+#include "core/utils/plural_text.h"
 #include "features/crm/crm_format.h"
 
 namespace oravela {
@@ -47,16 +48,18 @@ QString crmSelectionCountText(qsizetype count)
 
 QString crmBulkDeleteQuestion(qsizetype count)
 {
-    return QStringLiteral("Excluir ") + QString::number(count)
-        + QStringLiteral(" lead(s) selecionado(s)? Esta ação não pode ser desfeita.");
+    return QStringLiteral("Excluir ")
+        + countedText(count, QStringLiteral("lead selecionado"), QStringLiteral("leads selecionados"))
+        + QStringLiteral("? Esta ação não pode ser desfeita.");
 }
 
 QString crmDispatchIntro(qsizetype count, const std::optional<QString>& tagName)
 {
     const QString personalise = QStringLiteral("Use {primeiro_nome} ou {nome} para personalizar.");
     if (!tagName)
-        return QStringLiteral("Mensagem para ") + QString::number(count) + QStringLiteral(" lead(s) selecionado(s). ")
-            + personalise;
+        return QStringLiteral("Mensagem para ")
+            + countedText(count, QStringLiteral("lead selecionado"), QStringLiteral("leads selecionados"))
+            + QStringLiteral(". ") + personalise;
     return QStringLiteral("Mensagem para todos com a etiqueta \"") + *tagName
         + QStringLiteral("\": os leads e as conversas do WhatsApp marcadas com ela. Cada número recebe uma vez só. ")
         + personalise;

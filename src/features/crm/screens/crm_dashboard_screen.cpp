@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/utils/member_options.h"
+#include "core/utils/origin_text.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -148,7 +149,7 @@ void CrmDashboardScreen::refreshFilters()
     m_responsible->setValue(crmDashboardShown(filter.assignedUserId));
     QList<AppSelectOption> sources { labeledValueOption(QStringLiteral("Todas"), QVariant()) };
     for (const QString& source : m_state->sourceOptions())
-        sources.append(labeledValueOption(source, source));
+        sources.append(labeledValueOption(originText(source), source));
     m_source->setOptions(sources);
     m_source->setValue(crmDashboardShown(filter.source));
     m_clear->setVisible(m_state->hasActiveFilters());

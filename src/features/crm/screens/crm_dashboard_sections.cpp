@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/origin_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -171,7 +172,7 @@ void crmFillSources(QWidget* section, const JsonList& sources)
     for (const QJsonObject& source : sources) {
         const QString name = readText(source, u"source");
         rows->addWidget(crmDashboardRow(crmDashboardRowIcon(QStringLiteral("campaign")),
-            name.isEmpty() ? QStringLiteral("Sem origem") : name, QString(),
+            name.isEmpty() ? QStringLiteral("Sem origem") : originText(name), QString(),
             crmDashboardFigure(crmFigureText(source.value(u"count")))));
     }
 }
@@ -266,7 +267,8 @@ QWidget* crmRecentLeadDetails(const QJsonObject& lead, const CrmDashboardActions
     auto* line = new QHBoxLayout(details);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    line->addWidget(crmDashboardLine(readText(lead, u"source", QStringLiteral("Sem origem")), details, "caption"));
+    line->addWidget(
+        crmDashboardLine(originText(readText(lead, u"source", QStringLiteral("Sem origem"))), details, "caption"));
     QPushButton* call = makeTextButton(QStringLiteral("Registrar ligação"), details);
     call->setObjectName(QStringLiteral("crmRecentLeadCall"));
     call->setIcon(themedIcon(u"call", currentAccent().primary));

@@ -7,6 +7,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
@@ -196,7 +197,7 @@ void CrmFunnelHub::redrawChips()
 void CrmFunnelHub::redrawGrid()
 {
     const JsonList list = funnels();
-    m_gridTitle->setText(QString::number(list.size() + 1) + QStringLiteral(" funis"));
+    m_gridTitle->setText(countedText(list.size() + 1, QStringLiteral("funil"), QStringLiteral("funis")));
     while (QLayoutItem* item = m_tiles->takeAt(0)) {
         if (QWidget* tile = item->widget()) {
             tile->hide();

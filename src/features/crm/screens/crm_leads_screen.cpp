@@ -11,6 +11,7 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/member_options.h"
+#include "core/utils/origin_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -383,7 +384,7 @@ void CrmLeadsScreen::refreshFilters()
     AppChipSelect* source = m_chips.value(QStringLiteral("source"));
     QList<AppSelectOption> sources { labeledValueOption(QStringLiteral("Todas as origens"), QVariant()) };
     for (const QString& text : m_state->sources())
-        sources.append(labeledValueOption(text, text));
+        sources.append(labeledValueOption(originText(text), text));
     source->setOptions(sources);
     source->setValue(crmChipShown(query.source));
     source->setVisible(!m_state->sources().isEmpty());

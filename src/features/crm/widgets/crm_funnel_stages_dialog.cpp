@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
@@ -92,8 +93,7 @@ QWidget* CrmFunnelStagesDialog::stageRow(const QJsonObject& stage)
     name->setTextFormat(Qt::PlainText);
     texts->addWidget(name);
     const int leads = int(stage.value(u"leads").toArray().size());
-    // One plural for every count, as the funnel's own stage list says it.
-    auto* count = new QLabel(QString::number(leads) + QStringLiteral(" leads"), row);
+    auto* count = new QLabel(countedText(leads, QStringLiteral("lead"), QStringLiteral("leads")), row);
     count->setObjectName(QStringLiteral("crmFunnelStageCount"));
     count->setTextFormat(Qt::PlainText);
     count->setProperty("textRole", QStringLiteral("caption"));

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/origin_text.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -87,7 +88,7 @@ QStringList CrmLeadCardPainter::detailLines(const QJsonObject& card) const
     if (!phone.isEmpty())
         lines.append(shown(phone));
     if (!source.isEmpty())
-        lines.append(QStringLiteral("Origem: ") + source);
+        lines.append(QStringLiteral("Origem: ") + originText(source));
     return lines;
 }
 

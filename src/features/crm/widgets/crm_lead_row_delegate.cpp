@@ -6,6 +6,7 @@
 #include "core/theme/badge_tone.h"
 #include "core/theme/pixel_font.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/origin_text.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -327,7 +328,7 @@ void CrmLeadRowDelegate::paintDetails(QPainter& painter, const Layout& parts, co
             break;
         case CrmDetail::origin:
             m_lines.draw(painter, rect, Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("Origem: ") + readText(lead, u"source").trimmed());
+                QStringLiteral("Origem: ") + originText(readText(lead, u"source")));
             break;
         case CrmDetail::responsible: {
             const QString name = readText(readMap(lead, u"assigned_user"), u"name").trimmed();

@@ -18,6 +18,7 @@
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/prompt_turns.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -203,9 +204,12 @@ void DashboardScreen::maybeShowWhatsNew()
     if (campaigns.isEmpty() || !WhatsNewSeen::hasNew(campaigns, seen))
         return;
     m_whatsNewShown = true;
-    // Over the page once it is on screen with its data, not built before that frame.
+    // Over the page once it is on screen with its data, not built before that frame, and in its turn among the
+    // prompts that open by themselves.
     readProvider(firstFrameHoldProvider).whenClear(this, [this, campaigns] {
-        afterNextFrame(this, [this, campaigns] { showWhatsNew(campaigns); });
+        afterNextFrame(this, [this, campaigns] {
+            readProvider(promptTurnsProvider).whenFree(this, [this, campaigns] { showWhatsNew(campaigns); });
+        });
     });
 }
 

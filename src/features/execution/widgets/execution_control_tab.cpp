@@ -137,7 +137,9 @@ void ExecutionControlTab::rebuild()
     if (m_form.composition().planLinked) {
         const QString remaining
             = plan && !plan->value(u"remaining_sessions").isNull() && !plan->value(u"remaining_sessions").isUndefined()
-            ? plan->value(u"remaining_sessions").toVariant().toString() + QStringLiteral(" sessão(ões) restante(s)")
+            ? plan->value(u"remaining_sessions").toVariant().toString()
+                + (plan->value(u"remaining_sessions").toDouble() == 1.0 ? QStringLiteral(" sessão restante")
+                                                                        : QStringLiteral(" sessões restantes"))
             : QStringLiteral("Sessão inclusa no plano.");
         layout->addWidget(block(plan ? readText(*plan, u"title", QStringLiteral("Plano de tratamento"))
                                      : QStringLiteral("Plano de tratamento"),

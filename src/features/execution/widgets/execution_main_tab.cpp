@@ -129,7 +129,8 @@ QWidget* ExecutionMainTab::buildPlan()
         parts.append(QStringLiteral("Sessão ") + session.toVariant().toString());
     const QJsonValue remaining = plan->value(u"remaining_sessions");
     if (!remaining.isNull() && !remaining.isUndefined())
-        parts.append(remaining.toVariant().toString() + QStringLiteral(" restante(s)"));
+        parts.append(remaining.toVariant().toString()
+            + (remaining.toDouble() == 1.0 ? QStringLiteral(" restante") : QStringLiteral(" restantes")));
     layout->addWidget(executionLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("muted"), box));
     return box;
 }

@@ -1,5 +1,6 @@
 #include "features/financial/models/receita_saude_rules.h"
 
+#include "core/utils/plural_text.h"
 #include "domain/financial/financial_entry.h"
 
 #include <QJsonArray>
@@ -32,9 +33,10 @@ QString receitaSaudeSubtitle(const QJsonObject& summary)
     QString subtitle = QStringLiteral("Escolha o profissional. No Carnê-Leão: Escrituração › Importar Escrituração.");
     const qint64 without = financialCents(readMap(summary, u"without_professional"), u"count");
     if (without > 0)
-        subtitle += QStringLiteral(" %1 pagamento(s) sem profissional no lançamento não entram: abra cada um no "
+        subtitle += QStringLiteral(" %1 sem profissional no lançamento não %2: abra cada um no "
                                    "Cronograma e escolha o Prestador.")
-                        .arg(without);
+                        .arg(countedText(without, QStringLiteral("pagamento"), QStringLiteral("pagamentos")),
+                            pluralWord(without, QStringLiteral("entra"), QStringLiteral("entram")));
     return subtitle;
 }
 
@@ -43,9 +45,9 @@ QString receitaSaudeChoiceText(const QJsonObject& professional)
     const QStringList missing = receitaSaudeMissing(professional);
     if (!missing.isEmpty())
         return QStringLiteral("Falta no perfil: ") + missing.join(QStringLiteral(" e "));
-    return QStringLiteral("%1 recibo(s) · %2")
-        .arg(financialCents(professional, u"receipts"))
-        .arg(formatFinancialCents(financialCents(professional, u"total_cents")));
+    return QStringLiteral("%1 · %2").arg(
+        countedText(financialCents(professional, u"receipts"), QStringLiteral("recibo"), QStringLiteral("recibos")),
+        formatFinancialCents(financialCents(professional, u"total_cents")));
 }
 
 std::optional<QString> receitaSaudeBlocked(const QJsonObject& professional)
@@ -68,9 +70,9 @@ std::optional<QString> receitaSaudeSkippedNotice(const QJsonObject& professional
         if (!patients.contains(patient))
             patients.append(patient);
     }
-    return QStringLiteral("%1 pagamento(s) ficaram de fora por paciente sem CPF: %2.")
-        .arg(skipped.size())
-        .arg(patients.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 de fora por paciente sem CPF: %2.")
+        .arg(countedText(skipped.size(), QStringLiteral("pagamento ficou"), QStringLiteral("pagamentos ficaram")),
+            patients.join(QStringLiteral(", ")));
 }
 
 QString receitaSaudeFileName(const QString& from)

@@ -39,7 +39,8 @@ QList<ScheduleActionLook> scheduleActionLooks(const ScheduleRowView& row)
     if (row.actions.attachReceipt)
         looks.append({ ScheduleHit::attach, QStringLiteral("attach_file"), QStringLiteral("Anexar comprovante") });
     if (row.actions.charge)
-        looks.append({ ScheduleHit::charge, QStringLiteral("auto_awesome"), QStringLiteral("Cobrança automática") });
+        // Named as the patient's own financial tab names the same charge, so a Pix charge is found here too.
+        looks.append({ ScheduleHit::charge, QStringLiteral("qr_code"), QStringLiteral("Cobrar (Pix/boleto/link)") });
     looks.append({ ScheduleHit::menu, QStringLiteral("more_vert"), QStringLiteral("Mais ações") });
     return looks;
 }

@@ -1,5 +1,6 @@
 #include "features/fiscal/widgets/nfse_invoices_tab.h"
 
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -141,8 +142,8 @@ void NfseInvoicesTab::showView(const NfseInvoicesView& view)
         return;
     }
     m_pages->setCurrentWidget(m_data);
-    m_selectionCount->setText(
-        QString::number(view.selectedDrafts.size()) + QStringLiteral(" pré-pronta(s) selecionada(s)"));
+    m_selectionCount->setText(countedText(view.selectedDrafts.size(), QStringLiteral("pré-pronta selecionada"),
+        QStringLiteral("pré-prontas selecionadas")));
     m_selectionRow->setVisible(!view.selectedDrafts.isEmpty());
     m_list->setInvoices(view.invoices, view.selectedDrafts);
 }

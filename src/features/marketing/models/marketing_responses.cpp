@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/utils/csv_cell.h"
+#include "core/utils/plural_text.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -101,7 +102,8 @@ QString marketingImportNotice(const QJsonObject& reply)
 QString marketingExportNotice(const QString& formName, const QJsonObject& reply)
 {
     return QStringLiteral("CSV de \"") + formName + QStringLiteral("\" copiado (")
-        + QString::number(readInt(reply, u"total", 0)) + QStringLiteral(" respostas). Cole em uma planilha.");
+        + countedText(readInt(reply, u"total", 0), QStringLiteral("resposta"), QStringLiteral("respostas"))
+        + QStringLiteral("). Cole em uma planilha.");
 }
 
 QString marketingGoogleImportNotice(const QJsonObject& reply)

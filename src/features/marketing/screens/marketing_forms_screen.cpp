@@ -8,6 +8,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
@@ -44,7 +45,8 @@ QString marketingFormSubtitle(const QJsonObject& form, bool compact)
         parts.append(marketingStatusLabel(form, marketingFormStatusLabels));
     if (const QString slug = marketingFormSlug(form); !slug.isEmpty())
         parts.append(published ? QStringLiteral("Link: /f/") + slug : QStringLiteral("Link pausado (ligue a chave)"));
-    parts.append(QString::number(readInt(form, u"response_count", 0)) + QStringLiteral(" respostas"));
+    parts.append(
+        countedText(readInt(form, u"response_count", 0), QStringLiteral("resposta"), QStringLiteral("respostas")));
     if (marketingFormConcierge(form).value(u"enabled") == QJsonValue(true))
         parts.append(QStringLiteral("Zurodivir ativa"));
     if (form.value(u"integrate_crm") == QJsonValue(true))

@@ -10,6 +10,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
@@ -39,9 +40,10 @@ QString npsSurveyId(const QJsonObject& survey) { return jsonIdAsString(survey.va
 
 QString npsSurveySubtitle(const QJsonObject& survey)
 {
-    const QString count = QString::number(readCount(survey, u"response_count").value_or(0));
+    const QString count = countedText(
+        readCount(survey, u"response_count").value_or(0), QStringLiteral("resposta"), QStringLiteral("respostas"));
     return QStringList { npsSurveyStatusLabel(readText(survey, u"status")),
-        QStringLiteral("Link: /nps/") + readText(survey, u"public_slug"), count + QStringLiteral(" respostas") }
+        QStringLiteral("Link: /nps/") + readText(survey, u"public_slug"), count }
         .join(QStringLiteral(" · "));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/rich_text/rich_text_content.h"
+#include "core/rich_text/whatsapp_markup.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "features/marketing/models/social_inbox_rules.h"
@@ -20,7 +21,7 @@ ConversationTileContent socialConversationTile(const QJsonObject& conversation, 
     const QJsonValue moment = conversation.value(u"last_message_at").isString() ? conversation.value(u"last_message_at")
                                                                                 : conversation.value(u"updated_at");
     tile.timeLabel = socialShortTime(moment, clock);
-    tile.preview = readText(conversation, u"last_message_preview");
+    tile.preview = whatsAppPlainText(readText(conversation, u"last_message_preview"));
     if (conversation.value(u"sla").isObject()) {
         const SocialSlaLook sla = socialSlaLook(readText(readMap(conversation, u"sla"), u"state"));
         tile.titleDot = sla.color;

@@ -3,6 +3,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 
 #include <QStringList>
 
@@ -74,8 +75,8 @@ qint64 overdueTotalCents(const JsonList& overdue)
 
 QString overdueAlertText(const JsonList& overdue)
 {
-    return QString::number(overdue.size()) + QString::fromUtf8(" parcela(s) em atraso — ")
-        + formatCents(overdueTotalCents(overdue));
+    return countedText(overdue.size(), QStringLiteral("parcela"), QStringLiteral("parcelas"))
+        + QString::fromUtf8(" em atraso — ") + formatCents(overdueTotalCents(overdue));
 }
 
 QString financialAlertText(const QJsonObject& alert)

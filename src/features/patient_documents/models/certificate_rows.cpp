@@ -1,6 +1,7 @@
 #include "features/patient_documents/models/certificate_rows.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/plural_text.h"
 
 #include <QStringList>
 
@@ -37,7 +38,7 @@ QString certificateSubtitle(const QJsonObject& certificate)
     }
     const QJsonValue validity = certificate.value(u"validity_days");
     if (validity.isDouble())
-        parts.append(QString::number(validity.toInteger()) + QStringLiteral(" dia(s)"));
+        parts.append(countedText(validity.toInteger(), QStringLiteral("dia"), QStringLiteral("dias")));
     const QString author = certificate.value(u"author").toObject().value(u"name").toString().trimmed();
     if (!author.isEmpty())
         parts.append(QStringLiteral("Por ") + author);

@@ -9,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -313,7 +314,8 @@ void PatientFiscalInvoicesPanel::resendSelected()
     const QStringList ids = m_selection.ids();
     ConfirmOptions options;
     options.title = QStringLiteral("Reenviar por e-mail");
-    options.message = QStringLiteral("Reenviar %1 nota(s) fiscal(is) por e-mail ao paciente?").arg(ids.size());
+    options.message = QStringLiteral("Reenviar %1 por e-mail ao paciente?")
+                          .arg(countedText(ids.size(), QStringLiteral("nota fiscal"), QStringLiteral("notas fiscais")));
     options.confirmLabel = QStringLiteral("Reenviar");
     whileAlive(this, confirmAction(this, options), [this, ids](bool confirmed) {
         if (!confirmed)

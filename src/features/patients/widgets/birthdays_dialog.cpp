@@ -12,6 +12,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
@@ -225,8 +226,10 @@ void BirthdaysDialog::redraw()
     const JsonList patients = m_state.hasValue() && !loading && !failed ? *m_state.value() : JsonList();
     const QString period = BirthdayMonths::periodPhrase(m_tab == 0, shown);
     m_title->setText(QStringLiteral("Aniversariantes de ") + BirthdayMonths::name(shown));
-    m_subtitle->setText(loading ? QStringLiteral("Carregando...")
-                                : QStringLiteral("%1 paciente(s) fazem aniversário ").arg(patients.size()) + period);
+    m_subtitle->setText(loading
+            ? QStringLiteral("Carregando...")
+            : countedText(patients.size(), QStringLiteral("paciente faz"), QStringLiteral("pacientes fazem"))
+                + QStringLiteral(" aniversário ") + period);
     for (int tab = 0; tab < m_tabs.size(); ++tab)
         m_tabs.at(tab)->setSelected(tab == m_tab);
     m_monthList->setVisible(m_tab == birthdaysCustomTab);

@@ -4,6 +4,7 @@
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 
 namespace oravela {
 
@@ -90,8 +91,9 @@ QString WithdrawSums::coveredNote() const
 {
     if (freeTransfers < 1)
         return QStringLiteral("O comprovante aparece quando o banco confirmar");
-    return QStringLiteral("Até ") + QString::number(freeTransfers)
-        + QStringLiteral(" saques Pix no mês podem sair sem tarifa");
+    return QStringLiteral("Até ") + countedText(freeTransfers, QStringLiteral("saque"), QStringLiteral("saques"))
+        + QStringLiteral(" Pix no mês ") + pluralWord(freeTransfers, QStringLiteral("pode"), QStringLiteral("podem"))
+        + QStringLiteral(" sair sem tarifa");
 }
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -140,8 +141,9 @@ QWidget* AnticipateDialog::buildFigures()
     column->setSpacing(8);
     if (m_patientName && !m_patientName->isEmpty())
         column->addWidget(chargeText(*m_patientName, 15, ChargeTextLook::semiBold, box));
-    column->addWidget(chargeText(QStringLiteral("O Asaas antecipa ") + QString::number(figures.days)
-            + QStringLiteral(" dias e desconta a taxa agora."),
+    column->addWidget(chargeText(QStringLiteral("O Asaas antecipa ")
+            + countedText(figures.days, QStringLiteral("dia"), QStringLiteral("dias"))
+            + QStringLiteral(" e desconta a taxa agora."),
         13, ChargeTextLook::muted, box));
     column->addWidget(
         moneyDialogLine(QStringLiteral("Valor da cobrança"), formatCents(figures.totalCents), false, box));

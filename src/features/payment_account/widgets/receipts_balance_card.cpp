@@ -28,6 +28,12 @@ void compactMoneyLook(QPushButton* button)
     button->setIconSize(QSize(16, 16));
 }
 
+// The button only manages how the account receives Pix: a patient is charged from the receivable itself.
+QString receivePixPurpose()
+{
+    return QStringLiteral("Chaves Pix e QR Codes da conta. O Pix cai direto no saldo da clínica no Asaas.");
+}
+
 } // namespace
 
 ReceiptsBalanceCard::ReceiptsBalanceCard(QWidget* parent)
@@ -64,6 +70,7 @@ ReceiptsBalanceCard::ReceiptsBalanceCard(QWidget* parent)
     payPix->setIcon(themedIcon(u"qr_code", colors.sage700));
     for (QPushButton* button : { receive, withdraw, payPix })
         wide->addWidget(button);
+    receive->setToolTip(receivePixPurpose());
     column->addWidget(m_wideActions);
 
     m_narrowActions = new QWidget(this);
@@ -73,6 +80,7 @@ ReceiptsBalanceCard::ReceiptsBalanceCard(QWidget* parent)
     QPushButton* compactReceive
         = moneyDialogTonalButton(QStringLiteral("Receber Pix"), QStringLiteral("add_card"), m_narrowActions);
     compactMoneyLook(compactReceive);
+    compactReceive->setToolTip(receivePixPurpose());
     compactReceive->setMinimumWidth(0);
     compactReceive->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     QPushButton* withdrawLink = moneyLink(QStringLiteral("Sacar"), m_narrowActions);

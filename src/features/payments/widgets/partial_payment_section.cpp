@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -61,8 +62,8 @@ PartialPaymentSection::PartialPaymentSection(QDate today, std::function<qint64()
     auto* reconcileRow = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->addWidget(switchCaption(QStringLiteral("Reconciliar saldo restante"), content));
-    QLabel* subtitle = switchCaption(
-        QStringLiteral("Cria nova(s) parcela(s) com o que faltou; esta fecha pelo valor pago."), content);
+    QLabel* subtitle
+        = switchCaption(QStringLiteral("Cria novas parcelas com o que faltou; esta fecha pelo valor pago."), content);
     subtitle->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(subtitle);
     reconcileRow->addLayout(texts, 1);

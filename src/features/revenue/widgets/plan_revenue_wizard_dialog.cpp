@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -305,8 +306,9 @@ void PlanRevenueWizardDialog::rebuildReview()
     }
     lines.append(new DividerLine);
     lines.append(revenueReviewRow(QStringLiteral("Total"), formatCentsBR(m_form.integralCents()), true));
-    m_reviewColumn->addWidget(revenueReviewCard(
-        QStringLiteral("Composição (") + QString::number(m_form.items.size()) + QStringLiteral(" itens)"), lines));
+    m_reviewColumn->addWidget(revenueReviewCard(QStringLiteral("Composição (")
+            + countedText(m_form.items.size(), QStringLiteral("item"), QStringLiteral("itens")) + u')',
+        lines));
     m_reviewColumn->addWidget(revenuePricingReviewCard(
         QStringLiteral("Total Bruto"), m_form.integralCents(), m_form.discount.reviewText(), m_form.finalCents()));
     addPaymentAndNotesReview(m_reviewColumn, m_form.payment, m_form.bankAccounts, m_form.notes);

@@ -3,6 +3,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/revenue/widgets/revenue_section_card.h"
@@ -105,8 +106,8 @@ RevenueSectionCard* revenuePaymentReviewCard(const RevenuePaymentData& data, con
                 QStringLiteral("Vencimento"), data.firstDueDate.toString(QStringLiteral("dd/MM/yyyy"))));
         return revenueReviewCard(QStringLiteral("Pagamento"), rows);
     }
-    rows.append(revenueReviewText(
-        QStringLiteral("Híbrido — ") + QString::number(data.splits.size()) + QStringLiteral(" forma(s)"),
+    rows.append(revenueReviewText(QStringLiteral("Híbrido — ")
+            + countedText(data.splits.size(), QStringLiteral("forma"), QStringLiteral("formas")),
         "font-weight: 600;"));
     for (int index = 0; index < data.splits.size(); ++index)
         rows.append(revenueReviewSplitBox(index + 1, data.splits.at(index), bankAccounts));

@@ -1,5 +1,7 @@
 #include "features/roadmap/models/roadmap_items.h"
 
+#include "core/utils/plural_text.h"
+
 namespace oravela {
 
 JsonList filterRoadmapItems(const JsonList& items, const std::optional<QString>& status)
@@ -28,7 +30,8 @@ BadgeTone roadmapStatusTone(const QString& status)
 QString roadmapVotesText(const QJsonObject& item)
 {
     const qint64 votes = readInt(item, u"client_votes_count", 0);
-    return votes < 1 ? QStringLiteral("Sem votos") : QStringLiteral("%1 votos").arg(votes);
+    return votes < 1 ? QStringLiteral("Sem votos")
+                     : countedText(votes, QStringLiteral("voto"), QStringLiteral("votos"));
 }
 
 JsonList replaceRoadmapItem(JsonList items, const QJsonObject& answered)

@@ -127,7 +127,8 @@ void RoadmapScreen::redraw()
 {
     const JsonList shown = filterRoadmapItems(m_items, m_filter);
     auto* header = static_cast<PageHeader*>(m_scaffold->header());
-    m_count = new CountBadge(int(shown.size()), QStringLiteral("feature"), QStringLiteral("features"), BadgeTone::sage);
+    m_count = new CountBadge(
+        int(shown.size()), QStringLiteral("funcionalidade"), QStringLiteral("funcionalidades"), BadgeTone::sage);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setEnabled(!m_loading);
     connect(m_refresh, &AppIconButton::clicked, this, &RoadmapScreen::load);
@@ -147,8 +148,8 @@ void RoadmapScreen::redraw()
 
 void RoadmapScreen::rebuildEmptyState()
 {
-    auto* empty = new EmptyState(
-        m_filter ? QStringLiteral("Nenhuma feature neste status") : QStringLiteral("Nenhuma feature no roadmap"),
+    auto* empty = new EmptyState(m_filter ? QStringLiteral("Nenhuma funcionalidade neste status")
+                                          : QStringLiteral("Nenhuma funcionalidade no roadmap"),
         QStringLiteral("Quando novas ideias forem publicadas, elas aparecerão aqui."));
     empty->setIconName(QStringLiteral("map"));
     if (m_filter) {

@@ -8,7 +8,7 @@ namespace oravela {
 
 inline const QString defaultClinicTimezone = QStringLiteral("America/Sao_Paulo");
 
-// The time zones a clinic chooses from, each shown by its own name.
+// The time zones a clinic chooses from (shown by their names, `timeZoneText`).
 const QStringList& clinicTimezoneChoices();
 
 // The clinic-wide values of the personalisation tab as the record holds them.

@@ -8,6 +8,8 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/time_zone_text.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -235,7 +237,7 @@ void ClinicDataTab::fill(const QJsonObject& record)
     setMaskedText(m_phone, AppMasks::formatPhone(readText(record, u"phone")));
     setMaskedText(m_document, AppMasks::formatDocument(readText(record, u"document")));
     const std::optional<QString> zone = readOptionalText(organizationSettingsOf(record), u"timezone");
-    m_timezone->setText(zone.value_or(QString()));
+    m_timezone->setText(timeZoneText(zone.value_or(QString()), readProvider(clinicClockProvider).now()));
     m_timezoneBox->setVisible(zone.has_value());
     delete m_address;
     m_address = new AddressFields(record.value(u"address"), m_addressHolder);

@@ -11,6 +11,8 @@
 #include "core/theme/state/font_family_notifier.h"
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/time_zone_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -129,10 +131,11 @@ QWidget* PersonalizationSettingsTab::buildExperience(QWidget* parent)
     m_timezoneField = new AppSelectField(QStringLiteral("Fuso horário"), m_experienceFields);
     m_timezoneField->setObjectName(QStringLiteral("personalizationTimezone"));
     QList<AppSelectOption> zones;
+    const QDateTime now = readProvider(clinicClockProvider).now();
     for (const QString& zone : clinicTimezoneChoices()) {
         AppSelectOption option;
         option.value = zone;
-        option.label = zone;
+        option.label = timeZoneText(zone, now);
         zones.append(option);
     }
     m_timezoneField->setOptions(zones);

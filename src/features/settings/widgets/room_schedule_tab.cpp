@@ -1,5 +1,6 @@
 #include "features/settings/widgets/room_schedule_tab.h"
 
+#include "core/utils/plural_text.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/settings/models/room_weekly_schedule.h"
@@ -57,7 +58,8 @@ RoomScheduleTab::RoomScheduleTab(RoomWeeklySchedule& schedule, QWidget* parent)
             m_schedule.setOpen(day, true);
         redraw();
         AppNotice::info(this,
-            QStringLiteral("Horário duplicado para ") + QString::number(ordered.size()) + QStringLiteral(" dia(s)."));
+            QStringLiteral("Horário duplicado para ")
+                + countedText(ordered.size(), QStringLiteral("dia"), QStringLiteral("dias")) + u'.');
     };
     WeekdayHoursTexts texts;
     texts.breakNoun = QStringLiteral("bloqueio");

@@ -9,6 +9,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -276,7 +277,7 @@ void StockItemFormDialog::buildUsageType()
 void StockItemFormDialog::buildQuantities()
 {
     const bool kit = m_model.isKit();
-    const QString suffix = kit ? QStringLiteral("kit(s)") : QString();
+    const QString suffix = kit ? QStringLiteral("kits") : QString();
     m_minQuantity = stockFormEdit(QStringLiteral("stockItemMinQuantity"), m_start.minQuantity,
         kit ? QStringLiteral("Ex.: 5") : QStringLiteral("Ex.: 5 ou 2,5"));
     m_maxQuantity = stockFormEdit(QStringLiteral("stockItemMaxQuantity"), m_start.maxQuantity,
@@ -605,9 +606,9 @@ void StockItemFormDialog::refreshInitialQuantity()
     const bool capped = kit && assemble && most.has_value();
     QString help;
     if (capped)
-        help = QStringLiteral("Máximo possível com o estoque atual: %1 kit(s). Os insumos saem do lote padrão "
+        help = QStringLiteral("Máximo possível com o estoque atual: %1. Os insumos saem do lote padrão "
                               "(estrela); para escolher o lote, cadastre com 0 e monte pelo Movimentar do kit.")
-                   .arg(*most);
+                   .arg(countedText(*most, QStringLiteral("kit"), QStringLiteral("kits")));
     else if (kit && !assemble)
         help = QStringLiteral("Por aqui a validade não entra. Para o aviso de vencimento, cadastre com 0 e dê Entrada "
                               "pelo Movimentar do kit, com lote e validade de cada insumo.");
@@ -625,7 +626,8 @@ void StockItemFormDialog::refreshInitialQuantity()
     setStockFieldInfo(m_initialQuantity, info);
     const qint64 typed = stockQuantityFromInput(m_initialQuantity->text()).value_or(0);
     if (capped && typed > *most * 1000)
-        m_initialFrame->setErrorText(QStringLiteral("Passa do máximo montável (%1 kit(s))").arg(*most));
+        m_initialFrame->setErrorText(QStringLiteral("Passa do máximo montável (%1)")
+                                         .arg(countedText(*most, QStringLiteral("kit"), QStringLiteral("kits"))));
     else if (m_initialFrame->errorText().startsWith(QStringLiteral("Passa do máximo")))
         m_initialFrame->setErrorText({});
 }

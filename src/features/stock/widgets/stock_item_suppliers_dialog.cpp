@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
@@ -143,8 +144,8 @@ QWidget* StockItemSuppliersDialog::rowWidget(const QJsonObject& supplier, QWidge
 
 QString StockItemSuppliersDialog::rowSubtitle(const QJsonObject& supplier)
 {
-    QStringList parts { QString::number(jsonWholePart(supplier.value(u"purchases")).value_or(0))
-        + QStringLiteral(" compra(s)") };
+    QStringList parts { countedText(
+        jsonWholePart(supplier.value(u"purchases")).value_or(0), QStringLiteral("compra"), QStringLiteral("compras")) };
     QStringList brands;
     for (const QJsonValue& brand : supplier.value(u"brands").toArray()) {
         if (brand.isString())

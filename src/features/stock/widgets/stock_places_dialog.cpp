@@ -4,6 +4,7 @@
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -67,7 +68,7 @@ StockPlacesDialog::StockPlacesDialog(QWidget* context, QJsonObject stock, JsonLi
         if (isOldPlace(place))
             parts.append(QStringLiteral("Sem estoque definido (antiga)"));
         if (itemsAt(place) > 0)
-            parts.append(QString::number(itemsAt(place)) + QStringLiteral(" item(ns)"));
+            parts.append(countedText(itemsAt(place), QStringLiteral("item"), QStringLiteral("itens")));
         parts.removeAll(QString());
         return parts.join(QStringLiteral(" · "));
     };
@@ -172,9 +173,10 @@ void StockPlacesDialog::remove(const QJsonObject& place)
         AppNotice::error(this, QStringLiteral("Cadastre outra localização antes de excluir esta."));
         return;
     }
-    const QString text = QStringLiteral("%1 tem %2 item(ns). Escolha a localização que fica com eles.")
-                             .arg(readText(place, u"name"))
-                             .arg(items);
+    const QString text
+        = QStringLiteral("%1 tem %2. Escolha a localização que fica com %3.")
+              .arg(readText(place, u"name"), countedText(items, QStringLiteral("item"), QStringLiteral("itens")),
+                  pluralWord(items, QStringLiteral("ele"), QStringLiteral("eles")));
     whileAlive(this, chooseStockPlace(this, text, candidates), [this, id](std::optional<QString> into) {
         if (into)
             deleteWith(id, into);

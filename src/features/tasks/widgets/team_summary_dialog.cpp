@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/member_avatar_row.h"
@@ -146,8 +147,10 @@ void TeamSummaryBody::buildCompact(QWidget* content)
         const qint64 overdue = teamSummaryCount(row, u"overdue_count");
         auto* counts = new QHBoxLayout;
         counts->setSpacing(0);
-        auto* open
-            = new QLabel(QString::number(teamSummaryCount(row, u"open_count")) + QStringLiteral(" abertas · "), entry);
+        auto* open = new QLabel(
+            countedText(teamSummaryCount(row, u"open_count"), QStringLiteral("aberta"), QStringLiteral("abertas"))
+                + QStringLiteral(" · "),
+            entry);
         open->setTextFormat(Qt::PlainText);
         open->setProperty("textRole", QStringLiteral("caption"));
         auto* late = new QLabel(QString::number(overdue) + QStringLiteral(" em atraso"), entry);

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/time/service_instant.h"
+#include "core/utils/plural_text.h"
 #include "features/time_clock/models/jornada_summary_format.h"
 
 #include <QJsonArray>
@@ -55,15 +56,16 @@ QList<JornadaCard> jornadaCards(const QJsonObject& s)
     QList<JornadaCard> cards;
     cards.append({ QStringLiteral("Média de entrada"), readText(s, u"avg_in", QStringLiteral("--:--")),
         late < 1 ? QStringLiteral("sem atrasos no período")
-                 : QString::number(late) + QStringLiteral(" dia(s) com atraso"),
+                 : countedText(late, QStringLiteral("dia"), QStringLiteral("dias")) + QStringLiteral(" com atraso"),
         QStringLiteral("login") });
     cards.append({ QStringLiteral("Média de saída"), readText(s, u"avg_out", QStringLiteral("--:--")),
-        absent < 1 ? QStringLiteral("sem faltas no período") : QString::number(absent) + QStringLiteral(" falta(s)"),
+        absent < 1 ? QStringLiteral("sem faltas no período")
+                   : countedText(absent, QStringLiteral("falta"), QStringLiteral("faltas")),
         QStringLiteral("logout") });
     const QJsonValue average = s.value(u"avg_worked_minutes");
     cards.append({ QStringLiteral("Horas trabalhadas"), jornadaHm(numberOf(s, u"worked_minutes")),
         average.isDouble() ? QStringLiteral("média ") + jornadaHm(average.toDouble()) + QStringLiteral(" em ")
-                + QString::number(wholeOf(s, u"worked_days")) + QStringLiteral(" dia(s)")
+                + countedText(wholeOf(s, u"worked_days"), QStringLiteral("dia"), QStringLiteral("dias"))
                            : QStringLiteral("sem batidas no período"),
         QStringLiteral("timer") });
     if (bank)

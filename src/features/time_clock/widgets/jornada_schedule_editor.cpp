@@ -3,6 +3,7 @@
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -315,7 +316,8 @@ void JornadaScheduleEditor::connectWeek()
         }
         redraw();
         AppNotice::info(this,
-            QStringLiteral("Horário duplicado para ") + QString::number(targets.size()) + QStringLiteral(" dia(s)."));
+            QStringLiteral("Horário duplicado para ")
+                + countedText(targets.size(), QStringLiteral("dia"), QStringLiteral("dias")) + u'.');
     };
     m_week = new WeekdayHoursEditor(std::move(callbacks), WeekdayHoursTexts {});
     m_week->setObjectName(QStringLiteral("jornadaWeekEditor"));

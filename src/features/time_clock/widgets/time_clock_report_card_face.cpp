@@ -35,7 +35,8 @@ constexpr int textLeft = marginX + avatarSize + spacing;
 struct DayCountBadge
 {
     const char* key;
-    const char* suffix;
+    const char* one;
+    const char* many;
     BadgeTone tone;
     const char* icon;
 };
@@ -43,10 +44,12 @@ struct DayCountBadge
 // The badges of the service's day counts, written as the service sent them.
 QList<TimeClockReportCardFace::Badge> countBadges(const QJsonObject& totals)
 {
-    static const DayCountBadge kinds[] = { { "incomplete_days", " incompleto(s)", BadgeTone::danger, nullptr },
-        { "late_days", " atraso(s)", BadgeTone::gold, nullptr },
-        { "absent_days", " falta(s)", BadgeTone::neutral, nullptr },
-        { "excused_days", " descartado(s)", BadgeTone::neutral, "event" } };
+    static const DayCountBadge kinds[] = {
+        { "incomplete_days", " incompleto", " incompletos", BadgeTone::danger, nullptr },
+        { "late_days", " atraso", " atrasos", BadgeTone::gold, nullptr },
+        { "absent_days", " falta", " faltas", BadgeTone::neutral, nullptr },
+        { "excused_days", " descartado", " descartados", BadgeTone::neutral, "event" },
+    };
     QList<TimeClockReportCardFace::Badge> badges;
     for (const DayCountBadge& kind : kinds) {
         const QString key = QString::fromLatin1(kind.key);
@@ -55,7 +58,7 @@ QList<TimeClockReportCardFace::Badge> countBadges(const QJsonObject& totals)
             continue;
         const QString number = QString::number(value.toDouble(), 'g', 15);
         const QIcon icon = kind.icon ? themedIcon(QString::fromLatin1(kind.icon), appColors().inkSoft) : QIcon();
-        badges.append({ number + QLatin1String(kind.suffix), kind.tone, icon });
+        badges.append({ number + QString::fromUtf8(value.toDouble() == 1.0 ? kind.one : kind.many), kind.tone, icon });
     }
     return badges;
 }

@@ -1,5 +1,6 @@
 #include "features/treatment_plans/models/plan_protocol.h"
 
+#include "core/utils/plural_text.h"
 #include "features/treatment_plans/models/plan_frequency.h"
 
 #include <QJsonDocument>
@@ -117,11 +118,11 @@ std::optional<QString> planProtocolValidationError(const PlanFormState& state, c
                 .arg(quantity);
         if (placed > quantity)
             return QStringLiteral("No Cronograma, %1 está marcado %2 vezes, mas a quantidade na Composição é %3. "
-                                  "Tire %4 marcação(ões) no x da semana ou aumente a quantidade.")
+                                  "Tire %4 no x da semana ou aumente a quantidade.")
                 .arg(label)
                 .arg(placed)
                 .arg(quantity)
-                .arg(placed - quantity);
+                .arg(countedText(placed - quantity, QStringLiteral("marcação"), QStringLiteral("marcações")));
     }
     return std::nullopt;
 }
@@ -147,10 +148,12 @@ int copyPlanEntriesInto(PlanFormState& state, const QList<PlanProtocolEntry>& so
 
 std::pair<QString, bool> planDuplicateResult(int targets, int notFitting, const QString& sourceLabel)
 {
-    QString text = QStringLiteral("%1 duplicado em %2 destino(s).").arg(sourceLabel).arg(targets);
+    QString text = QStringLiteral("%1 duplicado em %2.")
+                       .arg(sourceLabel, countedText(targets, QStringLiteral("destino"), QStringLiteral("destinos")));
     if (notFitting > 0)
-        text += QStringLiteral(" %1 item(ns) não couberam: a quantidade da composição já está completa.")
-                    .arg(notFitting);
+        text += QStringLiteral(" %1: a quantidade da composição já está completa.")
+                    .arg(countedText(
+                        notFitting, QStringLiteral("item não coube"), QStringLiteral("itens não couberam")));
     return { text, notFitting > 0 };
 }
 
@@ -179,11 +182,13 @@ QString planRecurrenceQuestion(const PlanFormState& state, const QString& label,
     for (int index = 0; index < std::min<qsizetype>(freeWeeks.size(), 6); ++index)
         labels.append(planWeekLabel(state, freeWeeks.at(index)));
     QString text = planQuoted(label)
-        + QStringLiteral(" é %1 e ainda falta(m) %2 de %3. Posso posicionar uma a cada %4 semana(s) em: %5")
+        + QStringLiteral(" é %1 e ainda %2 %3 de %4. Posso posicionar uma a cada %5 em: %6")
               .arg(planFrequencyLabel(item.frequency).toLower())
+              .arg(pluralWord(item.quantity() - planPlacedCount(state, item.localId), QStringLiteral("falta"),
+                  QStringLiteral("faltam")))
               .arg(item.quantity() - planPlacedCount(state, item.localId))
               .arg(item.quantity())
-              .arg(interval)
+              .arg(countedText(interval, QStringLiteral("semana"), QStringLiteral("semanas")))
               .arg(labels.join(QStringLiteral(", ")));
     if (freeWeeks.size() > 6)
         text += QStringLiteral(" e mais %1").arg(freeWeeks.size() - 6);
@@ -206,10 +211,12 @@ std::optional<int> planNearestGap(const PlanFormState& state, int localId, int m
 
 QString planSpacingWarningText(const QString& label, const QString& frequency, int gap, int interval)
 {
-    const QString distance = gap == 0 ? QStringLiteral("duas vezes na mesma semana")
-                                      : QStringLiteral("intervalo de %1 semana(s)").arg(gap);
+    const QString distance = gap == 0
+        ? QStringLiteral("duas vezes na mesma semana")
+        : QStringLiteral("intervalo de %1").arg(countedText(gap, QStringLiteral("semana"), QStringLiteral("semanas")));
     return planQuoted(label) + QStringLiteral(": ") + distance
-        + QStringLiteral(" é inferior à frequência %1 (a cada %2 semanas).").arg(frequency.toLower()).arg(interval);
+        + QStringLiteral(" é inferior à frequência %1 (a cada %2).")
+              .arg(frequency.toLower(), countedText(interval, QStringLiteral("semana"), QStringLiteral("semanas")));
 }
 
 QStringList planProtocolSpacingWarnings(const PlanFormState& state, const PlanCatalogues& catalogues)

@@ -2,6 +2,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -384,16 +385,20 @@ QCoro::Task<> PlanProtocolStep::afterPlacement(int localId, int month, int week)
             const int quantity = placed ? placed->quantity() : 0;
             if (count == quantity)
                 AppNotice::success(this,
-                    QStringLiteral("%1: %2 repetição(ões) posicionada(s), uma a cada %3 semana(s).")
-                        .arg(label)
-                        .arg(freeWeeks.size())
-                        .arg(*interval));
+                    QStringLiteral("%1: %2, uma a cada %3.")
+                        .arg(label,
+                            countedText(freeWeeks.size(), QStringLiteral("repetição posicionada"),
+                                QStringLiteral("repetições posicionadas")),
+                            countedText(*interval, QStringLiteral("semana"), QStringLiteral("semanas"))));
             else
                 AppNotice::warning(this,
-                    QStringLiteral("%1: %2 posicionada(s); faltam %3, que não cabem até o fim do plano.")
-                        .arg(label)
-                        .arg(freeWeeks.size())
-                        .arg(quantity - count));
+                    QStringLiteral("%1: %2; %3 %4, que não %5 até o fim do plano.")
+                        .arg(label,
+                            countedText(
+                                freeWeeks.size(), QStringLiteral("posicionada"), QStringLiteral("posicionadas")),
+                            pluralWord(quantity - count, QStringLiteral("falta"), QStringLiteral("faltam")))
+                        .arg(quantity - count)
+                        .arg(pluralWord(quantity - count, QStringLiteral("cabe"), QStringLiteral("cabem"))));
             co_return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
+#include "core/rich_text/whatsapp_markup.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "features/whatsapp/models/whatsapp_instance_rules.h"
@@ -90,7 +91,8 @@ qint64 whatsAppMessagesCount(const QJsonObject& conversation)
 
 QString whatsAppConversationPreview(const QJsonObject& conversation)
 {
-    const QString preview = conversation.value(u"last_message_preview").toString().trimmed();
+    // One line without looks: the markers the thread turns into bold or italics go.
+    const QString preview = whatsAppPlainText(conversation.value(u"last_message_preview").toString()).trimmed();
     if (!preview.isEmpty())
         return preview;
     return whatsAppMessagesCount(conversation) != 0 ? QStringLiteral("Mensagem sem texto")

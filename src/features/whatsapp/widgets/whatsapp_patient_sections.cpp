@@ -5,6 +5,7 @@
 #include "core/time/service_instant.h"
 #include "core/utils/age_text.h"
 #include "core/utils/money_text.h"
+#include "core/utils/origin_text.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/patient_link.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -127,7 +128,7 @@ QWidget* whatsAppIdentitySection(const QJsonObject& patient, const ClinicClock& 
     if (const std::optional<QString> insurance = whatsAppPanelValue(patient, u"insurance_name"))
         lines.append(*insurance);
     if (const std::optional<QString> origin = whatsAppPanelValue(patient, u"how_found"))
-        lines.append(QStringLiteral("Origem: ") + *origin);
+        lines.append(QStringLiteral("Origem: ") + originText(*origin));
     if (const std::optional<QDateTime> last = serviceClinicTime(patient.value(u"last_appointment_at"), clock))
         lines.append(QStringLiteral("Última consulta: ") + last->toString(QStringLiteral("dd/MM/yyyy")));
     for (const QString& line : lines)

@@ -59,7 +59,8 @@ FinancialMiniSummary financialMiniForSummary(const QJsonObject& summary)
         parts.append(QStringLiteral("Ver na aba Financeiro"));
     const int remaining = summary.value("plan_remaining_sessions").toInt();
     if (remaining > 0)
-        parts.append(QStringLiteral("%1 sessão(ões) de plano restante(s)").arg(remaining));
+        parts.append(remaining == 1 ? QStringLiteral("1 sessão de plano restante")
+                                    : QStringLiteral("%1 sessões de plano restantes").arg(remaining));
     mini.tooltip = parts.join(QStringLiteral(" · "));
     return mini;
 }
