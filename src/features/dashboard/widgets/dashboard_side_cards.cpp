@@ -1,5 +1,7 @@
 #include "features/dashboard/widgets/dashboard_side_cards.h"
 
+#include "core/config/build_config.h"
+#include "core/desktop/service_link.h"
 #include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
@@ -9,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "features/agenda/plan_final_stretch_view.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
@@ -43,6 +46,12 @@ QPushButton* dashboardLinkButton(const QString& text, QWidget* parent)
     font.setUnderline(true);
     link->setFont(font);
     return link;
+}
+
+QString gettingStartedWorkingHoursGuide()
+{
+    return BuildConfig::helpCentreOrigin()
+        + QStringLiteral("/primeiros-passos/primeira-consulta#horarios-dos-profissionais");
 }
 
 QString dashboardToday() { return readProvider(clinicClockProvider).today().toString(QStringLiteral("yyyy-MM-dd")); }
@@ -111,18 +120,31 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
         connect(link, &QPushButton::clicked, this, [backup = inputs.onBackup] { backup(); });
         layout->addWidget(link, 0, Qt::AlignLeft);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    QPushButton* go = makeFilledButton(step->actionLabel, content);
+    if (step->key == u"working_hours") {
+        QPushButton* link = dashboardLinkButton(QStringLiteral("Não sabe onde fica? Veja o passo a passo"), content);
+        link->setObjectName(QStringLiteral("gettingStartedGuide"));
+        connect(link, &QPushButton::clicked, this, [] { openServiceLink(gettingStartedWorkingHoursGuide()); });
+        layout->addWidget(link, 0, Qt::AlignLeft);
+    }
+    // The two buttons go under each other when the card is narrow.
+    auto* buttons = new QWidget(content);
+    auto* flow = new FlowLayout(buttons, 8, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    QPushButton* go = makeFilledButton(step->actionLabel, buttons);
     go->setObjectName(QStringLiteral("gettingStartedAction"));
-    connect(go, &QPushButton::clicked, this, [navigate = inputs.navigate, route = step->route] { navigate(route); });
-    buttons->addWidget(go);
-    QPushButton* later = makeTextButton(QString::fromUtf8("Agora não"), content);
+    connect(go, &QPushButton::clicked, this,
+        [navigate = inputs.navigate, onStep = inputs.onStep, route = step->route, key = step->key] {
+            if (onStep)
+                onStep(key);
+            else
+                navigate(route);
+        });
+    flow->addWidget(go);
+    QPushButton* later = makeTextButton(QString::fromUtf8("Agora não"), buttons);
     later->setObjectName(QStringLiteral("gettingStartedSkip"));
     connect(later, &QPushButton::clicked, this, [skip = inputs.onSkip, key = step->key] { skip(key); });
-    buttons->addWidget(later);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    flow->addWidget(later);
+    layout->addWidget(buttons);
     finishDashboardCard(frame);
 }
 

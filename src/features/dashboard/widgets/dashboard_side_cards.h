@@ -29,6 +29,8 @@ struct GettingStartedInputs
     std::function<void()> onBackup {};
     bool importHint = false;
     std::function<void(const QString&)> navigate {};
+    // Run with the step's key by its button instead of going to the step's page (another page's own card).
+    std::function<void(const QString&)> onStep {};
 };
 
 class GettingStartedCard final : public AppSurfaceCard
