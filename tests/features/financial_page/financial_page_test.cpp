@@ -16,6 +16,7 @@
 #include "features/financial/models/receita_saude_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/bank_account_dialog.h"
+#include "features/financial/widgets/bank_accounts_manager.h"
 #include "features/financial/widgets/financial_accounts_settings.h"
 #include "features/financial/widgets/financial_categories_manager.h"
 #include "features/financial/widgets/financial_category_dialog.h"
@@ -1054,4 +1055,15 @@ TEST_F(FinancialPageTest, TheCategoriesManagerChangesACategorysType)
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("avulsas"));
     ASSERT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Despesa")); }));
     EXPECT_EQ(manager->shownNames(), QStringList { "Consultas avulsas" });
+}
+
+// The accounts a form manages over itself read the clinic's accounts and pricing defaults on their own.
+TEST_F(FinancialPageTest, TheBankAccountsManagerListsTheAccountsOnItsOwn)
+{
+    auto* manager = show(new BankAccountsManager);
+    ASSERT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Itaú — conta corrente")); }));
+    ASSERT_TRUE(waitUntil([manager] { return !manager->isLoading(); }));
+    EXPECT_FALSE(manager->settings()->taxField()->text().isEmpty()) << "the pricing defaults were read";
+    settleLayouts();
+    grabToPng(manager, "bank_accounts_manager");
 }
