@@ -2,6 +2,7 @@
 // the kits they unfold, and the order in which answers land.
 
 #include "core/api/request_failure.h"
+#include "core/auth/auth_notifier.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/service_instant.h"
@@ -12,10 +13,12 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_popup_panel.h"
 #include "features/stock/models/stock_screen_fetch.h"
 #include "features/stock/stock_status_badge.h"
+#include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_tag_filter_button.h"
 
@@ -454,6 +457,35 @@ TEST_F(StockScreenTest, AKitUnfoldsWithItsComponentsFetchedOnceAndAFailedFetchIs
     clickCell(screen, "si13", "name");
     clickCell(screen, "si13", "name");
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains("Kit sem composição cadastrada."); }));
+}
+
+// Across all units a new item or kit asks first in which clinic it is made; a cancelled choice opens no form,
+// and in one clinic the form opens at once.
+TEST_F(StockScreenTest, CreatingAcrossAllUnitsAsksForTheClinicFirst)
+{
+    StockScreen* screen = open();
+    changeUser({ { "unit_scope", "all" } });
+    answers().answerNext(UnitSelectionDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo item")));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnitSelectionDialog::dialogKey); }));
+    settleLayouts();
+    EXPECT_EQ(visibleDialog<StockItemFormDialog>(), nullptr) << "no clinic, no form";
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo kit")));
+    UnitSelectionDialog* units = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (units = visibleDialog<UnitSelectionDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(units, QStringLiteral("criar um kit"))) << shownTexts(units).join(u'|').toStdString();
+    units->unitButtons().first()->click();
+    StockItemFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/units/switch").size(), 1U);
+    EXPECT_FALSE(readProvider(authProvider).isAllUnitsScope());
+    closeTopLevelsBut(&window());
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo item")));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockItemFormDialog>() != nullptr; }));
+    EXPECT_EQ(visibleDialog<UnitSelectionDialog>(), nullptr) << "one clinic: no question";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/units/switch").size(), 1U);
 }
 
 TEST_F(StockScreenTest, FitsTheSmallWindowInLightAndDark)
