@@ -44,6 +44,9 @@ struct DataColumn
     // When room is short, the least width the column keeps (a fixed one shrinks toward it, its text elided);
     // 0: about its title's width.
     int minWidth = 0;
+    // Its texts are never cut (numbers, amounts, days that read wrong in part): its least width is that of the
+    // widest text its records show.
+    bool keepsWholeText = false;
     // The column that names the row (item, patient, entry): it keeps at least
     // dataTableMetrics::nameColumnMinWidth and stays in view when the table scrolls sideways. Unmarked, the
     // table takes its first text column that shares the room (else its first text column).
@@ -81,6 +84,7 @@ struct DataColumn
     DataColumn& withWidth(int pixels);
     DataColumn& withMinWidth(int pixels);
     DataColumn& namingRows();
+    DataColumn& keepingWholeText();
     DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);
     DataColumn& withAvatar(std::function<std::optional<QString>(const QJsonObject&)> photo);
 

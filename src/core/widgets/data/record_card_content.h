@@ -60,6 +60,8 @@ struct RecordCardContent
     std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;
     // A line of links under the subtitle; set, every card is taller by that line, links or not.
     std::function<QList<RecordCardLink>(const QJsonObject&)> links;
+    // How many lines the links may wrap onto (each card taller by all of them).
+    int linkLines = 1;
     QList<RecordAction> actions;
 };
 

@@ -80,12 +80,14 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
 {
     Layout parts;
     parts.card = card;
-    const int middle = card.top() + card.height() / 2;
+    // With links the card's head keeps the height of a card without them; the links go under it.
+    const int head = m_content.links ? std::min(card.height(), cardHeight) : card.height();
+    const int middle = card.top() + head / 2;
     parts.circle = QRect(card.left() + padding, middle - circleSize / 2, circleSize, circleSize);
     int right = card.right() + 1 - padding;
     if (m_showActions && !m_buttons.isEmpty()) {
         const int width = m_buttons.width(record);
-        parts.buttons = QRect(right + padding / 2 - width, card.top(), width, card.height());
+        parts.buttons = QRect(right + padding / 2 - width, card.top(), width, head);
         if (width > 0)
             right = parts.buttons.left() - spacing;
     }
@@ -95,23 +97,24 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
         right = parts.pill.left() - spacing;
     }
     const int textLeft = parts.circle.right() + 1 + spacing;
-    parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), card.height());
-    // The links' line runs under the pill and the buttons, to the card's edge.
+    parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), head);
+    // The links' lines run under the pill and the buttons, to the card's edge.
     if (m_content.links)
-        parts.links = layOutLinks(
-            QRect(textLeft, card.top(), qMax(0, card.right() + 1 - padding - textLeft), card.height()), record, font);
+        parts.links
+            = layOutLinks(QRect(textLeft, card.top() + head - 10, qMax(0, card.right() + 1 - padding - textLeft),
+                              card.bottom() + 1 - (card.top() + head - 10)),
+                record, font);
     return parts;
 }
 
-// Where the title starts: the title, subtitle, progress and links are centred together in the card.
+// Where the title starts: the title, subtitle and progress are centred together in the card's head.
 int RecordCardDelegate::textTop(const QRect& area, const QJsonObject& record, const QFont& font) const
 {
     const TextFonts& fonts = textFonts(font);
     const bool subtitle = m_content.subtitle && !m_content.subtitle(record).isEmpty();
     const int subtitleHeight = subtitle ? fonts.subtitleHeight + 2 : 0;
     const int progressHeight = m_content.progress && m_content.progress(record) ? 10 : 0;
-    const int links = m_content.links ? linksHeight : 0;
-    return area.top() + (area.height() - fonts.titleHeight - subtitleHeight - progressHeight - links) / 2;
+    return area.top() + (area.height() - fonts.titleHeight - subtitleHeight - progressHeight) / 2;
 }
 
 QList<std::pair<QRect, RecordCardLink>> RecordCardDelegate::layOutLinks(
@@ -119,18 +122,24 @@ QList<std::pair<QRect, RecordCardLink>> RecordCardDelegate::layOutLinks(
 {
     QList<std::pair<QRect, RecordCardLink>> laid;
     const TextFonts& fonts = textFonts(font);
-    const bool subtitle = m_content.subtitle && !m_content.subtitle(record).isEmpty();
-    const int progressHeight = m_content.progress && m_content.progress(record) ? 10 : 0;
-    const int top = textTop(area, record, font) + fonts.titleHeight + (subtitle ? fonts.subtitleHeight + 2 : 0)
-        + progressHeight + 4;
+    const int top = area.top();
     const QFontMetrics metrics(fonts.subtitle);
     int left = area.left();
+    int line = 0;
+    int y = top;
     for (const RecordCardLink& link : m_content.links(record)) {
         // A pencil after a text that answers a click; the shaped line may run a fraction past the whole pixels.
         const int width = metrics.horizontalAdvance(link.text) + 2 + (link.clickable ? 18 : 0);
+        if (left + width > area.right() + 1 && left > area.left()) {
+            // The next line, while the card has one; a link that fits on none is left out.
+            if (++line >= std::max(1, m_content.linkLines))
+                break;
+            left = area.left();
+            y += linksHeight;
+        }
         if (left + width > area.right() + 1)
             break;
-        laid.append({ QRect(left, top, width, fonts.subtitleHeight + 2), link });
+        laid.append({ QRect(left, y, width, fonts.subtitleHeight + 2), link });
         left += width + spacing;
     }
     return laid;
@@ -202,7 +211,8 @@ QRect RecordCardDelegate::linkRect(const QModelIndex& index, const QString& key)
 QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     // As narrow as the view allows: a card takes the width of the list.
-    return { 0, cardHeight + (m_content.links ? linksHeight : 0) + (index.row() > 0 ? gap : 0) };
+    const int links = m_content.links ? linksHeight * std::max(1, m_content.linkLines) : 0;
+    return { 0, cardHeight + links + (index.row() > 0 ? gap : 0) };
 }
 
 void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
