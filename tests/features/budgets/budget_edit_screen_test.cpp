@@ -249,12 +249,14 @@ TEST_F(BudgetEditRecordingTest, TheButtonRowKeepsClearOfTheRecordingAndWrapsOnAN
             narrow->showStep(step);
             settleLayouts();
             for (QPushButton* button : { buttons->cancelButton(), buttons->backButton(), buttons->forwardButton() }) {
-                if (button->isVisible())
+                if (button->isVisible()) {
                     EXPECT_TRUE(narrow->rect().contains(QRect(button->mapTo(narrow, QPoint()), button->size())))
                         << button->text().toStdString();
+                }
             }
-            if (buttons->isWrapped())
+            if (buttons->isWrapped()) {
                 EXPECT_EQ(buttons->cancelButton()->isVisible(), step == 0);
+            }
         }
         grabToPng(narrow, QStringLiteral("budget_edit_beside_panel_%1").arg(narrow->width()));
     }

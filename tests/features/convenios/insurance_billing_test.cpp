@@ -255,8 +255,9 @@ TEST_F(InsuranceBillingTest, BatchesAndTheSummaryFollowThePagesWidth)
         TissBatchesSection* lots = batches(tab);
         EXPECT_EQ(lots->cards()->isVisible(), lots->isCompact());
         EXPECT_EQ(lots->table()->isVisible(), !lots->isCompact());
-        if (lots->isCompact())
+        if (lots->isCompact()) {
             EXPECT_EQ(lots->cards()->model()->rowCount(), lots->table()->model()->rowCount());
+        }
         grabToPng(tab, QStringLiteral("insurance_batches_beside_panel_%1").arg(lots->width()));
 
         tab->showSection(2);
@@ -270,8 +271,9 @@ TEST_F(InsuranceBillingTest, BatchesAndTheSummaryFollowThePagesWidth)
                 = summary->compactList()->findChildren<QWidget*>(QStringLiteral("insuranceSummaryEntry"));
             EXPECT_EQ(entries.size(), summary->shownRows().size());
             for (QLabel* label : summary->compactList()->findChildren<QLabel*>()) {
-                if (label->isVisible() && label->text().startsWith(QStringLiteral("R$")))
+                if (label->isVisible() && label->text().startsWith(QStringLiteral("R$"))) {
                     EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                }
             }
         }
         grabToPng(tab, QStringLiteral("insurance_summary_beside_panel_%1").arg(summary->width()));

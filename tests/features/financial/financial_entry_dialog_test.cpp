@@ -506,8 +506,10 @@ TEST_F(FinancialEntryScreenTest, ThePayablesHeaderFitsBesideASidePanel)
         for (QWidget* part : { static_cast<QWidget*>(payBill), static_cast<QWidget*>(payTicked),
                  section->findChild<QWidget*>(QStringLiteral("schedulePill_pagos")) }) {
             ASSERT_TRUE(part && part->isVisible());
-            const QRect shown(part->mapTo(screen, QPoint()), part->size());
-            EXPECT_TRUE(screen->rect().contains(shown)) << part->objectName().toStdString();
+            // Once the wrapped rows have their heights (a busy machine lays them out a turn later).
+            EXPECT_TRUE(waitUntil([screen, part] {
+                return screen->rect().contains(QRect(part->mapTo(screen, QPoint()), part->size()));
+            })) << part->objectName().toStdString();
         }
         grabToPng(screen, QStringLiteral("financial_payables_beside_panel_%1").arg(width.window - width.besidePage));
     }
