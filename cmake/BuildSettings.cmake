@@ -14,6 +14,8 @@ endif()
 set(ORAVELA_MAP_TILE_ORIGIN "" CACHE STRING "Origin of the map's raster tiles ({z}/{x}/{y}.png below it)")
 # The social scheduler's host: its authorisation address is opened only when https on this host.
 set(ORAVELA_POSTIZ_HOST "agendador.oravela.dev" CACHE STRING "Host of the social scheduler's authorisation page")
+# The help centre's guides, which screens link to.
+set(ORAVELA_HELP_CENTRE_ORIGIN "https://ajuda.oravela.com.br" CACHE STRING "Origin of the help centre's pages")
 set(ORAVELA_RELEASE_ID "0000000000000000000000000000000000000000" CACHE STRING "Commit id of the build")
 
 # A plain-http origin is only acceptable on this machine's loopback.

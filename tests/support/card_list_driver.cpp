@@ -13,7 +13,8 @@ std::optional<QPoint> cardPartPoint(
 {
     const QModelIndex index = view.model()->index(row, 0);
     const QRect item = view.visualRect(index);
-    const int y = item.bottom() - RecordCardDelegate::cardHeight / 2;
+    // The middle of the card's head: its whole card, or its part above the links.
+    const int y = item.top() + (row > 0 ? RecordCardDelegate::gap : 0) + RecordCardDelegate::cardHeight / 2;
     int found = 0;
     RecordCardDelegate::Part previous = RecordCardDelegate::Part::none;
     for (int x = item.right(); x >= item.left(); --x) {

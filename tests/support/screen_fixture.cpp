@@ -12,6 +12,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 
 namespace oravela::tests {
@@ -121,6 +122,20 @@ void ScreenTest::place(QWidget* screen)
 {
     m_overlay->setContent(screen);
     m_window.show();
+}
+
+void ScreenTest::placeBeside(QWidget* screen, int panelWidth)
+{
+    auto* host = new QWidget;
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(screen, 1);
+    auto* panel = new QWidget(host);
+    panel->setObjectName(QStringLiteral("testSidePanel"));
+    panel->setFixedWidth(panelWidth);
+    row->addWidget(panel);
+    place(host);
 }
 
 QStringList ScreenTest::notices() const { return noticesOn(*m_overlay); }

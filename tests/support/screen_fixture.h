@@ -46,6 +46,15 @@ private:
     QTemporaryDir m_folder;
 };
 
+// What the shell leaves a page beside it: its sidebar (224 px, or the 60 px rail) and a side panel open (the
+// notifications', 380 px). Narrow pages are grabbed at these widths.
+struct SidePanelWidth
+{
+    int window;
+    int besidePage;
+};
+inline constexpr SidePanelWidth sidePanelWidths[] = { { 1024, 224 + 380 }, { 1024, 60 + 380 }, { 1366, 224 + 380 } };
+
 // A screen as a user meets it: the demo clinic behind it, the program's theme, and a window with the root
 // overlay (so notices show) to put the screen in. At the end of each test, a label on screen that draws
 // markup it was not given through showOwnMarkup fails the test: text from the service stays plain.
@@ -62,6 +71,13 @@ protected:
         place(screen);
         return screen;
     }
+    // The same beside a side panel `panelWidth` wide (the sidebar and a panel open next to the page): the page is
+    // that much narrower than the window.
+    template <typename T> T* showBeside(T* screen, int panelWidth)
+    {
+        placeBeside(screen, panelWidth);
+        return screen;
+    }
     void resizeWindow(int width, int height);
     QWidget& window() { return m_window; }
     // Where show() puts a screen: one built there is not moved (and so not styled again) when shown.
@@ -73,6 +89,7 @@ protected:
 
 private:
     void place(QWidget* screen);
+    void placeBeside(QWidget* screen, int panelWidth);
 
     QWidget m_window;
     AppOverlay* m_overlay = nullptr;

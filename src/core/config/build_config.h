@@ -18,6 +18,8 @@ struct BuildConfig
     static QString mapTileOrigin();
     // The only host whose https authorisation page the social scheduler's connect may open.
     static QString postizHost();
+    // Where the help centre's guides are ("/primeiros-passos/..." below it).
+    static QString helpCentreOrigin();
     // Postcode lookups ask the development service's stand-in rather than the public services.
     static bool postcodeStandIn();
 };

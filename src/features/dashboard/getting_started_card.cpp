@@ -1,6 +1,9 @@
 #include "features/dashboard/getting_started_card.h"
 
+#include "core/config/build_config.h"
+#include "core/desktop/service_link.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
@@ -9,6 +12,16 @@
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+QString gettingStartedWorkingHoursGuide()
+{
+    return BuildConfig::helpCentreOrigin()
+        + QStringLiteral("/primeiros-passos/primeira-consulta#horarios-dos-profissionais");
+}
+
+} // namespace
 
 GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* parent)
     : AppSurfaceCard(parent)
@@ -39,9 +52,17 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
         connect(link, &QPushButton::clicked, this, [backup = inputs.onBackup] { backup(); });
         layout->addWidget(link, 0, Qt::AlignLeft);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    QPushButton* go = makeFilledButton(step->actionLabel, content);
+    if (step->key == u"working_hours") {
+        QPushButton* link = dashboardLinkButton(QStringLiteral("Não sabe onde fica? Veja o passo a passo"), content);
+        link->setObjectName(QStringLiteral("gettingStartedGuide"));
+        connect(link, &QPushButton::clicked, this, [] { openServiceLink(gettingStartedWorkingHoursGuide()); });
+        layout->addWidget(link, 0, Qt::AlignLeft);
+    }
+    // The two buttons go under each other when the card is narrow.
+    auto* buttons = new QWidget(content);
+    auto* flow = new FlowLayout(buttons, 8, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    QPushButton* go = makeFilledButton(step->actionLabel, buttons);
     go->setObjectName(QStringLiteral("gettingStartedAction"));
     connect(go, &QPushButton::clicked, this,
         [navigate = inputs.navigate, act = inputs.act, route = step->route, key = step->key] {
@@ -50,13 +71,12 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
             else if (navigate)
                 navigate(route);
         });
-    buttons->addWidget(go);
-    QPushButton* later = makeTextButton(QString::fromUtf8("Agora não"), content);
+    flow->addWidget(go);
+    QPushButton* later = makeTextButton(QString::fromUtf8("Agora não"), buttons);
     later->setObjectName(QStringLiteral("gettingStartedSkip"));
     connect(later, &QPushButton::clicked, this, [skip = inputs.onSkip, key = step->key] { skip(key); });
-    buttons->addWidget(later);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    flow->addWidget(later);
+    layout->addWidget(buttons);
     finishDashboardCard(frame);
 }
 

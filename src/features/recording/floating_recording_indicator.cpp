@@ -122,7 +122,7 @@ void FloatingRecordingIndicator::build()
 void FloatingRecordingIndicator::render()
 {
     const RecordingController& c = m_controller;
-    const bool shown = c.isActive() || c.isConverting();
+    const bool shown = c.showsIndicator();
     if (!m_label && !shown) {
         hide();
         return;

@@ -96,6 +96,8 @@ public:
     bool pausedByUser() const { return m_pausedByUser; }
     bool isInterrupted() const { return m_interrupted; }
     bool isActive() const { return m_recording || m_busy || m_paused || m_interrupted; }
+    // The floating recording panel is up: pages keep their corner controls clear of it.
+    bool showsIndicator() const { return isActive() || isConverting(); }
     QString patientId() const { return m_patientId.value_or(QString()); }
     // The service session this program is recording (or has paused); empty when none is active.
     QString sessionId() const { return isActive() ? m_sessionId.value_or(QString()) : QString(); }

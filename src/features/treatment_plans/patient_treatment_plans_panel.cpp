@@ -469,6 +469,7 @@ QWidget* PatientTreatmentPlansPanel::buildCards(const JsonList& shown)
         actions.bookSessions = [this, plan] { m_actions->bookSessions(plan); };
         actions.approve = [this, plan] { m_actions->approve(plan); };
         actions.schedulePdf = [this, plan] { m_actions->openSchedulePdf(plan); };
+        actions.notify = [this, plan] { m_actions->notify(plan); };
         actions.menu = [this, plan](const QString& entry) { m_actions->runMenuEntry(plan, entry); };
         TreatmentPlanDashboard* summary = cardLook.summaryOpen ? summaryOf(id) : nullptr;
         column->addWidget(buildPatientPlanCard(plan, cardLook, actions, summary));

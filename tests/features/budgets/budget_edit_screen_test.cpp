@@ -5,7 +5,10 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/screens/budget_edit_screen.h"
 #include "features/budgets/widgets/budget_item_editor.h"
+#include "features/budgets/widgets/budget_step_navigation.h"
+#include "features/recording/recording_controller.h"
 
+#include "../recording/recording_bench.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -196,3 +199,65 @@ TEST_F(BudgetEditScreenTest, LeavingWithEditsAsksFirst)
 }
 
 } // namespace
+
+namespace {
+
+class BudgetEditRecordingTest : public BudgetEditScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        bench.install(scope());
+        BudgetEditScreenTest::SetUp();
+    }
+
+    RecordingBench bench;
+};
+
+} // namespace
+
+// While a consultation recording shows its floating panel the buttons keep clear of its corner; on a page a
+// side panel narrows they wrap at its right, "Voltar" standing in for "Cancelar" past the first step.
+TEST_F(BudgetEditRecordingTest, TheButtonRowKeepsClearOfTheRecordingAndWrapsOnANarrowPage)
+{
+    BudgetEditScreen* screen = open(QStringLiteral("1"));
+    auto* row = screen->findChild<BudgetStepNavigation*>();
+    ASSERT_TRUE(row);
+    settleLayouts();
+    const auto clearance = [screen](QWidget* button) {
+        return screen->width() - (button->mapTo(screen, QPoint()).x() + button->width());
+    };
+    EXPECT_FALSE(row->isWrapped());
+    EXPECT_EQ(row->rightMargin(), BudgetStepNavigation::plainMargin);
+    waitForTask(readProvider(recordingProvider).start({}, QStringLiteral("1"), QStringLiteral("Ana Souza")));
+    ASSERT_TRUE(readProvider(recordingProvider).showsIndicator());
+    settleLayouts();
+    EXPECT_EQ(row->rightMargin(), BudgetStepNavigation::besideRecording);
+    EXPECT_GE(clearance(row->forwardButton()), BudgetStepNavigation::besideRecording);
+    grabToPng(screen, QStringLiteral("budget_edit_recording_1366"));
+
+    for (const SidePanelWidth& width : sidePanelWidths) {
+        SCOPED_TRACE(width.besidePage);
+        resizeWindow(width.window, width.window == 1024 ? 700 : 768);
+        auto* narrow
+            = showBeside(new BudgetEditScreen(QStringLiteral("1"), QStringLiteral("1"), 0, [] {}), width.besidePage);
+        ASSERT_TRUE(waitUntil([narrow] { return !narrow->isLoading(); }));
+        settleLayouts();
+        auto* buttons = narrow->findChild<BudgetStepNavigation*>();
+        EXPECT_EQ(buttons->isWrapped(), narrow->width() < BudgetStepNavigation::wrapBelow);
+        for (int step : { 0, 1 }) {
+            narrow->showStep(step);
+            settleLayouts();
+            for (QPushButton* button : { buttons->cancelButton(), buttons->backButton(), buttons->forwardButton() }) {
+                if (button->isVisible()) {
+                    EXPECT_TRUE(narrow->rect().contains(QRect(button->mapTo(narrow, QPoint()), button->size())))
+                        << button->text().toStdString();
+                }
+            }
+            if (buttons->isWrapped()) {
+                EXPECT_EQ(buttons->cancelButton()->isVisible(), step == 0);
+            }
+        }
+        grabToPng(narrow, QStringLiteral("budget_edit_beside_panel_%1").arg(narrow->width()));
+    }
+}

@@ -4,8 +4,10 @@
 
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
@@ -20,10 +22,12 @@
 #include "features/convenios/widgets/mark_sent_dialog.h"
 #include "features/convenios/widgets/tiss_batch_return_dialog.h"
 #include "features/convenios/widgets/tiss_batches_section.h"
+#include "features/convenios/widgets/tiss_guide_dialog.h"
 #include "features/convenios/widgets/tiss_guides_section.h"
 #include "features/convenios/widgets/tiss_search_field.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
+#include "card_list_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -31,10 +35,14 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QTableView>
 
 using namespace oravela;
@@ -120,6 +128,156 @@ TEST_F(InsuranceBillingTest, OnlyReadyGuidesOfTheFirstOnesInsurerAndTypeCanBeTic
     EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/guides").back().queryValue(QStringLiteral("status")), u"draft");
     ASSERT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::ready; }));
     EXPECT_TRUE(section->selection().isEmpty()) << "no ready guide left listed";
+}
+
+// A guide's number, day and value are read whole at every page width a side panel leaves; below 600 px of page
+// the guides are cards.
+TEST_F(InsuranceBillingTest, TheGuidesNumbersDaysAndValuesAreNeverCut)
+{
+    session();
+    for (const SidePanelWidth& width : sidePanelWidths) {
+        SCOPED_TRACE(width.besidePage);
+        resizeWindow(width.window, width.window == 1024 ? 700 : 768);
+        auto* tab = showBeside(new InsuranceBillingTab, width.besidePage);
+        ASSERT_TRUE(waitUntil([tab] { return guides(tab) && guides(tab)->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        TissGuidesSection* section = guides(tab);
+        // The header's count, shown once the guides came, takes its place in the header's strip.
+        auto* count = section->findChild<QWidget*>(QStringLiteral("tissGuidesCount"));
+        ASSERT_TRUE(count && count->isVisible());
+        // Every box it sits in grows to its height: a strip placed while it was hidden stayed 0 px tall.
+        EXPECT_TRUE(waitUntil([count, tab] {
+            for (QWidget* box = count->parentWidget(); box && box != tab; box = box->parentWidget()) {
+                if (box->height() < count->height())
+                    return false;
+            }
+            return true;
+        }));
+        EXPECT_EQ(section->isCompact(), section->width() < 600);
+        EXPECT_EQ(section->cards()->isVisible(), section->isCompact());
+        EXPECT_EQ(section->table()->isVisible(), !section->isCompact());
+        if (!section->isCompact()) {
+            DataTable* table = section->table();
+            const QFontMetrics metrics(table->view()->font());
+            const JsonRecordModel* model = table->model();
+            for (const char* key : { "provider_guide_number", "executed_on", "total_cents" }) {
+                int column = 0;
+                while (column < model->columnCount() && model->column(column).key != QLatin1String(key))
+                    ++column;
+                ASSERT_LT(column, model->columnCount()) << key;
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    const QString text = model->index(row, column).data().toString();
+                    EXPECT_GE(table->view()->columnWidth(column), metrics.horizontalAdvance(text) + 32)
+                        << key << " " << text.toStdString();
+                }
+            }
+        }
+        grabToPng(tab, QStringLiteral("insurance_guides_beside_panel_%1").arg(section->width()));
+    }
+}
+
+// A click, Enter or the row's menu opens a guide in "Senha e guia": read-only once it can no longer change, and
+// a save reads the list again. On the cards the guide opens from its button and a tap ticks it.
+TEST_F(InsuranceBillingTest, AGuideOpensFromItsRowItsMenuAndItsCard)
+{
+    InsuranceBillingTab* tab = openTab();
+    TissGuidesSection* section = guides(tab);
+    settleLayouts();
+    DataTable* table = section->table();
+    const QRect ready = table->cellRect(QStringLiteral("tg1"), QStringLiteral("patient_name"));
+    ASSERT_FALSE(ready.isEmpty());
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, ready.center());
+    TissGuideDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Guia 2026001"))) << shownTexts(dialog).join(u'|').toStdString();
+    EXPECT_TRUE(button(dialog, QStringLiteral("Salvar"))) << "a ready guide may still change";
+    const std::size_t reads = service().requestsTo("GET", "/v1/tiss/guides").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/appointments/1/tiss-guide").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/guides").size() > reads; }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TissGuideDialog>() == nullptr; }));
+
+    // The row's menu of a batched guide.
+    ASSERT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    QJsonObject asked;
+    QPoint where;
+    QObject::connect(table, &DataTable::rowMenuRequested, table, [&](const QJsonObject& record, const QPoint& at) {
+        asked = record;
+        where = at;
+    });
+    const QRect batched = table->cellRect(QStringLiteral("tg2"), QStringLiteral("insurer_name"));
+    ASSERT_FALSE(batched.isEmpty());
+    QContextMenuEvent right(
+        QContextMenuEvent::Mouse, batched.center(), table->view()->viewport()->mapToGlobal(batched.center()));
+    QCoreApplication::sendEvent(table->view()->viewport(), &right);
+    EXPECT_EQ(asked.value(u"id"), QJsonValue("tg2"));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList { "Abrir guia" }) << "a batched guide cannot be ticked";
+    menu->actions().first()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("A guia não muda mais: ela já entrou num lote ou foi cancelada.")));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar")));
+    closeDialogsAndWait(&window());
+
+    resizeWindow(520, 700);
+    settleLayouts();
+    ASSERT_TRUE(section->isCompact());
+    DataCardList* cards = section->cards();
+    const int row = cards->model()->rowOfId(QStringLiteral("tg1")).value_or(-1);
+    ASSERT_GE(row, 0);
+    cards->view()->scrollTo(cards->model()->index(row, 0));
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::card));
+    EXPECT_TRUE(section->selection().contains(guide(section, QStringLiteral("tg1")))) << "a tap ticks a ready guide";
+    grabToPng(&window(), "insurance_guides_cards_520");
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
+    dialog->reject();
+}
+
+// The batches and the summary by insurer on the pages a side panel leaves: cards and entries below 600 px, whose
+// amounts read whole, tables at the wider ones.
+TEST_F(InsuranceBillingTest, BatchesAndTheSummaryFollowThePagesWidth)
+{
+    session();
+    for (const SidePanelWidth& width : sidePanelWidths) {
+        SCOPED_TRACE(width.besidePage);
+        resizeWindow(width.window, width.window == 1024 ? 700 : 768);
+        auto* tab = showBeside(new InsuranceBillingTab, width.besidePage);
+        ASSERT_TRUE(waitUntil([tab] { return guides(tab) != nullptr; }));
+        tab->showSection(1);
+        ASSERT_TRUE(waitUntil([tab] { return batches(tab) && batches(tab)->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        TissBatchesSection* lots = batches(tab);
+        EXPECT_EQ(lots->cards()->isVisible(), lots->isCompact());
+        EXPECT_EQ(lots->table()->isVisible(), !lots->isCompact());
+        if (lots->isCompact()) {
+            EXPECT_EQ(lots->cards()->model()->rowCount(), lots->table()->model()->rowCount());
+        }
+        grabToPng(tab, QStringLiteral("insurance_batches_beside_panel_%1").arg(lots->width()));
+
+        tab->showSection(2);
+        auto* summary = qobject_cast<InsuranceSummarySection*>(tab->section());
+        ASSERT_TRUE(summary);
+        ASSERT_TRUE(waitUntil([summary] { return summary->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        EXPECT_EQ(summary->compactList() && summary->compactList()->isVisible(), summary->isCompact());
+        if (summary->isCompact()) {
+            const auto entries
+                = summary->compactList()->findChildren<QWidget*>(QStringLiteral("insuranceSummaryEntry"));
+            EXPECT_EQ(entries.size(), summary->shownRows().size());
+            for (QLabel* label : summary->compactList()->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->text().startsWith(QStringLiteral("R$"))) {
+                    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                }
+            }
+        }
+        grabToPng(tab, QStringLiteral("insurance_summary_beside_panel_%1").arg(summary->width()));
+    }
 }
 
 TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)

@@ -7,7 +7,9 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -304,4 +306,47 @@ TEST_F(InsurersSettingsTest, ASaveRefusedWhileLeavingKeepsTheTableWithTheReason)
 
     back->click();
     EXPECT_FALSE(tab->pricesView()) << "nothing left to wait for";
+}
+
+// On a page a side panel narrows below 600 px, each service of the price table is a card: its price typed over
+// its link reaches the service as the table's cell does, and its TUSS code, password and guide type stay in view.
+TEST_F(InsurersSettingsTest, TheNarrowPriceTableEditsFromItsCards)
+{
+    session();
+    for (const SidePanelWidth& width : sidePanelWidths) {
+        SCOPED_TRACE(width.besidePage);
+        resizeWindow(width.window, width.window == 1024 ? 700 : 768);
+        auto* tab = showBeside(new HealthInsurersSettingsTab, width.besidePage);
+        ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+        tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+        HealthInsurerPricesView* view = tab->pricesView();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        EXPECT_EQ(view->cards()->isVisible(), view->isCompact());
+        EXPECT_EQ(view->table()->isVisible(), !view->isCompact());
+        grabToPng(view, QStringLiteral("insurer_prices_beside_panel_%1").arg(view->width()));
+        if (!view->isCompact())
+            continue;
+        const QJsonObject row = view->state().value()->at(2);
+        ASSERT_EQ(row.value(u"procedure_label").toString(), u"Restauração em resina");
+        const QModelIndex index = view->cards()->proxy()->mapFromSource(
+            view->cards()->model()->index(*view->cards()->model()->rowOfId(QStringLiteral("103")), 0));
+        view->cards()->view()->scrollTo(index);
+        for (const char* key : { "tuss", "price", "authorization", "guide_type" })
+            EXPECT_FALSE(view->cards()->delegate()->linkRect(index, QString::fromLatin1(key)).isEmpty()) << key;
+        const QRect price = view->cards()->delegate()->linkRect(index, QStringLiteral("price"));
+        QTest::mouseClick(view->cards()->view()->viewport(), Qt::LeftButton, {}, price.center());
+        ASSERT_TRUE(view->priceEditor());
+        EXPECT_GE(view->priceEditor()->height(), 30);
+        // Another price each time: the one stored before sends nothing.
+        const int cents = 23500 + width.besidePage;
+        retype(view->priceEditor(), QString::number(cents));
+        QTest::keyClick(view->priceEditor(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil(
+            [this] { return !service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").empty(); }));
+        EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").back().json().toObject(),
+            (QJsonObject { { "price_cents", cents } }));
+        service().clearRequests();
+    }
 }

@@ -8,16 +8,21 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/dashboard/models/dashboard_card_id.h"
+#include "features/dashboard/widgets/dashboard_side_cards.h"
 
 #include "dashboard_screen_fixture.h"
+#include "recording_desktop.h"
 #include "screenshot.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -405,4 +410,42 @@ TEST_F(DashboardScreenTest, CardsBelowTheFirstFrameComeRightAfterItAndAReloadKee
     EXPECT_EQ(page->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(body->grab().toImage(), cameAfter)
         << "the cards that came after the first frame stand as if built at once";
+}
+
+// The working-hours step points to its guide in the help centre, and a page that gives the card a step action
+// gets the button's key instead of the step's page; both buttons stay whole on a narrow card.
+TEST_F(DashboardScreenTest, TheWorkingHoursStepLinksToItsGuideAndTheStepActionTakesTheButton)
+{
+    RecordingDesktopService desktop;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    QStringList stepped;
+    QStringList visited;
+    GettingStartedInputs inputs;
+    inputs.gettingStarted = QJsonObject { { "steps", QJsonArray { QJsonObject { { "key", "working_hours" } } } } };
+    inputs.onSkip = [](const QString&) {};
+    inputs.navigate = [&visited](const QString& route) { visited.append(route); };
+    inputs.onStep = [&stepped](const QString& key) { stepped.append(key); };
+    // As wide as the dashboard's slot on the narrowest page a side panel leaves.
+    auto* host = show(new QWidget);
+    auto* column = new QVBoxLayout(host);
+    auto* card = new GettingStartedCard(inputs, host);
+    card->setFixedWidth(380);
+    column->addWidget(card, 0, Qt::AlignLeft | Qt::AlignTop);
+    settleLayouts();
+    auto* guide = card->findChild<QPushButton*>(QStringLiteral("gettingStartedGuide"));
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->text(), QStringLiteral("Não sabe onde fica? Veja o passo a passo"));
+    guide->click();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().path(), QStringLiteral("/primeiros-passos/primeira-consulta"));
+    EXPECT_EQ(desktop.opened.first().fragment(), QStringLiteral("horarios-dos-profissionais"));
+    EXPECT_EQ(desktop.opened.first().scheme(), QStringLiteral("https"));
+    card->findChild<QPushButton*>(QStringLiteral("gettingStartedAction"))->click();
+    EXPECT_EQ(stepped, QStringList { "working_hours" });
+    EXPECT_TRUE(visited.isEmpty());
+    for (const char* name : { "gettingStartedAction", "gettingStartedSkip" }) {
+        auto* button = card->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_TRUE(card->rect().contains(QRect(button->mapTo(card, QPoint()), button->size()))) << name;
+    }
+    grabToPng(card, QStringLiteral("getting_started_working_hours_380"));
 }

@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -452,6 +453,64 @@ TEST_F(FinancialEntryScreenTest, AnOpenPayablesBoletoIsPaidFromTheBalance)
     settleLayouts();
     EXPECT_FALSE(rowMenu(table, "fe47").contains(QStringLiteral("Pagar boleto com o saldo"))) << "a paid payable";
     closeTopLevelsBut(&window());
+}
+
+// "Pagar boleto" in the payables' header pays a boleto the schedule does not hold: the payment names no entry,
+// and the page reads its entries again once it went.
+TEST_F(FinancialEntryScreenTest, TheHeadersPayBillPaysABoletoWithoutAnEntry)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("expense"));
+    auto* payBill = screen->expenseSchedule()->findChild<QAbstractButton*>(QStringLiteral("financialPayBill"));
+    ASSERT_TRUE(payBill && payBill->isVisible());
+    EXPECT_FALSE(screen->incomeSchedule()
+        && screen->incomeSchedule()->findChild<QAbstractButton*>(QStringLiteral("financialPayBill")))
+        << "the receivables pay no bill";
+    // Each status pill carries its count of the period's payables.
+    const auto* all = screen->expenseSchedule()->findChild<AppTabChip*>(QStringLiteral("schedulePill_todos"));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->count(), int(screen->expenseSchedule()->universe().size()));
+    EXPECT_TRUE(all->isSelected());
+    payBill->click();
+    PayBillDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PayBillDialog>()) != nullptr; }));
+    EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("payBillEntry"))) << "no entry, no description";
+    type(dialog->lineField(), QStringLiteral("83640000001 2 45670138000 9 12345678901 4 23456789012 5"));
+    QTest::keyClick(dialog->lineField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->slip().has_value() && dialog->payButton()->isEnabled(); }));
+    const auto loads = service().requestsTo("GET", "/v1/financial/entries").size();
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    dialog->payButton()->click();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PayBillDialog>() == nullptr; }));
+    EXPECT_FALSE(lastBody("POST", "/v1/financial/bill-payments").contains(u"financial_entry_id"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
+    closeTopLevelsBut(&window());
+}
+
+// The payables' header, pills and buttons on the page a side panel leaves: the pills and the header's buttons
+// wrap instead of running off the page.
+TEST_F(FinancialEntryScreenTest, ThePayablesHeaderFitsBesideASidePanel)
+{
+    for (const SidePanelWidth& width : sidePanelWidths) {
+        SCOPED_TRACE(width.besidePage);
+        resizeWindow(width.window, width.window == 1024 ? 700 : 768);
+        FinancialPageRoute route;
+        route.type = QStringLiteral("expense");
+        auto* screen = showBeside(new FinancialScreen(route), width.besidePage);
+        ASSERT_TRUE(waitUntil([screen] { return ready(screen) && screen->expenseSchedule(); }));
+        settleLayouts();
+        FinancialScheduleSection* section = screen->expenseSchedule();
+        auto* payBill = section->findChild<QAbstractButton*>(QStringLiteral("financialPayBill"));
+        auto* payTicked = section->findChild<QAbstractButton*>(QStringLiteral("financialPayTicked"));
+        for (QWidget* part : { static_cast<QWidget*>(payBill), static_cast<QWidget*>(payTicked),
+                 section->findChild<QWidget*>(QStringLiteral("schedulePill_pagos")) }) {
+            ASSERT_TRUE(part && part->isVisible());
+            // Once the wrapped rows have their heights (a busy machine lays them out a turn later).
+            EXPECT_TRUE(waitUntil([screen, part] {
+                return screen->rect().contains(QRect(part->mapTo(screen, QPoint()), part->size()));
+            })) << part->objectName().toStdString();
+        }
+        grabToPng(screen, QStringLiteral("financial_payables_beside_panel_%1").arg(width.window - width.besidePage));
+    }
 }
 
 // The machines' receivables are a sub-tab of the receivables, asked for only once it is opened.

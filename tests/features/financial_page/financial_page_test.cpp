@@ -8,14 +8,18 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/models/receita_saude_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/bank_account_dialog.h"
+#include "features/financial/widgets/bank_accounts_manager.h"
 #include "features/financial/widgets/financial_accounts_settings.h"
 #include "features/financial/widgets/financial_categories_manager.h"
+#include "features/financial/widgets/financial_category_dialog.h"
 #include "features/financial/widgets/financial_category_settings.h"
 #include "features/financial/widgets/financial_notice_settings.h"
 #include "features/financial/widgets/financial_pending_section.h"
@@ -284,7 +288,7 @@ TEST_F(FinancialPageTest, ALinkWithAStatusChoosesThePillAndTheWholePeriod)
         screen->hide(); // the next page replaces it
     }
     FinancialScreen* screen = openPage({ .status = "overdue", .type = "expense" });
-    auto* pill = screen->expenseSchedule()->findChild<QPushButton*>(QStringLiteral("schedulePill_pendentes"));
+    auto* pill = screen->expenseSchedule()->findChild<QAbstractButton*>(QStringLiteral("schedulePill_pendentes"));
     ASSERT_TRUE(pill);
     QTest::mouseClick(pill, Qt::LeftButton);
     EXPECT_EQ(screen->expenseSchedule()->pill(), QStringLiteral("pendentes"));
@@ -1018,4 +1022,48 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().isEmpty() && !manager->isBusy(); }));
     settleLayouts();
     grabToPng(manager, "financial_categories_manager");
+}
+
+// "Editar" of the flat list changes the name and the type (which the tree keeps fixed), and the list reads the
+// category again under its new type.
+TEST_F(FinancialPageTest, TheCategoriesManagerChangesACategorysType)
+{
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().contains(QStringLiteral("Consultas")); }));
+    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("Consultas"));
+    QAbstractButton* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == u"Editar" && candidate->isVisible())
+                edit = candidate;
+        }
+        return edit != nullptr;
+    }));
+    edit->click();
+    FinancialCategoryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<FinancialCategoryDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->dialogTitle()->text(), QStringLiteral("Editar categoria"));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Cor")));
+    ASSERT_NE(dialog->typeField(), nullptr);
+    EXPECT_EQ(dialog->typeField()->value().toString(), QStringLiteral("income"));
+    ASSERT_TRUE(chooseOption(dialog->typeField(), QStringLiteral("Despesa")));
+    retype(dialog->nameField(), QStringLiteral(" Consultas avulsas "));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/financial/categories/fc1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/categories/fc1").back().json().toObject(),
+        (QJsonObject { { "name", "Consultas avulsas" }, { "type", "expense" } }));
+    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("avulsas"));
+    ASSERT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Despesa")); }));
+    EXPECT_EQ(manager->shownNames(), QStringList { "Consultas avulsas" });
+}
+
+// The accounts a form manages over itself read the clinic's accounts and pricing defaults on their own.
+TEST_F(FinancialPageTest, TheBankAccountsManagerListsTheAccountsOnItsOwn)
+{
+    auto* manager = show(new BankAccountsManager);
+    ASSERT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Itaú — conta corrente")); }));
+    ASSERT_TRUE(waitUntil([manager] { return !manager->isLoading(); }));
+    EXPECT_FALSE(manager->settings()->taxField()->text().isEmpty()) << "the pricing defaults were read";
+    settleLayouts();
+    grabToPng(manager, "bank_accounts_manager");
 }

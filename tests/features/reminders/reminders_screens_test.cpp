@@ -15,7 +15,10 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/widgets/agenda_header_tools.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -24,6 +27,7 @@
 #include "features/reminders/widgets/clinic_holidays_dialog.h"
 #include "features/reminders/widgets/reminder_advance_dialog.h"
 #include "features/reminders/widgets/reminder_coverage_view.h"
+#include "features/reminders/widgets/reminder_rule_basics.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 
 #include "screen_fixture.h"
@@ -279,6 +283,85 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
     screen->remove(QJsonObject { { "id", 6302 } });
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra removida.")); }));
     EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("3 regras")); }));
+}
+
+// A reload that fails over the rules shown replaces them with the error state, whose retry lists them again.
+TEST_F(RemindersTest, AFailedReloadOverTheRulesSaysSo)
+{
+    auto* screen = openRules();
+    auto* page = screen->findChild<PageScaffold*>();
+    ASSERT_TRUE(page);
+    const auto failing = std::make_shared<bool>(true);
+    const QJsonObject one { { "rules",
+        QJsonArray { QJsonObject { { "id", 1 }, { "name", "Lembrete de volta" }, { "type", "reminder" } } } } };
+    service().replace("GET", "/v1/agenda/reminder-rules", [failing, one](const RecordedRequest&) {
+        return *failing ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500) : FakeAnswer::json(one);
+    });
+    ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([page] { return page->status() == PageStatus::error; }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar. Tente novamente.")));
+    EXPECT_FALSE(shows(screen, QStringLiteral("Confirmação 1 dia antes"))) << "the stale rules are not shown";
+    *failing = false;
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Lembrete de volta")); }));
+    EXPECT_EQ(page->status(), PageStatus::data);
+}
+
+// "Gerenciar WhatsApp" of the number select opens the WhatsApp settings over the form and reads the numbers
+// again once they close; the choice made stays.
+TEST_F(RemindersTest, TheRuleFormManagesWhatsAppAndReadsTheNumbersAgain)
+{
+    auto* form = new ReminderRuleFormDialog(&window(), std::nullopt);
+    form->show();
+    auto* numbers = findNamed<AppSelectField>(form, QStringLiteral("reminder-instance"));
+    ASSERT_TRUE(numbers);
+    ASSERT_TRUE(waitUntil([numbers] { return numbers->options().size() > 1; }));
+    ASSERT_TRUE(chooseOption(numbers, numbers->options().at(1).label));
+    const QVariant chosen = numbers->value();
+    const std::size_t reads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    numbers->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar WhatsApp");
+    EXPECT_TRUE(entry->isEnabled());
+    entry->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > reads; }));
+    EXPECT_EQ(numbers->value(), chosen);
+    delete form;
+}
+
+// "Horário" is the kit's time field: digits typed come out as HH:MM, a stored "8:05" shows as a time, and the
+// basics share rows by the form's own width.
+TEST_F(RemindersTest, TheRuleFormsTimeIsMaskedAndItsBasicsFollowTheFormsWidth)
+{
+    auto* form = new ReminderRuleFormDialog(&window(),
+        QJsonObject { { "id", 6302 }, { "trigger_unit", "days" }, { "trigger_value", 1 }, { "send_at_time", "8:05" } });
+    form->show();
+    auto* time = form->findChild<QLineEdit*>(QStringLiteral("reminder-send-time"));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->text(), QStringLiteral("08:05")) << "a stored time without its leading zero";
+    time->clear();
+    QTest::keyClicks(time, QStringLiteral("0930"));
+    EXPECT_EQ(time->text(), QStringLiteral("09:30"));
+    EXPECT_EQ(form->draft().sendAtTime, QStringLiteral("09:30"));
+
+    auto* basics = form->findChild<ReminderRuleBasics*>();
+    ASSERT_TRUE(basics);
+    const struct
+    {
+        int width;
+        ReminderRuleBasics::Arrangement arrangement;
+    } widths[] = { { 1000, ReminderRuleBasics::Arrangement::oneRow }, { 700, ReminderRuleBasics::Arrangement::twoRows },
+        { 480, ReminderRuleBasics::Arrangement::stacked } };
+    for (const auto& width : widths) {
+        SCOPED_TRACE(width.width);
+        basics->resize(width.width, basics->height());
+        EXPECT_EQ(basics->arrangement(), width.arrangement);
+    }
+    delete form;
 }
 
 // The agenda's report buttons lead to the report; the coverage chip opens it on "Envios".

@@ -382,3 +382,48 @@ TEST_F(StockItemViewTest, NarrowWindowsShowTheLotsAsCards)
         u"Entrada: 03/11/2025 · Quantidade: 30 · Fornecedor: Odonto Distribuidora");
     old->reject();
 }
+
+// The quantity box is drawn in the danger tint at or below the minimum and in the success tint otherwise; the
+// title carries the inventory icon when the item has no photo, and a photo takes the header's left.
+TEST_F(StockItemViewTest, LowStockIsDrawnAndThePhotoOrIconHeadsTheView)
+{
+    StockScreen* screen = open();
+    const auto view = [&](const char* id) {
+        StockItemViewDialog* dialog = nullptr;
+        EXPECT_TRUE(clickRowAction(screen, QString::fromLatin1(id), "view"));
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<StockItemViewDialog>();
+            return dialog && dialog->findChild<StockItemMetricsRow*>(QStringLiteral("stockViewMetrics"));
+        }));
+        settleLayouts();
+        return dialog;
+    };
+    const auto quantityTint = [](StockItemViewDialog* dialog) {
+        auto* box = dialog->findChild<QWidget*>(QStringLiteral("stockViewLow"));
+        if (!box)
+            box = dialog->findChild<QWidget*>(QStringLiteral("stockViewEnough"));
+        const QImage drawn = box->grab().toImage();
+        return QColor(drawn.pixel(drawn.width() - 12, drawn.height() - 12));
+    };
+    // si11: 0 of a minimum of 20.
+    StockItemViewDialog* low = view("si11");
+    ASSERT_TRUE(low);
+    ASSERT_TRUE(low->findChild<QWidget*>(QStringLiteral("stockViewLow")));
+    const QColor lowTint = quantityTint(low);
+    EXPECT_GT(lowTint.red(), lowTint.green()) << lowTint.name().toStdString();
+    EXPECT_EQ(low->findChild<QWidget*>(QStringLiteral("stockViewPhoto")), nullptr) << "no photo: the icon";
+    grabDialogToPng(low, QStringLiteral("stock_item_view_low"));
+    closeTopLevelsBut(&window());
+
+    // si1 with a photo: its picture heads the view.
+    QJsonObject withPhoto = waitForTask(api().stock().getStockItem(QStringLiteral("si1")));
+    withPhoto.insert("photo_url", QString(service().origin().toString() + QStringLiteral("/files/luva.png")));
+    service().replace("GET", "/v1/stock/items/si1", FakeAnswer::json(QJsonObject { { "item", withPhoto } }));
+    StockItemViewDialog* enough = view("si1");
+    ASSERT_TRUE(enough);
+    ASSERT_TRUE(enough->findChild<QWidget*>(QStringLiteral("stockViewEnough")));
+    const QColor enoughTint = quantityTint(enough);
+    EXPECT_GT(enoughTint.green(), enoughTint.red()) << enoughTint.name().toStdString();
+    EXPECT_TRUE(
+        waitUntil([enough] { return enough->findChild<QWidget*>(QStringLiteral("stockViewPhoto")) != nullptr; }));
+}

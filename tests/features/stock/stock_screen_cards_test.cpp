@@ -3,10 +3,12 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/page_header.h"
+#include "features/stock/widgets/stock_cost_dialog.h"
 #include "features/stock/widgets/stock_delete_dialog.h"
 #include "features/stock/widgets/stock_item_card_content.h"
 #include "features/stock/widgets/stock_kit_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
+#include "features/stock/widgets/stock_sale_price_dialog.h"
 
 #include "card_list_driver.h"
 #include "screenshot.h"
@@ -188,4 +190,34 @@ TEST(StockItemCardContent, TellsTheQuantityAgainstTheMinimumAndLeavesMissingText
             badges.append(badge.label);
         EXPECT_EQ(badges, test.badges) << test.name;
     }
+}
+
+// On a narrow page the cards show the cost and the sale price, each opening its editor, as the table's cells do;
+// an item waiting for its deletion shows them without the click.
+TEST_F(StockCardsTest, ACardsCostAndSalePriceOpenTheirEditors)
+{
+    StockScreen* screen = openNarrow();
+    QListView* cards = screen->cards();
+    const QModelIndex first = cards->model()->index(rowOf(screen, "si1"), 0);
+    cards->scrollTo(first);
+    const QRect cost = screen->cardDelegate()->linkRect(first, QStringLiteral("edit_cost"));
+    const QRect sale = screen->cardDelegate()->linkRect(first, QStringLiteral("edit_sale"));
+    ASSERT_FALSE(cost.isEmpty());
+    ASSERT_FALSE(sale.isEmpty());
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cost.center());
+    EXPECT_NE(waitForDialog<StockCostDialog>(), nullptr);
+    closeDialogs();
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, sale.center());
+    EXPECT_NE(waitForDialog<StockSalePriceDialog>(), nullptr);
+    closeDialogs();
+
+    StockRowCells rows(screen->state());
+    const QJsonObject pending
+        = rows.of(cards->model()->index(rowOf(screen, "si10"), 0).data(JsonRecordModel::RecordRole).toJsonObject());
+    const QList<RecordCardLink> links = stockCardMoneyLinks(pending);
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_FALSE(links.at(0).clickable);
+    EXPECT_FALSE(links.at(1).clickable);
+    EXPECT_TRUE(links.at(0).text.startsWith(QStringLiteral("Custo "))) << links.at(0).text.toStdString();
+    grabToPng(&window(), QStringLiteral("stock_cards_money_520"));
 }

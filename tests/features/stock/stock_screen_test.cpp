@@ -2,8 +2,10 @@
 // the kits they unfold, and the order in which answers land.
 
 #include "core/api/request_failure.h"
+#include "core/auth/auth_notifier.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -11,10 +13,13 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_popup_panel.h"
 #include "features/stock/models/stock_screen_fetch.h"
 #include "features/stock/stock_status_badge.h"
+#include "features/stock/widgets/stock_item_form_dialog.h"
+#include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_tag_filter_button.h"
 
 #include "screenshot.h"
@@ -454,6 +459,35 @@ TEST_F(StockScreenTest, AKitUnfoldsWithItsComponentsFetchedOnceAndAFailedFetchIs
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains("Kit sem composição cadastrada."); }));
 }
 
+// Across all units a new item or kit asks first in which clinic it is made; a cancelled choice opens no form,
+// and in one clinic the form opens at once.
+TEST_F(StockScreenTest, CreatingAcrossAllUnitsAsksForTheClinicFirst)
+{
+    StockScreen* screen = open();
+    changeUser({ { "unit_scope", "all" } });
+    answers().answerNext(UnitSelectionDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo item")));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnitSelectionDialog::dialogKey); }));
+    settleLayouts();
+    EXPECT_EQ(visibleDialog<StockItemFormDialog>(), nullptr) << "no clinic, no form";
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo kit")));
+    UnitSelectionDialog* units = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (units = visibleDialog<UnitSelectionDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(units, QStringLiteral("criar um kit"))) << shownTexts(units).join(u'|').toStdString();
+    units->unitButtons().first()->click();
+    StockItemFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/units/switch").size(), 1U);
+    EXPECT_FALSE(readProvider(authProvider).isAllUnitsScope());
+    closeTopLevelsBut(&window());
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo item")));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockItemFormDialog>() != nullptr; }));
+    EXPECT_EQ(visibleDialog<UnitSelectionDialog>(), nullptr) << "one clinic: no question";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/units/switch").size(), 1U);
+}
+
 TEST_F(StockScreenTest, FitsTheSmallWindowInLightAndDark)
 {
     StockScreen* screen = open();
@@ -635,7 +669,65 @@ TEST_F(StockScreenTest, RowsTellLowStockPendingDeletionAndEditableAmountsApart)
     const QString second = model->record(1).value(u"id").toString();
     EXPECT_FALSE(cell(first, QStringLiteral("name"), Qt::BackgroundRole).value<QColor>().isValid());
     EXPECT_EQ(cell(second, QStringLiteral("name"), Qt::BackgroundRole).value<QColor>(), appColors().background);
+    // The badges that explain themselves do so over the status; the picture is the item's kind.
+    const QString requested = cell(QStringLiteral("si2"), QStringLiteral("status"), Qt::ToolTipRole).toString();
+    const QJsonObject askedRow = model->record(*model->rowOfId(QStringLiteral("si2")));
+    const QJsonObject askedItem = askedRow.contains(u"_item") ? askedRow.value(u"_item").toObject() : askedRow;
+    const std::optional<QDateTime> askedAt = serviceClinicTime(askedItem.value(u"requested_at"));
+    ASSERT_TRUE(askedAt);
+    EXPECT_EQ(requested,
+        QStringLiteral("Pedido feito em ") + askedAt->toString(QStringLiteral("dd/MM"))
+            + QStringLiteral(". Sai sozinho na próxima entrada do item. Clique para desmarcar."));
+    const QString pendingTip = cell(QStringLiteral("si10"), QStringLiteral("status"), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(pendingTip.endsWith(QStringLiteral(" Abra o item para aprovar ou negar."))) << pendingTip.toStdString();
+    EXPECT_GT(pendingTip.size(), QStringLiteral(" Abra o item para aprovar ou negar.").size())
+        << "the request's sentence";
+    EXPECT_TRUE(cell(QStringLiteral("si1"), QStringLiteral("status"), Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_EQ(cell(QStringLiteral("si1"), QStringLiteral("name"), JsonRecordModel::AvatarIconRole).toString(),
+        QStringLiteral("inventory_2"));
+    EXPECT_TRUE(cell(QStringLiteral("si1"), QStringLiteral("name"), JsonRecordModel::AvatarRole).isValid())
+        << "a picture even without a photo";
+    for (const auto& [title, tip] :
+        { std::pair { "Custo", "O que a clínica pagou no item, pela média dos lotes com saldo." },
+            std::pair { "Venda", "Quanto o item é cobrado quando o paciente leva embora." } }) {
+        int column = 0;
+        while (column < model->columnCount() && model->headerData(column, Qt::Horizontal).toString() != title)
+            ++column;
+        ASSERT_LT(column, model->columnCount()) << title;
+        EXPECT_TRUE(
+            model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().startsWith(QString::fromUtf8(tip)))
+            << title;
+    }
     grabToPng(&window(), "stock_page_rows_1366");
+}
+
+// A kit's component rows adjust and show the supply itself; a removed one offers neither.
+TEST_F(StockScreenTest, AComponentRowAdjustsAndShowsItsSupply)
+{
+    StockScreen* screen = open();
+    clickStockTab(screen, 1);
+    ASSERT_TRUE(settled(screen, 2));
+    clickCell(screen, "si12", "name");
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains("↳ Resina composta A2 x1/kit"); }));
+    settleLayouts();
+    ASSERT_TRUE(clickRowAction(screen, "kit:si12:0", "move"));
+    StockMovementDialog* movement = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (movement = visibleDialog<StockMovementDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(movement, QStringLiteral("Resina composta A2")));
+    closeTopLevelsBut(&window());
+    ASSERT_TRUE(clickRowAction(screen, "kit:si12:0", "view"));
+    StockItemViewDialog* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = visibleDialog<StockItemViewDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(view, QStringLiteral("Resina composta A2")));
+    closeTopLevelsBut(&window());
+    const QList<RecordAction>& actions = screen->table()->model()->column(screen->table()->actionsColumn()).actions;
+    const QJsonObject component = screen->table()->model()->record(*screen->table()->model()->rowOfId("kit:si12:0"));
+    QStringList tips;
+    for (const RecordAction& action : actions) {
+        if (action.isShownFor(component))
+            tips.append(action.tooltip);
+    }
+    EXPECT_EQ(tips, (QStringList { "Ajustar este insumo", "Visualizar insumo" }));
 }
 
 // The items come read apart as records when every one is an object, and from the answer's list otherwise.

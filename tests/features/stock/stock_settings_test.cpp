@@ -2,6 +2,7 @@
 // often Enter is pressed), the default moved, a responsible set, a category hidden, a unit added, an edit
 // refused for a blank name, and a failed load that offers a retry and lets nothing be written.
 
+#include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
@@ -11,6 +12,7 @@
 #include "features/stock/models/stock_colors.h"
 #include "features/stock/widgets/stock_alerts_tab.h"
 #include "features/stock/widgets/stock_place_choice_dialog.h"
+#include "features/stock/widgets/stock_place_items_dialog.h"
 #include "features/stock/widgets/stock_places_dialog.h"
 #include "features/stock/widgets/stock_quick_add_form.h"
 #include "features/stock/widgets/stock_record_edit_dialog.h"
@@ -325,6 +327,57 @@ TEST_F(StockSettingsTest, AFailedRulesReadBlocksSalvarAvisos)
     ASSERT_TRUE(retry && retry->isVisible());
 }
 
+// "Ver insumos deste local" lists the supplies kept at the place, or says there are none; a stock without
+// places says so too.
+TEST_F(StockSettingsTest, APlacesSuppliesAreListedFromItsCard)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
+    StockPlacesDialog* places = nullptr;
+    ASSERT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
+    settleLayouts();
+    // The eye is the third button from the right: items, rename, delete.
+    ASSERT_TRUE(clickCardPart(*places->list(), 0, RecordCardDelegate::Part::button, 2));
+    StockPlaceItemsDialog* items = nullptr;
+    ASSERT_TRUE(waitUntil([&items] { return (items = visibleDialog<StockPlaceItemsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(items, QStringLiteral("Insumos em Prateleira A")));
+    ASSERT_TRUE(items->list());
+    QStringList kept;
+    for (int row = 0; row < items->list()->model()->rowCount(); ++row)
+        kept.append(items->list()->model()->record(row).value(u"name").toString());
+    EXPECT_FALSE(kept.isEmpty());
+    for (const QJsonObject& item : waitForTask(api().stock().getAllStockItems(false))) {
+        const bool here = item.value(u"physical_location_id") == QJsonValue("sp1");
+        EXPECT_EQ(kept.contains(item.value(u"name").toString()), here) << item.value(u"name").toString().toStdString();
+    }
+    grabDialogToPng(items, QStringLiteral("stock_place_items"));
+    items->reject();
+
+    places->showItems(QJsonObject { { "id", "sp-vazio" }, { "name", "Gaveta nova" } });
+    ASSERT_TRUE(waitUntil([&items] {
+        return (items = visibleDialog<StockPlaceItemsDialog>()) != nullptr
+            && shows(items, QStringLiteral("Nenhum insumo neste local ainda."));
+    }));
+    items->reject();
+
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    places->showItems(places->list()->model()->record(0));
+    ASSERT_TRUE(waitUntil([places] {
+        const QStringList shown = noticesOn(*places);
+        return std::any_of(shown.begin(), shown.end(),
+            [](const QString& notice) { return notice.startsWith(QStringLiteral("Erro ao carregar insumos")); });
+    }));
+    places->reject();
+
+    auto* empty = new StockPlacesDialog(&window(), QJsonObject { { "id", "sl9" }, { "name", "Sala nova" } }, {});
+    empty->show();
+    EXPECT_TRUE(shows(empty, QStringLiteral("Nenhuma localização neste estoque ainda.")));
+    EXPECT_FALSE(shows(empty, QStringLiteral("Sem estoque definido (antigas):")));
+    delete empty;
+}
+
 TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
 {
     StockSettingsDialog* dialog = open();
@@ -333,11 +386,17 @@ TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
     ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
     StockPlacesDialog* places = nullptr;
     ASSERT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
-    QStringList names;
-    for (int row = 0; row < places->list()->model()->rowCount(); ++row)
-        names.append(places->list()->model()->record(row).value(u"name").toString());
-    EXPECT_EQ(names, (QStringList { "Prateleira A", "Prateleira B", "Armário antigo" }))
-        << "the stock's places, then the old ones; another stock's never";
+    const auto namesIn = [](DataCardList* list) {
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            names.append(list->model()->record(row).value(u"name").toString());
+        return names;
+    };
+    EXPECT_EQ(namesIn(places->list()), (QStringList { "Prateleira A", "Prateleira B" }))
+        << "the stock's places; another stock's never";
+    EXPECT_EQ(namesIn(places->oldList()), QStringList { "Armário antigo" });
+    EXPECT_TRUE(shows(places, QStringLiteral("Sem estoque definido (antigas):")));
+    EXPECT_FALSE(shows(places, QStringLiteral("Nenhuma localização neste estoque ainda.")));
     grabToPng(places, "stock_places");
 
     places->remove(places->list()->model()->record(0));
@@ -353,7 +412,7 @@ TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp1").front().json().toObject(),
         (QJsonObject { { "merge_into", "sp3" } }));
 
-    ASSERT_TRUE(waitUntil([places] { return places->list()->model()->rowCount() == 2; }));
+    ASSERT_TRUE(waitUntil([places] { return places->list()->model()->rowCount() == 1; }));
     places->remove(places->list()->model()->record(0));
     ASSERT_TRUE(
         waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").empty(); }));

@@ -18,6 +18,9 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_signals.h"
+#include "features/patients/patient_picker_field.h"
+#include "features/tasks/task_create_form.h"
+#include "features/tasks/widgets/quick_task_form_dialog.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/widgets/patient_plan_actions.h"
 #include "features/treatment_plans/widgets/plan_action_dialogs.h"
@@ -421,6 +424,26 @@ TEST_F(PatientPlansPanelTest, AFocusedPlanOpensInItsViewOutlinedWithItsSummaryAg
     EXPECT_TRUE(panel->showsQuotes());
     EXPECT_TRUE(panel->summaryOpen(QStringLiteral("8")));
     EXPECT_EQ(readProvider(treatmentPlansChangedProvider).value(), changesBefore + 2);
+}
+
+// The card's bell opens a task about the plan, titled by it, whose origin leads back to the patient's plans.
+TEST_F(PatientPlansPanelTest, TheCardsBellCreatesATaskAboutThePlan)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    QAbstractButton* bell = named(card(panel, QStringLiteral("1")), QStringLiteral("planCardNotify"));
+    ASSERT_TRUE(bell);
+    EXPECT_EQ(bell->toolTip(), QStringLiteral("Notificar: cria uma tarefa sobre este plano"));
+    bell->click();
+    QuickTaskFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<QuickTaskFormDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->form().titleField()->text(), QStringLiteral("Plano: Reabilitação e clareamento"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/tasks").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/tasks").back().json().toObject();
+    EXPECT_EQ(body.value(u"origin").toObject(),
+        (QJsonObject {
+            { "route", "/pacientes/1/prontuario?tab=tratamento" }, { "label", "Ver plano de acompanhamento" } }));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<QuickTaskFormDialog>(); }));
 }
 
 TEST_F(PatientPlansPanelTest, TheCardsScheduleIconOpensThePlansSchedulePdf)

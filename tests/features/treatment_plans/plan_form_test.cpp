@@ -4,6 +4,7 @@
 // dialog, and the steps themselves (a line from the catalogue and from stock, a placement with its
 // recurrence, an approval's payment split).
 
+#include "core/api/financial_register/financial_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/session_identity.h"
@@ -18,7 +19,9 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/stock/stock_picker.h"
 #include "features/treatment_plans/models/plan_editor.h"
 #include "features/treatment_plans/models/plan_protocol.h"
@@ -487,6 +490,38 @@ TEST_F(PlanFormScreenTest, TheApprovalsPaymentSplitMustAddUpBeforeItIsSaved)
     ASSERT_EQ((*answer)->size(), 4);
     EXPECT_EQ((*answer)->at(1),
         (QJsonObject { { "method", "pix" }, { "amount_cents", 25000 }, { "due_date", "2027-03-01" } }));
+}
+
+// "Gerenciar contas" of a part's account select shows the clinic's bank accounts over the dialog and offers
+// the accounts read again once they close, one added meanwhile among them.
+TEST_F(PlanFormScreenTest, ManagingTheAccountsReadsThemAgain)
+{
+    QWidget* host = show(new QWidget);
+    whileAlive(
+        host, showTreatmentPlanPaymentsDialog(host, { .planTotalCents = 100000 }), [](std::optional<JsonList>) {});
+    TreatmentPlanPaymentsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TreatmentPlanPaymentsDialog>()) != nullptr; }));
+    auto* account = part<AppSelectField>(dialog, "planPaymentAccount");
+    ASSERT_TRUE(account);
+    const qsizetype offered = account->options().size();
+    const std::size_t reads = service().requestsTo("GET", "/v1/financial/bank-accounts").size();
+    // An account added while the accounts were open.
+    waitForTask(api().financialRegisters().createBankAccount(QJsonObject {
+        { "name", "Conta nova" }, { "bank_name", "Banco Teste" }, { "active", true }, { "is_active", true } }));
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    account->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar contas");
+    EXPECT_TRUE(entry->isEnabled());
+    entry->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/bank-accounts").size() > reads; }));
+    // The dialog was given no accounts: what it offers now is what the service holds.
+    ASSERT_TRUE(waitUntil([&] { return account->options().size() > offered; }));
+    EXPECT_EQ(account->options().last().label, QStringLiteral("Conta nova"));
+    dialog->reject();
 }
 
 // The schedule PDF is what the service holds: with a week changed and not saved, the button only says so.

@@ -154,6 +154,12 @@ DataColumn& DataColumn::namingRows()
     return *this;
 }
 
+DataColumn& DataColumn::keepingWholeText()
+{
+    keepsWholeText = true;
+    return *this;
+}
+
 DataColumn& DataColumn::withDot(std::function<QColor(const QJsonObject&)> color)
 {
     dot = std::move(color);

@@ -44,17 +44,25 @@ struct DataColumn
     // When room is short, the least width the column keeps (a fixed one shrinks toward it, its text elided);
     // 0: about its title's width.
     int minWidth = 0;
+    // Its texts are never cut (numbers, amounts, days that read wrong in part): its least width is that of the
+    // widest text its records show.
+    bool keepsWholeText = false;
     // The column that names the row (item, patient, entry): it keeps at least
     // dataTableMetrics::nameColumnMinWidth and stays in view when the table scrolls sideways. Unmarked, the
     // table takes its first text column that shares the room (else its first text column).
     bool namesRows = false;
-    // The cell's tooltip; none when unset or empty.
+    // The cell's tooltip, plain text; none when unset or empty.
     std::function<QString(const QJsonObject&)> tooltip;
+    // What the column's title explains when hovered; none when empty.
+    QString headerTooltip;
     // A round mark of this colour before the text (a record's own colour); none for an invalid colour.
     std::function<QColor(const QJsonObject&)> dot;
     // A person's round picture before the text, from this photo address (the text's initials when blank or
     // not loaded); none where it answers nothing or the text is empty.
     std::function<std::optional<QString>(const QJsonObject&)> avatar;
+    // An icon of the registry drawn in that round picture when the record has no photo (a thing rather than a
+    // person), in place of the initials; the picture shows then even without a photo.
+    std::function<QString(const QJsonObject&)> avatarIcon;
     // The text's colour for a record (a figure to heed in the error colour); the usual ink when invalid.
     std::function<QColor(const QJsonObject&)> textColor;
     // Records whose cell opens an editor when clicked: a pencil after the content says so.
@@ -76,6 +84,7 @@ struct DataColumn
     DataColumn& withWidth(int pixels);
     DataColumn& withMinWidth(int pixels);
     DataColumn& namingRows();
+    DataColumn& keepingWholeText();
     DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);
     DataColumn& withAvatar(std::function<std::optional<QString>(const QJsonObject&)> photo);
 

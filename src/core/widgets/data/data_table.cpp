@@ -14,6 +14,7 @@
 #include "core/widgets/data/money_cell_delegate.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -86,7 +87,30 @@ void DataTable::setColumns(QList<DataColumn> columns)
     }
     m_model->setColumns(std::move(columns));
     installDelegates();
+    measureWholeTexts();
     applyColumnWidths();
+}
+
+void DataTable::measureWholeTexts()
+{
+    const QList<int> before = m_wholeTextWidths;
+    m_wholeTextWidths = QList<int>(m_model->columnCount(), 0);
+    const QFontMetrics metrics(m_view->font());
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const DataColumn& shown = m_model->column(column);
+        if (!shown.keepsWholeText)
+            continue;
+        int widest = 0;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            // A cell of two lines is as wide as its widest.
+            for (const QString& line : shown.displayText(m_model->record(row)).split(u'\n'))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+        }
+        // A pixel more: the shaped line runs a fraction past the whole ones.
+        m_wholeTextWidths[column] = widest + 2 * dataTableMetrics::cellPaddingX + 2;
+    }
+    if (m_wholeTextWidths != before)
+        applyColumnWidths();
 }
 
 void DataTable::setRecords(JsonList records)
@@ -95,6 +119,7 @@ void DataTable::setRecords(JsonList records)
     m_model->setRecords(std::move(records));
     if (!kept.isEmpty())
         selectIds(kept);
+    measureWholeTexts();
 }
 
 void DataTable::setRecordsKeepingCurrent(JsonList records)
@@ -259,6 +284,11 @@ DataColumnRoom DataTable::roomOf(int column, bool namesRows) const
         ? shown.minWidth
         : std::max({ dataTableMetrics::columnMinWidth, header->titleRoom(shown.title), contentFloor(shown.kind) });
     int preferred = shown.width;
+    // A column that keeps its texts whole is at least as wide as its widest, when it has room too.
+    if (const int whole = column < m_wholeTextWidths.size() ? m_wholeTextWidths.at(column) : 0; whole > 0) {
+        minimum = std::max(minimum, whole);
+        preferred = preferred > 0 ? std::max(preferred, whole) : 0;
+    }
     if (namesRows) {
         minimum = std::max(minimum, dataTableMetrics::nameColumnMinWidth);
         preferred = preferred > 0 ? std::max(preferred, minimum) : 0;
@@ -362,6 +392,10 @@ DataTablePinnedColumn* DataTable::pinnedAt(Qt::Edge edge)
         return pinned;
     pinned = new DataTablePinnedColumn(m_view, edge);
     connect(pinned, &DataTablePinnedColumn::clicked, this, &DataTable::activate);
+    connect(pinned, &DataTablePinnedColumn::menuRequested, this, [this](const QModelIndex& index, QPoint at) {
+        if (index.isValid())
+            Q_EMIT rowMenuRequested(index.data(JsonRecordModel::RecordRole).toJsonObject(), at);
+    });
     connect(pinned, &DataTablePinnedColumn::headerClicked, this, [this](int section) {
         // The pinned header passes its click on as if the table's own header had been clicked.
         QHeaderView* header = m_view->horizontalHeader();
@@ -484,6 +518,17 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event)
     // Once shown, the table takes its width from the layout: the pins skipped before wait for it.
     if (watched == m_view->viewport() && event->type() == QEvent::Show && m_pinsWaiting)
         QMetaObject::invokeMethod(this, &DataTable::applyColumnWidths, Qt::QueuedConnection);
+    if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        // From the keyboard, the current row's menu.
+        const QModelIndex index = menu->reason() == QContextMenuEvent::Keyboard
+            ? m_view->currentIndex()
+            : m_view->indexAt(m_view->viewport()->mapFrom(static_cast<QWidget*>(watched), menu->pos()));
+        if (index.isValid()) {
+            Q_EMIT rowMenuRequested(index.data(JsonRecordModel::RecordRole).toJsonObject(), menu->globalPos());
+            return true;
+        }
+    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {

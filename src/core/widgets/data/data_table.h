@@ -81,6 +81,8 @@ Q_SIGNALS:
     void sortRequested(const QString& key, Qt::SortOrder order);
     // A click on the check box of a check column (DataColumn::checkBoxes): the row's tick is to flip.
     void checkToggled(const QJsonObject& record);
+    // A right click (or the menu key) on a row, at `globalPos`: the row's menu is asked for.
+    void rowMenuRequested(const QJsonObject& record, const QPoint& globalPos);
     void selectionChanged();
 
 protected:
@@ -96,6 +98,8 @@ private:
     DataColumnRoom roomOf(int column, bool namesRows) const;
     int contentFloor(DataCellKind kind) const;
     void holdEdgeColumns(bool overflows, const QList<int>& widths);
+    // The widths of the widest texts of the columns that keep them whole, for the records held.
+    void measureWholeTexts();
     DataTablePinnedColumn* pinnedAt(Qt::Edge edge);
     void sortByHeader(int section, Qt::SortOrder order);
     void markServerSort(int section);
@@ -120,6 +124,8 @@ private:
     // The viewport width the columns were last laid out for.
     int m_laidWidth = -1;
     QStringList m_editableColumns;
+    // Per column, the width its whole texts need (0 for the columns that may cut theirs).
+    QList<int> m_wholeTextWidths;
     std::optional<int> m_markColumn;
     Qt::SortOrder m_markOrder = Qt::AscendingOrder;
 };

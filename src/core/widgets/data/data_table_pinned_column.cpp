@@ -121,6 +121,11 @@ bool DataTablePinnedColumn::eventFilter(QObject* watched, QEvent* event)
     // A click on the pinned rows leaves the keys with the table, as a click on its other cells does.
     if (watched == m_ownViewport && event->type() == QEvent::MouseButtonPress)
         m_main->setFocus(Qt::MouseFocusReason);
+    if (watched == m_ownViewport && event->type() == QEvent::ContextMenu) {
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        Q_EMIT menuRequested(m_view->indexAt(menu->pos()), menu->globalPos());
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

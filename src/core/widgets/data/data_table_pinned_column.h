@@ -36,6 +36,8 @@ public:
 Q_SIGNALS:
     void clicked(const QModelIndex& index);
     void headerClicked(int section);
+    // A right click on one of its rows.
+    void menuRequested(const QModelIndex& index, QPoint globalPos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

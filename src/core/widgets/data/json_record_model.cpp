@@ -122,8 +122,12 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
         return cell.pencil && cell.pencil(row);
     case AvatarRole: {
         const std::optional<QString> photo = cell.avatar ? cell.avatar(row) : std::nullopt;
-        return photo ? QVariant(*photo) : QVariant();
+        if (photo)
+            return *photo;
+        return cell.avatarIcon ? QVariant(QString()) : QVariant();
     }
+    case AvatarIconRole:
+        return cell.avatarIcon ? QVariant(cell.avatarIcon(row)) : QVariant();
     case OpacityRole:
         return m_rowOpacity ? m_rowOpacity(row) : 1.0;
     case Qt::ForegroundRole:
@@ -149,6 +153,8 @@ QVariant JsonRecordModel::headerData(int section, Qt::Orientation orientation, i
         return m_columns.at(section).title;
     if (role == Qt::TextAlignmentRole)
         return m_columns.at(section).alignment.toInt();
+    if (role == Qt::ToolTipRole && !m_columns.at(section).headerTooltip.isEmpty())
+        return m_columns.at(section).headerTooltip;
     return {};
 }
 

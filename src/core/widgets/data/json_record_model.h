@@ -32,6 +32,8 @@ public:
         OpacityRole,
         // The photo address of the person the cell names (QString, maybe empty); invalid without a picture.
         AvatarRole,
+        // The icon drawn in that picture without a photo (QString, a registry name); invalid for initials.
+        AvatarIconRole,
     };
 
     explicit JsonRecordModel(QObject* parent = nullptr);

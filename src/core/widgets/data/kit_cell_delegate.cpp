@@ -46,11 +46,12 @@ void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->restore();
         content.setLeft(content.left() + size + 8);
     }
+    const QString avatarIcon = index.data(JsonRecordModel::AvatarIconRole).toString();
     if (const QVariant photo = index.data(JsonRecordModel::AvatarRole);
-        photo.isValid() && !index.data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
+        photo.isValid() && (!avatarIcon.isEmpty() || !index.data(Qt::DisplayRole).toString().trimmed().isEmpty())) {
         const int size = dataTableMetrics::avatarSize;
         paintAvatar(*painter, QRectF(content.left(), content.center().y() - size / 2.0, size, size),
-            index.data(Qt::DisplayRole).toString().trimmed(), photo.toString());
+            index.data(Qt::DisplayRole).toString().trimmed(), photo.toString(), avatarIcon);
         content.setLeft(content.left() + size + 6);
     }
     if (index.data(JsonRecordModel::PencilRole).toBool()) {
@@ -85,12 +86,13 @@ void KitCellDelegate::paintContent(
 bool KitCellDelegate::helpEvent(
     QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    if (event->type() != QEvent::ToolTip || !index.data(Qt::ToolTipRole).toString().isEmpty())
+    if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString whole = cutText(option, index);
+    const QString own = index.data(Qt::ToolTipRole).toString();
+    const QString whole = own.isEmpty() ? cutText(option, index) : own;
     if (whole.isEmpty())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    // Cell texts come from the service: one that looks like markup is shown as it is.
+    // Cell texts and tips come from the service: one that looks like markup is shown as it is.
     const QString tip = Qt::mightBeRichText(whole)
         ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(whole.toHtmlEscaped())
         : whole;

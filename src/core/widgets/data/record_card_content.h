@@ -28,6 +28,16 @@ struct RecordCardBadge
     BadgeTone tone = BadgeTone::neutral;
 };
 
+// A short text on a line of its own under the subtitle, which may answer a click like an icon button (a value
+// edited from the card: "Custo R$ 2,19").
+struct RecordCardLink
+{
+    QString key;
+    QString text;
+    bool clickable = false;
+    QString tooltip = {};
+};
+
 // What a card of a DataCardList shows of its record: a circle of a colour with a white icon (a name of the
 // icon registry), a title, an optional subtitle, an optional status pill and icon buttons.
 struct RecordCardContent
@@ -35,6 +45,8 @@ struct RecordCardContent
     // `shownRow`: the card's position in the list as shown (after filtering), for colours by position.
     std::function<QColor(const QJsonObject&, int shownRow)> circleColor;
     std::function<QString(const QJsonObject&)> icon;
+    // A photo drawn in the circle instead of its colour and icon, once loaded (none when empty).
+    std::function<QString(const QJsonObject&)> photo;
     // A short text in the circle instead of the icon ("45%"), when it gives one.
     std::function<QString(const QJsonObject&)> circleText;
     // A progress bar under the subtitle (0 to 1), when it gives one.
@@ -46,6 +58,10 @@ struct RecordCardContent
     std::function<QList<RecordCardBadge>(const QJsonObject&)> titleBadges;
     std::function<QString(const QJsonObject&)> subtitle;
     std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;
+    // A line of links under the subtitle; set, every card is taller by that line, links or not.
+    std::function<QList<RecordCardLink>(const QJsonObject&)> links;
+    // How many lines the links may wrap onto (each card taller by all of them).
+    int linkLines = 1;
     QList<RecordAction> actions;
 };
 

@@ -7,7 +7,9 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
+#include "core/widgets/select/app_select_avatar.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -46,6 +48,9 @@ RecordCardDelegate::RecordCardDelegate(RecordCardContent content, QAbstractItemV
           this))
 {
     setContent(std::move(content));
+    // A photo that arrives is drawn at once.
+    if (NetworkImageCache* cache = currentImageCache())
+        connect(cache, &NetworkImageCache::imageReady, this, [this] { m_view->viewport()->update(); });
 }
 
 void RecordCardDelegate::setContent(RecordCardContent content)
@@ -75,12 +80,14 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
 {
     Layout parts;
     parts.card = card;
-    const int middle = card.top() + card.height() / 2;
+    // With links the card's head keeps the height of a card without them; the links go under it.
+    const int head = m_content.links ? std::min(card.height(), cardHeight) : card.height();
+    const int middle = card.top() + head / 2;
     parts.circle = QRect(card.left() + padding, middle - circleSize / 2, circleSize, circleSize);
     int right = card.right() + 1 - padding;
     if (m_showActions && !m_buttons.isEmpty()) {
         const int width = m_buttons.width(record);
-        parts.buttons = QRect(right + padding / 2 - width, card.top(), width, card.height());
+        parts.buttons = QRect(right + padding / 2 - width, card.top(), width, head);
         if (width > 0)
             right = parts.buttons.left() - spacing;
     }
@@ -90,8 +97,81 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
         right = parts.pill.left() - spacing;
     }
     const int textLeft = parts.circle.right() + 1 + spacing;
-    parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), card.height());
+    parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), head);
+    // The links' lines run under the pill and the buttons, to the card's edge.
+    if (m_content.links)
+        parts.links
+            = layOutLinks(QRect(textLeft, card.top() + head - 10, qMax(0, card.right() + 1 - padding - textLeft),
+                              card.bottom() + 1 - (card.top() + head - 10)),
+                record, font);
     return parts;
+}
+
+// Where the title starts: the title, subtitle and progress are centred together in the card's head.
+int RecordCardDelegate::textTop(const QRect& area, const QJsonObject& record, const QFont& font) const
+{
+    const TextFonts& fonts = textFonts(font);
+    const bool subtitle = m_content.subtitle && !m_content.subtitle(record).isEmpty();
+    const int subtitleHeight = subtitle ? fonts.subtitleHeight + 2 : 0;
+    const int progressHeight = m_content.progress && m_content.progress(record) ? 10 : 0;
+    return area.top() + (area.height() - fonts.titleHeight - subtitleHeight - progressHeight) / 2;
+}
+
+QList<std::pair<QRect, RecordCardLink>> RecordCardDelegate::layOutLinks(
+    const QRect& area, const QJsonObject& record, const QFont& font) const
+{
+    QList<std::pair<QRect, RecordCardLink>> laid;
+    const TextFonts& fonts = textFonts(font);
+    const int top = area.top();
+    const QFontMetrics metrics(fonts.subtitle);
+    int left = area.left();
+    int line = 0;
+    int y = top;
+    for (const RecordCardLink& link : m_content.links(record)) {
+        // A pencil after a text that answers a click; the shaped line may run a fraction past the whole pixels.
+        const int width = metrics.horizontalAdvance(link.text) + 2 + (link.clickable ? 18 : 0);
+        if (left + width > area.right() + 1 && left > area.left()) {
+            // The next line, while the card has one; a link that fits on none is left out.
+            if (++line >= std::max(1, m_content.linkLines))
+                break;
+            left = area.left();
+            y += linksHeight;
+        }
+        if (left + width > area.right() + 1)
+            break;
+        laid.append({ QRect(left, y, width, fonts.subtitleHeight + 2), link });
+        left += width + spacing;
+    }
+    return laid;
+}
+
+const RecordCardLink* RecordCardDelegate::linkAt(const Layout& parts, QPoint position) const
+{
+    for (const auto& [rect, link] : parts.links) {
+        if (link.clickable && rect.contains(position))
+            return &link;
+    }
+    return nullptr;
+}
+
+void RecordCardDelegate::paintLinks(
+    QPainter& painter, const Layout& parts, const QFont& font, std::optional<QPoint> hover) const
+{
+    const AppColorsExt& colors = appColors();
+    const TextFonts& fonts = textFonts(font);
+    painter.setFont(fonts.subtitle);
+    for (const auto& [rect, link] : parts.links) {
+        const bool hovered = hover && link.clickable && rect.contains(*hover);
+        const QColor color = link.clickable ? (hovered ? colors.sage800 : colors.sage600) : colors.inkMuted;
+        painter.setPen(color);
+        const QRect text = link.clickable ? rect.adjusted(0, 0, -18, 0) : rect;
+        drawOneLineText(painter, text, Qt::AlignLeft | Qt::AlignVCenter, link.text);
+        if (link.clickable) {
+            const int size = 14;
+            const QRect pencil(text.right() + 4, rect.center().y() - size / 2, size, size);
+            painter.drawPixmap(pencil, iconPixmap(u"edit", color, size, painter.device()->devicePixelRatioF()));
+        }
+    }
 }
 
 RecordCardDelegate::Part RecordCardDelegate::partAt(
@@ -104,6 +184,8 @@ RecordCardDelegate::Part RecordCardDelegate::partAt(
         return Part::pill;
     if (parts.buttons.isValid() && m_buttons.hitAt(parts.buttons, record, position))
         return Part::button;
+    if (linkAt(parts, position))
+        return Part::link;
     return m_activatable ? Part::card : Part::none;
 }
 
@@ -114,10 +196,23 @@ RecordCardDelegate::Part RecordCardDelegate::partAt(const QModelIndex& index, QP
     return partAt(cardRect(m_view->visualRect(index), index), cardRecord(index), m_view->font(), position);
 }
 
+QRect RecordCardDelegate::linkRect(const QModelIndex& index, const QString& key) const
+{
+    if (m_view->itemDelegateForIndex(index) != this)
+        return {};
+    const Layout parts = layout(cardRect(m_view->visualRect(index), index), cardRecord(index), m_view->font());
+    for (const auto& [rect, link] : parts.links) {
+        if (link.key == key)
+            return rect;
+    }
+    return {};
+}
+
 QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     // As narrow as the view allows: a card takes the width of the list.
-    return { 0, cardHeight + (index.row() > 0 ? gap : 0) };
+    const int links = m_content.links ? linksHeight * std::max(1, m_content.linkLines) : 0;
+    return { 0, cardHeight + links + (index.row() > 0 ? gap : 0) };
 }
 
 void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -141,7 +236,10 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     painter.setBrush(m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500);
     painter.drawEllipse(parts.circle);
     const QString circleText = m_content.circleText ? m_content.circleText(record) : QString();
-    if (!circleText.isEmpty()) {
+    const bool photo = m_content.photo && paintRoundPhoto(painter, parts.circle, m_content.photo(record));
+    if (photo) {
+        // The picture stands for the record; no text or icon over it.
+    } else if (!circleText.isEmpty()) {
         painter.setPen(Qt::white);
         painter.setFont(pixelFont(font, 12, QFont::DemiBold));
         painter.drawText(parts.circle, Qt::AlignCenter, circleText);
@@ -152,6 +250,7 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
             icon, iconPixmap(m_content.icon(record), Qt::white, circleIconSize, painter.device()->devicePixelRatioF()));
     }
     paintTexts(painter, parts.text, record, font);
+    paintLinks(painter, parts, font, hover);
     if (const auto pill = pillOf(record)) {
         BadgeColors pillColors = badgePill::colorsFor(pill->color);
         // A clickable pill darkens under the mouse.
@@ -202,8 +301,7 @@ void RecordCardDelegate::paintTexts(
     const int titleHeight = fonts.titleHeight;
     const int subtitleHeight = subtitle.isEmpty() ? 0 : fonts.subtitleHeight + 2;
     const std::optional<double> progress = m_content.progress ? m_content.progress(record) : std::nullopt;
-    const int progressHeight = progress ? 10 : 0;
-    const int top = area.top() + (area.height() - titleHeight - subtitleHeight - progressHeight) / 2;
+    const int top = textTop(area, record, font);
 
     const QString title = m_content.title ? m_content.title(record) : QString();
     painter.setFont(titleFont);
@@ -250,6 +348,8 @@ bool RecordCardDelegate::editorEvent(
     else if (part == Part::button)
         Q_EMIT actionTriggered(
             index, m_buttons.hitAt(layout(card, record, option.font).buttons, record, position)->action->key);
+    else if (part == Part::link)
+        Q_EMIT actionTriggered(index, linkAt(layout(card, record, option.font), position)->key);
     else
         Q_EMIT cardActivated(index);
     return true;
@@ -262,6 +362,12 @@ bool RecordCardDelegate::helpEvent(
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QJsonObject record = cardRecord(index);
     const Layout parts = layout(cardRect(option.rect, index), record, option.font);
+    for (const auto& [rect, link] : parts.links) {
+        if (rect.contains(event->pos()) && !link.tooltip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), link.tooltip, view->viewport(), rect);
+            return true;
+        }
+    }
     if (!parts.buttons.isValid()) {
         QToolTip::hideText();
         return true;

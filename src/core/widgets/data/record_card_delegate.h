@@ -21,8 +21,10 @@ class RecordCardDelegate : public QStyledItemDelegate
 
 public:
     static constexpr int cardHeight = 72;
+    // The extra line of a content with links.
+    static constexpr int linksHeight = 22;
     static constexpr int gap = 8;
-    enum class Part { none, card, pill, button };
+    enum class Part { none, card, pill, button, link };
 
     RecordCardDelegate(RecordCardContent content, QAbstractItemView* view);
 
@@ -35,6 +37,8 @@ public:
     bool isActivatable() const { return m_activatable; }
     // What a click at `position` (viewport coordinates) on the card of `index` would hit.
     Part partAt(const QModelIndex& index, QPoint position) const;
+    // Where the card of `index` shows its link `key` (viewport coordinates); empty when it has none.
+    QRect linkRect(const QModelIndex& index, const QString& key) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -56,6 +60,7 @@ private:
         QRect text;
         QRect pill;
         QRect buttons;
+        QList<std::pair<QRect, RecordCardLink>> links;
     };
 
     // The title's and subtitle's fonts and line heights for a list font, made once rather than per card.
@@ -70,6 +75,11 @@ private:
 
     const TextFonts& textFonts(const QFont& base) const;
     Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
+    int textTop(const QRect& area, const QJsonObject& record, const QFont& font) const;
+    QList<std::pair<QRect, RecordCardLink>> layOutLinks(
+        const QRect& area, const QJsonObject& record, const QFont& font) const;
+    const RecordCardLink* linkAt(const Layout& parts, QPoint position) const;
+    void paintLinks(QPainter& painter, const Layout& parts, const QFont& font, std::optional<QPoint> hover) const;
     std::optional<RecordCardPill> pillOf(const QJsonObject& record) const;
     Part partAt(const QRect& card, const QJsonObject& record, const QFont& font, QPoint position) const;
     void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, int shownRow, const QFont& font,

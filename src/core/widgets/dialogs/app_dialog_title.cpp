@@ -53,8 +53,9 @@ void AppDialogTitle::setIcon(const std::optional<Icon>& icon)
 
 void AppDialogTitle::setNamedIcon(const QString& name, const QColor& color)
 {
-    m_icon->setVisible(true);
-    m_icon->setPixmap(iconPixmap(name, color, 22));
+    // No name takes the icon away.
+    m_icon->setVisible(!name.isEmpty());
+    m_icon->setPixmap(name.isEmpty() ? QPixmap() : iconPixmap(name, color, 22));
 }
 
 void AppDialogTitle::setShowCloseButton(bool show) { m_close->setVisible(show); }

@@ -32,7 +32,7 @@ public:
     explicit AppDialogTitle(QWidget* titleWidget, QWidget* parent = nullptr);
 
     void setIcon(const std::optional<Icon>& icon);
-    // An icon of the registry by name (22 px).
+    // An icon of the registry by name (22 px); an empty name shows none.
     void setNamedIcon(const QString& name, const QColor& color);
     void setShowCloseButton(bool show);
     void setCloseAction(std::function<void()> action);

@@ -48,7 +48,12 @@ std::optional<QString> AppTimeField::validationMessage(const QString& text, bool
 
 QString AppTimeField::text() const { return m_edit->text(); }
 
-void AppTimeField::setText(const QString& text) { setMaskedText(m_edit, text); }
+void AppTimeField::setText(const QString& text)
+{
+    // A stored "8:05" through the mask alone would read "80:5".
+    const std::optional<QTime> time = parseTimeOfDay(text.trimmed());
+    setMaskedText(m_edit, time ? formatTimeOfDay(*time) : text);
+}
 
 void AppTimeField::setHint(const QString& hint) { m_edit->setPlaceholderText(hint); }
 

@@ -3,6 +3,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/one_line_text.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -51,10 +52,26 @@ void AppTabChip::setIconName(const QString& name)
     update();
 }
 
+void AppTabChip::setCount(std::optional<int> count)
+{
+    if (count == m_count)
+        return;
+    const bool resized = !m_count || !count || countText().size() != QString::number(*count).size();
+    m_count = count;
+    if (resized)
+        updateGeometry();
+    update();
+}
+
+QString AppTabChip::countText() const { return m_count ? QString::number(*m_count) : QString(); }
+
+QSize AppTabChip::countSize() const { return m_count ? badgePill::size(font(), countText()) : QSize(); }
+
 QSize AppTabChip::sizeHint() const
 {
     const int leading = m_icon || !m_iconName.isEmpty() ? kIcon + 6 : 0;
-    return { 12 + leading + fontMetrics().horizontalAdvance(text()) + 12, kChipHeight };
+    const int count = m_count ? 6 + countSize().width() : 0;
+    return { 12 + leading + fontMetrics().horizontalAdvance(text()) + count + 12, kChipHeight };
 }
 
 void AppTabChip::paintEvent(QPaintEvent*)
@@ -81,7 +98,16 @@ void AppTabChip::paintEvent(QPaintEvent*)
         x += kIcon + 6;
     }
     painter.setPen(foreground);
-    const QRect area(x, 0, width() - x - 12, height());
+    int right = width() - 12;
+    if (m_count) {
+        const QSize size = countSize();
+        const QRect badge(QPoint(right - size.width(), (height() - size.height()) / 2), size);
+        badgePill::paint(
+            painter, badge, countText(), badgeColors(m_selected ? BadgeTone::gold : BadgeTone::neutral), font());
+        right = badge.left() - 6;
+        painter.setPen(foreground);
+    }
+    const QRect area(x, 0, right - x, height());
     if (const QTextLayout* label = laidOutLabel())
         drawLaidOutLine(painter, area, Qt::AlignCenter, *label, label->lineAt(0));
     else

@@ -27,6 +27,9 @@ public:
     void setSelected(bool selected);
     // An icon of the registry by name, drawn when the chip has no kit icon.
     void setIconName(const QString& name);
+    // A count badge after the label (a filter's matches); none without one.
+    void setCount(std::optional<int> count);
+    std::optional<int> count() const { return m_count; }
 
     QSize sizeHint() const override;
 
@@ -38,10 +41,13 @@ protected:
 private:
     // The label shaped once for every paint (nullptr for a text one line cannot show).
     const QTextLayout* laidOutLabel();
+    QString countText() const;
+    QSize countSize() const;
 
     bool m_selected;
     std::optional<AppIconKind> m_icon;
     QString m_iconName;
+    std::optional<int> m_count;
     bool m_hovered = false;
     std::unique_ptr<QTextLayout> m_label;
     QString m_laidText;

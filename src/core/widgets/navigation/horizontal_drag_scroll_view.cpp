@@ -218,8 +218,15 @@ void HorizontalDragScrollView::watchForDrags(QObject* object)
 
 bool HorizontalDragScrollView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_frame && event->type() == QEvent::LayoutRequest)
+    if (watched == m_frame && event->type() == QEvent::LayoutRequest) {
         layoutContent();
+        // A part of the row shown or hidden since changes its height: the strip's own layout has to hear of it,
+        // or a row that was empty when placed stays 0 px tall.
+        if (const int height = m_frame->sizeHint().height(); height != m_hintHeight) {
+            m_hintHeight = height;
+            updateGeometry();
+        }
+    }
     if (event->type() == QEvent::ChildAdded)
         watchForDrags(static_cast<QChildEvent*>(event)->child());
     return handleDragEvent(watched, event) || QScrollArea::eventFilter(watched, event);

@@ -71,6 +71,8 @@ private:
     bool m_canScrollLeft = false;
     bool m_canScrollRight = false;
     bool m_startedAtEnd = false;
+    // The row's height the strip last told its layout.
+    int m_hintHeight = -1;
     HorizontalEdgeFade* m_leftFade;
     HorizontalEdgeFade* m_rightFade;
     QPropertyAnimation* m_animation;

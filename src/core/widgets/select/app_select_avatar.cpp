@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QPainter>
@@ -19,7 +20,33 @@ QUrl photoUrl(const QString& avatarUrl)
 
 } // namespace
 
-void paintAvatar(QPainter& painter, const QRectF& rect, const QString& name, const QString& avatarUrl)
+bool paintRoundPhoto(QPainter& painter, const QRectF& rect, const QString& photoUrlText)
+{
+    const QUrl url = photoUrl(photoUrlText);
+    NetworkImageCache* cache = url.isEmpty() ? nullptr : currentImageCache();
+    if (!cache)
+        return false;
+    const std::optional<QImage> photo = cache->imageFor(url);
+    if (!photo) {
+        cache->request(url);
+        return false;
+    }
+    if (photo->isNull())
+        return false;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(rect);
+    painter.setClipPath(circle);
+    const QImage scaled = photo->scaled(rect.size().toSize() * painter.device()->devicePixelRatio(),
+        Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    painter.drawImage(rect, scaled, QRectF(QPointF(0, 0), scaled.size()));
+    painter.restore();
+    return true;
+}
+
+void paintAvatar(
+    QPainter& painter, const QRectF& rect, const QString& name, const QString& avatarUrl, const QString& iconName)
 {
     const AppColorsExt& colors = appColors();
     painter.save();
@@ -27,26 +54,24 @@ void paintAvatar(QPainter& painter, const QRectF& rect, const QString& name, con
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors.sage50);
     painter.drawEllipse(rect);
-    const QUrl url = photoUrl(avatarUrl);
-    NetworkImageCache* cache = url.isEmpty() ? nullptr : currentImageCache();
-    const std::optional<QImage> photo = cache ? cache->imageFor(url) : std::nullopt;
-    if (photo && !photo->isNull()) {
-        QPainterPath circle;
-        circle.addEllipse(rect);
-        painter.setClipPath(circle);
-        const QImage scaled = photo->scaled(rect.size().toSize() * painter.device()->devicePixelRatio(),
-            Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawImage(rect, scaled, QRectF(QPointF(0, 0), scaled.size()));
-    } else {
-        if (cache && !photo)
-            cache->request(url);
-        QFont font = painter.font();
-        font.setPixelSize(std::max(6, int(rect.height() * 0.35)));
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(colors.sage800);
-        painter.drawText(rect, Qt::AlignCenter, avatarInitials(name));
+    if (paintRoundPhoto(painter, rect, avatarUrl)) {
+        painter.restore();
+        return;
     }
+    if (!iconName.isEmpty()) {
+        const int size = int(rect.height() * 0.6);
+        const QRectF icon(rect.center() - QPointF(size / 2.0, size / 2.0), QSizeF(size, size));
+        painter.drawPixmap(
+            icon.toRect(), iconPixmap(iconName, colors.sage800, size, painter.device()->devicePixelRatioF()));
+        painter.restore();
+        return;
+    }
+    QFont font = painter.font();
+    font.setPixelSize(std::max(6, int(rect.height() * 0.35)));
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(colors.sage800);
+    painter.drawText(rect, Qt::AlignCenter, avatarInitials(name));
     painter.restore();
 }
 

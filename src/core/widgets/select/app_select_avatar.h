@@ -28,7 +28,12 @@ private:
     int m_size;
 };
 
-// Paints an avatar into `rect` (shared by the avatar widget and the option list's rows).
-void paintAvatar(QPainter& painter, const QRectF& rect, const QString& name, const QString& avatarUrl);
+// Paints the photo at `photoUrl` clipped to the circle of `rect` when the image cache holds it (asking for it
+// otherwise); false when nothing was painted.
+bool paintRoundPhoto(QPainter& painter, const QRectF& rect, const QString& photoUrl);
+// Paints an avatar into `rect` (shared by the avatar widget and the option list's rows). Without a photo it
+// shows `iconName` (an icon of the registry) when given, else the name's initials.
+void paintAvatar(
+    QPainter& painter, const QRectF& rect, const QString& name, const QString& avatarUrl, const QString& iconName = {});
 
 } // namespace oravela

@@ -7,13 +7,15 @@ namespace oravela {
 namespace {
 
 const QString assistantSiteRoot = QStringLiteral("https://claude.ai/");
-const QString helpCentreOrigin = QStringLiteral("https://ajuda.oravela.com.br");
 
 } // namespace
 
 QString AiAssistantLinks::directoryPage() { return assistantSiteRoot + QStringLiteral("directory/oravela"); }
 
-QString AiAssistantLinks::helpPage() { return helpCentreOrigin + QStringLiteral("/ia/assistentes-de-ia"); }
+QString AiAssistantLinks::helpPage()
+{
+    return BuildConfig::helpCentreOrigin() + QStringLiteral("/ia/assistentes-de-ia");
+}
 
 QString AiAssistantLinks::connectorAddress()
 {

@@ -20,6 +20,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
@@ -31,6 +32,7 @@
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_label.h"
 #include "features/budgets/widgets/budget_procedures_manage.h"
+#include "features/budgets/widgets/budget_step_navigation.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
 
 #include <QLineEdit>
@@ -179,16 +181,21 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     m_header->setSubtitle(readText(budget, u"budget_name"));
     auto* editor = new QWidget(this);
     auto* layout = new QVBoxLayout(editor);
-    auto* chips = new QHBoxLayout;
+    // The steps scroll sideways on a page too narrow for the four.
+    auto* strip = new HorizontalDragScrollView(editor);
+    auto* row = new QWidget(strip->contentParent());
+    auto* chips = new QHBoxLayout(row);
+    chips->setContentsMargins(0, 0, 0, 0);
     for (int index = 0; index < stepCount; ++index) {
-        QPushButton* chip = makeTextButton(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)));
+        QPushButton* chip = makeTextButton(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)), row);
         chip->setCheckable(true);
         connect(chip, &QPushButton::clicked, this, [this, index] { showStep(index); });
         m_chips.append(chip);
         chips->addWidget(chip);
     }
     chips->addStretch(1);
-    layout->addLayout(chips);
+    strip->setContent(row);
+    layout->addWidget(strip);
     const QDate today = readProvider(clinicClockProvider).today();
     m_terms = new BudgetTermsFields(today.addDays(-365), today.addDays(1095), this);
     m_terms->setValues(m_loaded.discountKind, m_loaded.discountText, m_loaded.paymentType, m_loaded.installmentsText,
@@ -269,24 +276,16 @@ QWidget* BudgetEditScreen::paymentStep(const QJsonObject& budget)
 
 QWidget* BudgetEditScreen::navigation()
 {
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    QPushButton* cancel = makeOutlinedButton(QStringLiteral("Cancelar"));
-    connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
-    m_back = makeOutlinedButton(QStringLiteral("Voltar"));
-    connect(m_back, &QPushButton::clicked, this, [this] { showStep(step() - 1); });
-    m_forward = makeFilledButton(QStringLiteral("Avançar"));
-    connect(m_forward, &QPushButton::clicked, this, [this] {
+    m_navigation = new BudgetStepNavigation(stepCount);
+    connect(m_navigation, &BudgetStepNavigation::cancelRequested, this, [this] { leave(); });
+    connect(m_navigation, &BudgetStepNavigation::backRequested, this, [this] { showStep(step() - 1); });
+    connect(m_navigation, &BudgetStepNavigation::forwardRequested, this, [this] {
         if (step() < stepCount - 1)
             showStep(step() + 1);
         else
             save();
     });
-    line->addWidget(cancel);
-    line->addStretch(1);
-    line->addWidget(m_back);
-    line->addWidget(m_forward);
-    return row;
+    return m_navigation;
 }
 
 void BudgetEditScreen::addItem(const BudgetItemDraft& draft)
@@ -321,8 +320,7 @@ void BudgetEditScreen::showStep(int index)
         button->setProperty("variant", chip == step() ? QStringLiteral("filled") : QStringLiteral("text"));
         button->style()->polish(button);
     }
-    m_back->setVisible(step() > 0);
-    m_forward->setText(step() == stepCount - 1 ? QStringLiteral("Salvar alterações") : QStringLiteral("Avançar"));
+    m_navigation->setStep(step());
 }
 
 BudgetEditForm BudgetEditScreen::form() const
@@ -394,14 +392,14 @@ QCoro::Task<> BudgetEditScreen::save()
               return sendBudgetEdit(self, patientId, budgetId, body);
           };
     m_saving = true;
-    m_forward->setEnabled(false);
+    m_navigation->setSaving(true);
     QCoro::Task<bool> asking = askBudgetEditReason(this, send);
     const bool saved = co_await std::move(asking);
     if (!self)
         co_return;
     if (!saved) {
         m_saving = false;
-        m_forward->setEnabled(true);
+        m_navigation->setSaving(false);
         co_return;
     }
     AppNotice::info(this, QStringLiteral("Orçamento atualizado"));

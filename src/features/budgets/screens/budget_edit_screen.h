@@ -22,6 +22,7 @@ class AppDateField;
 class AppFieldFrame;
 class AppSelectField;
 class BudgetItemEditor;
+class BudgetStepNavigation;
 class BudgetTermsFields;
 class PageHeader;
 
@@ -83,8 +84,7 @@ private:
     BudgetTermsFields* m_terms = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_paid = nullptr;
-    QPushButton* m_back = nullptr;
-    QPushButton* m_forward = nullptr;
+    BudgetStepNavigation* m_navigation = nullptr;
 };
 
 // Asks the reason for a change (at least 5 characters) and saves with it, open until the save is stored;

@@ -9,12 +9,17 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -35,7 +40,9 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -185,6 +192,8 @@ void HealthInsurerPricesView::build()
             remove(row);
     });
     column->addWidget(m_table, 1);
+    buildCards(body);
+    column->addWidget(m_cards, 1);
     m_noMatch = new QLabel(body);
     m_noMatch->setObjectName(QStringLiteral("insurerPricesNoMatch"));
     m_noMatch->setTextFormat(Qt::PlainText);
@@ -266,12 +275,85 @@ void HealthInsurerPricesView::redraw()
         setUpColumns(edit, money);
     }
     const JsonList visible = visibleRows();
-    m_table->setRecords(priceTableRecords(visible));
+    const JsonList records = priceTableRecords(visible);
+    m_table->setRecords(records);
+    m_cards->setRecords(records);
     const bool noMatch = !rows.isEmpty() && visible.isEmpty();
-    m_table->setVisible(!noMatch);
-    m_noMatch->setVisible(noMatch);
+    showLayout(noMatch);
     m_noMatch->setText(
         QStringLiteral("Nenhum serviço encontrado para \"") + m_search.trimmed() + QStringLiteral("\"."));
+}
+
+void HealthInsurerPricesView::buildCards(QWidget* body)
+{
+    RecordCardContent content;
+    content.icon = [](const QJsonObject&) { return QStringLiteral("medical_services"); };
+    content.title = [](const QJsonObject& row) { return readText(row, u"procedure_label"); };
+    content.mutedTitle = [](const QJsonObject& row) { return row.value(u"procedure_active") == QJsonValue(false); };
+    content.titleBadges = [](const QJsonObject& row) {
+        QList<RecordCardBadge> badges;
+        if (row.value(u"procedure_active") == QJsonValue(false))
+            badges.append({ QStringLiteral("Serviço inativo"), BadgeTone::neutral });
+        return badges;
+    };
+    content.subtitle = [this](const QJsonObject& row) -> QString {
+        QString line = QStringLiteral("Particular ")
+            + moneyFromCents(tissCents(row, u"private_price_cents"), QStringLiteral("—"), !showMoney());
+        if (const QString term = readText(insurerPriceOf(row), u"tuss_term"); !term.isEmpty())
+            line += QStringLiteral(" · ") + term;
+        return line;
+    };
+    // The row's cells as links, each editing its value where the user may.
+    content.links = [this](const QJsonObject& row) {
+        const bool edit = canEdit();
+        const QString code = readText(insurerPriceOf(row), u"tuss_code");
+        const std::optional<QString> guide = tissGuideTypeLabel(readText(insurerPriceOf(row), u"guide_type"));
+        // Short on the card; what each one is, in its tooltip.
+        return QList<RecordCardLink> {
+            { QStringLiteral("tuss"), QStringLiteral("TUSS ") + (code.isEmpty() ? QStringLiteral("—") : code), edit,
+                QStringLiteral("Código TUSS") },
+            { QStringLiteral("price"),
+                QStringLiteral("Convênio ") + moneyFromCents(insurerPriceCents(row), QStringLiteral("—"), !showMoney()),
+                edit && showMoney(), QStringLiteral("Valor no convênio") },
+            { QStringLiteral("authorization"),
+                QStringLiteral("Senha: ")
+                    + (insurerPriceNeedsAuthorization(row) ? QStringLiteral("Sim") : QStringLiteral("Não")),
+                edit, QStringLiteral("Precisa de senha do convênio") },
+            { QStringLiteral("guide_type"),
+                QStringLiteral("Guia: ") + guide.value_or(edit ? QStringLiteral("Pelo código") : QStringLiteral("—")),
+                edit, QStringLiteral("Tipo de guia") },
+        };
+    };
+    content.linkLines = 3;
+    content.actions
+        = { RecordAction { QStringLiteral("remove"), QStringLiteral("delete"), QStringLiteral("Tirar da tabela"), true,
+            [this](const QJsonObject& row) { return canEdit() && insurerPriceRowPriced(row); } } };
+    m_cards = new DataCardList(content, body);
+    m_cards->setObjectName(QStringLiteral("insurerPriceCards"));
+    m_cards->setShowActions(true);
+    m_cards->setActivatable(false);
+    connect(m_cards, &DataCardList::actionTriggered, this, [this](const QJsonObject& row, const QString& key) {
+        if (key == u"remove")
+            remove(row);
+        else
+            editFromCard(row, key);
+    });
+    m_cards->hide();
+}
+
+bool HealthInsurerPricesView::isCompact() const { return width() < AppBreakpoints::compactBelow; }
+
+void HealthInsurerPricesView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showLayout(m_noMatch->isVisible());
+}
+
+void HealthInsurerPricesView::showLayout(bool noMatch)
+{
+    m_table->setVisible(!noMatch && !isCompact());
+    m_cards->setVisible(!noMatch && isCompact());
+    m_noMatch->setVisible(noMatch);
 }
 
 void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
@@ -334,8 +416,27 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
 
 void HealthInsurerPricesView::editCell(const QJsonObject& row, const QString& key, const QRect& cell)
 {
+    editIn(m_table->view()->viewport(), row, key, cell);
+}
+
+void HealthInsurerPricesView::editFromCard(const QJsonObject& row, const QString& key)
+{
+    const std::optional<int> shown = m_cards->model()->rowOfId(insurerPriceProcedureId(row));
+    if (!shown)
+        return;
+    const QModelIndex index = m_cards->proxy()->mapFromSource(m_cards->model()->index(*shown, 0));
+    // The editors open over the link at a table cell's size.
+    const QRect link = m_cards->delegate()->linkRect(index, key);
+    const QRect cell(link.left(), link.center().y() - dataTableMetrics::rowHeight / 2, std::max(link.width(), 200),
+        dataTableMetrics::rowHeight);
+    editIn(m_cards->view()->viewport(), row, key, cell);
+}
+
+void HealthInsurerPricesView::editIn(QWidget* source, const QJsonObject& row, const QString& key, const QRect& cell)
+{
     if (!canEdit())
         return;
+    m_cellSource = source;
     const QString procedureId = insurerPriceProcedureId(row);
     if (key == u"price" && showMoney())
         openPriceEditor(row, cell);
@@ -351,7 +452,8 @@ void HealthInsurerPricesView::editCell(const QJsonObject& row, const QString& ke
 
 QRect HealthInsurerPricesView::overCell(const QRect& cell, int minimumWidth) const
 {
-    const QPoint at = m_table->view()->viewport()->mapTo(const_cast<HealthInsurerPricesView*>(this), cell.topLeft());
+    const QWidget* source = m_cellSource ? m_cellSource : m_table->view()->viewport();
+    const QPoint at = source->mapTo(const_cast<HealthInsurerPricesView*>(this), cell.topLeft());
     return QRect(at, QSize(std::max(cell.width(), minimumWidth), cell.height()));
 }
 

@@ -16,6 +16,7 @@ class QLineEdit;
 
 namespace oravela {
 
+class DataCardList;
 class DataTable;
 class FilterBar;
 class KeyedSerialQueue;
@@ -24,7 +25,8 @@ class TissSearchField;
 
 // What one insurer pays for each of the clinic's services, beside the private price: TUSS code, amount,
 // authorization password and guide type. A cell is written as soon as it is committed (leaving the amount,
-// any other choice right away), and one service's writes are sent one after another.
+// any other choice right away), and one service's writes are sent one after another. On a view narrower than
+// 600 px each service is a card whose values are edited from their links.
 class HealthInsurerPricesView : public QWidget
 {
     Q_OBJECT
@@ -36,12 +38,16 @@ public:
     void load();
     const LoadState<JsonList>& state() const { return m_state; }
     DataTable* table() const { return m_table; }
+    DataCardList* cards() const { return m_cards; }
+    bool isCompact() const;
     // The rows the search shows, in the service's order.
     JsonList visibleRows() const;
 
     // What a click on a row's cell does, by the cell's column key ("tuss", "price", "authorization",
     // "guide_type").
     void editCell(const QJsonObject& row, const QString& key, const QRect& cell);
+    // The same from a card's link `key`.
+    void editFromCard(const QJsonObject& row, const QString& key);
     // The editors open now (null when none is).
     QLineEdit* priceEditor() const { return m_priceEditor; }
     TissSearchField* tussEditor() const { return m_tussEditor; }
@@ -52,9 +58,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
+    void buildCards(QWidget* body);
+    void editIn(QWidget* source, const QJsonObject& row, const QString& key, const QRect& cell);
+    void showLayout(bool noMatch);
     // "Voltar": the saves still on their way are sent before the table goes.
     void leave();
     void stayAfterFailure();
@@ -83,6 +93,9 @@ private:
     bool m_leaving = false;
     FilterBar* m_filter = nullptr;
     DataTable* m_table = nullptr;
+    DataCardList* m_cards = nullptr;
+    // Where the cell being edited is drawn: the table's rows or the cards'.
+    QWidget* m_cellSource = nullptr;
     QLabel* m_noMatch = nullptr;
     KeyedSerialQueue* m_queue = nullptr;
     // Per service and key, the value of the newest save on its way, with that save's number.

@@ -7,10 +7,15 @@
 #include "core/auth/unit_scope_listener.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/utils/money_text.h"
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -21,7 +26,11 @@
 #include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -112,7 +121,20 @@ void InsuranceSummarySection::build()
         m_ascending = order == Qt::AscendingOrder;
         redraw();
     });
-    m_scaffold->setContent(m_table);
+    auto* body = new QWidget;
+    auto* lists = new QVBoxLayout(body);
+    lists->setContentsMargins(0, 0, 0, 0);
+    m_table->setParent(body);
+    lists->addWidget(m_table, 1);
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(QStringLiteral("insuranceSummaryCompact"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_compactHolder = scroll;
+    lists->addWidget(scroll, 1);
+    scroll->hide();
+    m_scaffold->setContent(body);
     m_scaffold->setScrollable(false);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &InsuranceSummarySection::load);
 }
@@ -165,7 +187,8 @@ void InsuranceSummarySection::setUpColumns(bool money)
             return moneyFromCents(tissCents(row, key), QStringLiteral("—"), !money);
         });
         column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        return column.withWidth(132);
+        // An amount read in part reads wrong.
+        return column.withWidth(132).keepingWholeText();
     };
     QList<DataColumn> columns;
     columns.append(DataColumn::text(QStringLiteral("insurer_name"), QStringLiteral("Convênio"))
@@ -224,6 +247,94 @@ void InsuranceSummarySection::redraw()
     }
     showTissListState(m_scaffold, m_state, rows.isEmpty(), m_error);
     m_table->setRecords(rows);
+    showCompactRows(rows);
+    showLayout();
+}
+
+bool InsuranceSummarySection::isCompact() const { return width() < AppBreakpoints::compactBelow; }
+
+void InsuranceSummarySection::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showLayout();
+}
+
+void InsuranceSummarySection::showLayout()
+{
+    m_table->setVisible(!isCompact());
+    m_compactHolder->setVisible(isCompact());
+}
+
+void InsuranceSummarySection::showCompactRows(const JsonList& rows)
+{
+    auto* scroll = static_cast<QScrollArea*>(m_compactHolder);
+    auto* list = new QWidget(scroll);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(8);
+    for (int index = 0; index < rows.size(); ++index) {
+        if (index > 0)
+            column->addWidget(new DividerLine(list));
+        column->addWidget(compactRow(rows.at(index), list));
+    }
+    column->addStretch(1);
+    // The old entries go with the old list.
+    delete scroll->takeWidget();
+    scroll->setWidget(list);
+    m_compact = list;
+}
+
+QWidget* InsuranceSummarySection::compactRow(const QJsonObject& row, QWidget* parent) const
+{
+    const bool money = m_shownMoney.value_or(false);
+    const bool total = row.value(u"id").toString() == summaryTotalId;
+    const auto amount
+        = [&row, money](QStringView key) { return moneyFromCents(tissCents(row, key), QStringLiteral("—"), !money); };
+    auto* entry = new QWidget(parent);
+    entry->setObjectName(QStringLiteral("insuranceSummaryEntry"));
+    auto* column = new QVBoxLayout(entry);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    auto* name = new ElidedLabel(readText(row, u"insurer_name", QStringLiteral("Convênio")), entry);
+    QFont strong = name->font();
+    strong.setWeight(total ? QFont::Bold : QFont::DemiBold);
+    name->setFont(strong);
+    top->addWidget(name, 1);
+    auto* production = new QLabel(amount(u"production_cents"), entry);
+    production->setTextFormat(Qt::PlainText);
+    production->setFont(strong);
+    top->addWidget(production);
+    column->addLayout(top);
+    QString count
+        = QString::number(jsonWholePart(row.value(u"guides_count")).value_or(0)) + QStringLiteral(" atendimentos");
+    if (const QString pending = summaryPendingText(row); !pending.isEmpty())
+        count += QStringLiteral(" · ") + pending;
+    column->addWidget(new MeasuredWrapLabel(count, entry, "muted"));
+    // Each label with its value; they wrap as pairs.
+    auto* pairs = new QWidget(entry);
+    auto* flow = new FlowLayout(pairs, 12, 2);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString rate = money ? insuranceGlossRateText(insuranceGlossRateTenths(row)) : QStringLiteral("****");
+    for (const auto& [label, value] : { std::pair { QStringLiteral("Falta enviar"), amount(u"unsent_cents") },
+             std::pair { QStringLiteral("A receber"), amount(u"awaiting_cents") },
+             std::pair { QStringLiteral("Recebido"), amount(u"paid_cents") },
+             std::pair { QStringLiteral("Glosado"), amount(u"glossed_cents") },
+             std::pair { QStringLiteral("Glosa"), rate } }) {
+        auto* pair = new QWidget(pairs);
+        auto* line = new QHBoxLayout(pair);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(4);
+        auto* caption = new QLabel(label, pair);
+        caption->setProperty("textRole", QStringLiteral("caption"));
+        line->addWidget(caption);
+        auto* shown = new QLabel(value, pair);
+        shown->setTextFormat(Qt::PlainText);
+        line->addWidget(shown);
+        flow->addWidget(pair);
+    }
+    column->addWidget(pairs);
+    return entry;
 }
 
 } // namespace oravela

@@ -11,10 +11,13 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
@@ -30,6 +33,7 @@
 #include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
+#include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -148,20 +152,100 @@ void TissBatchesSection::build()
         m_ascending = order == Qt::AscendingOrder;
         redraw();
     });
-    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& batch, const QString& key) {
-        if (key == u"download")
-            download(batch);
-        else if (key == u"sent")
-            markSent(batch);
-        else if (key == u"return")
-            registerReturn(batch);
-        else if (key == u"undo")
-            undo(batch);
-    });
+    connect(m_table, &DataTable::actionTriggered, this, &TissBatchesSection::runAction);
     setUpColumns();
-    m_scaffold->setContent(m_table);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_table->setParent(body);
+    column->addWidget(m_table, 1);
+    buildCards(body);
+    column->addWidget(m_cards, 1);
+    m_scaffold->setContent(body);
     m_scaffold->setScrollable(false);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &TissBatchesSection::load);
+}
+
+QList<RecordAction> TissBatchesSection::batchActions()
+{
+    const auto isClosed = [](const QJsonObject& batch) { return batchStatus(batch) == u"closed"; };
+    return {
+        RecordAction { QStringLiteral("download"), QStringLiteral("download"), QStringLiteral("Baixar arquivo"), false,
+            [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); } },
+        RecordAction { QStringLiteral("sent"), QStringLiteral("send"), QStringLiteral("Marcar como enviado"), false,
+            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); } },
+        RecordAction { QStringLiteral("return"), QStringLiteral("assignment_turned_in"),
+            QStringLiteral("Lançar retorno"), false,
+            [this](const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); } },
+        RecordAction { QStringLiteral("undo"), QStringLiteral("restore"), QStringLiteral("Desfazer"), true,
+            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); } },
+    };
+}
+
+void TissBatchesSection::runAction(const QJsonObject& batch, const QString& key)
+{
+    if (key == u"download")
+        download(batch);
+    else if (key == u"sent")
+        markSent(batch);
+    else if (key == u"return")
+        registerReturn(batch);
+    else if (key == u"undo")
+        undo(batch);
+}
+
+void TissBatchesSection::buildCards(QWidget* body)
+{
+    RecordCardContent content;
+    content.icon = [](const QJsonObject&) { return QStringLiteral("inventory_2"); };
+    content.title = [](const QJsonObject& batch) { return readText(batch, u"insurer_name", QStringLiteral("—")); };
+    content.subtitle = [](const QJsonObject& batch) -> QString {
+        const QString number = jsonIdAsString(batch.value(u"number")).value_or(QString());
+        return QStringLiteral("Lote ") + (number.isEmpty() ? QStringLiteral("—") : number) + QStringLiteral(" · ")
+            + tissCompetence(batch.value(u"competence"));
+    };
+    content.pill = [this](const QJsonObject& batch) -> std::optional<RecordCardPill> {
+        return RecordCardPill { moneyFromCents(tissCents(batch, u"total_cents"), QStringLiteral("—"), !showMoney()),
+            appColors().inkSoft };
+    };
+    // Under the card's full width, wrapping: the status, the kind and count of guides, the paid and glossed
+    // amounts once a return came, and where the batch was sent.
+    content.links = [this](const QJsonObject& batch) {
+        const QString count = jsonIdAsString(batch.value(u"guides_count")).value_or(QStringLiteral("0"));
+        QList<RecordCardLink> lines {
+            { QStringLiteral("status"), tissStatusBadge(tissBatchStatuses(), batch.value(u"status")).label },
+            { QStringLiteral("guides"),
+                tissGuideTypeLabel(readText(batch, u"guide_type")).value_or(QStringLiteral("—")) + QStringLiteral(" · ")
+                    + count + QStringLiteral(" guias") },
+        };
+        const qint64 paid = tissCents(batch, u"paid_cents").value_or(0);
+        const qint64 glossed = tissCents(batch, u"glossed_cents").value_or(0);
+        if (paid > 0 || glossed > 0)
+            lines.append({ QStringLiteral("paid"),
+                QStringLiteral("Pago ") + moneyFromCents(paid, QString(), !showMoney()) + QStringLiteral(" · Glosa ")
+                    + moneyFromCents(glossed, QString(), !showMoney()) });
+        const QString sending = batchSendingLine(batch);
+        if (!sending.isEmpty())
+            lines.append({ QStringLiteral("sent"), QString(sending).replace(u'\n', QStringLiteral(" · ")) });
+        return lines;
+    };
+    content.linkLines = 3;
+    content.actions = batchActions();
+    m_cards = new DataCardList(content, body);
+    m_cards->setObjectName(QStringLiteral("tissBatchCards"));
+    m_cards->setShowActions(true);
+    m_cards->setActivatable(false);
+    connect(m_cards, &DataCardList::actionTriggered, this, &TissBatchesSection::runAction);
+    m_cards->hide();
+}
+
+bool TissBatchesSection::isCompact() const { return width() < AppBreakpoints::compactBelow; }
+
+void TissBatchesSection::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_table->setVisible(!isCompact());
+    m_cards->setVisible(isCompact());
 }
 
 void TissBatchesSection::setUpColumns()
@@ -176,29 +260,19 @@ void TissBatchesSection::setUpColumns()
     columns.append(
         shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—")).namingRows());
     // Beside the insurer, so they stay in view where the table scrolls sideways.
-    const auto isClosed = [](const QJsonObject& batch) { return batchStatus(batch) == u"closed"; };
-    columns.append(DataColumn::actionButtons(
-        {
-            RecordAction { QStringLiteral("download"), QStringLiteral("download"), QStringLiteral("Baixar arquivo"),
-                false, [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); } },
-            RecordAction { QStringLiteral("sent"), QStringLiteral("send"), QStringLiteral("Marcar como enviado"), false,
-                [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); } },
-            RecordAction { QStringLiteral("return"), QStringLiteral("assignment_turned_in"),
-                QStringLiteral("Lançar retorno"), false,
-                [this](
-                    const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); } },
-            RecordAction { QStringLiteral("undo"), QStringLiteral("restore"), QStringLiteral("Desfazer"), true,
-                [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); } },
-        })
-                       .withWidth(170));
+    columns.append(DataColumn::actionButtons(batchActions()).withWidth(170));
     columns.last().title = QStringLiteral("Ações");
-    DataColumn number = shownText(QStringLiteral("number"), QStringLiteral("Lote"), QStringLiteral("—")).withWidth(90);
+    // The batch's number, month and total are never cut: a part of one reads as another.
+    DataColumn number = shownText(QStringLiteral("number"), QStringLiteral("Lote"), QStringLiteral("—"))
+                            .withWidth(90)
+                            .keepingWholeText();
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(number);
     columns.append(
         DataColumn::text(QStringLiteral("competence"), QStringLiteral("Competência"))
             .readBy([](const QJsonObject& batch) -> QVariant { return tissCompetence(batch.value(u"competence")); })
-            .withWidth(144));
+            .withWidth(144)
+            .keepingWholeText());
     columns.append(DataColumn::text(QStringLiteral("guide_type"), QStringLiteral("Tipo"))
                        .readBy([](const QJsonObject& batch) -> QVariant {
                            return tissGuideTypeLabel(readText(batch, u"guide_type")).value_or(QStringLiteral("—"));
@@ -220,7 +294,8 @@ void TissBatchesSection::setUpColumns()
                   return QString(shown + QStringLiteral("\nPago ") + moneyFromCents(paid, QString(), hidden)
                       + QStringLiteral(" · Glosa ") + moneyFromCents(glossed, QString(), hidden));
               })
-              .withWidth(250);
+              .withWidth(250)
+              .keepingWholeText();
     total.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(total);
     DataColumn status = DataColumn::badges(QStringLiteral("Situação"), [](const QJsonObject& batch) {
@@ -272,6 +347,9 @@ void TissBatchesSection::redraw()
     m_refresh->setEnabled(!(m_state.isLoading() && batches.isEmpty()));
     showTissListState(m_scaffold, m_state, batches.isEmpty(), m_error);
     m_table->setRecords(batches);
+    m_cards->setRecords(batches);
+    m_table->setVisible(!isCompact());
+    m_cards->setVisible(isCompact());
 }
 
 void TissBatchesSection::download(const QJsonObject& batch)

@@ -12,12 +12,15 @@ namespace oravela {
 
 class AppIconButton;
 class CountBadge;
+class DataCardList;
 class DataTable;
+struct RecordAction;
 class PageScaffold;
 
 // "Lotes" of the insurance billing: the clinic's TISS batches, each taken through its life here: its XML file
 // downloaded for the insurer's portal, marked as sent (it then becomes a receivable of the insurer), the
-// insurer's return registered, or, before sending, undone (its guides go back to the ready ones).
+// insurer's return registered, or, before sending, undone (its guides go back to the ready ones). On a section
+// narrower than 600 px the batches are cards.
 class TissBatchesSection : public QWidget
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
     void load();
     const LoadState<JsonList>& state() const { return m_state; }
     DataTable* table() const { return m_table; }
+    DataCardList* cards() const { return m_cards; }
+    bool isCompact() const;
     JsonList visibleBatches() const;
 
     void download(const QJsonObject& batch);
@@ -36,8 +41,14 @@ public:
     void registerReturn(const QJsonObject& batch);
     void undo(const QJsonObject& batch);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void build();
+    QList<RecordAction> batchActions();
+    void buildCards(QWidget* body);
+    void runAction(const QJsonObject& batch, const QString& key);
     QCoro::Task<JsonList> batchesRequest();
     void showBatches(QCoro::Task<JsonList> batches);
     void setUpColumns();
@@ -54,6 +65,7 @@ private:
     CountBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
     DataTable* m_table = nullptr;
+    DataCardList* m_cards = nullptr;
 };
 
 } // namespace oravela

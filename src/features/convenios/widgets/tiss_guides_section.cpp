@@ -9,11 +9,14 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
@@ -26,12 +29,16 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/convenios/models/tiss_insurer_names.h"
 #include "features/convenios/models/tiss_vocabulary.h"
+#include "features/convenios/widgets/tiss_guide_dialog.h"
 #include "features/convenios/widgets/tiss_labels.h"
 #include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -145,10 +152,123 @@ void TissGuidesSection::build()
             if (key == u"check")
                 toggle(guide);
         });
+    connect(m_table, &DataTable::rowActivated, this, &TissGuidesSection::openGuide);
+    connect(m_table, &DataTable::rowMenuRequested, this, &TissGuidesSection::showGuideMenu);
     column->addWidget(m_table, 1);
+    buildCards(body);
+    column->addWidget(m_cards, 1);
     m_scaffold->setContent(body);
     m_scaffold->setScrollable(false);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &TissGuidesSection::load);
+}
+
+void TissGuidesSection::buildCards(QWidget* body)
+{
+    RecordCardContent content;
+    const auto ticking = [this](const QJsonObject& guide) {
+        return mayCreate() && m_selection.canTick(guide, m_state.value().value_or(JsonList {}));
+    };
+    content.circleColor = [ticking](const QJsonObject& guide, int) {
+        return ticking(guide) ? appColors().sage500 : appColors().sage300;
+    };
+    content.icon = [this](const QJsonObject& guide) {
+        if (!mayCreate())
+            return QStringLiteral("description");
+        return m_selection.contains(guide) ? QStringLiteral("check_box") : QStringLiteral("check_box_outline_blank");
+    };
+    content.title = [](const QJsonObject& guide) { return guideCellText(guide, u"patient_name"); };
+    content.subtitle = [](const QJsonObject& guide) { return guideCellText(guide, u"insurer_name"); };
+    content.pill = [](const QJsonObject& guide) -> std::optional<RecordCardPill> {
+        const bool money = userSeesValues(readProvider(authProvider).user().value_or(QJsonObject()));
+        return RecordCardPill { moneyFromCents(tissCents(guide, u"total_cents"), QStringLiteral("—"), !money),
+            appColors().inkSoft };
+    };
+    content.links = [](const QJsonObject& guide) {
+        const QString code = tissGuideCode(guide);
+        // Under the card's whole width, wrapping: the status, the guide and its day, its code and type, its issues.
+        QList<RecordCardLink> links {
+            { QStringLiteral("status"), tissStatusBadge(tissGuideStatuses(), guide.value(u"status")).label },
+            { QStringLiteral("guide"),
+                QStringLiteral("Guia ") + guideCellText(guide, u"provider_guide_number") + QStringLiteral(" · ")
+                    + tissDate(guide.value(u"executed_on")) },
+            { QStringLiteral("code"),
+                (code.isEmpty() ? QStringLiteral("—") : code) + QStringLiteral(" · ")
+                    + tissGuideTypeLabel(readText(guide, u"type")).value_or(QStringLiteral("—")) },
+        };
+        const JsonList issues
+            = tissGuideEditable(guide) ? TissIssuesList::issuesOf(guide.value(u"issues")) : JsonList {};
+        if (!issues.isEmpty()) {
+            QStringList all;
+            for (const QJsonObject& issue : issues)
+                all.append(issue.value(u"message").toString());
+            const QString first = issues.first().value(u"message").toString();
+            links.append({ QStringLiteral("issues"),
+                issues.size() > 1 ? QStringLiteral("%1 (+%2)").arg(first).arg(issues.size() - 1) : first, false,
+                all.join(u'\n') });
+        }
+        return links;
+    };
+    content.linkLines = 2;
+    content.actions
+        = { RecordAction { QStringLiteral("open"), QStringLiteral("open_in_new"), QStringLiteral("Abrir guia") } };
+    m_cards = new DataCardList(content, body);
+    m_cards->setObjectName(QStringLiteral("tissGuideCards"));
+    m_cards->setShowActions(true);
+    // Tapping a card ticks its guide when it can be ticked, and does nothing otherwise.
+    connect(m_cards, &DataCardList::cardActivated, this, [this, ticking](const QJsonObject& guide) {
+        if (ticking(guide))
+            toggle(guide);
+    });
+    connect(m_cards, &DataCardList::actionTriggered, this,
+        [this](const QJsonObject& guide, const QString&) { openGuide(guide); });
+    m_cards->hide();
+}
+
+bool TissGuidesSection::isCompact() const { return width() < AppBreakpoints::compactBelow; }
+
+void TissGuidesSection::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if ((event->oldSize().width() < AppBreakpoints::compactBelow) != isCompact())
+        showLayout();
+}
+
+void TissGuidesSection::showLayout()
+{
+    m_table->setVisible(!isCompact());
+    m_cards->setVisible(isCompact());
+}
+
+void TissGuidesSection::showGuideMenu(const QJsonObject& guide, const QPoint& at)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Abrir guia"), this, [this, guide] { openGuide(guide); });
+    if (mayCreate() && m_selection.canTick(guide, m_state.value().value_or(JsonList {})))
+        menu->addAction(
+            m_selection.contains(guide) ? QStringLiteral("Desmarcar do lote") : QStringLiteral("Marcar para o lote"),
+            this, [this, guide] { toggle(guide); });
+    menu->popup(at);
+}
+
+void TissGuidesSection::openGuide(const QJsonObject& guide)
+{
+    const QString appointmentId = jsonIdAsString(guide.value(u"appointment_id")).value_or(QString());
+    // A second click while the guide opens, or one on a guide with no appointment, opens nothing.
+    if (m_opening || appointmentId.isEmpty())
+        return;
+    const bool mayEdit
+        = canTenantAction(readProvider(authProvider).user(), QStringLiteral("agenda"), QStringLiteral("update"));
+    const bool readOnly = !mayEdit || !tissGuideEditable(guide);
+    m_opening = true;
+    whileAlive(
+        this, showTissGuideDialog(this, appointmentId, guide, readOnly), [this](std::optional<QJsonObject> saved) {
+            m_opening = false;
+            if (!saved)
+                return;
+            AppNotice::success(this, QStringLiteral("Guia do convênio salva"));
+            load();
+        });
 }
 
 void TissGuidesSection::buildStrip(QWidget* toolbar)
@@ -302,7 +422,9 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
     };
     const auto sortBy
         = [](const QString& key) { return [key](const QJsonObject& guide) { return guideSortValue(guide, key); }; };
-    DataColumn number = text(QStringLiteral("provider_guide_number"), QStringLiteral("Guia")).withWidth(110);
+    // The guide's number, day and value are never cut: a part of one reads as another.
+    DataColumn number
+        = text(QStringLiteral("provider_guide_number"), QStringLiteral("Guia")).withWidth(110).keepingWholeText();
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(number);
     columns.append(text(QStringLiteral("insurer_name"), QStringLiteral("Convênio")).withWidth(170));
@@ -312,13 +434,15 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
         DataColumn::text(QStringLiteral("executed_on"), QStringLiteral("Data"))
             .readBy([](const QJsonObject& guide) -> QVariant { return tissDate(guide.value(u"executed_on")); })
             .sortBy(sortBy(QStringLiteral("executed_on")))
-            .withWidth(124));
+            .withWidth(124)
+            .keepingWholeText());
     columns.append(DataColumn::text(QStringLiteral("code"), QStringLiteral("Código"))
                        .readBy([](const QJsonObject& guide) -> QVariant {
                            const QString code = tissGuideCode(guide);
                            return code.isEmpty() ? QStringLiteral("—") : code;
                        })
-                       .withWidth(104));
+                       .withWidth(104)
+                       .keepingWholeText());
     columns.append(DataColumn::text(QStringLiteral("type"), QStringLiteral("Tipo"))
                        .readBy([](const QJsonObject& guide) -> QVariant {
                            return tissGuideTypeLabel(readText(guide, u"type")).value_or(QStringLiteral("—"));
@@ -328,7 +452,8 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
                            .readBy([money](const QJsonObject& guide) -> QVariant {
                                return moneyFromCents(tissCents(guide, u"total_cents"), QStringLiteral("—"), !money);
                            })
-                           .withWidth(122);
+                           .withWidth(122)
+                           .keepingWholeText();
     value.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(value);
     columns.append(DataColumn::badges(QStringLiteral("Situação"), [](const QJsonObject& guide) {
@@ -374,6 +499,8 @@ void TissGuidesSection::redraw()
     }
     showTissListState(m_scaffold, m_state, shown.isEmpty(), m_error);
     m_table->setRecords(shown);
+    m_cards->setRecords(shown);
+    showLayout();
     refreshSelection();
 }
 
@@ -393,6 +520,7 @@ void TissGuidesSection::refreshSelection()
         count == 0 ? QStringLiteral("Gerar lote") : QStringLiteral("Gerar lote com ") + guidesCountLabel(count));
     m_createBatch->setEnabled(count > 0 && !m_creating);
     m_table->view()->viewport()->update();
+    m_cards->view()->viewport()->update();
 }
 
 void TissGuidesSection::toggle(const QJsonObject& guide)

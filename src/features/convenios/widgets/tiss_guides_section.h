@@ -20,11 +20,13 @@ class AppChipSelect;
 class AppCreateButton;
 class AppIconButton;
 class CountBadge;
+class DataCardList;
 class DataTable;
 class PageScaffold;
 
 // "Guias" of the insurance billing: the clinic's TISS guides by insurer, status and period, and the ready
-// guides ticked to make one batch of one insurer and guide type.
+// guides ticked to make one batch of one insurer and guide type. A guide opens in its editor (read-only where it
+// can no longer change). On a section narrower than 600 px the guides are cards.
 class TissGuidesSection : public QWidget
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     const JsonList& visibleGuides() const { return m_shown; }
     const TissGuideSelection& selection() const { return m_selection; }
     DataTable* table() const { return m_table; }
+    DataCardList* cards() const { return m_cards; }
+    bool isCompact() const;
 
     void setInsurerFilter(std::optional<QString> insurerId);
     void setStatusFilter(std::optional<QString> status);
@@ -46,9 +50,17 @@ public:
     void toggle(const QJsonObject& guide);
     void toggleBulk();
     void createBatch();
+    // "Senha e guia" of the guide's appointment; the list is read again after a save.
+    void openGuide(const QJsonObject& guide);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
+    void buildCards(QWidget* body);
+    void showLayout();
+    void showGuideMenu(const QJsonObject& guide, const QPoint& at);
     // The guides asked for with the filters held, and shown as they come.
     QCoro::Task<JsonList> guidesRequest();
     void showGuides(QCoro::Task<JsonList> guides);
@@ -74,6 +86,7 @@ private:
     PeriodSelection m_period { QStringLiteral("all"), {}, {} };
     TissGuideSelection m_selection;
     bool m_creating = false;
+    bool m_opening = false;
     std::optional<QString> m_sortKey;
     bool m_ascending = true;
     std::optional<std::pair<bool, bool>> m_shownColumns;
@@ -88,6 +101,7 @@ private:
     AppCreateButton* m_createBatch = nullptr;
     QCheckBox* m_bulk = nullptr;
     DataTable* m_table = nullptr;
+    DataCardList* m_cards = nullptr;
 };
 
 } // namespace oravela

@@ -42,6 +42,9 @@ public:
     void linkToPlan(const QJsonObject& entry);
     // A receivable or payable typed into its form (also what a bill read by the service prefills).
     void openNewEntry(FinancialEntryInputs inputs);
+    // Pays a boleto from the payment account's balance: the payable's, or with an empty entry one the schedule
+    // does not hold.
+    void payBill(const QJsonObject& entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,8 +56,6 @@ private:
     void openExpenseForm(const FinancialEntryInputs& prefill);
     void openOver(const QString& path);
     void payExpense(const QJsonObject& entry);
-    // Pays the payable's boleto from the payment account's balance.
-    void payBill(const QJsonObject& entry);
     void receiveIncome(const QString& id);
     void toggleStatus(const QJsonObject& entry);
     void cancelEntry(const QJsonObject& entry);

@@ -467,6 +467,7 @@ FinancialScheduleSection* FinancialScreen::expenseSection()
     m_expenseHolder->layout()->addWidget(m_expenseSchedule);
     connectSchedule(m_expenseSchedule);
     connect(m_expenseSchedule, &FinancialScheduleSection::payTickedRequested, this, &FinancialScreen::payTicked);
+    connect(m_expenseSchedule, &FinancialScheduleSection::payBillRequested, this, [this] { m_actions->payBill({}); });
     if (historyFloor())
         m_expenseSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
     m_expenseSchedule->show();

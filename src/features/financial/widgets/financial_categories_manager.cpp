@@ -129,6 +129,7 @@ QCoro::Task<> FinancialCategoriesManager::edit(QJsonObject category)
 {
     QPointer<FinancialCategoriesManager> self(this);
     FinancialCategoryTarget target { readText(category, u"type", QStringLiteral("expense")), category };
+    target.withType = true;
     auto editing = showFinancialCategoryDialog(this, target);
     const bool saved = co_await std::move(editing);
     if (saved && self) {

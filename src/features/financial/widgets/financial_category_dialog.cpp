@@ -8,6 +8,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/financial/widgets/financial_fields.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@ const QStringList& financialCategoryPalette()
 
 QString financialCategoryDialogTitle(const FinancialCategoryTarget& target)
 {
+    if (target.withType)
+        return QStringLiteral("Editar categoria");
     const bool sub = target.parentId
         || (target.editing && target.editing->contains(u"parent_id") && !target.editing->value(u"parent_id").isNull());
     if (target.editing)
@@ -41,7 +44,8 @@ FinancialCategoryDialog::FinancialCategoryDialog(QWidget* context, FinancialCate
     , m_target(std::move(target))
     , m_name(new QLineEdit)
     , m_saveButton(makeFilledButton(QStringLiteral("Salvar")))
-    , m_saveAction(new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar categoria")))
+    , m_saveAction(new SaveAction(this, m_saveButton,
+          m_target.withType ? QStringLiteral("Erro ao editar categoria") : QStringLiteral("Erro ao salvar categoria")))
 {
     setObjectName(QStringLiteral("financialCategoryDialog"));
     const QJsonObject editing = m_target.editing.value_or(QJsonObject());
@@ -49,7 +53,10 @@ FinancialCategoryDialog::FinancialCategoryDialog(QWidget* context, FinancialCate
     m_name->setText(editing.value(u"name").toString());
     m_color = readText(editing, u"color", financialCategoryPalette().first());
     fields()->addFullWidthField(captionedField(QStringLiteral("Nome"), m_name, nullptr));
-    fields()->addFullWidthField(captionedField(QStringLiteral("Cor"), buildPalette(), nullptr));
+    if (m_target.withType)
+        fields()->addFullWidthField(buildTypeField());
+    else
+        fields()->addFullWidthField(captionedField(QStringLiteral("Cor"), buildPalette(), nullptr));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(m_saveButton, &QPushButton::clicked, this, &FinancialCategoryDialog::save);
@@ -93,8 +100,21 @@ QWidget* FinancialCategoryDialog::buildPalette()
     return palette;
 }
 
+QWidget* FinancialCategoryDialog::buildTypeField()
+{
+    m_type = new AppSelectField(QStringLiteral("Tipo"));
+    m_type->setObjectName(QStringLiteral("categoryType"));
+    m_type->setOptions(labeledValueOptions({ { QStringLiteral("income"), QStringLiteral("Receita") },
+        { QStringLiteral("expense"), QStringLiteral("Despesa") } }));
+    const QString type = readText(m_target.editing.value_or(QJsonObject()), u"type");
+    m_type->setValue(type == u"income" ? type : QStringLiteral("expense"));
+    return m_type;
+}
+
 QJsonObject FinancialCategoryDialog::payload() const
 {
+    if (m_type)
+        return { { "name", m_name->text().trimmed() }, { "type", m_type->value().toString() } };
     QJsonObject body { { "name", m_name->text().trimmed() }, { "color", m_color } };
     if (m_target.editing)
         return body;
@@ -108,7 +128,8 @@ QJsonObject FinancialCategoryDialog::payload() const
 void FinancialCategoryDialog::save()
 {
     const QJsonObject body = payload();
-    if (body.value(u"name").toString().isEmpty()) {
+    // The flat list sends the name as typed, an empty one too: the service answers for it.
+    if (body.value(u"name").toString().isEmpty() && !m_type) {
         m_name->setFocus();
         return;
     }

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace oravela {
 
+class AppSelectField;
 class SaveAction;
 
 // What the category dialog creates or edits.
@@ -23,10 +24,12 @@ struct FinancialCategoryTarget
     std::optional<QString> parentId = std::nullopt;
     // The order a new category takes among its siblings.
     int displayOrder = 0;
+    // The flat list's edit: the name and the type, which the tree keeps fixed, instead of the colour.
+    bool withType = false;
 };
 
 // A category's name and colour. A new one also gets its type, parent and place; an edit sends only the
-// name and colour. Closes with true once the service saved it.
+// name and colour, or, from the flat list, the name and type. Closes with true once the service saved it.
 class FinancialCategoryDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -38,15 +41,18 @@ public:
 
     QJsonObject payload() const;
     QLineEdit* nameField() const { return m_name; }
+    AppSelectField* typeField() const { return m_type; }
     const QString& color() const { return m_color; }
 
 private:
     QWidget* buildPalette();
+    QWidget* buildTypeField();
     void save();
 
     FinancialCategoryTarget m_target;
     QLineEdit* m_name;
     QString m_color;
+    AppSelectField* m_type = nullptr;
     QList<QPushButton*> m_swatches;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;

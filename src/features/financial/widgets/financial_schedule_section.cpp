@@ -1,8 +1,10 @@
 #include "features/financial/widgets/financial_schedule_section.h"
 
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/financial/widgets/schedule_range_filter.h"
@@ -41,15 +43,14 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
     : QWidget(parent)
     , m_income(income)
     , m_pills(new QWidget(this))
-    , m_pillRow(new QHBoxLayout(m_pills))
-    , m_deductible(new AppChipSelect(QStringLiteral("Dedutível"), this))
+    , m_pillRow(new FlowLayout(m_pills, 8, 8))
+    , m_deductible(new AppChipSelect(QStringLiteral("Dedutível"), m_pills))
     , m_rangeFilter(new ScheduleRangeFilter(QStringLiteral("Período do cronograma"), this))
     , m_badgeHolder(new QWidget(this))
     , m_table(new FinancialScheduleTable({}, this))
 {
     setObjectName(income ? QStringLiteral("incomeSchedule") : QStringLiteral("expenseSchedule"));
     m_pillRow->setContentsMargins(0, 0, 0, 0);
-    m_pillRow->setSpacing(8);
     buildPills();
     m_deductible->setLabelWhenEmpty(true);
     m_deductible->setOptions(labeledValueOptions({ { QVariant(), QStringLiteral("Todos") },
@@ -61,16 +62,18 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
         m_range = range;
         refresh();
     });
-    auto* strip = new QWidget(this);
-    auto* flow = new FlowLayout(strip, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(m_pills);
-    flow->addWidget(m_deductible);
+    // The pills and the deductible chip wrap together on a narrow page.
+    m_pillRow->addWidget(m_deductible);
 
     auto* badgeRow = new QHBoxLayout(m_badgeHolder);
     badgeRow->setContentsMargins(0, 0, 0, 0);
     QList<QWidget*> actions { m_badgeHolder };
     if (!income) {
+        auto* payBill = new AppCreateButton(
+            QStringLiteral("Pagar boleto"), AppIconKind::payments, AppCreateButtonStyle::tonal, false, this);
+        payBill->setObjectName(QStringLiteral("financialPayBill"));
+        connect(payBill, &AppCreateButton::clicked, this, &FinancialScheduleSection::payBillRequested);
+        actions.append(payBill);
         m_payTicked = makeFilledButton(QStringLiteral("Pagar selecionadas"), this);
         m_payTicked->setObjectName(QStringLiteral("financialPayTicked"));
         connect(m_payTicked, &QPushButton::clicked, this, &FinancialScheduleSection::payTickedRequested);
@@ -84,7 +87,7 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(strip);
+    layout->addWidget(m_pills);
     layout->addWidget(header);
     layout->addWidget(m_table, 1);
     m_table->setMinimumHeight(360);
@@ -169,10 +172,10 @@ void FinancialScheduleSection::buildPills()
         const QString key = QString::fromLatin1(kind.key);
         if (key == u"em_analise" && !m_income)
             continue;
-        auto* pill = makeOutlinedButton(QString(), m_pills);
+        auto* pill = new AppTabChip(QString::fromUtf8(kind.label), false, std::nullopt, m_pills);
         pill->setObjectName(QStringLiteral("schedulePill_") + key);
-        pill->setCheckable(true);
-        connect(pill, &QPushButton::clicked, this, [this, key] {
+        pill->setCount(0);
+        connect(pill, &QAbstractButton::clicked, this, [this, key] {
             m_pill = key;
             refresh();
         });
@@ -184,15 +187,10 @@ void FinancialScheduleSection::showPills(const QHash<QString, int>& counts)
 {
     for (const SchedulePillKind& kind : schedulePillKinds) {
         const QString key = QString::fromLatin1(kind.key);
-        auto* pill = m_pills->findChild<QPushButton*>(QStringLiteral("schedulePill_") + key);
-        if (!pill)
-            continue;
-        pill->setText(QStringLiteral("%1  %2").arg(QString::fromUtf8(kind.label)).arg(counts.value(key)));
-        pill->setChecked(key == m_pill);
-        // Setting a style sheet polishes the button again even when it is the same one.
-        const QString sheet = key == m_pill ? QStringLiteral("font-weight: 600") : QString();
-        if (pill->styleSheet() != sheet)
-            pill->setStyleSheet(sheet);
+        if (auto* pill = m_pills->findChild<AppTabChip*>(QStringLiteral("schedulePill_") + key)) {
+            pill->setCount(counts.value(key));
+            pill->setSelected(key == m_pill);
+        }
     }
 }
 

@@ -6,13 +6,13 @@
 #include <QHash>
 #include <QWidget>
 
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
 namespace oravela {
 
 class AppChipSelect;
+class FlowLayout;
 class ScheduleRangeFilter;
 
 // One schedule of the financial page ("Cronograma de receitas" or "de despesas"): the status pills with
@@ -43,6 +43,8 @@ public:
 signals:
     void deductibleChosen(std::optional<bool> deductible);
     void payTickedRequested();
+    // "Pagar boleto" of the payables: a boleto paid from the balance with no entry behind it yet.
+    void payBillRequested();
 
 private:
     void refresh();
@@ -65,7 +67,8 @@ private:
     QDate m_today;
     std::optional<QDate> m_floor;
     QWidget* m_pills;
-    QHBoxLayout* m_pillRow;
+    // The pills, then the deductible chip.
+    FlowLayout* m_pillRow;
     AppChipSelect* m_deductible;
     ScheduleRangeFilter* m_rangeFilter;
     QWidget* m_badgeHolder;

@@ -106,7 +106,9 @@ void AppointmentRemindersScreen::redraw()
     m_count->setText(countText(rules.size()));
     if (m_refresh)
         m_refresh->setEnabled(!(m_rules.isLoading() && !m_rules.hasValue()));
-    m_page->setStatus(pageStatusOf(m_rules, rules.isEmpty()));
+    // A failed reload shows the failure over the rules it loaded before: they may no longer be what is stored.
+    const bool failed = m_rules.status() == LoadStatus::failed;
+    m_page->setStatus(failed ? PageStatus::error : pageStatusOf(m_rules, rules.isEmpty()));
     while (QLayoutItem* item = m_column->takeAt(0)) {
         if (item->widget())
             item->widget()->deleteLater();

@@ -4,12 +4,15 @@
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -17,7 +20,9 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/reminders/models/reminder_variables.h"
 #include "features/reminders/widgets/reminder_advance_dialog.h"
+#include "features/reminders/widgets/reminder_rule_basics.h"
 #include "features/reminders/widgets/reminder_variable_menus.h"
+#include "features/whatsapp/whatsapp_settings_dialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -137,7 +142,7 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
     , m_name(new QLineEdit(m_draft.name))
     , m_trigger(new QLineEdit(m_draft.triggerValue))
     , m_unit(new AppSelectField(QStringLiteral("Unidade")))
-    , m_time(new QLineEdit(m_draft.sendAtTime))
+    , m_time(new AppTimeField(QStringLiteral("Horário")))
     , m_instance(new AppSelectField(QStringLiteral("Instância WhatsApp")))
     , m_recipient(new AppSelectField(QStringLiteral("Enviar para")))
     , m_link(ruleSwitch(m_draft.includeConfirmationLink, QStringLiteral("reminder-confirmation-link"), nullptr))
@@ -176,7 +181,6 @@ void ReminderRuleFormDialog::buildBasics()
 {
     m_name->setObjectName(QStringLiteral("reminder-name"));
     m_name->setPlaceholderText(QStringLiteral("Ex: Lembrete 1 dia antes"));
-    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Título"), m_name));
     m_trigger->setObjectName(QStringLiteral("reminder-trigger-value"));
     m_trigger->setInputMethodHints(Qt::ImhDigitsOnly);
     m_unit->setObjectName(QStringLiteral("reminder-trigger-unit"));
@@ -185,19 +189,25 @@ void ReminderRuleFormDialog::buildBasics()
         { QStringLiteral("minutes"), QStringLiteral("minutos antes") },
         { QStringLiteral("seconds"), QStringLiteral("segundos antes") } });
     m_unit->setValue(m_draft.triggerUnit);
-    m_time->setObjectName(QStringLiteral("reminder-send-time"));
-    m_time->setPlaceholderText(QStringLiteral("08:00"));
-    m_timeFrame = new AppFieldFrame(QStringLiteral("Horário"), m_time);
-    fields()->addFieldRow({ new AppFieldFrame(QStringLiteral("Antecedência"), m_trigger), m_unit, m_timeFrame });
-    connect(m_time, &QLineEdit::textChanged, this, &ReminderRuleFormDialog::refresh);
+    m_time->edit()->setObjectName(QStringLiteral("reminder-send-time"));
+    m_time->setText(m_draft.sendAtTime);
+    m_time->setHint(QStringLiteral("08:00"));
+    connect(m_time->edit(), &QLineEdit::textChanged, this, &ReminderRuleFormDialog::refresh);
+    m_instance->setObjectName(QStringLiteral("reminder-instance"));
+    m_instance->setPlaceholder(QStringLiteral("Selecione uma instância"));
+    m_instance->setManage(AppSelectManage { [this] { manageWhatsApp(); },
+        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write")),
+        QStringLiteral("Gerenciar WhatsApp") });
+    fields()->addFullWidthField(new ReminderRuleBasics({ .title = new AppFieldFrame(QStringLiteral("Título"), m_name),
+        .advance = new AppFieldFrame(QStringLiteral("Antecedência"), m_trigger),
+        .unit = m_unit,
+        .time = m_time,
+        .instance = m_instance }));
     m_advance = makeTextButton(QStringLiteral("Ajustes de antecedência"));
     m_advance->setObjectName(QStringLiteral("reminder-advance-settings"));
     connect(m_advance, &QPushButton::clicked, this, &ReminderRuleFormDialog::openAdvance);
     fields()->addFullWidthField(atStart(m_advance));
     buildProfessionals();
-    m_instance->setObjectName(QStringLiteral("reminder-instance"));
-    m_instance->setPlaceholder(QStringLiteral("Selecione uma instância"));
-    fields()->addFullWidthField(m_instance);
     m_recipient->setObjectName(QStringLiteral("reminder-recipient-mode"));
     m_recipient->setOptions({ { QStringLiteral("individual"), QStringLiteral("WhatsApp do paciente") },
         { QStringLiteral("patient_group"), QStringLiteral("Grupo do paciente") },
@@ -426,6 +436,11 @@ void ReminderRuleFormDialog::loadOptions()
     }(self);
 }
 
+void ReminderRuleFormDialog::manageWhatsApp()
+{
+    whileAlive(this, showWhatsAppSettingsDialog(this), [this] { loadOptions(); });
+}
+
 void ReminderRuleFormDialog::applyOptions(JsonList instances, bool instancesLoaded, JsonList members)
 {
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Padrão (conectada)") } };
@@ -452,8 +467,7 @@ void ReminderRuleFormDialog::applyOptions(JsonList instances, bool instancesLoad
 void ReminderRuleFormDialog::refresh()
 {
     const bool days = m_draft.triggerUnit == u"days";
-    if (auto* frame = m_time->parentWidget())
-        frame->setVisible(days);
+    m_time->setVisible(days);
     m_advance->parentWidget()->setVisible(days);
     const bool smartSupported = m_draft.supportsSmartResponse();
     if (!smartSupported)
@@ -480,8 +494,8 @@ void ReminderRuleFormDialog::refreshTexts(bool smartSupported)
     const bool link = m_draft.includeConfirmationLink;
     const bool group = m_draft.recipientMode == u"patient_group";
     const bool groupOrOwn = m_draft.recipientMode == u"patient_group_or_individual";
-    m_timeFrame->setHelperText(m_time->text().trimmed().isEmpty() ? QStringLiteral("Vazio: sai na hora da consulta")
-                                                                  : QStringLiteral("Todas do dia saem nesse horário"),
+    m_time->setHelperText(m_time->text().trimmed().isEmpty() ? QStringLiteral("Vazio: sai na hora da consulta")
+                                                             : QStringLiteral("Todas do dia saem nesse horário"),
         2);
     // A group message leaves from the clinic's connected number: the number chosen is kept but not offered.
     m_instance->setEnabled(!group && !m_saveAction->isSaving());

@@ -17,6 +17,7 @@ namespace oravela {
 class AppFieldFrame;
 class AppSelectField;
 class AppSwitch;
+class AppTimeField;
 class FollowUpAttemptsEditor;
 class SaveAction;
 
@@ -41,6 +42,8 @@ private:
     QWidget* responseCard(const QString& title, bool* on, QString* taskTitle, std::optional<qint64>* user);
     void openAdvance();
     void loadOptions();
+    // The WhatsApp configuration over the form; its numbers are read again once it closes.
+    void manageWhatsApp();
     void applyOptions(JsonList instances, bool instancesLoaded, JsonList members);
     void refresh();
     void updateConsultaNotice();
@@ -54,7 +57,7 @@ private:
     QLineEdit* m_name;
     QLineEdit* m_trigger;
     AppSelectField* m_unit;
-    QLineEdit* m_time;
+    AppTimeField* m_time;
     QPushButton* m_advance = nullptr;
     QWidget* m_professionalsRow = nullptr;
     QPushButton* m_professionals = nullptr;
@@ -74,7 +77,6 @@ private:
     QLabel* m_responseNote = nullptr;
     QLabel* m_changesNote = nullptr;
     QLabel* m_onePerDayNote = nullptr;
-    AppFieldFrame* m_timeFrame = nullptr;
     QLabel* m_smartNote;
     FollowUpAttemptsEditor* m_followUps;
     QWidget* m_responseCards;

@@ -1,5 +1,6 @@
 #include "features/stock/models/stock_table_rows.h"
 
+#include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
 #include "features/stock/models/stock_screen_state.h"
 #include "features/stock/stock_item_record.h"
@@ -199,9 +200,13 @@ QList<StockRowBadge> stockItemBadges(const QJsonObject& item)
 {
     QList<StockRowBadge> badges;
     if (item.value(u"pending_deletion").isObject())
-        badges.append({ QStringLiteral("Exclusão pendente"), QStringLiteral("orange") });
-    if (item.value(u"requested_at").isString() && !item.value(u"requested_at").toString().isEmpty())
-        badges.append({ QStringLiteral("Solicitado"), QStringLiteral("blue") });
+        badges.append({ QStringLiteral("Exclusão pendente"), QStringLiteral("orange"),
+            describeStockPendingDeletion(item.value(u"pending_deletion").toObject())
+                + QStringLiteral(" Abra o item para aprovar ou negar.") });
+    if (const std::optional<QDateTime> requested = serviceClinicTime(item.value(u"requested_at")))
+        badges.append({ QStringLiteral("Solicitado"), QStringLiteral("blue"),
+            QStringLiteral("Pedido feito em ") + requested->toString(QStringLiteral("dd/MM"))
+                + QStringLiteral(". Sai sozinho na próxima entrada do item.") });
     if (item.value(u"quantity_tag").isObject()) {
         const QJsonObject quantityTag = item.value(u"quantity_tag").toObject();
         badges.append(

@@ -70,10 +70,13 @@ struct StockRowBadge
 {
     QString label;
     QString color;
+    // What the badge explains when hovered (a pending deletion's request, when a purchase was asked for).
+    QString tooltip = {};
 };
 
-// An item's badges in their order: a pending deletion, a purchase asked for, the quantity tag (or the item's
-// status) and the expiry tag. Worked out when a row is drawn, not for every row of the page.
+// An item's badges in their order: a pending deletion, a purchase asked for (only when it reads as an instant),
+// the quantity tag (or the item's status) and the expiry tag. Worked out when a row is drawn, not for every row of the
+// page.
 QList<StockRowBadge> stockItemBadges(const QJsonObject& item);
 
 // The quantity the row shows: the stock's share when the answer has one, else the whole quantity.

@@ -95,17 +95,29 @@ template <typename Test> auto stockOnCells(const StockCells& cells, Test test)
     return [cells, test](const QJsonObject& record) { return test(cells->of(record)); };
 }
 
-// The row's buttons, the same in the table and on the narrow page's cards.
+bool stockRowIsComponent(const QJsonObject& row) { return row.value(u"_row").toString() == u"component"; }
+
+// The row's buttons, the same in the table and on the narrow page's cards. A kit's component adjusts and shows
+// the supply itself (none for one removed since).
 QList<RecordAction> stockRowActions(const StockCells& cells)
 {
+    const auto item = stockOnCells(cells, stockRowIsItem);
+    const auto component = stockOnCells(cells, stockRowIsComponent);
+    const auto openable = stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row); });
+    const auto settled
+        = stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); });
     return {
-        RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false,
-            stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); }) },
-        RecordAction { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false,
-            stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); }) },
+        RecordAction {
+            QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false, item, settled },
+        RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Ajustar este insumo"),
+            false, component, openable },
+        RecordAction {
+            QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false, item },
+        RecordAction { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar insumo"), false,
+            component, openable },
         RecordAction { QStringLiteral("decide"), QStringLiteral("hourglass"),
             QStringLiteral("Exclusão pendente — abrir para decidir"), false,
-            stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row) && stockRowPending(row); }) },
+            stockOnCells(cells, [](const QJsonObject& row) { return stockRowIsItem(row) && stockRowPending(row); }) },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true,
             stockOnCells(cells, [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); }) },
     };
@@ -132,6 +144,19 @@ QList<DataColumn> stockColumns(const StockCells& cells)
         return more;
     });
     status.key = QStringLiteral("status");
+    status.tooltip = stockOnCells(cells, [](const QJsonObject& row) {
+        if (!stockRowIsItem(row))
+            return QString();
+        QStringList tips;
+        for (const StockRowBadge& badge : stockItemBadges(row.value(u"_item").toObject())) {
+            if (badge.tooltip.isEmpty())
+                continue;
+            // The click on the cell takes the mark off for who may.
+            const bool unmarks = badge.label == u"Solicitado" && stockCanMarkRequested();
+            tips.append(unmarks ? badge.tooltip + QStringLiteral(" Clique para desmarcar.") : badge.tooltip);
+        }
+        return tips.join(u'\n');
+    });
     DataColumn quantity
         = stockTextColumn(cells, QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity")
               .withWidth(170);
@@ -148,15 +173,31 @@ QList<DataColumn> stockColumns(const StockCells& cells)
                           .withWidth(136)
                           .withMinWidth(130);
     cost.pencil = [editable](const QJsonObject& row) { return stockCanEditCost() && editable(row, u"costs_hidden"); };
+    cost.headerTooltip = QStringLiteral("O que a clínica pagou no item, pela média dos lotes com saldo.");
     DataColumn sale
         = stockTextColumn(cells, QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
               .withWidth(136)
               .withMinWidth(130);
     sale.pencil = [editable](const QJsonObject& row) { return stockCanWrite() && editable(row, u"prices_hidden"); };
+    sale.headerTooltip = QStringLiteral(
+        "Quanto o item é cobrado quando o paciente leva embora. No procedimento, quem manda no valor é a atividade, "
+        "que já cobre medicação, seringa, agulha e o resto do material.");
     DataColumn actions = DataColumn::actionButtons(stockRowActions(cells));
     actions.key = QStringLiteral("actions");
     // Amounts keep their room when the page is narrow: an amount read in part reads wrong.
-    return { stockTextColumn(cells, QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
+    DataColumn name = stockTextColumn(cells, QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows();
+    // An item's photo, else the icon of its kind; a component or note row has none.
+    name.avatar = stockOnCells(cells, [](const QJsonObject& row) -> std::optional<QString> {
+        if (!stockRowIsItem(row))
+            return std::nullopt;
+        return row.value(u"_item").toObject().value(u"photo_url").toString().trimmed();
+    });
+    name.avatarIcon = stockOnCells(cells, [](const QJsonObject& row) {
+        if (!stockRowIsItem(row))
+            return QString();
+        return isStockKit(row.value(u"_item").toObject()) ? QStringLiteral("folder") : QStringLiteral("inventory_2");
+    });
+    return { name,
         stockTextColumn(cells, QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
         stockTextColumn(cells, QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
         quantity,
@@ -505,6 +546,10 @@ void StockScreen::rowAction(const QJsonObject& record, const QString& key)
         m_actions->moveItem(item);
     else if (key == u"fold")
         m_state->toggleKit(row.value(u"id").toString());
+    else if (key == u"edit_cost" && stockRowIsItem(row) && !stockRowPending(row))
+        m_actions->editCost(item);
+    else if (key == u"edit_sale" && stockRowIsItem(row) && !stockRowPending(row))
+        m_actions->editSalePrice(item);
     else if (stockRowOpens(row))
         m_actions->openItem(item);
 }

@@ -2,8 +2,10 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_table_rows.h"
 #include "features/stock/stock_item_record.h"
+#include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 
 #include <QStringList>
@@ -25,6 +27,29 @@ QString present(const QJsonObject& row, QStringView key)
 
 } // namespace
 
+QList<RecordCardLink> stockCardMoneyLinks(const QJsonObject& row)
+{
+    QList<RecordCardLink> links;
+    if (!isItemRow(row))
+        return links;
+    const QJsonObject item = row.value(u"_item").toObject();
+    const bool pending = item.value(u"pending_deletion").isObject();
+    if (!item.value(u"costs_hidden").toBool() && stockCanEditCost()) {
+        const bool clickable = !pending;
+        links.append({ QStringLiteral("edit_cost"), QStringLiteral("Custo ") + row.value(u"_cost").toString(),
+            clickable, clickable ? QStringLiteral("Clique para editar o custo") : QString() });
+    }
+    const bool priced = stockMicros(item.value(u"sale_price")).has_value();
+    if (!item.value(u"prices_hidden").toBool() && (priced || stockCanWrite())) {
+        const bool clickable = stockCanWrite() && !pending;
+        const QString hint = priced ? QStringLiteral("Clique para alterar o valor de venda")
+                                    : QStringLiteral("Clique para definir o valor de venda");
+        links.append({ QStringLiteral("edit_sale"), QStringLiteral("Venda ") + row.value(u"_sale").toString(),
+            clickable, clickable ? hint : QString() });
+    }
+    return links;
+}
+
 RecordCardContent stockItemCardContent(std::shared_ptr<const StockRowCells> cells, QList<RecordAction> actions)
 {
     RecordCardContent content;
@@ -40,6 +65,11 @@ RecordCardContent stockItemCardContent(std::shared_ptr<const StockRowCells> cell
     content.icon = [cells](const QJsonObject& row) {
         return isKitRow(cells->of(row)) ? QStringLiteral("folder") : QStringLiteral("inventory_2");
     };
+    content.photo = [cells](const QJsonObject& row) {
+        const QJsonObject& full = cells->of(row);
+        return isItemRow(full) ? full.value(u"_item").toObject().value(u"photo_url").toString() : QString();
+    };
+    content.links = [cells](const QJsonObject& row) { return stockCardMoneyLinks(cells->of(row)); };
     content.title = [cells](const QJsonObject& row) { return cells->of(row).value(u"_name").toString(); };
     content.mutedTitle
         = [cells](const QJsonObject& row) { return cells->of(row).value(u"_row").toString() == u"note"; };

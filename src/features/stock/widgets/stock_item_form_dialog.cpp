@@ -27,6 +27,7 @@
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/services/stock_item_saver.h"
@@ -48,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -859,6 +861,16 @@ void StockItemFormDialog::reportCreated(const QJsonObject& item)
 
 QCoro::Task<bool> showStockItemFormDialog(QWidget* context, StockItemFormInputs inputs)
 {
+    // A new item, kit or copy belongs to one clinic: across all units, the user says which first.
+    if (!inputs.item) {
+        const QPointer<QWidget> alive(context);
+        const QString action
+            = inputs.isKit ? QStringLiteral("criar um kit") : QStringLiteral("criar um item de estoque");
+        QCoro::Task<bool> asking = promptUnitSelectionForWrite(context, action);
+        const bool chosen = co_await std::move(asking);
+        if (!chosen || !alive)
+            co_return false;
+    }
     const std::optional<QVariant> answer
         = co_await runAppDialog(new StockItemFormDialog(context, std::move(inputs)), stockItemFormDialogKey);
     co_return answer && answer->toBool();

@@ -1,5 +1,6 @@
 #include "features/stock/widgets/stock_item_metrics_row.h"
 
+#include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
 #include "features/stock/widgets/stock_view_parts.h"
 
@@ -26,6 +27,11 @@ QWidget* StockItemMetricsRow::buildBox(const Box& box)
     auto* frame = new QFrame;
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setObjectName(box.objectName);
+    // Every box bordered alike, on its own background or the surface.
+    const QColor background = box.background.isValid() ? box.background : appColors().surface;
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 12px; }")
+            .arg(box.objectName, background.name(QColor::HexArgb), appColors().border.name()));
     // Equal shares of the row, whatever the texts inside.
     frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(frame);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,6 +25,8 @@ public:
         // A caption (may be empty) over each bold value.
         QList<QPair<QString, QString>> figures;
         QString objectName;
+        // The box's own background (the quantity's low or enough tint); the surface when invalid.
+        QColor background = {};
     };
 
     static constexpr int stackBelow = 600;

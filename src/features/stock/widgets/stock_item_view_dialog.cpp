@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/notices/app_notice.h"
@@ -46,7 +48,8 @@ namespace {
 // Here a sale is told as any movement: the item view shows no charge.
 QCoro::Task<> postLotMovement(QJsonObject payload, QPointer<QWidget> page)
 {
-    co_await readProvider(stockApiProvider).createStockMovement(payload);
+    auto posting = readProvider(stockApiProvider).createStockMovement(payload);
+    co_await std::move(posting);
     if (page)
         AppNotice::show(page, QStringLiteral("Movimentação registrada."));
 }
@@ -57,9 +60,19 @@ QCoro::Task<StockItemWithLots> fetchStockItemWithLots(QString id)
     QCoro::Task<QJsonObject> item = stock.getStockItem(id);
     QCoro::Task<JsonList> lots = stock.getStockLots(id, true);
     StockItemWithLots answer;
-    answer.item = co_await std::move(item);
-    answer.lots = co_await std::move(lots);
+    QJsonObject read = co_await std::move(item);
+    answer.item = std::move(read);
+    JsonList listed = co_await std::move(lots);
+    answer.lots = std::move(listed);
     co_return answer;
+}
+
+// The quantity box's background: the danger colour when at or below the minimum, else the success one, faint.
+QColor stockQuantityTint(bool low)
+{
+    QColor tint = low ? appColors().danger : appColors().success;
+    tint.setAlphaF(0.1f);
+    return tint;
 }
 
 } // namespace
@@ -205,8 +218,21 @@ QWidget* StockItemViewDialog::buildNoLots()
 QWidget* StockItemViewDialog::buildHeader()
 {
     auto* header = new QWidget;
-    auto* column = new QVBoxLayout(header);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    // The item's photo at the left; without one, the inventory icon stands before the name.
+    const QString photo = m_item.value(u"photo_url").toString().trimmed();
+    dialogTitle()->setNamedIcon(photo.isEmpty() ? QStringLiteral("inventory_2") : QString(), appColors().sage600);
+    if (!photo.isEmpty()) {
+        auto* picture = new RemoteImageThumbnail(QUrl(photo), 72, header);
+        picture->setObjectName(QStringLiteral("stockViewPhoto"));
+        picture->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(picture, 0, Qt::AlignTop);
+    }
+    auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(column, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton* entry = makeOutlinedButton(QStringLiteral("Registrar entrada"));
@@ -266,7 +292,8 @@ QWidget* StockItemViewDialog::buildMetrics()
             { { QStringLiteral("Atual"), formatStockThousandths(metrics.current) + u' ' + unit },
                 { QStringLiteral("Mínimo"), formatStockThousandths(metrics.minimum) },
                 { QStringLiteral("Máximo"), maximum } },
-            metrics.low ? QStringLiteral("stockViewLow") : QStringLiteral("stockViewEnough") },
+            metrics.low ? QStringLiteral("stockViewLow") : QStringLiteral("stockViewEnough"),
+            stockQuantityTint(metrics.low) },
         { QStringLiteral("Custo médio por ") + stockUnitFullName(m_units, unit).toLower(), { { QString(), average } },
             QStringLiteral("stockViewAverage") },
         { QStringLiteral("Custo total em itens"), { { QString(), total } }, QStringLiteral("stockViewTotal") },

@@ -1,6 +1,7 @@
 #include "features/stock/widgets/stock_places_dialog.h"
 
 #include "core/api/error_texts.h"
+#include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
@@ -10,13 +11,18 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/widgets/stock_place_choice_dialog.h"
+#include "features/stock/widgets/stock_place_items_dialog.h"
 #include "features/stock/widgets/stock_quick_add_form.h"
 #include "features/stock/widgets/stock_record_edit_dialog.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -60,56 +66,112 @@ StockPlacesDialog::StockPlacesDialog(QWidget* context, QJsonObject stock, JsonLi
     connect(m_quickAdd, &StockQuickAddForm::added, this, &StockPlacesDialog::refresh);
     column->addWidget(m_quickAdd);
 
-    RecordCardContent content;
-    content.icon = [](const QJsonObject&) { return QStringLiteral("place"); };
-    content.title = [](const QJsonObject& place) { return readText(place, u"name"); };
-    content.subtitle = [](const QJsonObject& place) -> QString {
-        QStringList parts { readText(place, u"description") };
-        if (isOldPlace(place))
-            parts.append(QStringLiteral("Sem estoque definido (antiga)"));
-        if (itemsAt(place) > 0)
-            parts.append(countedText(itemsAt(place), QStringLiteral("item"), QStringLiteral("itens")));
-        parts.removeAll(QString());
-        return parts.join(QStringLiteral(" · "));
-    };
-    content.actions = {
-        RecordAction { QStringLiteral("link"), QStringLiteral("link"), QStringLiteral("Vincular a este estoque"), false,
-            isOldPlace },
-        RecordAction { QStringLiteral("rename"), QStringLiteral("edit"), QStringLiteral("Renomear") },
-        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true },
-    };
-    m_list = new DataCardList(content, this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* lists = new QVBoxLayout(body);
+    // Room for the scroll bar beside the cards.
+    lists->setContentsMargins(0, 0, 12, 0);
+    lists->setSpacing(8);
+    m_none = new QLabel(QStringLiteral("Nenhuma localização neste estoque ainda."), body);
+    m_none->setObjectName(QStringLiteral("stockPlacesNone"));
+    m_none->setProperty("textRole", QStringLiteral("muted"));
+    lists->addWidget(m_none);
+    m_list = placeList(false, body);
     m_list->setObjectName(QStringLiteral("stockPlacesList"));
-    m_list->setShowActions(true);
-    m_list->setActivatable(false);
-    connect(m_list, &DataCardList::actionTriggered, this, [this](const QJsonObject& place, const QString& key) {
-        if (key == u"link")
-            link(place);
-        else if (key == u"rename")
-            rename(place);
-        else
-            remove(place);
-    });
-    column->addWidget(m_list, 1);
+    lists->addWidget(m_list);
+    m_oldSection = new QWidget(body);
+    auto* oldColumn = new QVBoxLayout(m_oldSection);
+    oldColumn->setContentsMargins(0, 4, 0, 0);
+    oldColumn->setSpacing(8);
+    oldColumn->addWidget(new DividerLine(m_oldSection));
+    auto* oldTitle = new QLabel(QStringLiteral("Sem estoque definido (antigas):"), m_oldSection);
+    oldTitle->setProperty("textRole", QStringLiteral("caption"));
+    oldColumn->addWidget(oldTitle);
+    m_oldList = placeList(true, m_oldSection);
+    m_oldList->setObjectName(QStringLiteral("stockOldPlacesList"));
+    oldColumn->addWidget(m_oldList);
+    lists->addWidget(m_oldSection);
+    lists->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
     auto* close = makeTextButton(QStringLiteral("Fechar"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     column->addWidget(new DialogActions({ close }, this));
     redraw();
 }
 
+DataCardList* StockPlacesDialog::placeList(bool old, QWidget* parent)
+{
+    RecordCardContent content;
+    content.icon = [](const QJsonObject&) { return QStringLiteral("place"); };
+    content.title = [](const QJsonObject& place) { return readText(place, u"name"); };
+    content.subtitle = [](const QJsonObject& place) -> QString {
+        QStringList parts { readText(place, u"description") };
+        if (itemsAt(place) > 0)
+            parts.append(countedText(itemsAt(place), QStringLiteral("item"), QStringLiteral("itens")));
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(" · "));
+    };
+    if (old)
+        content.actions.append(
+            RecordAction { QStringLiteral("link"), QStringLiteral("link"), QStringLiteral("Vincular a este estoque") });
+    content.actions.append({ RecordAction { QStringLiteral("items"), QStringLiteral("visibility"),
+                                 QStringLiteral("Ver insumos deste local") },
+        RecordAction { QStringLiteral("rename"), QStringLiteral("edit"), QStringLiteral("Renomear") },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } });
+    auto* list = new DataCardList(content, parent);
+    list->setShowActions(true);
+    list->setActivatable(false);
+    // Both lists are as tall as their cards; the dialog's column scrolls.
+    list->setFitsContent(true);
+    connect(list, &DataCardList::actionTriggered, this, [this](const QJsonObject& place, const QString& key) {
+        if (key == u"link")
+            link(place);
+        else if (key == u"items")
+            showItems(place);
+        else if (key == u"rename")
+            rename(place);
+        else
+            remove(place);
+    });
+    return list;
+}
+
 void StockPlacesDialog::redraw()
 {
-    // The stock's own places first, then the old ones that belong to no stock.
-    JsonList shown;
+    JsonList own;
     JsonList old;
     for (const QJsonObject& place : std::as_const(m_places)) {
         if (jsonIdAsString(place.value(u"location_id")) == m_stockId)
-            shown.append(place);
+            own.append(place);
         else if (isOldPlace(place))
             old.append(place);
     }
-    shown.append(old);
-    m_list->setRecords(shown);
+    m_none->setVisible(own.isEmpty() && old.isEmpty());
+    m_list->setVisible(!own.isEmpty());
+    m_oldSection->setVisible(!old.isEmpty());
+    m_list->setRecords(own);
+    m_oldList->setRecords(old);
+}
+
+void StockPlacesDialog::showItems(const QJsonObject& place)
+{
+    const QString id = placeId(place);
+    const QString name = readText(place, u"name");
+    whileAlive(
+        this, readProvider(stockApiProvider).getAllStockItems(false),
+        [this, id, name](JsonList items) {
+            JsonList kept;
+            for (const QJsonObject& item : std::as_const(items)) {
+                if (jsonIdAsString(item.value(u"physical_location_id")) == id)
+                    kept.append(item);
+            }
+            showStockPlaceItems(this, name, std::move(kept));
+        },
+        [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao carregar insumos"), error); });
 }
 
 void StockPlacesDialog::refresh()

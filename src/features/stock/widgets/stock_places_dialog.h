@@ -10,8 +10,8 @@ namespace oravela {
 class DataCardList;
 class StockQuickAddForm;
 
-// The places of one stock and the old places without a stock: create, link, rename and delete (a place
-// that holds items hands them to a place the user chooses first).
+// The places of one stock and, apart, the old places without a stock: create, link, rename, delete (a place
+// that holds items hands them to a place the user chooses first) and list the supplies each holds.
 class StockPlacesDialog : public AppDialog
 {
     Q_OBJECT
@@ -19,7 +19,9 @@ class StockPlacesDialog : public AppDialog
 public:
     StockPlacesDialog(QWidget* context, QJsonObject stock, JsonList places);
 
+    // The stock's own places, and the old ones.
     DataCardList* list() const { return m_list; }
+    DataCardList* oldList() const { return m_oldList; }
     StockQuickAddForm* quickAdd() const { return m_quickAdd; }
     const JsonList& places() const { return m_places; }
 
@@ -27,8 +29,11 @@ public:
     void link(const QJsonObject& place);
     void rename(const QJsonObject& place);
     void remove(const QJsonObject& place);
+    // "Ver insumos deste local": the supplies kept at the place.
+    void showItems(const QJsonObject& place);
 
 private:
+    DataCardList* placeList(bool old, QWidget* parent);
     void redraw();
     void deleteWith(const QString& placeId, std::optional<QString> mergeInto);
     void failed(const QString& prefix, std::exception_ptr error);
@@ -37,6 +42,9 @@ private:
     JsonList m_places;
     StockQuickAddForm* m_quickAdd = nullptr;
     DataCardList* m_list = nullptr;
+    DataCardList* m_oldList = nullptr;
+    QWidget* m_none = nullptr;
+    QWidget* m_oldSection = nullptr;
 };
 
 // Completes when the manager closes.

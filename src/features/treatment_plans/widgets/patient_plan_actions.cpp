@@ -6,12 +6,14 @@
 #include "core/json/json_read.h"
 #include "core/routing/app_router.h"
 #include "core/routing/app_router_waits.h"
+#include "core/routing/patient_paths.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/appointment_form/schedule_plan.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/tasks/quick_task_dialog.h"
 #include "features/treatment_plans/models/plan_panel_rules.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/treatment_plan_approval.h"
@@ -291,6 +293,17 @@ void PatientPlanActions::bookSessions(const QJsonObject& plan)
 void PatientPlanActions::openSchedulePdf(const QJsonObject& plan)
 {
     showPlanSchedulePdf(m_panel, actionPlanId(plan), readText(plan, u"title"));
+}
+
+void PatientPlanActions::notify(const QJsonObject& plan)
+{
+    if (!m_panel)
+        return;
+    QuickTaskOptions options;
+    options.initialTitle = QStringLiteral("Plano: ") + readText(plan, u"title");
+    options.origin = QJsonObject { { "route", patientPlansTabPath(m_panel->patientId()) },
+        { "label", QStringLiteral("Ver plano de acompanhamento") } };
+    showQuickTaskDialog(m_panel, std::move(options));
 }
 
 void PatientPlanActions::runMenuEntry(const QJsonObject& plan, const QString& value)

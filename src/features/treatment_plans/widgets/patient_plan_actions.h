@@ -29,6 +29,8 @@ public:
     QCoro::Task<> exportPdf(QJsonObject plan, bool internal);
     void bookSessions(const QJsonObject& plan);
     void openSchedulePdf(const QJsonObject& plan);
+    // A task about the plan, whose origin leads back to the patient's treatment tab.
+    void notify(const QJsonObject& plan);
     // The card menu's entry `value` ("edit", "pdf", "pdf_internal", "schedule", "status", "template", "delete").
     void runMenuEntry(const QJsonObject& plan, const QString& value);
 

@@ -93,6 +93,9 @@ QList<QWidget*> badgesAndButtons(
     if (planHasSchedule(plan))
         parts.append(iconButton(QStringLiteral("calendar_month"), QStringLiteral("Baixar cronograma (PDF)"),
             QStringLiteral("planCardSchedulePdf"), actions.schedulePdf));
+    parts.append(
+        iconButton(QStringLiteral("notifications"), QStringLiteral("Notificar: cria uma tarefa sobre este plano"),
+            QStringLiteral("planCardNotify"), actions.notify));
     parts.append(iconButton(look.summaryOpen ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
         look.summaryOpen ? QStringLiteral("Fechar resumo") : QStringLiteral("Ver resumo"),
         QStringLiteral("planCardSummary"), actions.toggleSummary));

@@ -37,6 +37,7 @@ struct PatientPlanCardActions
     std::function<void()> bookSessions;
     std::function<void()> approve;
     std::function<void()> schedulePdf;
+    std::function<void()> notify;
     std::function<void(const QString& entry)> menu;
 };
 

@@ -1,6 +1,9 @@
 #include "features/treatment_plans/widgets/plan_payment_part_card.h"
 
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -156,6 +159,9 @@ QWidget* PlanPaymentPartCard::buildFieldsRow()
     m_account = new AppSelectField(QStringLiteral("Conta (opcional)"), fields);
     m_account->setObjectName(QStringLiteral("planPaymentAccount"));
     m_account->setFixedWidth(200);
+    m_account->setManage(AppSelectManage { [this] { Q_EMIT manageAccountsRequested(); },
+        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("financial.write")),
+        QStringLiteral("Gerenciar contas") });
     connect(m_account, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_part->bankAccountId = value.isNull() ? std::nullopt : std::optional(value.toString());
         Q_EMIT changed();

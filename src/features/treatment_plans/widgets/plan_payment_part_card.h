@@ -33,6 +33,8 @@ public:
 Q_SIGNALS:
     void changed();
     void removeRequested();
+    // "Gerenciar contas" of the account select.
+    void manageAccountsRequested();
 
 private:
     void rebuild();

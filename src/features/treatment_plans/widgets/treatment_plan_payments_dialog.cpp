@@ -1,5 +1,7 @@
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
+#include "core/api/financial_register/financial_register_api.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
@@ -14,6 +16,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/financial/bank_accounts_manage.h"
 #include "features/treatment_plans/widgets/plan_payment_part_card.h"
 #include "features/treatment_plans/widgets/plan_widget_parts.h"
 
@@ -161,7 +164,25 @@ void TreatmentPlanPaymentsDialog::addPart(PlanPaymentPart part)
     card->show();
     connect(card, &PlanPaymentPartCard::changed, this, &TreatmentPlanPaymentsDialog::refresh);
     connect(card, &PlanPaymentPartCard::removeRequested, this, [this, card] { removePart(card->part()); });
+    connect(card, &PlanPaymentPartCard::manageAccountsRequested, this, &TreatmentPlanPaymentsDialog::manageAccounts);
     refresh();
+}
+
+void TreatmentPlanPaymentsDialog::manageAccounts()
+{
+    whileAlive(this, showBankAccountsManager(this), [this] {
+        whileAlive(
+            this, readProvider(financialRegisterApiProvider).getBankAccounts(true),
+            [this](JsonList accounts) {
+                m_inputs.bankAccounts = std::move(accounts);
+                for (const QPointer<PlanPaymentPartCard>& card : std::as_const(m_cards)) {
+                    if (card)
+                        card->setBankAccounts(m_inputs.bankAccounts);
+                }
+            },
+            // The accounts offered stay as they were.
+            [](std::exception_ptr) {});
+    });
 }
 
 void TreatmentPlanPaymentsDialog::removePart(PlanPaymentPart* part)

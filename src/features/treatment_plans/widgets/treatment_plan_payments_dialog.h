@@ -45,6 +45,8 @@ public:
 private:
     void addPart(PlanPaymentPart part);
     void removePart(PlanPaymentPart* part);
+    // The bank accounts over the dialog, read again once they close (a failure keeps the ones offered).
+    void manageAccounts();
     void refresh();
     void refreshSchedule();
     void refreshBalance();
