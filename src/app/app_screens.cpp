@@ -18,6 +18,7 @@
 #include "features/appointment_detail/appointment_detail_hooks.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/appointment_insurance_slot.h"
+#include "features/appointment_detail/appointment_prescriptions_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/atendimento/atendimento_screens.h"
 #include "features/auth/auth_screens.h"
@@ -196,6 +197,18 @@ void installWhatsAppPanelHooks(ProviderScope& scope)
 
 } // namespace
 
+void installAppointmentPrescriptionsSlot(ProviderScope& scope)
+{
+    scope.read(appointmentPrescriptionsSlotProvider).create
+        = [](const AppointmentPrescriptionsInputs& inputs, QWidget* parent) {
+              PrescriptionsPanelInputs panel;
+              panel.patientId = inputs.patientId;
+              panel.canManage = inputs.canManage;
+              panel.patientName = inputs.patientName;
+              return static_cast<QWidget*>(new PatientPrescriptionsPanel(std::move(panel), parent));
+          };
+}
+
 void installInsuranceHooks(ProviderScope& scope)
 {
     scope.read(appointmentFormHooksProvider).payerField = [](AppointmentPayerInputs inputs) {
@@ -290,6 +303,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
             = [](QWidget* context) { showQuickTaskDialog(context, QuickTaskOptions { .captureScreenshot = true }); };
         scope.read(paymentAccountHooksProvider).paymentSettingsTab = [] { return createPatientPaymentsSettingsTab(); };
         installInsuranceHooks(scope);
+        installAppointmentPrescriptionsSlot(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
             = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
         scope.read(medicalRecordHooksProvider).manageRecordTags = [](QWidget* context, QString recordType) {
