@@ -242,6 +242,48 @@ TEST_F(ClinicalHistoryPanelTest, EntriesOfTheSameIdOpenAsThemselvesAndSurviveARe
     answers->reject();
 }
 
+// An answered form carries no menu: "Ver respostas" opens its answers with the way to the forms tab, which
+// its own button takes too; a click on the card opens the answers alone.
+TEST_F(ClinicalHistoryPanelTest, AnAnsweredFormOpensItsAnswersAndLeadsToTheFormsTab)
+{
+    open();
+    chooseSubTab("Outros");
+    const QString form = QStringLiteral("Formulário Anamnese inicial preenchido pelo paciente");
+    ASSERT_TRUE(screen->tabLabels().contains(QString::fromUtf8("Formulários")));
+    EXPECT_FALSE(partOf(form, HistoryTimelineDelegate::Part::actionsButton).isValid());
+    EXPECT_FALSE(partOf(form, HistoryTimelineDelegate::Part::editButton).isValid());
+    const auto answersDialog = [] {
+        QDialog* answers = nullptr;
+        waitUntil([&answers] {
+            answers = visibleDialog<QDialog>();
+            return answers && answers->objectName() == u"patientFormAnswersDialog";
+        });
+        return answers;
+    };
+    const QString goToForms = QString::fromUtf8("Ir para Formulários");
+
+    ASSERT_TRUE(clickPart(form, HistoryTimelineDelegate::Part::card));
+    QDialog* answers = answersDialog();
+    ASSERT_TRUE(answers);
+    EXPECT_FALSE(button(answers, goToForms)) << "opened from the card: the answers alone";
+    answers->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+
+    ASSERT_TRUE(clickPart(form, HistoryTimelineDelegate::Part::answersButton));
+    answers = answersDialog();
+    ASSERT_TRUE(answers);
+    EXPECT_TRUE(shows(answers, "Tem alguma alergia?"));
+    grabToPng(answers, "clinical_history_form_answers");
+    ASSERT_TRUE(click(answers, goToForms));
+    ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == QString::fromUtf8("Formulários"); }));
+
+    ASSERT_TRUE(screen->showTab(QString::fromUtf8("Histórico")));
+    ASSERT_TRUE(waitUntil([this] { return panel->isVisible(); }));
+    ASSERT_TRUE(clickPart(form, HistoryTimelineDelegate::Part::formsTabButton));
+    ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == QString::fromUtf8("Formulários"); }));
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr) << "straight to the tab";
+}
+
 TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)
 {
     open();

@@ -22,6 +22,7 @@
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_history/services/procedure_catalog_source.h"
 #include "features/clinical_history/widgets/history_origin_chips.h"
+#include "features/clinical_history/widgets/history_timeline_delegate.h"
 #include "features/clinical_history/widgets/history_timeline_list.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/record_deletion.h"
@@ -65,6 +66,20 @@ QVariantList historyValuesOf(const QStringList& texts)
     return values;
 }
 
+QString historyFormsTab() { return QString::fromUtf8("Formulários"); }
+
+// A filled form's answers; with `goToForms`, the dialog offers the record's forms tab.
+void showHistoryFormAnswers(
+    QWidget* context, const HistoryEntry& entry, const QString& patientId, std::function<void()> goToForms)
+{
+    const std::optional<QString> formularioId = jsonIdAsString(entry.record.value(u"formulario_id"));
+    const QString title = readText(entry.record, u"form_title", QString::fromUtf8("Formulário"));
+    whileAlive(context,
+        showFormularioAnswersDialog(
+            context, readList(entry.record, u"answers"), formularioId, patientId, title, std::move(goToForms)),
+        [] {});
+}
+
 } // namespace
 
 ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWidget* parent)
@@ -99,6 +114,20 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
                 this, m_record.state->patientId(), jsonIdAsString(entry->record.value(u"id")).value_or(QString()));
     });
     connect(m_timeline, &HistoryTimelineList::originMenuRequested, this, &ClinicalHistoryPanel::showOriginMenu);
+    // Answered forms lead to the record's forms tab where the page shows one.
+    MedicalRecordPageMoves* page = m_record.page;
+    const bool formsTab = page && page->hasTab(historyFormsTab());
+    m_timeline->delegate()->setOffersFormsTab(formsTab);
+    const std::function<void()> goToForms
+        = formsTab ? std::function<void()>([page] { page->showTab(historyFormsTab()); }) : std::function<void()>();
+    connect(m_timeline, &HistoryTimelineList::formsTabRequested, this, [goToForms] {
+        if (goToForms)
+            goToForms();
+    });
+    connect(m_timeline, &HistoryTimelineList::answersRequested, this, [this, goToForms](const QString& key) {
+        if (const auto entry = entryOf(key))
+            showHistoryFormAnswers(this, *entry, m_record.state->patientId(), goToForms);
+    });
     m_entryActions = new RecordEntryActions(this, m_record, [this](const HistoryEntry& entry) { openLarge(entry); });
     const RecordActionRights editRights { .canWrite = m_record.rights.canWrite,
         .canEditEvolution = m_record.rights.canEditEvolution };
@@ -553,11 +582,7 @@ void ClinicalHistoryPanel::showViewer(const HistoryEntry& entry)
 {
     // A filled form is read as its answers, without the actions of a record.
     if (historyEntryKind(entry) == u"form") {
-        const std::optional<QString> formularioId = jsonIdAsString(entry.record.value(u"formulario_id"));
-        whileAlive(this,
-            showFormularioAnswersDialog(this, readList(entry.record, u"answers"), formularioId,
-                m_record.state->patientId(), readText(entry.record, u"form_title")),
-            [] {});
+        showHistoryFormAnswers(this, entry, m_record.state->patientId(), {});
         return;
     }
     if (m_viewer)
