@@ -627,6 +627,114 @@ TEST_F(PatientInlineEditTest, TheStatusBadgeShowsTheRowsStatusInItsTone)
     }
 }
 
+// Tags show as chips, the first two then "+N"; a patient without tags offers "+ tag" to whoever may change
+// it; the cells whose value is picked from a menu end in an arrow.
+TEST_F(PatientInlineEditTest, TagsShowAsChipsAndEditableCellsCarryTheirArrow)
+{
+    const QJsonArray rows {
+        QJsonObject { { "id", 1 }, { "full_name", "Ana Souza" },
+            { "tags", QJsonArray { "VIP", "Retorno", "Dor", "Novo" } }, { "insurance_name", "Unimed" } },
+        QJsonObject { { "id", 2 }, { "full_name", "Bia Lima" } },
+    };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 2 } }));
+    const auto cellOf = [](PatientsScreen* screen, const char* id, const char* key) {
+        const DataTable* table = shownTable(screen);
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            if (table->model()->column(column).key == QLatin1String(key))
+                return table->model()->index(*table->model()->rowOfId(QString::fromLatin1(id)), column);
+        }
+        return QModelIndex();
+    };
+    const auto chips = [](const QModelIndex& cell) {
+        QStringList labels { cell.data(JsonRecordModel::BadgeRole).value<DataBadge>().label };
+        for (const DataBadge& more : cell.data(JsonRecordModel::MoreBadgesRole).value<QList<DataBadge>>())
+            labels.append(more.label);
+        labels.removeAll(QString());
+        return labels;
+    };
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->rowCount() == 2; }));
+    EXPECT_EQ(chips(cellOf(screen, "1", "tags")), (QStringList { "VIP", "Retorno", "+2" }));
+    EXPECT_TRUE(cellOf(screen, "1", "tags").data(JsonRecordModel::DropDownRole).toBool());
+    EXPECT_TRUE(chips(cellOf(screen, "2", "tags")).isEmpty());
+    EXPECT_EQ(cellOf(screen, "2", "tags").data().toString(), u"+ tag");
+    EXPECT_FALSE(cellOf(screen, "2", "tags").data(JsonRecordModel::DropDownRole).toBool()) << "no arrow on nothing";
+    EXPECT_EQ(cellOf(screen, "2", "insurance_name").data().toString(), u"-");
+    EXPECT_TRUE(cellOf(screen, "2", "insurance_name").data(JsonRecordModel::DropDownRole).toBool());
+    EXPECT_FALSE(cellOf(screen, "1", "status").data(JsonRecordModel::DropDownRole).toBool());
+    grabToPng(&window(), "patients_table_tags_1366");
+
+    // Without the right to change patients nothing is offered.
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
+    screen = open();
+    ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->rowCount() == 2; }));
+    EXPECT_TRUE(cellOf(screen, "2", "tags").data().toString().isEmpty());
+    EXPECT_FALSE(cellOf(screen, "1", "tags").data(JsonRecordModel::DropDownRole).toBool());
+    EXPECT_FALSE(cellOf(screen, "2", "insurance_name").data(JsonRecordModel::DropDownRole).toBool());
+}
+
+// On a narrow page the tiles change what the table's cells change: insurance, status and existing tags.
+TEST_F(PatientInlineEditTest, TheNarrowTilesEditInsuranceStatusAndTags)
+{
+    const QJsonArray rows {
+        QJsonObject { { "id", 1 }, { "full_name", "Ana Souza" }, { "tags", QJsonArray { "VIP", "Retorno", "Dor" } },
+            { "insurance_name", "Unimed" }, { "status", "Ativo" } },
+    };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 1 } }));
+    resizeWindow(720, 800);
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(
+        waitUntil([&] { return shownTable(screen)->model()->rowCount() == 1 && tilesOf(screen)->isVisible(); }));
+    settleLayouts();
+    grabToPng(&window(), "patients_tiles_editable_720");
+    auto* delegate = static_cast<PatientTileDelegate*>(tilesOf(screen)->itemDelegate());
+    const QJsonObject patient = firstRow(screen);
+    const auto clickField = [&](const char* field) {
+        const QRect area
+            = delegate->fieldRect(tileRect(screen, "1"), patient, QLatin1String(field), tilesOf(screen)->font());
+        if (area.isEmpty())
+            return false;
+        QTest::mouseClick(tilesOf(screen)->viewport(), Qt::LeftButton, {}, area.center());
+        return true;
+    };
+    const auto menuEntries = [] {
+        QMenu* menu = nullptr;
+        QStringList entries;
+        if (waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; })) {
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    entries.append(action->text());
+        }
+        return std::pair { menu, entries };
+    };
+
+    ASSERT_TRUE(clickField("status"));
+    auto [statusMenu, statuses] = menuEntries();
+    ASSERT_TRUE(statusMenu);
+    EXPECT_EQ(statuses, (QStringList { "Ativo", "Inativo" }));
+    for (QAction* action : statusMenu->actions())
+        if (action->text() == u"Inativo")
+            action->trigger();
+    statusMenu->close();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
+        (QJsonObject { { "status", "Inativo" } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+
+    ASSERT_TRUE(clickField("insurance_name"));
+    auto [insuranceMenu, insurances] = menuEntries();
+    ASSERT_TRUE(insuranceMenu);
+    EXPECT_TRUE(insurances.contains(QString::fromUtf8("Sem convênio")));
+    insuranceMenu->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+
+    ASSERT_TRUE(clickField("tags"));
+    PatientTagsDialog* tags = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tags = visibleDialog<PatientTagsDialog>()) != nullptr; }));
+    tags->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientTagsDialog>() == nullptr; }));
+}
+
 TEST_F(PatientInlineEditTest, ALateRefusalNeverUndoesANewerChange)
 {
     PatientsScreen* screen = open();

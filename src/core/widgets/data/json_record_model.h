@@ -32,6 +32,8 @@ public:
         OpacityRole,
         // The photo address of the person the cell names (QString, maybe empty); invalid without a picture.
         AvatarRole,
+        // Whether the cell ends in the arrow of a value picked from a menu (bool).
+        DropDownRole,
     };
 
     explicit JsonRecordModel(QObject* parent = nullptr);
