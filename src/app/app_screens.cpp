@@ -62,6 +62,7 @@
 #include "features/patient_financial/patient_financial_summary_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
+#include "features/patients/patient_birthdays.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/patients/patients_screens.h"
@@ -299,6 +300,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(appointmentDetailHooksProvider).roomsManageContent = createRoomsManageContent;
         scope.read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
         installWhatsAppPanelHooks(scope);
+        scope.read(shellHooksProvider).birthdays = openBirthdaysDialog;
         scope.read(shellHooksProvider).newTask
             = [](QWidget* context) { showQuickTaskDialog(context, QuickTaskOptions { .captureScreenshot = true }); };
         scope.read(paymentAccountHooksProvider).paymentSettingsTab = [] { return createPatientPaymentsSettingsTab(); };
