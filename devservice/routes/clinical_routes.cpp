@@ -714,18 +714,26 @@ void registerClinicalRoutes(DevContext& context)
             if (!patient.isObject())
                 return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
             // Without an id the link carries the data typed so far for a patient not registered yet.
-            if (!patient.toObject().contains(u"id"))
-                return FakeAnswer::json(
-                    QJsonObject {
-                        { "link", registrationLink(r, QStringLiteral("individual"), QStringLiteral("pre-cadastro")) } },
-                    201);
-            const QString id = DemoStore::idText(patient.toObject().value(u"id"));
-            if (!store.find(patientsKey, id))
+            const QJsonObject typed = patient.toObject();
+            if (!typed.contains(u"id")) {
+                QJsonObject link = registrationLink(r, QStringLiteral("individual"), QStringLiteral("pre-cadastro"));
+                const QString name
+                    = QStringList { typed.value(u"first_name").toString(), typed.value(u"last_name").toString() }
+                          .join(u' ')
+                          .trimmed();
+                link.insert(QStringLiteral("patient"),
+                    QJsonObject { { "full_name", name }, { "phone", typed.value(u"phone").toString() } });
+                return FakeAnswer::json(QJsonObject { { "link", link } }, 201);
+            }
+            const QString id = DemoStore::idText(typed.value(u"id"));
+            const auto stored = store.find(patientsKey, id);
+            if (!stored)
                 return DevContext::notFound();
-            return FakeAnswer::json(
+            QJsonObject link = registrationLink(r, QStringLiteral("individual"), QStringLiteral("paciente-") + id);
+            link.insert(QStringLiteral("patient"),
                 QJsonObject {
-                    { "link", registrationLink(r, QStringLiteral("individual"), QStringLiteral("paciente-") + id) } },
-                201);
+                    { "id", id }, { "full_name", stored->value(u"full_name") }, { "phone", stored->value(u"phone") } });
+            return FakeAnswer::json(QJsonObject { { "link", link } }, 201);
         });
     context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/wristband-pdf"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return wristband(store, r); });

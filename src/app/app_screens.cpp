@@ -18,6 +18,7 @@
 #include "features/appointment_detail/appointment_detail_hooks.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/appointment_insurance_slot.h"
+#include "features/appointment_detail/appointment_prescriptions_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/atendimento/atendimento_screens.h"
 #include "features/auth/auth_screens.h"
@@ -61,6 +62,7 @@
 #include "features/patient_financial/patient_financial_summary_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
+#include "features/patients/patient_birthdays.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/patients/patients_screens.h"
@@ -202,6 +204,18 @@ void installWhatsAppPanelHooks(ProviderScope& scope)
 
 } // namespace
 
+void installAppointmentPrescriptionsSlot(ProviderScope& scope)
+{
+    scope.read(appointmentPrescriptionsSlotProvider).create
+        = [](const AppointmentPrescriptionsInputs& inputs, QWidget* parent) {
+              PrescriptionsPanelInputs panel;
+              panel.patientId = inputs.patientId;
+              panel.canManage = inputs.canManage;
+              panel.patientName = inputs.patientName;
+              return static_cast<QWidget*>(new PatientPrescriptionsPanel(std::move(panel), parent));
+          };
+}
+
 void installInsuranceHooks(ProviderScope& scope)
 {
     scope.read(appointmentFormHooksProvider).payerField = [](AppointmentPayerInputs inputs) {
@@ -292,10 +306,12 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(appointmentDetailHooksProvider).roomsManageContent = createRoomsManageContent;
         scope.read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
         installWhatsAppPanelHooks(scope);
+        scope.read(shellHooksProvider).birthdays = openBirthdaysDialog;
         scope.read(shellHooksProvider).newTask
             = [](QWidget* context) { showQuickTaskDialog(context, QuickTaskOptions { .captureScreenshot = true }); };
         scope.read(paymentAccountHooksProvider).paymentSettingsTab = [] { return createPatientPaymentsSettingsTab(); };
         installInsuranceHooks(scope);
+        installAppointmentPrescriptionsSlot(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
             = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
         scope.read(medicalRecordHooksProvider).manageRecordTags = [](QWidget* context, QString recordType) {

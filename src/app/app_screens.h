@@ -24,8 +24,11 @@ void prefetchScreenData(const QString& screen);
 
 class ProviderScope;
 
-// The appointment form's "Quem paga" and the appointment detail's insurance block, filled into their slots.
+// The appointment form's "Quem paga" and the appointment detail's insurance block and money, filled into their
+// slots.
 void installInsuranceHooks(ProviderScope& scope);
+// The patient's prescriptions in the appointment detail's "Receitas".
+void installAppointmentPrescriptionsSlot(ProviderScope& scope);
 
 class OravelaApp;
 

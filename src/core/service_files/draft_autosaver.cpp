@@ -99,6 +99,8 @@ void DraftAutosaver::remoteFinished(bool saved, bool failed)
         m_lastRemoteStart.reset();
     if (m_queued)
         sendRemote(*std::exchange(m_queued, std::nullopt));
+    else if (m_releaseWhenIdle)
+        deleteLater();
 }
 
 QCoro::Task<std::optional<QJsonObject>> DraftAutosaver::restore()
@@ -139,6 +141,14 @@ void DraftAutosaver::dispose()
     m_pending.cancel();
     m_trailing.reset();
     m_throttled.reset();
+}
+
+void DraftAutosaver::releaseWhenIdle()
+{
+    dispose();
+    m_releaseWhenIdle = true;
+    if (!m_remoteBusy)
+        deleteLater();
 }
 
 } // namespace oravela

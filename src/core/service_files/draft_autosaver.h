@@ -48,6 +48,9 @@ public:
     void discard();
     // Stops the pending write; nothing more is written.
     void dispose();
+    // Disposes and deletes itself once the service answered what was sent or queued: the last write of an
+    // editor that closed still reaches the service in order.
+    void releaseWhenIdle();
 
 private:
     void remoteSave(const StoredDraft& draft, bool force);
@@ -68,6 +71,7 @@ private:
     bool m_remoteBusy = false;
     std::optional<std::optional<StoredDraft>> m_queued;
     bool m_remoteMayHoldCopy = false;
+    bool m_releaseWhenIdle = false;
 };
 
 } // namespace oravela

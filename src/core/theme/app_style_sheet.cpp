@@ -39,6 +39,9 @@ QPushButton:disabled { color: {inkMuted}; border-color: {borderSoft}; background
 QPushButton[variant="filled"] { background: {secondary}; color: {onSecondary}; border: none; font-size: 16px; font-weight: 600; }
 QPushButton[variant="filled"]:hover { background: {gold600}; }
 QPushButton[variant="filled"]:disabled { background: {gold200}; color: {surface}; }
+QPushButton[variant="filled"][tone="whatsapp"] { background: #00A884; color: #FFFFFF; }
+QPushButton[variant="filled"][tone="whatsapp"]:hover { background: #008F6F; }
+QPushButton[variant="filled"][tone="whatsapp"]:disabled { background: #9BD9C9; color: #FFFFFF; }
 QPushButton[busy="true"] { padding-left: 42px; }
 QPushButton[variant="primary"] { background: {primary}; color: {onPrimary}; border: none; font-weight: 600; }
 QPushButton[variant="primary"]:hover { background: {sage700}; }

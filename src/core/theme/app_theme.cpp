@@ -3,18 +3,20 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_style_sheet.h"
 #include "core/theme/app_widget_style.h"
+#include "core/theme/document_fonts.h"
 #include "core/theme/state/font_family_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 
 #include <QApplication>
 #include <QStyle>
+#include <QStyleHints>
 #include <QWidget>
 
 namespace oravela {
 
 const Provider<AppTheme> appThemeProvider { "appThemeProvider", [](ProviderScope& scope) {
-                                               return std::make_unique<AppTheme>(
-                                                   scope.read(themeModeProvider), scope.read(fontFamilyProvider));
+                                               return std::make_unique<AppTheme>(scope.read(themeModeProvider),
+                                                   scope.read(fontFamilyProvider), scope.read(documentFontsProvider));
                                            } };
 
 namespace {
@@ -23,16 +25,56 @@ constexpr int basePixelSize = 14;
 
 bool paletteIsDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
+// The desktop's light or dark now. Qt 6.4 can only tell it from the platform's palette, which the one the
+// theme set hides: that is let go (the theme applies its own again right after).
+bool desktopIsDark()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    const Qt::ColorScheme scheme = QGuiApplication::styleHints()->colorScheme();
+    if (scheme != Qt::ColorScheme::Unknown)
+        return scheme == Qt::ColorScheme::Dark;
+#endif
+    QGuiApplication::setPalette(QPalette());
+    return paletteIsDark(QGuiApplication::palette());
+}
+
 } // namespace
 
-AppTheme::AppTheme(ThemeModeNotifier& mode, FontFamilyNotifier& fontFamily, QObject* parent)
+AppTheme::AppTheme(ThemeModeNotifier& mode, FontFamilyNotifier& fontFamily, DocumentFonts& fonts,
+    SystemDarkReader readSystemDark, QObject* parent)
     : QObject(parent)
     , m_mode(mode)
     , m_fontFamily(fontFamily)
-    , m_systemDark(paletteIsDark(QGuiApplication::palette()))
+    , m_fonts(fonts)
+    , m_readSystemDark(readSystemDark ? std::move(readSystemDark) : SystemDarkReader(desktopIsDark))
 {
     connect(&m_mode, &Notifier::changed, this, &AppTheme::apply);
     connect(&m_fontFamily, &Notifier::changed, this, &AppTheme::apply);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this, &AppTheme::followSystem);
+#endif
+    // The desktop tells every window of a new theme; the palette it brings is read once for all of them.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+    apply();
+}
+
+bool AppTheme::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ThemeChange && !m_systemCheckQueued) {
+        m_systemCheckQueued = true;
+        QMetaObject::invokeMethod(this, &AppTheme::followSystem, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppTheme::followSystem()
+{
+    m_systemCheckQueued = false;
+    if (m_mode.mode() != ThemeMode::system)
+        return;
+    m_systemDark = m_readSystemDark();
+    // Applied even when the desktop kept its brightness: reading it may have let the theme's palette go.
     apply();
 }
 
@@ -106,7 +148,15 @@ void AppTheme::useWidgetStyle()
 
 void AppTheme::apply()
 {
+    // Coming to "Sistema": what the desktop said while another mode held is read afresh.
+    const bool followsSystem = m_mode.mode() == ThemeMode::system;
+    if (followsSystem && !m_followedSystem)
+        m_systemDark = m_readSystemDark();
+    m_followedSystem = followsSystem;
     m_dark = resolveDark();
+    // A family shipped with the program (Calibri) is drawn from its files, registered before the font is set.
+    if (const std::optional<QString>& family = m_fontFamily.family())
+        m_fonts.ensure(*family);
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         useWidgetStyle();
         QApplication::setPalette(palette());

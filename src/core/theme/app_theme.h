@@ -10,24 +10,30 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace oravela {
 
+class DocumentFonts;
 class FontFamilyNotifier;
 class ThemeModeNotifier;
 
 // The theme in force: picks light or dark from the theme mode, the UI font from the font preference, and
 // applies both to the whole application in one place (style, palette, style sheet, font). It follows
-// both preferences for as long as it lives.
+// both preferences, and in the "system" mode the desktop's light or dark, for as long as it lives.
 class AppTheme : public QObject
 {
     Q_OBJECT
 
 public:
-    AppTheme(ThemeModeNotifier& mode, FontFamilyNotifier& fontFamily, QObject* parent = nullptr);
+    // Whether the desktop is dark now.
+    using SystemDarkReader = std::function<bool()>;
+
+    AppTheme(ThemeModeNotifier& mode, FontFamilyNotifier& fontFamily, DocumentFonts& fonts,
+        SystemDarkReader readSystemDark = {}, QObject* parent = nullptr);
 
     bool isDark() const { return m_dark; }
     const AppColorsExt& colors() const;
@@ -44,15 +50,23 @@ Q_SIGNALS:
     // The theme was applied again (light/dark or font changed).
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void apply();
     bool resolveDark() const;
+    void followSystem();
 
     ThemeModeNotifier& m_mode;
     FontFamilyNotifier& m_fontFamily;
-    // Qt 6.4 has no colour-scheme query: the system's choice is read from its palette before ours replaces it.
+    DocumentFonts& m_fonts;
+    SystemDarkReader m_readSystemDark;
+    // What the desktop said when last asked: on coming to "Sistema", and at each theme it announces there.
     bool m_systemDark = false;
     bool m_dark = false;
+    bool m_systemCheckQueued = false;
+    bool m_followedSystem = false;
 };
 
 extern const Provider<AppTheme> appThemeProvider;

@@ -22,6 +22,7 @@
 #include "domain/appointments/appointment_composition_rules.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
+#include "features/appointment_detail/appointment_prescriptions_slot.h"
 #include "features/appointment_detail/models/detail_overdue_count.h"
 #include "features/appointment_detail/widgets/appointment_plans_summary.h"
 #include "features/appointment_detail/widgets/confirmation_link_controls.h"
@@ -48,7 +49,15 @@ namespace oravela {
 
 namespace {
 
-enum DetailTab { detailGeneral, detailPlans, detailForms, detailSignatures, detailExams, detailFinancial };
+enum DetailTab {
+    detailGeneral,
+    detailPlans,
+    detailForms,
+    detailSignatures,
+    detailPrescriptions,
+    detailExams,
+    detailFinancial
+};
 
 AppointmentApi& detailApi() { return readProvider(appointmentApiProvider); }
 
@@ -210,9 +219,9 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
         tabs.append({ QStringLiteral("Financeiro") });
         m_tabKinds.append(detailFinancial);
     }
-    tabs.append(
-        { { QString::fromUtf8("Formulários") }, { QStringLiteral("Assinaturas") }, { QStringLiteral("Exames") } });
-    m_tabKinds.append({ detailForms, detailSignatures, detailExams });
+    tabs.append({ { QStringLiteral("Assinaturas") }, { QString::fromUtf8("Formulários") },
+        { QStringLiteral("Receitas") }, { QStringLiteral("Exames") } });
+    m_tabKinds.append({ detailSignatures, detailForms, detailPrescriptions, detailExams });
     m_tabs = new AppTabBar(tabs, box);
     m_tabs->setObjectName(QStringLiteral("appointmentDetailTabs"));
     column->addWidget(m_tabs);
@@ -247,6 +256,8 @@ QWidget* AppointmentDetailDialog::tabPage(int index)
     QWidget* built = nullptr;
     if (kind == detailExams) {
         built = examsPage(patientId);
+    } else if (kind == detailPrescriptions) {
+        built = prescriptionsPage(patientId);
     } else if (!patientId) {
         built = detailMuted(QString::fromUtf8("Paciente não vinculado"), m_pages);
     } else if (kind == detailFinancial) {
@@ -301,6 +312,26 @@ QWidget* AppointmentDetailDialog::examsPage(const std::optional<QString>& patien
         { .canTag = canTenantAction(user, QStringLiteral("medical_records.exams"), QStringLiteral("create")),
             .requestsOnly = true },
         page));
+    return page;
+}
+
+// The patient's prescriptions, for users who may read them; changing them asks for the update right.
+QWidget* AppointmentDetailDialog::prescriptionsPage(const std::optional<QString>& patientId)
+{
+    const UserMap& user = readProvider(authProvider).user();
+    const QString module = QStringLiteral("medical_records.prescriptions");
+    const AppointmentPrescriptionsSlot& slot = readProvider(appointmentPrescriptionsSlotProvider);
+    if (!patientId || !slot.create || !canTenantAction(user, module, QStringLiteral("read")))
+        return detailMuted(QString::fromUtf8("Sem acesso às receitas deste paciente"), m_pages);
+    AppointmentPrescriptionsInputs inputs { *patientId, canTenantAction(user, module, QStringLiteral("update")),
+        std::nullopt };
+    const QString name = readText(m_patient.value_or(QJsonObject()), u"full_name").trimmed();
+    if (!name.isEmpty())
+        inputs.patientName = name;
+    auto* page = new QWidget(m_pages);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(slot.create(inputs, page));
     return page;
 }
 

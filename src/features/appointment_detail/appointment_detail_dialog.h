@@ -77,6 +77,7 @@ private:
     QWidget* buildTabs(QWidget* parent);
     QWidget* tabPage(int index);
     QWidget* examsPage(const std::optional<QString>& patientId);
+    QWidget* prescriptionsPage(const std::optional<QString>& patientId);
     QWidget* signaturesPanel(const QString& patientId, QWidget* parent) const;
     void redraw();
     void choose(AppointmentDetailAction action);

@@ -8,6 +8,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/time_of_day.h"
@@ -24,6 +25,8 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -55,6 +58,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/procedures/procedures_settings_tabs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -177,6 +181,66 @@ bool mayManageCatalogue()
     const UserMap user = readProvider(authProvider).user();
     return canTenantAction(user, QStringLiteral("settings.procedures"), QStringLiteral("update"))
         || hasTenantPermission(user, QStringLiteral("settings.write"));
+}
+
+// The typed date's calendar button: a day picked from a year back to two years ahead goes into the field as
+// if typed.
+void addAppointmentCalendar(QLineEdit* date, std::function<void()> applied)
+{
+    QAction* open
+        = date->addAction(appIcon(AppIconKind::calendar, appColors().inkMuted, 18), QLineEdit::TrailingPosition);
+    open->setObjectName(QStringLiteral("appointmentDateCalendar"));
+    open->setToolTip(QString::fromUtf8("Abrir calendário"));
+    QObject::connect(open, &QAction::triggered, date, [date, applied] {
+        const QDate today = readProvider(clinicClockProvider).today();
+        const QDate shown = AppMasks::parseDate(date->text()).value_or(today);
+        whileAlive(date, showAppDatePicker(date, today.addDays(-365), shown, today.addDays(730)),
+            [date, applied](std::optional<QDate> day) {
+                if (!day)
+                    return;
+                date->setText(day->toString(u"dd/MM/yyyy"));
+                applied();
+            });
+    });
+}
+
+// The typed time's clock button.
+void addAppointmentClock(QLineEdit* time, QTime fallback, std::function<void()> applied)
+{
+    QAction* open = time->addAction(appIcon(AppIconKind::clock, appColors().inkMuted, 18), QLineEdit::TrailingPosition);
+    open->setObjectName(QStringLiteral("appointmentTimeClock"));
+    open->setToolTip(QString::fromUtf8("Abrir relógio"));
+    QObject::connect(open, &QAction::triggered, time, [time, fallback, applied] {
+        const QTime shown = parseTimeOfDay(time->text()).value_or(fallback);
+        whileAlive(time, showAppTimePicker(time, shown), [time, applied](std::optional<QTime> picked) {
+            if (!picked)
+                return;
+            setMaskedText(time, formatTimeOfDay(*picked));
+            applied();
+        });
+    });
+}
+
+// The video consultation's switch, with what it means for the patient under it.
+QWidget* appointmentTelemedicineRow(QCheckBox* box)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("appointmentTelemedicineRow"));
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    box->setIcon(themedIcon(u"smart_display", currentAccent().primary));
+    column->addWidget(box);
+    auto* subtitle
+        = new QLabel(QString::fromUtf8(
+                         "O paciente recebe um link, aceita o termo de consentimento e a consulta acontece por vídeo."),
+            row);
+    subtitle->setTextFormat(Qt::PlainText);
+    subtitle->setWordWrap(true);
+    subtitle->setProperty("textRole", QStringLiteral("caption"));
+    subtitle->setContentsMargins(24, 0, 0, 0);
+    column->addWidget(subtitle);
+    return row;
 }
 
 QString formSubmitLabel(bool editing) { return editing ? QStringLiteral("Salvar") : QStringLiteral("Agendar"); }
@@ -564,6 +628,8 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     m_date = new QLineEdit(values.date.toString(u"dd/MM/yyyy"));
     m_date->setObjectName(QStringLiteral("appointmentDate"));
     m_date->setInputMask(QStringLiteral("00/00/0000"));
+    m_date->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    addAppointmentCalendar(m_date, [this] { readWhen(); });
     auto* dateFrame = new AppFieldFrame(QStringLiteral("Data"), m_date);
     dateFrame->setValidator([date = m_date]() -> std::optional<QString> {
         if (!AppMasks::parseDate(date->text()))
@@ -574,6 +640,8 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     m_time->setObjectName(QStringLiteral("appointmentTime"));
     // The kit's time mask refuses a digit no time can have ("29:12").
     installInputFormatter(m_time, AppMasks::newTime());
+    m_time->setPlaceholderText(QStringLiteral("hh:mm"));
+    addAppointmentClock(m_time, values.time, [this] { readWhen(); });
     auto* timeFrame = new AppFieldFrame(QStringLiteral("Horário"), m_time);
     timeFrame->setValidator(
         [time = m_time]() -> std::optional<QString> {
@@ -661,13 +729,13 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     connect(m_duration, &QLineEdit::textEdited, m_model, &AppointmentFormModel::setDurationText);
     connect(
         m_professionalDuration, &QLineEdit::textEdited, m_model, &AppointmentFormModel::setProfessionalDurationText);
-    m_telemedicine = new QCheckBox(QStringLiteral("Teleconsulta por vídeo"));
+    grid->addFieldRow({ durationStepper(durationFrame, m_duration, QStringLiteral("duração em sala"), true),
+        durationStepper(professionalFrame, m_professionalDuration, QStringLiteral("duração c/ profissional"), false) });
+    m_telemedicine = new QCheckBox(QString::fromUtf8("Teleconsulta por vídeo"));
     m_telemedicine->setChecked(values.telemedicine);
     connect(m_telemedicine, &QCheckBox::toggled, this,
         [this](bool on) { m_model->changeValues([on](AppointmentFormValues& values) { values.telemedicine = on; }); });
-    grid->addFieldRow({ durationStepper(durationFrame, m_duration, QStringLiteral("duração em sala"), true),
-        durationStepper(professionalFrame, m_professionalDuration, QStringLiteral("duração c/ profissional"), false),
-        m_telemedicine });
+    grid->addFullWidthField(appointmentTelemedicineRow(m_telemedicine));
 
     auto* notes = new QPlainTextEdit(values.notes);
     notes->setObjectName(QStringLiteral("appointmentNotes"));

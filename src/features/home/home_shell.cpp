@@ -39,6 +39,7 @@
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
 #include "features/surveys/in_app_survey_dialog.h"
+#include "features/team_chat/support_chat_controller.h"
 #include "features/team_chat/team_chat_dock.h"
 
 #include <QEvent>
@@ -90,6 +91,26 @@ template <typename Navigation, typename Make> void showIfMade(bool shown, Naviga
         make()->show();
     else if (made)
         made->hide();
+}
+
+// An open side panel (notifications, support) stands beside the page on a wide window; on a narrow one it
+// takes the whole body, rather than squeezing the page to a strip.
+void fitShellSidePanels(QWidget& body, QWidget& pageColumn)
+{
+    const bool narrow = AppBreakpoints::screenWidth(&body) < AppBreakpoints::wideFrom;
+    bool open = false;
+    for (QWidget* panel : body.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!panel->property(shellSidePanelProperty).toBool())
+            continue;
+        open = open || !panel->isHidden();
+        if (narrow) {
+            panel->setMinimumWidth(0);
+            panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        } else {
+            panel->setFixedWidth(NotificationsPanel::panelWidth);
+        }
+    }
+    pageColumn.setVisible(!(narrow && open));
 }
 
 } // namespace
@@ -158,6 +179,12 @@ HomeShell::HomeShell(QWidget* parent)
     coverIfRestricted();
     connect(&readProvider(notificationsProvider), &Notifier::changed, this, &HomeShell::makeNotificationsPanelIfOpen);
     makeNotificationsPanelIfOpen();
+    // Queued: each panel shows or hides itself on the same change first.
+    for (Notifier* panels : { static_cast<Notifier*>(&readProvider(notificationsProvider)),
+             static_cast<Notifier*>(&readProvider(supportChatProvider)) })
+        connect(
+            panels, &Notifier::changed, this, [this] { fitShellSidePanels(*m_body, *m_pageColumn); },
+            Qt::QueuedConnection);
 }
 
 // The notifications panel beside the page is made the first time it opens (it shows and hides itself as the
@@ -167,6 +194,7 @@ void HomeShell::makeNotificationsPanelIfOpen()
     if (m_notifications || !readProvider(notificationsProvider).isOpen())
         return;
     m_notifications = new NotificationsPanel(m_body);
+    m_notifications->setProperty(shellSidePanelProperty, true);
     m_bodyRow->insertWidget(m_bodyRow->indexOf(m_pageColumn) + 1, m_notifications);
     takeTabPlaceAfter(m_pageColumn, m_notifications);
 }
@@ -458,6 +486,7 @@ void HomeShell::relayout()
         m_floating->hide();
     fillShownNavigation();
     placeFloatingPanel();
+    fitShellSidePanels(*m_body, *m_pageColumn);
 }
 
 void HomeShell::setHoverExpanded(bool expanded)

@@ -14,6 +14,8 @@ struct ShellHooks
 {
     // "Nova tarefa": the quick task with a capture of the screen, opened from `context`.
     std::function<void(QWidget* context)> newTask {};
+    // "Aniversariantes do mês": this month's birthdays, opened from `context`.
+    std::function<void(QWidget* context)> birthdays {};
 };
 
 extern const Provider<ShellHooks> shellHooksProvider;

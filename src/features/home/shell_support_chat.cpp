@@ -44,6 +44,7 @@ void ShellSupportChat::follow()
     const bool open = readProvider(supportChatProvider).isOpen();
     if (open && !m_panel) {
         m_panel = new SupportChatPanel(&m_host);
+        m_panel->setProperty(shellSidePanelProperty, true);
         m_column.addWidget(m_panel);
         m_panel->show();
     } else if (!open && m_panel) {

@@ -10,6 +10,10 @@ namespace oravela {
 
 class SupportChatPanel;
 
+// Marks the panels of the shell's side column (notifications, support), which a narrow window shows over the
+// whole body.
+inline constexpr const char* shellSidePanelProperty = "shellSidePanel";
+
 // The support chat in the shell's side column: the panel is made while the chat is open and removed when it
 // closes; the chat and the notifications panel never stand side by side; the search palette's "Perguntar ao
 // Suporte" opens it with the text that found nothing.

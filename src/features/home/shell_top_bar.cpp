@@ -6,9 +6,11 @@
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/auth/impersonation_chip.h"
 #include "features/auth/impersonation_top_bar.h"
 #include "features/auth/unit_switcher.h"
@@ -21,6 +23,7 @@
 #include "features/home/shell_support_chat.h"
 #include "features/home/tab_place.h"
 #include "features/home/top_bar_brand.h"
+#include "features/team_chat/support_chat_controller.h"
 #include "features/time_clock/time_clock_shortcut.h"
 
 #include <QHBoxLayout>
@@ -50,6 +53,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
           [this] { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }, go, this))
     , m_newTask(new AppIconButton(AppIconKind::add, QStringLiteral("Nova tarefa"), this))
     , m_support(new AppIconButton(AppIconKind::add, QStringLiteral("Suporte"), this))
+    , m_birthdays(new AppIconButton(AppIconKind::add, QString::fromUtf8("Aniversariantes do mês"), this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
     m_logo->setObjectName(QStringLiteral("topBarLeadingLogo"));
@@ -75,6 +79,14 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     m_support->setObjectName(QStringLiteral("topBarSupport"));
     m_support->setIconName(QStringLiteral("support_agent"));
     connect(m_support, &QAbstractButton::clicked, this, &ShellSupportChat::toggleFromButton);
+    connect(&readProvider(supportChatProvider), &Notifier::changed, this, &ShellTopBar::showSupportState);
+    showSupportState();
+    m_birthdays->setObjectName(QStringLiteral("topBarBirthdays"));
+    m_birthdays->setIconName(QStringLiteral("redeem"));
+    connect(m_birthdays, &QAbstractButton::clicked, this, [this] {
+        if (const auto& birthdays = readProvider(shellHooksProvider).birthdays)
+            birthdays(this);
+    });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 0);
@@ -82,6 +94,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     row->addWidget(m_leading);
     row->addWidget(m_brand);
     row->addStretch();
+    row->addWidget(m_birthdays);
     row->addWidget(m_quickSlots);
     row->addWidget(m_newTask);
     row->addWidget(m_search);
@@ -115,13 +128,15 @@ void ShellTopBar::setWindowWidth(int width)
     }
     if (wide && m_timeClock)
         m_timeClock->setCompact(width < extraWideFrom);
+    // A support session between 960 and 1280 px keeps the bar to what that session needs.
+    if (m_timeClock)
+        m_timeClock->setVisible(!tight && m_timeClock->offersButton());
     if (wide)
         showUnitSwitcher();
     else if (m_units)
         m_units->hide();
-    // The narrow bar's fit has no room for it; the palette still opens the chat there.
-    m_support->setVisible(wide);
-    m_quickSlots->setVisible(wide);
+    m_birthdays->setVisible(wide && !tight && bool(readProvider(shellHooksProvider).birthdays));
+    m_quickSlots->setVisible(wide && !tight);
     m_search->setCompact(width < extraWideFrom);
     m_profile->setVisible(m_auth.isAuthenticated());
     m_profile->setNameShown(wide && !tight);
@@ -211,6 +226,15 @@ void ShellTopBar::renderTimeClockShortcut()
     });
     auto* row = static_cast<QHBoxLayout*>(layout());
     row->insertWidget(row->indexOf(m_search), m_timeClock);
+}
+
+// While the chat is open the button closes it, and says so.
+void ShellTopBar::showSupportState()
+{
+    const bool open = readProvider(supportChatProvider).isOpen();
+    m_support->setToolTip(open ? QStringLiteral("Fechar suporte") : QStringLiteral("Suporte"));
+    m_support->setAccessibleName(m_support->toolTip());
+    m_support->setIconColor(open ? currentAccent().primary : QColor());
 }
 
 void ShellTopBar::paintEvent(QPaintEvent*)

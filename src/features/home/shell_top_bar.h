@@ -41,6 +41,7 @@ public:
     TimeClockShortcut* timeClockShortcut() const { return m_timeClock; }
     AppIconButton* newTaskButton() const { return m_newTask; }
     AppIconButton* supportButton() const { return m_support; }
+    AppIconButton* birthdaysButton() const { return m_birthdays; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +53,7 @@ private:
     void renderTimeClockShortcut();
     bool showsTimeClockShortcut() const;
     bool offersNewTask() const;
+    void showSupportState();
 
     AuthNotifier& m_auth;
     QWidget* m_leading;
@@ -65,6 +67,7 @@ private:
     QuickSlotButtons* m_quickSlots;
     AppIconButton* m_newTask;
     AppIconButton* m_support;
+    AppIconButton* m_birthdays;
     TimeClockShortcut* m_timeClock = nullptr;
     QString m_timeClockKey;
     std::function<bool()> m_mayRemind;

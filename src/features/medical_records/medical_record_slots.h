@@ -64,6 +64,7 @@ public:
 
     // Shows the tab with this label; false (and nothing moves) when the user does not see it.
     virtual bool showTab(const QString& label) = 0;
+    virtual bool hasTab(const QString& label) const = 0;
     virtual void toggleSidePanel(MedicalRecordSidePanel panel) = 0;
     // What a citation of the record assistant ("[EVOLUCAO-12]") reads as: "Evolução dd/MM" or "Documento
     // dd/MM" for a loaded record or document; none otherwise.

@@ -4,6 +4,7 @@
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/document_fonts.h"
 #include "core/theme/state/clinic_branding_notifier.h"
 #include "core/theme/state/font_family_notifier.h"
 #include "core/theme/state/organization_branding_notifier.h"
@@ -12,6 +13,8 @@
 #include "wait_for.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -96,6 +99,72 @@ TEST_F(ThemeTest, AppliedThemeFollowsTheModeAndTheFont)
     scope().read(fontFamilyProvider).set(std::nullopt);
     EXPECT_EQ(QApplication::font().families().value(0), u"Roboto");
     scope().read(themeModeProvider).set(ThemeMode::light);
+}
+
+// "Sistema" follows the desktop while the program runs: a new desktop theme is read once for all the windows
+// it reaches, and only the system mode takes it.
+TEST_F(ThemeTest, TheSystemModeFollowsTheDesktopWhileRunning)
+{
+    bool desktopDark = false;
+    int readings = 0;
+    scope().overrideWith(appThemeProvider, [&desktopDark, &readings](ProviderScope& providers) {
+        return std::make_unique<AppTheme>(providers.read(themeModeProvider), providers.read(fontFamilyProvider),
+            providers.read(documentFontsProvider), [&desktopDark, &readings] {
+                ++readings;
+                return desktopDark;
+            });
+    });
+    AppTheme& theme = scope().read(appThemeProvider);
+    const auto desktopChanges = [&desktopDark](bool dark) {
+        desktopDark = dark;
+        // Every window hears of it; the theme reads the desktop once.
+        for (int window = 0; window < 3; ++window) {
+            QEvent event(QEvent::ThemeChange);
+            QCoreApplication::sendEvent(qApp, &event);
+        }
+    };
+    scope().read(themeModeProvider).set(ThemeMode::system);
+    EXPECT_FALSE(theme.isDark());
+    const int before = readings;
+    desktopChanges(true);
+    ASSERT_TRUE(waitUntil([&theme] { return theme.isDark(); }));
+    EXPECT_EQ(readings, before + 1);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppColorsExt::dark().background);
+    desktopChanges(false);
+    ASSERT_TRUE(waitUntil([&theme] { return !theme.isDark(); }));
+
+    // A chosen mode stays whatever the desktop does.
+    scope().read(themeModeProvider).set(ThemeMode::light);
+    desktopChanges(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(theme.isDark());
+    // Switching to "Sistema" takes what the desktop last said.
+    scope().read(themeModeProvider).set(ThemeMode::system);
+    EXPECT_TRUE(theme.isDark());
+    scope().read(themeModeProvider).set(ThemeMode::light);
+}
+
+// A family shipped with the program is registered from its files before the font is applied.
+TEST_F(ThemeTest, ChoosingAShippedFamilyLoadsItsFilesAndAppliesIt)
+{
+    QTemporaryDir fonts;
+    QDir(fonts.path()).mkpath(QStringLiteral("carlito"));
+    const QString face = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFile::exists(face))
+        GTEST_SKIP() << "no DejaVu Sans on this machine";
+    for (const QString& file : DocumentFonts::styleFiles(QStringLiteral("carlito/Carlito")))
+        ASSERT_TRUE(QFile::copy(face, fonts.path() + u'/' + file));
+    scope().overrideWith(
+        documentFontsProvider, [&fonts](ProviderScope&) { return std::make_unique<DocumentFonts>(fonts.path()); });
+    scope().read(appThemeProvider);
+    DocumentFonts& loaded = scope().read(documentFontsProvider);
+    EXPECT_FALSE(loaded.isLoaded(QStringLiteral("Calibri")));
+    scope().read(fontFamilyProvider).set(QStringLiteral("Calibri"));
+    EXPECT_TRUE(loaded.isLoaded(QStringLiteral("Calibri")));
+    EXPECT_EQ(QApplication::font().families().value(0), u"Calibri");
+    EXPECT_EQ(QFont::substitute(QStringLiteral("Calibri")).toLower(), u"dejavu sans") << "drawn from the files";
+    scope().read(fontFamilyProvider).set(std::nullopt);
+    EXPECT_EQ(QApplication::font().families().value(0), u"Roboto");
 }
 
 namespace {

@@ -33,6 +33,9 @@
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
+#include "core/widgets/page/page_gutter_scope.h"
+#include "core/widgets/page/page_horizontal_bleed.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/whatsapp/whatsapp_delivery_icon.h"
@@ -60,11 +63,13 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
 using oravela::tests::retype;
+using oravela::tests::settleLayouts;
 using oravela::tests::type;
 using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
@@ -187,6 +192,45 @@ TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)
     EXPECT_EQ(scroller->offset(), scroller->maximumOffset());
     EXPECT_TRUE(scroller->canScrollLeft());
     EXPECT_FALSE(scroller->canScrollRight());
+}
+
+// In bleed mode, held by a PageHorizontalBleed on a page, the row starts in line with the page content and
+// slides under the gutter to the window's edge once scrolled.
+TEST_F(KitWidgetsTest, ABleedingStripLinesUpWithThePageAndScrollsIntoItsGutters)
+{
+    auto* page = new PageScaffold;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* strip = new HorizontalDragScrollView;
+    strip->setBleed(true);
+    auto* row = new QWidget;
+    row->setFixedSize(1200, 30);
+    auto* first = new QLabel(QStringLiteral("Primeiro"), row);
+    first->setGeometry(0, 0, 100, 30);
+    strip->setContent(row);
+    column->addWidget(new PageHorizontalBleed(strip, content));
+    column->addStretch(1);
+    page->setContent(content);
+    page->setScrollable(false);
+    page->setStatus(PageStatus::data);
+    place(page)->show();
+    settleLayouts();
+    const int gutter = PageGutterScope::maybeOf(strip).value_or(0);
+    ASSERT_GT(gutter, 0);
+    EXPECT_EQ(strip->effectiveInsets(), QMargins(gutter, 0, gutter, 0));
+    // The content widget spans the page; its children keep the gutter from its edges.
+    const int edge = content->mapTo(page, QPoint(0, 0)).x();
+    const int left = content->contentsRect().left();
+    ASSERT_EQ(left, gutter);
+    EXPECT_EQ(strip->mapTo(page, QPoint(0, 0)).x(), edge) << "the strip reaches the page's edge";
+    EXPECT_EQ(first->mapTo(page, QPoint(0, 0)).x(), edge + gutter) << "its first item lines up with the content";
+    strip->scrollToOffset(gutter + 40, 0);
+    EXPECT_LT(first->mapTo(page, QPoint(0, 0)).x(), edge) << "scrolled, the row slides under the gutter";
+    grabToPng(page, "drag_strip_bleed");
+    // Insets given by the owner replace the gutter's.
+    strip->setInsets(QMargins(4, 0, 4, 0));
+    EXPECT_EQ(strip->effectiveInsets(), QMargins(4, 0, 4, 0));
 }
 
 // A row is measured as soon as it is set and shown with its strip, whether the strip is in view, not shown yet,

@@ -14,6 +14,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/scroll_quiet_tooltips.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -31,11 +32,14 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -116,6 +120,33 @@ protected:
 };
 
 } // namespace
+
+// Scrolling the agenda keeps tooltips away, and they come back 250 ms after the last movement.
+TEST_F(AgendaScreenTest, ScrollingTheAgendaKeepsTooltipsAwayForAMoment)
+{
+    using namespace std::chrono_literals;
+    AgendaScreen* screen = open();
+    screen->state().chooseView(AgendaView::week);
+    ASSERT_TRUE(settled(screen));
+    auto* week = agendaPart<AgendaWeekView>(screen, "agendaWeek");
+    auto* quiet = screen->findChild<ScrollQuietTooltips*>(QStringLiteral("agendaQuietTooltips"));
+    ASSERT_TRUE(week && quiet);
+    ASSERT_GT(week->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(quiet->isQuiet());
+    week->verticalScrollBar()->setValue(week->verticalScrollBar()->value() + 40);
+    EXPECT_TRUE(quiet->isQuiet());
+    // A tooltip asked for over the grid while it moves is not shown.
+    week->viewport()->setToolTip(QStringLiteral("Consulta"));
+    QHelpEvent ask(QEvent::ToolTip, QPoint(20, 20), week->viewport()->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(week->viewport(), &ask);
+    EXPECT_FALSE(QToolTip::isVisible());
+    clock.advance(200ms);
+    week->verticalScrollBar()->setValue(week->verticalScrollBar()->value() + 40);
+    clock.advance(200ms);
+    EXPECT_TRUE(quiet->isQuiet()) << "quiet until 250 ms after the last movement";
+    clock.advance(60ms);
+    EXPECT_FALSE(quiet->isQuiet());
+}
 
 TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbourCache)
 {

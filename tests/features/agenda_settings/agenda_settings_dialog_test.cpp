@@ -1,6 +1,7 @@
 // The agenda's settings dialog as the agenda opens it: tabs built at their first visit, the opening window
 // and slot length, what is refused, and the agenda drawing the stored hours at once.
 
+#include "core/routing/app_router.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_time_field.h"
@@ -237,6 +238,19 @@ TEST_F(AgendaSettingsDialogTest, TheMessagesTabShowsTheRulesUnderTheCreditSwitch
     EXPECT_LE(dialog->frameGeometry().height(), 700);
     dialog->reject();
     ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+}
+
+// The substitutions page is reached from the professionals tab: the dialog closes and the page opens.
+TEST_F(AgendaSettingsDialogTest, TheProfessionalsTabLeadsToTheTemporarySubstitutions)
+{
+    AgendaSettingsDialogView* dialog = open({}, 2);
+    auto* team = qobject_cast<AgendaProfessionalsSettingsTab*>(dialog->tabContent(2));
+    ASSERT_TRUE(team);
+    ASSERT_TRUE(waitUntil([team] { return team->state().hasValue(); }));
+    ASSERT_TRUE(click(team, QString::fromUtf8("Substituições temporárias")));
+    ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+    EXPECT_FALSE(answer->value().has_value()) << "nothing saved on the way";
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/agenda/substituicoes");
 }
 
 TEST_F(AgendaSettingsDialogTest, HoursThatCouldNotBeReadAreReadAgainBeforeAnythingIsSaved)

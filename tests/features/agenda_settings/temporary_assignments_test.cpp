@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/member_pair_row.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -63,6 +64,15 @@ TEST_F(TemporaryAssignmentsTest, ANewSubstitutionIsCheckedThenSentAndListed)
     EXPECT_EQ(screen->assignments().size(), 1);
     EXPECT_EQ(screen->countBadge()->label(), u"1 substituição");
     grabToPng(&window(), "temporary_assignments_1024");
+    auto* pair = findNamed<MemberPairRow>(screen, QStringLiteral("memberPairRow"));
+    ASSERT_TRUE(pair) << "the card names both people with their avatars";
+    EXPECT_TRUE(pair->isOneLine());
+    resizeWindow(420, 700);
+    settleLayouts();
+    EXPECT_FALSE(pair->isOneLine()) << "a narrow card puts the substitute under the titular";
+    EXPECT_GE(pair->height(), pair->minimumSizeHint().height()) << "and grows to hold both";
+    grabToPng(&window(), "temporary_assignments_420");
+    resizeWindow(1024, 700);
 
     screen->openForm();
     AppFormDialog* form = nullptr;

@@ -3,6 +3,7 @@
 // thrown away, the confirmation link, switching to another appointment of the patient and the choices
 // that close it.
 
+#include "app/app_screens.h"
 #include "core/api/appointment/appointment_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
@@ -22,6 +23,8 @@
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/models/detail_overdue_count.h"
 #include "features/patient_documents/patient_contracts_panel.h"
+#include "features/prescriptions/prescriptions_panel.h"
+#include "features/prescriptions/widgets/prescription_row.h"
 #include "features/stock/widgets/composition_editor_dialog.h"
 
 #include "fake_service.h"
@@ -55,6 +58,19 @@ using namespace oravela::tests;
 
 namespace {
 
+// Opens the tab of that label; false when the dialog has none.
+bool showDetailTab(QWidget* dialog, const QString& label)
+{
+    auto* tabs = findNamed<AppTabBar>(dialog, "appointmentDetailTabs");
+    for (int i = 0; tabs && i < tabs->tabBar()->count(); ++i) {
+        if (tabs->tabBar()->tabText(i) == label) {
+            tabs->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 class AppointmentDetailDialogTest : public ScreenTest
 {
 protected:
@@ -62,6 +78,7 @@ protected:
     {
         ScreenTest::SetUp();
         scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        installAppointmentPrescriptionsSlot(scope());
         resizeWindow(1366, 768);
         session();
         answerPatient({});
@@ -464,9 +481,13 @@ TEST_F(AppointmentDetailDialogTest, WithoutAPatientNothingOfAPatientIsAsked)
     EXPECT_TRUE(shows(dialog, "Nenhum agendamento encontrado"));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/p1").empty());
     EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/p1/appointments").empty());
-    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(1);
-    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Paciente não vinculado")));
-    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(4);
+    for (const char* tab : { "Tratamento", "Assinaturas", "Formulários" }) {
+        ASSERT_TRUE(showDetailTab(dialog, QString::fromUtf8(tab)));
+        EXPECT_TRUE(shows(dialog, QString::fromUtf8("Paciente não vinculado"))) << tab;
+    }
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Receitas")));
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Sem acesso às receitas deste paciente")));
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Exames")));
     EXPECT_TRUE(shows(dialog, "Sem acesso aos exames deste paciente"));
     EXPECT_FALSE(button(dialog, "WhatsApp")) << "no contact without a patient";
     findNamed<QPushButton>(dialog, "appointmentDetailMore")->click();
@@ -485,7 +506,7 @@ TEST_F(AppointmentDetailDialogTest, TheExamsTabListsOnlyThePatientsRequestsForTh
     record.insert("patient_id", "1");
     AppointmentDetailDialog* dialog = open(record);
     ASSERT_TRUE(dialog);
-    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(4);
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Exames")));
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Perfil lipídico"); }));
     EXPECT_TRUE(shows(dialog, "Solicitações de exame"));
     EXPECT_FALSE(shows(dialog, "Resultados"));
@@ -497,10 +518,57 @@ TEST_F(AppointmentDetailDialogTest, TheExamsTabListsOnlyThePatientsRequestsForTh
 
     changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "agenda.view" } } });
     dialog = open(record);
-    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(4);
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Exames")));
     EXPECT_TRUE(shows(dialog, "Sem acesso aos exames deste paciente"));
     dialog->reject();
     result();
+}
+
+// The prescriptions tab lists the patient's prescriptions for those who may read them, with their actions
+// only for those who may change them.
+TEST_F(AppointmentDetailDialogTest, ThePrescriptionsTabFollowsThePrescriptionRights)
+{
+    QJsonObject record = appointment();
+    record.insert("patient_id", "1");
+    const struct
+    {
+        const char* name;
+        QJsonArray permissions;
+        bool listed;
+        bool actions;
+    } cases[] = {
+        { "reads and changes",
+            { "agenda.view", "medical_records.prescriptions.read", "medical_records.prescriptions.update" }, true,
+            true },
+        { "reads only", { "agenda.view", "medical_records.prescriptions.read" }, true, false },
+        { "no right", { "agenda.view" }, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeUser(QJsonObject { { "role", "member" }, { "permissions", c.permissions } });
+        AppointmentDetailDialog* dialog = open(record);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Receitas")));
+        if (!c.listed) {
+            EXPECT_TRUE(shows(dialog, QString::fromUtf8("Sem acesso às receitas deste paciente")));
+            EXPECT_EQ(dialog->findChild<PatientPrescriptionsPanel*>(), nullptr);
+        } else {
+            auto* panel = dialog->findChild<PatientPrescriptionsPanel*>();
+            ASSERT_NE(panel, nullptr);
+            ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QString::fromUtf8("Receita de colírio")); }));
+            // Without the update right a row only copies its text.
+            bool copyOnly = true;
+            for (const QAbstractButton* control : panel->rows().first()->findChildren<QAbstractButton*>())
+                copyOnly = copyOnly && control->toolTip() == u"Copiar texto";
+            EXPECT_EQ(copyOnly, !c.actions);
+            if (c.actions) {
+                settleLayouts();
+                grabToPng(dialog, "appointment_detail_prescriptions");
+            }
+        }
+        dialog->reject();
+        result();
+    }
 }
 
 // The signatures tab holds the patient's contracts: a signed one can be opened and printed, never deleted.
@@ -510,7 +578,7 @@ TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
     record.insert("patient_id", "1");
     AppointmentDetailDialog* dialog = open(record);
     ASSERT_TRUE(dialog);
-    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(3);
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Assinaturas")));
     PatientContractsPanel* panel = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         panel = dialog->findChild<PatientContractsPanel*>();
@@ -978,13 +1046,16 @@ TEST_F(AppointmentDetailDialogTest, TheFinancialTabShowsWhatItsModuleMadeForTheP
     AppointmentDetailDialog* dialog = open(appointment());
     ASSERT_TRUE(dialog);
     auto* tabs = findNamed<AppTabBar>(dialog, "appointmentDetailTabs");
-    ASSERT_EQ(tabs->tabBar()->tabText(2), "Financeiro");
-    EXPECT_EQ(tabs->tabBar()->tabText(5), "Exames");
+    QStringList labels;
+    for (int i = 0; i < tabs->tabBar()->count(); ++i)
+        labels.append(tabs->tabBar()->tabText(i));
+    EXPECT_EQ(labels,
+        (QStringList { "Geral", "Tratamento", "Financeiro", "Assinaturas", "Formulários", "Receitas", "Exames" }));
     EXPECT_TRUE(askedFor.isEmpty()) << "built when first opened";
     tabs->setCurrentIndex(2);
     EXPECT_TRUE(shows(dialog, "Resumo de p1"));
     EXPECT_EQ(askedFor, QStringList { "p1" });
-    tabs->setCurrentIndex(5);
+    tabs->setCurrentIndex(6);
     tabs->setCurrentIndex(2);
     EXPECT_EQ(askedFor.size(), 1) << "kept once built";
     dialog->reject();

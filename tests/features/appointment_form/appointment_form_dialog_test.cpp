@@ -41,6 +41,8 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -329,6 +331,47 @@ TEST_F(AppointmentFormTest, TheTimeFieldRefusesAnImpossibleTime)
     EXPECT_TRUE(fieldFrameOf(time)->errorText().isEmpty());
 }
 
+// The date and time are typed or picked: the calendar offers a year back and two years ahead of the clinic's
+// today, and what is picked goes into the field as if typed.
+TEST_F(AppointmentFormTest, TheCalendarAndTheClockFillTheDateAndTime)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    auto* date = part<QLineEdit>(dialog, "appointmentDate");
+    auto* time = part<QLineEdit>(dialog, "appointmentTime");
+    auto* calendar = date->findChild<QAction*>(QStringLiteral("appointmentDateCalendar"));
+    auto* clock = time->findChild<QAction*>(QStringLiteral("appointmentTimeClock"));
+    ASSERT_TRUE(calendar && clock);
+    EXPECT_EQ(calendar->toolTip(), QString::fromUtf8("Abrir calendário"));
+    EXPECT_EQ(clock->toolTip(), QString::fromUtf8("Abrir relógio"));
+
+    calendar->trigger();
+    QCalendarWidget* shown = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* picker = visibleDialog<AppDialog>({ dialog });
+        return picker && (shown = picker->findChild<QCalendarWidget*>()) != nullptr;
+    }));
+    const QDate today = readProvider(clinicClockProvider).today();
+    EXPECT_EQ(shown->minimumDate(), today.addDays(-365));
+    EXPECT_EQ(shown->maximumDate(), today.addDays(730));
+    EXPECT_EQ(shown->selectedDate(), shown->maximumDate()) << "the form's day (2030) lies past the last one offered";
+    shown->window()->close();
+    ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<AppDialog>({ dialog }) == nullptr; }));
+
+    service().clearRequests();
+    answers().answerNext(datePickerKey, QDate(2027, 1, 20));
+    calendar->trigger();
+    ASSERT_TRUE(waitUntil([&] { return date->text() == u"20/01/2027"; }));
+    answers().answerNext(timePickerKey, QTime(10, 15));
+    clock->trigger();
+    ASSERT_TRUE(waitUntil([&] { return time->text() == u"10:15"; }));
+    // 10:15 at the clinic (UTC-3) on the picked day is what the availability check asks about.
+    ASSERT_TRUE(waitPausing([&] {
+        const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
+        return !checks.empty() && checks.back().json().toObject().value("starts_at") == "2027-01-20T13:15:00.000Z";
+    }));
+}
+
 TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
 {
     service().replace("POST", "/v1/appointments/validate-availability", [](const RecordedRequest& request) {
@@ -419,6 +462,48 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
+}
+
+// What the "Geral" tab says about itself: a video consultation's meaning, and for an edited appointment that
+// each added activity becomes a visit of its own.
+TEST_F(AppointmentFormTest, TheTelemedicineLineAndTheEditsNoteOnAddedActivities)
+{
+    const QString videoNote = QString::fromUtf8(
+        "O paciente recebe um link, aceita o termo de consentimento e a consulta acontece por vídeo.");
+    const QString editNote
+        = QString::fromUtf8("Cada atividade somada aqui vira um agendamento logo depois deste, no mesmo dia.");
+    const auto scrollTo = [](QWidget* form, const char* name) {
+        QWidget* target = form->findChild<QWidget*>(QLatin1String(name));
+        for (QWidget* up = target; up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->ensureWidgetVisible(target, 0, 80);
+                break;
+            }
+        }
+        settleLayouts();
+    };
+    AppointmentFormDialog* dialog = open();
+    EXPECT_TRUE(shows(dialog, videoNote));
+    scrollTo(dialog, "appointmentTelemedicineRow");
+    grabToPng(dialog, QStringLiteral("appointment_form_telemedicine"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar outra atividade")));
+    EXPECT_FALSE(shows(dialog, editNote)) << "a new appointment books its activities in one go";
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+
+    closedWith.reset();
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.appointment = QJsonObject { { "id", 77 }, { "patient_id", 3 }, { "patient_name", "Ana Beatriz Souza" },
+        { "starts_at", "2030-03-05T12:00:00Z" }, { "ends_at", "2030-03-05T12:45:00Z" },
+        { "professional_name", "Dr. Bruno Lima" }, { "professional_user_id", 2 }, { "room", "Consultório 2" },
+        { "service", "consulta de avaliação" }, { "status", "confirmed" } };
+    dialog = open(inputs);
+    EXPECT_FALSE(shows(dialog, editNote)) << "nothing added yet";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar outra atividade")));
+    EXPECT_TRUE(shows(dialog, editNote));
+    scrollTo(dialog, "additionalServicesEditNote");
+    grabToPng(dialog, QStringLiteral("appointment_form_edit_added_activity"));
 }
 
 TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgenda)

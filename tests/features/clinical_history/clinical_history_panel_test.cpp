@@ -2,7 +2,9 @@
 // filtering by type, period and author, searching, opening entries whose ids collide across sources,
 // an open entry surviving a reload, and attachments opened only through the service-link check.
 
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
+#include "features/clinical_history/widgets/history_origin_chips.h"
 #include "features/medical_records/medical_record_signals.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 #include "features/patient_documents/widgets/move_document_dialog.h"
@@ -48,6 +50,65 @@ TEST_F(ClinicalHistoryPanelTest, SubTabsSplitTheFourSourcesByOrigin)
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
     grabToPng(&window(), "clinical_history_tab");
+}
+
+// The sub-tabs fit the pane they are given: on one line with a check while they fit so, tighter below that,
+// then each label over its count, wrapping when even that does not fit.
+TEST_F(ClinicalHistoryPanelTest, TheSubTabsTightenThenStackAsThePaneNarrows)
+{
+    using Arrangement = HistoryOriginChips::Arrangement;
+    auto* host = show(new QWidget);
+    auto* chips = new HistoryOriginChips(host);
+    chips->setChips({ { "medico", "Médico" }, { "triagem", "Triagem" }, { "outros", "Outros" }, { "tudo", "Tudo" } },
+        { { "medico", 18 }, { "triagem", 4 }, { "outros", 0 }, { "tudo", 22 } }, QStringLiteral("medico"));
+    chips->show();
+    settleLayouts();
+    const int wideLine = chips->lineWidth(Arrangement::wide);
+    const int compactLine = chips->lineWidth(Arrangement::compact);
+    const int stackedLine = chips->lineWidth(Arrangement::stacked);
+    ASSERT_LT(compactLine, wideLine);
+    ASSERT_LT(stackedLine, compactLine);
+    const struct
+    {
+        int width;
+        Arrangement arrangement;
+        const char* shot;
+    } cases[] = {
+        { wideLine, Arrangement::wide, "history_chips_wide" },
+        { wideLine - 1, Arrangement::compact, "history_chips_compact" },
+        { compactLine, Arrangement::compact, nullptr },
+        { compactLine - 1, Arrangement::stacked, "history_chips_stacked" },
+        { stackedLine / 2, Arrangement::stacked, "history_chips_stacked_wrapped" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        chips->setFixedWidth(c.width);
+        chips->setFixedHeight(chips->layout()->heightForWidth(c.width));
+        settleLayouts();
+        EXPECT_EQ(chips->arrangement(), c.arrangement);
+        const AppTabChip* first = chips->chips().first();
+        if (c.arrangement == Arrangement::stacked) {
+            EXPECT_EQ(first->text(), u"Médico");
+            EXPECT_EQ(first->caption(), u"18");
+            EXPECT_TRUE(chips->chips().at(2)->caption().isEmpty()) << "no count of nothing";
+        } else {
+            EXPECT_EQ(first->text(), u"Médico (18)");
+            EXPECT_EQ(chips->chips().at(2)->text(), u"Outros");
+        }
+        if (c.shot)
+            grabToPng(chips, QString::fromLatin1(c.shot));
+    }
+    EXPECT_GT(chips->chips().last()->y(), chips->chips().first()->y()) << "the narrowest pane wraps the chips";
+
+    // In the record, a narrow window squeezes the history's pane.
+    open();
+    auto* shown = findNamed<HistoryOriginChips>(panel, "historySubTabs");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->arrangement(), Arrangement::wide);
+    resizeWindow(330, 700);
+    settleLayouts();
+    EXPECT_NE(shown->arrangement(), Arrangement::wide);
+    grabToPng(&window(), "clinical_history_narrow_chips");
 }
 
 TEST_F(ClinicalHistoryPanelTest, SavedDefaultsOpenTheTabFiltered)
@@ -179,6 +240,48 @@ TEST_F(ClinicalHistoryPanelTest, EntriesOfTheSameIdOpenAsThemselvesAndSurviveARe
     EXPECT_TRUE(shows(answers, "Losartana, AAS"));
     EXPECT_TRUE(!panel->openViewer() || !panel->openViewer()->isVisible());
     answers->reject();
+}
+
+// An answered form carries no menu: "Ver respostas" opens its answers with the way to the forms tab, which
+// its own button takes too; a click on the card opens the answers alone.
+TEST_F(ClinicalHistoryPanelTest, AnAnsweredFormOpensItsAnswersAndLeadsToTheFormsTab)
+{
+    open();
+    chooseSubTab("Outros");
+    const QString form = QStringLiteral("Formulário Anamnese inicial preenchido pelo paciente");
+    ASSERT_TRUE(screen->tabLabels().contains(QString::fromUtf8("Formulários")));
+    EXPECT_FALSE(partOf(form, HistoryTimelineDelegate::Part::actionsButton).isValid());
+    EXPECT_FALSE(partOf(form, HistoryTimelineDelegate::Part::editButton).isValid());
+    const auto answersDialog = [] {
+        QDialog* answers = nullptr;
+        waitUntil([&answers] {
+            answers = visibleDialog<QDialog>();
+            return answers && answers->objectName() == u"patientFormAnswersDialog";
+        });
+        return answers;
+    };
+    const QString goToForms = QString::fromUtf8("Ir para Formulários");
+
+    ASSERT_TRUE(clickPart(form, HistoryTimelineDelegate::Part::card));
+    QDialog* answers = answersDialog();
+    ASSERT_TRUE(answers);
+    EXPECT_FALSE(button(answers, goToForms)) << "opened from the card: the answers alone";
+    answers->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+
+    ASSERT_TRUE(clickPart(form, HistoryTimelineDelegate::Part::answersButton));
+    answers = answersDialog();
+    ASSERT_TRUE(answers);
+    EXPECT_TRUE(shows(answers, "Tem alguma alergia?"));
+    grabToPng(answers, "clinical_history_form_answers");
+    ASSERT_TRUE(click(answers, goToForms));
+    ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == QString::fromUtf8("Formulários"); }));
+
+    ASSERT_TRUE(screen->showTab(QString::fromUtf8("Histórico")));
+    ASSERT_TRUE(waitUntil([this] { return panel->isVisible(); }));
+    ASSERT_TRUE(clickPart(form, HistoryTimelineDelegate::Part::formsTabButton));
+    ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == QString::fromUtf8("Formulários"); }));
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr) << "straight to the tab";
 }
 
 TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)

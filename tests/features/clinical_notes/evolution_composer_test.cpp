@@ -14,6 +14,7 @@
 #include "core/utils/app_select_option_model.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -25,6 +26,7 @@
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
+#include "features/clinical_notes/widgets/evolution_composer_registry.h"
 #include "features/medical_records/medical_record_signals.h"
 
 #include "chosen_file_picker.h"
@@ -238,6 +240,57 @@ TEST_F(EvolutionComposerTest, TextHandedInWhileTheNoteIsSavingWaitsForTheSaveToE
     EXPECT_TRUE(bodyText().endsWith("\nExame em anexo")) << bodyText().toStdString();
 }
 
+// Closed while its note travels (the record page left, the dock window closed), the composer's text stays
+// as a draft only if the note did not make it: a saved note coming back as "Recuperei…" invites a second copy.
+TEST_F(EvolutionComposerTest, AComposerClosedWhileItsNoteSavesKeepsTheDraftOnlyWhenTheSaveFails)
+{
+    using namespace std::chrono_literals;
+    const struct
+    {
+        const char* name;
+        bool saved;
+    } cases[] = { { "saved", true }, { "refused", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        if (c.saved)
+            service().injectFault("POST", recordsPath, { FakeFault::Kind::late, 300ms });
+        else
+            service().replace("POST", recordsPath,
+                FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503).after(300ms));
+        const int savedBefore = scope().read(medicalRecordSavedProvider).value();
+        open();
+        write("Paciente estável.");
+        save();
+        ASSERT_TRUE(waitUntil([this] { return created().size() == 1; }));
+        ASSERT_TRUE(composer->isSaving());
+        close();
+        ASSERT_TRUE(waitUntil([this] { return !scope().read(evolutionComposerRegistryProvider).keepsDraftSavers(); }));
+        EXPECT_EQ(scope().read(medicalRecordSavedProvider).value(), savedBefore + (c.saved ? 1 : 0));
+
+        const QString key = EditorDraft::storageKey(userAndClinicKey(session().user()), "medical_record_1");
+        EXPECT_EQ(EditorDraft::load(scope().read(preferencesProvider), key).has_value(), !c.saved) << "this computer";
+        std::vector<RecordedRequest> writes;
+        for (const RecordedRequest& request : service().requests()) {
+            if (request.path == u"/v1/editor-drafts" && request.method != "GET")
+                writes.push_back(request);
+        }
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes.back().method, c.saved ? "DELETE" : "PUT") << "the service's copy";
+
+        const qsizetype noticesBefore = notices().size();
+        open();
+        ASSERT_TRUE(waitUntil([this, &c] {
+            return !service().requestsTo("GET", "/v1/editor-drafts").empty() && c.saved == bodyText().isEmpty();
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bodyText(), c.saved ? QString() : QStringLiteral("Paciente estável."));
+        EXPECT_EQ(
+            notices().mid(noticesBefore).contains(QStringLiteral("Recuperei o que você tinha escrito aqui")), !c.saved);
+        close();
+    }
+}
+
 TEST_F(EvolutionComposerTest, TriageTitleSetsTheOriginUnlessChosenByHand)
 {
     open();
@@ -410,6 +463,55 @@ TEST_F(EvolutionComposerTest, FitsTheSmallWindows)
         EXPECT_LE(composer->minimumSizeHint().width(), size.width());
         grabToPng(&window(), QStringLiteral("evolution_composer_%1").arg(size.width()));
     }
+}
+
+// The floating dock window and narrow record panes are narrower than the header row: there the title and
+// tag share a row, the origin sits beside the editor's actions as icons, and recording and saving share
+// the last row.
+TEST_F(EvolutionComposerTest, BelowItsCompactWidthTheHeaderStacksAndTheEditorActionsBecomeIcons)
+{
+    open();
+    const auto shownNamed = [this](const char* name) {
+        auto* widget = composer->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget && widget->isVisible();
+    };
+    EXPECT_FALSE(composer->isCompact());
+    EXPECT_TRUE(shownNamed("evolutionInsertTemplate"));
+    EXPECT_FALSE(shownNamed("evolutionInsertTemplateIcon"));
+    resizeWindow(480, 700);
+    ASSERT_TRUE(waitUntil([this] { return composer->isCompact(); }));
+    settleLayouts();
+    for (const char* name : { "evolutionInsertTemplateIcon", "evolutionAttachIcon", "evolutionDetachCompact" })
+        EXPECT_TRUE(shownNamed(name)) << name;
+    for (const char* name : { "evolutionInsertTemplate", "evolutionAttach", "evolutionDetach" })
+        EXPECT_FALSE(shownNamed(name)) << name;
+    EXPECT_EQ(composer->findChild<QWidget*>("evolutionAttachIcon")->toolTip(), "Anexar arquivos");
+    auto* save = composer->findChild<QPushButton*>("evolutionSave");
+    auto* origin = composer->findChild<QWidget*>("evolutionOrigin");
+    EXPECT_GT(origin->y(), title()->parentWidget()->y()) << "the origin under the title";
+    EXPECT_GT(save->y(), origin->y()) << "saving on the last row";
+    EXPECT_GT(save->width(), 100) << "the save button takes its share of the row";
+    EXPECT_LE(composer->minimumSizeHint().width(), 480);
+    grabToPng(&window(), "evolution_composer_compact_480");
+
+    // The consultation's date and time are asked under their own titles.
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionChangeDate"), Qt::LeftButton);
+    AppDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(picker, "Data da consulta"));
+    picker->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+    answers().answerNext(datePickerKey, QDate(2026, 12, 10));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionChangeDate"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(picker, "Horário da consulta"));
+    picker->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([this] { return !composer->isCompact(); }));
+    EXPECT_TRUE(shownNamed("evolutionInsertTemplate"));
+    EXPECT_FALSE(shownNamed("evolutionAttachIcon"));
 }
 
 namespace {

@@ -142,7 +142,7 @@ TEST_F(MedicalRecordFiltersTabTest, AFailedLoadOffersRetryAndSavesNothingUntilLo
     MedicalRecordFiltersTab* tab = openTab();
     auto* error = tab->findChild<ErrorState*>("recordSettingsLoadError");
     ASSERT_TRUE(waitUntil([error] { return !error->message().isEmpty(); }));
-    EXPECT_TRUE(error->message().contains("Fora do ar"));
+    EXPECT_EQ(error->message(), "Erro ao carregar seus ajustes: Fora do ar");
     EXPECT_FALSE(tab->saveButton()->isEnabled());
     QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/record-filter-preferences").empty());

@@ -5,6 +5,8 @@
 #include "core/state/provider_scope.h"
 #include "features/documents/cid10_insert_button.h"
 #include "features/documents/models/cid10_catalog.h"
+#include "features/documents/models/cid10_index.h"
+#include "features/documents/widgets/cid10_result_model.h"
 #include "features/documents/widgets/cid10_search_dialog.h"
 
 #include "screen_fixture.h"
@@ -14,7 +16,8 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -195,9 +198,8 @@ TEST_F(Cid10DialogTest, SearchesAndPutsTheTappedEntryInTheDocument)
     EXPECT_EQ(
         dialog->message(), QStringLiteral("Nenhum CID com \"zzz\". Tente outra palavra ou só o começo do código."));
     retype(dialog->searchField(), QStringLiteral("sinusite"));
-    ASSERT_EQ(dialog->results()->count(), 2);
-    grabToPng(dialog, "cid10_search");
-    const QRect second = dialog->results()->visualItemRect(dialog->results()->item(1));
+    ASSERT_EQ(dialog->results()->model()->rowCount(), 2);
+    const QRect second = dialog->results()->visualRect(dialog->results()->model()->index(1, 0));
     QTest::mouseClick(dialog->results()->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_TRUE(waitUntil([&] { return controller.plainText().contains(u"J01.9"); }));
     EXPECT_EQ(controller.plainText(), QStringLiteral("Paciente com CID-10: J01.9 – Sinusite aguda não especificada\n"));
@@ -229,7 +231,7 @@ TEST_F(Cid10DialogTest, ATableThatDoesNotOpenSaysSoAndIsReadAgainNextTime)
     dialog->reject();
 }
 
-TEST(Cid10ShippedTable, EveryLineOfTheAssetIsAnEntry)
+TEST(Cid10ShippedTable, HoldsEveryCategoryAndSubcategoryOnce)
 {
     QFile asset(QStringLiteral(":/cid10.txt"));
     ASSERT_TRUE(asset.open(QIODevice::ReadOnly));
@@ -240,9 +242,60 @@ TEST(Cid10ShippedTable, EveryLineOfTheAssetIsAnEntry)
         if (!line.isEmpty() && !line.startsWith(u'#'))
             ++dataLines;
     }
-    EXPECT_EQ(entries.size(), dataLines);
-    EXPECT_FALSE(entries.isEmpty());
-    EXPECT_EQ(Cid10Catalog::search(entries, QStringLiteral("a00")).first(),
-        (Cid10Entry { QStringLiteral("A00"), QStringLiteral("Cólera") }));
-    EXPECT_FALSE(Cid10Catalog::search(entries, QStringLiteral("diabetes")).isEmpty());
+    EXPECT_EQ(entries.size(), dataLines) << "every line of the asset is an entry";
+    // DATASUS 2008: 2,045 categories and 12,188 four-character subcategories (its subcategory table repeats
+    // the 263 categories without subdivisions, which the asset holds once).
+    EXPECT_EQ(entries.size(), 14233);
+    QSet<QString> codes;
+    for (const Cid10Entry& entry : entries)
+        codes.insert(entry.code);
+    EXPECT_EQ(codes.size(), entries.size()) << "no code twice";
+
+    const Cid10Index index(entries);
+    const struct
+    {
+        const char* query;
+        const char* code;
+        const char* description;
+    } known[] = {
+        { "J06.9", "J06.9", "Infecção aguda das vias aéreas superiores não especificada" },
+        { "m545", "M54.5", "Dor lombar baixa" },
+        { "F32.0", "F32.0", "Episódio depressivo leve" },
+        { "Z00.0", "Z00.0", "Exame médico geral" },
+        { "A00", "A00", "Cólera" },
+    };
+    for (const auto& c : known) {
+        SCOPED_TRACE(c.query);
+        const Cid10Entries found = index.search(QString::fromUtf8(c.query));
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(found.first(), (Cid10Entry { QString::fromUtf8(c.code), QString::fromUtf8(c.description) }));
+    }
+    const QStringList sinusitis = cid10Codes(index.search(QStringLiteral("sinusite")));
+    for (const char* code : { "J01", "J01.0", "J01.9", "J32", "J32.0", "J32.9" })
+        EXPECT_TRUE(sinusitis.contains(QString::fromUtf8(code))) << code;
+    EXPECT_EQ(cid10Codes(index.search(QStringLiteral("j06"))).mid(0, 3), (QStringList { "J06", "J06.0", "J06.8" }))
+        << "a category comes before its subcategories";
+}
+
+TEST_F(Cid10DialogTest, TheShippedTableFindsCodesAndWords)
+{
+    RichTextController controller;
+    auto* button = show(new Cid10InsertButton(&controller));
+    button->click();
+    Cid10SearchDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<Cid10SearchDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->message().isEmpty(); }));
+    QAbstractItemModel* results = dialog->results()->model();
+    type(dialog->searchField(), QStringLiteral("J06.9"));
+    ASSERT_GE(results->rowCount(), 1);
+    EXPECT_EQ(results->index(0, 0).data(Cid10ResultModel::CodeRole).toString(), QStringLiteral("J06.9"));
+    retype(dialog->searchField(), QStringLiteral("sinusite"));
+    EXPECT_EQ(results->index(0, 0).data(Cid10ResultModel::CodeRole).toString(), QStringLiteral("J01"));
+    grabToPng(dialog, "cid10_search");
+    resizeWindow(1366, 768);
+    grabToPng(dialog, "cid10_search_1366");
+    dialog->results()->setCurrentIndex(results->index(1, 0));
+    QTest::keyClick(dialog->results(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return controller.plainText().contains(u"J01.0"); }));
+    EXPECT_EQ(controller.plainText(), QStringLiteral("CID-10: J01.0 – Sinusite maxilar aguda\n"));
 }

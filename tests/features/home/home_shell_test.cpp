@@ -6,8 +6,10 @@
 #include "core/api/http_client.h"
 #include "core/api/http_interceptor.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/page/page_header.h"
 #include "features/auth/auth_screen_fixture.h"
@@ -21,8 +23,10 @@
 #include "features/home/nav_tile.h"
 #include "features/home/navigation_panel.h"
 #include "features/home/navigation_rail.h"
+#include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
+#include "features/home/shell_hooks.h"
 #include "features/home/shell_top_bar.h"
 #include "features/home/sidebar_footer_actions.h"
 #include "features/home/top_bar_brand.h"
@@ -415,6 +419,67 @@ TEST_F(HomeShellTest, ThePunchReminderWaitsForAQuietShell)
     member.insert("permissions", QJsonArray { "agenda.read" });
     session.updateUser(member);
     EXPECT_EQ(topBar->timeClockShortcut(), nullptr) << "without ponto.read no shortcut";
+}
+
+// The top bar offers the month's birthdays on wide windows and support at every width, saying "Fechar suporte"
+// while the chat is open; on a narrow window an open side panel takes the whole body instead of squeezing
+// the page; a support session between 960 and 1280 px keeps the bar to what it needs.
+TEST_F(HomeShellTest, TheTopBarsBirthdaysAndSupportAndTheSidePanelsOnNarrowWindows)
+{
+    AuthNotifier& session = signIn(ownerUser());
+    router().go("/agenda");
+    RouterView view;
+    // The program's own hook opens the dialog; this one counts.
+    int birthdays = 0;
+    scope().read(shellHooksProvider).birthdays = [&birthdays](QWidget*) { ++birthdays; };
+    view.resize(1280, 800);
+    view.show();
+    HomeShell* shell = view.shell();
+    ASSERT_TRUE(shell);
+    auto* topBar = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
+    ASSERT_TRUE(topBar->birthdaysButton()->isVisible());
+    EXPECT_EQ(topBar->birthdaysButton()->toolTip(), QString::fromUtf8("Aniversariantes do mês"));
+    QTest::mouseClick(topBar->birthdaysButton(), Qt::LeftButton);
+    EXPECT_EQ(birthdays, 1);
+
+    view.resize(720, 800);
+    AppIconButton* support = topBar->supportButton();
+    EXPECT_TRUE(support->isVisible()) << "support at every width";
+    EXPECT_FALSE(topBar->birthdaysButton()->isVisible());
+    QWidget* pageColumn = shell->findChild<QWidget*>(QStringLiteral("shellPageColumn"));
+    scope().read(notificationsProvider).open();
+    QWidget* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = shell->findChild<QWidget*>(QStringLiteral("notificationsPanel"));
+        return panel && panel->isVisible() && !pageColumn->isVisible();
+    }));
+    settleLayouts();
+    EXPECT_EQ(panel->width(), shell->width()) << "the panel covers the body";
+    save(&view, "shell_narrow_notifications");
+    // Support takes the notifications' place, and says how to close it.
+    QTest::mouseClick(support, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return support->toolTip() == u"Fechar suporte"; }));
+    EXPECT_FALSE(scope().read(notificationsProvider).isOpen());
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible() && !pageColumn->isVisible(); }));
+    QTest::mouseClick(support, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return support->toolTip() == u"Suporte" && pageColumn->isVisible(); }));
+
+    // Back on a wide window the panel stands beside the page again.
+    view.resize(1280, 800);
+    scope().read(notificationsProvider).open();
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && pageColumn->isVisible(); }));
+    settleLayouts();
+    EXPECT_EQ(panel->width(), NotificationsPanel::panelWidth);
+    scope().read(notificationsProvider).close();
+
+    // A support session between 960 and 1280 px keeps the bar to what it needs.
+    view.resize(1100, 800);
+    session.updateUser(withSupportSession(session.user().value_or(QJsonObject())));
+    ASSERT_TRUE(waitUntil([&] { return !topBar->birthdaysButton()->isVisible(); }));
+    EXPECT_FALSE(topBar->findChild<QWidget*>(QStringLiteral("quickSlotButtons"))->isVisible());
+    if (topBar->timeClockShortcut())
+        EXPECT_FALSE(topBar->timeClockShortcut()->isVisible());
+    save(&view, "shell_support_session_compact");
 }
 
 TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)

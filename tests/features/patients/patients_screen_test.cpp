@@ -31,6 +31,7 @@
 #include "features/patients/widgets/patient_tile_delegate.h"
 #include "features/patients/widgets/registration_link_dialog.h"
 #include "features/patients/widgets/settings/patient_lists_tab.h"
+#include "features/patients/widgets/whatsapp_send_dialog.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
@@ -626,6 +627,114 @@ TEST_F(PatientInlineEditTest, TheStatusBadgeShowsTheRowsStatusInItsTone)
     }
 }
 
+// Tags show as chips, the first two then "+N"; a patient without tags offers "+ tag" to whoever may change
+// it; the cells whose value is picked from a menu end in an arrow.
+TEST_F(PatientInlineEditTest, TagsShowAsChipsAndEditableCellsCarryTheirArrow)
+{
+    const QJsonArray rows {
+        QJsonObject { { "id", 1 }, { "full_name", "Ana Souza" },
+            { "tags", QJsonArray { "VIP", "Retorno", "Dor", "Novo" } }, { "insurance_name", "Unimed" } },
+        QJsonObject { { "id", 2 }, { "full_name", "Bia Lima" } },
+    };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 2 } }));
+    const auto cellOf = [](PatientsScreen* screen, const char* id, const char* key) {
+        const DataTable* table = shownTable(screen);
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            if (table->model()->column(column).key == QLatin1String(key))
+                return table->model()->index(*table->model()->rowOfId(QString::fromLatin1(id)), column);
+        }
+        return QModelIndex();
+    };
+    const auto chips = [](const QModelIndex& cell) {
+        QStringList labels { cell.data(JsonRecordModel::BadgeRole).value<DataBadge>().label };
+        for (const DataBadge& more : cell.data(JsonRecordModel::MoreBadgesRole).value<QList<DataBadge>>())
+            labels.append(more.label);
+        labels.removeAll(QString());
+        return labels;
+    };
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->rowCount() == 2; }));
+    EXPECT_EQ(chips(cellOf(screen, "1", "tags")), (QStringList { "VIP", "Retorno", "+2" }));
+    EXPECT_TRUE(cellOf(screen, "1", "tags").data(JsonRecordModel::DropDownRole).toBool());
+    EXPECT_TRUE(chips(cellOf(screen, "2", "tags")).isEmpty());
+    EXPECT_EQ(cellOf(screen, "2", "tags").data().toString(), u"+ tag");
+    EXPECT_FALSE(cellOf(screen, "2", "tags").data(JsonRecordModel::DropDownRole).toBool()) << "no arrow on nothing";
+    EXPECT_EQ(cellOf(screen, "2", "insurance_name").data().toString(), u"-");
+    EXPECT_TRUE(cellOf(screen, "2", "insurance_name").data(JsonRecordModel::DropDownRole).toBool());
+    EXPECT_FALSE(cellOf(screen, "1", "status").data(JsonRecordModel::DropDownRole).toBool());
+    grabToPng(&window(), "patients_table_tags_1366");
+
+    // Without the right to change patients nothing is offered.
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
+    screen = open();
+    ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->rowCount() == 2; }));
+    EXPECT_TRUE(cellOf(screen, "2", "tags").data().toString().isEmpty());
+    EXPECT_FALSE(cellOf(screen, "1", "tags").data(JsonRecordModel::DropDownRole).toBool());
+    EXPECT_FALSE(cellOf(screen, "2", "insurance_name").data(JsonRecordModel::DropDownRole).toBool());
+}
+
+// On a narrow page the tiles change what the table's cells change: insurance, status and existing tags.
+TEST_F(PatientInlineEditTest, TheNarrowTilesEditInsuranceStatusAndTags)
+{
+    const QJsonArray rows {
+        QJsonObject { { "id", 1 }, { "full_name", "Ana Souza" }, { "tags", QJsonArray { "VIP", "Retorno", "Dor" } },
+            { "insurance_name", "Unimed" }, { "status", "Ativo" } },
+    };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 1 } }));
+    resizeWindow(720, 800);
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(
+        waitUntil([&] { return shownTable(screen)->model()->rowCount() == 1 && tilesOf(screen)->isVisible(); }));
+    settleLayouts();
+    grabToPng(&window(), "patients_tiles_editable_720");
+    auto* delegate = static_cast<PatientTileDelegate*>(tilesOf(screen)->itemDelegate());
+    const QJsonObject patient = firstRow(screen);
+    const auto clickField = [&](const char* field) {
+        const QRect area
+            = delegate->fieldRect(tileRect(screen, "1"), patient, QLatin1String(field), tilesOf(screen)->font());
+        if (area.isEmpty())
+            return false;
+        QTest::mouseClick(tilesOf(screen)->viewport(), Qt::LeftButton, {}, area.center());
+        return true;
+    };
+    const auto menuEntries = [] {
+        QMenu* menu = nullptr;
+        QStringList entries;
+        if (waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; })) {
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    entries.append(action->text());
+        }
+        return std::pair { menu, entries };
+    };
+
+    ASSERT_TRUE(clickField("status"));
+    auto [statusMenu, statuses] = menuEntries();
+    ASSERT_TRUE(statusMenu);
+    EXPECT_EQ(statuses, (QStringList { "Ativo", "Inativo" }));
+    for (QAction* action : statusMenu->actions())
+        if (action->text() == u"Inativo")
+            action->trigger();
+    statusMenu->close();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
+        (QJsonObject { { "status", "Inativo" } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+
+    ASSERT_TRUE(clickField("insurance_name"));
+    auto [insuranceMenu, insurances] = menuEntries();
+    ASSERT_TRUE(insuranceMenu);
+    EXPECT_TRUE(insurances.contains(QString::fromUtf8("Sem convênio")));
+    insuranceMenu->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
+
+    ASSERT_TRUE(clickField("tags"));
+    PatientTagsDialog* tags = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tags = visibleDialog<PatientTagsDialog>()) != nullptr; }));
+    tags->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientTagsDialog>() == nullptr; }));
+}
+
 TEST_F(PatientInlineEditTest, ALateRefusalNeverUndoesANewerChange)
 {
     PatientsScreen* screen = open();
@@ -1172,12 +1281,144 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     EXPECT_TRUE(shows(dialog, QStringLiteral("Link para o paciente concluir")));
     EXPECT_TRUE(dialog->url().endsWith("/autocadastro/paciente-" + id));
     EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("registrationQr"))->pixmap().isNull());
-    EXPECT_FALSE(button(dialog, QStringLiteral("Imprimir plaqueta")));
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("registrationPrintPoster")), nullptr);
     EXPECT_EQ(whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
         QString("/whatsapp?patient=" + id + "&draft=Ol%C3%A1+%26+at%C3%A9").toStdString());
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
     QCoreApplication::processEvents();
+}
+
+TEST_F(PatientRowActionsTest, ThePatientsMessageNamesThemAndTheClinicAndOpensTheirConversation)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    const QString fullName = shownTable(screen)->model()->record(0).value(u"full_name").toString();
+    ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Enviar link de cadastro")));
+    RegistrationLinkDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    // The demo's template: "Olá, {primeiro_nome}! A {clinica} preparou seu cadastro. Complete por aqui: {link}".
+    const QString expected = QStringLiteral("Olá, ") + fullName.section(u' ', 0, 0)
+        + QStringLiteral("! A Clínica Demonstração preparou seu cadastro. Complete por aqui: ") + dialog->url();
+    EXPECT_EQ(dialog->message(), expected);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Envie o link para o paciente preencher os próprios dados.")));
+    grabToPng(dialog, "registration_link_patient");
+    ASSERT_TRUE(click(dialog, QStringLiteral("WhatsApp")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+    EXPECT_EQ(visibleDialog<WhatsAppSendDialog>(), nullptr) << "a known patient needs no number";
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), whatsappDeepLink(expected, id));
+}
+
+TEST_F(PatientRowActionsTest, TheClinicLinkAsksForTheNumberBeforeOpeningWhatsApp)
+{
+    PatientsRouteValues route;
+    route.openRegistrationLink = true;
+    open(route);
+    RegistrationLinkDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("WhatsApp")));
+    WhatsAppSendDialog* ask = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (ask = visibleDialog<WhatsAppSendDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(ask, QStringLiteral("Abrir conversa no WhatsApp")));
+    EXPECT_TRUE(ask->phoneField()->text().isEmpty()) << "the clinic's link has no patient to take a number from";
+    EXPECT_TRUE(ask->messageField()->toPlainText().endsWith(dialog->url()));
+    grabToPng(ask, "registration_whatsapp_number");
+    const struct
+    {
+        const char* name;
+        const char* phone;
+        const char* message;
+        bool enabled;
+    } cases[] = {
+        { "nine digits", "119999888", "Olá", false },
+        { "a landline with its area code", "1133334444", "Olá", true },
+        { "a blank message", "11999998888", "   ", false },
+        { "a mobile", "11999998888", "Olá, venha se cadastrar", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        retype(ask->phoneField(), QString::fromUtf8(c.phone));
+        ask->messageField()->setPlainText(QString::fromUtf8(c.message));
+        EXPECT_EQ(ask->submitButton()->isEnabled(), c.enabled);
+    }
+    EXPECT_EQ(ask->phoneField()->text(), QStringLiteral("(11) 99999-8888"));
+    ASSERT_TRUE(click(ask, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<WhatsAppSendDialog>() == nullptr; }));
+    EXPECT_TRUE(dialog->isVisible()) << "cancelling the number keeps the link open";
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("WhatsApp")));
+    ASSERT_TRUE(waitUntil([&] { return (ask = visibleDialog<WhatsAppSendDialog>()) != nullptr; }));
+    type(ask->phoneField(), QStringLiteral("11999998888"));
+    ask->messageField()->setPlainText(QStringLiteral("  Olá, venha se cadastrar  "));
+    ASSERT_TRUE(click(ask, QStringLiteral("Abrir conversa")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(),
+        whatsappDeepLink(QStringLiteral("Olá, venha se cadastrar"), {}, QStringLiteral("11999998888")));
+}
+
+namespace {
+
+class RegistrationMessageTest : public ScreenTest
+{
+};
+
+} // namespace
+
+TEST_F(RegistrationMessageTest, FillsEveryVariableAndAlwaysCarriesTheLink)
+{
+    const QString url = QStringLiteral("https://cadastro.exemplo/autocadastro/abc");
+    const QJsonObject individual { { "type", "individual" }, { "url", url },
+        { "patient", QJsonObject { { "id", "7" }, { "full_name", "Ana Souza Lima" }, { "phone", "11 98888-7777" } } } };
+    const QJsonObject general { { "type", "general" }, { "url", url } };
+    const struct
+    {
+        const char* name;
+        QJsonObject link;
+        std::optional<QString> messageTemplate;
+        std::optional<QString> clinic;
+        QString message;
+    } cases[] = {
+        { "first name and link", individual, QStringLiteral("Oi {primeiro_nome}, seu link: {link}"), std::nullopt,
+            QStringLiteral("Oi Ana, seu link: ") + url },
+        { "no link variable: the address goes on a line of its own", individual, QStringLiteral("Oi {nome}!"),
+            std::nullopt, QStringLiteral("Oi Ana Souza Lima!\n") + url },
+        { "double braces", individual, QStringLiteral("{{nome}} · {{link_cadastro}}"), std::nullopt,
+            QStringLiteral("Ana Souza Lima · ") + url },
+        { "the clinic, trimmed", individual, QStringLiteral("A {clinica} e a {{clinica}}: {link_cadastro}"),
+            QStringLiteral("  Clínica Sol  "), QStringLiteral("A Clínica Sol e a Clínica Sol: ") + url },
+        { "no clinic name: the variable stays", individual, QStringLiteral("A {clinica}: {link}"), QStringLiteral(" "),
+            QStringLiteral("A {clinica}: ") + url },
+        { "other braces stay", individual, QStringLiteral("{saudacao} {primeiro_nome} {link}"), std::nullopt,
+            QStringLiteral("{saudacao} Ana ") + url },
+        { "a blank template is none", individual, QStringLiteral("   "), std::nullopt,
+            QStringLiteral("Olá! Conclua seu cadastro na nossa clínica pelo link: ") + url },
+        { "the clinic's link without a template", general, std::nullopt, QStringLiteral("Clínica Sol"),
+            QStringLiteral("Olá! Faça seu cadastro na nossa clínica pelo link: ") + url },
+        { "the clinic's link has no patient", general, QStringLiteral("Oi {primeiro_nome}{nome}: {link}"), std::nullopt,
+            QStringLiteral("Oi : ") + url },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new RegistrationLinkDialog(&window(), c.link, c.messageTemplate, c.clinic);
+        EXPECT_EQ(dialog->message(), c.message);
+        delete dialog;
+    }
+}
+
+TEST_F(RegistrationMessageTest, APatientWithoutAnIdIsAskedForTheirNumberPrefilled)
+{
+    const QJsonObject link { { "type", "individual" }, { "url", "https://cadastro.exemplo/autocadastro/pre" },
+        { "patient", QJsonObject { { "full_name", "Joana Lima" }, { "phone", "+55 (11) 98888-7777" } } } };
+    auto* dialog = new RegistrationLinkDialog(&window(), link, std::nullopt, std::nullopt);
+    dialog->show();
+    ASSERT_TRUE(click(dialog, QStringLiteral("WhatsApp")));
+    WhatsAppSendDialog* ask = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (ask = visibleDialog<WhatsAppSendDialog>()) != nullptr; }));
+    EXPECT_EQ(ask->phoneField()->text(), QStringLiteral("(11) 98888-7777"));
+    EXPECT_TRUE(ask->submitButton()->isEnabled());
+    ask->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<WhatsAppSendDialog>() == nullptr; }));
+    delete dialog;
 }
 
 TEST_F(PatientRowActionsTest, TheCopiedNoticeComesOnlyWhenALinkReachedTheClipboard)
@@ -1193,9 +1434,9 @@ TEST_F(PatientRowActionsTest, TheCopiedNoticeComesOnlyWhenALinkReachedTheClipboa
     const std::vector<Case> cases {
         { "copied", withUrl, false, QStringLiteral("Link de cadastro copiado!") },
         { "no address", QJsonObject { { "type", "individual" } }, false,
-            QStringLiteral("Erro ao copiar o link: O link veio vazio.") },
+            QStringLiteral("Erro ao copiar o link: a API não devolveu o endereço do link") },
         { "blank address", QJsonObject { { "url", "" } }, false,
-            QStringLiteral("Erro ao copiar o link: O link veio vazio.") },
+            QStringLiteral("Erro ao copiar o link: a API não devolveu o endereço do link") },
         { "clipboard refuses", withUrl, true,
             QStringLiteral("Não foi possível copiar. Selecione o texto e copie à mão.") },
     };
@@ -1235,7 +1476,7 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndItsPoste
     EXPECT_TRUE(shows(dialog, QStringLiteral("QR de autocadastro")));
     grabToPng(dialog, "registration_link_general");
     // The test service's plain-http origin is not the program's service origin: the poster stays closed.
-    ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir plaqueta")));
+    QTest::mouseClick(findNamed<QPushButton>(dialog, QStringLiteral("registrationPrintPoster")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Não foi possível abrir a plaqueta.")); }));
     EXPECT_TRUE(posterDesktop.opened.isEmpty());
     dialog->reject();
@@ -1247,7 +1488,7 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndItsPoste
                 { "poster_url", "https://cadastro.exemplo/plaqueta/clinica" } } } }));
     ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir plaqueta")));
+    QTest::mouseClick(findNamed<QPushButton>(dialog, QStringLiteral("registrationPrintPoster")), Qt::LeftButton);
     EXPECT_EQ(posterDesktop.opened, QList<QUrl> { QUrl("https://cadastro.exemplo/plaqueta/clinica") });
     EXPECT_TRUE(savedFiles().isEmpty()) << "the service prints the poster; the program draws none";
     dialog->reject();

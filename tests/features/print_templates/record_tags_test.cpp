@@ -6,6 +6,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/print_templates/models/record_tags.h"
@@ -112,12 +113,21 @@ TEST_F(RecordTagsTest, TheFormKeepsItsInputUntilTheServiceTookTheTag)
     RecordTagsTab* tab = openTags();
     RecordTagDialog* dialog = openForm(tab);
     ASSERT_TRUE(dialog);
+    // A blank name says so under the field instead of "Salvar" doing nothing.
+    retype(dialog->nameField(), QStringLiteral("   "));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    EXPECT_EQ(fieldFrameOf(dialog->nameField())->errorText(), u"Informe o nome da tag.");
+    EXPECT_EQ(visibleDialog<RecordTagDialog>(), dialog);
     retype(dialog->nameField(), QStringLiteral("  Laudo  "));
+    EXPECT_TRUE(fieldFrameOf(dialog->nameField())->errorText().isEmpty());
     ASSERT_TRUE(chooseOption(dialog->recordTypeField(), QStringLiteral("Documento")));
     EXPECT_FALSE(dialog->documentTypeField()->isHidden());
     dialog->save();
-    EXPECT_TRUE(notices().contains(QStringLiteral("Escolha o tipo de documento da tag.")));
+    EXPECT_EQ(
+        dialog->documentTypeField()->findChild<AppFieldFrame*>()->errorText(), u"Escolha o tipo de documento da tag.");
     EXPECT_TRUE(service().requestsTo("POST", "/v1/settings/medical-record-tags").empty());
+    settleLayouts();
+    grabToPng(dialog, "record_tag_form_errors");
 
     ASSERT_TRUE(chooseOption(dialog->documentTypeField(), QStringLiteral("Atestado")));
     // The first attempt is refused; the next one is stored as the service would.

@@ -149,10 +149,12 @@ TEST_F(SupportChatPanelTest, TheTopBarsSupportButtonTogglesThePanelAndTheNotific
     ASSERT_TRUE(waitUntil([this] { return !panel(); }));
     QTest::mouseClick(bar->supportButton(), Qt::LeftButton);
     openedPanel();
+    EXPECT_EQ(bar->supportButton()->toolTip(), "Fechar suporte");
     QTest::mouseClick(bar->supportButton(), Qt::LeftButton);
     EXPECT_FALSE(chat().isOpen());
+    EXPECT_EQ(bar->supportButton()->toolTip(), "Suporte");
     bar->setWindowWidth(800);
-    EXPECT_FALSE(bar->supportButton()->isVisibleTo(bar));
+    EXPECT_TRUE(bar->supportButton()->isVisibleTo(bar)) << "support at every width";
 }
 
 TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)

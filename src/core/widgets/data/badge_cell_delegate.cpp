@@ -1,5 +1,6 @@
 #include "core/widgets/data/badge_cell_delegate.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table_metrics.h"
@@ -73,8 +74,18 @@ void BadgeCellDelegate::paintContent(
     QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QList<DataBadge> badges = badgesOf(index);
-    if (badges.isEmpty())
+    if (badges.isEmpty()) {
+        // A cell without pills may still say something (the way to add one), quietly.
+        const QString quiet = index.data(Qt::DisplayRole).toString();
+        if (quiet.isEmpty())
+            return;
+        painter.save();
+        painter.setFont(option.font);
+        painter.setPen(appColors().inkMuted);
+        drawCellText(painter, content, alignmentOf(index), quiet, Qt::ElideRight);
+        painter.restore();
         return;
+    }
     const QList<QSize> sizes = badgeSizes(option.font, badges);
     const int all = std::min(badgesWidth(sizes), content.width());
     const Qt::Alignment horizontal = alignmentOf(index) & Qt::AlignHorizontal_Mask;

@@ -67,6 +67,8 @@ struct DataColumn
     std::function<QColor(const QJsonObject&)> textColor;
     // Records whose cell opens an editor when clicked: a pencil after the content says so.
     std::function<bool(const QJsonObject&)> pencil;
+    // Records whose cell opens a menu of values when clicked: a muted drop-down arrow after the content.
+    std::function<bool(const QJsonObject&)> dropDown;
     // Badges after the column's badge, each a pill of its own.
     std::function<QList<DataBadge>(const QJsonObject&)> moreBadges;
     // A check column: whether the row is ticked. The table does not keep the ticks: a click asks to toggle.

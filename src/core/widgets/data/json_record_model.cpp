@@ -120,6 +120,8 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
                                                                    : QVariant();
     case PencilRole:
         return cell.pencil && cell.pencil(row);
+    case DropDownRole:
+        return cell.dropDown && cell.dropDown(row);
     case AvatarRole: {
         const std::optional<QString> photo = cell.avatar ? cell.avatar(row) : std::nullopt;
         if (photo)

@@ -34,6 +34,8 @@ public:
         AvatarRole,
         // The icon drawn in that picture without a photo (QString, a registry name); invalid for initials.
         AvatarIconRole,
+        // Whether the cell ends in the arrow of a value picked from a menu (bool).
+        DropDownRole,
     };
 
     explicit JsonRecordModel(QObject* parent = nullptr);

@@ -54,6 +54,13 @@ void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             index.data(Qt::DisplayRole).toString().trimmed(), photo.toString(), avatarIcon);
         content.setLeft(content.left() + size + 6);
     }
+    if (index.data(JsonRecordModel::DropDownRole).toBool()) {
+        const int size = 16;
+        const QRect arrow(content.right() - size + 1, content.center().y() - size / 2, size, size);
+        painter->drawPixmap(
+            arrow, iconPixmap(u"expand_more", colors.inkMuted, size, painter->device()->devicePixelRatioF()));
+        content.setRight(arrow.left() - 2);
+    }
     if (index.data(JsonRecordModel::PencilRole).toBool()) {
         const int size = 14;
         const QRect pencil(content.right() - size + 1, content.center().y() - size / 2, size, size);

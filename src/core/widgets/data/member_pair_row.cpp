@@ -67,14 +67,16 @@ void MemberPairRow::arrange(bool oneLine)
         grid->addWidget(m_to, 0, 2);
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(2, 1);
-        return;
+    } else {
+        grid->setVerticalSpacing(4);
+        grid->addWidget(m_from, 0, 0, 1, 3);
+        grid->addWidget(m_arrow, 1, 0, Qt::AlignTop);
+        grid->addWidget(m_to, 1, 1, 1, 2);
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(2, 1);
     }
-    grid->setVerticalSpacing(4);
-    grid->addWidget(m_from, 0, 0, 1, 3);
-    grid->addWidget(m_arrow, 1, 0, Qt::AlignTop);
-    grid->addWidget(m_to, 1, 1, 1, 2);
-    grid->setColumnStretch(0, 0);
-    grid->setColumnStretch(2, 1);
+    // The row's height changes with the arrangement: the layout around it is told.
+    updateGeometry();
 }
 
 void MemberPairRow::resizeEvent(QResizeEvent* event)

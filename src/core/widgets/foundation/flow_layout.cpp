@@ -23,6 +23,13 @@ FlowLayout::~FlowLayout()
 
 void FlowLayout::addItem(QLayoutItem* item) { m_items.append(item); }
 
+void FlowLayout::setSpacings(int horizontal, int vertical)
+{
+    m_horizontalSpacing = horizontal;
+    m_verticalSpacing = vertical;
+    invalidate();
+}
+
 int FlowLayout::count() const { return int(m_items.size()); }
 
 QLayoutItem* FlowLayout::itemAt(int index) const { return m_items.value(index); }

@@ -25,6 +25,7 @@ public:
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
+    void setSpacings(int horizontal, int vertical);
 
 private:
     int arrange(const QRect& rect, bool apply) const;

@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolTip>
 
 namespace oravela {
@@ -11,14 +10,8 @@ namespace oravela {
 ScrollQuietTooltips::ScrollQuietTooltips(QWidget* area)
     : QObject(area)
     , m_area(area)
-    , m_quietTimer(new QTimer(this))
+    , m_quietEnd(std::chrono::milliseconds(250))
 {
-    m_quietTimer->setSingleShot(true);
-    m_quietTimer->setInterval(250);
-    connect(m_quietTimer, &QTimer::timeout, this, [this] {
-        m_quiet = false;
-        QCoreApplication::instance()->removeEventFilter(this);
-    });
     for (QAbstractScrollArea* scroller : area->findChildren<QAbstractScrollArea*>())
         watch(scroller);
     if (auto* self = qobject_cast<QAbstractScrollArea*>(area))
@@ -45,7 +38,10 @@ void ScrollQuietTooltips::onScroll()
         // Only while quiet: tooltip events of the whole program pass through this filter.
         QCoreApplication::instance()->installEventFilter(this);
     }
-    m_quietTimer->start();
+    m_quietEnd.call([this] {
+        m_quiet = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+    });
 }
 
 bool ScrollQuietTooltips::eventFilter(QObject* watched, QEvent* event)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/time/debouncer.h"
+
 #include <QObject>
 #include <QPointer>
 
 class QAbstractScrollArea;
-class QTimer;
 class QWidget;
 
 namespace oravela {
@@ -30,7 +31,8 @@ private:
     void onScroll();
 
     QPointer<QWidget> m_area;
-    QTimer* m_quietTimer;
+    // Timed by the application clock, so tests move the 250 ms with a manual clock.
+    Debouncer m_quietEnd;
     bool m_quiet = false;
 };
 

@@ -13,11 +13,27 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace oravela {
 
 namespace {
 constexpr int kChipHeight = 32;
+constexpr int kCompactChipHeight = 28;
 constexpr int kIcon = 18;
+constexpr int kCheck = 16;
+
+QFont tabChipStackedFont(const QFont& base, int pixels, QFont::Weight weight)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return font;
+}
+
+// Two lines at 1.05 of their sizes, as tight as the chip can hold them.
+int tabChipLineHeight(int pixels) { return int(std::ceil(pixels * 1.05)); }
 } // namespace
 
 AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIconKind> icon, QWidget* parent)
@@ -52,6 +68,29 @@ void AppTabChip::setIconName(const QString& name)
     update();
 }
 
+void AppTabChip::setDensity(Density density)
+{
+    if (m_density == density)
+        return;
+    m_density = density;
+    updateGeometry();
+    update();
+}
+
+void AppTabChip::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    updateGeometry();
+    update();
+}
+
+void AppTabChip::setShowsCheck(bool shows)
+{
+    m_showsCheck = shows;
+    updateGeometry();
+    update();
+}
+
 void AppTabChip::setCount(std::optional<int> count)
 {
     if (count == m_count)
@@ -67,11 +106,35 @@ QString AppTabChip::countText() const { return m_count ? QString::number(*m_coun
 
 QSize AppTabChip::countSize() const { return m_count ? badgePill::size(font(), countText()) : QSize(); }
 
+int AppTabChip::padding() const
+{
+    switch (m_density) {
+    case Density::compact:
+        return 8;
+    case Density::stacked:
+        return 6;
+    default:
+        return 12;
+    }
+}
+
+bool AppTabChip::drawsCheck() const { return m_showsCheck && m_selected && m_density != Density::stacked; }
+
 QSize AppTabChip::sizeHint() const
 {
-    const int leading = m_icon || !m_iconName.isEmpty() ? kIcon + 6 : 0;
+    if (m_density == Density::stacked) {
+        const QFontMetrics label(tabChipStackedFont(font(), 12, QFont::Medium));
+        const QFontMetrics caption(tabChipStackedFont(font(), 11, QFont::Normal));
+        const int width = std::max(label.horizontalAdvance(text()), caption.horizontalAdvance(m_caption));
+        const int lines = tabChipLineHeight(12) + (m_caption.isEmpty() ? 0 : tabChipLineHeight(11));
+        return { 2 * padding() + width, std::max(kCompactChipHeight, lines + 8) };
+    }
+    int leading = m_icon || !m_iconName.isEmpty() ? kIcon + 6 : 0;
+    if (drawsCheck())
+        leading += kCheck + 4;
     const int count = m_count ? 6 + countSize().width() : 0;
-    return { 12 + leading + fontMetrics().horizontalAdvance(text()) + count + 12, kChipHeight };
+    const int height = m_density == Density::compact ? kCompactChipHeight : kChipHeight;
+    return { padding() + leading + fontMetrics().horizontalAdvance(text()) + count + padding(), height };
 }
 
 void AppTabChip::paintEvent(QPaintEvent*)
@@ -89,7 +152,16 @@ void AppTabChip::paintEvent(QPaintEvent*)
     paintOutlinedRoundedRect(painter, shape, 8, QPen(m_selected ? colors.gold200 : colors.border, 1), fill);
     paintFocusRing(painter, *this, QRectF(rect()), 8, accent.focus);
     const QColor foreground = m_selected ? accent.onSecondaryContainer : colors.inkSoft;
-    int x = 12;
+    if (m_density == Density::stacked) {
+        paintStacked(painter, foreground);
+        return;
+    }
+    int x = padding();
+    if (drawsCheck()) {
+        painter.drawPixmap(
+            QRect(x, (height() - kCheck) / 2, kCheck, kCheck), appIconPixmap(AppIconKind::check, foreground, kCheck));
+        x += kCheck + 4;
+    }
     if (m_icon) {
         painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(*m_icon, foreground, kIcon));
         x += kIcon + 6;
@@ -98,7 +170,7 @@ void AppTabChip::paintEvent(QPaintEvent*)
         x += kIcon + 6;
     }
     painter.setPen(foreground);
-    int right = width() - 12;
+    int right = width() - padding();
     if (m_count) {
         const QSize size = countSize();
         const QRect badge(QPoint(right - size.width(), (height() - size.height()) / 2), size);
@@ -112,6 +184,21 @@ void AppTabChip::paintEvent(QPaintEvent*)
         drawLaidOutLine(painter, area, Qt::AlignCenter, *label, label->lineAt(0));
     else
         painter.drawText(area, Qt::AlignCenter, text());
+}
+
+void AppTabChip::paintStacked(QPainter& painter, const QColor& foreground)
+{
+    const int labelHeight = tabChipLineHeight(12);
+    const int captionHeight = m_caption.isEmpty() ? 0 : tabChipLineHeight(11);
+    const int top = (height() - labelHeight - captionHeight) / 2;
+    const int inner = width() - 2 * padding();
+    painter.setPen(foreground);
+    painter.setFont(tabChipStackedFont(font(), 12, QFont::Medium));
+    painter.drawText(QRect(padding(), top, inner, labelHeight), Qt::AlignCenter, text());
+    if (m_caption.isEmpty())
+        return;
+    painter.setFont(tabChipStackedFont(font(), 11, QFont::Normal));
+    painter.drawText(QRect(padding(), top + labelHeight, inner, captionHeight), Qt::AlignCenter, m_caption);
 }
 
 const QTextLayout* AppTabChip::laidOutLabel()

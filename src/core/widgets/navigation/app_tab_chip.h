@@ -20,6 +20,10 @@ class AppTabChip : public QAbstractButton
     Q_OBJECT
 
 public:
+    // How much room the chip takes: "compact" pads its label less; "stacked" shows the label over its caption
+    // in smaller type, for rows that would not fit on one line otherwise.
+    enum class Density { regular, compact, stacked };
+
     AppTabChip(const QString& label, bool selected, std::optional<AppIconKind> icon, QWidget* parent = nullptr);
     ~AppTabChip() override;
 
@@ -27,6 +31,13 @@ public:
     void setSelected(bool selected);
     // An icon of the registry by name, drawn when the chip has no kit icon.
     void setIconName(const QString& name);
+    void setDensity(Density density);
+    Density density() const { return m_density; }
+    // The second line of a stacked chip (a count under its label); none when empty.
+    void setCaption(const QString& caption);
+    const QString& caption() const { return m_caption; }
+    // A check mark before the label while the chip is selected (not on a stacked chip).
+    void setShowsCheck(bool shows);
     // A count badge after the label (a filter's matches); none without one.
     void setCount(std::optional<int> count);
     std::optional<int> count() const { return m_count; }
@@ -41,13 +52,19 @@ protected:
 private:
     // The label shaped once for every paint (nullptr for a text one line cannot show).
     const QTextLayout* laidOutLabel();
+    void paintStacked(QPainter& painter, const QColor& foreground);
     QString countText() const;
     QSize countSize() const;
+    int padding() const;
+    bool drawsCheck() const;
 
     bool m_selected;
+    Density m_density = Density::regular;
+    QString m_caption;
+    bool m_showsCheck = false;
+    std::optional<int> m_count;
     std::optional<AppIconKind> m_icon;
     QString m_iconName;
-    std::optional<int> m_count;
     bool m_hovered = false;
     std::unique_ptr<QTextLayout> m_label;
     QString m_laidText;

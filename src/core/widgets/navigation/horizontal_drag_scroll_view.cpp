@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/navigation/horizontal_edge_fade.h"
+#include "core/widgets/page/page_gutter_scope.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -88,9 +89,39 @@ void HorizontalDragScrollView::setContent(QWidget* content)
 void HorizontalDragScrollView::setInsets(const QMargins& insets)
 {
     m_insets = insets;
+    applyInsets();
+}
+
+void HorizontalDragScrollView::setBleed(bool bleed)
+{
+    m_bleed = bleed;
+    applyInsets();
+}
+
+QMargins HorizontalDragScrollView::effectiveInsets() const
+{
+    if (m_insets)
+        return *m_insets;
+    const int gutter = m_bleed ? std::max(0, PageGutterScope::maybeOf(this).value_or(0)) : 0;
+    return { gutter, 0, gutter, 0 };
+}
+
+void HorizontalDragScrollView::applyInsets()
+{
+    const QMargins insets = effectiveInsets();
+    if (m_frame->layout()->contentsMargins() == insets)
+        return;
     m_frame->layout()->setContentsMargins(insets);
     layoutContent();
     updateGeometry();
+}
+
+bool HorizontalDragScrollView::event(QEvent* event)
+{
+    // The page's gutter is read again when it changes or the strip lands under another page.
+    if (m_bleed && (event->type() == PageGutterScope::changedEventType() || event->type() == QEvent::ParentChange))
+        applyInsets();
+    return QScrollArea::event(event);
 }
 
 void HorizontalDragScrollView::setReverse(bool reverse)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <optional>
+
 class QPropertyAnimation;
 
 namespace oravela {
@@ -28,7 +30,14 @@ public:
     QWidget* contentParent() const { return m_frame; }
     QWidget* content() const { return m_content; }
 
+    // Insets of the row inside the strip; given, they replace the bleed's.
     void setInsets(const QMargins& insets);
+    // For a strip that reaches into the page's gutters (held by a PageHorizontalBleed): without insets of its
+    // own the row is inset by the page gutter, so its first item lines up with the page while it rests and
+    // scrolled items slide under the gutters to the window's edge.
+    void setBleed(bool bleed);
+    bool isBleeding() const { return m_bleed; }
+    QMargins effectiveInsets() const;
     // Content anchored at the right end: it starts scrolled to the end.
     void setReverse(bool reverse);
     // Hidden edges fade the content into the background behind the row instead of into the surface colour.
@@ -51,6 +60,7 @@ Q_SIGNALS:
     void overflowChanged(bool canScrollLeft, bool canScrollRight);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -59,12 +69,14 @@ private:
     void watchForDrags(QObject* object);
     bool handleDragEvent(QObject* watched, QEvent* event);
     void layoutContent();
+    void applyInsets();
     void updateOverflow();
     bool pageCanScrollVertically() const;
 
     QWidget* m_frame;
     QPointer<QWidget> m_content;
-    QMargins m_insets;
+    std::optional<QMargins> m_insets;
+    bool m_bleed = false;
     bool m_reverse = false;
     bool m_fadeMask = false;
     bool m_edgeMarks = true;

@@ -6,6 +6,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/scroll_quiet_tooltips.h"
 #include "features/agenda/actions/appointment_action_rules.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_grouping.h"
@@ -68,6 +69,9 @@ AgendaPageContent::AgendaPageContent(AgendaPageState& state, QWidget* parent)
     connect(m_results, &AgendaSearchResultsView::appointmentOpened, this, &AgendaPageContent::appointmentOpened);
     connectDayViews();
     connectPeriodViews();
+    // A card's tooltip popping up under a mouse that scrolls the grid hides what is being looked for.
+    auto* quiet = new ScrollQuietTooltips(this);
+    quiet->setObjectName(QStringLiteral("agendaQuietTooltips"));
 }
 
 void AgendaPageContent::connectDayViews()

@@ -8,15 +8,19 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/embedded_settings_section.h"
@@ -27,6 +31,7 @@
 #include "core/widgets/select/app_select_avatar.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -106,6 +111,11 @@ void AgendaProfessionalsSettingsTab::buildSection(QWidget* parent)
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
+    // Who covers whose agenda for a while lives on a page of its own, which nothing else links to.
+    QPushButton* substitutions = makeTextButton(QString::fromUtf8("Substituições temporárias"));
+    substitutions->setObjectName(QStringLiteral("agendaTemporaryAssignments"));
+    substitutions->setIcon(appIcon(AppIconKind::swap, currentAccent().primary, 18));
+    connect(substitutions, &QPushButton::clicked, this, &AgendaProfessionalsSettingsTab::openSubstitutions);
     m_section = new EmbeddedSettingsSection(m_list,
         { QStringLiteral("profissional"), QStringLiteral("profissionais"),
             canWrite() ? QStringLiteral("Novo profissional") : QString(), AppIconKind::personAdd,
@@ -113,7 +123,7 @@ void AgendaProfessionalsSettingsTab::buildSection(QWidget* parent)
             canWrite()
                 ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
                 : QStringLiteral("Peça ao administrador para cadastrar.") },
-        {}, body);
+        { substitutions }, body);
     bodyColumn->addWidget(m_section);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
@@ -170,6 +180,17 @@ void AgendaProfessionalsSettingsTab::showPageState(int count)
             empty->setAction(createButton());
         m_scaffold->setEmptyState(empty);
     }
+}
+
+// Leaves the settings dialog it sits in first; a dialog that stays open (unsaved work) keeps the user there.
+void AgendaProfessionalsSettingsTab::openSubstitutions()
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window())) {
+        dialog->reject();
+        if (dialog->isVisible())
+            return;
+    }
+    readProvider(appRouterProvider).go(QStringLiteral("/agenda/substituicoes"));
 }
 
 bool AgendaProfessionalsSettingsTab::canWrite() const

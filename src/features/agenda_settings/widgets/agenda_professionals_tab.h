@@ -62,6 +62,7 @@ private:
     void buildSection(QWidget* parent);
     void buildPage(QWidget* parent);
     void showPageState(int count);
+    void openSubstitutions();
     bool canWrite() const;
     void redraw();
     void addSection(const QString& title, const QString& text);

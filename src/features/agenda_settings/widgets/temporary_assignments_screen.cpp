@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/member_pair_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -125,12 +126,15 @@ QWidget* TemporaryAssignmentsScreen::card(const QJsonObject& assignment)
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* icon = new QLabel(content);
+    icon->setPixmap(appIconPixmap(AppIconKind::swap, appColors().sage600, 22));
+    row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    auto* pair = new QLabel(nameOr(assignment, u"original_user_name") + QStringLiteral("  →  ")
-            + nameOr(assignment, u"substitute_user_name"),
-        content);
-    pair->setTextFormat(Qt::PlainText);
-    texts->addWidget(pair);
+    texts->setSpacing(4);
+    texts->addWidget(new MemberPairRow(nameOr(assignment, u"original_user_name"),
+        readText(assignment, u"original_user_avatar_url"), nameOr(assignment, u"substitute_user_name"),
+        readText(assignment, u"substitute_user_avatar_url"), 28, content));
     auto* line = new QLabel(temporary_assignments::subtitle(assignment), content);
     line->setTextFormat(Qt::PlainText);
     line->setProperty("textRole", QStringLiteral("muted"));

@@ -13,7 +13,6 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/save_action.h"
-#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -22,6 +21,8 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_history/services/procedure_catalog_source.h"
+#include "features/clinical_history/widgets/history_origin_chips.h"
+#include "features/clinical_history/widgets/history_timeline_delegate.h"
 #include "features/clinical_history/widgets/history_timeline_list.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/record_deletion.h"
@@ -65,6 +66,20 @@ QVariantList historyValuesOf(const QStringList& texts)
     return values;
 }
 
+QString historyFormsTab() { return QString::fromUtf8("Formulários"); }
+
+// A filled form's answers; with `goToForms`, the dialog offers the record's forms tab.
+void showHistoryFormAnswers(
+    QWidget* context, const HistoryEntry& entry, const QString& patientId, std::function<void()> goToForms)
+{
+    const std::optional<QString> formularioId = jsonIdAsString(entry.record.value(u"formulario_id"));
+    const QString title = readText(entry.record, u"form_title", QString::fromUtf8("Formulário"));
+    whileAlive(context,
+        showFormularioAnswersDialog(
+            context, readList(entry.record, u"answers"), formularioId, patientId, title, std::move(goToForms)),
+        [] {});
+}
+
 } // namespace
 
 ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWidget* parent)
@@ -79,11 +94,12 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     column->setSpacing(10);
     m_header = new PageHeader(QStringLiteral("Histórico"), this);
     column->addWidget(m_header);
-    m_subTabs = new QWidget(this);
-    auto* chipRow = new QHBoxLayout(m_subTabs);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
-    m_subTabs->setObjectName(QStringLiteral("historySubTabs"));
+    m_subTabs = new HistoryOriginChips(this);
+    // Queued: the chips are rebuilt, the tapped one with them.
+    connect(m_subTabs, &HistoryOriginChips::chosen, this, [this](const QString& key) {
+        m_filter.chooseSubTab(key);
+        QMetaObject::invokeMethod(this, &ClinicalHistoryPanel::refresh, Qt::QueuedConnection);
+    });
     column->addWidget(m_subTabs);
     m_filterBar = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Buscar no prontuário…"), this);
     m_filterBar->setObjectName(QStringLiteral("historyFilterBar"));
@@ -98,6 +114,20 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
                 this, m_record.state->patientId(), jsonIdAsString(entry->record.value(u"id")).value_or(QString()));
     });
     connect(m_timeline, &HistoryTimelineList::originMenuRequested, this, &ClinicalHistoryPanel::showOriginMenu);
+    // Answered forms lead to the record's forms tab where the page shows one.
+    MedicalRecordPageMoves* page = m_record.page;
+    const bool formsTab = page && page->hasTab(historyFormsTab());
+    m_timeline->delegate()->setOffersFormsTab(formsTab);
+    const std::function<void()> goToForms
+        = formsTab ? std::function<void()>([page] { page->showTab(historyFormsTab()); }) : std::function<void()>();
+    connect(m_timeline, &HistoryTimelineList::formsTabRequested, this, [goToForms] {
+        if (goToForms)
+            goToForms();
+    });
+    connect(m_timeline, &HistoryTimelineList::answersRequested, this, [this, goToForms](const QString& key) {
+        if (const auto entry = entryOf(key))
+            showHistoryFormAnswers(this, *entry, m_record.state->patientId(), goToForms);
+    });
     m_entryActions = new RecordEntryActions(this, m_record, [this](const HistoryEntry& entry) { openLarge(entry); });
     const RecordActionRights editRights { .canWrite = m_record.rights.canWrite,
         .canEditEvolution = m_record.rights.canEditEvolution };
@@ -294,26 +324,11 @@ void ClinicalHistoryPanel::refreshHeader(bool subTabHasEntries)
 
 void ClinicalHistoryPanel::refreshSubTabs(const QHash<QString, int>& counts)
 {
-    QLayout* row = m_subTabs->layout();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    QList<HistoryOrigin> keys = historyOrigins();
-    keys.append({ QStringLiteral("tudo"), QStringLiteral("Tudo") });
-    for (const HistoryOrigin& origin : keys) {
-        const int count = counts.value(origin.key);
-        const QString label = count > 0 ? QStringLiteral("%1 (%2)").arg(origin.label).arg(count) : origin.label;
-        auto* chip = new AppTabChip(label, origin.key == m_filter.subTab, std::nullopt, m_subTabs);
-        // Queued: the chips are rebuilt, the tapped one with them.
-        connect(chip, &AppTabChip::clicked, this, [this, key = origin.key] {
-            m_filter.chooseSubTab(key);
-            QMetaObject::invokeMethod(this, &ClinicalHistoryPanel::refresh, Qt::QueuedConnection);
-        });
-        row->addWidget(chip);
-        chip->show();
-    }
-    static_cast<QHBoxLayout*>(row)->addStretch();
+    QList<std::pair<QString, QString>> labels;
+    for (const HistoryOrigin& origin : historyOrigins())
+        labels.append({ origin.key, origin.label });
+    labels.append({ QStringLiteral("tudo"), QStringLiteral("Tudo") });
+    m_subTabs->setChips(labels, counts, m_filter.subTab);
 }
 
 void ClinicalHistoryPanel::refreshProcedureCategories()
@@ -567,11 +582,7 @@ void ClinicalHistoryPanel::showViewer(const HistoryEntry& entry)
 {
     // A filled form is read as its answers, without the actions of a record.
     if (historyEntryKind(entry) == u"form") {
-        const std::optional<QString> formularioId = jsonIdAsString(entry.record.value(u"formulario_id"));
-        whileAlive(this,
-            showFormularioAnswersDialog(this, readList(entry.record, u"answers"), formularioId,
-                m_record.state->patientId(), readText(entry.record, u"form_title")),
-            [] {});
+        showHistoryFormAnswers(this, entry, m_record.state->patientId(), {});
         return;
     }
     if (m_viewer)

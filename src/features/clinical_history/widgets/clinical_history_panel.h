@@ -21,6 +21,7 @@ class AppChipSelect;
 class AppMultiChipSelect;
 class ClinicClock;
 class FilterBar;
+class HistoryOriginChips;
 class PageHeader;
 class PeriodFilter;
 class RecordEntryActions;
@@ -94,7 +95,7 @@ private:
     MedicalRecordSources m_drawn;
     SavedRecordFilters m_savedDefaults { QStringLiteral("historico") };
     PageHeader* m_header;
-    QWidget* m_subTabs;
+    HistoryOriginChips* m_subTabs;
     FilterBar* m_filterBar;
     AppMultiChipSelect* m_types = nullptr;
     AppMultiChipSelect* m_tags = nullptr;

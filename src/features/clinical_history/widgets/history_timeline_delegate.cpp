@@ -151,6 +151,16 @@ HistoryTimelineDelegate::Layout HistoryTimelineDelegate::layout(
     // The entry's buttons sit at the title's end, centred on its line; the title gives way to them.
     const int buttonTop = y + (title.height() - timelineTitleButton) / 2;
     int buttonsLeft = right + 1;
+    // An answered form has no menu: its answers, and the tab where forms are sent, are one click away.
+    if (historyEntryKind(HistoryEntry { readText(record, u"history_key"), record }) == u"form") {
+        if (m_formsTab) {
+            buttonsLeft -= timelineTitleButton;
+            parts.formsTabButton = QRect(buttonsLeft, buttonTop, timelineTitleButton, timelineTitleButton);
+            buttonsLeft -= 2;
+        }
+        buttonsLeft -= timelineTitleButton;
+        parts.answersButton = QRect(buttonsLeft, buttonTop, timelineTitleButton, timelineTitleButton);
+    }
     if (hasActionsMenu(record)) {
         buttonsLeft -= timelineTitleButton;
         parts.actionsButton = QRect(buttonsLeft, buttonTop, timelineTitleButton, timelineTitleButton);
@@ -203,6 +213,10 @@ QRect HistoryTimelineDelegate::partRect(const QRect& item, const QModelIndex& in
         return parts.editButton;
     case Part::actionsButton:
         return parts.actionsButton;
+    case Part::answersButton:
+        return parts.answersButton;
+    case Part::formsTabButton:
+        return parts.formsTabButton;
     case Part::none:
         break;
     }
@@ -222,6 +236,10 @@ HistoryTimelineDelegate::Part HistoryTimelineDelegate::partAt(
         return Part::editButton;
     if (parts.actionsButton.isValid() && parts.actionsButton.contains(position))
         return Part::actionsButton;
+    if (parts.answersButton.isValid() && parts.answersButton.contains(position))
+        return Part::answersButton;
+    if (parts.formsTabButton.isValid() && parts.formsTabButton.contains(position))
+        return Part::formsTabButton;
     if (readBool(record, u"history_movable") && parts.origin.contains(position))
         return Part::origin;
     if (dotAt(parts, position) >= 0)
@@ -362,6 +380,8 @@ void HistoryTimelineDelegate::paintTitleButtons(
     const std::pair<QRect, QStringView> buttons[] = {
         { parts.editButton, u"edit" },
         { parts.actionsButton, u"more_vert" },
+        { parts.answersButton, u"visibility" },
+        { parts.formsTabButton, u"checklist" },
     };
     for (const auto& [box, icon] : buttons) {
         if (!box.isValid())
@@ -428,6 +448,10 @@ bool HistoryTimelineDelegate::editorEvent(
         Q_EMIT editRequested(key);
     else if (part == Part::actionsButton)
         Q_EMIT actionsMenuRequested(key, partRect(option.rect, index, Part::actionsButton, option.font));
+    else if (part == Part::answersButton)
+        Q_EMIT answersRequested(key);
+    else if (part == Part::formsTabButton)
+        Q_EMIT formsTabRequested();
     else
         Q_EMIT openRequested(key);
     return true;
@@ -451,6 +475,10 @@ bool HistoryTimelineDelegate::helpEvent(
         tip = QStringLiteral("Editar");
     else if (parts.actionsButton.isValid() && parts.actionsButton.contains(event->pos()))
         tip = QStringLiteral("Mais ações");
+    else if (parts.answersButton.isValid() && parts.answersButton.contains(event->pos()))
+        tip = QStringLiteral("Ver respostas");
+    else if (parts.formsTabButton.isValid() && parts.formsTabButton.contains(event->pos()))
+        tip = QString::fromUtf8("Ir para a aba Formulários");
     if (tip.isEmpty()) {
         QToolTip::hideText();
         return true;

@@ -27,13 +27,26 @@ public:
     static constexpr int gap = 8;
     static constexpr int maxDots = 3;
     // `attachment`: the first dot in partRect, any dot in partAt; `moreAttachments`: the "+k" circle.
-    enum class Part { none, card, editsLink, origin, attachment, moreAttachments, editButton, actionsButton };
+    enum class Part {
+        none,
+        card,
+        editsLink,
+        origin,
+        attachment,
+        moreAttachments,
+        editButton,
+        actionsButton,
+        answersButton,
+        formsTabButton,
+    };
 
     HistoryTimelineDelegate(const ClinicClock& clock, QAbstractItemView* view);
 
     // The entry drawn highlighted (a focused entry); empty for none.
     void setHighlightedKey(const QString& key);
     const QString& highlightedKey() const { return m_highlighted; }
+    // Whether an answered form offers the way to the record's "Formulários" tab (shown there).
+    void setOffersFormsTab(bool offers) { m_formsTab = offers; }
 
     // The parts of the item drawn in `item` (viewport coordinates) for tests and menus.
     QRect partRect(const QRect& item, const QModelIndex& index, Part part, const QFont& font) const;
@@ -58,6 +71,9 @@ Q_SIGNALS:
     void editRequested(const QString& key);
     // `anchor`: the "Mais ações" button, in the view's viewport coordinates.
     void actionsMenuRequested(const QString& key, const QRect& anchor);
+    // An answered form's "Ver respostas" and "Ir para a aba Formulários".
+    void answersRequested(const QString& key);
+    void formsTabRequested();
 
 private:
     struct Layout
@@ -69,6 +85,8 @@ private:
         QRect title;
         QRect editButton;
         QRect actionsButton;
+        QRect answersButton;
+        QRect formsTabButton;
         QRect typeBadge;
         QRect automaticBadge;
         QRect origin;
@@ -91,6 +109,7 @@ private:
     QAbstractItemView* m_view;
     ItemHoverTracker* m_hover;
     QString m_highlighted;
+    bool m_formsTab = false;
 };
 
 } // namespace oravela

@@ -42,6 +42,8 @@ HistoryTimelineList::HistoryTimelineList(const ClinicClock& clock, QWidget* pare
             Q_EMIT originMenuRequested(key, m_view->viewport()->mapToGlobal(anchor.bottomLeft()));
         });
     connect(m_delegate, &HistoryTimelineDelegate::editRequested, this, &HistoryTimelineList::editRequested);
+    connect(m_delegate, &HistoryTimelineDelegate::answersRequested, this, &HistoryTimelineList::answersRequested);
+    connect(m_delegate, &HistoryTimelineDelegate::formsTabRequested, this, &HistoryTimelineList::formsTabRequested);
     connect(m_delegate, &HistoryTimelineDelegate::actionsMenuRequested, this,
         [this](const QString& key, const QRect& anchor) {
             Q_EMIT actionsMenuRequested(key, m_view->viewport()->mapToGlobal(anchor.bottomLeft()));

@@ -49,6 +49,8 @@ Q_SIGNALS:
     void originMenuRequested(const QString& key, const QPoint& globalAnchor);
     void editRequested(const QString& key);
     void actionsMenuRequested(const QString& key, const QPoint& globalAnchor);
+    void answersRequested(const QString& key);
+    void formsTabRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -23,11 +23,22 @@ ComposerAttachments::ComposerAttachments(QString patientId, QWidget* parent)
 
 QPushButton* ComposerAttachments::createAttachButton(QWidget* parent)
 {
-    m_button = makeTextButton(QString(), parent);
-    m_button->setObjectName(QStringLiteral("evolutionAttach"));
-    connect(m_button, &QPushButton::clicked, this, [this] { pick(); });
+    QPushButton* button = makeTextButton(QString(), parent);
+    button->setObjectName(QStringLiteral("evolutionAttach"));
+    connect(button, &QPushButton::clicked, this, [this] { pick(); });
+    m_buttons.append(button);
     refresh();
-    return m_button;
+    return button;
+}
+
+QAbstractButton* ComposerAttachments::createAttachIconButton(QWidget* parent)
+{
+    auto* button = new AppIconButton(AppIconKind::attachFile, QString(), parent);
+    button->setObjectName(QStringLiteral("evolutionAttachIcon"));
+    connect(button, &QAbstractButton::clicked, this, [this] { pick(); });
+    m_buttons.append(button);
+    refresh();
+    return button;
 }
 
 void ComposerAttachments::setSaving(bool saving)
@@ -80,10 +91,16 @@ QCoro::Task<QString> ComposerAttachments::uploadTo(QString recordId)
 
 void ComposerAttachments::refresh()
 {
-    if (m_button) {
-        m_button->setText(
-            count() == 0 ? QStringLiteral("Anexar arquivos") : QStringLiteral("Anexar mais (%1)").arg(count()));
-        m_button->setEnabled(!m_saving && !m_uploading);
+    const QString label
+        = count() == 0 ? QStringLiteral("Anexar arquivos") : QStringLiteral("Anexar mais (%1)").arg(count());
+    for (const QPointer<QAbstractButton>& button : std::as_const(m_buttons)) {
+        if (!button)
+            continue;
+        if (qobject_cast<AppIconButton*>(button))
+            button->setToolTip(label);
+        else
+            button->setText(label);
+        button->setEnabled(!m_saving && !m_uploading);
     }
     while (QLayoutItem* item = layout()->takeAt(0)) {
         delete item->widget();

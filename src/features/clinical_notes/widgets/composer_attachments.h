@@ -2,9 +2,12 @@
 
 #include "features/clinical_history/record_attachments.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class QAbstractButton;
 class QPushButton;
 
 namespace oravela {
@@ -18,8 +21,10 @@ class ComposerAttachments : public QWidget
 public:
     explicit ComposerAttachments(QString patientId, QWidget* parent = nullptr);
 
-    // The attach button, made where the composer places it.
+    // The attach button, made where the composer places it: with its label, or as an icon whose tooltip
+    // says the same.
     QPushButton* createAttachButton(QWidget* parent);
+    QAbstractButton* createAttachIconButton(QWidget* parent);
     const PickedRecordAttachments& picked() const { return m_picked; }
     int count() const { return int(m_picked.files.size() + m_picked.exams.size()); }
     // While the note is being saved nothing is picked or removed.
@@ -39,7 +44,7 @@ private:
     bool m_saving = false;
     bool m_uploading = false;
     bool m_picking = false;
-    QPushButton* m_button = nullptr;
+    QList<QPointer<QAbstractButton>> m_buttons;
 };
 
 } // namespace oravela

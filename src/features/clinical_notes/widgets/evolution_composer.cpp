@@ -14,12 +14,15 @@
 #include "core/routing/app_router.h"
 #include "core/service_files/draft_autosaver.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -82,9 +85,11 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(m_params.floatingSessionId ? 0 : 16, 12, 16, 12);
     column->setSpacing(8);
+    m_attachments = new ComposerAttachments(m_params.patientId, this);
     column->addWidget(buildHeader());
     column->addWidget(buildDateLine());
     buildEditor();
+    arrangeHeader(false);
     column->addWidget(m_editor, m_params.expandEditor ? 1 : 0);
     column->addWidget(m_attachments);
     if (!m_params.expandEditor)
@@ -107,13 +112,44 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
 EvolutionComposer::~EvolutionComposer()
 {
     registry().leave(m_params.patientId, this);
-    // Closed mid-save: what was held goes into the draft rather than nowhere.
+    disconnect(m_body.get(), nullptr, this, nullptr);
+    disconnect(m_title, nullptr, this, nullptr);
+    if (m_saving) {
+        handDraftToSave();
+    } else {
+        m_autosaver->write(draftSnapshot(), true);
+        m_autosaver->dispose();
+    }
+    RichTextContent::disposeController(*m_body);
+}
+
+// Closed while the note is saving: the save's answer decides which draft stays. A failed save keeps the
+// note's text; a saved note leaves only what was handed in meanwhile, so it is not offered again.
+void EvolutionComposer::handDraftToSave()
+{
+    const QList<HeldText> held = m_heldTexts;
     m_saving = false;
     appendHeldTexts();
-    m_autosaver->write(draftSnapshot(), true);
+    const QJsonObject shown = draftSnapshot();
+    const std::shared_ptr<SaveAfterClose> save = m_saveAfterClose;
+    QJsonObject ifSaved = shown;
+    if (save && !save->freshStarted) {
+        resetToFreshBody();
+        m_heldTexts = held;
+        appendHeldTexts();
+        ifSaved = draftSnapshot();
+    }
+    const bool settled = !save || save->created;
+    m_autosaver->write(settled ? ifSaved : shown, true);
     m_autosaver->dispose();
-    disconnect(m_body.get(), nullptr, this, nullptr);
-    RichTextContent::disposeController(*m_body);
+    // Kept until the service has the last write, which may queue behind one in flight.
+    registry().keepDraftSaver(m_autosaver);
+    if (settled) {
+        m_autosaver->releaseWhenIdle();
+        return;
+    }
+    save->drafts = m_autosaver;
+    save->draftIfSaved = ifSaved;
 }
 
 QString EvolutionComposer::dockOwnerKey(const QString& patientId)
@@ -190,10 +226,8 @@ void EvolutionComposer::appendText(
 
 QWidget* EvolutionComposer::buildHeader()
 {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    m_header = new QWidget(this);
+    QWidget* header = m_header;
     m_title = new QLineEdit(m_fields.title, header);
     m_title->setObjectName(QStringLiteral("evolutionTitle"));
     m_titleFrame = new AppFieldFrame(QStringLiteral("Título"), m_title, header);
@@ -207,7 +241,6 @@ QWidget* EvolutionComposer::buildHeader()
             m_fields.title = text;
         scheduleDraftSave();
     });
-    row->addWidget(m_titleFrame, 1);
     m_tag = new AppSelectField(QStringLiteral("Tag"), header);
     m_tag->setObjectName(QStringLiteral("evolutionTag"));
     m_tag->setVisible(false);
@@ -223,7 +256,6 @@ QWidget* EvolutionComposer::buildHeader()
             }
         }
     });
-    row->addWidget(m_tag);
     m_origin = new AppChipSelect(QStringLiteral("Origem"), header);
     m_origin->setObjectName(QStringLiteral("evolutionOrigin"));
     m_origin->setOptions(labeledValueOptions({ { QStringLiteral("medico"), QStringLiteral("Médico") },
@@ -235,14 +267,65 @@ QWidget* EvolutionComposer::buildHeader()
         m_originByHand = true;
         scheduleDraftSave();
     });
-    row->addWidget(m_origin);
     m_recording = new RecordingButton(m_params.patientId, m_params.patient.value(u"full_name").toString(), header);
-    row->addWidget(m_recording);
     m_save = makeFilledButton(QStringLiteral("Salvar"), header);
     m_save->setObjectName(QStringLiteral("evolutionSave"));
     connect(m_save, &QPushButton::clicked, this, [this] { saveNote(); });
-    row->addWidget(m_save);
+    m_templatesIcon = new AppIconButton(AppIconKind::description, QStringLiteral("Inserir modelo"), header);
+    m_templatesIcon->setObjectName(QStringLiteral("evolutionInsertTemplateIcon"));
+    connect(m_templatesIcon, &QAbstractButton::clicked, this, [this] { insertTemplate(m_templatesIcon); });
+    m_attachIcon = m_attachments->createAttachIconButton(header);
+    m_windowButtonCompact = buildWindowButton(true);
     return header;
+}
+
+// The widgets stay where they were made; only the layout that places them is made again.
+void EvolutionComposer::arrangeHeader(bool compact)
+{
+    m_compact = compact;
+    delete m_header->layout();
+    if (compact) {
+        auto* column = new QVBoxLayout(m_header);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        auto* fields = new QHBoxLayout;
+        fields->addWidget(m_titleFrame, 1);
+        fields->addWidget(m_tag);
+        column->addLayout(fields);
+        auto* tools = new QHBoxLayout;
+        tools->addWidget(m_origin);
+        tools->addStretch(1);
+        tools->addWidget(m_templatesIcon);
+        tools->addWidget(m_attachIcon);
+        tools->addWidget(m_windowButtonCompact);
+        column->addLayout(tools);
+        auto* actions = new QHBoxLayout;
+        actions->addWidget(m_recording, 3);
+        actions->addWidget(m_save, 2);
+        column->addLayout(actions);
+    } else {
+        auto* row = new QHBoxLayout(m_header);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(m_titleFrame, 1);
+        row->addWidget(m_tag);
+        row->addWidget(m_origin);
+        row->addWidget(m_recording);
+        row->addWidget(m_save);
+    }
+    for (QWidget* inToolbar : { static_cast<QWidget*>(m_templates), m_attachText, m_windowButton })
+        inToolbar->setVisible(!compact);
+    for (QWidget* inHeader :
+        { static_cast<QWidget*>(m_templatesIcon), static_cast<QWidget*>(m_attachIcon), m_windowButtonCompact })
+        inHeader->setVisible(compact);
+}
+
+void EvolutionComposer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = width() < compactWidth;
+    if (compact != m_compact)
+        arrangeHeader(compact);
 }
 
 QWidget* EvolutionComposer::buildDateLine()
@@ -272,7 +355,7 @@ void EvolutionComposer::buildEditor()
     m_templates = makeTextButton(QStringLiteral("Inserir modelo"), this);
     m_templates->setObjectName(QStringLiteral("evolutionInsertTemplate"));
     connect(m_templates, &QPushButton::clicked, this, [this] { insertTemplate(m_templates); });
-    m_windowButton = buildWindowButton();
+    m_windowButton = buildWindowButton(false);
     RichTextEditorOptions options;
     options.placeholder = QStringLiteral("Conteúdo do registro…");
     options.minHeight = m_params.expandEditor ? 200 : 320;
@@ -282,22 +365,25 @@ void EvolutionComposer::buildEditor()
     options.autoFocus = m_params.autofocus;
     options.compactPreview = true;
     options.fullScreenTitle = QStringLiteral("Registro");
-    m_attachments = new ComposerAttachments(m_params.patientId, this);
-    options.toolbarTrailing = { m_templates, m_attachments->createAttachButton(this), m_windowButton };
+    m_attachText = m_attachments->createAttachButton(this);
+    options.toolbarTrailing = { m_templates, m_attachText, m_windowButton };
     m_editor = new RichTextEditor(m_body.get(), options, this);
     m_editor->setObjectName(QStringLiteral("evolutionBody"));
 }
 
-QWidget* EvolutionComposer::buildWindowButton()
+QWidget* EvolutionComposer::buildWindowButton(bool compact)
 {
+    QWidget* parent = compact ? m_header : static_cast<QWidget*>(this);
+    const QString suffix = compact ? QStringLiteral("Compact") : QString();
     if (m_params.floatingSessionId) {
-        auto* back = makeTextButton(QStringLiteral("Voltar ao prontuário"), this);
-        back->setObjectName(QStringLiteral("evolutionReturn"));
+        auto* back = makeTextButton(QStringLiteral("Voltar ao prontuário"), parent);
+        back->setObjectName(u"evolutionReturn" + suffix);
+        back->setIcon(themedIcon(u"south_west", currentAccent().primary));
         connect(back, &QPushButton::clicked, this, &EvolutionComposer::returnToRecord);
         return back;
     }
-    auto* detach = new AppIconButton(AppIconKind::openInNew, QStringLiteral("Destacar para a barra lateral"), this);
-    detach->setObjectName(QStringLiteral("evolutionDetach"));
+    auto* detach = new AppIconButton(AppIconKind::openInNew, QStringLiteral("Destacar para a barra lateral"), parent);
+    detach->setObjectName(u"evolutionDetach" + suffix);
     connect(detach, &QAbstractButton::clicked, this, &EvolutionComposer::detach);
     return detach;
 }
@@ -432,12 +518,15 @@ QCoro::Task<> EvolutionComposer::pickRecordedAt()
     QPointer<EvolutionComposer> self(this);
     const QDateTime current = m_fields.recordedAt.value_or(now());
     const QDate today = now().date();
-    const std::optional<QDate> day
-        = co_await showAppDatePicker(this, QDate(2000, 1, 1), std::min(current.date(), today), today);
+    const QString dayTitle = QStringLiteral("Data da consulta");
+    auto dayPicker = showAppDatePicker(this, QDate(2000, 1, 1), std::min(current.date(), today), today, dayTitle);
+    const std::optional<QDate> day = co_await std::move(dayPicker);
     if (!self || !day)
         co_return;
     const QTime shownTime(current.time().hour(), current.time().minute());
-    const std::optional<QTime> time = co_await showAppTimePicker(this, shownTime);
+    const QString timeTitle = QStringLiteral("Horário da consulta");
+    auto timePicker = showAppTimePicker(this, shownTime, timeTitle);
+    const std::optional<QTime> time = co_await std::move(timePicker);
     if (!self)
         co_return;
     if (*day == now().date()) {
@@ -461,9 +550,9 @@ void EvolutionComposer::refreshDateLine()
 
 void EvolutionComposer::refreshControls()
 {
-    for (QWidget* control :
-        { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_tag), static_cast<QWidget*>(m_origin),
-            static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_templates), m_windowButton })
+    for (QWidget* control : { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_tag),
+             static_cast<QWidget*>(m_origin), static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_templates),
+             static_cast<QWidget*>(m_templatesIcon), m_windowButton, m_windowButtonCompact })
         control->setEnabled(!m_saving);
     m_attachments->setSaving(m_saving);
     m_recording->setStartBlocked(m_saving);
@@ -504,28 +593,41 @@ QCoro::Task<> EvolutionComposer::saveNote()
     const QJsonObject payload
         = evolution_note::createPayload(fields, text, m_body->document().toJson(), readProvider(clinicClockProvider));
     QPointer<EvolutionComposer> self(this);
+    const auto afterClose = std::make_shared<SaveAfterClose>();
+    m_saveAfterClose = afterClose;
     m_saving = true;
     refreshControls();
     QJsonObject created;
     try {
         QCoro::Task<QJsonObject> create
             = readProvider(medicalRecordApiProvider).createMedicalRecord(m_params.patientId, payload);
-        created = co_await std::move(create);
+        QJsonObject answer = co_await std::move(create);
+        created = std::move(answer);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar registro"), failure));
             m_saving = false;
+            m_saveAfterClose.reset();
             refreshControls();
             appendHeldTexts();
+        } else if (afterClose->drafts) {
+            // The closed composer's text stays as its draft.
+            afterClose->drafts->releaseWhenIdle();
         }
         co_return;
     }
     if (!self) {
-        // The note is saved; the draft of the closed composer was written on closing and stays.
+        // The note is in: its text leaves the draft the closed composer wrote, or it would come back as
+        // "Recuperei…" and invite the same note twice.
+        if (afterClose->drafts) {
+            afterClose->drafts->write(afterClose->draftIfSaved, true);
+            afterClose->drafts->releaseWhenIdle();
+        }
         readProvider(medicalRecordSavedProvider).increment();
         co_return;
     }
+    afterClose->created = true;
     // The picked files go up before the history reloads, so the new note shows them.
     const QString recordId = jsonIdAsString(readMap(created, u"record").value(u"id")).value_or(QString());
     QCoro::Task<QString> upload = m_attachments->uploadTo(recordId);
@@ -536,32 +638,39 @@ QCoro::Task<> EvolutionComposer::saveNote()
     if (!attachmentsTold.isEmpty())
         AppNotice::info(this, attachmentsTold);
     startFreshNote();
+    afterClose->freshStarted = true;
     co_await offerReturnOrConfirm(due, reference);
     if (!self)
         co_return;
     m_saving = false;
+    m_saveAfterClose.reset();
     refreshControls();
     appendHeldTexts();
 }
 
 void EvolutionComposer::startFreshNote()
 {
-    m_fields.recordedAt.reset();
-    m_fields.origin = QStringLiteral("medico");
     m_originByHand = false;
     m_fields.tagId.reset();
     m_fields.recordType = QStringLiteral("note");
     // The select shows the tag that the next save really sends.
     chooseFirstTag();
     showTags();
+    lockBody(false);
+    resetToFreshBody();
+    m_autosaver->discard();
+}
+
+void EvolutionComposer::resetToFreshBody()
+{
+    m_fields.recordedAt.reset();
+    m_fields.origin = QStringLiteral("medico");
     m_title->setText(evolution_note::titleFor(now().date()));
     {
         const QSignalBlocker quiet(m_origin);
         m_origin->setValue(m_fields.origin);
     }
-    lockBody(false);
     replaceBody(freshBody());
-    m_autosaver->discard();
     refreshDateLine();
 }
 

@@ -7,12 +7,14 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,6 +75,12 @@ public:
     QJsonObject draftSnapshot() const;
     void appendText(
         const QString& text, const QString& label = {}, const std::optional<QDateTime>& recordedAt = std::nullopt);
+    // Below this width the header stacks and the editor's actions move into it as icons.
+    static constexpr int compactWidth = 560;
+    bool isCompact() const { return m_compact; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct HeldText
@@ -81,11 +89,20 @@ private:
         QString label;
         std::optional<QDateTime> recordedAt;
     };
+    // What a save needs to settle the draft of a composer that closed before the save answered.
+    struct SaveAfterClose
+    {
+        QPointer<DraftAutosaver> drafts;
+        QJsonObject draftIfSaved;
+        bool created = false;
+        bool freshStarted = false;
+    };
 
     QWidget* buildHeader();
+    void arrangeHeader(bool compact);
     QWidget* buildDateLine();
     void buildEditor();
-    QWidget* buildWindowButton();
+    QWidget* buildWindowButton(bool compact);
     void scheduleDraftSave();
     QCoro::Task<> restoreDraft();
     bool applyDraft(const QJsonObject& draft);
@@ -104,6 +121,8 @@ private:
     void appendHeldTexts();
     QCoro::Task<> saveNote();
     void startFreshNote();
+    void resetToFreshBody();
+    void handDraftToSave();
     QCoro::Task<> offerReturnOrConfirm(std::optional<ReturnDue> due, QDateTime reference);
     QCoro::Task<> insertTemplate(QWidget* anchor);
     QCoro::Task<> insertLoadedTemplate(QString templateId, QString title);
@@ -129,6 +148,13 @@ private:
     QPushButton* m_useToday = nullptr;
     QPushButton* m_templates = nullptr;
     QWidget* m_windowButton = nullptr;
+    QWidget* m_header = nullptr;
+    QAbstractButton* m_templatesIcon = nullptr;
+    QAbstractButton* m_attachIcon = nullptr;
+    QWidget* m_windowButtonCompact = nullptr;
+    QWidget* m_attachText = nullptr;
+    bool m_compact = false;
+    std::shared_ptr<SaveAfterClose> m_saveAfterClose;
     RichTextEditor* m_editor = nullptr;
     ComposerAttachments* m_attachments = nullptr;
     RecordingButton* m_recording = nullptr;

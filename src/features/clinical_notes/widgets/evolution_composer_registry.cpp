@@ -1,5 +1,6 @@
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
 
+#include "core/service_files/draft_autosaver.h"
 #include "core/state/provider_scope.h"
 #include "core/state/session_end_notifier.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
@@ -56,6 +57,8 @@ void EvolutionComposerRegistry::park(const QString& patientId)
     else
         m_parked.insert(patientId, snapshot);
 }
+
+void EvolutionComposerRegistry::keepDraftSaver(DraftAutosaver* saver) { saver->setParent(&m_draftSavers); }
 
 QJsonObject EvolutionComposerRegistry::takeParked(const QString& patientId) { return m_parked.take(patientId); }
 

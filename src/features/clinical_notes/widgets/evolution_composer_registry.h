@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -13,6 +14,7 @@
 
 namespace oravela {
 
+class DraftAutosaver;
 class EvolutionComposer;
 class SessionEndNotifier;
 
@@ -36,6 +38,10 @@ public:
     // Text for the patient's note: appended now, or as soon as a composer of the patient opens.
     void appendWhenOpen(const QString& patientId, const QString& text, const QString& label,
         const std::optional<QDateTime>& recordedAt);
+    // Keeps the draft saver of a composer that closed while its note was saving, until the saver lets go
+    // (DraftAutosaver::releaseWhenIdle).
+    void keepDraftSaver(DraftAutosaver* saver);
+    bool keepsDraftSavers() const { return !m_draftSavers.children().isEmpty(); }
 
 private:
     struct WaitingText
@@ -49,6 +55,7 @@ private:
     QHash<QString, QJsonObject> m_parked;
     QHash<QString, QList<WaitingText>> m_waiting;
     ScopedConnection m_sessionEnd;
+    QObject m_draftSavers;
 };
 
 extern const Provider<EvolutionComposerRegistry> evolutionComposerRegistryProvider;

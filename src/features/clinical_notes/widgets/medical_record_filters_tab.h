@@ -37,6 +37,7 @@ protected:
     QCoro::Task<> fetch() override;
     QCoro::Task<> send() override;
     QString savedNotice() const override;
+    QString loadFailureContext() const override { return QStringLiteral("Erro ao carregar seus ajustes"); }
 
 private:
     QWidget* chipRow(const QList<std::pair<QString, QString>>& options, QHash<QString, QAbstractButton*>& chips,

@@ -84,9 +84,7 @@ QCoro::Task<> RecordSettingsTab::runLoad()
     m_loaded = !failure || m_loaded;
     if (failure) {
         const bool refused = failureStatus(failure) == 403 && !refusalText().isEmpty();
-        m_error->setMessage(refused
-                ? refusalText()
-                : errorNotice(QStringLiteral("Não foi possível carregar as configurações"), failure));
+        m_error->setMessage(refused ? refusalText() : errorNotice(loadFailureContext(), failure));
         m_error->retryButton()->setVisible(!refused);
     }
     redraw();

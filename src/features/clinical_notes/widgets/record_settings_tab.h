@@ -40,6 +40,8 @@ protected:
     virtual QString savedNotice() const = 0;
     // What a refused load (403) says instead of offering a retry; empty: a refusal is retried like any failure.
     virtual QString refusalText() const { return {}; }
+    // The words before the reason of a failed load.
+    virtual QString loadFailureContext() const { return QStringLiteral("Não foi possível carregar as configurações"); }
     void load();
     // The save button's words for what the tab shows now, or no button at all (empty).
     void setSaveLabel(const QString& label);

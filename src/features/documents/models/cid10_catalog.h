@@ -19,6 +19,8 @@ struct Cid10Entry
 
 using Cid10Entries = QList<Cid10Entry>;
 
+class Cid10Index;
+
 // The CID-10 table shipped with the program ("cid10.txt": code, a tab, the description), read once per run
 // and shared by every search dialog. A failed read is not kept: the next request reads again.
 class Cid10Catalog
@@ -28,21 +30,20 @@ public:
 
     explicit Cid10Catalog(QString assetPath);
 
-    // The entries; throws a PlainFailure when the table cannot be read.
-    QCoro::Task<std::shared_ptr<const Cid10Entries>> load();
+    // The table; throws a PlainFailure when it cannot be read.
+    QCoro::Task<std::shared_ptr<const Cid10Index>> load();
 
     // Lines "code<TAB>description"; empty lines, "#" comments and lines without a code before a tab are
     // skipped; nothing is trimmed.
     static Cid10Entries parse(const QString& text);
-    // Code matches first, then descriptions that start with the first word, then the other descriptions
-    // holding every word; at most 60.
+    // Cid10Index::search over these entries.
     static Cid10Entries search(const Cid10Entries& catalogue, const QString& query);
     // "CID-10: " and the entry, unless the line already announces it ("CID", "CID10", "CID-10", a colon).
     static QString insertionText(const Cid10Entry& entry, const QString& linePrefix);
 
 private:
     QString m_assetPath;
-    std::shared_ptr<const Cid10Entries> m_entries;
+    std::shared_ptr<const Cid10Index> m_index;
 };
 
 extern const Provider<Cid10Catalog> cid10CatalogProvider;

@@ -10,40 +10,19 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/documents/models/cid10_index.h"
+#include "features/documents/widgets/cid10_result_delegate.h"
+#include "features/documents/widgets/cid10_result_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-QWidget* cid10Row(const Cid10Entry& entry)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(8);
-    auto* code = new QLabel(entry.code, row);
-    code->setTextFormat(Qt::PlainText);
-    code->setFixedWidth(52);
-    QFont bold = code->font();
-    bold.setBold(true);
-    code->setFont(bold);
-    layout->addWidget(code, 0, Qt::AlignTop);
-    auto* description = new QLabel(entry.description, row);
-    description->setTextFormat(Qt::PlainText);
-    description->setWordWrap(true);
-    layout->addWidget(description, 1, Qt::AlignTop);
-    return row;
-}
-
-} // namespace
 
 Cid10SearchDialog::Cid10SearchDialog(QWidget* context)
     : AppDialog(dialogParentFor(context))
@@ -78,20 +57,23 @@ Cid10SearchDialog::Cid10SearchDialog(QWidget* context)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setProperty("textRole", QStringLiteral("caption"));
     m_states->addWidget(m_message);
-    m_results = new QListWidget;
+    m_results = new QListView;
     m_results->setObjectName(QStringLiteral("cid10Results"));
     m_results->setFrameShape(QFrame::NoFrame);
+    m_results->setResizeMode(QListView::Adjust);
+    m_results->setMouseTracking(true);
+    m_model = new Cid10ResultModel(m_results);
+    m_results->setModel(m_model);
+    m_results->setItemDelegate(new Cid10ResultDelegate(m_results));
     m_states->addWidget(m_results);
     layout->addWidget(m_states);
 
     connect(m_search, &QLineEdit::textChanged, this, &Cid10SearchDialog::showResults);
-    connect(
-        m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_results->row(item)); });
-    connect(
-        m_results, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(m_results->row(item)); });
+    connect(m_results, &QListView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
+    connect(m_results, &QListView::activated, this, [this](const QModelIndex& index) { choose(index.row()); });
     whileAlive(
         this, readProvider(cid10CatalogProvider).load(),
-        [this](std::shared_ptr<const Cid10Entries> catalogue) {
+        [this](std::shared_ptr<const Cid10Index> catalogue) {
             m_catalogue = std::move(catalogue);
             showResults();
         },
@@ -128,27 +110,23 @@ void Cid10SearchDialog::showResults()
                            "onde está o cursor."));
         return;
     }
-    m_shown = Cid10Catalog::search(*m_catalogue, query);
-    if (m_shown.isEmpty()) {
+    Cid10Entries found = m_catalogue->search(query);
+    if (found.isEmpty()) {
         showMessage(QStringLiteral("Nenhum CID com \"") + query
             + QStringLiteral("\". Tente outra palavra ou só o começo do código."));
         return;
     }
-    m_results->clear();
-    for (const Cid10Entry& entry : std::as_const(m_shown)) {
-        auto* item = new QListWidgetItem(m_results);
-        QWidget* row = cid10Row(entry);
-        item->setSizeHint(row->sizeHint());
-        m_results->setItemWidget(item, row);
-    }
+    m_model->setEntries(std::move(found));
+    m_results->scrollToTop();
     m_states->setCurrentWidget(m_results);
 }
 
 void Cid10SearchDialog::choose(int row)
 {
-    if (row < 0 || row >= m_shown.size())
+    const Cid10Entries& shown = m_model->entries();
+    if (row < 0 || row >= shown.size())
         return;
-    const Cid10Entry& entry = m_shown.at(row);
+    const Cid10Entry& entry = shown.at(row);
     closeWith(QStringList { entry.code, entry.description });
 }
 

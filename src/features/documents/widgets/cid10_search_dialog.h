@@ -10,12 +10,15 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QStackedWidget;
 
 namespace oravela {
 
 // Searches the CID-10 table by code or by words of the name and answers the entry the user taps.
+class Cid10Index;
+class Cid10ResultModel;
+
 class Cid10SearchDialog : public AppDialog
 {
     Q_OBJECT
@@ -27,7 +30,7 @@ public:
     explicit Cid10SearchDialog(QWidget* context);
 
     QLineEdit* searchField() const { return m_search; }
-    QListWidget* results() const { return m_results; }
+    QListView* results() const { return m_results; }
     QString message() const;
 
     static QCoro::Task<std::optional<Cid10Entry>> pick(QWidget* context);
@@ -40,9 +43,9 @@ private:
     QLineEdit* m_search = nullptr;
     QStackedWidget* m_states = nullptr;
     QLabel* m_message = nullptr;
-    QListWidget* m_results = nullptr;
-    std::shared_ptr<const Cid10Entries> m_catalogue;
-    Cid10Entries m_shown;
+    QListView* m_results = nullptr;
+    Cid10ResultModel* m_model = nullptr;
+    std::shared_ptr<const Cid10Index> m_catalogue;
     bool m_failed = false;
 };
 

@@ -40,6 +40,7 @@ public:
     QString currentTabLabel() const;
 
     bool showTab(const QString& label) override;
+    bool hasTab(const QString& label) const override { return m_labels.contains(label); }
     void toggleSidePanel(MedicalRecordSidePanel panel) override;
     std::optional<QString> citationLabel(const QString& kind, const QString& id) const override;
     void openCitation(const QString& kind, const QString& id) override;

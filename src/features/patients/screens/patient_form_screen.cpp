@@ -563,7 +563,7 @@ QCoro::Task<> PatientFormScreen::runLinkFlow(QPointer<PatientFormScreen> self, Q
     const std::optional<QString> messageTemplate = co_await std::move(templateTask);
     if (!self)
         co_return;
-    QCoro::Task<> dialog = showRegistrationLinkDialog(this, link, messageTemplate);
+    QCoro::Task<> dialog = showRegistrationLinkDialog(this, link, messageTemplate, currentClinicName());
     co_await std::move(dialog);
     if (!self)
         co_return;

@@ -31,6 +31,7 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/patient_rights.h"
+#include "features/patients/models/patient_tags.h"
 #include "features/patients/screens/patients_page_actions.h"
 #include "features/patients/widgets/birthdays_dialog.h"
 #include "features/patients/widgets/patient_tile_delegate.h"
@@ -53,6 +54,44 @@ DataBadge patientsStatusBadge(const QJsonObject& patient)
     return { patientStatusText(patient), patientStatusTone(patient) };
 }
 
+// The first two tags as chips, then "+N" for the others; a patient without tags offers "+ tag" to whoever
+// may change it. Editable tags end in the drop-down arrow.
+DataColumn patientTagsColumn()
+{
+    DataColumn tags = DataColumn::badges(QStringLiteral("Tags"), [](const QJsonObject& patient) {
+        const QStringList chips = patientTagChipTexts(PatientTags::of(patient));
+        return DataBadge { chips.value(0), BadgeTone::neutral };
+    });
+    tags.key = QStringLiteral("tags");
+    tags.moreBadges = [](const QJsonObject& patient) {
+        QList<DataBadge> more;
+        for (const QString& chip : patientTagChipTexts(PatientTags::of(patient)).mid(1))
+            more.append({ chip, BadgeTone::neutral });
+        return more;
+    };
+    tags.readBy([](const QJsonObject& patient) {
+        const QStringList all = PatientTags::of(patient);
+        return QVariant(all.isEmpty() && patientsCanUpdate() ? QStringLiteral("+ tag") : all.join(u", "));
+    });
+    tags.sortBy([](const QJsonObject& patient) { return QVariant(PatientTags::of(patient).join(u", ")); });
+    tags.tooltip = [](const QJsonObject& patient) { return PatientTags::of(patient).join(u", "); };
+    tags.dropDown
+        = [](const QJsonObject& patient) { return patientsCanUpdate() && !PatientTags::of(patient).isEmpty(); };
+    return tags;
+}
+
+DataColumn patientInsuranceColumn()
+{
+    DataColumn insurance = DataColumn::text(QStringLiteral("insurance_name"), QString::fromUtf8("Convênio"));
+    insurance.readBy([](const QJsonObject& patient) {
+        const QString name = patient.value(u"insurance_name").toString().trimmed();
+        return QVariant(name.isEmpty() ? QStringLiteral("-") : name);
+    });
+    insurance.sortBy([](const QJsonObject& patient) { return patient.value(u"insurance_name").toVariant(); });
+    insurance.dropDown = [](const QJsonObject&) { return patientsCanUpdate(); };
+    return insurance;
+}
+
 QList<DataColumn> patientColumns(bool compact, bool whatsapp)
 {
     DataColumn status = DataColumn::badges(QStringLiteral("Status"), patientsStatusBadge);
@@ -71,11 +110,8 @@ QList<DataColumn> patientColumns(bool compact, bool whatsapp)
     if (compact)
         return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(110),
             menu };
-    DataColumn tags = DataColumn::text(QStringLiteral("tags"), QStringLiteral("Tags")).readBy([](const QJsonObject& p) {
-        return QVariant(p.value(u"tags").toVariant().toStringList().join(u", "));
-    });
-    return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(120), tags,
-        DataColumn::text(QStringLiteral("insurance_name"), QStringLiteral("Convênio")),
+    return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(120),
+        patientTagsColumn(), patientInsuranceColumn(),
         DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Cadastro")).withWidth(130), menu };
 }
 
@@ -198,7 +234,10 @@ void PatientsScreen::connectTable()
 {
     connect(m_table, &DataTable::sortRequested, m_state,
         [this](const QString& key, Qt::SortOrder order) { m_state->sortByColumn(key, order == Qt::AscendingOrder); });
-    connect(m_table, &DataTable::cellEditRequested, this, &PatientsScreen::openCellEditor);
+    connect(m_table, &DataTable::cellEditRequested, this,
+        [this](const QJsonObject& patient, const QString& field, const QRect& cell) {
+            openCellEditor(patient, field, m_table->view()->viewport()->mapToGlobal(cell.bottomLeft()));
+        });
     connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& patient, const QString& key) {
         if (key == u"menu")
             openRowMenu(patient);
@@ -238,6 +277,10 @@ QWidget* PatientsScreen::buildTiles(QWidget* parent)
         [this, patientAt](const QModelIndex& index) { m_actions->openPatient(patientAt(index)); });
     connect(m_tileDelegate, &PatientTileDelegate::whatsappRequested, m_actions,
         [this, patientAt](const QModelIndex& index) { m_actions->openQuickChat(patientAt(index)); });
+    connect(m_tileDelegate, &PatientTileDelegate::fieldEditRequested, this,
+        [this, patientAt](const QModelIndex& index, const QString& field, const QRect& area) {
+            openCellEditor(patientAt(index), field, m_tiles->viewport()->mapToGlobal(area.bottomLeft()));
+        });
     connect(m_tileDelegate, &PatientTileDelegate::menuRequested, this,
         [this, patientAt](const QModelIndex& index, const QRect& button) {
             openRowMenu(patientAt(index), m_tiles->viewport()->mapToGlobal(button.bottomRight()));
@@ -463,7 +506,7 @@ void PatientsScreen::applyColumnsForWidth()
     m_table->clearSortMark();
 }
 
-void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& field, const QRect& cell)
+void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& field, const QPoint& at)
 {
     if (field == u"tags") {
         m_actions->editTags(patient);
@@ -488,7 +531,7 @@ void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& f
                 m_actions->patchPatient(patient, field, value);
         });
     }
-    menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomLeft()));
+    menu->popup(at);
 }
 
 void PatientsScreen::openRowMenu(const QJsonObject& patient, std::optional<QPoint> at)

@@ -58,7 +58,7 @@ private:
     void refreshChips();
     void applyColumnsForWidth();
     bool isCompact() const;
-    void openCellEditor(const QJsonObject& patient, const QString& field, const QRect& cell);
+    void openCellEditor(const QJsonObject& patient, const QString& field, const QPoint& at);
     void openRowMenu(const QJsonObject& patient, std::optional<QPoint> at = std::nullopt);
     QWidget* buildTiles(QWidget* parent);
     void applyTileOptions();

@@ -23,6 +23,8 @@ constexpr int tileSpacing = 12;
 constexpr int tileButton = 32;
 constexpr int tileLineGap = 4;
 constexpr int tileChipGap = 6;
+constexpr int tileIcon = 14;
+constexpr int tileArrow = 16;
 
 int lineHeight(const QFont& base) { return std::max(QFontMetrics(pixelFont(base, 12, QFont::Normal)).height(), 20); }
 
@@ -80,6 +82,64 @@ int PatientTileDelegate::paintChips(QPainter& painter, const QStringList& chips,
     return at.x();
 }
 
+PatientTileDelegate::Lines PatientTileDelegate::linesOf(
+    const QRect& tile, const QJsonObject& patient, const QFont& font) const
+{
+    Lines lines;
+    lines.left = tile.left() + tilePadding + tileAvatar + tileSpacing;
+    QRect trailing = menuRect(tile);
+    if (const QRect chat = whatsappRect(tile); !chat.isEmpty())
+        trailing = chat;
+    const int right = trailing.isEmpty() ? tile.right() - tilePadding : trailing.left() - 8;
+    lines.width = std::max(0, right - lines.left);
+    int y = tile.top() + tilePadding;
+    const int nameHeight = QFontMetrics(pixelFont(font, 14, QFont::DemiBold)).height();
+    lines.name = QRect(lines.left, y, lines.width, nameHeight);
+    y += nameHeight + tileLineGap;
+    const int line = lineHeight(font);
+    if (!patientTileContactLine(patient, m_options.rights, m_clock).isEmpty()) {
+        lines.contact = QRect(lines.left, y, lines.width, line);
+        y += line + tileLineGap;
+    }
+    int x = lines.left;
+    const QString insurance = insuranceOf(patient);
+    if (m_options.mayUpdate || !insurance.isEmpty()) {
+        const QFontMetrics small(pixelFont(font, 12, QFont::Normal));
+        const QString shown = insurance.isEmpty() ? QStringLiteral("-") : insurance;
+        const int arrow = m_options.mayUpdate ? tileArrow : 0;
+        const int room = std::min(tileIcon + 4 + small.horizontalAdvance(shown) + 2 + arrow, lines.width / 2);
+        lines.insurance = QRect(x, y, room, line);
+        x += room + tileChipGap;
+    }
+    const QSize pill = badgePill::size(font, patientStatusText(patient));
+    lines.status = QRect(QPoint(x, y + (line - pill.height()) / 2), pill);
+    y += line + tileLineGap;
+    if (const QStringList tags = PatientTags::of(patient); !tags.isEmpty()) {
+        int width = 0;
+        for (const QString& chip : patientTagChipTexts(tags))
+            width += badgePill::size(font, chip).width() + tileChipGap;
+        if (m_options.mayUpdate)
+            width += tileArrow;
+        lines.tags = QRect(lines.left, y, std::min(width, lines.width), line);
+    }
+    return lines;
+}
+
+QRect PatientTileDelegate::fieldRect(
+    const QRect& tile, const QJsonObject& patient, const QString& field, const QFont& font) const
+{
+    if (!m_options.mayUpdate)
+        return {};
+    const Lines lines = linesOf(tile, patient, font);
+    if (field == u"insurance_name")
+        return lines.insurance;
+    if (field == u"status")
+        return lines.status;
+    if (field == u"tags")
+        return lines.tags;
+    return {};
+}
+
 void PatientTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AppColorsExt& colors = appColors();
@@ -97,57 +157,63 @@ void PatientTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRectF avatar(tile.left() + tilePadding, tile.top() + tilePadding, tileAvatar, tileAvatar);
     paintPatientAvatar(*painter, avatar, name, patient.value(u"photo_url").toString());
 
-    const int left = int(avatar.right()) + tileSpacing;
-    QRect trailing = menuRect(tile);
-    if (const QRect chat = whatsappRect(tile); !chat.isEmpty())
-        trailing = chat;
-    const int right = trailing.isEmpty() ? tile.right() - tilePadding : trailing.left() - 8;
-    const int width = std::max(0, right - left);
-
-    int y = tile.top() + tilePadding;
+    const Lines lines = linesOf(tile, patient, option.font);
     const QFont nameFont = pixelFont(option.font, 14, QFont::DemiBold);
-    const QFontMetrics nameMetrics(nameFont);
     painter->setFont(nameFont);
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(QRect(left, y, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(name, Qt::ElideRight, width));
-    y += nameMetrics.height() + tileLineGap;
-
+    painter->drawText(lines.name, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, lines.width));
     const QFont small = pixelFont(option.font, 12, QFont::Normal);
-    const QFontMetrics smallMetrics(small);
-    const int line = lineHeight(option.font);
     painter->setFont(small);
     painter->setPen(colors.inkMuted);
-    if (const QString contact = patientTileContactLine(patient, m_options.rights, m_clock); !contact.isEmpty()) {
-        painter->drawText(QRect(left, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
-            smallMetrics.elidedText(contact, Qt::ElideRight, width));
-        y += line + tileLineGap;
+    if (!lines.contact.isEmpty()) {
+        painter->drawText(lines.contact, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(small).elidedText(
+                patientTileContactLine(patient, m_options.rights, m_clock), Qt::ElideRight, lines.width));
     }
-
-    int x = left;
-    const QString insurance = insuranceOf(patient);
-    if (m_options.mayUpdate || !insurance.isEmpty()) {
-        const QString shown = insurance.isEmpty() ? QStringLiteral("-") : insurance;
-        const int textWidth = std::min(smallMetrics.horizontalAdvance(shown) + 2, width / 2);
-        painter->setPen(colors.inkMuted);
-        painter->drawText(QRect(x, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-            smallMetrics.elidedText(shown, Qt::ElideRight, textWidth));
-        x += textWidth + tileChipGap;
-    }
-    const QString status = patientStatusText(patient);
-    const QSize pill = badgePill::size(option.font, status);
-    badgePill::paint(*painter, QRect(QPoint(x, y + (line - pill.height()) / 2), pill), status,
-        badgeColors(patientStatusTone(patient)), option.font);
-    y += line + tileLineGap;
-
-    if (const QStringList tags = PatientTags::of(patient); !tags.isEmpty())
-        paintChips(*painter, patientTagChipTexts(tags), QPoint(left, y), option.font);
+    paintEditableLines(*painter, lines, patient, option.font);
 
     if (const QRect chat = whatsappRect(tile); !chat.isEmpty())
         painter->drawPixmap(chat.adjusted(6, 6, -6, -6), iconPixmap(u"chat", QColor(0x25, 0xD3, 0x66), 20, ratio));
     if (const QRect menu = menuRect(tile); !menu.isEmpty())
         painter->drawPixmap(menu.adjusted(6, 6, -6, -6), iconPixmap(u"more_vert", colors.inkMuted, 20, ratio));
     painter->restore();
+}
+
+// The insurance with its card icon, the status and the tags; those the user may change end in an arrow.
+void PatientTileDelegate::paintEditableLines(
+    QPainter& painter, const Lines& lines, const QJsonObject& patient, const QFont& font) const
+{
+    const AppColorsExt& colors = appColors();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QFont small = pixelFont(font, 12, QFont::Normal);
+    const QFontMetrics smallMetrics(small);
+    const auto arrowAt = [&](const QRect& box) {
+        painter.drawPixmap(QRect(box.right() - tileArrow + 1, box.center().y() - tileArrow / 2, tileArrow, tileArrow),
+            iconPixmap(u"expand_more", colors.inkMuted, tileArrow, ratio));
+    };
+    if (!lines.insurance.isEmpty()) {
+        const QRect icon(lines.insurance.left(), lines.insurance.center().y() - tileIcon / 2, tileIcon, tileIcon);
+        painter.drawPixmap(icon, iconPixmap(u"credit_card", colors.inkMuted, tileIcon, ratio));
+        const QString insurance = insuranceOf(patient);
+        const QString shown = insurance.isEmpty() ? QStringLiteral("-") : insurance;
+        QRect text = lines.insurance.adjusted(tileIcon + 4, 0, 0, 0);
+        if (m_options.mayUpdate) {
+            text.setRight(text.right() - tileArrow);
+            arrowAt(lines.insurance);
+        }
+        painter.setFont(small);
+        painter.setPen(colors.inkMuted);
+        painter.drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(shown, Qt::ElideRight, text.width()));
+    }
+    const QString status = patientStatusText(patient);
+    badgePill::paint(painter, lines.status, status, badgeColors(patientStatusTone(patient)), font);
+    if (lines.tags.isEmpty())
+        return;
+    const int end = paintChips(painter, patientTagChipTexts(PatientTags::of(patient)), lines.tags.topLeft(), font);
+    if (m_options.mayUpdate)
+        arrowAt(QRect(lines.tags.left(), lines.tags.top(), end - lines.tags.left() + tileArrow, lines.tags.height()));
 }
 
 bool PatientTileDelegate::editorEvent(
@@ -159,12 +225,22 @@ bool PatientTileDelegate::editorEvent(
     if (mouse->button() != Qt::LeftButton)
         return false;
     const QPoint at = mouse->position().toPoint();
-    if (const QRect menu = menuRect(option.rect); menu.contains(at))
+    if (const QRect menu = menuRect(option.rect); menu.contains(at)) {
         emit menuRequested(index, menu);
-    else if (whatsappRect(option.rect).contains(at))
+        return true;
+    }
+    if (whatsappRect(option.rect).contains(at)) {
         emit whatsappRequested(index);
-    else
-        emit opened(index);
+        return true;
+    }
+    const QJsonObject patient = index.data(JsonRecordModel::RecordRole).toJsonObject();
+    for (const QString field : { QStringLiteral("insurance_name"), QStringLiteral("status"), QStringLiteral("tags") }) {
+        if (const QRect area = fieldRect(option.rect, patient, field, option.font); area.contains(at)) {
+            emit fieldEditRequested(index, field, area);
+            return true;
+        }
+    }
+    emit opened(index);
     return true;
 }
 

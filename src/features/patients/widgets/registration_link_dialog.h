@@ -25,13 +25,20 @@ public:
 
     QString url() const { return m_url; }
     bool isGeneral() const { return m_general; }
-    // The message the WhatsApp button starts with: the template with the address, or a plain invitation.
+    // The message the WhatsApp button starts with: the clinic's template filled in, or a plain invitation;
+    // either way it carries the address.
     QString message() const;
 
 private:
+    QWidget* buildHeader();
+    QWidget* buildCode();
+    QWidget* buildButtons();
+    QString renderTemplate(QString text) const;
     void copyLink();
     void openPoster();
+    void openWhatsapp();
 
+    QJsonObject m_patient;
     QString m_url;
     bool m_general;
     QString m_posterUrl;

@@ -3,6 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_failure.h"
+#include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -27,27 +28,37 @@ QCoro::Task<std::optional<QString>> configuredRegistrationTemplate()
         flows.value(u"cadastro").toObject().value(u"config").toObject().value(u"envio").toObject().value(u"message"));
 }
 
+std::optional<QString> currentClinicName()
+{
+    const std::optional<QJsonObject>& user = readProvider(authProvider).user();
+    if (!user)
+        return std::nullopt;
+    return optionalText(user->value(u"tenant").toObject().value(u"name"));
+}
+
 QCoro::Task<> sendPatientRegistrationLink(QWidget* context, QString patientId)
 {
     const QPointer<QWidget> guard(context);
-    QJsonObject link;
-    std::optional<QString> messageTemplate;
+    // Both requests travel together; the template never fails.
+    QCoro::Task<QJsonObject> linkTask
+        = readProvider(patientApiProvider).createPatientRegistrationLink(QJsonObject { { "id", patientId } });
     QCoro::Task<std::optional<QString>> templateTask = configuredRegistrationTemplate();
-    messageTemplate = co_await std::move(templateTask);
+    QJsonObject link;
+    std::exception_ptr failure;
+    try {
+        QJsonObject created = co_await std::move(linkTask);
+        link = std::move(created);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::optional<QString> messageTemplate = co_await std::move(templateTask);
     if (!guard)
         co_return;
-    try {
-        QCoro::Task<QJsonObject> linkTask
-            = readProvider(patientApiProvider).createPatientRegistrationLink(QJsonObject { { "id", patientId } });
-        link = co_await std::move(linkTask);
-    } catch (...) {
-        if (guard)
-            AppNotice::error(guard, errorNotice(QStringLiteral("Erro ao gerar link"), std::current_exception()));
+    if (failure) {
+        AppNotice::error(guard, errorNotice(QStringLiteral("Erro ao gerar link"), failure));
         co_return;
     }
-    if (!guard)
-        co_return;
-    QCoro::Task<> dialog = showRegistrationLinkDialog(guard.data(), link, messageTemplate);
+    QCoro::Task<> dialog = showRegistrationLinkDialog(guard.data(), link, messageTemplate, currentClinicName());
     co_await std::move(dialog);
 }
 
@@ -62,7 +73,7 @@ QCoro::Task<> copyPatientRegistrationLink(QWidget* context, QString patientId)
         const QJsonObject link = co_await std::move(task);
         url = link.value(u"url").toString();
         if (url.isEmpty())
-            throw PlainFailure(QStringLiteral("O link veio vazio."));
+            throw PlainFailure(QStringLiteral("a API não devolveu o endereço do link"));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/form_validation.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/print_templates/models/record_tags.h"
@@ -54,7 +55,15 @@ RecordTagDialog::RecordTagDialog(
         m_documentTypeId = jsonIdAsString(m_tag->value(u"document_type_id"));
     m_name = new QLineEdit(m_tag ? m_tag->value(u"name").toString() : QString());
     m_name->setObjectName(QStringLiteral("tagName"));
-    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Nome"), m_name));
+    auto* nameFrame = new AppFieldFrame(QStringLiteral("Nome"), m_name);
+    nameFrame->setValidator(
+        [this]() -> std::optional<QString> {
+            if (m_name->text().trimmed().isEmpty())
+                return QStringLiteral("Informe o nome da tag.");
+            return std::nullopt;
+        },
+        true);
+    fields()->addFullWidthField(nameFrame);
     if (!tabRecordType) {
         m_recordTypeField = new AppSelectField(QStringLiteral("Tipo base"));
         m_recordTypeField->setObjectName(QStringLiteral("tagRecordType"));
@@ -73,6 +82,11 @@ RecordTagDialog::RecordTagDialog(
     m_documentTypeField->setObjectName(QStringLiteral("tagDocumentType"));
     connect(m_documentTypeField, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_documentTypeId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+    });
+    m_documentTypeField->setValidator([this](const QVariant&) -> std::optional<QString> {
+        if (m_recordType == u"document" && !m_documentTypeId)
+            return QStringLiteral("Escolha o tipo de documento da tag.");
+        return std::nullopt;
     });
     const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("documents.write"));
     m_documentTypeField->setManage(AppSelectManage { [this] { whileAlive(this, manageDocumentTypes(), [] {}); },
@@ -124,13 +138,9 @@ QCoro::Task<> RecordTagDialog::manageDocumentTypes()
 
 void RecordTagDialog::save()
 {
+    if (!validateAndScrollToFirstError(this))
+        return;
     const QString name = m_name->text().trimmed();
-    if (name.isEmpty())
-        return;
-    if (m_recordType == u"document" && !m_documentTypeId) {
-        AppNotice::show(this, QStringLiteral("Escolha o tipo de documento da tag."));
-        return;
-    }
     const std::optional<QString> id = m_tag ? jsonIdAsString(m_tag->value(u"id")) : std::nullopt;
     const QJsonObject body = recordTagBody(name, m_recordType, m_documentTypeId);
     const PrintSettingsApi* api = &readProvider(printSettingsApiProvider);

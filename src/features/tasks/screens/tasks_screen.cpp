@@ -24,6 +24,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_horizontal_bleed.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/tasks/models/task_due_status.h"
@@ -293,7 +294,7 @@ QWidget* TasksScreen::buildBody()
         [this](const QJsonObject& pipe) { run(archiveTaskPipe(context(), pipe)); });
     connect(m_chips, &TaskPipeChipRow::deleteRequested, this,
         [this](const QJsonObject& pipe) { run(deleteTaskPipe(context(), pipe)); });
-    column->addWidget(m_chips);
+    column->addWidget(new PageHorizontalBleed(m_chips, body));
     m_banner = taskEditBanner(body);
     // Shown by the board in edit mode only; hidden from the start, its wrapped text is not measured each time
     // the page is laid out before the first board.

@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
+#include "core/widgets/page/page_gutter_scope.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "features/tasks/models/task_records.h"
 
@@ -119,6 +120,9 @@ TaskPipeChipRow::TaskPipeChipRow(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(m_scroll, 1);
+    // The row runs into the page's gutters (the page holds it in a PageHorizontalBleed): the chips start in
+    // line with the page and slide under the gutter as they scroll; "Nova pipeline" keeps to the page's edge.
+    m_scroll->setBleed(true);
     auto* create = new AppChipShell(AppCreateButtonStyle::tonal, this);
     create->setObjectName(QStringLiteral("taskPipeCreate"));
     create->setLeadingIcon(AppIconKind::add);
@@ -127,6 +131,13 @@ TaskPipeChipRow::TaskPipeChipRow(QWidget* parent)
     connect(create, &QAbstractButton::clicked, this, &TaskPipeChipRow::createRequested);
     row->addWidget(create);
     m_create = create;
+}
+
+bool TaskPipeChipRow::event(QEvent* event)
+{
+    if (event->type() == PageGutterScope::changedEventType() || event->type() == QEvent::ParentChange)
+        layout()->setContentsMargins(0, 0, std::max(0, PageGutterScope::maybeOf(this).value_or(0)), 0);
+    return QWidget::event(event);
 }
 
 QWidget* TaskPipeChipRow::chipOf(const QString& pipeId) const

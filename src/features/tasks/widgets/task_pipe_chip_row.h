@@ -36,6 +36,9 @@ Q_SIGNALS:
     void archiveRequested(const QJsonObject& pipe);
     void deleteRequested(const QJsonObject& pipe);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QWidget* makeChip(const QJsonObject& pipe, bool memberPipe, QWidget* parent);
     QWidget* makeMenuButton(const QJsonObject& pipe, QWidget* parent);

@@ -92,6 +92,14 @@ AdditionalServicesSection::AdditionalServicesSection(
         m_state.addRow();
         refresh();
     });
+    // An edited appointment stays one visit: what is added becomes visits of its own after it.
+    m_editNote = additionalLabel(
+        QStringLiteral("Cada atividade somada aqui vira um agendamento logo depois deste, no mesmo dia."),
+        QStringLiteral("muted"), this);
+    m_editNote->setObjectName(QStringLiteral("additionalServicesEditNote"));
+    m_editNote->setTextFormat(Qt::PlainText);
+    m_editNote->hide();
+    layout->addWidget(m_editNote);
 
     m_compositionTile = new QPushButton(this);
     m_compositionTile->setObjectName(QStringLiteral("compositionTile"));
@@ -155,6 +163,7 @@ void AdditionalServicesSection::refresh()
         if (isVisible())
             shown->show();
     }
+    m_editNote->setVisible(m_context.editing.has_value() && !m_state.additional.isEmpty());
     Q_EMIT durationsChanged();
 }
 

@@ -58,6 +58,7 @@ private:
     const AppointmentMoneyContext& m_context;
     QVBoxLayout* m_rows = nullptr;
     QPushButton* m_compositionTile = nullptr;
+    QLabel* m_editNote = nullptr;
 };
 
 } // namespace oravela
