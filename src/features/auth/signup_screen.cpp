@@ -174,7 +174,7 @@ void SignupScreen::addDocumentFields(QVBoxLayout* column)
     connect(m_cnpj->edit(), &QLineEdit::textChanged, this, &SignupScreen::fillFromCnpj);
 
     m_phone = new AuthTextField(QStringLiteral("Telefone"));
-    installInputFormatter(m_phone->edit(), AppMasks::newPhone());
+    installInputFormatter(m_phone->edit(), AppMasks::phone());
     m_phone->setValidator(
         [](const QString& text) { return signupRequired(text, QStringLiteral("Informe o telefone")); });
     column->addWidget(m_phone);

@@ -14,6 +14,8 @@ TextEditValue StockPatternFilter::formatEdit(const TextEditValue& oldValue, cons
     return m_pattern.match(newValue.text).hasMatch() ? newValue : oldValue;
 }
 
+bool StockPatternFilter::canShow(QStringView text) const { return m_pattern.match(text.toString()).hasMatch(); }
+
 std::shared_ptr<InputFormatter> stockQuantityInputFormatter()
 {
     static const std::shared_ptr<InputFormatter> filter = std::make_shared<CharacterFilter>(CharacterFilter::Options {

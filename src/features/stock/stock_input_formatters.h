@@ -16,6 +16,7 @@ public:
     explicit StockPatternFilter(QRegularExpression pattern);
 
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    bool canShow(QStringView text) const override;
 
 private:
     QRegularExpression m_pattern;

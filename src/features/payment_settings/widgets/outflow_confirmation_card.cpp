@@ -106,7 +106,7 @@ OutflowConfirmationCard::OutflowConfirmationCard(QWidget* parent)
         m_phones[index] = new QLineEdit;
         m_phones[index]->setObjectName(QStringLiteral("outflowPhone%1").arg(index + 1));
         m_phones[index]->setPlaceholderText(QStringLiteral("DDD + celular"));
-        installInputFormatter(m_phones[index], AppMasks::newPhone());
+        installInputFormatter(m_phones[index], AppMasks::phone());
         addField(QStringLiteral("Celular %1").arg(index + 1), m_phones[index]);
     }
     card.column->addWidget(m_fields);

@@ -237,7 +237,7 @@ void SelfProfileScreen::addIdentity(QVBoxLayout* column, QWidget* parent)
     m_phone = addAutoSave(column, parent, QStringLiteral("Telefone"), {}, [](const QString& text) {
         return QJsonObject { { "phone", text.trimmed() } };
     });
-    installInputFormatter(m_phone->edit(), AppMasks::phoneByLength());
+    installInputFormatter(m_phone->edit(), AppMasks::phone());
     m_phone->setObjectName(QStringLiteral("profilePhone"));
 }
 

@@ -139,7 +139,7 @@ QWidget* ClinicDataTab::buildIdentity(QWidget* parent)
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_phone = clinicDataField(QStringLiteral("Telefone"), "clinicPhone", phoneFrame);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    installInputFormatter(m_phone, AppMasks::phoneByLength());
+    installInputFormatter(m_phone, AppMasks::phone());
     m_document = clinicDataField(QStringLiteral("CNPJ / CPF"), "clinicDocument", documentFrame);
     m_document->setInputMethodHints(Qt::ImhDigitsOnly);
     installInputFormatter(m_document, AppMasks::cpfCnpj());

@@ -53,7 +53,7 @@ UnitFormDialog::UnitFormDialog(QWidget* context, UnitFormInputs inputs)
     setMaskedText(m_document, AppMasks::formatDocument(readText(unit, u"document")));
     m_phone = addTextField(QStringLiteral("Telefone"), "unitPhone", {});
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    installInputFormatter(m_phone, AppMasks::phoneByLength());
+    installInputFormatter(m_phone, AppMasks::phone());
     setMaskedText(m_phone, readText(unit, u"phone"));
     if (m_inputs.withCnes)
         addCnesField(readText(unit, u"cnes"));

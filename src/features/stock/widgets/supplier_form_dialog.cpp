@@ -46,7 +46,7 @@ SupplierFormDialog::SupplierFormDialog(QWidget* context, std::optional<QJsonObje
     m_phone = addLine(QStringLiteral("supplierPhone"), QStringLiteral("Telefone"), QString());
     m_phone->setPlaceholderText(AppMasks::mobilePattern);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    installInputFormatter(m_phone, AppMasks::phoneByLength());
+    installInputFormatter(m_phone, AppMasks::phone());
     m_phone->setText(start.phone);
     m_email = addLine(QStringLiteral("supplierEmail"), QStringLiteral("E-mail"), start.email);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);

@@ -51,7 +51,7 @@ PartnershipFormDialog::PartnershipFormDialog(QWidget* context, const std::option
     fields()->addField(new AppFieldFrame(QStringLiteral("Pessoa de contato"), m_contact));
     m_phone = new QLineEdit;
     m_phone->setObjectName(QStringLiteral("partnershipPhone"));
-    installInputFormatter(m_phone, AppMasks::newPhone());
+    installInputFormatter(m_phone, AppMasks::phone());
     setMaskedText(m_phone, partnershipPhoneShown(readText(current, u"phone")));
     fields()->addField(new AppFieldFrame(QStringLiteral("Telefone"), m_phone));
     m_email = new QLineEdit(readText(current, u"email"));
