@@ -361,7 +361,7 @@ void SignupScreen::submit()
     fields.payerType = m_holderType;
     fields.ref = m_ref;
     fields.document = documentField()->text().trimmed();
-    fields.phone = m_phone->text().trimmed();
+    fields.phone = formattedFieldValue(m_phone->edit()).trimmed();
     fields.address = SignupAddress { m_cep->text().trimmed(), m_street->text().trimmed(), m_number->text().trimmed(),
         m_city->text().trimmed(), m_state->text().trimmed() };
     if (m_holderType == u"pj")

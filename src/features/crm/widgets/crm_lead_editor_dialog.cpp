@@ -232,7 +232,7 @@ CrmLeadEditValues CrmLeadEditorDialog::values() const
     CrmLeadEditValues values = m_opened;
     values.name = m_name->text();
     values.email = m_email->text();
-    values.phone = m_phone->text();
+    values.phone = formattedFieldValue(m_phone);
     values.source = m_source->text();
     values.notes = m_notes->toPlainText();
     values.valueText = m_value->text();

@@ -318,8 +318,8 @@ void MemberInfoTab::refreshLive()
 
 MemberTexts MemberInfoTab::texts() const
 {
-    return { m_name->text(), m_email->text(), m_phone->text(), m_displayName->text(), m_council->text(), m_specialty,
-        m_cpf->text(), m_birth->text(), m_admission->text(), m_rqe->text() };
+    return { m_name->text(), m_email->text(), formattedFieldValue(m_phone), m_displayName->text(), m_council->text(),
+        m_specialty, m_cpf->text(), m_birth->text(), m_admission->text(), m_rqe->text() };
 }
 
 bool MemberInfoTab::validate() { return validateAndScrollToFirstError(this); }

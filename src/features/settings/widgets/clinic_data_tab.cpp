@@ -232,8 +232,8 @@ void ClinicDataTab::fill(const QJsonObject& record)
 {
     m_name->setText(readText(record, u"name"));
     m_email->setText(readText(record, u"email"));
-    setMaskedText(m_phone, AppMasks::formatPhone(readText(record, u"phone")));
-    setMaskedText(m_document, AppMasks::formatDocument(readText(record, u"document")));
+    setMaskedText(m_phone, readText(record, u"phone"));
+    setMaskedText(m_document, readText(record, u"document"));
     const std::optional<QString> zone = readOptionalText(organizationSettingsOf(record), u"timezone");
     m_timezone->setText(zone.value_or(QString()));
     m_timezoneBox->setVisible(zone.has_value());
@@ -317,8 +317,8 @@ QJsonObject ClinicDataTab::body() const
     return QJsonObject {
         { "name", m_name->text().trimmed() },
         { "email", m_email->text().trimmed() },
-        { "phone", m_phone->text().trimmed() },
-        { "document", m_document->text().trimmed() },
+        { "phone", formattedFieldValue(m_phone).trimmed() },
+        { "document", formattedFieldValue(m_document).trimmed() },
         { "address", address ? QJsonValue(*address) : QJsonValue(QJsonValue::Null) },
     };
 }

@@ -128,7 +128,7 @@ QWidget* SupplierFormDialog::documentField(const QString& text)
 
 SupplierFormValues SupplierFormDialog::values() const
 {
-    return SupplierFormValues { m_document->text(), m_name->text(), m_legalName->text(), m_phone->text(),
+    return SupplierFormValues { m_document->text(), m_name->text(), m_legalName->text(), formattedFieldValue(m_phone),
         m_email->text(), m_cep->text(), m_street->text(), m_number->text(), m_complement->text(),
         m_neighbourhood->text(), m_city->text(), m_state->text(), m_notes->toPlainText() };
 }
