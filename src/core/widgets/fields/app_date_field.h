@@ -13,6 +13,8 @@ class AppFieldFrame;
 class AppDateField : public QWidget
 {
     Q_OBJECT
+    // The value a dialog compares to tell what the user changed.
+    Q_PROPERTY(QDate value READ value USER true)
 
 public:
     explicit AppDateField(const QString& label, QWidget* parent = nullptr);
