@@ -1,6 +1,7 @@
 #include "features/tasks/widgets/task_dialogs.h"
 
 #include "core/async/while_alive.h"
+#include "core/json/edited_body.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -296,7 +297,9 @@ void TaskEditDialog::submit()
         AppNotice::show(this, refused.refusal);
         return;
     }
-    m_save->run([send = m_inputs.save, sent = *payload()] { return send(sent); });
+    // What the user left alone goes back as the task held it: an untouched save changes nothing.
+    const QJsonObject sent = untouchedKeysAsStored(*payload(), m_initial.value_or(QJsonObject()), m_inputs.task);
+    m_save->run([send = m_inputs.save, sent] { return send(sent); });
 }
 
 QCoro::Task<bool> TaskEditDialog::mayLeave()
