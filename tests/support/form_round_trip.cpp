@@ -203,10 +203,21 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
 {
     const bool editing = !id.isEmpty();
     const QString name = editing && !form.editFormName.isEmpty() ? form.editFormName : form.formName;
-    form.open(&window(), id);
+    form.open(RoundTripHost { &window(), devService().store(), [this](QWidget* page) { show(page); } }, id);
     QWidget* root = nullptr;
     EXPECT_TRUE(waitUntil([&] { return (root = shownWidgetNamed(&window(), name)) != nullptr; }))
         << "the form " << name.toStdString() << " did not show";
+    // A page shows its fields once its record is read (some of them only then).
+    for (const RoundTripField& field : form.fields) {
+        if (!root)
+            break;
+        const QString fieldName = editing && !field.editName.isEmpty() ? field.editName : field.name;
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* shown = root->objectName() == fieldName ? root : findNamed<QWidget>(root, fieldName);
+            return shown && shown->isVisible();
+        })) << "the form shows no "
+            << fieldName.toStdString();
+    }
     settleLayouts();
     return root;
 }
@@ -361,6 +372,11 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
     for (const QJsonValue& value : devService().store().all(form.collection))
         before.append(dev::DemoStore::idText(value.toObject().value(u"id")));
 
+    if (!creating) {
+        SCOPED_TRACE("(c) the stored record saved untouched");
+        ASSERT_NE(openForm(form, form.recordId), nullptr);
+        expectUntouchedSaveKeeps(form, form.recordId);
+    }
     {
         SCOPED_TRACE("(a) filled and saved");
         QWidget* root = openForm(form, form.recordId);

@@ -39,6 +39,16 @@ enum class RoundTripInput {
     patient, // a PatientPickerField: `typed` is searched and the first match taken; it shows the patient's name
 };
 
+// Where a form opens: the test's window, and the development service's records (what a page would have
+// read before offering the form).
+struct RoundTripHost
+{
+    QWidget* window;
+    dev::DemoStore& store;
+    // Puts a page in the window (ownership taken), as a screen test shows one.
+    std::function<void(QWidget* page)> show;
+};
+
 struct RoundTripField
 {
     QString name; // the widget's object name (in the creating form, when the forms differ)
@@ -60,8 +70,8 @@ struct RoundTripForm
     QString collection; // where the development service keeps the records
     // The record to edit; empty for a form that creates one (it is then found as the new record).
     QString recordId;
-    // Shows the form over `host`: on the record `id`, or empty for a new one.
-    std::function<void(QWidget* host, const QString& id)> open;
+    // Shows the form over the host's window: on the record `id`, or empty for a new one.
+    std::function<void(const RoundTripHost& host, const QString& id)> open;
     QString formName; // the object name of what `open` shows (its creating form's, when they differ)
     QString editFormName = {}; // the editing form's, when it differs
     QString saveButton = {}; // the object name of the button that saves (the creating form's)

@@ -4,10 +4,14 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/crm/crm_api.h"
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/task/task_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/api/task/task_api.h"
 #include "features/crm/crm_dialogs.h"
+#include "features/profile/screens/member_profile_screen.h"
+#include "features/settings/address_fields.h"
+#include "features/settings/widgets/clinic_data_tab.h"
+#include "features/settings/widgets/unit_form_dialog.h"
 #include "features/tasks/models/task_board_data.h"
 #include "features/tasks/models/task_board_state.h"
 #include "features/tasks/widgets/task_flows.h"
@@ -31,8 +35,9 @@ QString roundTripMoney(const char* amount) { return QStringLiteral("R$") + nbsp 
 const QString longAccentedName = QStringLiteral(
     "Maria da Conceição Araújo Gonçalves de Magalhães Brandão Ênio Müller Ñúñez Ícaro Ôtto Ãngela Üwe Ástrid");
 
-void openCrmLead(QWidget* host, const QString& id)
+void openCrmLead(const RoundTripHost& on, const QString& id)
 {
+    QWidget* host = on.window;
     if (id.isEmpty()) {
         CrmNewLeadInputs inputs;
         inputs.stages = waitForTask(readProvider(crmFunnelApiProvider).getCrmStages());
@@ -48,42 +53,88 @@ void openCrmLead(QWidget* host, const QString& id)
 QList<RoundTripField> crmLeadFields(bool creating)
 {
     QList<RoundTripField> fields {
-        { .name = "crmNewLeadName", .typed = "Fernanda Alves Ribeiro", .key = "name", .stored = "Fernanda Alves Ribeiro",
-            .unusual = longAccentedName, .unusualShown = longAccentedName, .editName = "crmEditorName" },
-        { .name = "crmNewLeadEmail", .typed = "fernanda.ribeiro@exemplo.com.br", .key = "email",
-            .stored = "fernanda.ribeiro@exemplo.com.br", .unusual = QJsonValue(QJsonValue::Null), .unusualShown = "",
+        { .name = "crmNewLeadName",
+            .typed = "Fernanda Alves Ribeiro",
+            .key = "name",
+            .stored = "Fernanda Alves Ribeiro",
+            .unusual = longAccentedName,
+            .unusualShown = longAccentedName,
+            .editName = "crmEditorName" },
+        { .name = "crmNewLeadEmail",
+            .typed = "fernanda.ribeiro@exemplo.com.br",
+            .key = "email",
+            .stored = "fernanda.ribeiro@exemplo.com.br",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "",
             .editName = "crmEditorEmail" },
-        { .name = "crmNewLeadPhone", .typed = "11987654321", .key = "phone", .stored = "11987654321",
-            .shown = "(11) 98765-4321", .unusual = "5511912341234", .unusualShown = "+55 (11) 91234-1234",
+        { .name = "crmNewLeadPhone",
+            .typed = "11987654321",
+            .key = "phone",
+            .stored = "11987654321",
+            .shown = "(11) 98765-4321",
+            .unusual = "5511912341234",
+            .unusualShown = "+55 (11) 91234-1234",
             .editName = "crmEditorPhone" },
-        { .name = "crmNewLeadSource", .typed = "Instagram", .key = "source", .stored = "Instagram",
-            .unusual = "indicação do Dr. Ênio", .unusualShown = "indicação do Dr. Ênio", .editName = "crmEditorSource" },
-        { .name = "crmNewLeadValue", .typed = "300050", .key = "value", .stored = 3000.5,
-            .shown = roundTripMoney("3.000,50"), .unusual = 9999999.99, .unusualShown = roundTripMoney("9.999.999,99"),
+        { .name = "crmNewLeadSource",
+            .typed = "Instagram",
+            .key = "source",
+            .stored = "Instagram",
+            .unusual = "indicação do Dr. Ênio",
+            .unusualShown = "indicação do Dr. Ênio",
+            .editName = "crmEditorSource" },
+        { .name = "crmNewLeadValue",
+            .typed = "300050",
+            .key = "value",
+            .stored = 3000.5,
+            .shown = roundTripMoney("3.000,50"),
+            .unusual = 9999999.99,
+            .unusualShown = roundTripMoney("9.999.999,99"),
             .editName = "crmEditorValue" },
-        { .name = "crmNewLeadResponsible", .input = RoundTripInput::select, .typed = "Dr. Bruno Lima",
-            .key = "assigned_user_id", .stored = 2, .editName = "crmEditorResponsible" },
+        { .name = "crmNewLeadResponsible",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno Lima",
+            .key = "assigned_user_id",
+            .stored = 2,
+            .editName = "crmEditorResponsible" },
     };
     if (creating) {
-        fields.prepend({ .name = "crmNewLeadStage", .input = RoundTripInput::select, .typed = "Proposta",
-            .key = "stage_id", .stored = "cs3", .editName = "crmEditorStage" });
+        fields.prepend({ .name = "crmNewLeadStage",
+            .input = RoundTripInput::select,
+            .typed = "Proposta",
+            .key = "stage_id",
+            .stored = "cs3",
+            .editName = "crmEditorStage" });
         return fields;
     }
-    fields.append({ .name = "crmEditorStage", .input = RoundTripInput::select, .typed = "Proposta", .key = "stage_id",
+    fields.append({ .name = "crmEditorStage",
+        .input = RoundTripInput::select,
+        .typed = "Proposta",
+        .key = "stage_id",
         .stored = "cs3" });
-    fields.append({ .name = "crmEditorStatus", .input = RoundTripInput::select, .typed = "Ganho", .key = "status",
+    fields.append({ .name = "crmEditorStatus",
+        .input = RoundTripInput::select,
+        .typed = "Ganho",
+        .key = "status",
         .stored = "won" });
-    fields.append({ .name = "crmEditorCloseDate", .input = RoundTripInput::date, .typed = "15/01/2027",
-        .key = "expected_close_date", .stored = "2027-01-15" });
-    fields.append({ .name = "crmEditorNotes", .input = RoundTripInput::textArea, .typed = "Retorno após as férias.",
-        .key = "notes", .stored = "Retorno após as férias.", .unusual = QJsonValue(QJsonValue::Null),
+    fields.append({ .name = "crmEditorCloseDate",
+        .input = RoundTripInput::date,
+        .typed = "15/01/2027",
+        .key = "expected_close_date",
+        .stored = "2027-01-15" });
+    fields.append({ .name = "crmEditorNotes",
+        .input = RoundTripInput::textArea,
+        .typed = "Retorno após as férias.",
+        .key = "notes",
+        .stored = "Retorno após as férias.",
+        .unusual = QJsonValue(QJsonValue::Null),
         .unusualShown = "" });
     return fields;
 }
 
 // The task flows of the board, over a board state of the host's own.
-void openTask(QWidget* host, const QString& id)
+void openTask(const RoundTripHost& on, const QString& id)
 {
+    QWidget* host = on.window;
     auto* state = host->findChild<TaskBoardState*>();
     if (!state) {
         state = new TaskBoardState(host);
@@ -111,19 +162,164 @@ void openTask(QWidget* host, const QString& id)
 QList<RoundTripField> taskFields()
 {
     return {
-        { .name = "taskTitle", .typed = "Ligar para a Sra. Conceição", .key = "title",
-            .stored = "Ligar para a Sra. Conceição", .unusual = longAccentedName, .unusualShown = longAccentedName },
-        { .name = "taskDescription", .input = RoundTripInput::textArea, .typed = "Confirmar o retorno às 9h.",
-            .key = "description", .stored = "Confirmar o retorno às 9h.",
-            .unusual = QJsonValue(QJsonValue::Undefined), .unusualShown = "" },
-        { .name = "taskPriority", .input = RoundTripInput::select, .typed = "Alta", .key = "priority",
+        { .name = "taskTitle",
+            .typed = "Ligar para a Sra. Conceição",
+            .key = "title",
+            .stored = "Ligar para a Sra. Conceição",
+            .unusual = longAccentedName,
+            .unusualShown = longAccentedName },
+        { .name = "taskDescription",
+            .input = RoundTripInput::textArea,
+            .typed = "Confirmar o retorno às 9h.",
+            .key = "description",
+            .stored = "Confirmar o retorno às 9h.",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "" },
+        { .name = "taskPriority",
+            .input = RoundTripInput::select,
+            .typed = "Alta",
+            .key = "priority",
             .stored = "high" },
-        { .name = "taskAssignee", .input = RoundTripInput::select, .typed = "Dr. Bruno Lima",
-            .key = "assigned_user_id", .stored = 2 },
-        { .name = "taskDueDate", .input = RoundTripInput::date, .typed = "20/12/2026", .key = "due_date",
-            .stored = "2026-12-20", .unusual = QJsonValue(QJsonValue::Undefined), .unusualShown = "" },
-        { .name = "taskPatient", .input = RoundTripInput::patient, .typed = "José Carlos", .key = "patient_id",
-            .stored = 2, .shown = "José Carlos Pereira" },
+        { .name = "taskAssignee",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno Lima",
+            .key = "assigned_user_id",
+            .stored = 2 },
+        { .name = "taskDueDate",
+            .input = RoundTripInput::date,
+            .typed = "20/12/2026",
+            .key = "due_date",
+            .stored = "2026-12-20",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "" },
+        { .name = "taskPatient",
+            .input = RoundTripInput::patient,
+            .typed = "José Carlos",
+            .key = "patient_id",
+            .stored = 2,
+            .shown = "José Carlos Pereira" },
+    };
+}
+
+void openUnit(const RoundTripHost& on, const QString& id)
+{
+    UnitFormInputs inputs;
+    if (!id.isEmpty())
+        inputs.existing = on.store.find(QStringLiteral("units"), id);
+    inputs.activeUnits = 2;
+    whileAlive(on.window, showUnitFormDialog(on.window, inputs), [](std::optional<QJsonObject>) {});
+}
+
+QList<RoundTripField> unitFields(bool editing)
+{
+    QList<RoundTripField> fields {
+        { .name = "unitName",
+            .typed = "Unidade Moema",
+            .key = "name",
+            .stored = "Unidade Moema",
+            .unusual = longAccentedName,
+            .unusualShown = longAccentedName },
+        { .name = "unitDocument",
+            .typed = "12345678000195",
+            .key = "document",
+            .stored = "12.345.678/0001-95",
+            .shown = "12.345.678/0001-95",
+            .unusual = "12.345.678/0001-95 (matriz)",
+            .unusualShown = "12.345.678/0001-95 (matriz)" },
+        { .name = "unitPhone",
+            .typed = "1132104567",
+            .key = "phone",
+            .stored = "1132104567",
+            .shown = "(11) 3210-4567",
+            .unusual = "5511912341234",
+            .unusualShown = "+55 (11) 91234-1234" },
+    };
+    if (editing)
+        fields.append({ .name = "unitActiveSwitch",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "is_active",
+            .stored = false });
+    return fields;
+}
+
+// The page is made again for each opening (in place of the last one), as the settings page makes its tab.
+void openPage(const RoundTripHost& on, QWidget* page) { on.show(page); }
+
+QList<RoundTripField> clinicDataFields()
+{
+    return {
+        { .name = "clinicName",
+            .typed = "Clínica Sorriso & Cia",
+            .key = "name",
+            .stored = "Clínica Sorriso & Cia",
+            .unusual = longAccentedName,
+            .unusualShown = longAccentedName },
+        { .name = "clinicEmail",
+            .typed = "contato@sorriso.com.br",
+            .key = "email",
+            .stored = "contato@sorriso.com.br" },
+        { .name = "clinicPhone",
+            .typed = "11912341234",
+            .key = "phone",
+            .stored = "11912341234",
+            .shown = "(11) 91234-1234",
+            .unusual = "5511912341234",
+            .unusualShown = "+55 (11) 91234-1234" },
+        { .name = "clinicDocument",
+            .typed = "12345678000195",
+            .key = "document",
+            .stored = "12.345.678/0001-95",
+            .shown = "12.345.678/0001-95",
+            .unusual = "12345678000195",
+            .unusualShown = "12.345.678/0001-95" },
+        { .name = "addressComplement", .typed = "Conjunto 42", .key = "address.complement", .stored = "Conjunto 42" },
+        { .name = "addressNumber", .typed = "1500", .key = "address.number", .stored = "1500" },
+    };
+}
+
+QList<RoundTripField> memberFields()
+{
+    return {
+        { .name = "memberName",
+            .typed = "Dra. Carla Mendes Araújo",
+            .key = "name",
+            .stored = "Dra. Carla Mendes Araújo",
+            .unusual = longAccentedName,
+            .unusualShown = longAccentedName },
+        { .name = "memberPhone",
+            .typed = "21987654321",
+            .key = "phone",
+            .stored = "21987654321",
+            .shown = "(21) 98765-4321",
+            .unusual = "5511912341234",
+            .unusualShown = "+55 (11) 91234-1234" },
+        { .name = "memberCpf",
+            .typed = "11144477735",
+            .key = "cpf",
+            .stored = "11144477735",
+            .shown = "111.444.777-35",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "memberBirthDate",
+            .typed = "02101990",
+            .key = "birth_date",
+            .stored = "1990-10-02",
+            .shown = "02/10/1990",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "memberDisplayName", .typed = "Dra. Carla", .key = "display_name", .stored = "Dra. Carla" },
+        { .name = "memberCouncil",
+            .typed = "CRO 99999/SP",
+            .key = "council_registration",
+            .stored = "CRO 99999/SP",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "memberStatus",
+            .input = RoundTripInput::select,
+            .typed = "Férias",
+            .key = "member_status",
+            .stored = "ferias" },
     };
 }
 
@@ -160,6 +356,34 @@ const RoundTripForm roundTripForms[] = {
         .saveButton = "taskEditSave",
         .fields = taskFields(),
         .unusualRemovedKeys = { "description_delta" } },
+    { .name = "unit_new",
+        .collection = "units",
+        .open = openUnit,
+        .formName = "unitFormDialog",
+        .saveButton = "unitSave",
+        .fields = unitFields(false) },
+    { .name = "unit_edit",
+        .collection = "units",
+        .recordId = "11",
+        .open = openUnit,
+        .formName = "unitFormDialog",
+        .saveButton = "unitSave",
+        .fields = unitFields(true) },
+    { .name = "clinic_data",
+        .collection = "organization",
+        .recordId = "1",
+        .open = [](const RoundTripHost& on, const QString&) { openPage(on, new ClinicDataTab); },
+        .formName = "clinicDataTab",
+        .saveButton = "clinicDataSave",
+        .fields = clinicDataFields() },
+    { .name = "member",
+        .collection = "members",
+        .recordId = "3",
+        .open
+        = [](const RoundTripHost& on, const QString& id) { openPage(on, new MemberProfileScreen(id.toLongLong())); },
+        .formName = "memberProfileScreen",
+        .saveButton = "memberInfoSave",
+        .fields = memberFields() },
 };
 
 class FormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>

@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/json/edited_body.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -242,6 +243,8 @@ void ClinicDataTab::fill(const QJsonObject& record)
     m_addressHolder->layout()->addWidget(m_address);
     m_address->show();
     applyPadding();
+    m_stored = record;
+    m_opened = body();
 }
 
 // The form only once the record is held: after a failed first load its reason and a retry instead.
@@ -331,9 +334,15 @@ void ClinicDataTab::save()
         return;
     m_saving->setSaving(true);
     const RequestOwnerGuard owner(this);
+    // What the user left alone goes back as the clinic's record holds it (an address is not rewritten).
+    const QJsonObject typed = body();
+    const QJsonObject sent = untouchedKeysAsStored(typed, m_opened, m_stored);
     whileAlive(
-        this, readProvider(unitApiProvider).updateOrganization(body()),
-        [this](const QJsonObject&) {
+        this, readProvider(unitApiProvider).updateOrganization(sent),
+        [this, typed, sent](const QJsonObject&) {
+            for (auto it = sent.begin(); it != sent.end(); ++it)
+                m_stored.insert(it.key(), it.value());
+            m_opened = typed;
             m_saving->setSaving(false);
             AppNotice::show(this, QStringLiteral("Configurações salvas"));
         },
