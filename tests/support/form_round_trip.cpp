@@ -6,6 +6,7 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
 
@@ -30,7 +31,7 @@ namespace oravela::tests {
 
 namespace {
 
-QString fieldTrace(const RoundTripField& field) { return field.name + QStringLiteral(" (") + field.key + u')'; }
+QString roundTripTrace(const RoundTripField& field) { return field.name + QStringLiteral(" (") + field.key + u')'; }
 
 // The widget `name` shown under `root`, or the first one of type T inside it.
 template <typename T> T* roundTripPart(QWidget* root, const QString& name)
@@ -43,14 +44,14 @@ template <typename T> T* roundTripPart(QWidget* root, const QString& name)
     return named->findChild<T*>();
 }
 
-QWidget* textAreaPart(QWidget* root, const QString& name)
+QWidget* roundTripTextArea(QWidget* root, const QString& name)
 {
     if (auto* plain = roundTripPart<QPlainTextEdit>(root, name))
         return plain;
     return roundTripPart<QTextEdit>(root, name);
 }
 
-QWidget* shownWidgetNamed(QWidget* host, const QString& name)
+QWidget* roundTripShownNamed(QWidget* host, const QString& name)
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && top->objectName() == name)
@@ -60,7 +61,7 @@ QWidget* shownWidgetNamed(QWidget* host, const QString& name)
     return found && found->isVisible() ? found : nullptr;
 }
 
-QJsonValue valueAtKey(const QJsonObject& record, const QString& key)
+QJsonValue roundTripValueAt(const QJsonObject& record, const QString& key)
 {
     QJsonValue value = record;
     for (const QString& part : key.split(u'.'))
@@ -69,7 +70,7 @@ QJsonValue valueAtKey(const QJsonObject& record, const QString& key)
 }
 
 // A JSON number is the same number however it was written (219 and 219.0).
-bool sameJson(const QJsonValue& a, const QJsonValue& b)
+bool roundTripSameJson(const QJsonValue& a, const QJsonValue& b)
 {
     if (a.isDouble() && b.isDouble())
         return a.toDouble() == b.toDouble();
@@ -83,7 +84,7 @@ QString roundTripJsonText(const QJsonValue& value)
     return QString::fromUtf8(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
-QString selectShown(const AppSelectField* select)
+QString roundTripSelectShown(const AppSelectField* select)
 {
     for (const AppSelectOption& option : select->options()) {
         if (option.value == select->value())
@@ -92,7 +93,7 @@ QString selectShown(const AppSelectField* select)
     return {};
 }
 
-QString shownText(QWidget* root, const RoundTripField& field, const QString& name)
+QString roundTripShown(QWidget* root, const RoundTripField& field, const QString& name)
 {
     switch (field.input) {
     case RoundTripInput::text:
@@ -100,14 +101,14 @@ QString shownText(QWidget* root, const RoundTripField& field, const QString& nam
             return line->text();
         break;
     case RoundTripInput::textArea:
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(textAreaPart(root, name)))
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(roundTripTextArea(root, name)))
             return plain->toPlainText();
-        if (auto* rich = qobject_cast<QTextEdit*>(textAreaPart(root, name)))
+        if (auto* rich = qobject_cast<QTextEdit*>(roundTripTextArea(root, name)))
             return rich->toPlainText();
         break;
     case RoundTripInput::select:
         if (auto* select = roundTripPart<AppSelectField>(root, name))
-            return selectShown(select);
+            return roundTripSelectShown(select);
         break;
     case RoundTripInput::date:
         if (auto* date = roundTripPart<AppDateField>(root, name))
@@ -126,7 +127,7 @@ QString shownText(QWidget* root, const RoundTripField& field, const QString& nam
     return {};
 }
 
-void typeInto(QWidget* root, const RoundTripField& field, const QString& name)
+void roundTripType(QWidget* root, const RoundTripField& field, const QString& name)
 {
     if (field.input == RoundTripInput::text) {
         QLineEdit* line = roundTripPart<QLineEdit>(root, name);
@@ -134,7 +135,7 @@ void typeInto(QWidget* root, const RoundTripField& field, const QString& name)
         retype(line, field.typed);
         return;
     }
-    QWidget* area = textAreaPart(root, name);
+    QWidget* area = roundTripTextArea(root, name);
     ASSERT_NE(area, nullptr) << name.toStdString();
     area->setFocus();
     QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
@@ -142,7 +143,7 @@ void typeInto(QWidget* root, const RoundTripField& field, const QString& name)
     type(area, field.typed);
 }
 
-void pickInto(QWidget* root, const RoundTripField& field, const QString& name)
+void roundTripPick(QWidget* root, const RoundTripField& field, const QString& name)
 {
     if (field.input == RoundTripInput::select) {
         auto* select = roundTripPart<AppSelectField>(root, name);
@@ -177,7 +178,18 @@ void pickInto(QWidget* root, const RoundTripField& field, const QString& name)
         QTest::mouseClick(check, Qt::LeftButton);
 }
 
-bool isWrite(const RecordedRequest& request) { return request.method != "GET" && request.method != "HEAD"; }
+// What a form that did not save tells: its notices and the errors under its fields.
+QString roundTripRefusal(QWidget* root)
+{
+    QStringList told = noticesOn(*root);
+    for (const AppFieldFrame* frame : root->findChildren<AppFieldFrame*>()) {
+        if (frame->isVisible() && !frame->errorText().isEmpty())
+            told.append(frame->label() + QStringLiteral(": ") + frame->errorText());
+    }
+    return told.join(QStringLiteral(" | "));
+}
+
+bool roundTripIsWrite(const RecordedRequest& request) { return request.method != "GET" && request.method != "HEAD"; }
 
 } // namespace
 
@@ -205,12 +217,14 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
     const QString name = editing && !form.editFormName.isEmpty() ? form.editFormName : form.formName;
     form.open(RoundTripHost { &window(), devService().store(), [this](QWidget* page) { show(page); } }, id);
     QWidget* root = nullptr;
-    EXPECT_TRUE(waitUntil([&] { return (root = shownWidgetNamed(&window(), name)) != nullptr; }))
+    EXPECT_TRUE(waitUntil([&] { return (root = roundTripShownNamed(&window(), name)) != nullptr; }))
         << "the form " << name.toStdString() << " did not show";
     // A page shows its fields once its record is read (some of them only then).
     for (const RoundTripField& field : form.fields) {
         if (!root)
             break;
+        if (editing && field.creatingOnly)
+            continue;
         const QString fieldName = editing && !field.editName.isEmpty() ? field.editName : field.name;
         EXPECT_TRUE(waitUntil([&] {
             QWidget* shown = root->objectName() == fieldName ? root : findNamed<QWidget>(root, fieldName);
@@ -225,25 +239,35 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
 void FormRoundTripTest::fill(QWidget* root, const RoundTripForm& form, bool editing)
 {
     for (const RoundTripField& field : form.fields) {
-        SCOPED_TRACE(fieldTrace(field).toStdString());
+        if (editing && field.creatingOnly)
+            continue;
+        SCOPED_TRACE(roundTripTrace(field).toStdString());
         const QString name = editing && !field.editName.isEmpty() ? field.editName : field.name;
         if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
-            typeInto(root, field, name);
+            roundTripType(root, field, name);
         else
-            pickInto(root, field, name);
+            roundTripPick(root, field, name);
     }
 }
 
-QList<QJsonObject> FormRoundTripTest::save(QWidget* root, const RoundTripForm& form, bool editing)
+QList<QJsonObject> FormRoundTripTest::save(
+    QWidget* root, const RoundTripForm& form, bool editing, const QString& record)
 {
     const size_t before = service().requests().size();
     if (form.savesEachField) {
         for (const RoundTripField& field : form.fields) {
             const QString name = editing && !field.editName.isEmpty() ? field.editName : field.name;
-            if (QLineEdit* line = roundTripPart<QLineEdit>(root, name)) {
-                line->setFocus();
-                QTest::keyClick(line, Qt::Key_Return);
-            }
+            QLineEdit* line = roundTripPart<QLineEdit>(root, name);
+            if (!line)
+                continue;
+            line->setFocus();
+            QTest::keyClick(line, Qt::Key_Return);
+            // Such a form sends one field after the other: each typed value is waited for where it is stored.
+            if (!record.isEmpty())
+                waitUntil([&] {
+                    const std::optional<QJsonObject> held = this->record(form, record);
+                    return held && roundTripSameJson(roundTripValueAt(*held, field.key), field.stored);
+                });
         }
         // A read sent after the saves is answered once they have reached the service.
         QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
@@ -257,7 +281,8 @@ QList<QJsonObject> FormRoundTripTest::save(QWidget* root, const RoundTripForm& f
         const QPointer<QWidget> guard(root);
         QTest::mouseClick(button, Qt::LeftButton);
         if (root->isWindow()) {
-            EXPECT_TRUE(waitUntil([&guard] { return !guard || !guard->isVisible(); })) << "the form stayed open";
+            EXPECT_TRUE(waitUntil([&guard] { return !guard || !guard->isVisible(); }))
+                << "the form stayed open, saying " << roundTripRefusal(root).toStdString();
         } else {
             QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
             waitForTask(std::move(fence));
@@ -267,7 +292,7 @@ QList<QJsonObject> FormRoundTripTest::save(QWidget* root, const RoundTripForm& f
     QList<QJsonObject> bodies;
     const std::vector<RecordedRequest>& requests = service().requests();
     for (size_t i = before; i < requests.size(); ++i) {
-        if (isWrite(requests[i]))
+        if (roundTripIsWrite(requests[i]))
             bodies.append(requests[i].json().toObject());
     }
     return bodies;
@@ -289,9 +314,11 @@ void FormRoundTripTest::expectStored(const RoundTripForm& form, const QString& i
     const std::optional<QJsonObject> stored = record(form, id);
     ASSERT_TRUE(stored.has_value()) << "no record " << id.toStdString();
     for (const RoundTripField& field : form.fields) {
-        const QJsonValue held = valueAtKey(*stored, field.key);
-        EXPECT_TRUE(sameJson(held, field.stored))
-            << "(a) " << fieldTrace(field).toStdString() << " holds " << roundTripJsonText(held).toStdString()
+        if (field.creatingOnly && !form.recordId.isEmpty())
+            continue;
+        const QJsonValue held = roundTripValueAt(*stored, field.key);
+        EXPECT_TRUE(roundTripSameJson(held, field.stored))
+            << "(a) " << roundTripTrace(field).toStdString() << " holds " << roundTripJsonText(held).toStdString()
             << ", typed " << field.typed.toStdString() << ", expected "
             << roundTripJsonText(field.stored).toStdString();
     }
@@ -302,12 +329,12 @@ void FormRoundTripTest::expectShown(const RoundTripForm& form, const QString& id
     QWidget* root = openForm(form, id);
     ASSERT_NE(root, nullptr);
     for (const RoundTripField& field : form.fields) {
-        if (unusual && !field.unusual)
+        if ((unusual && !field.unusual) || field.creatingOnly)
             continue;
         const QString name = !field.editName.isEmpty() ? field.editName : field.name;
         const QString expected = unusual ? field.unusualShown : (field.shown.isEmpty() ? field.typed : field.shown);
-        EXPECT_EQ(shownText(root, field, name), expected)
-            << (unusual ? "(d) " : "(b) ") << fieldTrace(field).toStdString() << " opened on the stored record";
+        EXPECT_EQ(roundTripShown(root, field, name), expected)
+            << (unusual ? "(d) " : "(b) ") << roundTripTrace(field).toStdString() << " opened on the stored record";
     }
 }
 
@@ -315,14 +342,14 @@ void FormRoundTripTest::expectUntouchedSaveKeeps(const RoundTripForm& form, cons
 {
     const std::optional<QJsonObject> before = record(form, id);
     ASSERT_TRUE(before.has_value());
-    QWidget* root = shownWidgetNamed(&window(), form.editFormName.isEmpty() ? form.formName : form.editFormName);
+    QWidget* root = roundTripShownNamed(&window(), form.editFormName.isEmpty() ? form.formName : form.editFormName);
     ASSERT_NE(root, nullptr) << "the form opened on the record is gone";
     const QList<QJsonObject> bodies = save(root, form, true);
     for (const QJsonObject& body : bodies) {
         for (auto it = body.begin(); it != body.end(); ++it) {
             const QJsonValue held = before->value(it.key());
             const bool bothEmpty = held.isUndefined() && (it.value().isNull() || it.value() == QJsonValue(QString()));
-            EXPECT_TRUE(bothEmpty || sameJson(held, it.value()))
+            EXPECT_TRUE(bothEmpty || roundTripSameJson(held, it.value()))
                 << "(c) an untouched save sent " << it.key().toStdString() << " = "
                 << roundTripJsonText(it.value()).toStdString() << " for the stored "
                 << roundTripJsonText(held).toStdString();
@@ -384,7 +411,7 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
         fill(root, form, !creating);
         if (::testing::Test::HasFatalFailure())
             return;
-        save(root, form, !creating);
+        save(root, form, !creating, form.recordId);
     }
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();

@@ -62,6 +62,7 @@ struct RoundTripField
     std::optional<QJsonValue> unusual = std::nullopt;
     QString unusualShown = {};
     QString editName = {}; // the widget's object name in the editing form, when it differs
+    bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
 };
 
 struct RoundTripForm
@@ -100,8 +101,9 @@ protected:
 private:
     QWidget* openForm(const RoundTripForm& form, const QString& id);
     void fill(QWidget* root, const RoundTripForm& form, bool editing);
-    // Saves and waits until the save is over; answers the bodies of the writes it sent.
-    QList<QJsonObject> save(QWidget* root, const RoundTripForm& form, bool editing);
+    // Saves and waits until the save is over; answers the bodies of the writes it sent. `record` is the id of
+    // the record a form that saves each field writes the typed values to (none when saved untouched).
+    QList<QJsonObject> save(QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {});
     QString createdRecord(const RoundTripForm& form, const QStringList& before);
     void expectStored(const RoundTripForm& form, const QString& id);
     void expectShown(const RoundTripForm& form, const QString& id, bool unusual);

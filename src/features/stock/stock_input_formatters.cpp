@@ -23,13 +23,6 @@ std::shared_ptr<InputFormatter> stockQuantityInputFormatter()
     return filter;
 }
 
-std::shared_ptr<InputFormatter> stockUnitCostInputFormatter()
-{
-    static const std::shared_ptr<InputFormatter> filter
-        = std::make_shared<StockPatternFilter>(QRegularExpression(QStringLiteral("^[0-9.]{0,13}(,[0-9]{0,6})?$")));
-    return filter;
-}
-
 std::shared_ptr<InputFormatter> stockComponentQuantityFormatter()
 {
     static const std::shared_ptr<InputFormatter> filter

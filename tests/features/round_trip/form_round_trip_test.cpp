@@ -4,14 +4,20 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/crm/crm_api.h"
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/stock_register/stock_register_api.h"
 #include "core/api/task/task_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "features/crm/crm_dialogs.h"
+#include "features/crm/screens/crm_custom_funnel_board.h"
+#include "features/crm/screens/crm_funnel_hub.h"
+#include "features/crm/widgets/crm_stage_edit_dialog.h"
 #include "features/profile/screens/member_profile_screen.h"
+#include "features/profile/screens/self_profile_screen.h"
 #include "features/settings/address_fields.h"
 #include "features/settings/widgets/clinic_data_tab.h"
 #include "features/settings/widgets/unit_form_dialog.h"
+#include "features/stock/stock_item_form.h"
 #include "features/tasks/models/task_board_data.h"
 #include "features/tasks/models/task_board_state.h"
 #include "features/tasks/widgets/task_flows.h"
@@ -19,6 +25,7 @@
 #include "dev_context.h"
 #include "form_round_trip.h"
 #include "wait_for.h"
+#include "widget_driver.h"
 
 #include <QJsonArray>
 
@@ -116,11 +123,14 @@ QList<RoundTripField> crmLeadFields(bool creating)
         .typed = "Ganho",
         .key = "status",
         .stored = "won" });
+    // An old free-text date: shown as none, never erased.
     fields.append({ .name = "crmEditorCloseDate",
         .input = RoundTripInput::date,
         .typed = "15/01/2027",
         .key = "expected_close_date",
-        .stored = "2027-01-15" });
+        .stored = "2027-01-15",
+        .unusual = "fim de janeiro",
+        .unusualShown = "" });
     fields.append({ .name = "crmEditorNotes",
         .input = RoundTripInput::textArea,
         .typed = "Retorno após as férias.",
@@ -175,11 +185,14 @@ QList<RoundTripField> taskFields()
             .stored = "Confirmar o retorno às 9h.",
             .unusual = QJsonValue(QJsonValue::Undefined),
             .unusualShown = "" },
+        // A priority of an older version shows as the middle one and is kept unless changed.
         { .name = "taskPriority",
             .input = RoundTripInput::select,
             .typed = "Alta",
             .key = "priority",
-            .stored = "high" },
+            .stored = "high",
+            .unusual = "urgent",
+            .unusualShown = "Média" },
         { .name = "taskAssignee",
             .input = RoundTripInput::select,
             .typed = "Dr. Bruno Lima",
@@ -323,6 +336,143 @@ QList<RoundTripField> memberFields()
     };
 }
 
+void openStockItem(const RoundTripHost& on, const QString& id)
+{
+    const StockRegisterApi& registers = readProvider(stockRegisterApiProvider);
+    StockItemFormInputs inputs;
+    inputs.categories = waitForTask(registers.getStockCategories());
+    inputs.units = waitForTask(registers.getStockUnits());
+    inputs.locations = waitForTask(registers.getStockLocations());
+    inputs.physicalLocations = waitForTask(registers.getStockPhysicalLocations());
+    if (!id.isEmpty())
+        inputs.item = on.store.find(QStringLiteral("stock_items"), id);
+    whileAlive(on.window, showStockItemFormDialog(on.window, std::move(inputs)), [](bool) {});
+}
+
+QList<RoundTripField> stockItemFields()
+{
+    return {
+        { .name = "stockItemName",
+            .typed = "Luva nitrílica P",
+            .key = "name",
+            .stored = "Luva nitrílica P",
+            .unusual = longAccentedName,
+            .unusualShown = longAccentedName },
+        { .name = "stockItemCost",
+            .typed = "21900",
+            .key = "unit_cost",
+            .stored = 219.0,
+            .shown = roundTripMoney("219,00"),
+            .creatingOnly = true },
+        { .name = "stockItemSalePrice",
+            .typed = "39490",
+            .key = "sale_price",
+            .stored = 394.9,
+            .shown = roundTripMoney("394,90"),
+            .unusual = 12.3456,
+            .unusualShown = "12,3456" },
+        { .name = "stockItemMinQuantity", .typed = "5", .key = "min_quantity", .stored = 5 },
+        { .name = "stockItemCategory",
+            .input = RoundTripInput::select,
+            .typed = "Anestésicos",
+            .key = "category",
+            .stored = "Anestésicos" },
+        // The stock select is named after how many stocks it offers.
+        { .name = "estoque-3",
+            .input = RoundTripInput::select,
+            .typed = "Almoxarifado",
+            .key = "location_id",
+            .stored = "sl1",
+            .creatingOnly = true },
+        { .name = "stockItemBrand",
+            .typed = "Descarpack Médica",
+            .key = "brand",
+            .stored = "Descarpack Médica",
+            .creatingOnly = true },
+        { .name = "stockItemNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Guardar longe da luz.",
+            .key = "notes",
+            .stored = "Guardar longe da luz.",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+    };
+}
+
+QList<RoundTripField> ownProfileFields()
+{
+    return {
+        { .name = "profileName",
+            .typed = "Dra. Ana Souza Lima",
+            .key = "name",
+            .stored = "Dra. Ana Souza Lima",
+            .unusual = longAccentedName,
+            .unusualShown = longAccentedName },
+        { .name = "profileDisplayName", .typed = "Dra. Ana", .key = "display_name", .stored = "Dra. Ana" },
+        { .name = "profileCpf",
+            .typed = "11144477735",
+            .key = "cpf",
+            .stored = "11144477735",
+            .shown = "111.444.777-35" },
+        { .name = "profilePhone",
+            .typed = "11912341234",
+            .key = "phone",
+            .stored = "11912341234",
+            .shown = "(11) 91234-1234",
+            .unusual = "5511912341234",
+            .unusualShown = "+55 (11) 91234-1234" },
+        { .name = "profileCouncil",
+            .typed = "CRO 12345/SP",
+            .key = "council_registration",
+            .stored = "CRO 12345/SP",
+            .unusual = "CRO 12345/SP — inscrição secundária em MG",
+            .unusualShown = "CRO 12345/SP — inscrição secundária em MG" },
+    };
+}
+
+void openCrmStage(const RoundTripHost& on, const QString& id)
+{
+    const std::optional<QJsonObject> stage = on.store.find(QStringLiteral("crm_stages"), id);
+    whileAlive(on.window, showCrmStageEditDialog(on.window, stage.value_or(QJsonObject())), [](bool) {});
+}
+
+// A funnel is named in the hub's "Novo funil" and renamed in its board's menu, each in the name prompt.
+void openCrmFunnel(const RoundTripHost& on, const QString& id)
+{
+    if (id.isEmpty()) {
+        auto* hub = new CrmFunnelHub(QStringLiteral("lead"), [](QWidget* in) { return new QWidget(in); });
+        on.show(hub);
+        QAbstractButton* add = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            for (const char* name : { "crmFunnelHubNew", "crmFunnelHubGridNew" }) {
+                auto* button = findNamed<QAbstractButton>(hub, QLatin1String(name));
+                if (button && button->isVisible())
+                    add = button;
+            }
+            return add != nullptr;
+        }));
+        if (add)
+            QTest::mouseClick(add, Qt::LeftButton);
+        return;
+    }
+    auto* board = new CrmCustomFunnelBoard(on.store.find(QStringLiteral("crm_funnels"), id).value_or(QJsonObject()));
+    on.show(board);
+    auto* menu = findNamed<QAbstractButton>(board, QStringLiteral("crmCustomFunnelMenu"));
+    EXPECT_TRUE(menu && waitUntil([menu] { return menu->isVisible() && menu->isEnabled(); }));
+    if (menu)
+        chooseMenuEntry(menu, QStringLiteral("Renomear funil"));
+}
+
+QList<RoundTripField> crmNameFields(const char* name, const char* typed)
+{
+    return { { .name = QLatin1String(name),
+        .typed = QString::fromUtf8(typed),
+        .key = "name",
+        .stored = QString::fromUtf8(typed),
+        .unusual = longAccentedName,
+        .unusualShown = longAccentedName } };
+}
+
 const RoundTripForm roundTripForms[] = {
     { .name = "crm_lead_edit",
         .collection = "crm_leads",
@@ -339,6 +489,21 @@ const RoundTripForm roundTripForms[] = {
         .saveButton = "crmNewLeadCreate",
         .editSaveButton = "crmEditorSave",
         .fields = crmLeadFields(true) },
+    { .name = "crm_stage",
+        .collection = "crm_stages",
+        .recordId = "cs2",
+        .open = openCrmStage,
+        .formName = "crmStageEditDialog",
+        .saveButton = "crmStageSave",
+        .fields = crmNameFields("crmStageName", "Qualificação por telefone"),
+        // A stage kept without a colour (the form offers one to pick).
+        .unusualRemovedKeys = { "color" } },
+    { .name = "crm_funnel",
+        .collection = "crm_funnels",
+        .open = openCrmFunnel,
+        .formName = "documentNamePrompt",
+        .saveButton = "documentNameSave",
+        .fields = crmNameFields("documentNameField", "Lentes de contato dental") },
     { .name = "task_new",
         .collection = "tasks",
         .open = openTask,
@@ -384,6 +549,26 @@ const RoundTripForm roundTripForms[] = {
         .formName = "memberProfileScreen",
         .saveButton = "memberInfoSave",
         .fields = memberFields() },
+    { .name = "stock_item_new",
+        .collection = "stock_items",
+        .open = openStockItem,
+        .formName = "stockItemFormDialog",
+        .saveButton = "stockItemSave",
+        .fields = stockItemFields() },
+    { .name = "stock_item_edit",
+        .collection = "stock_items",
+        .recordId = "si1",
+        .open = openStockItem,
+        .formName = "stockItemFormDialog",
+        .saveButton = "stockItemSave",
+        .fields = stockItemFields() },
+    { .name = "own_profile",
+        .collection = "users",
+        .recordId = "1",
+        .open = [](const RoundTripHost& on, const QString&) { openPage(on, new SelfProfileScreen); },
+        .formName = "selfProfileScreen",
+        .savesEachField = true,
+        .fields = ownProfileFields() },
 };
 
 class FormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>

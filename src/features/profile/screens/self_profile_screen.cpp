@@ -221,6 +221,8 @@ void SelfProfileScreen::addIdentity(QVBoxLayout* column, QWidget* parent)
         return QJsonObject { { "cpf", AppMasks::strip(text) } };
     });
     installInputFormatter(m_cpf->edit(), AppMasks::newCpf());
+    m_displayName->setObjectName(QStringLiteral("profileDisplayName"));
+    m_cpf->setObjectName(QStringLiteral("profileCpf"));
     m_email = new QLineEdit;
     m_email->setObjectName(QStringLiteral("profileEmail"));
     m_email->setReadOnly(true);
@@ -250,6 +252,7 @@ void SelfProfileScreen::addRegistration(QVBoxLayout* column, QWidget* parent)
         QStringLiteral("Aparece nos documentos (receita, atestado)."), [](const QString& text) {
             return QJsonObject { { "council_registration", text.trimmed() } };
         });
+    m_council->setObjectName(QStringLiteral("profileCouncil"));
     m_cbo = addAutoSave(column, parent, QStringLiteral("CBO"), {}, [](const QString& text) {
         const QString code = text.trimmed();
         return QJsonObject { { "cbo", code.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(code) } };

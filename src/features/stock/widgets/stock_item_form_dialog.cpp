@@ -3,6 +3,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/edited_body.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -341,13 +342,11 @@ void StockItemFormDialog::buildLotRow()
 void StockItemFormDialog::buildMoney()
 {
     m_cost = stockMoneyEdit(QStringLiteral("stockItemCost"), m_start.cost);
-    m_costFrame
-        = stockFormFrame(QStringLiteral("Valor de compra (opcional)"), stockPrefixed(QStringLiteral("R$"), m_cost));
+    m_costFrame = stockFormFrame(QStringLiteral("Valor de compra (opcional)"), m_cost);
     m_costFrame->setValidator([this]() -> std::optional<QString> { return unitCostInputError(m_cost->text()); });
     m_salePrice = stockMoneyEdit(QStringLiteral("stockItemSalePrice"), m_start.salePrice);
     addStockFieldInfo(m_salePrice, QStringLiteral("Preenche sozinho o preço deste item no plano de tratamento"));
-    m_salePriceFrame
-        = stockFormFrame(QStringLiteral("Valor de venda (opcional)"), stockPrefixed(QStringLiteral("R$"), m_salePrice));
+    m_salePriceFrame = stockFormFrame(QStringLiteral("Valor de venda (opcional)"), m_salePrice);
     m_salePriceFrame->setValidator([this]() -> std::optional<QString> {
         return m_model.pricesHidden() ? std::nullopt : unitCostInputError(m_salePrice->text());
     });
@@ -376,8 +375,7 @@ void StockItemFormDialog::buildKitCost()
     column->addWidget(m_perComponent);
     m_kitCost = stockMoneyEdit(QStringLiteral("stockKitCost"), m_start.cost);
     m_kitCost->setPlaceholderText(QStringLiteral("Ex.: 150,00"));
-    AppFieldFrame* frame
-        = stockFormFrame(QStringLiteral("Custo do kit"), stockPrefixed(QStringLiteral("R$"), m_kitCost));
+    AppFieldFrame* frame = stockFormFrame(QStringLiteral("Custo do kit"), m_kitCost);
     frame->setValidator([this]() -> std::optional<QString> {
         return m_costMode == u"per_kit" ? unitCostInputError(m_kitCost->text()) : std::nullopt;
     });
@@ -827,7 +825,13 @@ void StockItemFormDialog::save()
     const std::optional<qint64> cost = m_model.isKit() && m_costMode == u"per_insumo"
         ? std::optional(m_composition.totalCostMicros())
         : parseStockUnitCostInput(now.cost);
-    const QJsonObject payload = m_model.payload(now, cost, expiry);
+    QJsonObject payload = m_model.payload(now, cost, expiry);
+    // An edit sends back what the user left alone as the item holds it: an untouched save changes nothing.
+    if (m_inputs.item) {
+        const QJsonObject opened
+            = m_model.payload(m_start, parseStockUnitCostInput(m_start.cost), AppMasks::parseDate(m_start.expiry));
+        payload = untouchedKeysAsStored(payload, opened, *m_inputs.item);
+    }
     m_saveAction->run([dialog = QPointer<StockItemFormDialog>(this), saver = QPointer<StockItemSaver>(m_saver), now,
                           payload] { return runStockItemSave(dialog, saver, now, payload); });
 }
