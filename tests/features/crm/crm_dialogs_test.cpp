@@ -101,6 +101,38 @@ TEST_F(CrmDialogsTest, AMemberListThatFailsKeepsTheResponsibleAndAnUnreadDateIsK
     EXPECT_EQ(stored.value(u"expected_close_date").toString(), u"31/12");
 }
 
+// A number with its country code shows whole and goes back as stored: no eleven-digit cut is saved.
+TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
+{
+    struct Case
+    {
+        const char* lead;
+        const char* id;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "Fernanda Alves", "l1", "5511912341234", "+55 (11) 91234-1234" },
+        { "Gustavo Pereira", "l2", "5511923452345", "+55 (11) 92345-2345" },
+    };
+    CrmLeadsScreen* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead);
+        CrmLeadEditorDialog* editor = openEditor(screen, c.lead);
+        ASSERT_TRUE(editor);
+        auto* phone = findNamed<QLineEdit>(editor, "crmEditorPhone");
+        ASSERT_NE(phone, nullptr);
+        EXPECT_EQ(phone->text(), QString::fromUtf8(c.shown));
+        const QString path = QStringLiteral("/v1/crm/leads/") + QLatin1String(c.id);
+        ASSERT_TRUE(click(editor, "Salvar"));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
+        const std::vector<RecordedRequest> puts = sent("PUT", path);
+        ASSERT_FALSE(puts.empty());
+        EXPECT_EQ(puts.back().json().toObject().value(u"phone").toString(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(devService().store().find("crm_leads", c.id)->value(u"phone").toString(), QString::fromUtf8(c.stored));
+    }
+}
+
 TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)
 {
     service().replace("PUT", "/v1/crm/leads/{id}",
