@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -31,7 +32,7 @@ QString subjectTitle(const QJsonObject& record, bool leads) { return readText(re
 QString subjectSubtitle(const QJsonObject& record)
 {
     const QString phone = readText(record, u"phone");
-    return phone.isEmpty() ? readText(record, u"whatsapp") : phone;
+    return AppMasks::formatPhone(phone.isEmpty() ? readText(record, u"whatsapp") : phone);
 }
 
 } // namespace
