@@ -129,7 +129,8 @@ TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
         const std::vector<RecordedRequest> puts = sent("PUT", path);
         ASSERT_FALSE(puts.empty());
         EXPECT_EQ(puts.back().json().toObject().value(u"phone").toString(), QString::fromUtf8(c.stored));
-        EXPECT_EQ(devService().store().find("crm_leads", c.id)->value(u"phone").toString(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(
+            devService().store().find("crm_leads", c.id)->value(u"phone").toString(), QString::fromUtf8(c.stored));
     }
 }
 
