@@ -6,16 +6,6 @@ namespace oravela {
 
 namespace {
 
-// The edit replaced all the old text (an empty field, or one wholly selected) with more than one character:
-// a paste, never a key typed.
-bool arrivesWhole(const TextEditValue& oldValue, const TextEditValue& newValue)
-{
-    const int start = std::min(oldValue.selectionStart, oldValue.selectionEnd);
-    const int end = std::max(oldValue.selectionStart, oldValue.selectionEnd);
-    const bool wholeSelected = oldValue.text.isEmpty() || (start == 0 && end >= oldValue.text.size());
-    return wholeSelected && newValue.text.size() > 1;
-}
-
 // The digits of a text without leading zeros: what a formatter may not lose of a given value.
 QString significantDigits(QStringView text)
 {
@@ -31,8 +21,7 @@ QString significantDigits(QStringView text)
 TextEditValue formatFieldEdit(
     InputFormatter& formatter, const TextEditValue& oldValue, const TextEditValue& newValue, bool given)
 {
-    if (!formatter.canShow(newValue.text)
-        && (given || arrivesWhole(oldValue, newValue) || !formatter.canShow(oldValue.text)))
+    if (!formatter.canShow(newValue.text) && (given || !formatter.canShow(oldValue.text)))
         return newValue;
     if (!given)
         return formatter.formatEdit(oldValue, newValue);

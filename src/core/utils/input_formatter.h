@@ -29,9 +29,8 @@ public:
 
 // One edit of a formatted field. `given` marks a text the program put in (a stored value): it is taken as if
 // pasted into the empty field, and shown as it is when the formatter cannot show it or would lose a digit of
-// it. A text the formatter cannot show that arrives whole (given, or pasted over the whole field) is kept as
-// it is, and so is any edit of such a text that still cannot be shown; every other edit goes through the
-// formatter.
+// it; so is any edit of such a text that still cannot be shown. Every other edit, a paste too, goes through
+// the formatter.
 TextEditValue formatFieldEdit(
     InputFormatter& formatter, const TextEditValue& oldValue, const TextEditValue& newValue, bool given);
 

@@ -51,6 +51,16 @@ int phoneCaretAfterDigits(const QString& text, int digitsBefore, int typedCaret)
     return position;
 }
 
+// The edit replaced all the old text (an empty field, or one wholly selected) with more than one character:
+// a paste, never a key typed.
+bool phonePastedWhole(const TextEditValue& oldValue, const TextEditValue& newValue)
+{
+    const int start = std::min(oldValue.selectionStart, oldValue.selectionEnd);
+    const int end = std::max(oldValue.selectionStart, oldValue.selectionEnd);
+    const bool wholeSelected = oldValue.text.isEmpty() || (start == 0 && end >= oldValue.text.size());
+    return wholeSelected && newValue.text.size() > 1;
+}
+
 } // namespace
 
 std::optional<QString> PhoneInputFormatter::fieldText(QStringView text)
@@ -83,8 +93,10 @@ QString PhoneInputFormatter::storedText(const QString& shown) const
 TextEditValue PhoneInputFormatter::formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue)
 {
     const std::optional<QString> text = fieldText(newValue.text);
+    // A pasted number no form can hold (a foreign one, one with its extension) is kept whole; a key that would
+    // make a shown number unshowable is refused.
     if (!text)
-        return oldValue;
+        return phonePastedWhole(oldValue, newValue) ? newValue : oldValue;
     const int caret = std::clamp(newValue.caret(), 0, int(newValue.text.size()));
     const int digitsBeforeCaret = int(digitsOf(QStringView(newValue.text).left(caret)).size());
     return TextEditValue::withCaret(*text, phoneCaretAfterDigits(*text, digitsBeforeCaret, caret));

@@ -9,8 +9,8 @@ namespace oravela {
 // The one phone field of the program. A Brazilian number shows in the landline form "(00) 0000-0000" up to
 // ten digits and the mobile form "(00) 00000-0000" at eleven; with its country code (twelve or thirteen
 // digits starting with 55, or typed after "+55") it shows as "+55 (11) 91234-1234". Nothing is cut: a number
-// it cannot show (a foreign one, an extension, words) stays as it is, and a key that would make a shown
-// number unshowable is refused. What it stores is the digits as read, or such a text as it is.
+// it cannot show (a foreign one, an extension, words), given or pasted, stays as it is, and a key that would
+// make a shown number unshowable is refused. What it stores is the digits as read, or such a text as it is.
 class PhoneInputFormatter : public InputFormatter
 {
 public:

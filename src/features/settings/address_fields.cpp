@@ -94,7 +94,7 @@ void AddressFields::addCep(QWidget* row)
 
 AddressValues AddressFields::values() const
 {
-    return AddressValues { formattedFieldValue(m_cep), m_street->text(), m_number->text(), m_complement->text(),
+    return AddressValues { m_cep->text(), m_street->text(), m_number->text(), m_complement->text(),
         m_neighborhood->text(), m_city->text(), m_state->text() };
 }
 

@@ -111,7 +111,7 @@ protected:
     {
         // A form left open still waits on its answer: close it so nothing outlives the test.
         if (auto* dialog = visibleDialog<AppointmentFormDialog>()) {
-            dialog->reject();
+            dialog->forceReject();
             EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         }
         ScreenTest::TearDown();
@@ -629,7 +629,7 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
                 dialog->scrollArea()->ensureWidgetVisible(part<QWidget>(dialog, "recurrencePreview"));
             grabToPng(dialog, QStringLiteral("appointment_form_tab%1_%2").arg(tab).arg(suffix));
         }
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -818,7 +818,7 @@ TEST_F(AppointmentFormTest, EmptyCataloguesTellWhyByPermission)
             settleLayouts();
             grabToPng(dialog, QStringLiteral("appointment_form_permission_hints"));
         }
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -910,7 +910,7 @@ TEST_F(AppointmentFormTest, APlanWithoutItsItemOpensOnThePlanTab)
         AppointmentFormDialog* dialog = open(inputs);
         EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), c.tab);
         EXPECT_EQ(part<QWidget>(dialog, "appointmentPlanTab")->isVisible(), c.tab == 1);
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -1022,7 +1022,7 @@ TEST_F(AppointmentFormTest, ManagingRoomsOffersTheClinicsActiveRoomsAfterwards)
         } else {
             menu->reject();
         }
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -1092,7 +1092,7 @@ TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChos
             ASSERT_GE(index, 0) << "an ordinary choice now";
             EXPECT_TRUE(options.at(index).subtitle.isEmpty());
         }
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }

@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 
+#include <QAbstractButton>
 #include <QMoveEvent>
 #include <QPointer>
 
@@ -77,7 +78,10 @@ void AppDialog::reject()
             return;
         }
     }
-    if (hasUnsavedChanges()) {
+    // A cancel button is the user's own choice to drop the changes; Escape, the title's close button and the
+    // window's close may be a slip, so those ask first.
+    const bool cancelButton = qobject_cast<QAbstractButton*>(sender()) != nullptr;
+    if (!cancelButton && hasUnsavedChanges()) {
         askToDiscardChanges();
         return;
     }

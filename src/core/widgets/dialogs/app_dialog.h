@@ -14,8 +14,9 @@ namespace oravela {
 class DialogChangesWatch;
 
 // Base of the kit's dialogs: a surface-coloured window-modal dialog that closes with a value and can be
-// guarded against leaving. Left with fields the user changed (Escape, the title's close button, the window's
-// close, a cancel button), it asks "Descartar alterações?" first; an untouched one closes at once.
+// guarded against leaving. Left with fields the user changed by Escape, the title's close button or the
+// window's close, it asks "Descartar alterações?" first; an untouched one closes at once, and a cancel button
+// wired to reject() is the user's choice to drop the changes.
 class AppDialog : public QDialog
 {
     Q_OBJECT
