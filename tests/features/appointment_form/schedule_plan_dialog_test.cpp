@@ -188,7 +188,7 @@ TEST_F(SchedulePlanDialogTest, RoomsThatFailToLoadBookNoWeekInTheFormsRoom)
                        "para tentar outra vez. Salas fora do ar")));
     EXPECT_TRUE(weekRows(dialog).isEmpty());
     EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->isVisible());
-    dialog->forceReject();
+    dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_FALSE(*closedWith);
     EXPECT_TRUE(posts().empty());
@@ -210,7 +210,7 @@ TEST_F(SchedulePlanDialogTest, AFormRoomOutsideTheActiveRoomsBooksNoWeek)
                        "outra sala no agendamento e abra de novo.")));
     EXPECT_TRUE(weekRows(dialog).isEmpty());
     EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->isVisible());
-    dialog->forceReject();
+    dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_TRUE(posts().empty());
 
@@ -250,7 +250,7 @@ TEST_F(SchedulePlanDialogTest, WithoutAPreferredProfessionalTheSignedInUserIsCho
             ASSERT_TRUE(waitUntil([&] { return checks().size() == checksBefore + 3; }));
             EXPECT_EQ(checks().back().json()["professional_user_id"].toInt(), 1);
         }
-        dialog->forceReject();
+        dialog->reject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -274,7 +274,7 @@ TEST_F(SchedulePlanDialogTest, LeavingWhileWeeksArePostedWaitsAndAfterSomeWereBo
     auto* professional = dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanProfessional"));
     confirm->click();
     EXPECT_FALSE(professional->isEnabled());
-    dialog->forceReject();
+    dialog->reject();
     QCoreApplication::processEvents();
     EXPECT_TRUE(visibleDialog<SchedulePlanDialog>());
     EXPECT_FALSE(closedWith.has_value());
@@ -283,7 +283,7 @@ TEST_F(SchedulePlanDialogTest, LeavingWhileWeeksArePostedWaitsAndAfterSomeWereBo
     EXPECT_EQ(posts().size(), 4u);
     EXPECT_TRUE(professional->isEnabled());
     EXPECT_TRUE(visibleDialog<SchedulePlanDialog>());
-    dialog->forceReject();
+    dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_TRUE(*closedWith);
 }
