@@ -123,6 +123,13 @@ TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
         auto* phone = findNamed<QLineEdit>(editor, "crmEditorPhone");
         ASSERT_NE(phone, nullptr);
         EXPECT_EQ(phone->text(), QString::fromUtf8(c.shown));
+        if (QLatin1String(c.id) == u"l1") {
+            for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+                resizeWindow(size.width(), size.height());
+                settleLayouts();
+                grabToPng(editor, QStringLiteral("crm_lead_editor_phone_%1").arg(size.width()));
+            }
+        }
         const QString path = QStringLiteral("/v1/crm/leads/") + QLatin1String(c.id);
         ASSERT_TRUE(click(editor, "Salvar"));
         ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));

@@ -116,6 +116,13 @@ TEST_F(StockItemFormTest, ANewItemKeepsExactQuantitiesAndCostsAndRefusesAmbiguou
     retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("1.500"));
     type(edit(dialog, "stockItemCost"), QStringLiteral("1.2.3"));
     EXPECT_EQ(edit(dialog, "stockItemCost")->text(), QString::fromUtf8("R$\u00a01,23")) << "money typed as cents";
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        dialog->scrollArea()->ensureWidgetVisible(edit(dialog, "stockItemCost"));
+        grabToPng(dialog, QStringLiteral("stock_item_form_money_%1").arg(size.width()));
+    }
+    resizeWindow(1366, 768);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_item_form_new"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Cadastrar")));
