@@ -112,7 +112,7 @@ QString roundTripShown(QWidget* root, const RoundTripField& field, const QString
         break;
     case RoundTripInput::date:
         if (auto* date = roundTripPart<AppDateField>(root, name))
-            return date->value().isValid() ? date->value().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+            return date->box()->valueText();
         break;
     case RoundTripInput::check:
         if (auto* check = roundTripPart<QAbstractButton>(root, name))

@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
@@ -86,7 +87,8 @@ TEST_F(CrmDialogsTest, AMemberListThatFailsKeepsTheResponsibleAndAnUnreadDateIsK
             [](const QString& text) { return text.startsWith(u"Erro ao carregar membros: "); });
     }));
     EXPECT_FALSE(editor->stageSelect()) << "the stages are not asked for after the members failed";
-    EXPECT_FALSE(editor->closeDateField()->value().isValid()) << "\"31/12\" is no date the editor can show";
+    EXPECT_FALSE(editor->closeDateField()->value().isValid()) << "\"31/12\" is no date the editor can read";
+    EXPECT_EQ(editor->closeDateField()->box()->valueText(), u"31/12") << "shown as it is, never as no date";
     retype(editor->nameField(), QStringLiteral("Diego Rocha Filho"));
     ASSERT_TRUE(click(editor, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return !sent("PUT", "/v1/crm/leads/l7").empty(); }));

@@ -123,14 +123,14 @@ QList<RoundTripField> crmLeadFields(bool creating)
         .typed = "Ganho",
         .key = "status",
         .stored = "won" });
-    // An old free-text date: shown as none, never erased.
+    // An old free-text date: shown as it is, never erased.
     fields.append({ .name = "crmEditorCloseDate",
         .input = RoundTripInput::date,
         .typed = "15/01/2027",
         .key = "expected_close_date",
         .stored = "2027-01-15",
         .unusual = "fim de janeiro",
-        .unusualShown = "" });
+        .unusualShown = "fim de janeiro" });
     fields.append({ .name = "crmEditorNotes",
         .input = RoundTripInput::textArea,
         .typed = "Retorno após as férias.",

@@ -163,6 +163,8 @@ void CrmLeadEditorDialog::addCloseDateField()
     const QDate today = readProvider(clinicClockProvider).today();
     m_closeDate->setLimits(QDate(today.year() - 1, 1, 1), QDate(today.year() + 5, 1, 1));
     m_closeDate->setValue(m_opened.closeDate.value_or(QDate()));
+    if (m_opened.unreadableCloseDate)
+        m_closeDate->setUnreadText(readText(m_lead, u"expected_close_date"));
     fields()->addField(m_closeDate);
 }
 

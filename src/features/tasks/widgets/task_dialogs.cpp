@@ -140,7 +140,10 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     m_assignee->setValue(assignee ? QVariant(*assignee) : QVariant());
     m_due->setObjectName(QStringLiteral("taskDueDate"));
     m_due->setHint(QStringLiteral("Sem prazo"));
-    m_due->setValue(taskDueDay(task.value(u"due_date"), readProvider(clinicClockProvider)).value_or(QDate()));
+    const std::optional<QDate> due = taskDueDay(task.value(u"due_date"), readProvider(clinicClockProvider));
+    m_due->setValue(due.value_or(QDate()));
+    if (!due)
+        m_due->setUnreadText(readText(task, u"due_date"));
     fields()->addFieldRow({ m_priority, m_assignee, m_due });
     fields()->addFullWidthField(buildPatientRow());
     if (taskOriginRoute(task)) {
