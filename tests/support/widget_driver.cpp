@@ -3,6 +3,7 @@
 #include "core/theme/plain_text_labels.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/notices/app_notice_host.h"
@@ -326,7 +327,10 @@ void closeDialogsAndWait(const QWidget* window)
         if (!dialog || dialog == window)
             continue;
         open.append(dialog);
-        if (dialog->isVisible())
+        // Closed without the question a typed form would ask: the test is over.
+        if (auto* kit = qobject_cast<AppDialog*>(dialog); kit && kit->isVisible())
+            kit->forceReject();
+        else if (dialog->isVisible())
             dialog->reject();
     }
     // A deletion queued from the test's own code (outside any event) waits for an event loop that never

@@ -79,19 +79,7 @@ const std::shared_ptr<PatternMask>& AppMasks::date()
     return mask;
 }
 
-const std::shared_ptr<StatelessDigitMask>& AppMasks::phone()
-{
-    static const auto mask = std::make_shared<StatelessDigitMask>(mobilePattern);
-    return mask;
-}
-
-const std::shared_ptr<StatelessDigitMask>& AppMasks::phoneFixed()
-{
-    static const auto mask = std::make_shared<StatelessDigitMask>(landlinePattern);
-    return mask;
-}
-
-const std::shared_ptr<PhoneInputFormatter>& AppMasks::phoneByLength()
+const std::shared_ptr<PhoneInputFormatter>& AppMasks::phone()
 {
     static const auto formatter = std::make_shared<PhoneInputFormatter>();
     return formatter;
@@ -128,11 +116,6 @@ std::unique_ptr<PatternMask> AppMasks::newCep(const QString& initialText)
     return std::make_unique<PatternMask>(cepPattern, initialText);
 }
 
-std::unique_ptr<PatternMask> AppMasks::newPhone(const QString& initialText)
-{
-    return std::make_unique<PatternMask>(mobilePattern, initialText);
-}
-
 std::unique_ptr<PatternMask> AppMasks::newDate() { return std::make_unique<PatternMask>(datePattern); }
 
 std::unique_ptr<TimeOfDayMask> AppMasks::newTime() { return std::make_unique<TimeOfDayMask>(); }
@@ -155,6 +138,8 @@ QString AppMasks::formatPhone(const QString& text)
 {
     if (text.isEmpty())
         return {};
+    if (!PhoneInputFormatter::fieldText(text))
+        return text;
     QString digits = strip(text);
     if (digits.startsWith(u"55") && (digits.size() == 12 || digits.size() == 13))
         digits.remove(0, 2);

@@ -36,10 +36,8 @@ public:
     static const std::shared_ptr<PatternMask>& cnpj();
     static const std::shared_ptr<PatternMask>& cep();
     static const std::shared_ptr<PatternMask>& date();
-    static const std::shared_ptr<StatelessDigitMask>& phone();
-    static const std::shared_ptr<StatelessDigitMask>& phoneFixed();
-    // A landline or a mobile phone by the number of digits (shared: it keeps no state).
-    static const std::shared_ptr<PhoneInputFormatter>& phoneByLength();
+    // Every phone field's formatter (shared: it keeps no state).
+    static const std::shared_ptr<PhoneInputFormatter>& phone();
     // CPF or CNPJ by the number of digits.
     static const std::shared_ptr<CpfCnpjInputFormatter>& cpfCnpj();
     // Digits and ",".
@@ -51,7 +49,6 @@ public:
     static std::unique_ptr<CurrencyInputFormatter> currency(bool allowNegative = false);
     static std::unique_ptr<PatternMask> newCpf();
     static std::unique_ptr<PatternMask> newCep(const QString& initialText = {});
-    static std::unique_ptr<PatternMask> newPhone(const QString& initialText = {});
     static std::unique_ptr<PatternMask> newDate();
     // A time of day: a digit that makes an impossible time ("29:12") is refused.
     static std::unique_ptr<TimeOfDayMask> newTime();
@@ -60,8 +57,9 @@ public:
     static QString strip(QStringView text);
     // 11 digits in the CPF form, 14 in the CNPJ form; any other text unchanged.
     static QString formatDocument(const QString& text);
-    // A leading 55 of 12 or 13 digits is dropped; 11 digits in the mobile form, 10 in the landline form;
-    // any other text unchanged.
+    // A phone for reading (cards, lists, details): a leading 55 of 12 or 13 digits is dropped; 11 digits in
+    // the mobile form, 10 in the landline form; any other text, and one no phone field could show (a foreign
+    // number, an extension), unchanged.
     static QString formatPhone(const QString& text);
     // Sensitive values by their last 4 characters: "****" up to 4, else one "*" per hidden character. A
     // character is what the reader sees as one (an emoji, a letter with a combining accent).

@@ -1,10 +1,19 @@
 #include "core/utils/character_filter.h"
 
+#include <algorithm>
+
 namespace oravela {
 
 CharacterFilter::CharacterFilter(Options options)
     : m_options(std::move(options))
 {
+}
+
+bool CharacterFilter::canShow(QStringView text) const
+{
+    if (m_options.maxLength >= 0 && text.size() > m_options.maxLength)
+        return false;
+    return std::all_of(text.begin(), text.end(), [this](QChar c) { return m_options.accepts(c); });
 }
 
 TextEditValue CharacterFilter::formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue)

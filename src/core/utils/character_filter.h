@@ -23,6 +23,7 @@ public:
     explicit CharacterFilter(Options options);
 
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    bool canShow(QStringView text) const override;
 
 private:
     Options m_options;

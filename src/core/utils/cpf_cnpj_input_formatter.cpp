@@ -5,6 +5,8 @@
 
 namespace oravela {
 
+bool CpfCnpjInputFormatter::canShow(QStringView text) const { return fitsMaskPattern(AppMasks::cnpjPattern, text); }
+
 TextEditValue CpfCnpjInputFormatter::formatEdit(const TextEditValue&, const TextEditValue& newValue)
 {
     const QString digits = digitsOf(newValue.text).left(14);

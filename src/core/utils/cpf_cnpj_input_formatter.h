@@ -9,6 +9,7 @@ class CpfCnpjInputFormatter : public InputFormatter
 {
 public:
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    bool canShow(QStringView text) const override;
 };
 
 } // namespace oravela

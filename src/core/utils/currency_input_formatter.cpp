@@ -3,11 +3,20 @@
 #include "core/utils/mask_pattern.h"
 #include "core/utils/money_text.h"
 
+#include <QRegularExpression>
+
 namespace oravela {
 
 CurrencyInputFormatter::CurrencyInputFormatter(bool allowNegative)
     : m_allowNegative(allowNegative)
 {
+}
+
+bool CurrencyInputFormatter::canShow(QStringView text) const
+{
+    static const QRegularExpression amount(QStringLiteral(
+        "^-?[\\s\\x{00A0}]*(R\\$[\\s\\x{00A0}]*)?-?(\\d+|\\d{1,3}(\\.\\d{3})+)(,\\d{2})?[\\s\\x{00A0}]*$"));
+    return text.trimmed().isEmpty() || amount.match(text.toString()).hasMatch();
 }
 
 TextEditValue CurrencyInputFormatter::formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue)

@@ -13,6 +13,8 @@ public:
     explicit CurrencyInputFormatter(bool allowNegative = false);
 
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    // Whole digits (typed cents) or an amount with two decimals; "12,3456" or "219.5" would change its value.
+    bool canShow(QStringView text) const override;
 
 private:
     bool m_allowNegative;

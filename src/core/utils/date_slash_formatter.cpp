@@ -4,6 +4,8 @@
 
 namespace oravela {
 
+bool DateSlashFormatter::canShow(QStringView text) const { return fitsMaskPattern(QStringLiteral("00/00/0000"), text); }
+
 TextEditValue DateSlashFormatter::formatEdit(const TextEditValue&, const TextEditValue& newValue)
 {
     const QString digits = digitsOf(newValue.text).left(8);

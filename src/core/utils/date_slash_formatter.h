@@ -10,6 +10,7 @@ class DateSlashFormatter : public InputFormatter
 {
 public:
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    bool canShow(QStringView text) const override;
 };
 
 } // namespace oravela

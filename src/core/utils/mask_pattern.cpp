@@ -32,4 +32,16 @@ QString fillMaskPattern(QStringView pattern, QStringView text)
 
 int maskSlotCount(QStringView pattern) { return int(pattern.count(kSlot)); }
 
+bool fitsMaskPattern(QStringView pattern, QStringView text)
+{
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c != u' ' && (c == kSlot || !pattern.contains(c)))
+            return false;
+    }
+    return digits <= maskSlotCount(pattern);
+}
+
 } // namespace oravela

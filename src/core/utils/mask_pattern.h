@@ -17,4 +17,8 @@ QString fillMaskPattern(QStringView pattern, QStringView text);
 // How many digits the pattern holds.
 int maskSlotCount(QStringView pattern);
 
+// Whether the pattern holds `text` whole: no more digits than its slots, and nothing else but its literals
+// and spaces ("2027-02-28" does not fit "00/00/0000").
+bool fitsMaskPattern(QStringView pattern, QStringView text);
+
 } // namespace oravela

@@ -64,6 +64,8 @@ PatternMask::PatternMask(QString pattern, const QString& initialText)
 
 QString PatternMask::maskText(QStringView raw) const { return fillMaskPattern(m_pattern, raw); }
 
+bool PatternMask::canShow(QStringView text) const { return fitsMaskPattern(m_pattern, text); }
+
 QString PatternMask::resetTo(QStringView text)
 {
     m_raw = digitsOf(text).left(maskSlotCount(m_pattern));

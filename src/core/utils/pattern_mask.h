@@ -20,6 +20,7 @@ public:
     QString resetTo(QStringView text);
 
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    bool canShow(QStringView text) const override;
 
 private:
     void takeInputFrom(const QString& fieldText);

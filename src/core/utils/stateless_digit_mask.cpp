@@ -36,6 +36,8 @@ StatelessDigitMask::StatelessDigitMask(QString pattern)
 
 QString StatelessDigitMask::maskText(QStringView text) const { return fillMaskPattern(m_pattern, text); }
 
+bool StatelessDigitMask::canShow(QStringView text) const { return fitsMaskPattern(m_pattern, text); }
+
 TextEditValue StatelessDigitMask::formatEdit(const TextEditValue&, const TextEditValue& newValue)
 {
     const QString digits = digitsOf(newValue.text).left(maskSlotCount(m_pattern));

@@ -15,6 +15,7 @@ public:
     const QString& pattern() const { return m_pattern; }
     QString maskText(QStringView text) const;
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    bool canShow(QStringView text) const override;
 
 private:
     QString m_pattern;

@@ -18,6 +18,8 @@ bool TimeOfDayMask::canBeginTime(QStringView digits)
     return digit(0) <= 2 && (digits.size() < 2 || hours <= 23) && digit(2) <= 5;
 }
 
+bool TimeOfDayMask::canShow(QStringView text) const { return m_mask.canShow(text); }
+
 TextEditValue TimeOfDayMask::formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue)
 {
     const TextEditValue masked = m_mask.formatEdit(oldValue, newValue);

@@ -12,6 +12,8 @@ public:
     TimeOfDayMask();
 
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    // The "00:00" shape; a given time it would refuse ("24:00") is shown as it is all the same.
+    bool canShow(QStringView text) const override;
 
     // Whether `digits` (up to four) can begin a time of day.
     static bool canBeginTime(QStringView digits);

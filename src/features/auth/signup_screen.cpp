@@ -173,7 +173,7 @@ void SignupScreen::addDocumentFields(QVBoxLayout* column)
     connect(m_cnpj->edit(), &QLineEdit::textChanged, this, &SignupScreen::fillFromCnpj);
 
     m_phone = new AuthTextField(QStringLiteral("Telefone"));
-    installInputFormatter(m_phone->edit(), AppMasks::newPhone());
+    installInputFormatter(m_phone->edit(), AppMasks::phone());
     m_phone->setValidator(
         [](const QString& text) { return signupRequired(text, QStringLiteral("Informe o telefone")); });
     column->addWidget(m_phone);
@@ -360,7 +360,7 @@ void SignupScreen::submit()
     fields.payerType = m_holderType;
     fields.ref = m_ref;
     fields.document = documentField()->text().trimmed();
-    fields.phone = m_phone->text().trimmed();
+    fields.phone = formattedFieldValue(m_phone->edit()).trimmed();
     fields.address = SignupAddress { m_cep->text().trimmed(), m_street->text().trimmed(), m_number->text().trimmed(),
         m_city->text().trimmed(), m_state->text().trimmed() };
     if (m_holderType == u"pj")

@@ -60,6 +60,7 @@ QCoro::Task<std::optional<QString>> promptName(QWidget* context, NamePrompt prom
     dialog->fields()->addFullWidthField(frame);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
+    save->setObjectName(QStringLiteral("documentNameSave"));
     auto* action = new SaveAction(dialog, save, prompt.failureContext);
     action->setFailureNoticeType(AppNoticeType::info);
     action->lockWhileSaving({ cancel, edit });

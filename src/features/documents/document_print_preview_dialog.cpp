@@ -143,6 +143,8 @@ DocumentPrintPreviewDialog::DocumentPrintPreviewDialog(
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("documentPrintPreviewDialog"));
+    // A preview edits nothing: its choices (a template, a sending) act at once.
+    setAsksBeforeDroppingChanges(false);
     build();
     showState();
 }

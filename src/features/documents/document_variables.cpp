@@ -20,6 +20,9 @@ QString fieldText(const QJsonObject& record, QStringView key)
     return value.isString() ? value.toString().trimmed() : value.toVariant().toString().trimmed();
 }
 
+// A phone as the documents print it.
+QString phoneFieldText(const QJsonObject& record) { return AppMasks::formatPhone(fieldText(record, u"phone")); }
+
 QString joinedParts(const QStringList& parts)
 {
     QStringList kept;
@@ -171,13 +174,13 @@ void putPatient(VariableValues& values, const QJsonObject& patient, const QDate&
     putAll(values, { "patient_dob", "data_nascimento", "nascimento_paciente" }, shownDate(birth));
     putAll(values, { "patient_age", "idade", "idade_paciente" }, formatAgeToken(birth, today));
     putAll(values, { "patient_gender", "sexo_paciente", "genero_paciente" }, gender);
-    putAll(values, { "patient_phone", "telefone_paciente" }, fieldText(patient, u"phone"));
+    putAll(values, { "patient_phone", "telefone_paciente" }, phoneFieldText(patient));
     putAll(values, { "patient_email", "email_paciente" }, fieldText(patient, u"email"));
     putAll(values, { "patient_address", "endereco_paciente", "endereco_completo" }, address);
     putAll(values, { "patient_identity", "identificacao_paciente" },
         nonBlankLines({ fullName, documentText.isEmpty() ? QString() : QStringLiteral("CPF ") + document,
             fieldText(patient, u"rg").isEmpty() ? QString() : QStringLiteral("RG ") + fieldText(patient, u"rg"),
-            birthLine, fieldText(patient, u"phone"), address }));
+            birthLine, phoneFieldText(patient), address }));
 }
 
 void putProfessional(VariableValues& values, const QJsonObject& professional)
@@ -199,15 +202,14 @@ void putProfessional(VariableValues& values, const QJsonObject& professional)
     putAll(values, { "professional_identity", "identificacao_medico", "identificacao_profissional" },
         nonBlankLines(QStringList { name, registration, rqe.isEmpty() ? QString() : QStringLiteral("RQE ") + rqe }
             + specialtyLines(professional)));
-    putAll(values, { "professional_phone", "telefone_medico", "telefone_profissional" },
-        fieldText(professional, u"phone"));
+    putAll(values, { "professional_phone", "telefone_medico", "telefone_profissional" }, phoneFieldText(professional));
     putAll(values, { "professional_email", "email_medico", "email_profissional" }, fieldText(professional, u"email"));
 }
 
 void putClinic(VariableValues& values, const QJsonObject& clinic)
 {
     putAll(values, { "clinic_name", "nome_clinica" }, fieldText(clinic, u"name"));
-    putAll(values, { "clinic_phone", "telefone_clinica" }, fieldText(clinic, u"phone"));
+    putAll(values, { "clinic_phone", "telefone_clinica" }, phoneFieldText(clinic));
     putAll(values, { "clinic_email", "email_clinica" }, fieldText(clinic, u"email"));
     putAll(values, { "clinic_document", "cnpj_clinica" }, fieldText(clinic, u"document"));
     putAll(values, { "clinic_address", "endereco_clinica" }, clinicAddress(clinic));

@@ -71,6 +71,8 @@ ExecuteAppointmentDialog::ExecuteAppointmentDialog(
     if (m_embedding.embedded)
         setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("executeAppointmentDialog"));
+    // What is typed goes to the draft kept on the service: closing loses nothing.
+    setAsksBeforeDroppingChanges(false);
     const QString id = executeDialogId(m_appointment);
     AppointmentApi* api = &readProvider(appointmentApiProvider);
     m_saver = new ExecutionDraftSaver([api, id](QJsonObject payload) { return api->saveExecutionDraft(id, payload); },

@@ -3,6 +3,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_owner.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -69,7 +70,7 @@ QWidget* ChannelSendDialog::buildPicker()
     row->setContentsMargins(0, 0, 0, 0);
     const bool hasPhone = !m_inputs.patientPhone.isEmpty();
     m_whatsAppCard = new AppChoiceCard(AppIconKind::send, QStringLiteral("WhatsApp"),
-        hasPhone ? m_inputs.patientPhone : QStringLiteral("Paciente sem WhatsApp"), picker);
+        hasPhone ? AppMasks::formatPhone(m_inputs.patientPhone) : QStringLiteral("Paciente sem WhatsApp"), picker);
     m_emailCard = new AppChoiceCard(AppIconKind::send, QStringLiteral("E-mail"),
         m_inputs.patientEmail.isEmpty() ? QStringLiteral("Informe o e-mail na próxima") : m_inputs.patientEmail,
         picker);

@@ -4,6 +4,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -36,7 +37,7 @@ AppSelectOption instanceOption(const QJsonObject& instance)
     QString label = instance.value(u"name").toString(QStringLiteral("Instância"));
     const QString phone = instance.value(u"phone").toString();
     if (!phone.isEmpty())
-        label += QStringLiteral(" (") + phone + u')';
+        label += QStringLiteral(" (") + AppMasks::formatPhone(phone) + u')';
     return { jsonIdAsString(instance.value(u"id")).value_or(QString()), label };
 }
 

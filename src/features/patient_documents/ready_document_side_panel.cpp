@@ -11,6 +11,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -43,7 +44,7 @@ QString instanceLabel(const QJsonObject& instance)
     for (const char16_t* key : { u"name", u"phone" }) {
         const QString text = readText(instance, QStringView(key)).trimmed();
         if (!text.isEmpty())
-            return text;
+            return key == std::u16string_view(u"phone") ? AppMasks::formatPhone(text) : text;
     }
     return QStringLiteral("Número");
 }

@@ -1,6 +1,7 @@
 #include "features/profile/auto_save_text.h"
 
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/input_formatter_binding.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -52,7 +53,8 @@ void AutoSaveText::flush()
         return;
     m_sending = text;
     const QPointer<AutoSaveText> self(this);
-    m_save(text, [self, text](bool saved) {
+    // A formatted field sends its stored form (a phone's digits), not the text as shown.
+    m_save(formattedFieldValue(m_edit), [self, text](bool saved) {
         if (self)
             self->settle(text, saved);
     });

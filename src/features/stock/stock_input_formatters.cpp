@@ -14,17 +14,12 @@ TextEditValue StockPatternFilter::formatEdit(const TextEditValue& oldValue, cons
     return m_pattern.match(newValue.text).hasMatch() ? newValue : oldValue;
 }
 
+bool StockPatternFilter::canShow(QStringView text) const { return m_pattern.match(text.toString()).hasMatch(); }
+
 std::shared_ptr<InputFormatter> stockQuantityInputFormatter()
 {
     static const std::shared_ptr<InputFormatter> filter = std::make_shared<CharacterFilter>(CharacterFilter::Options {
         .accepts = [](QChar c) { return c.isDigit() && c.unicode() < 128 ? true : c == u'.' || c == u','; } });
-    return filter;
-}
-
-std::shared_ptr<InputFormatter> stockUnitCostInputFormatter()
-{
-    static const std::shared_ptr<InputFormatter> filter
-        = std::make_shared<StockPatternFilter>(QRegularExpression(QStringLiteral("^[0-9.]{0,13}(,[0-9]{0,6})?$")));
     return filter;
 }
 

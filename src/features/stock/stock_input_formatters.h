@@ -16,6 +16,7 @@ public:
     explicit StockPatternFilter(QRegularExpression pattern);
 
     TextEditValue formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue) override;
+    bool canShow(QStringView text) const override;
 
 private:
     QRegularExpression m_pattern;
@@ -24,9 +25,6 @@ private:
 // The filter of every stock quantity field: only digits, "." and "," get in (pasting "1 234,5 kg" leaves
 // "1234,5"). Reading the text is readStockQuantityInput's job. Shared, made on first use.
 std::shared_ptr<InputFormatter> stockQuantityInputFormatter();
-// Money per unit: whole reais (digits and grouping points, 13 characters at most), optionally a comma and
-// six decimals at most; an edit that breaks this shape is undone. Shared, made on first use.
-std::shared_ptr<InputFormatter> stockUnitCostInputFormatter();
 // A kit component's quantity per kit: digits with at most one "," or "." and no sign.
 std::shared_ptr<InputFormatter> stockComponentQuantityFormatter();
 

@@ -137,7 +137,10 @@ QString formatStockMicrosInput(qint64 micros)
 
 std::optional<qint64> parseStockUnitCostInput(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    // The money field writes its amount after the currency sign.
+    QString trimmed = text.trimmed();
+    if (trimmed.startsWith(u"R$"))
+        trimmed = trimmed.mid(2).trimmed();
     static const QRegularExpression withComma(QStringLiteral("^(\\d*|[1-9]\\d{0,2}(\\.\\d{3})+),(\\d*)$"));
     static const QRegularExpression grouped(QStringLiteral("^[1-9]\\d{0,2}(\\.\\d{3})+$"));
     static const QRegularExpression plain(QStringLiteral("^(\\d*)(\\.(\\d+))?$"));

@@ -43,8 +43,9 @@ QString formatStockCurrency(const QJsonValue& value, bool hidden);
 // without a number.
 QString formatStockUnitCostInput(const QJsonValue& value);
 QString formatStockMicrosInput(qint64 micros);
-// Reads what a unit-cost field holds, in micro-reais: "12,5", "1.234,56", "1.234" (points grouping
-// thousands), "1.5" (a lone point before the decimals). None for an empty text or one that is no amount
+// Reads what a unit-cost field holds, in micro-reais: "R$ 1.234,56" as the money field shows it, and a
+// stored text it shows as it is: "12,3456", "1.234" (points grouping thousands), "1.5" (a lone point before
+// the decimals). None for an empty text or one that is no amount
 // ("1.2.3", "1.23.4,5"): the caller refuses the latter with unitCostInputError.
 std::optional<qint64> parseStockUnitCostInput(const QString& text);
 // The message for a unit-cost text that is not empty and not an amount; none otherwise.

@@ -7,6 +7,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/app_masks.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
@@ -53,7 +54,8 @@ QCoro::Task<QJsonObject> fetchTermsFlow()
 QString contractInstanceLabel(const QJsonObject& instance)
 {
     QStringList parts;
-    for (const QString& part : { readText(instance, u"name").trimmed(), readText(instance, u"phone").trimmed() }) {
+    for (const QString& part :
+        { readText(instance, u"name").trimmed(), AppMasks::formatPhone(readText(instance, u"phone").trimmed()) }) {
         if (!part.isEmpty())
             parts.append(part);
     }

@@ -14,6 +14,8 @@ QCoro::Task<std::optional<QString>> showTreatmentPlanFormDialog(QWidget* context
     QWidget* window = dialogParentFor(context);
     auto* dialog = new AppDialog(window);
     dialog->setObjectName(QStringLiteral("treatmentPlanFormDialog"));
+    // The editor keeps its draft on this computer: closing loses nothing.
+    dialog->setAsksBeforeDroppingChanges(false);
     const int width = window ? window->width() : 1366;
     const int height = window ? window->height() : 768;
     dialog->resize(int(DialogMetrics::dialogWidth(context, 900)), int(DialogMetrics::dialogHeight(height, width, 0.9)));

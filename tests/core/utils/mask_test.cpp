@@ -11,7 +11,7 @@ using namespace oravela;
 namespace {
 
 // Plays edits on a formatter the way a text field would: each step changes the shown value and the
-// formatter rewrites it.
+// formatter rewrites it (formatFieldEdit, as the field binding does).
 class Field
 {
 public:
@@ -31,6 +31,18 @@ public:
     Field& paste(const QString& text)
     {
         edit(replaceSelection(text));
+        return *this;
+    }
+    // The program puts `text` in (a stored value), as setText does.
+    Field& give(const QString& text)
+    {
+        m_value = formatFieldEdit(*m_formatter, m_value, TextEditValue::withCaretAtEnd(text), true);
+        return *this;
+    }
+    Field& selectAll()
+    {
+        m_value.selectionStart = 0;
+        m_value.selectionEnd = int(m_value.text.size());
         return *this;
     }
     Field& backspace()
@@ -64,7 +76,7 @@ private:
     }
     Field& edit(const TextEditValue& next)
     {
-        m_value = m_formatter->formatEdit(m_value, next);
+        m_value = formatFieldEdit(*m_formatter, m_value, next, false);
         return *this;
     }
 
@@ -98,16 +110,18 @@ TEST(MaskTypingTest, TypingDigitsOneByOneShowsEachIntermediateText)
         { "time refuses a first digit past 2", [] { return AppMasks::newTime(); }, "3", { "" } },
         { "time refuses minutes past 59", [] { return AppMasks::newTime(); }, "23605",
             { "2", "23", "23", "23:0", "23:05" } },
-        { "mobile", [] { return AppMasks::phone(); }, "119876543210",
-            { "(1", "(11", "(11) 9", "(11) 98", "(11) 987", "(11) 9876", "(11) 98765", "(11) 98765-4", "(11) 98765-43",
-                "(11) 98765-432", "(11) 98765-4321", "(11) 98765-4321" } },
-        { "landline", [] { return AppMasks::phoneFixed(); }, "1132104567",
-            { "(1", "(11", "(11) 3", "(11) 32", "(11) 321", "(11) 3210", "(11) 3210-4", "(11) 3210-45", "(11) 3210-456",
-                "(11) 3210-4567" } },
-        { "phone by length: landline up to ten digits, mobile at the eleventh",
-            [] { return AppMasks::phoneByLength(); }, "119876543210",
+        { "phone: landline up to ten digits, mobile at the eleventh, a twelfth refused",
+            [] { return AppMasks::phone(); }, "119876543210",
             { "(1", "(11", "(11) 9", "(11) 98", "(11) 987", "(11) 9876", "(11) 9876-5", "(11) 9876-54", "(11) 9876-543",
                 "(11) 9876-5432", "(11) 98765-4321", "(11) 98765-4321" } },
+        { "phone with its country code: the 55 stays", [] { return AppMasks::phone(); }, "55119876543210",
+            { "(5", "(55", "(55) 1", "(55) 11", "(55) 119", "(55) 1198", "(55) 1198-7", "(55) 1198-76", "(55) 1198-765",
+                "(55) 1198-7654", "(55) 11987-6543", "+55 (11) 9876-5432", "+55 (11) 98765-4321",
+                "+55 (11) 98765-4321" } },
+        { "phone typed after +55", [] { return AppMasks::phone(); }, "+5511987654321",
+            { "+", "+5", "+55", "+55 (1", "+55 (11", "+55 (11) 9", "+55 (11) 98", "+55 (11) 987", "+55 (11) 9876",
+                "+55 (11) 9876-5", "+55 (11) 9876-54", "+55 (11) 9876-543", "+55 (11) 9876-5432",
+                "+55 (11) 98765-4321" } },
         { "document switches to CNPJ at the twelfth digit", [] { return AppMasks::cpfCnpj(); }, "123456789012",
             { "1", "12", "123", "123.4", "123.45", "123.456", "123.456.7", "123.456.78", "123.456.789", "123.456.789-0",
                 "123.456.789-01", "12.345.678/9012" } },
@@ -161,7 +175,9 @@ TEST(MaskTypingTest, PastingAndDeletingKeepTheMaskedForm)
     auto cpf = AppMasks::cpf();
     EXPECT_EQ(Field(cpf).paste("123.456.789-01").text(), "123.456.789-01");
     EXPECT_EQ(Field(AppMasks::cpf()).paste("12345678901").text(), "123.456.789-01");
-    EXPECT_EQ(Field(AppMasks::phone()).paste("+55 (11) 98765-4321 ramal 9").text(), "(55) 11987-6543");
+    // A pasted number keeps its country code; one with an extension no phone form can hold stays whole.
+    EXPECT_EQ(Field(AppMasks::phone()).paste("+55 (11) 98765-4321").text(), "+55 (11) 98765-4321");
+    EXPECT_EQ(Field(AppMasks::phone()).paste("+55 (11) 98765-4321 ramal 9").text(), "+55 (11) 98765-4321 ramal 9");
 
     // Deleting only a literal leaves the text and puts the caret before that literal.
     Field literal(AppMasks::cpf());
@@ -175,10 +191,10 @@ TEST(MaskTypingTest, PastingAndDeletingKeepTheMaskedForm)
     EXPECT_EQ(phone.text(), "(11) 9");
     EXPECT_EQ(phone.caret(), 5);
 
-    // Typing into the middle of a full phone shifts later digits right and drops the last one.
+    // A digit typed into a full phone that no form could hold is refused, rather than another one dropped.
     Field full(AppMasks::phone());
     full.type("11987654321").moveCaret(5).type("5");
-    EXPECT_EQ(full.text(), "(11) 59876-5432");
+    EXPECT_EQ(full.text(), "(11) 98765-4321");
 
     // A digit deleted in the middle closes the gap.
     Field middle(AppMasks::cpf());
@@ -451,4 +467,93 @@ TEST(MaskTextTest, FormatsDocumentsPhonesAndSensitiveValues)
         EXPECT_EQ(AppMasks::maskSensitive(QString::fromUtf8(input)), QString::fromUtf8(expected));
     }
     EXPECT_EQ(AppMasks::strip(u"(11) 9-8"), "1198");
+}
+
+// One phone formatter for every field and every list: a Brazilian number with or without its 55 reads as the
+// same number, and what no phone form can hold is shown and stored as it is.
+TEST(PhoneFormatterTest, ShowsStoresAndListsEachKindOfNumber)
+{
+    struct Case
+    {
+        const char* name;
+        const char* stored;
+        const char* field; // what the field shows when given the stored value
+        const char* listed; // formatPhone, for cards and lists
+        const char* typedStores; // what the field stores once the user typed the stored text into it
+    };
+    const Case cases[] = {
+        { "mobile with 55", "5511912341234", "+55 (11) 91234-1234", "(11) 91234-1234", "5511912341234" },
+        { "mobile", "11912341234", "(11) 91234-1234", "(11) 91234-1234", "11912341234" },
+        { "landline with 55", "551132104567", "+55 (11) 3210-4567", "(11) 3210-4567", "551132104567" },
+        { "landline", "1132104567", "(11) 3210-4567", "(11) 3210-4567", "1132104567" },
+        { "written with its signs", "+55 11 91234-1234", "+55 (11) 91234-1234", "(11) 91234-1234", "5511912341234" },
+        { "eleven digits from 55 are the area code 55", "55119123412", "(55) 11912-3412", "(55) 11912-3412",
+            "55119123412" },
+        { "extension", "(11) 91234-1234 ramal 21", "(11) 91234-1234 ramal 21", "(11) 91234-1234 ramal 21",
+            "(11) 91234-1234 ramal 21" },
+        { "foreign", "+1 415 555 0100", "+1 415 555 0100", "+1 415 555 0100", "+1 415 555 0100" },
+        { "foreign without its plus, too long for Brazil", "351912345678901", "351912345678901", "351912345678901",
+            "351912345678901" },
+        { "too long even with 55", "55119123412345", "55119123412345", "55119123412345", "55119123412345" },
+        { "words", "ligar à tarde", "ligar à tarde", "ligar à tarde", "ligar à tarde" },
+        { "few digits", "123", "(12) 3", "123", "123" },
+        { "empty", "", "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = QString::fromUtf8(c.stored);
+        EXPECT_EQ(Field(AppMasks::phone()).give(stored).text(), QString::fromUtf8(c.field));
+        EXPECT_EQ(AppMasks::formatPhone(stored), QString::fromUtf8(c.listed));
+        Field typed(AppMasks::phone());
+        typed.paste(stored);
+        EXPECT_EQ(AppMasks::phone()->storedText(typed.text()), QString::fromUtf8(c.typedStores));
+    }
+}
+
+// A stored value a field's form cannot hold whole arrives as it is, and edits keep it so until it fits.
+TEST(MaskTypingTest, GivenValuesAreNeverCut)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::shared_ptr<InputFormatter>()> make;
+        QString given;
+        QString shown;
+    };
+    const Case cases[] = {
+        { "cpf digits", [] { return AppMasks::newCpf(); }, "12345678901", "123.456.789-01" },
+        { "cpf with more digits", [] { return AppMasks::newCpf(); }, "123456789012", "123456789012" },
+        { "document of fifteen digits", [] { return AppMasks::cpfCnpj(); }, "123456789012345", "123456789012345" },
+        { "postcode", [] { return AppMasks::newCep(); }, "01310100", "01310-100" },
+        { "date", [] { return AppMasks::newDate(); }, "28/02/2027", "28/02/2027" },
+        { "date in the service's shape", [] { return AppMasks::newDate(); }, "2027-02-28", "2027-02-28" },
+        { "date in words", [] { return AppMasks::newDate(); }, "dezembro de 2026", "dezembro de 2026" },
+        { "time", [] { return AppMasks::newTime(); }, "09:30", "09:30" },
+        { "time with seconds", [] { return AppMasks::newTime(); }, "09:30:00", "09:30:00" },
+        { "end of the day", [] { return AppMasks::newTime(); }, "24:00", "24:00" },
+        { "money", [] { return AppMasks::currency(); }, money("219,00"), money("219,00") },
+        { "money typed as cents", [] { return AppMasks::currency(); }, "21900", money("219,00") },
+        { "money with six decimals", [] { return AppMasks::currency(); }, money("12,3456"), money("12,3456") },
+        { "money with a point for decimals", [] { return AppMasks::currency(); }, "219.5", "219.5" },
+        { "percentage", [] { return AppMasks::decimal(); }, "12,5", "12,5" },
+        { "percentage with a point", [] { return AppMasks::decimal(); }, "12.5", "12.5" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Field(c.make()).give(c.given).text(), c.shown);
+    }
+
+    Field date(AppMasks::newDate());
+    date.give("dezembro de 2026").backspace();
+    EXPECT_EQ(date.text(), "dezembro de 202") << "an edit that still does not fit stays as typed";
+    date.selectAll().paste("28022027");
+    EXPECT_EQ(date.text(), "28/02/2027") << "once it fits, the field's form comes back";
+    date.type("a");
+    EXPECT_EQ(date.text(), "28/02/2027") << "a key that would not fit a shown value is refused";
+
+    Field amount(AppMasks::currency());
+    amount.give(money("12,3456")).backspace().backspace();
+    EXPECT_EQ(amount.text(), money("12,34"));
+    amount.type("5");
+    EXPECT_EQ(amount.text(), money("123,45")) << "typed as cents again";
 }

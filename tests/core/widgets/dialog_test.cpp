@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -19,6 +20,7 @@
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/payments/card_form_dialog.h"
 
 #include "kit_test.h"
@@ -45,11 +47,13 @@
 #include <optional>
 
 using namespace oravela;
+using oravela::tests::chooseOption;
 using oravela::tests::fieldFrameOf;
 using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
 using oravela::tests::retype;
 using oravela::tests::settleLayouts;
+using oravela::tests::type;
 using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
@@ -448,6 +452,109 @@ TEST_F(FormDialogTest, UnsavedChangesAskBeforeLeaving)
     QTest::keyClick(dialog, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
     delete guard.data();
+}
+
+namespace {
+
+// The discard question on screen over `form`, or null.
+AppDialog* discardQuestionOver(const AppDialog* form)
+{
+    AppDialog* question = visibleDialog<AppDialog>({ form });
+    return question && question->objectName() == u"discardChangesDialog" ? question : nullptr;
+}
+
+} // namespace
+
+// Every kit dialog asks before dropping what the user changed, and only then: what the program put in, late
+// or not, a search typed, a value edited back and a change already saved leave nothing to lose.
+TEST_F(FormDialogTest, ADialogAsksBeforeDroppingWhatTheUserChanged)
+{
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Nova tarefa"));
+    auto* title = new QLineEdit;
+    auto* search = new QLineEdit;
+    ignoreForUnsavedChanges(search);
+    auto* priority = new AppSelectField(QStringLiteral("Prioridade"));
+    priority->setOptions({ labeledValueOption(QStringLiteral("Alta"), QStringLiteral("high")),
+        labeledValueOption(QStringLiteral("Baixa"), QStringLiteral("low")) });
+    dialog->fields()->addField(title);
+    dialog->fields()->addField(search);
+    dialog->fields()->addField(priority);
+    auto* save = new QPushButton(QStringLiteral("Salvar"));
+    dialog->setActions({ save });
+    auto* action = new SaveAction(dialog, save, QStringLiteral("Erro ao salvar"));
+    QPointer<AppFormDialog> guard(dialog);
+    dialog->open();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+
+    title->setText(QStringLiteral("Carregado depois de abrir"));
+    type(search, QStringLiteral("busca"));
+    EXPECT_FALSE(dialog->hasUnsavedChanges()) << "a late load and a search are nobody's typing";
+    retype(title, QStringLiteral("Ligar para a Ana"));
+    EXPECT_TRUE(dialog->hasUnsavedChanges());
+    retype(title, QStringLiteral("Carregado depois de abrir"));
+    EXPECT_FALSE(dialog->hasUnsavedChanges()) << "edited back to how it opened";
+
+    ASSERT_TRUE(chooseOption(priority, QStringLiteral("Baixa")));
+    EXPECT_TRUE(dialog->hasUnsavedChanges()) << "a choice counts too";
+    action->runInPlace([]() -> QCoro::Task<> { co_return; }, {});
+    ASSERT_TRUE(waitUntil([&] { return !action->isSaving(); }));
+    EXPECT_FALSE(dialog->hasUnsavedChanges()) << "a save that leaves the dialog open kept it";
+    delete guard.data();
+}
+
+TEST_F(FormDialogTest, EscapeOnATypedDialogAsksAndKeepsOrDropsTheInput)
+{
+    struct Case
+    {
+        const char* name;
+        bool type;
+        std::optional<bool> discard; // the answer to the question; none when none may come
+    };
+    const Case cases[] = {
+        { "untouched closes at once", false, std::nullopt },
+        { "typed, kept", true, false },
+        { "typed, discarded", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new AppFormDialog(m_page, QStringLiteral("Nova tarefa"));
+        auto* title = new QLineEdit;
+        dialog->fields()->addField(title);
+        QPointer<AppFormDialog> guard(dialog);
+        dialog->open();
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+        if (c.type)
+            type(title, QStringLiteral("Ligar para a Ana"));
+        QTest::keyClick(title, Qt::Key_Escape);
+        if (!c.discard) {
+            EXPECT_TRUE(!guard || !guard->isVisible());
+            EXPECT_EQ(discardQuestionOver(dialog), nullptr);
+            delete guard.data();
+            continue;
+        }
+        AppDialog* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (question = discardQuestionOver(dialog)) != nullptr; }));
+        EXPECT_TRUE(tests::shows(question, QStringLiteral("Você tem alterações não salvas. Deseja descartá-las?")));
+        EXPECT_TRUE(dialog->isVisible());
+        const QPointer<AppDialog> asked(question);
+        ASSERT_TRUE(
+            tests::click(question, *c.discard ? QStringLiteral("Descartar") : QStringLiteral("Continuar editando")));
+        ASSERT_TRUE(waitUntil([&] { return !asked; }));
+        if (*c.discard) {
+            ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
+        } else {
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(title->text(), QStringLiteral("Ligar para a Ana"));
+            // The title's close button asks the same.
+            dialog->dialogTitle()->closeButton()->click();
+            ASSERT_TRUE(waitUntil([&] { return (question = discardQuestionOver(dialog)) != nullptr; }));
+            const QPointer<AppDialog> again(question);
+            ASSERT_TRUE(tests::click(question, QStringLiteral("Continuar editando")));
+            ASSERT_TRUE(waitUntil([&] { return !again; }));
+            EXPECT_TRUE(dialog->isVisible());
+        }
+        delete guard.data();
+    }
 }
 
 // A save written as a lambda coroutine reads what it captured after its waits: the captures live until it ends.

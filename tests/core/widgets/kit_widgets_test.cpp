@@ -112,6 +112,51 @@ TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
     EXPECT_EQ(date->text(), QStringLiteral("12/20/30"));
 }
 
+// A stored value goes back exactly as it came while the user leaves the field alone (or edits it back); once
+// changed, a phone gives its digits as read, the shape the service keeps.
+TEST_F(KitWidgetsTest, FormattedFieldsGiveBackWhatTheyWereGiven)
+{
+    auto* phone = place(new QLineEdit);
+    installInputFormatter(phone, AppMasks::phone());
+    phone->setText(QStringLiteral("5511912341234"));
+    EXPECT_EQ(phone->text(), QStringLiteral("+55 (11) 91234-1234"));
+    EXPECT_EQ(formattedFieldValue(phone), QStringLiteral("5511912341234"));
+    EXPECT_FALSE(formattedFieldEdited(phone));
+    phone->setFocus();
+    phone->end(false);
+    QTest::keyClick(phone, Qt::Key_5);
+    EXPECT_EQ(phone->text(), QStringLiteral("+55 (11) 91234-1234")) << "a fourteenth digit is refused";
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    EXPECT_EQ(formattedFieldValue(phone), QStringLiteral("551191234123"));
+    EXPECT_TRUE(formattedFieldEdited(phone));
+    type(phone, QStringLiteral("4"));
+    EXPECT_EQ(formattedFieldValue(phone), QStringLiteral("5511912341234"));
+    EXPECT_FALSE(formattedFieldEdited(phone));
+
+    auto* spaced = place(new QLineEdit(QStringLiteral("11 91234-1234")));
+    installInputFormatter(spaced, AppMasks::phone());
+    EXPECT_EQ(spaced->text(), QStringLiteral("(11) 91234-1234"));
+    EXPECT_EQ(formattedFieldValue(spaced), QStringLiteral("11 91234-1234")) << "given back as stored";
+    retype(spaced, QStringLiteral("1132104567"));
+    EXPECT_EQ(spaced->text(), QStringLiteral("(11) 3210-4567"));
+    EXPECT_EQ(formattedFieldValue(spaced), QStringLiteral("1132104567"));
+
+    auto* extension = place(new QLineEdit);
+    installInputFormatter(extension, AppMasks::phone());
+    setMaskedText(extension, QStringLiteral("(11) 3210-4567 ramal 21"));
+    EXPECT_EQ(extension->text(), QStringLiteral("(11) 3210-4567 ramal 21"));
+    EXPECT_EQ(formattedFieldValue(extension), QStringLiteral("(11) 3210-4567 ramal 21"));
+
+    auto* time = place(new QLineEdit);
+    installInputFormatter(time, AppMasks::newTime());
+    time->setText(QStringLiteral("24:00"));
+    EXPECT_EQ(time->text(), QStringLiteral("24:00")) << "a time the mask would refuse still shows";
+    EXPECT_EQ(formattedFieldValue(time), QStringLiteral("24:00"));
+
+    auto* plain = place(new QLineEdit(QStringLiteral("sem máscara")));
+    EXPECT_EQ(formattedFieldValue(plain), QStringLiteral("sem máscara"));
+}
+
 // A field too narrow for the text the program put in it shows that text's start, whether it was filled
 // before or after it appeared and however it is masked; what the user types stays where the user is.
 TEST_F(KitWidgetsTest, PrefilledLineEditsShowTheStartOfTheirText)

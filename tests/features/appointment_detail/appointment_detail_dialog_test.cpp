@@ -466,7 +466,7 @@ TEST_F(AppointmentDetailDialogTest, ASmallWindowDialsThePhoneAWideOneShowsIt)
     AppointmentDetailDialog* dialog = open(appointment());
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailPatientFirstLine") != nullptr; }));
-    EXPECT_EQ(named(dialog, "appointmentDetailPatientFirstLine")->text(), "11 98888-7777");
+    EXPECT_EQ(named(dialog, "appointmentDetailPatientFirstLine")->text(), "(11) 98888-7777");
     EXPECT_FALSE(findNamed<QPushButton>(dialog, "patient-call"));
     dialog->reject();
     result();

@@ -113,7 +113,7 @@ protected:
     {
         // A form left open still waits on its answer: close it so nothing outlives the test.
         if (auto* dialog = visibleDialog<AppointmentFormDialog>()) {
-            dialog->reject();
+            dialog->forceReject();
             EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         }
         ScreenTest::TearDown();
@@ -714,7 +714,7 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
                 dialog->scrollArea()->ensureWidgetVisible(part<QWidget>(dialog, "recurrencePreview"));
             grabToPng(dialog, QStringLiteral("appointment_form_tab%1_%2").arg(tab).arg(suffix));
         }
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -903,7 +903,7 @@ TEST_F(AppointmentFormTest, EmptyCataloguesTellWhyByPermission)
             settleLayouts();
             grabToPng(dialog, QStringLiteral("appointment_form_permission_hints"));
         }
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -995,7 +995,7 @@ TEST_F(AppointmentFormTest, APlanWithoutItsItemOpensOnThePlanTab)
         AppointmentFormDialog* dialog = open(inputs);
         EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), c.tab);
         EXPECT_EQ(part<QWidget>(dialog, "appointmentPlanTab")->isVisible(), c.tab == 1);
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -1107,7 +1107,7 @@ TEST_F(AppointmentFormTest, ManagingRoomsOffersTheClinicsActiveRoomsAfterwards)
         } else {
             menu->reject();
         }
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }
@@ -1177,7 +1177,7 @@ TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChos
             ASSERT_GE(index, 0) << "an ordinary choice now";
             EXPECT_TRUE(options.at(index).subtitle.isEmpty());
         }
-        dialog->reject();
+        dialog->forceReject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
     }

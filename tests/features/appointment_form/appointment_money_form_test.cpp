@@ -93,7 +93,7 @@ protected:
         for (auto* composition = visibleDialog<CompositionDialog>(); composition; composition = nullptr)
             composition->reject();
         if (auto* dialog = visibleDialog<AppointmentFormDialog>()) {
-            dialog->reject();
+            dialog->forceReject();
             EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         }
         ScreenTest::TearDown();

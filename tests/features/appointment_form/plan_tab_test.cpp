@@ -109,7 +109,7 @@ protected:
     void TearDown() override
     {
         if (auto* dialog = visibleDialog<AppointmentFormDialog>()) {
-            dialog->reject();
+            dialog->forceReject();
             EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         }
         ScreenTest::TearDown();

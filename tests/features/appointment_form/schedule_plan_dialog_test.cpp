@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         if (auto* dialog = visibleDialog<SchedulePlanDialog>()) {
-            dialog->reject();
+            dialog->forceReject();
             EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         }
         ScreenTest::TearDown();

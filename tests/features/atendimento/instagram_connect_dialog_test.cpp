@@ -5,6 +5,7 @@
 
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "features/atendimento/screens/atendimento_conversas_screen.h"
 #include "features/atendimento/screens/inbox_state.h"
@@ -218,6 +219,8 @@ TEST_F(InstagramConnectDialogTest, OneStatusReadAtATimeAndALateOneChangesNothing
     const QPointer<InstagramConnectDialog> closing(dialog);
     type(dialog->passwordField(), QStringLiteral("resto"));
     const std::size_t before = statusReads(id).size();
+    // What was typed is given up when asked.
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
     if (closing) {

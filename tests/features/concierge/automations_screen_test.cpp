@@ -126,7 +126,7 @@ TEST_F(AutomationsScreenTest, ThePanelShowsTheBannerAndOneCardPerFlow)
         badges.append(badge->label());
     EXPECT_EQ(badges, (QStringList { "4 em andamento", "1 enviada em 24h", "3 não saíram em 24h" }));
     auto* rewarm = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-reaquecimento"));
-    EXPECT_TRUE(shows(rewarm, QStringLiteral("Sai por Comercial · +55 11 97777-0002 (desconectado)")));
+    EXPECT_TRUE(shows(rewarm, QStringLiteral("Sai por Comercial · (11) 97777-0002 (desconectado)")));
     EXPECT_TRUE(button(rewarm, QStringLiteral("Religar")));
     auto* birthdays = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-aniversario"));
     EXPECT_TRUE(shows(birthdays, QStringLiteral("Nenhum número conectado para sair")));

@@ -326,7 +326,7 @@ TEST_F(CrmCustomFunnelTest, ALeadIsFoundAddedEditedAndTakenOut)
     clock.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return picker->results()->count() == 1; }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/crm/leads").size(), 1u);
-    EXPECT_EQ(picker->results()->item(0)->text(), "Júlia Ramos\n5511956785678");
+    EXPECT_EQ(picker->results()->item(0)->text(), "Júlia Ramos\n(11) 95678-5678");
     QTest::mouseClick(picker->results()->viewport(), Qt::LeftButton, {},
         picker->results()->visualItemRect(picker->results()->item(0)).center());
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/funnels/f1/cards").empty(); }));
@@ -633,7 +633,8 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
     ASSERT_TRUE(click(edit, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/crm/stages/cs5").empty(); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/stages/cs5").back().json().toObject(),
-        (QJsonObject { { "name", "Reconquista" }, { "color", "#6366f1" } }));
+        (QJsonObject { { "name", "Reconquista" } }))
+        << "the colour offered to a stage without one is stored only once picked";
     ASSERT_TRUE(waitUntil([&] { return shows(stages, "Reconquista"); }));
 
     ASSERT_TRUE(click(stages, "Adicionar"));

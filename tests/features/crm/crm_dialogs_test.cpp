@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
@@ -87,7 +88,8 @@ TEST_F(CrmDialogsTest, AMemberListThatFailsKeepsTheResponsibleAndAnUnreadDateIsK
             [](const QString& text) { return text.startsWith(u"Erro ao carregar membros: "); });
     }));
     EXPECT_FALSE(editor->stageSelect()) << "the stages are not asked for after the members failed";
-    EXPECT_FALSE(editor->closeDateField()->value().isValid()) << "\"31/12\" is no date the editor can show";
+    EXPECT_FALSE(editor->closeDateField()->value().isValid()) << "\"31/12\" is no date the editor can read";
+    EXPECT_EQ(editor->closeDateField()->box()->valueText(), u"31/12") << "shown as it is, never as no date";
     retype(editor->nameField(), QStringLiteral("Diego Rocha Filho"));
     ASSERT_TRUE(click(editor, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return !sent("PUT", "/v1/crm/leads/l7").empty(); }));
@@ -100,6 +102,46 @@ TEST_F(CrmDialogsTest, AMemberListThatFailsKeepsTheResponsibleAndAnUnreadDateIsK
     const QJsonObject stored = *devService().store().find("crm_leads", "l7");
     EXPECT_EQ(stored.value(u"assigned_user_id").toString(), u"3");
     EXPECT_EQ(stored.value(u"expected_close_date").toString(), u"31/12");
+}
+
+// A number with its country code shows whole and goes back as stored: no eleven-digit cut is saved.
+TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
+{
+    struct Case
+    {
+        const char* lead;
+        const char* id;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "Fernanda Alves", "l1", "5511912341234", "+55 (11) 91234-1234" },
+        { "Gustavo Pereira", "l2", "5511923452345", "+55 (11) 92345-2345" },
+    };
+    CrmLeadsScreen* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead);
+        CrmLeadEditorDialog* editor = openEditor(screen, c.lead);
+        ASSERT_TRUE(editor);
+        auto* phone = findNamed<QLineEdit>(editor, "crmEditorPhone");
+        ASSERT_NE(phone, nullptr);
+        EXPECT_EQ(phone->text(), QString::fromUtf8(c.shown));
+        if (QLatin1String(c.id) == u"l1") {
+            for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+                resizeWindow(size.width(), size.height());
+                settleLayouts();
+                grabToPng(editor, QStringLiteral("crm_lead_editor_phone_%1").arg(size.width()));
+            }
+        }
+        const QString path = QStringLiteral("/v1/crm/leads/") + QLatin1String(c.id);
+        ASSERT_TRUE(click(editor, "Salvar"));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
+        const std::vector<RecordedRequest> puts = sent("PUT", path);
+        ASSERT_FALSE(puts.empty());
+        EXPECT_EQ(puts.back().json().toObject().value(u"phone").toString(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(
+            devService().store().find("crm_leads", c.id)->value(u"phone").toString(), QString::fromUtf8(c.stored));
+    }
 }
 
 TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)

@@ -70,7 +70,7 @@ TEST_F(ChannelSendDialogTest, AnotherAddressByEMailIsSentWithTheStoreChoiceAndTh
     ChannelSendDialog* dialog = open(inputs(QStringLiteral(" joana@exemplo.com "), QStringLiteral("11 98888-0001")));
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Enviar Receita")));
-    EXPECT_EQ(dialog->whatsAppCard()->description(), QStringLiteral("11 98888-0001"));
+    EXPECT_EQ(dialog->whatsAppCard()->description(), QStringLiteral("(11) 98888-0001"));
     EXPECT_EQ(dialog->emailCard()->description(), QStringLiteral("joana@exemplo.com"));
     EXPECT_FALSE(dialog->sendButton()->isVisible()) << "the picker sends nothing";
     dialog->emailCard()->click();
@@ -123,7 +123,7 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
         if (!typeFirst) {
             EXPECT_TRUE(waitUntil([&] { return dialog->messageField()->text().startsWith(u"Mensagem da clínica"); }));
         }
-        ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção (11 4000-5401)")));
+        ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção ((11) 4000-5401)")));
         ASSERT_TRUE(click(dialog, QStringLiteral("Enviar pelo WhatsApp")));
         const std::optional<ConfigureSendResult> chosen = answer();
         ASSERT_TRUE(chosen);

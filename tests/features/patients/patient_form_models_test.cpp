@@ -152,7 +152,7 @@ TEST(PatientFormModels, WithheldValuesAndAnUnnamedResponsibleAreNeverSentBack)
     const QJsonObject payload = formModelPayload(values, {}, settings, QStringLiteral("1"));
     for (const char* key : { "email", "cep", "street", "city", "financial_responsible" })
         EXPECT_FALSE(payload.contains(QLatin1String(key))) << key;
-    EXPECT_EQ(payload.value(u"phone"), QJsonValue("(11) 98765-4321"));
+    EXPECT_EQ(payload.value(u"phone"), QJsonValue("11987654321")) << "as stored: the field shows it in its own form";
 }
 
 TEST(PatientFormModels, LoadedRecordFillsNamesInsuranceResponsibleAndDates)
@@ -171,7 +171,7 @@ TEST(PatientFormModels, LoadedRecordFillsNamesInsuranceResponsibleAndDates)
     EXPECT_EQ(values.gender, QStringLiteral("female"));
     EXPECT_TRUE(values.hasFinancialResponsible);
     EXPECT_FALSE(values.responsibleSameAddress);
-    EXPECT_EQ(values.responsible.phone, QStringLiteral("(11) 98765-4321"));
+    EXPECT_EQ(values.responsible.phone, QStringLiteral("11987654321")) << "as stored, for the phone field to show";
     EXPECT_EQ(values.customValues.value(u"k"), QJsonValue("v"));
 
     values = patientFormValuesFromRecord(

@@ -197,7 +197,8 @@ TEST(PatientTileTextsTest, MasksContactsAndDatesTheLastAppointmentOnTheClinicsDa
         const char* line;
     } cases[] = {
         { "masked phone", { { "phone", "11987654321" }, { "email", "a@b.com" } }, {}, "*******4321" },
-        { "phone in the clear", { { "phone", "11987654321" } }, { true, false }, "11987654321" },
+        { "phone in the clear", { { "phone", "11987654321" } }, { true, false }, "(11) 98765-4321" },
+        { "phone with its country code", { { "phone", "5511987654321" } }, { true, false }, "(11) 98765-4321" },
         { "empty phone falls back to the e-mail", { { "phone", "" }, { "email", "ana@x.com" } }, {}, "*****.com" },
         { "e-mail in the clear", { { "email", "ana@x.com" } }, { false, true }, "ana@x.com" },
         { "this clinic year", { { "last_appointment_at", "2025-03-05T13:00:00Z" } }, {}, "últ. 05/03" },

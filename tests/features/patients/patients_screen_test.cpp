@@ -13,6 +13,7 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -1159,6 +1160,8 @@ TEST_F(PatientDeletionTest, ARefusedDeletionSaysWhyAndKeepsRowAndSelection)
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open with the reason typed";
     EXPECT_EQ(dialog->reason(), u"Duplicado");
     EXPECT_EQ(deletions(ids[0]).size(), 1u);
+    // Left by Escape, the reason typed goes once the user agrees.
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientDeletionDialog>() == nullptr; }));
     EXPECT_TRUE(shownTable(screen)->model()->rowOfId(ids[0]));

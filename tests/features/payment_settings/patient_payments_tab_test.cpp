@@ -567,7 +567,7 @@ TEST_F(PatientPaymentsTabTest, TheNewestPeriodWinsOnASlowService)
     EXPECT_EQ(asked.back().queryValue("start_date"), "2026-11-16");
 }
 
-TEST_F(PatientPaymentsTabTest, APartialRefundIsSentInCentsAndADotAmountIsRefused)
+TEST_F(PatientPaymentsTabTest, APartialRefundIsTypedAsMoneyAndSentInCents)
 {
     PatientPaymentsSettingsTab* tab = openTab();
     auto* card = tab->findChild<PatientPaymentsStatementCard*>();
@@ -577,10 +577,11 @@ TEST_F(PatientPaymentsTabTest, APartialRefundIsSentInCentsAndADotAmountIsRefused
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Devolve o valor cheio: R$\u00a01.000,00.")));
     dialog->partialSwitch()->toggle()->click();
-    type(dialog->amountField(), QStringLiteral("12.50"));
+    type(dialog->amountField(), QStringLiteral("0"));
     click(dialog, QStringLiteral("Estornar"));
     EXPECT_EQ(dialog->amountFrame()->errorText(), QStringLiteral("Informe o valor a estornar."));
-    retype(dialog->amountField(), QStringLiteral("12,50"));
+    retype(dialog->amountField(), QStringLiteral("1250"));
+    EXPECT_EQ(dialog->amountField()->text(), QString::fromUtf8("R$\u00a012,50")) << "typed as cents";
     type(dialog->reasonField(), QStringLiteral("   "));
     click(dialog, QStringLiteral("Estornar"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<RefundDialog>(); }));
@@ -698,7 +699,7 @@ TEST_F(PatientPaymentsTabTest, OutflowContactsAreNotSavedBeforeTheyWereReadAndSa
     ASSERT_EQ(puts.size(), 2u);
     const QJsonObject confirmed = puts.back().json().toObject();
     EXPECT_EQ(confirmed.value("confirmation_code"), "123456");
-    EXPECT_EQ(confirmed.value("phones"), QJsonArray({ "(27) 99999-0000" }));
+    EXPECT_EQ(confirmed.value("phones"), QJsonArray({ "27999990000" })) << "the digits typed";
     EXPECT_EQ(confirmed.value("emails"), QJsonArray({ "financeiro@clinicademo.com.br" }));
     EXPECT_TRUE(card->emailField(0)->isEnabled());
 }

@@ -76,7 +76,7 @@ TEST(PaymentSettingsRules, RefundAmountsAreReadAsExactCents)
     };
     const Case cases[] = { { "12,50", 1250 }, { "1.234,56", 123456 }, { " 100 ", 10000 }, { "0,5", 50 },
         { "12.50", std::nullopt }, { "12,505", std::nullopt }, { "abc", std::nullopt }, { "", std::nullopt },
-        { "-5", std::nullopt }, { "1.000", 100000 } };
+        { "-5", std::nullopt }, { "1.000", 100000 }, { "R$\u00A01.234,56", 123456 } };
     for (const Case& c : cases)
         EXPECT_EQ(parseRefundCents(QString::fromUtf8(c.text)), c.cents) << c.text;
     EXPECT_EQ(refundAmountError("12,50", 1250), std::nullopt);

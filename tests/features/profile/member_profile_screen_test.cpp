@@ -130,11 +130,10 @@ TEST_F(MemberProfileScreenTest, AMemberListedWithATextIdOpensAndAPhoneChangeSend
     retype(section->infoPage()->phoneEdit(), QStringLiteral("11988887777"));
     const QJsonObject body = saveFrom(section, section->infoPage(), QStringLiteral("12"));
     EXPECT_EQ(body.value(u"role"), QJsonValue("staff"));
-    EXPECT_EQ(body.value(u"phone"), QJsonValue("(11) 98888-7777"));
-    EXPECT_EQ(body.value(u"unit_ids"), QJsonValue(QJsonArray { "11" }));
-    EXPECT_EQ(body.value(u"all_units"), QJsonValue(false));
-    EXPECT_EQ(body.value(u"access_profile_id"), QJsonValue(QJsonValue::Null));
-    EXPECT_EQ(body.value(u"birth_date"), QJsonValue("1995-03-05"));
+    EXPECT_EQ(body.value(u"phone"), QJsonValue("11988887777")) << "the digits, the shape the service keeps";
+    // What the user did not touch stays as the member holds it.
+    for (const char* untouched : { "name", "unit_ids", "all_units", "access_profile_id", "birth_date" })
+        EXPECT_FALSE(body.contains(QLatin1String(untouched))) << untouched;
     EXPECT_FALSE(body.contains(u"permissions"));
     EXPECT_FALSE(body.contains(u"permissions_meta"));
     QStringList seen;

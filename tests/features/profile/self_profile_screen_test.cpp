@@ -155,7 +155,8 @@ TEST_F(SelfProfileScreenTest, ARefusedPhoneIsSentAgainOnTheNextExit)
     setSwitch("fail_saves", false);
     leave(phone, name);
     ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 2 && !screen->isSaving(); }));
-    EXPECT_EQ(profilePuts().back().json().toObject(), (QJsonObject { { "phone", "(11) 91234-5678" } }));
+    EXPECT_EQ(profilePuts().back().json().toObject(), (QJsonObject { { "phone", "11912345678" } }))
+        << "the digits as typed, the shape the service keeps";
     EXPECT_TRUE(fieldFrameOf(phone)->errorText().isEmpty());
     leave(phone, name);
     EXPECT_EQ(profilePuts().size(), 2u);

@@ -84,7 +84,7 @@ TEST_F(ClinicDataTest, ShowsTheRecordAndSavesWhatIsShown)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configurações salvas")); }));
     const QJsonObject sent = lastOrganizationWrite().value_or(QJsonObject());
     EXPECT_EQ(sent.value(u"name").toString(), u"Clínica Demonstração");
-    EXPECT_EQ(sent.value(u"phone").toString(), u"(21) 98765-4321") << "sent as shown, with its mask";
+    EXPECT_EQ(sent.value(u"phone").toString(), u"21987654321") << "the digits as typed, the shape the service keeps";
     EXPECT_EQ(sent.value(u"document").toString(), u"12.345.678/0001-95");
     const QJsonObject written = sent.value(u"address").toObject();
     EXPECT_EQ(written.value(u"cep").toString(), u"01310100");

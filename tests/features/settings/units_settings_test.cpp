@@ -119,7 +119,7 @@ TEST_F(UnitsTabTest, ACreatedUnitReachesTheSessionAndOpensItsSetup)
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<UnitFormDialog>(); }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/units").front().json().toObject();
     EXPECT_EQ(sent.value(u"name").toString(), u"Unidade Moema");
-    EXPECT_EQ(sent.value(u"phone").toString(), u"(11) 94004-1234");
+    EXPECT_EQ(sent.value(u"phone").toString(), u"11940041234");
     EXPECT_TRUE(sent.value(u"document").isNull());
     EXPECT_FALSE(sent.contains(u"cnes"));
     EXPECT_GT(service().requestsTo("GET", "/v1/auth/me").size(), userReads) << "the session's units refreshed";

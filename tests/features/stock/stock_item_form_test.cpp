@@ -116,17 +116,23 @@ TEST_F(StockItemFormTest, ANewItemKeepsExactQuantitiesAndCostsAndRefusesAmbiguou
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "estoque-3"), QStringLiteral("Almoxarifado")));
     retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("1.500"));
     type(edit(dialog, "stockItemCost"), QStringLiteral("1.2.3"));
+    EXPECT_EQ(edit(dialog, "stockItemCost")->text(), QString::fromUtf8("R$\u00a01,23")) << "money typed as cents";
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        dialog->scrollArea()->ensureWidgetVisible(edit(dialog, "stockItemCost"));
+        grabToPng(dialog, QStringLiteral("stock_item_form_money_%1").arg(size.width()));
+    }
+    resizeWindow(1366, 768);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_item_form_new"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Cadastrar")));
     EXPECT_EQ(stockFieldFrameOf(edit(dialog, "stockItemInitialQuantity"))->errorText(),
         u"Use vírgula para os decimais (1,5) e não use ponto de milhar (1500).");
-    EXPECT_EQ(stockFieldFrameOf(edit(dialog, "stockItemCost"))->errorText(),
-        u"Valor inválido: use vírgula para os centavos, como 1.234,50.");
     EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/items").empty()) << "nothing is saved as 0 or null";
 
     retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("2,5"));
-    retype(edit(dialog, "stockItemCost"), QStringLiteral("0,123456"));
+    retype(edit(dialog, "stockItemCost"), QStringLiteral("21900"));
     retype(edit(dialog, "stockItemMinQuantity"), QStringLiteral("0,0625"));
     type(edit(dialog, "stockItemLotNumber"), QStringLiteral("L1"));
     type(edit(dialog, "stockItemExpiry"), QStringLiteral("05032027"));
@@ -138,7 +144,7 @@ TEST_F(StockItemFormTest, ANewItemKeepsExactQuantitiesAndCostsAndRefusesAmbiguou
     const QList<QJsonObject> bodies = bodiesOf("POST", "/v1/stock/items");
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0].value("current_quantity"), 2.5);
-    EXPECT_EQ(bodies[0].value("unit_cost"), 0.123456);
+    EXPECT_EQ(bodies[0].value("unit_cost"), 219.0) << "R$ 219,00";
     EXPECT_EQ(bodies[0].value("min_quantity"), 0.063) << "rounded half away from zero";
     EXPECT_EQ(bodies[0].value("batch_number"), "L1");
     EXPECT_EQ(bodies[0].value("expiry_date"), "2027-03-05");
@@ -174,7 +180,7 @@ TEST_F(StockItemFormTest, AKitIsComposedThroughThePickerAndAFailedPhotoNeverDupl
     // 2 × 32,90 + 0,3 × 145,00; 18 boxes of gloves at 2 per kit allow 9 kits.
     ASSERT_TRUE(click(dialog, QStringLiteral("Calcular pela soma dos insumos")));
     EXPECT_EQ(dialog->costMode(), u"per_insumo");
-    EXPECT_EQ(edit(dialog, "stockKitCost")->text(), u"109,30");
+    EXPECT_EQ(edit(dialog, "stockKitCost")->text(), QString::fromUtf8("R$\u00a0109,30"));
     retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("10"));
     EXPECT_EQ(
         stockFieldFrameOf(edit(dialog, "stockItemInitialQuantity"))->errorText(), u"Passa do máximo montável (9 kits)");

@@ -45,9 +45,10 @@ TEST_F(StockLotEditTest, WhatTheEditorSendsForEachField)
         QJsonValue sentExpiry;
     };
     const Case cases[] {
-        { "grouped thousands with cents", "1.234,5", "12/03/27", 1234.5, "2027-03-12" },
-        { "grouped thousands", "1.234", "31/12/2027", 1234.0, "2027-12-31" },
-        { "a lone point before decimals", "12.5", "", 12.5, "2026-02-10" },
+        // Typed as cents, as every money field.
+        { "thousands with cents", "123450", "12/03/27", 1234.5, "2027-03-12" },
+        { "whole reais", "123400", "31/12/2027", 1234.0, "2027-12-31" },
+        { "cents only", "1250", "", 12.5, "2026-02-10" },
         { "an emptied cost", "", "", QJsonValue(QJsonValue::Null), "2026-02-10" },
     };
     for (const Case& c : cases) {
@@ -83,16 +84,12 @@ TEST_F(StockLotEditTest, AnEditedLotIsSavedAndTheViewShowsIt)
     EXPECT_EQ(editor->dialogTitle()->text(), u"Editar lote L2026001");
     settleLayouts();
     grabDialogToPng(editor, QStringLiteral("stock_lot_edit"));
-    retype(findNamed<QLineEdit>(editor, "stockLotCost"), QStringLiteral("1.2.3"));
     retype(findNamed<QLineEdit>(editor, "stockLotExpiry"), QStringLiteral("31/02/2026"));
     ASSERT_TRUE(click(editor, "Salvar"));
     EXPECT_TRUE(shows(editor, "Essa data não existe: confira o dia e o mês."));
-    retype(findNamed<QLineEdit>(editor, "stockLotExpiry"), QStringLiteral("28/02/2027"));
-    ASSERT_TRUE(click(editor, "Salvar"));
-    EXPECT_TRUE(shows(editor, "Valor inválido: use vírgula para os centavos, como 1.234,50."))
-        << "a cost that is no amount is never sent as none";
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").empty());
-    retype(findNamed<QLineEdit>(editor, "stockLotCost"), QStringLiteral("35,9"));
+    retype(findNamed<QLineEdit>(editor, "stockLotExpiry"), QStringLiteral("28/02/2027"));
+    retype(findNamed<QLineEdit>(editor, "stockLotCost"), QStringLiteral("3590"));
     retype(findNamed<QLineEdit>(editor, "stockLotBrand"), QStringLiteral("Nova marca"));
     ASSERT_TRUE(click(editor, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Lote atualizado."); }));

@@ -98,7 +98,7 @@ TEST_F(StockMovementDialogTest, AnEntryWithANewLotCreatesItWithItsDetails)
     type(findNamed<QComboBox>(dialog, "stockMovementEntryLot")->lineEdit(), "Novo lote L77");
     typeInto(dialog, "stockMovementQuantity", "4");
     type(findNamed<QLineEdit>(dialog, "stockMovementExpiry"), "28022027");
-    typeInto(dialog, "stockMovementCost", "12,5");
+    typeInto(dialog, "stockMovementCost", "1250");
     typeInto(dialog, "stockMovementReason", "Compra do mês");
     EXPECT_EQ(findNamed<QLabel>(dialog, "stockMovementProjected")->text(), u"10");
     settleLayouts();

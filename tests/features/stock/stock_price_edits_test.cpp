@@ -48,9 +48,10 @@ TEST_F(StockPriceEditsTest, TheSalePriceSavesWhatWasTypedAndOnlyAnEmptyFieldRemo
         const char* notice;
     };
     const Case cases[] {
-        { "1.234,56", 1234.56, "Valor de venda atualizado" },
-        { "1.234", 1234, "Valor de venda atualizado" },
-        { "12,5", 12.5, "Valor de venda atualizado" },
+        // Typed as cents, as every money field.
+        { "123456", 1234.56, "Valor de venda atualizado" },
+        { "123400", 1234, "Valor de venda atualizado" },
+        { "1250", 12.5, "Valor de venda atualizado" },
         { "", QJsonValue::Null, "Valor de venda removido" },
     };
     StockScreen* screen = open();
@@ -73,21 +74,19 @@ TEST_F(StockPriceEditsTest, ATextThatIsNoAmountOrAFailedSaveKeepsTheDialogOpen)
     StockScreen* screen = open();
     StockSalePriceDialog* dialog = openSalePrice(screen, "si1");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->priceField()->text(), u"59,22");
-    for (const char* typed : { "1.2.3", "...." }) {
-        retype(dialog->priceField(), QString::fromLatin1(typed));
-        ASSERT_TRUE(click(dialog, "Salvar"));
-        EXPECT_FALSE(dialog->priceFrame()->errorText().isEmpty()) << typed;
-    }
-    EXPECT_TRUE(puts("/v1/stock/items/si1").empty()) << "never sent as no price";
+    EXPECT_EQ(dialog->priceField()->text(), QString::fromUtf8("R$\u00a059,22"));
+    // The money field takes only an amount: dots and commas typed are no decimals of their own.
+    retype(dialog->priceField(), QStringLiteral("1.2.3"));
+    EXPECT_EQ(dialog->priceField()->text(), QString::fromUtf8("R$\u00a01,23"));
+    EXPECT_TRUE(puts("/v1/stock/items/si1").empty());
 
     service().replace("PUT", "/v1/stock/items/{id}", FakeAnswer::json(QJsonObject { { "message", "Erro" } }, 500));
-    retype(dialog->priceField(), QStringLiteral("60"));
+    retype(dialog->priceField(), QStringLiteral("6000"));
     QTest::keyClick(dialog->priceField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !puts("/v1/stock/items/si1").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty() || !notices().isEmpty(); }));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->priceField()->text(), u"60");
+    EXPECT_EQ(dialog->priceField()->text(), QString::fromUtf8("R$\u00a060,00"));
 }
 
 TEST_F(StockPriceEditsTest, TheCostDialogSendsOnlyTheLotsThatChanged)
@@ -97,15 +96,15 @@ TEST_F(StockPriceEditsTest, TheCostDialogSendsOnlyTheLotsThatChanged)
     StockCostDialog* dialog = openCost(screen, "si1");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return dialog->costField("lt2") != nullptr; }));
-    EXPECT_EQ(dialog->costField("lt1")->text(), u"32,90");
-    EXPECT_EQ(dialog->costField("lt2")->text(), u"33,125");
+    EXPECT_EQ(dialog->costField("lt1")->text(), QString::fromUtf8("R$\u00a032,90"));
+    EXPECT_EQ(dialog->costField("lt2")->text(), u"33,125") << "a cost of three decimals shows whole";
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_cost_dialog"));
-    retype(dialog->costField("lt1"), QStringLiteral("32,900"));
+    retype(dialog->costField("lt1"), QStringLiteral("3290"));
     retype(dialog->costField("lt2"), QString());
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockCostDialog>() == nullptr; }));
-    EXPECT_TRUE(puts("/v1/stock/items/si1/lots/lt1").empty()) << "32,900 is the cost it had";
+    EXPECT_TRUE(puts("/v1/stock/items/si1/lots/lt1").empty()) << "R$ 32,90 is the cost it had";
     ASSERT_EQ(puts("/v1/stock/items/si1/lots/lt2").size(), 1u);
     EXPECT_EQ(puts("/v1/stock/items/si1/lots/lt2").back().json().toObject(),
         (QJsonObject { { "unit_cost", QJsonValue::Null } }));
@@ -153,7 +152,7 @@ TEST_F(StockPriceEditsTest, AReusableItemEditsItsOwnCostAndAFailedLotsLoadOffers
     ASSERT_NE(dialog->costField("si14"), nullptr);
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Cadastro"); }));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/stock/items/si14/lots").empty());
-    retype(dialog->costField("si14"), QStringLiteral("3"));
+    retype(dialog->costField("si14"), QStringLiteral("300"));
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return !puts("/v1/stock/items/si14").empty(); }));
     EXPECT_EQ(puts("/v1/stock/items/si14").back().json().toObject(), (QJsonObject { { "unit_cost", 3 } }));

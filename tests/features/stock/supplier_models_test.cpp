@@ -79,7 +79,7 @@ TEST(SupplierModels, TheFormShowsStoredValuesAndSendsThirteenTrimmedTexts)
         json(R"({"id":"s","document":"11444777000161","phone":"5511987654321","cep":"01.310-100","name":"N",
                  "is_active":false,"tags":["x"]})"));
     EXPECT_EQ(shown.document, u"11.444.777/0001-61");
-    EXPECT_EQ(shown.phone, u"(11) 98765-4321");
+    EXPECT_EQ(shown.phone, u"5511987654321") << "as stored: the phone field shows it, +55 included";
     EXPECT_EQ(shown.cep, u"01310-100");
 
     SupplierFormValues typed;

@@ -493,6 +493,60 @@ TEST_F(TasksScreenTest, CreatingATaskRefusesABlankTitleAndSendsOnlyWhatWasSet)
     ASSERT_TRUE(waitUntil([this] { return shown("k2").size() == 3; }));
 }
 
+// Esc on a new task the user typed into asks before dropping it: "Continuar editando" keeps the typing,
+// "Descartar" drops it (the next one opens empty); an untouched one closes at once.
+TEST_F(TasksScreenTest, EscapeOnATypedNewTaskAsksBeforeDroppingIt)
+{
+    open();
+    const auto openCreate = [this] {
+        QTest::mouseClick(
+            m_screen->board()->panel("k1")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
+        TaskCreateDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskCreateDialog>()) != nullptr; }));
+        return dialog;
+    };
+    const auto question = [] {
+        AppDialog* shown = nullptr;
+        waitUntil([&] {
+            shown = findNamed<AppDialog>(visibleDialog<TaskCreateDialog>(), "discardChangesDialog");
+            return shown && shown->isVisible();
+        });
+        return shown && shown->isVisible() ? shown : nullptr;
+    };
+
+    TaskCreateDialog* dialog = openCreate();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog->form().titleField(), Qt::Key_Escape);
+    EXPECT_EQ(visibleDialog<TaskCreateDialog>(), nullptr) << "nothing typed: closed at once";
+
+    dialog = openCreate();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->form().titleField(), "Ligar para a Sra. Conceição");
+    RichTextEdit* description = dialog->form().descriptionEditor()->textEdit();
+    description->setFocus();
+    type(description, "Confirmar o retorno");
+    QTest::keyClick(description, Qt::Key_Escape);
+    AppDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(shows(asked, "Você tem alterações não salvas. Deseja descartá-las?"));
+    QPointer<AppDialog> askedGuard(asked);
+    ASSERT_TRUE(click(asked, "Continuar editando"));
+    ASSERT_TRUE(waitUntil([&] { return !askedGuard; }));
+    ASSERT_EQ(visibleDialog<TaskCreateDialog>(), dialog) << "kept, with what was typed";
+    EXPECT_EQ(dialog->form().titleField()->text(), "Ligar para a Sra. Conceição");
+    EXPECT_TRUE(description->toPlainText().startsWith("Confirmar o retorno"));
+
+    QTest::keyClick(dialog->form().titleField(), Qt::Key_Escape);
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    ASSERT_TRUE(click(asked, "Descartar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskCreateDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/tasks").empty());
+    dialog = openCreate();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->form().titleField()->text().isEmpty()) << "dropped, as the user chose";
+}
+
 TEST_F(TasksScreenTest, ATaskOnSomebodyElsesBoardSaysWhose)
 {
     open();

@@ -663,7 +663,7 @@ TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
     type(dialog->phoneField(), QStringLiteral("119999888"));
     EXPECT_FALSE(dialog->submitButton()->isEnabled()) << "nine digits are not a phone";
     type(dialog->phoneField(), QStringLiteral("7"));
-    EXPECT_EQ(dialog->phoneField()->text(), u"(11) 99998-887") << "the mobile mask, as typed";
+    EXPECT_EQ(dialog->phoneField()->text(), u"(11) 9999-8887") << "ten digits in the landline form";
     EXPECT_TRUE(dialog->submitButton()->isEnabled());
     type(dialog->subjectField(), QStringLiteral("  Dúvida sobre a consulta  "));
     service().replace("POST", "/v1/atendimento/conversations",

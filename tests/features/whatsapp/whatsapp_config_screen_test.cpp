@@ -223,7 +223,7 @@ TEST_F(WhatsAppConfigScreenTest, AnAddedEvolutionNumberIsPairedByQrCode)
     }));
     const QJsonObject created = service().requestsTo("POST", "/v1/whatsapp/instances").back().json().toObject();
     EXPECT_EQ(created.value(u"provider"), "evolution");
-    EXPECT_EQ(created.value(u"phone"), "(11) 97777-6666");
+    EXPECT_EQ(created.value(u"phone"), "11977776666") << "the digits as typed";
     EXPECT_EQ(created.value(u"unit_ids").toArray(), QJsonArray { "10" });
     EXPECT_TRUE(notices().contains(u"Número adicionado"));
     EXPECT_TRUE(findNamed<QLabel>(qr, QStringLiteral("whatsAppQrImage"))->isVisible()) << "the QR code is shown";

@@ -1,10 +1,15 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/dialogs/dialog_result.h"
 #include "core/widgets/dialogs/focused_field_in_view.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 
+#include <QAbstractButton>
 #include <QMoveEvent>
 #include <QPointer>
 
@@ -16,6 +21,7 @@ AppDialog::AppDialog(QWidget* parent)
     setProperty("appSurface", true);
     setWindowModality(Qt::WindowModal);
     keepFocusedFieldInView(this);
+    m_changes = new DialogChangesWatch(this);
 }
 
 void AppDialog::closeWith(const QVariant& value)
@@ -30,7 +36,33 @@ void AppDialog::setLeaveGuard(std::function<bool()> canLeave, std::function<void
     m_onRefused = std::move(onRefused);
 }
 
+void AppDialog::addLeaveGuard(QObject* owner, std::function<bool()> canLeave, std::function<void()> onRefused)
+{
+    m_partGuards.removeIf([owner](const PartGuard& guard) { return !guard.owner || guard.owner == owner; });
+    m_partGuards.append({ owner, std::move(canLeave), std::move(onRefused) });
+}
+
 void AppDialog::forceReject() { QDialog::reject(); }
+
+void AppDialog::setAsksBeforeDroppingChanges(bool asks)
+{
+    if (asks == (m_changes != nullptr))
+        return;
+    if (asks) {
+        m_changes = new DialogChangesWatch(this);
+    } else {
+        delete m_changes;
+        m_changes = nullptr;
+    }
+}
+
+bool AppDialog::hasUnsavedChanges() const { return m_changes && m_changes->isDirty(); }
+
+void AppDialog::keepChangesAsSaved()
+{
+    if (m_changes)
+        m_changes->forgetChanges();
+}
 
 void AppDialog::reject()
 {
@@ -39,7 +71,36 @@ void AppDialog::reject()
             m_onRefused();
         return;
     }
+    for (const PartGuard& guard : std::as_const(m_partGuards)) {
+        if (guard.owner && guard.canLeave && !guard.canLeave()) {
+            if (guard.onRefused)
+                guard.onRefused();
+            return;
+        }
+    }
+    // A cancel button is the user's own choice to drop the changes; Escape, the title's close button and the
+    // window's close may be a slip, so those ask first.
+    const bool cancelButton = qobject_cast<QAbstractButton*>(sender()) != nullptr;
+    if (!cancelButton && hasUnsavedChanges()) {
+        askToDiscardChanges();
+        return;
+    }
     QDialog::reject();
+}
+
+void AppDialog::askToDiscardChanges()
+{
+    if (m_askingToDiscard)
+        return;
+    m_askingToDiscard = true;
+    whileAlive(
+        this, confirmDiscardChanges(this),
+        [this](bool discard) {
+            m_askingToDiscard = false;
+            if (discard)
+                forceReject();
+        },
+        [this](std::exception_ptr) { m_askingToDiscard = false; });
 }
 
 void AppDialog::showEvent(QShowEvent* event)

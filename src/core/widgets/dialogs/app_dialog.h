@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <qcoro/qcorotask.h>
 
@@ -9,8 +11,12 @@
 
 namespace oravela {
 
+class DialogChangesWatch;
+
 // Base of the kit's dialogs: a surface-coloured window-modal dialog that closes with a value and can be
-// guarded against leaving (the unsaved-changes question).
+// guarded against leaving. Left with fields the user changed by Escape, the title's close button or the
+// window's close, it asks "Descartar alterações?" first; an untouched one closes at once, and a cancel button
+// wired to reject() is the user's choice to drop the changes.
 class AppDialog : public QDialog
 {
     Q_OBJECT
@@ -23,10 +29,20 @@ public:
     const QVariant& resultValue() const { return m_resultValue; }
 
     // While `canLeave` answers false, leaving (Escape, the title's close button, the window's close) is
-    // refused and `onRefused` runs instead.
+    // refused and `onRefused` runs instead. The dialog's own guard: a second call replaces it.
     void setLeaveGuard(std::function<bool()> canLeave, std::function<void()> onRefused);
+    // A guard of a part of the dialog (its save, a watch of its fields), beside the dialog's own; it ends
+    // with `owner`, and a second one of the same owner replaces it.
+    void addLeaveGuard(QObject* owner, std::function<bool()> canLeave, std::function<void()> onRefused);
     // Leaves even when guarded (after the user agreed to discard).
     void forceReject();
+
+    // Off for a dialog that keeps what was typed itself (a draft) or that edits nothing.
+    void setAsksBeforeDroppingChanges(bool asks);
+    // The user changed a field since it opened (or since keepChangesAsSaved).
+    bool hasUnsavedChanges() const;
+    // A save that leaves the dialog open stored what was changed.
+    void keepChangesAsSaved();
 
     void reject() override;
 
@@ -40,12 +56,24 @@ private:
     // moves it.
     void keepOnScreen();
 
+    void askToDiscardChanges();
+
+    struct PartGuard
+    {
+        QPointer<QObject> owner;
+        std::function<bool()> canLeave;
+        std::function<void()> onRefused;
+    };
+
     bool m_placing = false;
     bool m_userMoved = false;
     QPoint m_placedAt;
     QVariant m_resultValue;
     std::function<bool()> m_canLeave;
     std::function<void()> m_onRefused;
+    QList<PartGuard> m_partGuards;
+    DialogChangesWatch* m_changes = nullptr;
+    bool m_askingToDiscard = false;
 };
 
 // Shows the dialog without blocking and answers the value it closed with; nullopt when it was dismissed

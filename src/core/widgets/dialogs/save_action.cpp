@@ -27,7 +27,7 @@ SaveAction::SaveAction(AppDialog* dialog, QPushButton* saveButton, QString failu
     auto* layout = new QHBoxLayout(saveButton);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    dialog->setLeaveGuard([this] { return !m_saving; }, {});
+    dialog->addLeaveGuard(this, [this] { return !m_saving; }, {});
 }
 
 void SaveAction::lockWhileSaving(const QList<QWidget*>& controls)
@@ -48,6 +48,9 @@ void SaveAction::runInPlace(Save save, std::function<void()> onSaved)
 {
     start(std::move(save), [this, onSaved = std::move(onSaved)] {
         m_writes.renew();
+        // What was typed is stored: leaving now drops nothing.
+        if (m_dialog)
+            m_dialog->keepChangesAsSaved();
         if (onSaved)
             onSaved();
     });

@@ -72,7 +72,8 @@ UnsavedChangesPopScope::UnsavedChangesPopScope(AppDialog* dialog, QList<QObject*
         m_fields.append(field);
         onTextChanged(field, this, &UnsavedChangesPopScope::check);
     }
-    dialog->setLeaveGuard([this] { return !m_dirty; }, [this] { askToDiscard(); });
+    dialog->addLeaveGuard(
+        this, [this] { return !m_dirty; }, [this] { askToDiscard(); });
     // A session that ends under the dialog closes it, and the notice of that end names the changes dropped.
     if (ProviderScope::hasCurrent()) {
         readProvider(unsavedWorkProvider)

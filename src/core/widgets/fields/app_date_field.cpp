@@ -33,6 +33,12 @@ void AppDateField::setValue(QDate value)
     refresh();
 }
 
+void AppDateField::setUnreadText(const QString& text)
+{
+    m_unread = text.trimmed();
+    refresh();
+}
+
 void AppDateField::setHint(const QString& hint) { m_box->setPlaceholder(hint); }
 
 void AppDateField::setLimits(QDate firstDate, QDate lastDate)
@@ -43,7 +49,7 @@ void AppDateField::setLimits(QDate firstDate, QDate lastDate)
 
 void AppDateField::refresh()
 {
-    m_box->setValueText(m_value.isValid() ? m_value.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    m_box->setValueText(m_value.isValid() ? m_value.toString(QStringLiteral("dd/MM/yyyy")) : m_unread);
     m_box->setEnabled(isEnabled());
     if (m_value.isValid() && isEnabled()) {
         auto* clear
@@ -74,6 +80,7 @@ void AppDateField::open()
 void AppDateField::choose(QDate value)
 {
     m_value = value;
+    m_unread.clear();
     refresh();
     Q_EMIT valueChanged(value);
 }

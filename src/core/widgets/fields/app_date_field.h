@@ -13,12 +13,17 @@ class AppFieldFrame;
 class AppDateField : public QWidget
 {
     Q_OBJECT
+    // The value a dialog compares to tell what the user changed.
+    Q_PROPERTY(QDate value READ value USER true)
 
 public:
     explicit AppDateField(const QString& label, QWidget* parent = nullptr);
 
     // An invalid date means none.
     void setValue(QDate value);
+    // A stored text the field cannot read as a date (an old "fim de janeiro"): shown as it is while no date is
+    // set, never as an empty field; the form keeps the stored value unless the user picks a date.
+    void setUnreadText(const QString& text);
     QDate value() const { return m_value; }
     void setHint(const QString& hint);
     void setLimits(QDate firstDate, QDate lastDate);
@@ -42,6 +47,7 @@ private:
 
     QString m_label;
     QDate m_value;
+    QString m_unread;
     QDate m_first;
     QDate m_last;
     AppFieldBox* m_box;

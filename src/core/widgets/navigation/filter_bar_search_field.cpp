@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QAction>
@@ -12,6 +13,8 @@ FilterBarSearchField::FilterBarSearchField(QWidget* parent)
     : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("filterBarSearchField"));
+    // A search is nobody's work to lose.
+    ignoreForUnsavedChanges(this);
     addAction(appIcon(AppIconKind::search, appColors().inkMuted, 20), QLineEdit::LeadingPosition);
     // The field makes a button for each action it holds: the clear one joins at the first text, as most
     // openings show an empty field.

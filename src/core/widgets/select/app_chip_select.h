@@ -13,6 +13,8 @@ namespace oravela {
 class AppChipSelect : public AppChipShell
 {
     Q_OBJECT
+    // The value a dialog compares to tell what the user changed.
+    Q_PROPERTY(QVariant value READ value USER true)
 
 public:
     static constexpr int searchableFrom = 8;

@@ -12,6 +12,8 @@ QCoro::Task<> showAppManageDialog(QWidget* context, QWidget* content, int maxWid
 {
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setObjectName(QStringLiteral("appManageDialog"));
+    // Each change of a managed list is saved as it is made: closing drops nothing.
+    dialog->setAsksBeforeDroppingChanges(false);
     const QWidget* window = dialogParentFor(context);
     const int width = int(DialogMetrics::dialogWidth(context, maxWidth));
     const int height = window ? std::min(maxHeight, window->height() - 48) : maxHeight;

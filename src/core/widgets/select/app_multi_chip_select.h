@@ -19,6 +19,8 @@ class MultiChipSelectPanel;
 class AppMultiChipSelect : public AppChipShell
 {
     Q_OBJECT
+    // The values a dialog compares to tell what the user changed.
+    Q_PROPERTY(QVariantList selectedValues READ selectedValues USER true)
 
 public:
     static constexpr int searchableFrom = 8;

@@ -23,6 +23,8 @@ class AppSelectOptionModel;
 class AppSelectField : public QWidget
 {
     Q_OBJECT
+    // The value a dialog compares to tell what the user changed.
+    Q_PROPERTY(QVariant value READ value USER true)
 
 public:
     static constexpr int searchableFrom = 8;

@@ -3,6 +3,7 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option_model.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -33,6 +34,7 @@ AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption>
     if (settings.showSearch) {
         m_search = new QLineEdit(this);
         m_search->setObjectName(QStringLiteral("appSelectSearchBox"));
+        ignoreForUnsavedChanges(m_search);
         m_search->setPlaceholderText(settings.searchHint);
         m_search->addAction(appIcon(AppIconKind::search, appColors().inkMuted, 18), QLineEdit::LeadingPosition);
         auto* searchRow = new QVBoxLayout;

@@ -8,6 +8,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -190,7 +191,7 @@ void ProcedureGuideSettingsTab::offerInstances(const JsonList& instances)
     for (const QJsonObject& instance : instances) {
         QString label = readText(instance, u"name").trimmed();
         if (label.isEmpty())
-            label = readText(instance, u"phone").trimmed();
+            label = AppMasks::formatPhone(readText(instance, u"phone").trimmed());
         options.append({ jsonIdAsString(instance.value(u"id")).value_or(QString()),
             label.isEmpty() ? QStringLiteral("Instância") : label });
     }

@@ -8,6 +8,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/age_text.h"
+#include "core/utils/app_masks.h"
 #include "core/utils/phone_call_uri.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -204,7 +205,7 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
     // A small window can dial; a wide one shows the number to read.
     const std::optional<QUrl> call = AppBreakpoints::isCompact(this) ? phoneCallUri(phone) : std::nullopt;
     if (!phone.isEmpty() && !call)
-        first.append(phone);
+        first.append(AppMasks::formatPhone(phone));
     if (!first.isEmpty()) {
         auto* line = makeWrappedLabel(first.join(QString::fromUtf8(" · ")), meta);
         line->setObjectName(QStringLiteral("appointmentDetailPatientFirstLine"));

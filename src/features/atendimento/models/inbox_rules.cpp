@@ -1,5 +1,6 @@
 #include "features/atendimento/models/inbox_rules.h"
 
+#include "core/utils/app_masks.h"
 #include "core/utils/search_fold.h"
 
 #include <QJsonValue>
@@ -135,7 +136,7 @@ QString senderInstanceLabel(const QJsonObject& instance)
     QString label = name && !name->isEmpty() ? *name : QStringLiteral("Instância");
     const QString phone = readText(instance, u"phone");
     if (!phone.isEmpty())
-        label += QStringLiteral(" (") + phone + QLatin1Char(')');
+        label += QStringLiteral(" (") + AppMasks::formatPhone(phone) + QLatin1Char(')');
     return label;
 }
 

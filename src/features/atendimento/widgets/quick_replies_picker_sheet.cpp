@@ -4,6 +4,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/widgets/inbox_sheet_parts.h"
 
@@ -106,6 +107,7 @@ QuickRepliesPickerSheet::QuickRepliesPickerSheet(JsonList items, QWidget* parent
     setMaximumHeight(int(screen.height() * 0.85));
     QVBoxLayout* layout = inboxSheetColumn(this, QStringLiteral("Mensagens prontas"));
     m_search->setPlaceholderText(QStringLiteral("Buscar mensagem..."));
+    ignoreForUnsavedChanges(m_search);
     m_search->setClearButtonEnabled(true);
     layout->addWidget(m_search);
     auto* empty = new QWidget(m_body);

@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "features/stock/stock_item_record.h"
 
@@ -31,6 +32,7 @@ SupplySearchDialog::SupplySearchDialog(QWidget* context)
     column->setContentsMargins(0, 0, 0, 0);
     m_search->setObjectName(QStringLiteral("supplySearchField"));
     m_search->setPlaceholderText(QStringLiteral("Buscar item do estoque..."));
+    ignoreForUnsavedChanges(m_search);
     m_search->setClearButtonEnabled(true);
     column->addWidget(m_search);
     m_progress->setRange(0, 0);

@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -210,6 +211,7 @@ QWidget* EvolutionSheetDialog::buildFilters()
     m_search = new QLineEdit(strip);
     m_search->setObjectName(QStringLiteral("sheetSearch"));
     m_search->setPlaceholderText(QStringLiteral("Buscar"));
+    ignoreForUnsavedChanges(m_search);
     m_search->setFixedWidth(240);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter.search = text;

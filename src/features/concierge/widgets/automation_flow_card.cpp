@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -142,7 +143,8 @@ void AutomationFlowCard::addInstanceLine()
     }
     const QJsonObject instance = readMap(m_flow, u"instance");
     QStringList parts;
-    for (const QString& part : { readText(instance, u"name").trimmed(), readText(instance, u"phone").trimmed() }) {
+    for (const QString& part :
+        { readText(instance, u"name").trimmed(), AppMasks::formatPhone(readText(instance, u"phone").trimmed()) }) {
         if (!part.isEmpty())
             parts.append(part);
     }

@@ -26,11 +26,14 @@ struct CrmLeadEditValues
     // The stored value or close date could not be read: left alone unless the user sets one.
     bool unreadableValue = false;
     bool unreadableCloseDate = false;
+    // The lead as read: what the user left alone goes back in its own shape.
+    QJsonObject stored;
 };
 
 CrmLeadEditValues crmLeadEditValues(const QJsonObject& lead);
 
-// The PUT body of the edited lead. The responsible and the close date go only when the user changed them,
+// The PUT body of the edited lead. A field the user left as it opened goes back exactly as stored (and not at
+// all when the lead had no such key); the responsible and the close date go only when the user changed them,
 // so a member list that failed to load, or a stored date the editor could not read, is never wiped; a value
 // the editor could not read is kept unless one is typed.
 QJsonObject crmLeadUpdateBody(const CrmLeadEditValues& opened, const CrmLeadEditValues& edited);

@@ -3,6 +3,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -239,7 +240,8 @@ void CrmFunnelCardPainter::paintCard(QPainter& painter, const QRect& rect, const
     if (!layout.phone.isEmpty()) {
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
-        painter.drawText(layout.phone, Qt::AlignLeft | Qt::AlignVCenter, readText(card, u"phone").trimmed());
+        painter.drawText(
+            layout.phone, Qt::AlignLeft | Qt::AlignVCenter, AppMasks::formatPhone(readText(card, u"phone").trimmed()));
     }
     for (const auto& [pill, tag] : layout.tags)
         badgePill::paint(painter, pill, tag, badgeColors(BadgeTone::neutral), font);

@@ -1,5 +1,6 @@
 #include "features/crm/widgets/crm_funnel_subject_picker.h"
 
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -18,7 +19,7 @@ namespace {
 QString subjectRowText(const QJsonObject& record, bool leads)
 {
     const QString phone = readText(record, u"phone");
-    const QString subtitle = phone.isEmpty() ? readText(record, u"whatsapp") : phone;
+    const QString subtitle = AppMasks::formatPhone(phone.isEmpty() ? readText(record, u"whatsapp") : phone);
     const QString title = readText(record, leads ? u"name" : u"full_name");
     return subtitle.isEmpty() ? title : title + u'\n' + subtitle;
 }

@@ -81,7 +81,7 @@ QStringList CrmLeadCardPainter::detailLines(const QJsonObject& card) const
     QStringList lines;
     // A blank contact is no contact: it takes no line.
     const QString email = readText(card, u"email").trimmed();
-    const QString phone = readText(card, u"phone").trimmed();
+    const QString phone = AppMasks::formatPhone(readText(card, u"phone").trimmed());
     const QString source = readText(card, u"source").trimmed();
     if (!email.isEmpty())
         lines.append(shown(email));

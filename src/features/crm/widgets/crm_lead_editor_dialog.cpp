@@ -163,6 +163,8 @@ void CrmLeadEditorDialog::addCloseDateField()
     const QDate today = readProvider(clinicClockProvider).today();
     m_closeDate->setLimits(QDate(today.year() - 1, 1, 1), QDate(today.year() + 5, 1, 1));
     m_closeDate->setValue(m_opened.closeDate.value_or(QDate()));
+    if (m_opened.unreadableCloseDate)
+        m_closeDate->setUnreadText(readText(m_lead, u"expected_close_date"));
     fields()->addField(m_closeDate);
 }
 
@@ -232,7 +234,7 @@ CrmLeadEditValues CrmLeadEditorDialog::values() const
     CrmLeadEditValues values = m_opened;
     values.name = m_name->text();
     values.email = m_email->text();
-    values.phone = m_phone->text();
+    values.phone = formattedFieldValue(m_phone);
     values.source = m_source->text();
     values.notes = m_notes->toPlainText();
     values.valueText = m_value->text();

@@ -112,7 +112,7 @@ QStringList CrmLeadRowDelegate::contactLines(const QJsonObject& lead) const
 {
     const auto shown = [this](const QString& text) { return m_look.masked ? AppMasks::maskSensitive(text) : text; };
     const QString email = readText(lead, u"email").trimmed();
-    const QString phone = readText(lead, u"phone").trimmed();
+    const QString phone = AppMasks::formatPhone(readText(lead, u"phone").trimmed());
     QStringList parts;
     if (m_look.compact) {
         if (!phone.isEmpty())

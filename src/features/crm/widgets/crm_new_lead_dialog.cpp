@@ -32,7 +32,7 @@ QString crmNewLeadTitle(const CrmNewLeadInputs& inputs)
 
 QJsonValue crmNewLeadText(const QLineEdit* edit)
 {
-    const QString text = edit->text().trimmed();
+    const QString text = formattedFieldValue(edit).trimmed();
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 

@@ -43,6 +43,7 @@ CrmStageEditDialog::CrmStageEditDialog(QWidget* context, const QJsonObject& stag
     fields()->addFullWidthField(nameFrame);
     const QString color = readText(stage, u"color").trimmed();
     m_color = new AppColorPickerField(QStringLiteral("Cor"), color.isEmpty() ? QStringLiteral("#6366f1") : color);
+    m_openedColor = m_color->color();
     m_color->setObjectName(QStringLiteral("crmStageColor"));
     connect(m_color, &AppColorPickerField::colorChanged, m_color, &AppColorPickerField::setColor);
     fields()->addFullWidthField(m_color);
@@ -64,7 +65,8 @@ void CrmStageEditDialog::save()
     if (m_saveAction->isSaving() || !validateAndScrollToFirstError(fields()))
         return;
     QJsonObject body { { "name", m_name->text().trimmed() } };
-    if (!m_color->color().isEmpty())
+    // The colour offered to a stage kept without one is stored only once the user picks it.
+    if (!m_color->color().isEmpty() && m_color->color() != m_openedColor)
         body.insert("color", m_color->color());
     const QString id = m_stageId;
     m_saveAction->run([id, body] { return sendStageEdit(id, body); });

@@ -30,6 +30,7 @@ private:
     QString m_stageId;
     QLineEdit* m_name;
     AppColorPickerField* m_color;
+    QString m_openedColor;
     SaveAction* m_saveAction;
 };
 

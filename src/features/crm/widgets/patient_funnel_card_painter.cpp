@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/crm/widgets/crm_card_paint.h"
@@ -78,7 +79,8 @@ void PatientFunnelCardPainter::paintCard(QPainter& painter, const QRect& rect, c
     painter.setFont(small);
     if (!layout.phone.isEmpty()) {
         painter.setPen(colors.inkMuted);
-        painter.drawText(layout.phone, Qt::AlignLeft | Qt::AlignVCenter, readText(card, u"patient_phone").trimmed());
+        painter.drawText(layout.phone, Qt::AlignLeft | Qt::AlignVCenter,
+            AppMasks::formatPhone(readText(card, u"patient_phone").trimmed()));
     }
     paintCrmCallButton(painter, layout.call, font, state.mouse && layout.call.contains(*state.mouse));
     if (!layout.notes.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -95,6 +96,7 @@ DrilldownItemsDialog::DrilldownItemsDialog(QWidget* context, DrilldownInputs inp
         m_search = new FilterBarSearchField(this);
         m_search->setObjectName(QStringLiteral("drilldownSearch"));
         m_search->setPlaceholderText(QStringLiteral("Buscar"));
+        ignoreForUnsavedChanges(m_search);
         m_search->setAccessibleName(QStringLiteral("Buscar"));
         connect(m_search, &FilterBarSearchField::clearRequested, m_search, &QLineEdit::clear);
         layout->addWidget(m_search);

@@ -2,6 +2,7 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 
 #include <QJsonValue>
 #include <QLabel>
@@ -28,6 +29,7 @@ ExecutionProcedurePicker::ExecutionProcedurePicker(QWidget* context, JsonList pr
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new AppDialogTitle(QStringLiteral("Adicionar procedimento"), this));
     m_search->setPlaceholderText(QStringLiteral("Buscar serviço..."));
+    ignoreForUnsavedChanges(m_search);
     layout->addWidget(m_search);
     m_list->setMinimumHeight(300);
     layout->addWidget(m_list, 1);

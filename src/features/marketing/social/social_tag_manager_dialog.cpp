@@ -57,6 +57,8 @@ SocialTagManagerDialog::SocialTagManagerDialog(QWidget* context, JsonList tags)
     , m_add(makeFilledButton(QStringLiteral("Adicionar"), this))
 {
     setObjectName(QStringLiteral("socialTagManager"));
+    // Each tag is saved as it is added or removed: closing drops nothing.
+    setAsksBeforeDroppingChanges(false);
     setFixedWidth(int(DialogMetrics::dialogWidth(context, 400)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);

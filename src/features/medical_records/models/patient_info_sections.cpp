@@ -2,6 +2,7 @@
 
 #include "core/time/service_instant.h"
 #include "core/utils/age_text.h"
+#include "core/utils/app_masks.h"
 #include "core/utils/gender_text.h"
 
 #include <QJsonArray>
@@ -103,8 +104,12 @@ QList<PatientInfoSection> patientInfoSections(const QJsonObject& patient, const 
         sections[0].rows, QStringLiteral("Sexo"), gender ? std::optional(genderLabel(*gender)) : std::nullopt);
     addPatientInfoRow(sections[0].rows, QStringLiteral("Nome da mãe"), text(u"mother_name"));
     sections[1].title = QStringLiteral("Contato");
-    addPatientInfoRow(sections[1].rows, QStringLiteral("Telefone"), text(u"phone"));
-    addPatientInfoRow(sections[1].rows, QStringLiteral("WhatsApp"), text(u"whatsapp"));
+    const auto phone = [&text](QStringView key) -> std::optional<QString> {
+        const std::optional<QString> number = text(key);
+        return number ? std::optional(AppMasks::formatPhone(*number)) : std::nullopt;
+    };
+    addPatientInfoRow(sections[1].rows, QStringLiteral("Telefone"), phone(u"phone"));
+    addPatientInfoRow(sections[1].rows, QStringLiteral("WhatsApp"), phone(u"whatsapp"));
     addPatientInfoRow(sections[1].rows, QStringLiteral("E-mail"), text(u"email"));
     addPatientInfoRow(sections[1].rows, QStringLiteral("Endereço"), patientAddress(patient));
     addPatientInfoRow(sections[1].rows, QStringLiteral("CEP"), patientCep(patient));

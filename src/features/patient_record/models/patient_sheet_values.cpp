@@ -1,6 +1,7 @@
 #include "features/patient_record/models/patient_sheet_values.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/app_masks.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,7 +17,7 @@ QString patientSheetPhone(const QJsonObject& patient, const char* numberKey, con
     if (number.isEmpty())
         return {};
     const QString code = patient.value(QLatin1String(codeKey)).toString(QStringLiteral("+55"));
-    return code + u' ' + number;
+    return code + u' ' + AppMasks::formatPhone(number);
 }
 
 QString patientSheetCustomText(const QString& type, const QJsonValue& value)

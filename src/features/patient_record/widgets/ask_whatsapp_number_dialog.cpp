@@ -34,7 +34,7 @@ AskWhatsappNumberDialog::AskWhatsappNumberDialog(QWidget* context)
     m_phone->setObjectName(QStringLiteral("askWhatsappNumberPhone"));
     m_phone->setPlaceholderText(QStringLiteral("(11) 99999-9999"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    installInputFormatter(m_phone, AppMasks::newPhone());
+    installInputFormatter(m_phone, AppMasks::phone());
     column->addWidget(m_phone);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     m_continue = makeFilledButton(QStringLiteral("Continuar"), this);

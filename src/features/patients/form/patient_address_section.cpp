@@ -39,7 +39,7 @@ void PatientAddressSection::write(const PatientFormValues& v)
 
 void PatientAddressSection::read(PatientFormValues& v) const
 {
-    v.cep = m_block->cep()->text();
+    v.cep = formattedFieldValue(m_block->cep());
     v.number = m_block->number()->text();
     v.street = m_block->street()->text();
     v.complement = m_block->complement()->text();

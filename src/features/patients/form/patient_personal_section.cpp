@@ -222,12 +222,12 @@ void PatientPersonalSection::read(PatientFormValues& v) const
     v.firstName = firstName()->text();
     v.lastName = lastName()->text();
     v.email = m_email->edit()->text();
-    v.phone = m_phone->edit()->text();
-    v.whatsapp = m_whatsapp->edit()->text();
+    v.phone = formattedFieldValue(m_phone->edit());
+    v.whatsapp = formattedFieldValue(m_whatsapp->edit());
     v.phoneCountryCode = m_phoneCode->code();
     v.whatsappCountryCode = m_sameWhatsapp->isChecked() ? m_storedWhatsappCode : m_whatsappCode->code();
     v.sameWhatsapp = m_sameWhatsapp->isChecked();
-    v.document = m_document->edit()->text();
+    v.document = formattedFieldValue(m_document->edit());
     v.rg = rg()->text();
     v.birthDate = birthDate()->text();
     v.motherName = m_motherName->edit()->text();

@@ -94,10 +94,10 @@ void PatientResponsibleSection::read(PatientFormValues& values) const
     PatientResponsibleValues& r = values.responsible;
     r.name = name()->text();
     r.relationship = m_relationship->edit()->text();
-    r.document = m_document->edit()->text();
-    r.phone = m_phone->edit()->text();
+    r.document = formattedFieldValue(m_document->edit());
+    r.phone = formattedFieldValue(m_phone->edit());
     r.email = m_email->edit()->text();
-    r.cep = m_address->cep()->text();
+    r.cep = formattedFieldValue(m_address->cep());
     r.street = m_address->street()->text();
     r.number = m_address->number()->text();
     r.complement = m_address->complement()->text();

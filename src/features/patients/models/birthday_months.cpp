@@ -1,5 +1,7 @@
 #include "features/patients/models/birthday_months.h"
 
+#include "core/utils/app_masks.h"
+
 #include <QLocale>
 
 namespace oravela::BirthdayMonths {
@@ -55,7 +57,7 @@ QString phoneText(const QJsonObject& patient)
     if (phone.isEmpty())
         return {};
     const QString code = patient.value(u"phone_country_code").toString();
-    return (code.isEmpty() ? QStringLiteral("+55") : code) + u' ' + phone;
+    return (code.isEmpty() ? QStringLiteral("+55") : code) + u' ' + AppMasks::formatPhone(phone);
 }
 
 QStringList contactLines(const QJsonObject& patient)

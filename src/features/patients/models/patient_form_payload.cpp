@@ -216,9 +216,10 @@ void readResponsible(PatientFormValues& values, const QJsonValue& stored)
     out.neighborhood = readText(r, u"neighborhood");
     out.city = readText(r, u"city");
     out.state = readText(r, u"state");
-    out.document = AppMasks::formatDocument(readText(r, u"document"));
-    out.phone = maskDigits(readText(r, u"phone"), AppMasks::mobilePattern);
-    out.cep = maskDigits(readText(r, u"cep"), AppMasks::cepPattern);
+    // Stored values as they are: the masked fields show them in their own form and give them back unchanged.
+    out.document = readText(r, u"document");
+    out.phone = readText(r, u"phone");
+    out.cep = readText(r, u"cep");
 }
 
 void readInsurance(PatientFormValues& values, const QJsonObject& patient, const QStringList& options)
@@ -250,13 +251,13 @@ PatientFormValues patientFormValuesFromRecord(const QJsonObject& patient, const 
         v.piiHidden.append(hidden.isString() ? hidden.toString() : hidden.toVariant().toString());
     const auto masked = [&v](const char* category) { return v.piiHidden.contains(QLatin1String(category)); };
     v.email = patientShown(patient, "email", masked("email"));
-    v.phone = patientShown(patient, "phone", masked("phone"), AppMasks::mobilePattern);
-    v.whatsapp = patientShown(patient, "whatsapp", masked("whatsapp"), AppMasks::mobilePattern);
+    v.phone = patientShown(patient, "phone", masked("phone"));
+    v.whatsapp = patientShown(patient, "whatsapp", masked("whatsapp"));
     const QString document = patient.contains(u"document") ? readText(patient, u"document") : readText(patient, u"cpf");
-    v.document = masked("cpf") ? PatientFieldSettings::withheld : AppMasks::formatDocument(document);
+    v.document = masked("cpf") ? PatientFieldSettings::withheld : document;
     v.rg = patientShown(patient, "rg", masked("rg"));
     v.motherName = readText(patient, u"mother_name");
-    v.cep = patientShown(patient, "cep", masked("address"), AppMasks::cepPattern);
+    v.cep = patientShown(patient, "cep", masked("address"));
     v.street = readText(patient, u"street");
     v.number = readText(patient, u"number");
     v.complement = readText(patient, u"complement");

@@ -2,6 +2,7 @@
 
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/utils/app_masks.h"
 
 namespace oravela {
 
@@ -27,7 +28,7 @@ QString patientTileContactLine(const QJsonObject& patient, PatientContactRights 
     const QString phone = patient.value(u"phone").toString();
     const QString email = patient.value(u"email").toString();
     if (!phone.isEmpty())
-        parts.append(rights.phone ? phone : patientMaskedValue(phone));
+        parts.append(rights.phone ? AppMasks::formatPhone(phone) : patientMaskedValue(phone));
     else if (!email.isEmpty())
         parts.append(rights.email ? email : patientMaskedValue(email));
     if (const std::optional<QDate> last = serviceClinicDay(patient.value(u"last_appointment_at"), clock)) {

@@ -7,6 +7,7 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -98,7 +99,8 @@ QStringList PatientMergeDialog::identityLines(const QJsonObject& identity)
     return { QStringLiteral("CPF: ") + valueOf(u"document"),
         QStringLiteral("Nascimento: ")
             + (born ? born->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Não informado")),
-        QStringLiteral("Telefone: ") + valueOf(u"phone"), QStringLiteral("E-mail: ") + valueOf(u"email") };
+        QStringLiteral("Telefone: ") + AppMasks::formatPhone(valueOf(u"phone")),
+        QStringLiteral("E-mail: ") + valueOf(u"email") };
 }
 
 void PatientMergeDialog::chosen(const std::optional<QJsonObject>& patient)

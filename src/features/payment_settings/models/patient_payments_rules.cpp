@@ -101,7 +101,11 @@ std::optional<qint64> parseRefundCents(const QString& text)
 {
     // A dot only groups thousands (three digits after it), so "12.50" is no amount rather than R$ 1.250,00.
     static const QRegularExpression amount(QStringLiteral("^(\\d{1,3}(?:\\.\\d{3})+|\\d{1,13})(?:,(\\d{1,2}))?$"));
-    const QRegularExpressionMatch match = amount.match(text.trimmed());
+    // The money field writes its amount after the currency sign.
+    QString typed = text.trimmed();
+    if (typed.startsWith(u"R$"))
+        typed = typed.mid(2).trimmed();
+    const QRegularExpressionMatch match = amount.match(typed);
     if (!match.hasMatch())
         return std::nullopt;
     const QString whole = match.captured(1).remove(QLatin1Char('.'));

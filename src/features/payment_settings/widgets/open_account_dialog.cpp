@@ -66,7 +66,7 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
     addText(QStringLiteral("email"), QStringLiteral("E-mail da conta"), {}, false);
     installInputFormatter(
         addText(QStringLiteral("mobile_phone"), QStringLiteral("Celular"), QStringLiteral("(27) 99999-0000"), false),
-        AppMasks::newPhone());
+        AppMasks::phone());
     installInputFormatter(addText(QStringLiteral("income_value"), QStringLiteral("Faturamento mensal"),
                               QStringLiteral("R$ 50.000,00"), false),
         AppMasks::currency());

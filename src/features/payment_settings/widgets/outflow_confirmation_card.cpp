@@ -32,7 +32,7 @@ QStringList outflowValues(QLineEdit* const (&fields)[2])
 {
     QStringList values;
     for (QLineEdit* field : fields) {
-        const QString text = field->text().trimmed();
+        const QString text = formattedFieldValue(field).trimmed();
         if (!text.isEmpty())
             values.append(text);
     }
@@ -106,7 +106,7 @@ OutflowConfirmationCard::OutflowConfirmationCard(QWidget* parent)
         m_phones[index] = new QLineEdit;
         m_phones[index]->setObjectName(QStringLiteral("outflowPhone%1").arg(index + 1));
         m_phones[index]->setPlaceholderText(QStringLiteral("DDD + celular"));
-        installInputFormatter(m_phones[index], AppMasks::newPhone());
+        installInputFormatter(m_phones[index], AppMasks::phone());
         addField(QStringLiteral("Celular %1").arg(index + 1), m_phones[index]);
     }
     card.column->addWidget(m_fields);
@@ -143,7 +143,7 @@ void OutflowConfirmationCard::fill(const QJsonObject& settings)
     const QStringList phones = readTexts(settings, u"phones");
     for (int index = 0; index < 2; ++index) {
         m_emails[index]->setText(emails.value(index));
-        setMaskedText(m_phones[index], AppMasks::strip(AppMasks::formatPhone(AppMasks::strip(phones.value(index)))));
+        setMaskedText(m_phones[index], phones.value(index));
     }
     m_whatsappNote->setVisible(!settings.value(u"whatsapp_available").toBool(false));
 }

@@ -3,6 +3,7 @@
 #include "core/api/patient_charge/patient_charge_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/fields/input_formatter_binding.h"
 #include "features/payment_settings/models/patient_payments_rules.h"
 #include "features/payment_settings/widgets/payment_settings_parts.h"
 
@@ -55,6 +57,9 @@ RefundDialog::RefundDialog(QWidget* context, QString chargeId, qint64 refundable
     m_partial = new AppSwitchRow(QStringLiteral("Estorno parcial"), fullRefundLine(m_refundable), nullptr);
     fields()->addFullWidthField(m_partial);
     m_amount->setObjectName(QStringLiteral("refundAmount"));
+    // The kit's money field, typed as cents.
+    installInputFormatter(m_amount, AppMasks::currency());
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amountFrame = new AppFieldFrame(QStringLiteral("Valor a estornar (R$)"), m_amount);
     m_amountFrame->setValidator([this]() { return refundAmountError(m_amount->text(), m_refundable); });
     fields()->addField(m_amountFrame);

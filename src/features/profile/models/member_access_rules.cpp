@@ -253,6 +253,58 @@ QJsonObject memberEditFingerprint(const MemberDraft& draft, const MemberTexts& t
         { "stamp_html", inputs.stampHtml } };
 }
 
+namespace {
+
+template <typename T> void keepIfChanged(std::optional<T>& now, const std::optional<T>& saved)
+{
+    if (now == saved)
+        now.reset();
+}
+
+bool sameMemberAccess(const MemberAccess& a, const MemberAccess& b)
+{
+    return a.allUnits == b.allUnits && a.unitIds == b.unitIds && a.disabledModules == b.disabledModules
+        && a.disabledDashboardCards == b.disabledDashboardCards && a.permissions == b.permissions
+        && a.permissionsMeta == b.permissionsMeta && a.accessProfileId == b.accessProfileId
+        && a.clearAccessProfile == b.clearAccessProfile;
+}
+
+} // namespace
+
+MemberChanges memberChangesSince(const MemberChanges& saved, MemberChanges now)
+{
+    keepIfChanged(now.name, saved.name);
+    keepIfChanged(now.email, saved.email);
+    keepIfChanged(now.phone, saved.phone);
+    keepIfChanged(now.displayName, saved.displayName);
+    keepIfChanged(now.isDoctor, saved.isDoctor);
+    keepIfChanged(now.councilRegistration, saved.councilRegistration);
+    keepIfChanged(now.cbo, saved.cbo);
+    keepIfChanged(now.specialty, saved.specialty);
+    keepIfChanged(now.specialties, saved.specialties);
+    keepIfChanged(now.cpf, saved.cpf);
+    keepIfChanged(now.address, saved.address);
+    if (now.birthDate == saved.birthDate && now.clearBirthDate == saved.clearBirthDate) {
+        now.birthDate.reset();
+        now.clearBirthDate = false;
+    }
+    if (now.admissionDate == saved.admissionDate && now.clearAdmissionDate == saved.clearAdmissionDate) {
+        now.admissionDate.reset();
+        now.clearAdmissionDate = false;
+    }
+    keepIfChanged(now.memberStatus, saved.memberStatus);
+    keepIfChanged(now.rqe, saved.rqe);
+    keepIfChanged(now.hasAgenda, saved.hasAgenda);
+    keepIfChanged(now.agendaColor, saved.agendaColor);
+    keepIfChanged(now.stampType, saved.stampType);
+    keepIfChanged(now.stampHtml, saved.stampHtml);
+    if (sameMemberAccess(now.access, saved.access))
+        now.access = {};
+    if (now.unitRoles == saved.unitRoles)
+        now.unitRoles.reset();
+    return now;
+}
+
 MemberChanges memberSaveChanges(const MemberDraft& draft, const MemberTexts& texts, const MemberSaveInputs& inputs)
 {
     MemberChanges changes;

@@ -121,4 +121,9 @@ QJsonObject memberEditFingerprint(const MemberDraft& draft, const MemberTexts& t
 
 MemberChanges memberSaveChanges(const MemberDraft& draft, const MemberTexts& texts, const MemberSaveInputs& inputs);
 
+// What of `now` differs from `saved` (what the editor would have sent as it opened, or at its last save): the
+// rest is left out, so fields the user did not touch keep the member's values as stored (an empty CPF or
+// date stays absent rather than becoming an empty text). What a member may reach goes whole or not at all.
+MemberChanges memberChangesSince(const MemberChanges& saved, MemberChanges now);
+
 } // namespace oravela

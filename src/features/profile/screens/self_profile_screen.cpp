@@ -230,6 +230,8 @@ void SelfProfileScreen::addIdentity(QVBoxLayout* column, QWidget* parent)
         return QJsonObject { { "cpf", AppMasks::strip(text) } };
     });
     installInputFormatter(m_cpf->edit(), AppMasks::newCpf());
+    m_displayName->setObjectName(QStringLiteral("profileDisplayName"));
+    m_cpf->setObjectName(QStringLiteral("profileCpf"));
     m_email = new QLineEdit;
     m_email->setObjectName(QStringLiteral("profileEmail"));
     m_email->setReadOnly(true);
@@ -246,7 +248,7 @@ void SelfProfileScreen::addIdentity(QVBoxLayout* column, QWidget* parent)
     m_phone = addAutoSave(column, parent, QStringLiteral("Telefone"), {}, [](const QString& text) {
         return QJsonObject { { "phone", text.trimmed() } };
     });
-    installInputFormatter(m_phone->edit(), AppMasks::phoneByLength());
+    installInputFormatter(m_phone->edit(), AppMasks::phone());
     m_phone->setObjectName(QStringLiteral("profilePhone"));
 }
 
@@ -268,6 +270,7 @@ void SelfProfileScreen::addRegistration(QVBoxLayout* column, QWidget* parent)
             });
         },
         parent);
+    m_council->setObjectName(QStringLiteral("profileCouncil"));
     column->addWidget(m_council);
     m_cbo = new CboField(std::nullopt, parent);
     m_cbo->setObjectName(QStringLiteral("profileCbo"));

@@ -34,6 +34,7 @@ MemberAccessSection::MemberAccessSection(MemberSectionInputs inputs, QWidget* pa
     setObjectName(QStringLiteral("memberAccessSection"));
     build();
     m_savedFingerprint = fingerprint();
+    m_savedChanges = currentChanges();
     readProvider(unsavedWorkProvider)
         .add(
             this, [this] { return hasUnsavedWork(); }, [] {});
@@ -180,14 +181,21 @@ QCoro::Task<> MemberAccessSection::save()
     co_await std::move(sending);
 }
 
-QCoro::Task<> MemberAccessSection::send()
+MemberChanges MemberAccessSection::currentChanges() const
 {
-    const QPointer<MemberAccessSection> self(this);
     const MemberSaveInputs inputs { .address = m_info->address(),
         .stampHtml = m_info->stampHtml(),
         .showTree = m_permissions->showsTree(),
         .editorMeta = m_permissions->treeMeta() };
-    const MemberChanges changes = memberSaveChanges(m_draft, m_info->texts(), inputs);
+    return memberSaveChanges(m_draft, m_info->texts(), inputs);
+}
+
+QCoro::Task<> MemberAccessSection::send()
+{
+    const QPointer<MemberAccessSection> self(this);
+    // Only what changed goes: the member keeps its stored values (and their shapes) everywhere else.
+    const MemberChanges full = currentChanges();
+    const MemberChanges changes = memberChangesSince(m_savedChanges, full);
     const QJsonObject sentFingerprint = fingerprint();
     const QString password = m_info->newPassword();
     const qint64 memberId = m_draft.memberId;
@@ -213,6 +221,7 @@ QCoro::Task<> MemberAccessSection::send()
         m_draft.pending = false;
         refreshPendingBar();
         m_savedFingerprint = sentFingerprint;
+        m_savedChanges = full;
         AppNotice::info(this, QStringLiteral("Profissional atualizado"));
         Q_EMIT saved();
     } catch (...) {

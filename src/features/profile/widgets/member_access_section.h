@@ -88,6 +88,7 @@ private:
     void showJourney();
     void setSaving(bool saving);
     QJsonObject fingerprint() const;
+    MemberChanges currentChanges() const;
     QCoro::Task<> send();
 
     MemberSectionInputs m_inputs;
@@ -95,6 +96,7 @@ private:
     MemberDraft m_draft;
     // What the service holds, to tell whether leaving loses something.
     QJsonObject m_savedFingerprint;
+    MemberChanges m_savedChanges;
     bool m_saving = false;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;

@@ -73,6 +73,7 @@ MemberInfoTab::MemberInfoTab(MemberAccessSection& section, const MemberTexts& te
     auto* displayFrame = static_cast<AppFieldFrame*>(displayFields.first());
     displayFrame->setHelperText(QStringLiteral("Usado em documentos e saudações."));
     m_displayName->setPlaceholderText(QStringLiteral("Ex.: Dra. Ana"));
+    m_displayName->setObjectName(QStringLiteral("memberDisplayName"));
     display->addField(displayFrame);
     column->addWidget(display);
     m_doctor = new AppSwitch(this);
@@ -86,7 +87,9 @@ MemberInfoTab::MemberInfoTab(MemberAccessSection& section, const MemberTexts& te
         m_doctorBlock->setVisible(on);
     });
     m_doctorBlock->setVisible(section.draft().isDoctor);
-    column->addWidget(section.makeSaveButton(QStringLiteral("Salvar"), this), 0, Qt::AlignLeft);
+    QPushButton* save = section.makeSaveButton(QStringLiteral("Salvar"), this);
+    save->setObjectName(QStringLiteral("memberInfoSave"));
+    column->addWidget(save, 0, Qt::AlignLeft);
     column->addStretch(1);
     refreshLive();
 }
@@ -160,6 +163,7 @@ QWidget* MemberInfoTab::buildIdentity(const MemberTexts& texts, QWidget* parent)
     installInputFormatter(m_phone, AppMasks::phone());
     m_cpf = addLine(fields, QStringLiteral("CPF"), texts.cpf, grid);
     installInputFormatter(m_cpf, AppMasks::newCpf());
+    m_cpf->setObjectName(QStringLiteral("memberCpf"));
     auto* nameFrame = static_cast<AppFieldFrame*>(fields[0]);
     nameFrame->setValidator([this]() -> std::optional<QString> {
         if (m_name->text().trimmed().isEmpty())
@@ -248,7 +252,9 @@ QWidget* MemberInfoTab::buildDoctorBlock(const MemberTexts& texts, QWidget* pare
     QList<QWidget*> fields;
     m_council = addLine(fields, QStringLiteral("Registro no conselho"), texts.council, grid);
     m_council->setPlaceholderText(QStringLiteral("Ex.: CRM 123456/SP"));
+    m_council->setObjectName(QStringLiteral("memberCouncil"));
     m_rqe = addLine(fields, QStringLiteral("RQE"), texts.rqe, grid);
+    m_rqe->setObjectName(QStringLiteral("memberRqe"));
     for (QWidget* field : fields)
         grid->addField(field);
     column->addWidget(grid);
@@ -318,8 +324,8 @@ void MemberInfoTab::refreshLive()
 
 MemberTexts MemberInfoTab::texts() const
 {
-    return { m_name->text(), m_email->text(), m_phone->text(), m_displayName->text(), m_council->text(), m_specialty,
-        m_cpf->text(), m_birth->text(), m_admission->text(), m_rqe->text() };
+    return { m_name->text(), m_email->text(), formattedFieldValue(m_phone), m_displayName->text(), m_council->text(),
+        m_specialty, m_cpf->text(), m_birth->text(), m_admission->text(), m_rqe->text() };
 }
 
 bool MemberInfoTab::validate() { return validateAndScrollToFirstError(this); }

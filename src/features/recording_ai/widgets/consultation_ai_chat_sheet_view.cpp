@@ -40,6 +40,8 @@ ConsultationAiChatSheet::ConsultationAiChatSheet(QWidget* context, MedicalRecord
     , m_record(std::move(record))
 {
     setObjectName(QStringLiteral("consultationAiChatSheet"));
+    // A conversation, not a form: what was asked is already sent.
+    setAsksBeforeDroppingChanges(false);
     setWindowTitle(QStringLiteral("Assistente de Prontuário"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 12);

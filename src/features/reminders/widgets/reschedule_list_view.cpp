@@ -1,5 +1,6 @@
 #include "features/reminders/widgets/reschedule_list_view.h"
 
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/empty_state.h"
@@ -54,7 +55,7 @@ QWidget* RescheduleListView::rowOf(const QJsonObject& row)
     const bool callable = m_call && !phone.isEmpty();
     QString subtitle = rescheduleSubtitle(row);
     if (!callable && !phone.isEmpty())
-        subtitle += QStringLiteral(" · ") + phone;
+        subtitle += QStringLiteral(" · ") + AppMasks::formatPhone(phone);
     auto* details = new ElidedLabel(subtitle, line);
     details->setMaxLines(2);
     details->setProperty("textRole", QStringLiteral("muted"));

@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/json/edited_body.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -141,7 +142,7 @@ QWidget* ClinicDataTab::buildIdentity(QWidget* parent)
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_phone = clinicDataField(QStringLiteral("Telefone"), "clinicPhone", phoneFrame);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    installInputFormatter(m_phone, AppMasks::phoneByLength());
+    installInputFormatter(m_phone, AppMasks::phone());
     m_document = clinicDataField(QStringLiteral("CNPJ / CPF"), "clinicDocument", documentFrame);
     m_document->setInputMethodHints(Qt::ImhDigitsOnly);
     installInputFormatter(m_document, AppMasks::cpfCnpj());
@@ -234,8 +235,8 @@ void ClinicDataTab::fill(const QJsonObject& record)
 {
     m_name->setText(readText(record, u"name"));
     m_email->setText(readText(record, u"email"));
-    setMaskedText(m_phone, AppMasks::formatPhone(readText(record, u"phone")));
-    setMaskedText(m_document, AppMasks::formatDocument(readText(record, u"document")));
+    setMaskedText(m_phone, readText(record, u"phone"));
+    setMaskedText(m_document, readText(record, u"document"));
     const std::optional<QString> zone = readOptionalText(organizationSettingsOf(record), u"timezone");
     m_timezone->setText(timeZoneText(zone.value_or(QString()), readProvider(clinicClockProvider).now()));
     m_timezoneBox->setVisible(zone.has_value());
@@ -244,6 +245,8 @@ void ClinicDataTab::fill(const QJsonObject& record)
     m_addressHolder->layout()->addWidget(m_address);
     m_address->show();
     applyPadding();
+    m_stored = record;
+    m_opened = body();
 }
 
 // The form only once the record is held: after a failed first load its reason and a retry instead.
@@ -319,8 +322,8 @@ QJsonObject ClinicDataTab::body() const
     return QJsonObject {
         { "name", m_name->text().trimmed() },
         { "email", m_email->text().trimmed() },
-        { "phone", m_phone->text().trimmed() },
-        { "document", m_document->text().trimmed() },
+        { "phone", formattedFieldValue(m_phone).trimmed() },
+        { "document", formattedFieldValue(m_document).trimmed() },
         { "address", address ? QJsonValue(*address) : QJsonValue(QJsonValue::Null) },
     };
 }
@@ -333,9 +336,15 @@ void ClinicDataTab::save()
         return;
     m_saving->setSaving(true);
     const RequestOwnerGuard owner(this);
+    // What the user left alone goes back as the clinic's record holds it (an address is not rewritten).
+    const QJsonObject typed = body();
+    const QJsonObject sent = untouchedKeysAsStored(typed, m_opened, m_stored);
     whileAlive(
-        this, readProvider(unitApiProvider).updateOrganization(body()),
-        [this](const QJsonObject&) {
+        this, readProvider(unitApiProvider).updateOrganization(sent),
+        [this, typed, sent](const QJsonObject&) {
+            for (auto it = sent.begin(); it != sent.end(); ++it)
+                m_stored.insert(it.key(), it.value());
+            m_opened = typed;
             m_saving->setSaving(false);
             AppNotice::show(this, QStringLiteral("Configurações salvas"));
         },

@@ -65,6 +65,9 @@ private:
     void applyPadding();
 
     LoadState<QJsonObject> m_organization;
+    // The record as the service holds it, and the body the form would have sent as it was filled.
+    QJsonObject m_stored;
+    QJsonObject m_opened;
     bool m_firstLoadFinished = false;
     bool m_marketingLoading = true;
     bool m_marketingUpdating = false;

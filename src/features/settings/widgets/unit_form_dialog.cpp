@@ -50,10 +50,10 @@ UnitFormDialog::UnitFormDialog(QWidget* context, UnitFormInputs inputs)
     m_document = addTextField(QStringLiteral("CPF/CNPJ"), "unitDocument", {});
     m_document->setInputMethodHints(Qt::ImhDigitsOnly);
     installInputFormatter(m_document, AppMasks::cpfCnpj());
-    setMaskedText(m_document, AppMasks::formatDocument(readText(unit, u"document")));
+    setMaskedText(m_document, readText(unit, u"document"));
     m_phone = addTextField(QStringLiteral("Telefone"), "unitPhone", {});
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    installInputFormatter(m_phone, AppMasks::phoneByLength());
+    installInputFormatter(m_phone, AppMasks::phone());
     setMaskedText(m_phone, readText(unit, u"phone"));
     if (m_inputs.withCnes)
         addCnesField(readText(unit, u"cnes"));
@@ -130,8 +130,8 @@ void UnitFormDialog::showFlags()
 
 UnitFields UnitFormDialog::typedFields() const
 {
-    return UnitFields { m_name->text().trimmed(), m_document->text().trimmed(), m_phone->text().trimmed(),
-        m_cnes ? m_cnes->text().trimmed() : QString() };
+    return UnitFields { m_name->text().trimmed(), formattedFieldValue(m_document).trimmed(),
+        formattedFieldValue(m_phone).trimmed(), m_cnes ? m_cnes->text().trimmed() : QString() };
 }
 
 void UnitFormDialog::save()

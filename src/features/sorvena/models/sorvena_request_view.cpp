@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/time/service_instant.h"
+#include "core/utils/app_masks.h"
 #include "core/utils/whatsapp_click_to_chat.h"
 #include "features/sorvena/models/sorvena_fees.h"
 
@@ -26,7 +27,7 @@ QString sorvenaJoined(const QJsonObject& record, std::initializer_list<QStringVi
     for (QStringView key : keys) {
         const QString text = readText(record, key).trimmed();
         if (!text.isEmpty())
-            parts.append(text);
+            parts.append(key == u"phone" ? AppMasks::formatPhone(text) : text);
     }
     return parts.join(separator);
 }

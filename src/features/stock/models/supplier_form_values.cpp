@@ -21,7 +21,8 @@ SupplierFormValues SupplierFormValues::fromSupplier(const QJsonObject& supplier)
     values.document = AppMasks::formatDocument(readText(supplier, u"document"));
     values.name = readText(supplier, u"name");
     values.legalName = readText(supplier, u"legal_name");
-    values.phone = AppMasks::formatPhone(readText(supplier, u"phone"));
+    // As stored: the phone field shows it in its own form and gives it back unchanged.
+    values.phone = readText(supplier, u"phone");
     values.email = readText(supplier, u"email");
     values.cep = cepInMask(readText(supplier, u"cep"));
     values.street = readText(supplier, u"street");

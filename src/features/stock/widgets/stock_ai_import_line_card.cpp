@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
 #include "core/utils/app_select_option.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -154,7 +155,7 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     m_batch = numberField(QStringLiteral("Lote"), &StockAiImportLine::batchText, 100);
     row->addWidget(cardCaptioned(QStringLiteral("Lote"), m_batch, this), 0, Qt::AlignBottom);
     m_cost = numberField(QStringLiteral("Valor por unidade da NF (R$)"), &StockAiImportLine::unitCostText, 140);
-    installInputFormatter(m_cost, stockUnitCostInputFormatter());
+    installInputFormatter(m_cost, AppMasks::currency());
     row->addWidget(cardCaptioned(QStringLiteral("Valor por unidade da NF (R$)"), m_cost, this), 0, Qt::AlignBottom);
     auto* scan = new AppIconButton(
         AppIconKind::qrCode, QStringLiteral("Ler código de barras (vale para todo o lote do item)"), this);

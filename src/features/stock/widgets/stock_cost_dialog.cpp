@@ -138,7 +138,7 @@ void StockCostDialog::showRows(const JsonList& lots)
         row.edit = stockMoneyEdit(
             QStringLiteral("stock-cost-") + row.id, row.loaded ? formatStockMicrosInput(*row.loaded) : QString());
         row.edit->setEnabled(canEdit());
-        auto* frame = new AppFieldFrame(QStringLiteral("Custo"), stockPrefixed(QStringLiteral("R$ "), row.edit), line);
+        auto* frame = new AppFieldFrame(QStringLiteral("Custo"), row.edit, line);
         frame->setFixedWidth(170);
         frame->setValidator([edit = row.edit]() { return unitCostInputError(edit->text()); });
         layout->addWidget(frame);

@@ -348,13 +348,11 @@ void StockItemFormDialog::buildLotRow()
 void StockItemFormDialog::buildMoney()
 {
     m_cost = stockMoneyEdit(QStringLiteral("stockItemCost"), m_start.cost);
-    m_costFrame
-        = stockFormFrame(QStringLiteral("Valor de compra (opcional)"), stockPrefixed(QStringLiteral("R$"), m_cost));
+    m_costFrame = stockFormFrame(QStringLiteral("Valor de compra (opcional)"), m_cost);
     m_costFrame->setValidator([this]() -> std::optional<QString> { return unitCostInputError(m_cost->text()); });
     m_salePrice = stockMoneyEdit(QStringLiteral("stockItemSalePrice"), m_start.salePrice);
     addStockFieldInfo(m_salePrice, QStringLiteral("Preenche sozinho o preço deste item no plano de tratamento"));
-    m_salePriceFrame
-        = stockFormFrame(QStringLiteral("Valor de venda (opcional)"), stockPrefixed(QStringLiteral("R$"), m_salePrice));
+    m_salePriceFrame = stockFormFrame(QStringLiteral("Valor de venda (opcional)"), m_salePrice);
     m_salePriceFrame->setValidator([this]() -> std::optional<QString> {
         return m_model.pricesHidden() ? std::nullopt : unitCostInputError(m_salePrice->text());
     });
@@ -383,8 +381,7 @@ void StockItemFormDialog::buildKitCost()
     column->addWidget(m_perComponent);
     m_kitCost = stockMoneyEdit(QStringLiteral("stockKitCost"), m_start.cost);
     m_kitCost->setPlaceholderText(QStringLiteral("Ex.: 150,00"));
-    AppFieldFrame* frame
-        = stockFormFrame(QStringLiteral("Custo do kit"), stockPrefixed(QStringLiteral("R$"), m_kitCost));
+    AppFieldFrame* frame = stockFormFrame(QStringLiteral("Custo do kit"), m_kitCost);
     frame->setValidator([this]() -> std::optional<QString> {
         return m_costMode == u"per_kit" ? unitCostInputError(m_kitCost->text()) : std::nullopt;
     });

@@ -1,6 +1,7 @@
 #include "features/stock/widgets/stock_item_form_parts.h"
 
 #include "core/theme/app_colors.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -66,24 +67,11 @@ AppFieldFrame* stockQuantityFrame(const QString& label, QLineEdit* edit, const Q
 QLineEdit* stockMoneyEdit(const QString& objectName, const QString& text)
 {
     QLineEdit* edit = stockFormEdit(objectName, {}, {});
-    installInputFormatter(edit, stockUnitCostInputFormatter());
+    // The kit's money field: typed as cents ("21900" is R$ 219,00); a stored cost of more decimals shows whole.
+    installInputFormatter(edit, AppMasks::currency());
     setMaskedText(edit, text);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return edit;
-}
-
-QWidget* stockPrefixed(const QString& prefix, QLineEdit* input)
-{
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* label = new QLabel(prefix, holder);
-    label->setProperty("textRole", QStringLiteral("muted"));
-    row->addWidget(label);
-    input->setParent(holder);
-    row->addWidget(input, 1);
-    return holder;
 }
 
 AppFieldFrame* stockFieldFrameOf(QWidget* input)

@@ -26,8 +26,6 @@ QLineEdit* stockFormEdit(const QString& objectName, const QString& text, const Q
 AppFieldFrame* stockQuantityFrame(const QString& label, QLineEdit* edit, const QString& suffix);
 // A money field's edit: the unit-cost filter and the decimal keyboard.
 QLineEdit* stockMoneyEdit(const QString& objectName, const QString& text);
-// `input` with a text before it ("R$").
-QWidget* stockPrefixed(const QString& prefix, QLineEdit* input);
 // The frame around an input (the input, or a holder of it, sits inside one); null outside a frame.
 AppFieldFrame* stockFieldFrameOf(QWidget* input);
 AppFieldFrame* stockFormFrame(const QString& label, QWidget* input, const QString& help = {});

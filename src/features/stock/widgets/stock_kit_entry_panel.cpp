@@ -252,8 +252,7 @@ QWidget* StockKitEntryPanel::buildRow(const QJsonObject& component, const QJsonV
     auto* inputs = new QHBoxLayout;
     inputs->addWidget(stockFormFrame(QStringLiteral("Lote"), batch), 1);
     inputs->addWidget(stockFormFrame(QStringLiteral("Validade"), expiry), 1);
-    inputs->addWidget(
-        stockFormFrame(QStringLiteral("Valor por unidade"), stockPrefixed(QStringLiteral("R$ "), cost)), 1);
+    inputs->addWidget(stockFormFrame(QStringLiteral("Valor por unidade"), cost), 1);
     column->addLayout(inputs);
     return block;
 }

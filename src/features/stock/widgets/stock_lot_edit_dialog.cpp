@@ -88,8 +88,7 @@ StockLotEditDialog::StockLotEditDialog(
     });
     m_cost = stockMoneyEdit(QStringLiteral("stockLotCost"), formatStockUnitCostInput(m_lot.value(u"unit_cost")));
     m_costFrame = stockFormFrame(m_isKit ? QStringLiteral("Custo por kit") : QStringLiteral("Custo por unidade"),
-        stockPrefixed(QStringLiteral("R$ "), m_cost),
-        m_isKit ? QStringLiteral("É este valor que a lista mostra na coluna Custo") : QString());
+        m_cost, m_isKit ? QStringLiteral("É este valor que a lista mostra na coluna Custo") : QString());
     fields()->addField(m_costFrame);
     m_supplier = new SupplierAutocompleteField(
         m_lot.value(u"supplier").toString(), [](const QString&) {}, QStringLiteral("Fornecedor"));

@@ -332,7 +332,7 @@ void StockMovementDialog::buildEntry()
     fields()->addFieldRow({ m_entryLotFrame, stockFormFrame(QStringLiteral("Validade"), m_expiry) });
     m_cost = stockMoneyEdit(QStringLiteral("stockMovementCost"), QString());
     connect(m_cost, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().cost = text; });
-    m_costFrame = stockFormFrame(QStringLiteral("Valor"), stockPrefixed(QStringLiteral("R$ "), m_cost));
+    m_costFrame = stockFormFrame(QStringLiteral("Valor"), m_cost);
     fields()->addField(m_costFrame);
     m_barcodeRow = new QWidget;
     auto* barcodeLine = new QHBoxLayout(m_barcodeRow);

@@ -49,7 +49,7 @@ StockSalePriceDialog::StockSalePriceDialog(QWidget* context, QJsonObject item)
     const QString unit = m_item.value(u"unit").toString().trimmed();
     m_price->setPlaceholderText(QStringLiteral("Valor por ") + (unit.isEmpty() ? QStringLiteral("un") : unit)
         + QStringLiteral(" (vazio = sem preço)"));
-    m_frame = new AppFieldFrame(QStringLiteral("Valor de venda"), stockPrefixed(QStringLiteral("R$ "), m_price));
+    m_frame = new AppFieldFrame(QStringLiteral("Valor de venda"), m_price);
     fields()->addFullWidthField(m_frame);
     fields()->addFullWidthField(stockSalePriceText(
         QStringLiteral("Vale quando o paciente leva o item embora: a entrega vira pendência no financeiro dele por "

@@ -5,6 +5,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/stock/models/supplier_details_rules.h"
@@ -34,6 +35,7 @@ SupplierCatalogPickerDialog::SupplierCatalogPickerDialog(QWidget* context, JsonL
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("catalogPickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Buscar item..."));
+    ignoreForUnsavedChanges(m_search);
     m_search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &SupplierCatalogPickerDialog::filter);
     column->addWidget(m_search);

@@ -49,7 +49,7 @@ SupplierFormDialog::SupplierFormDialog(QWidget* context, std::optional<QJsonObje
     m_phone = addLine(QStringLiteral("supplierPhone"), QStringLiteral("Telefone"), QString());
     m_phone->setPlaceholderText(AppMasks::mobilePattern);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    installInputFormatter(m_phone, AppMasks::phoneByLength());
+    installInputFormatter(m_phone, AppMasks::phone());
     m_phone->setText(start.phone);
     m_email = addLine(QStringLiteral("supplierEmail"), QStringLiteral("E-mail"), start.email);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -132,7 +132,7 @@ QWidget* SupplierFormDialog::documentField(const QString& text)
 
 SupplierFormValues SupplierFormDialog::values() const
 {
-    return SupplierFormValues { m_document->text(), m_name->text(), m_legalName->text(), m_phone->text(),
+    return SupplierFormValues { m_document->text(), m_name->text(), m_legalName->text(), formattedFieldValue(m_phone),
         m_email->text(), m_cep->text(), m_street->text(), m_number->text(), m_complement->text(),
         m_neighbourhood->text(), m_city->text(), m_state->text(), m_notes->toPlainText() };
 }

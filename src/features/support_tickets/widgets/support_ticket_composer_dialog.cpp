@@ -95,6 +95,8 @@ SupportTicketComposerDialog::SupportTicketComposerDialog(QWidget* context)
     , m_openAsStaff(m_draft.fields().openAsStaff)
 {
     setObjectName(QStringLiteral("supportTicketComposer"));
+    // Closed, the ticket stays as a draft for the draft bar.
+    setAsksBeforeDroppingChanges(false);
     const TicketDraftFields& saved = m_draft.fields();
     m_body = RichTextEditor::controllerFromContent({ saved.bodyDeltaJson.value_or(QString()), saved.description });
     dialogTitle()->setCloseAction([this] { cancel(); });

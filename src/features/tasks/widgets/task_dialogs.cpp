@@ -1,6 +1,7 @@
 #include "features/tasks/widgets/task_dialogs.h"
 
 #include "core/async/while_alive.h"
+#include "core/json/edited_body.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -139,7 +140,10 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     m_assignee->setValue(assignee ? QVariant(*assignee) : QVariant());
     m_due->setObjectName(QStringLiteral("taskDueDate"));
     m_due->setHint(QStringLiteral("Sem prazo"));
-    m_due->setValue(taskDueDay(task.value(u"due_date"), readProvider(clinicClockProvider)).value_or(QDate()));
+    const std::optional<QDate> due = taskDueDay(task.value(u"due_date"), readProvider(clinicClockProvider));
+    m_due->setValue(due.value_or(QDate()));
+    if (!due)
+        m_due->setUnreadText(readText(task, u"due_date"));
     fields()->addFieldRow({ m_priority, m_assignee, m_due });
     fields()->addFullWidthField(buildPatientRow());
     if (taskOriginRoute(task)) {
@@ -296,7 +300,9 @@ void TaskEditDialog::submit()
         AppNotice::show(this, refused.refusal);
         return;
     }
-    m_save->run([send = m_inputs.save, sent = *payload()] { return send(sent); });
+    // What the user left alone goes back as the task held it: an untouched save changes nothing.
+    const QJsonObject sent = untouchedKeysAsStored(*payload(), m_initial.value_or(QJsonObject()), m_inputs.task);
+    m_save->run([send = m_inputs.save, sent] { return send(sent); });
 }
 
 QCoro::Task<bool> TaskEditDialog::mayLeave()

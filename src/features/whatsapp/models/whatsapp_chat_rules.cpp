@@ -205,14 +205,14 @@ QString whatsAppInstanceLabel(const QJsonObject& instance)
     const QString name = instance.value(u"name").toString().trimmed();
     if (!name.isEmpty())
         return name;
-    const QString phone = instance.value(u"phone").toString().trimmed();
+    const QString phone = AppMasks::formatPhone(instance.value(u"phone").toString().trimmed());
     return phone.isEmpty() ? QStringLiteral("WhatsApp") : phone;
 }
 
 QString whatsAppInstanceSendLabel(const QJsonObject& instance)
 {
     const QString name = instance.value(u"name").toString().trimmed();
-    const QString phone = instance.value(u"phone").toString().trimmed();
+    const QString phone = AppMasks::formatPhone(instance.value(u"phone").toString().trimmed());
     if (!name.isEmpty() && !phone.isEmpty() && name != phone)
         return name + QStringLiteral(" · ") + phone;
     if (!phone.isEmpty())
@@ -294,7 +294,7 @@ QString whatsAppConnectionLabel(const JsonList& instances, bool checked)
         return QStringLiteral("Desconectado");
     if (isDeliveryFailing(only))
         return QStringLiteral("Entrega falhando · reparear");
-    const QString phone = only.value(u"phone").toString().trimmed();
+    const QString phone = AppMasks::formatPhone(only.value(u"phone").toString().trimmed());
     return phone.isEmpty() ? QStringLiteral("Conectado") : QStringLiteral("Conectado · ") + phone;
 }
 

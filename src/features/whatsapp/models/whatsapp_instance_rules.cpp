@@ -1,5 +1,7 @@
 #include "features/whatsapp/models/whatsapp_instance_rules.h"
 
+#include "core/utils/app_masks.h"
+
 namespace oravela {
 
 QString whatsAppInstanceId(const QJsonObject& instance)
@@ -83,7 +85,7 @@ QString instanceCardSubtitle(const QJsonObject& instance)
 {
     QStringList parts;
     const std::optional<QString> phone = readOptionalText(instance, u"phone");
-    parts.append(phone.value_or(QStringLiteral("Sem número")));
+    parts.append(phone ? AppMasks::formatPhone(*phone) : QStringLiteral("Sem número"));
     parts.append(whatsappProviderLabel(readText(instance, u"provider")));
     parts.removeAll(QString());
     return parts.join(QStringLiteral(" · "));

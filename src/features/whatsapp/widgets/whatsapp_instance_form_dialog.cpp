@@ -291,7 +291,7 @@ WhatsAppInstanceFormState WhatsAppInstanceFormDialog::state() const
     WhatsAppInstanceFormState form = m_opening;
     const auto text = [this](const char* name) { return field(QString::fromLatin1(name))->text(); };
     form.name = text("instanceName");
-    form.phone = text("instancePhone");
+    form.phone = formattedFieldValue(field(QStringLiteral("instancePhone")));
     form.provider = m_provider;
     form.evolutionConsent = m_consent->isChecked();
     form.unitIds = m_unitIds;

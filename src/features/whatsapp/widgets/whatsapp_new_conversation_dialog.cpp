@@ -290,7 +290,8 @@ void WhatsAppNewConversationDialog::redraw()
     for (const QJsonObject& patient : m_results) {
         const QString phone = patient.value(u"phone").toString().trimmed();
         const QString name = whatsAppPatientName(patient);
-        auto* item = new QListWidgetItem(phone.isEmpty() ? name : name + QStringLiteral(" · ") + phone, m_resultList);
+        auto* item = new QListWidgetItem(
+            phone.isEmpty() ? name : name + QStringLiteral(" · ") + AppMasks::formatPhone(phone), m_resultList);
         item->setData(Qt::UserRole, name);
     }
     m_resultList->setVisible(!m_patient && !m_results.isEmpty());
@@ -303,7 +304,7 @@ void WhatsAppNewConversationDialog::redraw()
         m_chosenInitial->setText(whatsAppPatientInitial(whatsAppPatientName(*m_patient)));
         m_chosenName->setText(whatsAppPatientName(*m_patient));
         const QString phone = m_patient->value(u"phone").toString().trimmed();
-        m_chosenPhone->setText(phone);
+        m_chosenPhone->setText(AppMasks::formatPhone(phone));
         m_chosenPhone->setVisible(!phone.isEmpty());
     }
     m_errorLabel->setText(errorText());

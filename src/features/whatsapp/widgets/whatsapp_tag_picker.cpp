@@ -3,6 +3,7 @@
 #include "core/utils/color_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/whatsapp/models/whatsapp_tag_rules.h"
@@ -49,6 +50,7 @@ QCoro::Task<std::optional<WhatsAppTagChoice>> pickWhatsAppTag(QWidget* context, 
     auto* search = new QLineEdit;
     search->setObjectName(QStringLiteral("whatsAppTagSearch"));
     search->setPlaceholderText(QStringLiteral("Buscar ou criar etiqueta"));
+    ignoreForUnsavedChanges(search);
     dialog->fields()->addFullWidthField(search);
     auto* list = new QListWidget;
     list->setObjectName(QStringLiteral("whatsAppTagList"));

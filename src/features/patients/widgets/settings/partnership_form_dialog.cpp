@@ -17,19 +17,6 @@
 
 namespace oravela {
 
-namespace {
-
-QString partnershipPhoneShown(const QString& stored)
-{
-    // Numbers stored with the country code are edited without it, in the mobile mask.
-    QString digits = AppMasks::strip(stored);
-    if (digits.size() == 13 && digits.startsWith(QStringLiteral("55")))
-        digits = digits.mid(2);
-    return AppMasks::formatPhone(digits);
-}
-
-} // namespace
-
 PartnershipFormDialog::PartnershipFormDialog(QWidget* context, const std::optional<QJsonObject>& partnership)
     : AppFormDialog(context, partnership ? QStringLiteral("Editar parceria") : QStringLiteral("Nova parceria"),
         FormDialogSizing { 560, 1100 })
@@ -51,8 +38,8 @@ PartnershipFormDialog::PartnershipFormDialog(QWidget* context, const std::option
     fields()->addField(new AppFieldFrame(QStringLiteral("Pessoa de contato"), m_contact));
     m_phone = new QLineEdit;
     m_phone->setObjectName(QStringLiteral("partnershipPhone"));
-    installInputFormatter(m_phone, AppMasks::newPhone());
-    setMaskedText(m_phone, partnershipPhoneShown(readText(current, u"phone")));
+    installInputFormatter(m_phone, AppMasks::phone());
+    setMaskedText(m_phone, readText(current, u"phone"));
     fields()->addField(new AppFieldFrame(QStringLiteral("Telefone"), m_phone));
     m_email = new QLineEdit(readText(current, u"email"));
     m_email->setObjectName(QStringLiteral("partnershipEmail"));
@@ -76,7 +63,7 @@ PartnershipFormDialog::PartnershipFormDialog(QWidget* context, const std::option
 QJsonObject PartnershipFormDialog::body() const
 {
     return QJsonObject { { "name", m_name->text().trimmed() }, { "contact_name", m_contact->text().trimmed() },
-        { "phone", AppMasks::strip(m_phone->text()) }, { "email", m_email->text().trimmed() },
+        { "phone", formattedFieldValue(m_phone) }, { "email", m_email->text().trimmed() },
         { "notes", m_notes->toPlainText().trimmed() } };
 }
 

@@ -1,0 +1,115 @@
+#pragma once
+
+// The round trip of every form that writes a record, one table for all of them. For each form the harness
+//   (a) fills every field through its widget, as a user types and picks, saves against the development
+//       service behind the fake one, and checks that the stored record holds exactly what was typed and
+//       picked, field by field;
+//   (b) opens the form again on the stored record and checks that each field shows the value as stored;
+//   (c) saves it again untouched and checks that no value sent differs from the record's, and that the
+//       record stays byte for byte as it was (the service's own "updated_at" stamp aside);
+//   (d) puts unusual values into the record (a phone with its country code, a long accented name, empty
+//       optional fields, values at the limits) and runs (b) and (c) on it.
+//
+// Adding a form is one RoundTripForm in the table (tests/features/round_trip) and object names on its
+// widgets: `open` shows it on a record or empty, `formName` names the widget it shows as (the dialog, the
+// page), and each RoundTripField names a widget and says what is typed into it and what the record then
+// holds under its key. A field is found by its object name, or inside the widget of that name (a line edit
+// inside a labelled field); a form whose creating and editing widgets are named apart gives the edit name.
+
+#include "screen_fixture.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+namespace oravela::tests {
+
+// How the user fills a field, and how the harness reads what it shows.
+enum class RoundTripInput {
+    text, // a line edit: all of it selected and retyped
+    textArea, // a plain or rich text edit, the same
+    select, // an AppSelectField: `typed` is the option's label
+    date, // an AppDateField: `typed` is dd/MM/yyyy, picked in the calendar
+    check, // a check box or switch: `typed` is "sim" or "não"
+    patient, // a PatientPickerField: `typed` is searched and the first match taken; it shows the patient's name
+};
+
+// Where a form opens: the test's window, and the development service's records (what a page would have
+// read before offering the form).
+struct RoundTripHost
+{
+    QWidget* window;
+    dev::DemoStore& store;
+    // Puts a page in the window (ownership taken), as a screen test shows one.
+    std::function<void(QWidget* page)> show;
+};
+
+struct RoundTripField
+{
+    QString name; // the widget's object name (in the creating form, when the forms differ)
+    RoundTripInput input = RoundTripInput::text;
+    QString typed;
+    QString key; // the record's key; "address.city" for a key of a nested object
+    QJsonValue stored; // what the record holds once the form saved `typed`
+    QString shown = {}; // what the field shows opened on the record; `typed` when empty
+    // (d): a value put into the record (an undefined one takes the key out), and what the field shows for
+    // it; none leaves the field out of (d).
+    std::optional<QJsonValue> unusual = std::nullopt;
+    QString unusualShown = {};
+    QString editName = {}; // the widget's object name in the editing form, when it differs
+    bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
+};
+
+struct RoundTripForm
+{
+    const char* name;
+    QString collection; // where the development service keeps the records
+    // The record to edit; empty for a form that creates one (it is then found as the new record).
+    QString recordId;
+    // Shows the form over the host's window: on the record `id`, or empty for a new one.
+    std::function<void(const RoundTripHost& host, const QString& id)> open;
+    QString formName; // the object name of what `open` shows (its creating form's, when they differ)
+    QString editFormName = {}; // the editing form's, when it differs
+    QString saveButton = {}; // the object name of the button that saves (the creating form's)
+    QString editSaveButton = {};
+    // Pressed Enter in each text field instead of a save button (a form that saves each field as it leaves it).
+    bool savesEachField = false;
+    QList<RoundTripField> fields;
+    // (d): keys put into the record, and keys taken out of it, beside the fields' unusual values (what goes
+    // with them, as a rich text's delta with its plain text).
+    QJsonObject unusualRecord = {};
+    QStringList unusualRemovedKeys = {};
+};
+
+// GoogleTest names a form by its name.
+inline void PrintTo(const RoundTripForm& form, std::ostream* out) { *out << form.name; }
+
+class FormRoundTripTest : public ScreenTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs (a) to (d) on the form; every difference fails the test, naming the field.
+    void checkRoundTrip(const RoundTripForm& form);
+
+private:
+    QWidget* openForm(const RoundTripForm& form, const QString& id);
+    void fill(QWidget* root, const RoundTripForm& form, bool editing);
+    // Saves and waits until the save is over; answers the bodies of the writes it sent. `record` is the id of
+    // the record a form that saves each field writes the typed values to (none when saved untouched).
+    QList<QJsonObject> save(QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {});
+    QString createdRecord(const RoundTripForm& form, const QStringList& before);
+    void expectStored(const RoundTripForm& form, const QString& id);
+    void expectShown(const RoundTripForm& form, const QString& id, bool unusual);
+    void expectUntouchedSaveKeeps(const RoundTripForm& form, const QString& id);
+    void putUnusualValues(const RoundTripForm& form, const QString& id);
+    std::optional<QJsonObject> record(const RoundTripForm& form, const QString& id);
+};
+
+} // namespace oravela::tests
