@@ -15,4 +15,8 @@ QJsonObject changedEntries(const QJsonObject& opened, const QJsonObject& edited)
 // record, so every key the user did not change, those the form does not show included, goes back as read.
 QJsonObject storedWithChanges(QJsonObject stored, const QJsonObject& opened, const QJsonObject& edited);
 
+// The form's own body with every entry the user left alone (equal in `opened` and `edited`) as the record held
+// it, or left out where the record had no such key: for a service that takes the form's keys whole.
+QJsonObject untouchedKeysAsStored(QJsonObject edited, const QJsonObject& opened, const QJsonObject& stored);
+
 } // namespace oravela

@@ -37,7 +37,7 @@ AppSelectOption instanceOption(const QJsonObject& instance)
     QString label = instance.value(u"name").toString(QStringLiteral("Instância"));
     const QString phone = instance.value(u"phone").toString();
     if (!phone.isEmpty())
-        label += QStringLiteral(" (") + AppMasks::formatPhone(phone) + u')';
+        label += QStringLiteral(" · ") + AppMasks::formatPhone(phone);
     return { jsonIdAsString(instance.value(u"id")).value_or(QString()), label };
 }
 

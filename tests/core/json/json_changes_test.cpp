@@ -49,3 +49,13 @@ TEST(JsonChanges, AWholeRecordKeepsWhatTheFormNeitherShowsNorChanged)
     EXPECT_EQ(storedWithChanges(stored, opened, edited),
         (QJsonObject { { "id", 7 }, { "name", "Ana Lima" }, { "phone", "5511912341234" }, { "legacy", "x" } }));
 }
+
+// The form's keys alone: what the user left goes back as stored, or not at all when the record lacked it.
+TEST(JsonChanges, TheFormsOwnKeysGoBackAsStoredWhereUntouched)
+{
+    const QJsonObject stored { { "id", 7 }, { "name", "Ana" }, { "phone", "5511912341234" } };
+    const QJsonObject opened { { "name", "Ana" }, { "phone", "11912341234" }, { "notes", "" } };
+    const QJsonObject edited { { "name", "Ana Lima" }, { "phone", "11912341234" }, { "notes", "" } };
+    EXPECT_EQ(untouchedKeysAsStored(edited, opened, stored),
+        (QJsonObject { { "name", "Ana Lima" }, { "phone", "5511912341234" } }));
+}

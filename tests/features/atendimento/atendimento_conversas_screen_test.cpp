@@ -362,7 +362,7 @@ TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefused
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     SenderInstanceSelector* sender = screen->chatPane()->senderSelector();
     ASSERT_TRUE(waitUntil([sender] { return sender->offersChoice(); }));
-    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial ((11) 95555-4444)")));
+    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial · (11) 95555-4444")));
     type(composer(screen)->editor(), QStringLiteral("  Primeira  "));
     QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 1 && !screen->state().isSending(); }));
@@ -404,7 +404,7 @@ TEST_F(AtendimentoConversasScreenTest, AMessageSentAgainAfterALostAnswerIsStored
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     SenderInstanceSelector* sender = screen->chatPane()->senderSelector();
     ASSERT_TRUE(waitUntil([sender] { return sender->offersChoice(); }));
-    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial ((11) 95555-4444)")));
+    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial · (11) 95555-4444")));
     type(composer(screen)->editor(), QStringLiteral("Orçamento aprovado"));
     QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 1 && !screen->state().isSending(); }));

@@ -113,7 +113,7 @@ TEST(InboxRulesTest, ThePickerSearchFoldsAccentsAndCaseButKeepsSpaces)
 TEST(InboxRulesTest, TheSendingNumbersLabel)
 {
     const std::pair<QJsonObject, QString> cases[] = {
-        { QJsonObject { { "name", "Recepção" }, { "phone", "(11) 93333-2222" } }, "Recepção ((11) 93333-2222)" },
+        { QJsonObject { { "name", "Recepção" }, { "phone", "(11) 93333-2222" } }, "Recepção · (11) 93333-2222" },
         { QJsonObject {}, "Instância" },
         { QJsonObject { { "phone", "1199" } }, "Instância (1199)" },
         { QJsonObject { { "name", "Comercial" }, { "phone", "" } }, "Comercial" },

@@ -136,7 +136,7 @@ QString senderInstanceLabel(const QJsonObject& instance)
     QString label = name && !name->isEmpty() ? *name : QStringLiteral("Instância");
     const QString phone = readText(instance, u"phone");
     if (!phone.isEmpty())
-        label += QStringLiteral(" (") + AppMasks::formatPhone(phone) + QLatin1Char(')');
+        label += QStringLiteral(" · ") + AppMasks::formatPhone(phone);
     return label;
 }
 

@@ -1,7 +1,7 @@
 #include "features/tasks/widgets/task_dialogs.h"
 
 #include "core/async/while_alive.h"
-#include "core/json/edited_body.h"
+#include "core/json/json_changes.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
