@@ -115,7 +115,7 @@ TEST(InboxRulesTest, TheSendingNumbersLabel)
     const std::pair<QJsonObject, QString> cases[] = {
         { QJsonObject { { "name", "Recepção" }, { "phone", "(11) 93333-2222" } }, "Recepção · (11) 93333-2222" },
         { QJsonObject {}, "Instância" },
-        { QJsonObject { { "phone", "1199" } }, "Instância (1199)" },
+        { QJsonObject { { "phone", "1199" } }, "Instância · 1199" },
         { QJsonObject { { "name", "Comercial" }, { "phone", "" } }, "Comercial" },
     };
     for (const auto& [instance, label] : cases)

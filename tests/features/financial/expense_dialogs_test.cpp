@@ -303,14 +303,14 @@ TEST_F(ExpenseDialogsTest, FieldRulesCategoryAndDueDateStopTheSaveBeforeAnyReque
         return notices().contains(
             QStringLiteral("Selecione uma categoria. Para criar uma, use a engrenagem ao lado do campo Categoria."));
     }));
-    dialog->reject();
+    dialog->forceReject();
 
     dialog = openForm({ .categories = expenseCategories() });
     fillExpense(dialog, QStringLiteral("Luz"), QStringLiteral("1000"), QStringLiteral("31022025"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Data de vencimento inválida.")); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries").empty());
-    dialog->reject();
+    dialog->forceReject();
 }
 
 TEST_F(ExpenseDialogsTest, ARefusedSaveKeepsTheDialogAndASuccessWithoutTheEntryIsNotSentTwice)

@@ -1417,7 +1417,7 @@ TEST_F(RegistrationMessageTest, APatientWithoutAnIdIsAskedForTheirNumberPrefille
     ASSERT_TRUE(click(dialog, QStringLiteral("WhatsApp")));
     WhatsAppSendDialog* ask = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (ask = visibleDialog<WhatsAppSendDialog>()) != nullptr; }));
-    EXPECT_EQ(ask->phoneField()->text(), QStringLiteral("(11) 98888-7777"));
+    EXPECT_EQ(ask->phoneField()->text(), QStringLiteral("+55 (11) 98888-7777"));
     EXPECT_TRUE(ask->submitButton()->isEnabled());
     ask->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<WhatsAppSendDialog>() == nullptr; }));

@@ -37,9 +37,9 @@ WhatsAppSendDialog::WhatsAppSendDialog(
     m_phone->setPlaceholderText(QStringLiteral("(11) 99999-9999"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->addAction(themedIcon(u"smartphone", appColors().inkMuted), QLineEdit::LeadingPosition);
-    installInputFormatter(m_phone, AppMasks::newPhone());
+    installInputFormatter(m_phone, AppMasks::phone());
     if (phoneDigits)
-        setMaskedText(m_phone, AppMasks::formatPhone(*phoneDigits));
+        m_phone->setText(*phoneDigits);
     column->addWidget(new AppFieldFrame(QStringLiteral("Telefone"), m_phone, this));
 
     m_message = new QPlainTextEdit;
