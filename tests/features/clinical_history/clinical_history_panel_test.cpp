@@ -9,6 +9,7 @@
 
 #include "history_panel_fixture.h"
 #include "screenshot.h"
+#include "signal_receivers.h"
 #include "text_drag.h"
 
 #include <QClipboard>
@@ -117,6 +118,38 @@ TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)
     ASSERT_TRUE(click(panel, "Limpar filtros"));
     EXPECT_EQ(shownTitles().size(), 25);
     EXPECT_TRUE(findNamed<FilterBar>(panel, "historyFilterBar")->searchField()->text().isEmpty());
+}
+
+// "Limpar filtros" over and over: the bar keeps one listener per signal, so the tenth clear does what the first
+// did; and the search field's clear button takes the search off the list too.
+TEST_F(ClinicalHistoryPanelTest, ClearingAgainKeepsOneListenerAndTheClearButtonEndsTheSearch)
+{
+    open();
+    chooseSubTab("Tudo");
+    auto* bar = findNamed<FilterBar>(panel, "historyFilterBar");
+    for (int round = 0; round < 10; ++round) {
+        pick("historyAuthorFilter", "Dra. Ana Souza");
+        ASSERT_TRUE(panel->filter().isActive()) << round;
+        bar->setExpanded(true);
+        auto* clear = bar->filtersPanel()->findChild<QAbstractButton*>("filterBarClearFilters");
+        ASSERT_NE(clear, nullptr) << round;
+        QTest::mouseClick(clear, Qt::LeftButton);
+        // The pickers are made again: the ones they replace go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(panel->filter().isActive()) << round;
+        bar->setExpanded(false);
+    }
+    EXPECT_EQ(SignalReceivers::of(bar, SIGNAL(clearFiltersRequested())), 1);
+    EXPECT_EQ(SignalReceivers::of(bar, SIGNAL(searchTextChanged(QString))), 1);
+    EXPECT_EQ(SignalReceivers::of(bar, SIGNAL(clearRequested())), 1);
+    EXPECT_EQ(shownTitles().size(), 25);
+
+    type(bar->searchField(), "Perfil lipídico");
+    EXPECT_EQ(shownTitles(), QStringList({ "Perfil lipídico", "Perfil lipídico" }));
+    bar->searchField()->clearAction()->trigger();
+    EXPECT_TRUE(bar->searchField()->text().isEmpty());
+    EXPECT_FALSE(panel->filter().isActive());
+    EXPECT_EQ(shownTitles().size(), 25);
 }
 
 TEST_F(ClinicalHistoryPanelTest, SearchFindsBodiesWithoutAccents)
