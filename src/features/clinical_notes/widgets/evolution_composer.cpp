@@ -31,6 +31,7 @@
 #include "features/clinical_notes/models/note_templates.h"
 #include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/composer_attachments.h"
+#include "features/clinical_notes/widgets/composer_header_wrap.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 #include "features/documents/document_variables.h"
@@ -191,9 +192,16 @@ void EvolutionComposer::appendText(
 QWidget* EvolutionComposer::buildHeader()
 {
     auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* lines = new QVBoxLayout(header);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(8);
+    auto* row = new QHBoxLayout;
     row->setSpacing(8);
+    lines->addLayout(row);
+    auto* actionsRow = new QHBoxLayout;
+    actionsRow->setSpacing(8);
+    actionsRow->addStretch(1);
+    lines->addLayout(actionsRow);
     m_title = new QLineEdit(m_fields.title, header);
     m_title->setObjectName(QStringLiteral("evolutionTitle"));
     m_titleFrame = new AppFieldFrame(QStringLiteral("Título"), m_title, header);
@@ -242,6 +250,8 @@ QWidget* EvolutionComposer::buildHeader()
     m_save->setObjectName(QStringLiteral("evolutionSave"));
     connect(m_save, &QPushButton::clicked, this, [this] { saveNote(); });
     row->addWidget(m_save);
+    m_titleFrame->setMinimumWidth(ComposerHeaderWrap::titleMinimum);
+    new ComposerHeaderWrap(header, row, actionsRow, { m_tag, m_origin, m_recording, m_save });
     return header;
 }
 

@@ -273,6 +273,10 @@ void PatientDocumentsPanel::arrange()
     }
     for (QWidget* area : { m_libraryCard, m_composerCard, static_cast<QWidget*>(m_modeTabs) })
         area->show();
+    // Shown by hand, the card the narrow stack does not show would lie under the other one, its buttons
+    // peeking out where a click lands on them blindly.
+    if (next == Arrangement::narrow)
+        (m_narrowStack->currentWidget() == m_libraryCard ? m_composerCard : m_libraryCard)->hide();
     m_sideColumn->setVisible(next == Arrangement::wideCreate);
     m_narrowPages->setVisible(next == Arrangement::narrow);
     m_historyArea->setVisible(next == Arrangement::history);
