@@ -4,8 +4,8 @@
 
 #include "data_folder.h"
 #include "dev_context.h"
+#include "dev_service_start.h"
 #include "fake_service.h"
-#include "routes/routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,13 +34,12 @@ int main(int argc, char* argv[])
     oravela::dev::DevContext context(server);
     context.setDataDir(parser.value(dataOption));
     try {
-        oravela::dev::registerAllRoutes(context);
+        if (!oravela::dev::startDevService(context, quint16(parser.value(portOption).toUInt()))) {
+            QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";
+            return 1;
+        }
     } catch (const std::exception& error) {
         QTextStream(stderr) << "cannot load the demo data: " << error.what() << "\n";
-        return 1;
-    }
-    if (!server.start(quint16(parser.value(portOption).toUInt()))) {
-        QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";
         return 1;
     }
     QTextStream(stdout) << "Oravela development service on " << server.origin().toString() << Qt::endl;
