@@ -1,6 +1,7 @@
 // An appointment's execution: the composition the execute dialog loads (procedure, materials with their
 // lots and kit components, history, templates, the stored draft), the draft itself, and the execution,
-// which completes the appointment, deducts the stock from the chosen lots and books the income.
+// which completes the appointment, deducts the stock from the chosen lots, books the income and leaves its
+// record in the patient's history.
 
 #include "demo_files.h"
 #include "dev_context.h"
@@ -287,6 +288,41 @@ void executionDeductSupplies(DemoStore& store, const QJsonArray& supplies, const
     }
 }
 
+// The record an execution leaves in the patient's history: what was done, by whom, its notes, dose and photos.
+QJsonObject executionHistoryRecord(
+    const DemoStore& store, const QJsonObject& appointment, const QJsonObject& body, const QJsonObject& user)
+{
+    const QString service = appointment.value(u"service").toString();
+    const QString now = store.clock().nowText();
+    QJsonObject metadata { { "origin", "medico" }, { "procedure_name", service },
+        { "appointment_id", appointment.value(u"id") } };
+    for (const char* key : { "dosage_amount", "dosage_unit" }) {
+        if (body.contains(QLatin1String(key)))
+            metadata.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
+    if (body.contains(u"triage_notes"))
+        metadata.insert("triage", body.value(u"triage_notes"));
+    if (body.contains(u"evolution_notes"))
+        metadata.insert("evolution", body.value(u"evolution_notes"));
+    QJsonArray photos;
+    for (const QJsonValue& photo : body.value(u"photos").toArray())
+        photos.append(photo.toObject().value(u"stored_file_id"));
+    metadata.insert("photo_file_ids", photos);
+    if (body.contains(u"performed_by_user_id")) {
+        const QJsonValue performer = body.value(u"performed_by_user_id");
+        metadata.insert("performed_by_user_id", performer);
+        metadata.insert("performed_by_user_name", teamMemberName(store, performer, QString()));
+    }
+    const QJsonObject author { { "id", user.value(u"id") },
+        { "name", teamMemberName(store, user.value(u"id"), user.value(u"name").toString()) } };
+    return QJsonObject { { "patient_id", appointment.value(u"patient_id") }, { "user_id", user.value(u"id") },
+        { "record_type", "agendamento" }, { "title", service }, { "body", body.value(u"notes").toString() },
+        { "recorded_at", now }, { "created_at", now }, { "author", author }, { "editor", author },
+        { "created_by", user.value(u"id") }, { "updated_by", user.value(u"id") }, { "metadata", metadata },
+        { "supplies", body.value(u"supplies").toArray() }, { "edits", 0 }, { "automatic", false },
+        { "attachments", QJsonArray() }, { "editable", true }, { "archived", false }, { "is_legacy", false } };
+}
+
 FakeAnswer executeAppointment(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
 {
     const QString id = r.params.value(QStringLiteral("id"));
@@ -322,6 +358,7 @@ FakeAnswer executeAppointment(DemoStore& store, const RecordedRequest& r, const 
             { "supplies", body.value(u"supplies") }, { "dosage_amount", body.value(u"dosage_amount") },
             { "dosage_unit", body.value(u"dosage_unit") },
             { "performed_by_user_id", body.value(u"performed_by_user_id") } });
+    store.create(QStringLiteral("medical_records"), executionHistoryRecord(store, *appointment, body, user));
     store.update(QStringLiteral("appointments"), id, { { "status", "completed" }, { "has_execution", true } });
     store.remove(executionDrafts, id);
     return FakeAnswer::json(QJsonObject { { "executed", true }, { "plan_deducted", planSession } });

@@ -2,6 +2,7 @@
 // filtering by type, period and author, searching, opening entries whose ids collide across sources,
 // an open entry surviving a reload, and attachments opened only through the service-link check.
 
+#include "core/api/medical_record/medical_record_api.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/medical_records/medical_record_signals.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
@@ -454,6 +455,37 @@ TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
     EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
     EXPECT_TRUE(shows(dialog, "Melhora parcial da dor. Mantida a conduta."));
     dialog->reject();
+}
+
+// A note just written may be corrected; corrected, it counts as edited and keeps what it said before: its versions
+// link comes with the reload and lists the former text.
+TEST_F(ClinicalHistoryPanelTest, AnEditedNoteOffersItsVersions)
+{
+    open();
+    const QJsonObject written { { "record_type", "note" }, { "title", "Orientação por telefone" },
+        { "body", "Paciente orientada a manter o gelo." }, { "metadata", QJsonObject { { "origin", "medico" } } } };
+    waitForTask(api().medicalRecords().createMedicalRecord("1", written));
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([this] { return shownTitles().contains("Orientação por telefone"); }));
+    EXPECT_FALSE(partOf("Orientação por telefone", HistoryTimelineDelegate::Part::editsLink).isValid());
+    RecordViewDialog* viewer = openItem("Orientação por telefone");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Editar")) << "a note just written may be corrected";
+    auto* dialog = visibleDialog<RecordEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<RecordEditDialog> alive(dialog);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "Orientação por telefone (corrigida)");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    viewer->reject();
+    ASSERT_TRUE(waitUntil([this] { return shownTitles().contains("Orientação por telefone (corrigida)"); }));
+    ASSERT_TRUE(clickPart("Orientação por telefone (corrigida)", HistoryTimelineDelegate::Part::editsLink));
+    RecordVersionsDialog* versions = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (versions = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(versions, "Versão 1 · substituída em 16/12/2026 11:30 · por Dra. Ana Souza"));
+    EXPECT_TRUE(shows(versions, "Orientação por telefone"));
+    EXPECT_TRUE(shows(versions, "Paciente orientada a manter o gelo."));
+    versions->reject();
 }
 
 TEST_F(ClinicalHistoryPanelTest, SendGoesThroughTheChosenChannel)

@@ -397,6 +397,8 @@ void MedicalRecordScreen::finishOpenAppointment()
             if (finished) {
                 m_state->clearOpenAppointment();
                 AppNotice::success(this, QStringLiteral("Atendimento marcado como realizado"));
+                // The execution left its record in the history.
+                m_state->reload();
             }
             redrawStrip();
         },
