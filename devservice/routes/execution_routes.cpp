@@ -323,6 +323,50 @@ QJsonObject executionHistoryRecord(
         { "attachments", QJsonArray() }, { "editable", true }, { "archived", false }, { "is_legacy", false } };
 }
 
+// The control guide as the preview asks for it: the visit, what was written on it and each material with its lot,
+// from what the dialog shows before anything is saved.
+QStringList executionGuideLines(const DemoStore& store, const QJsonObject& appointment, const QJsonObject& body)
+{
+    QStringList lines { QStringLiteral("Guia de controle — ") + appointment.value(u"service").toString() };
+    lines.append(QStringLiteral("Paciente: ") + executionPatientName(store, appointment));
+    const QDateTime start = QDateTime::fromString(appointment.value(u"starts_at").toString(), Qt::ISODate);
+    if (start.isValid())
+        lines.append(QStringLiteral("Data: ")
+            + start.toOffsetFromUtc(DemoClock::clinicOffsetSeconds).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    lines.append(QStringLiteral("Profissional: ") + appointment.value(u"professional_name").toString());
+    if (body.contains(u"performed_by_user_id"))
+        lines.append(
+            QStringLiteral("Executado por: ") + teamMemberName(store, body.value(u"performed_by_user_id"), {}));
+    if (body.contains(u"dosage_amount"))
+        lines.append(QStringLiteral("Dose: ") + QString::number(body.value(u"dosage_amount").toDouble()) + u' '
+            + body.value(u"dosage_unit").toString());
+    const QList<std::pair<const char*, QString>> texts { { "triage_notes", QStringLiteral("Triagem: ") },
+        { "evolution_notes", QStringLiteral("Evolução: ") }, { "notes", QStringLiteral("Observações: ") } };
+    for (const auto& [key, label] : texts) {
+        if (body.value(QLatin1String(key)).isString())
+            lines.append(label + body.value(QLatin1String(key)).toString());
+    }
+    const QJsonArray supplies = body.value(u"supplies").toArray();
+    if (!supplies.isEmpty())
+        lines.append(QStringLiteral("Materiais:"));
+    for (const QJsonValue& value : supplies) {
+        const QJsonObject supply = value.toObject();
+        QString line = QStringLiteral("• ") + supply.value(u"item_name").toString() + QStringLiteral(" — ")
+            + QString::number(stockRecordAmount(supply.value(u"quantity"))) + u' ' + supply.value(u"unit").toString();
+        if (const auto lot = store.find(QStringLiteral("stock_lots"), supply.value(u"lot_id").toString()))
+            line += QStringLiteral(" — lote ") + lot->value(u"batch_number").toString() + QStringLiteral(" val ")
+                + QDate::fromString(lot->value(u"expiry_date").toString().left(10), Qt::ISODate)
+                      .toString(QStringLiteral("dd/MM/yyyy"));
+        lines.append(line);
+    }
+    QStringList added;
+    for (const QJsonValue& service : body.value(u"additional_services").toArray())
+        added.append(service.toString());
+    if (!added.isEmpty())
+        lines.append(QStringLiteral("Serviços adicionais: ") + added.join(QStringLiteral(", ")));
+    return lines;
+}
+
 FakeAnswer executeAppointment(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
 {
     const QString id = r.params.value(QStringLiteral("id"));
@@ -417,7 +461,8 @@ void registerExecutionRoutes(DevContext& context)
             const auto appointment = store.find(QStringLiteral("appointments"), r.params.value(QStringLiteral("id")));
             if (!appointment)
                 return DevContext::notFound();
-            return pdfAnswer(QStringLiteral("Guia de controle — ") + appointment->value(u"service").toString());
+            return FakeAnswer::text(
+                demoTextPdf(executionGuideLines(store, *appointment, r.json().toObject())), 200, "application/pdf");
         });
     context.onAuthed("GET", QStringLiteral("/v1/appointments/{id}/execution-guide"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
