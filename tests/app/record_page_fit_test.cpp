@@ -5,6 +5,7 @@
 #include "app/router_view.h"
 #include "core/routing/app_router.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/fade_through_overlay.h"
 #include "core/widgets/page/loading_state.h"
@@ -54,8 +55,10 @@ protected:
 bool isLoading(const QWidget* root)
 {
     const auto skeletons = root->findChildren<LoadingState*>();
+    const auto spinners = root->findChildren<BusySpinner*>();
     const auto documents = root->findChildren<PatientDocumentsPanel*>();
     return std::any_of(skeletons.begin(), skeletons.end(), [](const LoadingState* each) { return each->isVisible(); })
+        || std::any_of(spinners.begin(), spinners.end(), [](const BusySpinner* each) { return each->isVisible(); })
         || std::any_of(documents.begin(), documents.end(),
             [](const PatientDocumentsPanel* each) { return each->isVisible() && each->isLoading(); });
 }
@@ -169,7 +172,7 @@ QString faultOf(QWidget* control, const QWidget* window)
     if (qobject_cast<QLineEdit*>(control) && whole.width() < 100)
         return QStringLiteral("only %1 px wide").arg(whole.width());
     if (qobject_cast<QAbstractButton*>(control) && whole.width() < control->minimumSizeHint().width())
-        return QStringLiteral("narrower than its text");
+        return QStringLiteral("%1 px wide for a text of %2").arg(whole.width()).arg(control->minimumSizeHint().width());
     return {};
 }
 

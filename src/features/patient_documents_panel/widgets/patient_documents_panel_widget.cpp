@@ -267,6 +267,9 @@ void PatientDocumentsPanel::arrange()
             pages->addWidget(m_narrowStack, 1);
             m_narrowStack->addWidget(m_libraryCard);
             m_narrowStack->addWidget(m_composerCard);
+            // An assistant at work keeps the editor in front, as the wide layout leaves the library out for it.
+            if (composerHoldsAssistant())
+                m_narrowTabs->setCurrentIndex(1);
             m_narrowStack->setCurrentIndex(m_narrowTabs->currentIndex());
             column->addWidget(m_narrowPages, 1);
         }
