@@ -118,6 +118,8 @@ public:
     }
 
     tests::FakeService& service() { return m_service.routes(); }
+    // The routes are all there: the service thread answers from now on.
+    void routesDeclared() { m_service.routesDeclared(); }
 
     // Nanoseconds from building the page inside a shown window to its first painted frame: the frame before any
     // answer, which a remote service's round trip would never beat, so the service holds its answers until then.

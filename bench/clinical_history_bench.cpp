@@ -1,7 +1,10 @@
 // The record's history tab with 5,000 entries, and its procedures tab with 5,000 executions, from building
 // the tab to the first painted frame of the list holding every row (the patient and the four sources
-// answered by a loopback service), against opening the patients page in the same run.
+// answered by a loopback service), against opening the patients page in the same run; and the history's
+// tenth "Limpar filtros" against its first.
 
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/clinical_history/widgets/history_timeline_list.h"
@@ -181,7 +184,52 @@ void BM_ProceduresFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State&
     setup.compareWithPatientsPage(state, "procedures", proceduresBenchFirstFullFrame);
 }
 
+// Nanoseconds of each "Limpar filtros" of the history tab over 5,000 entries, the tab filtered by one professional
+// before each: the bar's listeners must stay as they were, or each clear repeats the ones before it.
+QList<qint64> historyBenchClears(int clears)
+{
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    HistoryBenchPage page(route, createClinicalHistoryPanel);
+    auto* panel = static_cast<ClinicalHistoryPanel*>(page.panel);
+    const BenchWaitingTurns turns;
+    while (panel->timeline()->count() < historyBenchEntries * 4 / 5)
+        turns.next();
+    auto* bar = panel->findChild<FilterBar*>(QStringLiteral("historyFilterBar"));
+    QList<qint64> spent;
+    for (int clear = 0; clear < clears; ++clear) {
+        // The pickers are made again by each clear: the ones replaced go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* authors = panel->findChild<AppMultiChipSelect*>(QStringLiteral("historyAuthorFilter"));
+        Q_EMIT authors->selectionChanged({ QStringLiteral("1") });
+        QElapsedTimer clock;
+        clock.start();
+        Q_EMIT bar->clearFiltersRequested();
+        spent.append(clock.nsecsElapsed());
+    }
+    return spent;
+}
+
+void BM_HistoryTenthFilterClearVersusFirst(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    historyBenchRoutes(setup.service(), historyBenchRecords());
+    setup.routesDeclared();
+    double first = 0;
+    double tenth = 0;
+    for (auto _ : state) {
+        const QList<qint64> clears = historyBenchClears(10);
+        first += double(clears.first());
+        tenth += double(clears.last());
+        BenchPageSetup::handleLeftovers();
+    }
+    state.counters["first_clear_ms"] = first / 1e6 / double(state.iterations());
+    state.counters["tenth_clear_ms"] = tenth / 1e6 / double(state.iterations());
+    state.counters["tenth_per_first"] = first > 0 ? tenth / first : 0.0;
+}
+
 } // namespace
 
+BENCHMARK(BM_HistoryTenthFilterClearVersusFirst)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProceduresFiveThousandRowsFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryFiveThousandEntriesFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);

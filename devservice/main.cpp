@@ -5,8 +5,8 @@
 
 #include "data_folder.h"
 #include "dev_context.h"
+#include "dev_service_start.h"
 #include "fake_service.h"
-#include "routes/routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,13 +42,12 @@ int main(int argc, char* argv[])
     context.setDataDir(parser.value(dataOption));
     context.kept().useFile(QDir(parser.value(stateOption)).filePath(QStringLiteral("kept_answers.json")));
     try {
-        oravela::dev::registerAllRoutes(context);
+        if (!oravela::dev::startDevService(context, quint16(parser.value(portOption).toUInt()))) {
+            QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";
+            return 1;
+        }
     } catch (const std::exception& error) {
         QTextStream(stderr) << "cannot load the demo data: " << error.what() << "\n";
-        return 1;
-    }
-    if (!server.start(quint16(parser.value(portOption).toUInt()))) {
-        QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";
         return 1;
     }
     QTextStream(stdout) << "Oravela development service on " << server.origin().toString() << Qt::endl;

@@ -41,7 +41,7 @@ class PhotoRoutes
 public:
     explicit PhotoRoutes(DevContext& context)
         : m_store(context.store())
-        , m_origin(context.server().origin().toString())
+        , m_server(context.server())
     {
     }
 
@@ -196,7 +196,8 @@ private:
         const auto file
             = m_store.find(QStringLiteral("stored_files"), DemoStore::idText(photo.value(u"stored_file_id")));
         photo.insert(QStringLiteral("download_url"),
-            file ? QJsonValue(m_origin + QStringLiteral("/dev-storage/") + file->value(u"storage_key").toString())
+            file ? QJsonValue(
+                m_server.origin().toString() + QStringLiteral("/dev-storage/") + file->value(u"storage_key").toString())
                  : QJsonValue());
         return photo;
     }
@@ -212,7 +213,8 @@ private:
     }
 
     DemoStore& m_store;
-    QString m_origin;
+    // Read when answering: its port is known only once the server listens.
+    const tests::FakeService& m_server;
 };
 
 } // namespace

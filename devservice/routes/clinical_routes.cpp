@@ -531,9 +531,48 @@ void describeAttachedFile(DemoStore& store, const QJsonObject& attachment)
     store.update(attachmentsKey, DemoStore::idText(attachment.value(u"id")), facts);
 }
 
-// List, get, create, update and delete of a collection under "/v1/patients/{id}/" + path.
+// What the service adds to a record a professional writes: who wrote it, when, and that it may be corrected for
+// now (the service's window).
+void stampWrittenRecord(DemoStore& store, const QJsonObject& created)
+{
+    const QJsonValue userId = created.value(u"user_id");
+    const auto user = store.find(QStringLiteral("users"), DemoStore::idText(userId));
+    const QJsonObject author { { "id", userId },
+        { "name", teamMemberName(store, userId, user ? user->value(u"name").toString() : QString()) } };
+    QJsonObject stamps { { "created_at", store.clock().nowText() }, { "author", author }, { "edits", 0 },
+        { "automatic", false }, { "archived", false }, { "is_legacy", false } };
+    if (!created.contains(u"editable"))
+        stamps.insert("editable", true);
+    if (!created.contains(u"attachments"))
+        stamps.insert("attachments", QJsonArray());
+    if (!created.contains(u"recorded_at"))
+        stamps.insert("recorded_at", store.clock().nowText());
+    store.update(recordsKey, DemoStore::idText(created.value(u"id")), stamps);
+}
+
+// A correction of a record's text keeps what it said before among its versions and counts it.
+QJsonObject recordCorrection(
+    const DemoStore& store, const QJsonObject& stored, const QJsonObject& changes, const QJsonObject& user)
+{
+    const auto changed
+        = [&](QStringView key) { return changes.contains(key) && changes.value(key) != stored.value(key); };
+    if (!changed(u"title") && !changed(u"body"))
+        return {};
+    QJsonArray versions = stored.value(u"versions").toArray();
+    versions.append(QJsonObject { { "edited_at", store.clock().nowText() },
+        { "edited_by", teamMemberName(store, user.value(u"id"), user.value(u"name").toString()) },
+        { "title", stored.value(u"title") }, { "body", stored.value(u"body") } });
+    return QJsonObject { { "versions", versions }, { "edits", stored.value(u"edits").toInteger() + 1 } };
+}
+
+using CollectionUpdate
+    = std::function<QJsonObject(const QJsonObject& stored, const QJsonObject& changes, const QJsonObject& user)>;
+
+// List, get, create, update and delete of a collection under "/v1/patients/{id}/" + path; `alsoOnUpdate` gives
+// what an update changes besides what was sent.
 void onPatientCollection(DevContext& context, const QString& path, const QString& collection, const QString& listKey,
-    const QString& itemKey, std::function<void(const QJsonObject&)> afterCreate = {})
+    const QString& itemKey, std::function<void(const QJsonObject&)> afterCreate = {},
+    CollectionUpdate alsoOnUpdate = {})
 {
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/patients/{id}/") + path;
@@ -566,16 +605,25 @@ void onPatientCollection(DevContext& context, const QString& path, const QString
             const QJsonObject created = store.create(collection, record);
             if (afterCreate)
                 afterCreate(created);
-            return FakeAnswer::json(QJsonObject { { itemKey, created } }, 201);
+            // As stored, with what the hook added.
+            return FakeAnswer::json(
+                QJsonObject {
+                    { itemKey, store.find(collection, DemoStore::idText(created.value(u"id"))).value_or(created) } },
+                201);
         });
-    context.onAuthed("PUT", item, [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject&) {
-        if (!ownedBy(store, collection, r))
-            return DevContext::notFound();
-        QJsonObject changes = r.json().toObject();
-        changes.remove(QStringLiteral("patient_id"));
-        const auto record = store.update(collection, r.params.value(QStringLiteral("item")), changes);
-        return FakeAnswer::json(QJsonObject { { itemKey, *record } });
-    });
+    context.onAuthed(
+        "PUT", item, [&store, collection, itemKey, alsoOnUpdate](const RecordedRequest& r, const QJsonObject& user) {
+            const auto stored = ownedBy(store, collection, r);
+            if (!stored)
+                return DevContext::notFound();
+            QJsonObject changes = r.json().toObject();
+            changes.remove(QStringLiteral("patient_id"));
+            const QJsonObject also = alsoOnUpdate ? alsoOnUpdate(*stored, changes, user) : QJsonObject();
+            for (auto it = also.begin(); it != also.end(); ++it)
+                changes.insert(it.key(), it.value());
+            const auto record = store.update(collection, r.params.value(QStringLiteral("item")), changes);
+            return FakeAnswer::json(QJsonObject { { itemKey, *record } });
+        });
     context.onAuthed("DELETE", item, [&store, collection](const RecordedRequest& r, const QJsonObject&) {
         if (!ownedBy(store, collection, r))
             return DevContext::notFound();
@@ -804,7 +852,11 @@ void registerClinicalRoutes(DevContext& context)
     registerClinicalPhotoRoutes(context);
 
     onPatientCollection(
-        context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));
+        context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"),
+        [&store](const QJsonObject& created) { stampWrittenRecord(store, created); },
+        [&store](const QJsonObject& stored, const QJsonObject& changes, const QJsonObject& user) {
+            return recordCorrection(store, stored, changes, user);
+        });
     onPatientCollection(context, QStringLiteral("attachments"), attachmentsKey, attachmentsKey,
         QStringLiteral("attachment"), [&store](const QJsonObject& created) {
             describeAttachedFile(store, created);
@@ -827,6 +879,15 @@ void registerClinicalRoutes(DevContext& context)
             store.update(attachmentsKey, r.params.value(QStringLiteral("item")), filed);
             return FakeAnswer::empty(204);
         });
+}
+
+QString teamMemberName(const DemoStore& store, const QJsonValue& userId, const QString& fallback)
+{
+    for (const QJsonValue& value : store.all(QStringLiteral("members"))) {
+        if (DemoStore::idText(value.toObject().value(u"user_id")) == DemoStore::idText(userId))
+            return value.toObject().value(u"name").toString();
+    }
+    return fallback;
 }
 
 } // namespace oravela::dev

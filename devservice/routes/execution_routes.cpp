@@ -1,6 +1,7 @@
 // An appointment's execution: the composition the execute dialog loads (procedure, materials with their
 // lots and kit components, history, templates, the stored draft), the draft itself, and the execution,
-// which completes the appointment, deducts the stock from the chosen lots and books the income.
+// which completes the appointment, deducts the stock from the chosen lots, books the income and leaves its
+// record in the patient's history.
 
 #include "demo_files.h"
 #include "dev_context.h"
@@ -287,6 +288,85 @@ void executionDeductSupplies(DemoStore& store, const QJsonArray& supplies, const
     }
 }
 
+// The record an execution leaves in the patient's history: what was done, by whom, its notes, dose and photos.
+QJsonObject executionHistoryRecord(
+    const DemoStore& store, const QJsonObject& appointment, const QJsonObject& body, const QJsonObject& user)
+{
+    const QString service = appointment.value(u"service").toString();
+    const QString now = store.clock().nowText();
+    QJsonObject metadata { { "origin", "medico" }, { "procedure_name", service },
+        { "appointment_id", appointment.value(u"id") } };
+    for (const char* key : { "dosage_amount", "dosage_unit" }) {
+        if (body.contains(QLatin1String(key)))
+            metadata.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
+    if (body.contains(u"triage_notes"))
+        metadata.insert("triage", body.value(u"triage_notes"));
+    if (body.contains(u"evolution_notes"))
+        metadata.insert("evolution", body.value(u"evolution_notes"));
+    QJsonArray photos;
+    for (const QJsonValue& photo : body.value(u"photos").toArray())
+        photos.append(photo.toObject().value(u"stored_file_id"));
+    metadata.insert("photo_file_ids", photos);
+    if (body.contains(u"performed_by_user_id")) {
+        const QJsonValue performer = body.value(u"performed_by_user_id");
+        metadata.insert("performed_by_user_id", performer);
+        metadata.insert("performed_by_user_name", teamMemberName(store, performer, QString()));
+    }
+    const QJsonObject author { { "id", user.value(u"id") },
+        { "name", teamMemberName(store, user.value(u"id"), user.value(u"name").toString()) } };
+    return QJsonObject { { "patient_id", appointment.value(u"patient_id") }, { "user_id", user.value(u"id") },
+        { "record_type", "agendamento" }, { "title", service }, { "body", body.value(u"notes").toString() },
+        { "recorded_at", now }, { "created_at", now }, { "author", author }, { "editor", author },
+        { "created_by", user.value(u"id") }, { "updated_by", user.value(u"id") }, { "metadata", metadata },
+        { "supplies", body.value(u"supplies").toArray() }, { "edits", 0 }, { "automatic", false },
+        { "attachments", QJsonArray() }, { "editable", true }, { "archived", false }, { "is_legacy", false } };
+}
+
+// The control guide as the preview asks for it: the visit, what was written on it and each material with its lot,
+// from what the dialog shows before anything is saved.
+QStringList executionGuideLines(const DemoStore& store, const QJsonObject& appointment, const QJsonObject& body)
+{
+    QStringList lines { QStringLiteral("Guia de controle — ") + appointment.value(u"service").toString() };
+    lines.append(QStringLiteral("Paciente: ") + executionPatientName(store, appointment));
+    const QDateTime start = QDateTime::fromString(appointment.value(u"starts_at").toString(), Qt::ISODate);
+    if (start.isValid())
+        lines.append(QStringLiteral("Data: ")
+            + start.toOffsetFromUtc(DemoClock::clinicOffsetSeconds).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    lines.append(QStringLiteral("Profissional: ") + appointment.value(u"professional_name").toString());
+    if (body.contains(u"performed_by_user_id"))
+        lines.append(
+            QStringLiteral("Executado por: ") + teamMemberName(store, body.value(u"performed_by_user_id"), {}));
+    if (body.contains(u"dosage_amount"))
+        lines.append(QStringLiteral("Dose: ") + QString::number(body.value(u"dosage_amount").toDouble()) + u' '
+            + body.value(u"dosage_unit").toString());
+    const QList<std::pair<const char*, QString>> texts { { "triage_notes", QStringLiteral("Triagem: ") },
+        { "evolution_notes", QStringLiteral("Evolução: ") }, { "notes", QStringLiteral("Observações: ") } };
+    for (const auto& [key, label] : texts) {
+        if (body.value(QLatin1String(key)).isString())
+            lines.append(label + body.value(QLatin1String(key)).toString());
+    }
+    const QJsonArray supplies = body.value(u"supplies").toArray();
+    if (!supplies.isEmpty())
+        lines.append(QStringLiteral("Materiais:"));
+    for (const QJsonValue& value : supplies) {
+        const QJsonObject supply = value.toObject();
+        QString line = QStringLiteral("• ") + supply.value(u"item_name").toString() + QStringLiteral(" — ")
+            + QString::number(stockRecordAmount(supply.value(u"quantity"))) + u' ' + supply.value(u"unit").toString();
+        if (const auto lot = store.find(QStringLiteral("stock_lots"), supply.value(u"lot_id").toString()))
+            line += QStringLiteral(" — lote ") + lot->value(u"batch_number").toString() + QStringLiteral(" val ")
+                + QDate::fromString(lot->value(u"expiry_date").toString().left(10), Qt::ISODate)
+                      .toString(QStringLiteral("dd/MM/yyyy"));
+        lines.append(line);
+    }
+    QStringList added;
+    for (const QJsonValue& service : body.value(u"additional_services").toArray())
+        added.append(service.toString());
+    if (!added.isEmpty())
+        lines.append(QStringLiteral("Serviços adicionais: ") + added.join(QStringLiteral(", ")));
+    return lines;
+}
+
 FakeAnswer executeAppointment(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
 {
     const QString id = r.params.value(QStringLiteral("id"));
@@ -322,6 +402,7 @@ FakeAnswer executeAppointment(DemoStore& store, const RecordedRequest& r, const 
             { "supplies", body.value(u"supplies") }, { "dosage_amount", body.value(u"dosage_amount") },
             { "dosage_unit", body.value(u"dosage_unit") },
             { "performed_by_user_id", body.value(u"performed_by_user_id") } });
+    store.create(QStringLiteral("medical_records"), executionHistoryRecord(store, *appointment, body, user));
     store.update(QStringLiteral("appointments"), id, { { "status", "completed" }, { "has_execution", true } });
     store.remove(executionDrafts, id);
     return FakeAnswer::json(QJsonObject { { "executed", true }, { "plan_deducted", planSession } });
@@ -380,7 +461,8 @@ void registerExecutionRoutes(DevContext& context)
             const auto appointment = store.find(QStringLiteral("appointments"), r.params.value(QStringLiteral("id")));
             if (!appointment)
                 return DevContext::notFound();
-            return pdfAnswer(QStringLiteral("Guia de controle — ") + appointment->value(u"service").toString());
+            return FakeAnswer::text(
+                demoTextPdf(executionGuideLines(store, *appointment, r.json().toObject())), 200, "application/pdf");
         });
     context.onAuthed("GET", QStringLiteral("/v1/appointments/{id}/execution-guide"),
         [&store](const RecordedRequest& r, const QJsonObject&) {

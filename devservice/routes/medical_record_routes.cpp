@@ -1,6 +1,7 @@
 #include "dev_context.h"
 #include "routes/routes.h"
 #include "sheets/wristband_pdf.h"
+#include "treatment_plan_records.h"
 
 namespace oravela::dev {
 
@@ -64,15 +65,49 @@ void registerFollowUpRoutes(DevContext& context)
         });
 }
 
+// A plan's commercial stage in the words the quote readers know.
+QString openQuoteStage(const QString& stage)
+{
+    if (stage == u"open")
+        return QStringLiteral("preparado");
+    if (stage == u"negotiation")
+        return QStringLiteral("negociado");
+    return stage;
+}
+
+bool isOpenQuote(const QJsonObject& plan)
+{
+    const auto absent = [&plan](QStringView key) { return plan.value(key).toString().isEmpty(); };
+    const QString status = plan.value(u"status").toString();
+    return plan.value(u"is_quote").toBool() && absent(u"deleted_at") && absent(u"approved_at") && status != u"cancelled"
+        && status != u"expired" && status != u"completed";
+}
+
+// The patient's plans still waiting for approval, read from the plans themselves so an approval, a new quote or one
+// sent to the trash shows at the next read.
+QJsonObject openQuotesOf(const DemoStore& store, const QString& patientId)
+{
+    QJsonArray quotes;
+    qint64 total = 0;
+    for (const QJsonValue& value : ofPatientWhere(store, treatmentPlansKey, patientId)) {
+        const QJsonObject plan = value.toObject();
+        if (!isOpenQuote(plan))
+            continue;
+        const qint64 cents
+            = plan.value(u"total_cents").isDouble() ? plan.value(u"total_cents").toInteger() : demoPlanTotalCents(plan);
+        total += cents;
+        quotes.append(QJsonObject { { "id", DemoStore::idText(plan.value(u"id")) }, { "title", plan.value(u"title") },
+            { "commercial_stage", openQuoteStage(plan.value(u"commercial_stage").toString()) },
+            { "value_cents", cents }, { "sold_by", plan.value(u"sold_by") } });
+    }
+    return QJsonObject { { "total", quotes.size() }, { "total_value_cents", total }, { "quotes", quotes } };
+}
+
 void registerRecordSideRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     context.onAuthed("GET", "/v1/treatment-plans/open-quotes", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonArray found = ofPatientWhere(store, "open_quotes", r.queryValue("patient_id"));
-        const QJsonObject quotes = found.isEmpty() ? QJsonObject {} : found.first().toObject();
-        return FakeAnswer::json(QJsonObject { { "total", quotes.value("total").toInt() },
-            { "total_value_cents", quotes.value("total_value_cents").toInteger() },
-            { "quotes", quotes.value("quotes").toArray() } });
+        return FakeAnswer::json(openQuotesOf(store, r.queryValue("patient_id")));
     });
     // Rows up to the day asked ("to"), compared as days.
     context.onAuthed(

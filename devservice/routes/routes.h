@@ -38,6 +38,8 @@ QStringList permissionKeyTexts(const QJsonValue& value);
 QSet<QString> expandedPermissionKeys(const QStringList& keys);
 std::optional<QSet<QString>> grantablePermissionsOf(const QJsonObject& user);
 void registerClinicalRoutes(DevContext& context);
+// The name the clinic's team knows a user by: their member's name, else `fallback`.
+QString teamMemberName(const DemoStore& store, const QJsonValue& userId, const QString& fallback);
 // A patient's budgets: writes, edit history, acceptance link and the plan made from a budget (the list is
 // a generic patient list).
 void registerBudgetRoutes(DevContext& context);

@@ -11,6 +11,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -306,6 +307,7 @@ QCoro::Task<> ExecuteAppointmentDialog::loadMembers()
 
 void ExecuteAppointmentDialog::showComposition(const ExecutionComposition& composition)
 {
+    m_form.supplies.setToday(readProvider(clinicClockProvider).today());
     m_form.apply(composition);
     if (composition.draft)
         m_saver->setStatus(executionDraftStatusOf(*composition.draft, std::nullopt));

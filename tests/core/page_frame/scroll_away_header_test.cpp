@@ -4,9 +4,11 @@
 #include "page_frame_fixture.h"
 #include "wait_for.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace oravela::tests {
 namespace {
@@ -57,6 +59,41 @@ TEST_F(PageFrameTest, AReaderAtTheEndKeepsTheHeaderAwayWhileTheBodyGrowsIntoItsR
     EXPECT_TRUE(waitUntil([&] { return frame->headerFactor() == 0.0; }));
     EXPECT_TRUE(frame->isHidden()) << "the body taking the header's room pulled the reader back";
     bar->setValue(bar->minimum());
+    EXPECT_FALSE(frame->isHidden());
+}
+
+// A wide window too short for a tall header and the body beside it: the header gives way as the body scrolls, even
+// when the body then fits, and an upward turn of the wheel at the top brings it back.
+TEST_F(PageFrameTest, ATallHeaderGivesWayOnAShortWideWindowAndTheWheelBringsItBack)
+{
+    auto* header = new QLabel(QStringLiteral("Cabeçalho"));
+    header->setMinimumHeight(400);
+    auto* list = new QScrollArea;
+    auto* rows = new QLabel(QStringLiteral("Procedimentos"));
+    rows->setMinimumHeight(300);
+    list->setWidget(rows);
+    list->setWidgetResizable(true);
+    auto* frame = show(new ScrollAwayHeader(header, list), 1000, 600);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return frame->headerFactor() == 0.0; }));
+    settle();
+    EXPECT_EQ(bar->maximum(), 0) << "the body fits once the header is away";
+    EXPECT_TRUE(frame->isHidden()) << "fitting is not scrolling back up";
+
+    QWheelEvent up(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &up);
+    EXPECT_FALSE(frame->isHidden());
+
+    // A header that leaves the body more than half of the window stays.
+    header->setMinimumHeight(120);
+    rows->setMinimumHeight(3000);
+    resize(1000, 600);
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    bar->setValue(200);
     EXPECT_FALSE(frame->isHidden());
 }
 

@@ -43,6 +43,7 @@
 #include "kit_test.h"
 #include "restyle_counter.h"
 #include "screenshot.h"
+#include "signal_receivers.h"
 #include "wait_for.h"
 
 #include <QAction>
@@ -772,6 +773,29 @@ TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
     bar->searchField()->clearAction()->trigger();
     EXPECT_EQ(cleared.count(), 1);
     EXPECT_FALSE(waitUntil([&] { return search.count() > 1; }, std::chrono::milliseconds(600)));
+}
+
+// A page's handlers set again replace the earlier ones, each signal keeping one listener; with them the clear
+// button empties the field and tells the page the search is empty.
+TEST_F(FilterBarTest, HandlersSetAgainReplaceTheEarlierOnes)
+{
+    QStringList searched;
+    int cleared = 0;
+    QObject page;
+    for (int round = 0; round < 3; ++round)
+        bar->setHandlers(&page,
+            { .searchChanged = [&searched](const QString& text) { searched.append(text); },
+                .clearFilters = [&cleared] { ++cleared; } });
+    EXPECT_EQ(oravela::tests::SignalReceivers::of(bar, SIGNAL(searchTextChanged(QString))), 1);
+    EXPECT_EQ(oravela::tests::SignalReceivers::of(bar, SIGNAL(clearRequested())), 1);
+    EXPECT_EQ(oravela::tests::SignalReceivers::of(bar, SIGNAL(clearFiltersRequested())), 1);
+
+    type(bar->searchField(), QStringLiteral("an"));
+    bar->searchField()->clearAction()->trigger();
+    EXPECT_TRUE(bar->searchField()->text().isEmpty());
+    EXPECT_EQ(searched, QStringList({ "a", "an", "" }));
+    Q_EMIT bar->clearFiltersRequested();
+    EXPECT_EQ(cleared, 1);
 }
 
 // The clear button comes with the first text: the field shows its icons and clear button where a field holding both

@@ -100,6 +100,34 @@ TEST_F(RichTextEditorTest, TypingFormattingAndUndoReachTheController)
         deltaOf(R"([{"insert":"Olá "},{"insert":"mundo","attributes":{"bold":true}},{"insert":"\n"}])"));
 }
 
+// Ctrl+B, Ctrl+I and Ctrl+U switch their format on the selection, or for what is typed next, as the toolbar does;
+// a second press switches it off. A read-only editor keeps its text as it is.
+TEST_F(RichTextEditorTest, FormatKeysSwitchBoldItalicAndUnderline)
+{
+    RichTextController controller;
+    RichTextEditor* editor = editorOn(controller);
+    tests::type(editor->textEdit(), QStringLiteral("Dor leve"));
+    press(editor, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    press(editor, Qt::Key_B, Qt::ControlModifier);
+    press(editor, Qt::Key_I, Qt::MetaModifier);
+    EXPECT_TRUE(editor->toolbar()->button(QStringLiteral("Negrito"))->isChecked());
+    EXPECT_EQ(controller.document(),
+        deltaOf(R"([{"insert":"Dor "},{"insert":"leve","attributes":{"bold":true,"italic":true}},{"insert":"\n"}])"));
+    press(editor, Qt::Key_B, Qt::ControlModifier);
+    press(editor, Qt::Key_End);
+    press(editor, Qt::Key_U, Qt::ControlModifier);
+    tests::type(editor->textEdit(), QStringLiteral("!"));
+    EXPECT_EQ(controller.document(),
+        deltaOf(R"([{"insert":"Dor "},{"insert":"leve","attributes":{"italic":true}},)"
+                R"({"insert":"!","attributes":{"italic":true,"underline":true}},{"insert":"\n"}])"));
+
+    RichTextController fixed(deltaOf(R"([{"insert":"fixo\n"}])"));
+    RichTextEditor* readOnly = editorOn(fixed, { .readOnly = true });
+    fixed.setSelection({ 0, 4 });
+    press(readOnly, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(fixed.document(), deltaOf(R"([{"insert":"fixo\n"}])"));
+}
+
 TEST_F(RichTextEditorTest, ALockedControllerTakesNoTyping)
 {
     RichTextController controller;

@@ -2,6 +2,7 @@
 // filtering by type, period and author, searching, opening entries whose ids collide across sources,
 // an open entry surviving a reload, and attachments opened only through the service-link check.
 
+#include "core/api/medical_record/medical_record_api.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/clinical_history/widgets/history_origin_chips.h"
@@ -11,6 +12,7 @@
 
 #include "history_panel_fixture.h"
 #include "screenshot.h"
+#include "signal_receivers.h"
 #include "text_drag.h"
 
 #include <QClipboard>
@@ -178,6 +180,38 @@ TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)
     ASSERT_TRUE(click(panel, "Limpar filtros"));
     EXPECT_EQ(shownTitles().size(), 25);
     EXPECT_TRUE(findNamed<FilterBar>(panel, "historyFilterBar")->searchField()->text().isEmpty());
+}
+
+// "Limpar filtros" over and over: the bar keeps one listener per signal, so the tenth clear does what the first
+// did; and the search field's clear button takes the search off the list too.
+TEST_F(ClinicalHistoryPanelTest, ClearingAgainKeepsOneListenerAndTheClearButtonEndsTheSearch)
+{
+    open();
+    chooseSubTab("Tudo");
+    auto* bar = findNamed<FilterBar>(panel, "historyFilterBar");
+    for (int round = 0; round < 10; ++round) {
+        pick("historyAuthorFilter", "Dra. Ana Souza");
+        ASSERT_TRUE(panel->filter().isActive()) << round;
+        bar->setExpanded(true);
+        auto* clear = bar->filtersPanel()->findChild<QAbstractButton*>("filterBarClearFilters");
+        ASSERT_NE(clear, nullptr) << round;
+        QTest::mouseClick(clear, Qt::LeftButton);
+        // The pickers are made again: the ones they replace go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(panel->filter().isActive()) << round;
+        bar->setExpanded(false);
+    }
+    EXPECT_EQ(SignalReceivers::of(bar, SIGNAL(clearFiltersRequested())), 1);
+    EXPECT_EQ(SignalReceivers::of(bar, SIGNAL(searchTextChanged(QString))), 1);
+    EXPECT_EQ(SignalReceivers::of(bar, SIGNAL(clearRequested())), 1);
+    EXPECT_EQ(shownTitles().size(), 25);
+
+    type(bar->searchField(), "Perfil lipídico");
+    EXPECT_EQ(shownTitles(), QStringList({ "Perfil lipídico", "Perfil lipídico" }));
+    bar->searchField()->clearAction()->trigger();
+    EXPECT_TRUE(bar->searchField()->text().isEmpty());
+    EXPECT_FALSE(panel->filter().isActive());
+    EXPECT_EQ(shownTitles().size(), 25);
 }
 
 TEST_F(ClinicalHistoryPanelTest, SearchFindsBodiesWithoutAccents)
@@ -524,6 +558,37 @@ TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
     EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
     EXPECT_TRUE(shows(dialog, "Melhora parcial da dor. Mantida a conduta."));
     dialog->reject();
+}
+
+// A note just written may be corrected; corrected, it counts as edited and keeps what it said before: its versions
+// link comes with the reload and lists the former text.
+TEST_F(ClinicalHistoryPanelTest, AnEditedNoteOffersItsVersions)
+{
+    open();
+    const QJsonObject written { { "record_type", "note" }, { "title", "Orientação por telefone" },
+        { "body", "Paciente orientada a manter o gelo." }, { "metadata", QJsonObject { { "origin", "medico" } } } };
+    waitForTask(api().medicalRecords().createMedicalRecord("1", written));
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([this] { return shownTitles().contains("Orientação por telefone"); }));
+    EXPECT_FALSE(partOf("Orientação por telefone", HistoryTimelineDelegate::Part::editsLink).isValid());
+    RecordViewDialog* viewer = openItem("Orientação por telefone");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Editar")) << "a note just written may be corrected";
+    auto* dialog = visibleDialog<RecordEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<RecordEditDialog> alive(dialog);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "Orientação por telefone (corrigida)");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    viewer->reject();
+    ASSERT_TRUE(waitUntil([this] { return shownTitles().contains("Orientação por telefone (corrigida)"); }));
+    ASSERT_TRUE(clickPart("Orientação por telefone (corrigida)", HistoryTimelineDelegate::Part::editsLink));
+    RecordVersionsDialog* versions = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (versions = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(versions, "Versão 1 · substituída em 16/12/2026 11:30 · por Dra. Ana Souza"));
+    EXPECT_TRUE(shows(versions, "Orientação por telefone"));
+    EXPECT_TRUE(shows(versions, "Paciente orientada a manter o gelo."));
+    versions->reject();
 }
 
 TEST_F(ClinicalHistoryPanelTest, SendGoesThroughTheChosenChannel)

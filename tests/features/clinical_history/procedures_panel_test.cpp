@@ -9,6 +9,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -24,6 +25,7 @@
 
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "signal_receivers.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -229,6 +231,29 @@ TEST_F(ProceduresPanelTest, ProfessionalFilterKeepsTheirRows)
     for (const QJsonObject& entry : panel->shownRows())
         titles.append(procedureName(entry));
     EXPECT_EQ(titles, (QStringList { "Aplicação de toxina", "Limpeza de pele", "Drenagem linfática" }));
+}
+
+// "Limpar filtros" again and again leaves one listener per signal of the bar, and its clear button ends the search.
+TEST_F(ProceduresPanelTest, ClearingAgainKeepsOneListenerAndTheClearButtonEndsTheSearch)
+{
+    open();
+    const qsizetype all = panel->shownRows().size();
+    auto* bar = findNamed<FilterBar>(panel, "proceduresFilterBar");
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(panel, "proceduresPerformerFilter"), "Dr. Bruno Lima"));
+        ASSERT_LT(panel->shownRows().size(), all) << round;
+        Q_EMIT bar->clearFiltersRequested();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(panel->shownRows().size(), all) << round;
+    }
+    EXPECT_EQ(SignalReceivers::of(bar, SIGNAL(clearFiltersRequested())), 1);
+    EXPECT_EQ(SignalReceivers::of(bar, SIGNAL(searchTextChanged(QString))), 1);
+
+    type(bar->searchField(), "Limpeza");
+    ASSERT_EQ(panel->shownRows().size(), 1);
+    bar->searchField()->clearAction()->trigger();
+    EXPECT_TRUE(bar->searchField()->text().isEmpty());
+    EXPECT_EQ(panel->shownRows().size(), all);
 }
 
 // The performer picker sits in the filter card: once the card shows it, it offers each performer once, in

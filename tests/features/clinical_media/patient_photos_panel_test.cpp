@@ -308,6 +308,37 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
     EXPECT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 7; }));
 }
 
+// A photo just sent is shown with its picture, fetched from where the service's answer says it is stored.
+TEST_F(PatientPhotosPanelTest, AFreshlyUploadedPhotoIsShown)
+{
+    m_paths.append(m_folder.filePath(QStringLiteral("nova.png")));
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(QColor(20, 200, 40));
+    ASSERT_TRUE(green.save(m_paths.last()));
+    PatientPhotosPanel* panel = open();
+    const qsizetype before = panel->visiblePhotos().size();
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
+    auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("1 foto(s) selecionada(s)")) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before + 1; }));
+    ASSERT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
+    // "Soltas" lists the newest first: today's photo.
+    const std::optional<QImage> picture
+        = currentImageCache()->imageFor(QUrl(panel->visiblePhotos().first().value(u"download_url").toString()));
+    ASSERT_TRUE(picture && !picture->isNull());
+    // The tile paints it: green where the newest photo stands.
+    settleLayouts();
+    QListView* view = grid(panel);
+    const QImage shown = view->viewport()->grab().toImage();
+    const QPoint middle = view->visualRect(view->model()->index(0, 0)).center();
+    EXPECT_GT(shown.pixelColor(middle).green(), 150) << "the newest photo's picture";
+    EXPECT_LT(shown.pixelColor(middle).red(), 80);
+    grabToPng(&window(), QStringLiteral("clinical_photos_uploaded"));
+}
+
 TEST_F(PatientPhotosPanelTest, MovesAPhotoAndTrashesAndRestoresAFolder)
 {
     PatientPhotosPanel* panel = open();

@@ -177,9 +177,9 @@ TEST_F(CrmDialogsTest, AConvertedLeadListsItsOpenQuotesWhichOpenTheRecord)
     CrmLeadEditorDialog* editor = openEditor(screen, "Igor Santos");
     ASSERT_TRUE(editor);
     EXPECT_TRUE(shows(editor, "Orçamentos em aberto"));
-    ASSERT_TRUE(click(editor, "Implante unitário — Orçado · R$\u00A01.500,00"));
+    ASSERT_TRUE(click(editor, "Harmonização facial — Negociado · R$\u00A03.200,00"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
-    EXPECT_EQ(router().current().location(), u"/pacientes/1/prontuario?tab=planos&plan=p-101");
+    EXPECT_EQ(router().current().location(), u"/pacientes/1/prontuario?tab=planos&plan=8");
 }
 
 TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
@@ -193,7 +193,7 @@ TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
     retype(editor->nameField(), QStringLiteral("Igor S."));
     ASSERT_TRUE(click(editor, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return !sent("PUT", "/v1/crm/leads/l4").empty(); }));
-    ASSERT_TRUE(click(editor, "Implante unitário — Orçado · R$\u00A01.500,00"));
+    ASSERT_TRUE(click(editor, "Harmonização facial — Negociado · R$\u00A03.200,00"));
     EXPECT_TRUE(editor->isVisible()) << "the quote would close the editor and drop its save";
     EXPECT_EQ(router().current().location().toStdString(), before.toStdString());
     const QList<QWidget*> fields { editor->statusSelect(), editor->stageSelect(), editor->responsibleSelect(),

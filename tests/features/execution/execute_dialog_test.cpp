@@ -1,9 +1,12 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/widgets/execution_action_bar.h"
 #include "features/execution/widgets/execution_control_tab.h"
@@ -12,6 +15,7 @@
 #include "features/execution/widgets/execution_main_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/execution/widgets/execution_quantity_box.h"
+#include "features/medical_records/screens/medical_record_screen.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
 
@@ -161,6 +165,62 @@ TEST_F(ExecuteDialogTest, ExecutesADoseTrackedProcedureFromAnotherLotAndTheServi
     for (const QJsonValue& entry : devService().store().all("financial_entries"))
         booked = booked || entry.toObject().value("appointment_id").toVariant().toString() == "47";
     EXPECT_TRUE(booked);
+}
+
+// On the clinic's day, a material whose default lot expired five days ago starts on its good lot; the expired
+// one is offered marked, and chosen it warns.
+TEST_F(ExecuteDialogTest, AnExpiredLotIsMarkedAndNeverTheDefault)
+{
+    ExecuteAppointmentDialog* dialog = open("17");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    ExecutionLotPicker* lots = lotPickerOf(dialog, "si3");
+    ASSERT_NE(lots, nullptr);
+    EXPECT_EQ(lots->field()->value().toString(), "lt6") << "not the expired default lot lt5";
+    QString expiredLabel;
+    for (const AppSelectOption& option : lots->field()->options()) {
+        if (option.value.toString() == "lt5")
+            expiredLabel = option.label;
+    }
+    EXPECT_TRUE(expiredLabel.endsWith(QString::fromUtf8(" · vencido"))) << expiredLabel.toStdString();
+    EXPECT_EQ(lots->warning(), nullptr) << "no good lot expires before lt6";
+    ASSERT_TRUE(chooseLot(lots, "lt5"));
+    lots = lotPickerOf(dialog, "si3");
+    ASSERT_NE(lots->warning(), nullptr);
+    const QString expired = readProvider(clinicClockProvider).today().addDays(-5).toString("dd/MM/yyyy");
+    EXPECT_EQ(lots->warning()->toolTip(), "Lote vencido em " + expired + ": confira antes de usar.");
+}
+
+// What the execution stored is in the patient's record afterwards: its history lists the procedure.
+TEST_F(ExecuteDialogTest, TheExecutionIsInThePatientsRecordAfterwards)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->findChild<ExecutionMainTab*>()->notesField(), "Aplicado sem intercorrências");
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    ASSERT_TRUE(**result);
+
+    // The demo owner's saved defaults show only evolutions and notes in the history.
+    service().replace(
+        "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("30");
+    auto* screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+    ClinicalHistoryPanel* history = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (history = screen->findChild<ClinicalHistoryPanel*>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([history] { return !history->visibleEntries().isEmpty(); }));
+    const QList<HistoryEntry> shown = history->visibleEntries();
+    const auto executed = std::find_if(shown.cbegin(), shown.cend(), [](const HistoryEntry& entry) {
+        return entry.record.value("metadata").toObject().value("appointment_id") == 47;
+    });
+    ASSERT_NE(executed, shown.cend());
+    EXPECT_EQ(executed->record.value("title").toString(), QString::fromUtf8("Toxina botulínica (terço superior)"));
+    EXPECT_EQ(executed->record.value("record_type").toString(), "agendamento");
+    EXPECT_EQ(executed->record.value("body").toString(), QString::fromUtf8("Aplicado sem intercorrências"));
+    EXPECT_FALSE(shows(screen, "Nenhum registro no prontuário"));
 }
 
 TEST_F(ExecuteDialogTest, TheDraftKeepsNotesLotsAndAddedWorkAcrossCloseAndReopen)

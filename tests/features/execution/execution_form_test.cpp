@@ -68,13 +68,51 @@ TEST(ExecutionLots, GroupingLabelsDefaultsAndTheEarlierExpiringWarning)
     for (const QJsonObject& entry : groupLotsByLocation(lots))
         grouped.append(entry.value("id").toString());
     EXPECT_EQ(grouped, QStringList({ "a", "c", "b", "d" }));
-    EXPECT_EQ(defaultLotId(lots), "b");
-    EXPECT_EQ(executionLotLabel(lots[1]), QString::fromUtf8("★ Sala Y · Lote Bb · val 01/02/2025"));
-    EXPECT_EQ(earlierExpiringLot(lots, lots[0])->value("id"), "c") << "the first of two equally early lots";
-    EXPECT_FALSE(earlierExpiringLot(lots, lots[2])) << "nothing expires strictly before";
-    EXPECT_EQ(earlierExpiringLot(lots, lot("z", {}))->value("id"), "c") << "an undated lot: every dated one is earlier";
+    // On a day before every expiry.
+    const QDate early(2025, 1, 1);
+    EXPECT_EQ(defaultLotId(lots, early), "b");
+    EXPECT_EQ(executionLotLabel(lots[1], early), QString::fromUtf8("★ Sala Y · Lote Bb · val 01/02/2025"));
+    EXPECT_EQ(earlierExpiringLot(lots, lots[0], early)->value("id"), "c") << "the first of two equally early lots";
+    EXPECT_FALSE(earlierExpiringLot(lots, lots[2], early)) << "nothing expires strictly before";
+    EXPECT_EQ(earlierExpiringLot(lots, lot("z", {}), early)->value("id"), "c")
+        << "an undated lot: every dated one is earlier";
     // A date-only expiry is a day, never moved by a zone.
     EXPECT_EQ(lotExpiry(lot("e", "2026-12-31")), QDate(2026, 12, 31));
+}
+
+// An expired lot is marked and never a default: an expired default gives way to the good lot expiring first, and
+// is not the lot the warning sends the user to. A lot is good through its expiry day.
+TEST(ExecutionLots, AnExpiredLotIsMarkedAndNeverTheDefault)
+{
+    const JsonList lots { lot("old", "2026-12-10", true), lot("later", "2027-06-01"), lot("sooner", "2027-01-20"),
+        lot("undated", {}) };
+    const struct
+    {
+        const char* name;
+        QDate today;
+        std::optional<QString> expectedDefault;
+    } cases[] = {
+        { "before its expiry the default stands", QDate(2026, 12, 9), QStringLiteral("old") },
+        { "on its expiry day it is still good", QDate(2026, 12, 10), QStringLiteral("old") },
+        { "expired: the good lot expiring first", QDate(2026, 12, 16), QStringLiteral("sooner") },
+        { "every dated lot expired: an undated one", QDate(2027, 7, 1), QStringLiteral("undated") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(defaultLotId(lots, c.today), c.expectedDefault) << c.name;
+    EXPECT_FALSE(defaultLotId({ lot("gone", "2026-01-01", true) }, QDate(2026, 12, 16))) << "no good lot: none";
+    EXPECT_FALSE(defaultLotId({ lot("plain", "2026-01-01") }, QDate(2025, 1, 1))) << "none marked: none";
+
+    const QDate today(2026, 12, 16);
+    EXPECT_EQ(executionLotLabel(lots[0], today), QString::fromUtf8("★ Lote Bold · val 10/12/2026 · vencido"));
+    EXPECT_EQ(executionLotLabel(lots[2], today), QString::fromUtf8("Lote Bsooner · val 20/01/2027"));
+    EXPECT_EQ(expiredLotWarning(lots[0]), QString::fromUtf8("Lote vencido em 10/12/2026: confira antes de usar."));
+    EXPECT_EQ(earlierExpiringLot(lots, lots[1], today)->value("id"), "sooner") << "not the expired one";
+
+    ExecutionForm form;
+    form.supplies.setToday(today);
+    form.apply(readExecutionComposition({ { "supplies",
+        QJsonArray { supply("s1", 1, { lot("old", "2026-12-10", true), lot("good", "2027-03-01") }) } } }));
+    EXPECT_EQ(form.supplies.line(0).lotId, "good") << "a row's default";
 }
 
 TEST(ExecutionSupplies, RemovingARowKeepsEveryOtherLotChoiceOnItsOwnRow)

@@ -18,6 +18,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QListWidget>
@@ -163,8 +164,31 @@ TEST_F(ExecutionPagesTest, TheGuidePreviewRendersWhatIsOnScreen)
     EXPECT_EQ(body.value("notes"), "Aplicado em dois pontos");
     EXPECT_FALSE(body.contains("additional_services"));
     EXPECT_FALSE(body.contains("triage_notes"));
-    if (auto* preview = visibleDialog<DocumentPrintPreviewDialog>())
-        preview->reject();
+    auto* preview = visibleDialog<DocumentPrintPreviewDialog>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(waitUntil([preview] { return preview->hasPdf() && !preview->isGenerating(); }));
+    settleLayouts();
+    waitUntil(
+        [preview] {
+            const QImage shot = preview->grab().toImage();
+            int dark = 0;
+            for (int y = 140; y < 400; y += 2)
+                for (int x = 400; x < 1100; x += 2)
+                    dark += qGray(shot.pixel(x, y)) < 100;
+            return dark > 50;
+        },
+        std::chrono::seconds(4));
+    grabDialogToPng(preview, "execution_guide_preview");
+    // The guide the service rendered holds what is on screen, its dash and accents in the PDF's own encoding.
+    QFile file(preview->previewFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.contains("(Guia de controle \x97 ")) << "the title";
+    EXPECT_TRUE(pdf.contains("(Observa\xE7\xF5"
+                             "es: Aplicado em dois pontos)"))
+        << "the notes typed";
+    EXPECT_TRUE(pdf.contains("(Paciente: ")) << "the visit";
+    preview->reject();
 }
 
 TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftAndTheExecution)

@@ -5,6 +5,7 @@
 
 #include "app/route_screens.h"
 #include "core/api/request_failure.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/json/json_read.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/routing/app_router.h"
@@ -417,11 +418,13 @@ TEST_F(MedicalRecordScreenTest, OpenBudgetsLeadToTheFinancialTabAndReloadWithThe
     open();
     auto* hint = screen->findChild<QAbstractButton*>(QStringLiteral("open-quotes-hint"));
     ASSERT_TRUE(waitUntil([hint] { return hint->isVisible(); }));
-    EXPECT_EQ(hint->text(), QStringLiteral("2 orçamentos em aberto · R$\u00a01.860,00"));
+    // Maria's one plan waiting for approval.
+    EXPECT_EQ(hint->text(), QStringLiteral("1 orçamento em aberto · R$\u00a03.200,00"));
     hint->click();
     EXPECT_EQ(screen->currentTabLabel(), u"Financeiro");
 
-    service().replace("GET", "/v1/treatment-plans/open-quotes", FakeAnswer::json(QJsonObject { { "total", 0 } }));
+    // The quote goes to the trash; the plans tab, reloading, tells the hint, which reads the count again.
+    waitForTask(api().treatmentPlans().deleteTreatmentPlan("8", QStringLiteral("Paciente desistiu")));
     readProvider(treatmentPlansChangedProvider).increment();
     EXPECT_TRUE(waitUntil([hint] { return !hint->isVisible(); })) << "no open budget takes no space";
 }

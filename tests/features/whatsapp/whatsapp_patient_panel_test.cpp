@@ -238,6 +238,14 @@ TEST_F(WhatsAppPatientPanelTest, WithheldPricesShowStarsWhileOpenQuotesKeepTheir
         { "role", "staff" } };
     devService().store().update(QStringLiteral("users"), QStringLiteral("1"), limited);
     changeUser(limited);
+    // Ana's plans waiting for approval: one quoted by Bruno, one at a stage the panel has no word for.
+    devService().store().create(QStringLiteral("treatment_plans"),
+        { { "patient_id", 3 }, { "title", "Lentes de contato dental" }, { "is_quote", true }, { "status", "active" },
+            { "commercial_stage", "orcado" }, { "total_cents", 210000 },
+            { "sold_by", QJsonObject { { "name", "Bruno Costa" } } } });
+    devService().store().create(QStringLiteral("treatment_plans"),
+        { { "patient_id", 3 }, { "title", "Clareamento" }, { "is_quote", true }, { "status", "active" },
+            { "commercial_stage", "aprovado" }, { "total_cents", 39000 } });
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
     WhatsAppPatientPanel* panel = dock(screen);
     ASSERT_NE(panel, nullptr);

@@ -100,6 +100,24 @@ FilterBar::~FilterBar()
         delete m_card;
 }
 
+void FilterBar::setHandlers(QObject* context, FilterBarHandlers handlers)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_handlerConnections))
+        disconnect(connection);
+    m_handlerConnections.clear();
+    if (handlers.searchChanged) {
+        m_handlerConnections.append(connect(this, &FilterBar::searchTextChanged, context, handlers.searchChanged));
+        m_handlerConnections.append(
+            connect(this, &FilterBar::clearRequested, context, [this, searchChanged = handlers.searchChanged] {
+                m_search->clear();
+                searchChanged(QString());
+            }));
+    }
+    if (handlers.clearFilters)
+        m_handlerConnections.append(
+            connect(this, &FilterBar::clearFiltersRequested, context, std::move(handlers.clearFilters)));
+}
+
 void FilterBar::setFilters(QList<QWidget*> filters)
 {
     for (QWidget* filter : m_filters) {

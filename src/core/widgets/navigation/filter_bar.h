@@ -6,12 +6,22 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QLabel;
 
 namespace oravela {
+
+// What the page owning a bar does with it.
+struct FilterBarHandlers
+{
+    // Each change of the search text as typed, and the empty text when the clear button empties the field.
+    std::function<void(const QString& text)> searchChanged;
+    // "Limpar filtros".
+    std::function<void()> clearFilters;
+};
 
 class AppActionChip;
 class AppIconButton;
@@ -33,6 +43,9 @@ public:
     FilterBar(const QString& searchLabel, const QString& searchHint = {}, QWidget* parent = nullptr);
     ~FilterBar() override;
 
+    // The page's handlers, running while `context` lives. Set again, they replace the earlier ones: a page that
+    // builds its filter controls again never hears the bar twice. With them the clear button empties the field.
+    void setHandlers(QObject* context, FilterBarHandlers handlers);
     // The filter controls (ownership taken).
     void setFilters(QList<QWidget*> filters);
     void setTrailing(QWidget* trailing);
@@ -76,6 +89,7 @@ private:
     QWidget* m_panel;
     Debouncer m_debounce { std::chrono::milliseconds(searchDelayMs) };
     QList<QWidget*> m_filters;
+    QList<QMetaObject::Connection> m_handlerConnections;
     QPointer<QWidget> m_trailing;
     QPointer<FilterStrip> m_strip;
     QPointer<AppActionChip> m_clearFilters;

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -95,15 +96,16 @@ void ScrollAwayHeader::onScrolled(QScrollBar* bar, int value)
 {
     const int last = bar->property(lastValueProperty).toInt();
     bar->setProperty(lastValueProperty, value);
-    if (!AppBreakpoints::isCompact(this))
+    if (!slidesAway())
         return;
     // The header going away makes the body taller, which can pull a reader at the end back to the new,
-    // smaller maximum: that is not the reader scrolling up, and showing the header for it would start over.
+    // smaller maximum (the top itself, when the body then fits): that is not the reader scrolling up, and
+    // showing the header for it would start over.
     const bool pulledBackToTheEnd = value < last && value == bar->maximum() && last > bar->maximum();
+    if (pulledBackToTheEnd)
+        return;
     if (value <= bar->minimum())
         setHidden(false);
-    else if (pulledBackToTheEnd)
-        return;
     else if (value > last)
         setHidden(true);
     else if (value < last)
@@ -127,7 +129,13 @@ bool ScrollAwayHeader::eventFilter(QObject* watched, QEvent* event)
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    // A body that fits once the header went away no longer scrolls: a turn of the wheel upwards at its top
+    // brings the header back.
+    if (event->type() == QEvent::Wheel && m_hidden && static_cast<QWheelEvent*>(event)->angleDelta().y() > 0) {
+        const auto* area = qobject_cast<QAbstractScrollArea*>(watched->parent());
+        if (area && area->verticalScrollBar()->value() <= area->verticalScrollBar()->minimum())
+            setHidden(false);
+    } else if (event->type() == QEvent::MouseButtonPress) {
         m_dragStart = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     } else if (event->type() == QEvent::MouseMove && m_hidden) {
         const auto* move = static_cast<QMouseEvent*>(event);
@@ -143,10 +151,22 @@ bool ScrollAwayHeader::eventFilter(QObject* watched, QEvent* event)
 void ScrollAwayHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Wider windows always show the header.
-    if (!AppBreakpoints::isCompact(this))
+    if (!slidesAway())
         setHidden(false);
     applyFactor(m_factor);
+}
+
+// On a compact window, or one so short that the header would take half of it, the header gives the body its room
+// while the reader scrolls; elsewhere it stays.
+bool ScrollAwayHeader::slidesAway() const
+{
+    return AppBreakpoints::isCompact(this) || (m_header && 2 * fullHeaderHeight() > height());
+}
+
+int ScrollAwayHeader::fullHeaderHeight() const
+{
+    const int forWidth = m_header->heightForWidth(width());
+    return forWidth > 0 ? forWidth : m_header->sizeHint().height();
 }
 
 void ScrollAwayHeader::setHidden(bool hidden)
@@ -165,8 +185,7 @@ void ScrollAwayHeader::applyFactor(double factor)
     m_factor = factor;
     if (!m_header)
         return;
-    const int full
-        = m_header->heightForWidth(width()) > 0 ? m_header->heightForWidth(width()) : m_header->sizeHint().height();
+    const int full = fullHeaderHeight();
     // A window too short for the whole header and what the body needs gives up the header's top rather
     // than laying the body over it.
     // Until a layout has given it a size, there is nothing to fit into.

@@ -9,9 +9,9 @@ class QVariantAnimation;
 
 namespace oravela {
 
-// A header above a scrolling body that, on compact windows, slides away while the user scrolls down and
-// comes back when they scroll up, reach the top or drag down. Wider windows always show it. Changing the
-// reset key (the current view or tab) shows it again.
+// A header above a scrolling body that, on compact windows and on windows too short to give the body half their
+// height beside it, slides away while the user scrolls down and comes back when they scroll up, reach the top or
+// drag down. Other windows always show it. Changing the reset key (the current view or tab) shows it again.
 class ScrollAwayHeader : public QWidget
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ protected:
 private:
     void watchBody();
     void onScrolled(QScrollBar* bar, int value);
+    bool slidesAway() const;
+    int fullHeaderHeight() const;
     void setHidden(bool hidden);
     void applyFactor(double factor);
     // The height the body's layout asks for at this width.

@@ -52,9 +52,25 @@ bool RichTextEdit::handleClipboardKey(QKeyEvent* event)
     return false;
 }
 
+bool RichTextEdit::handleFormatKey(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers != Qt::ControlModifier && modifiers != Qt::MetaModifier)
+        return false;
+    const QString format = event->key() == Qt::Key_B ? QStringLiteral("bold")
+        : event->key() == Qt::Key_I                  ? QStringLiteral("italic")
+        : event->key() == Qt::Key_U                  ? QStringLiteral("underline")
+                                                     : QString();
+    if (format.isEmpty())
+        return false;
+    if (!isReadOnly() && m_hooks.toggleInline)
+        m_hooks.toggleInline(format);
+    return true;
+}
+
 void RichTextEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (handleClipboardKey(event)) {
+    if (handleClipboardKey(event) || handleFormatKey(event)) {
         event->accept();
         return;
     }

@@ -30,6 +30,8 @@ public:
         std::function<void()> released;
         // The surface took the keyboard focus.
         std::function<void()> focused;
+        // Ctrl+B, Ctrl+I or Ctrl+U (Meta too): the inline format to switch on or off ("bold", "italic", "underline").
+        std::function<void(const QString& format)> toggleInline;
     };
 
     explicit RichTextEdit(QWidget* parent = nullptr);
@@ -47,6 +49,7 @@ protected:
 
 private:
     bool handleClipboardKey(QKeyEvent* event);
+    bool handleFormatKey(QKeyEvent* event);
 
     Hooks m_hooks;
 };

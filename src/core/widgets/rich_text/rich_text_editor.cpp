@@ -137,6 +137,7 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         .click = [this](const QPointF& point) { return clickOnDocument(point); },
         .released = [this] { paintSelection(); },
         .focused = [this] { clearPageSelection(); },
+        .toggleInline = [this](const QString& format) { toggleInline(format); },
     });
     connectController();
     buildToolbarRow();

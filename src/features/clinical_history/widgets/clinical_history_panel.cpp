@@ -14,7 +14,6 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/navigation/filter_bar.h"
-#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -105,6 +104,13 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     m_filterBar->setObjectName(QStringLiteral("historyFilterBar"));
     column->addWidget(m_filterBar);
     buildFilters();
+    m_filterBar->setHandlers(this,
+        { .searchChanged =
+                [this](const QString& text) {
+                    m_filter.search = text;
+                    refresh();
+                },
+            .clearFilters = [this] { clearFilters(); } });
     m_timeline = new HistoryTimelineList(m_clock, this);
     column->addWidget(m_timeline, 1);
     connect(m_timeline, &HistoryTimelineList::openRequested, this, &ClinicalHistoryPanel::openEntry);
@@ -242,12 +248,6 @@ void ClinicalHistoryPanel::buildFilters()
         applyChipPeriod(m_filter, chosen, m_clock.now().date());
         refresh();
     });
-    connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
-        m_filter.search = text;
-        refresh();
-    });
-    connect(m_filterBar, &FilterBar::clearRequested, this, [this] { m_filterBar->searchField()->clear(); });
-    connect(m_filterBar, &FilterBar::clearFiltersRequested, this, &ClinicalHistoryPanel::clearFilters);
 }
 
 QList<HistoryEntry> ClinicalHistoryPanel::allEntries() const

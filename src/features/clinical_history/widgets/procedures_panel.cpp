@@ -12,7 +12,6 @@
 #include "core/widgets/data/card_list_view.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/navigation/filter_bar.h"
-#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -93,6 +92,13 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     m_filterBar->setObjectName(QStringLiteral("proceduresFilterBar"));
     column->addWidget(m_filterBar);
     buildFilters();
+    m_filterBar->setHandlers(this,
+        { .searchChanged =
+                [this](const QString& text) {
+                    m_filter.search = text;
+                    refreshList();
+                },
+            .clearFilters = [this] { clearFilters(); } });
     m_model = new LazyRecordModel(QStringLiteral("procedure_title"), this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("proceduresList"));
@@ -194,12 +200,6 @@ void ProceduresPanel::buildFilters()
         applyChipPeriod(m_filter, chosen, m_clock.now().date());
         refreshList();
     });
-    connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
-        m_filter.search = text;
-        refreshList();
-    });
-    connect(m_filterBar, &FilterBar::clearRequested, this, [this] { m_filterBar->searchField()->clear(); });
-    connect(m_filterBar, &FilterBar::clearFiltersRequested, this, &ProceduresPanel::clearFilters);
 }
 
 void ProceduresPanel::clearFilters()

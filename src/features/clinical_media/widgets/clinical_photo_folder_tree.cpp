@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace oravela {
@@ -25,6 +27,33 @@ QLabel* iconLabel(QStringView name, const QColor& color, int size, QWidget* pare
     label->setFixedSize(size, size);
     return label;
 }
+
+// A folder's name drawn as wide as its row lets it: cut with "…" where the tree is too narrow, whole in its
+// tooltip (and in its text, which is what it is read and found by).
+class FolderNameButton final : public QPushButton
+{
+public:
+    FolderNameButton(const QString& name, QWidget* parent)
+        : QPushButton(name, parent)
+    {
+        setToolTip(name);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        return { fontMetrics().horizontalAdvance(QStringLiteral("…")), QPushButton::minimumSizeHint().height() };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
 
 void clearLayout(QVBoxLayout* layout)
 {
@@ -128,11 +157,10 @@ QWidget* ClinicalPhotoFolderTree::buildRow(const std::optional<QJsonObject>& fol
     const QColor ink = appColors().inkSoft;
     layout->addWidget(iconLabel(u"folder_shared", ink, 18, row));
     const QString name = folder ? readText(*folder, u"name") : QStringLiteral("Soltas");
-    auto* opener = new QPushButton(name, row);
+    auto* opener = new FolderNameButton(name, row);
     opener->setFlat(true);
     opener->setCursor(Qt::PointingHandCursor);
     opener->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    opener->setToolTip(name);
     opener->setStyleSheet(
         QStringLiteral("QPushButton { text-align: left; border: none; background: transparent; padding: 6px 0; "
                        "font-weight: %1; }")

@@ -34,6 +34,7 @@
 #include "features/clinical_notes/models/note_templates.h"
 #include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/composer_attachments.h"
+#include "features/clinical_notes/widgets/composer_header_wrap.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 #include "features/documents/document_variables.h"
@@ -231,6 +232,7 @@ QWidget* EvolutionComposer::buildHeader()
     m_title = new QLineEdit(m_fields.title, header);
     m_title->setObjectName(QStringLiteral("evolutionTitle"));
     m_titleFrame = new AppFieldFrame(QStringLiteral("Título"), m_title, header);
+    m_titleFrame->setMinimumWidth(ComposerHeaderWrap::titleMinimum);
     m_titleFrame->setValidator([this]() -> std::optional<QString> {
         if (m_title->text().trimmed().isEmpty())
             return QStringLiteral("Informe o título");
@@ -283,6 +285,7 @@ QWidget* EvolutionComposer::buildHeader()
 void EvolutionComposer::arrangeHeader(bool compact)
 {
     m_compact = compact;
+    delete m_headerWrap;
     delete m_header->layout();
     if (compact) {
         auto* column = new QVBoxLayout(m_header);
@@ -304,14 +307,23 @@ void EvolutionComposer::arrangeHeader(bool compact)
         actions->addWidget(m_save, 2);
         column->addLayout(actions);
     } else {
-        auto* row = new QHBoxLayout(m_header);
-        row->setContentsMargins(0, 0, 0, 0);
+        // Where the row cannot keep the title readable beside the actions, they go on a line under it.
+        auto* lines = new QVBoxLayout(m_header);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(8);
+        auto* row = new QHBoxLayout;
         row->setSpacing(8);
+        lines->addLayout(row);
+        auto* actionsRow = new QHBoxLayout;
+        actionsRow->setSpacing(8);
+        actionsRow->addStretch(1);
+        lines->addLayout(actionsRow);
         row->addWidget(m_titleFrame, 1);
         row->addWidget(m_tag);
         row->addWidget(m_origin);
         row->addWidget(m_recording);
         row->addWidget(m_save);
+        m_headerWrap = new ComposerHeaderWrap(m_header, row, actionsRow, { m_tag, m_origin, m_recording, m_save });
     }
     for (QWidget* inToolbar : { static_cast<QWidget*>(m_templates), m_attachText, m_windowButton })
         inToolbar->setVisible(!compact);

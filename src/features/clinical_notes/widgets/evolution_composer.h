@@ -25,6 +25,7 @@ class AppChipSelect;
 class AppFieldFrame;
 class AppSelectField;
 class ComposerAttachments;
+class ComposerHeaderWrap;
 class RecordingButton;
 class Delta;
 class DraftAutosaver;
@@ -149,6 +150,7 @@ private:
     QPushButton* m_templates = nullptr;
     QWidget* m_windowButton = nullptr;
     QWidget* m_header = nullptr;
+    QPointer<ComposerHeaderWrap> m_headerWrap;
     QAbstractButton* m_templatesIcon = nullptr;
     QAbstractButton* m_attachIcon = nullptr;
     QWidget* m_windowButtonCompact = nullptr;

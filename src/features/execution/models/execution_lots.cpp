@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -31,12 +33,31 @@ QString lotNumberText(const QJsonObject& lot)
     return number.isEmpty() ? QStringLiteral("sem número") : number;
 }
 
-std::optional<QString> defaultLotId(const JsonList& lots)
+bool lotHasExpired(const QJsonObject& lot, const QDate& today)
 {
-    for (const QJsonObject& lot : lots)
-        if (lot.value(u"is_default").toBool() && lot.value(u"id").isString())
-            return lot.value(u"id").toString();
-    return std::nullopt;
+    const std::optional<QDate> expiry = lotExpiry(lot);
+    return today.isValid() && expiry && *expiry < today;
+}
+
+std::optional<QString> defaultLotId(const JsonList& lots, const QDate& today)
+{
+    const auto marked = std::find_if(lots.cbegin(), lots.cend(),
+        [](const QJsonObject& lot) { return lot.value(u"is_default").toBool() && lot.value(u"id").isString(); });
+    if (marked == lots.cend())
+        return std::nullopt;
+    if (!lotHasExpired(*marked, today))
+        return marked->value(u"id").toString();
+    // Dated lots before undated ones, the first of the list among equals.
+    std::optional<QJsonObject> first;
+    for (const QJsonObject& lot : lots) {
+        if (!lot.value(u"id").isString() || lotHasExpired(lot, today))
+            continue;
+        const std::optional<QDate> expiry = lotExpiry(lot);
+        const std::optional<QDate> kept = first ? lotExpiry(*first) : std::nullopt;
+        if (!first || (expiry && (!kept || *expiry < *kept)))
+            first = lot;
+    }
+    return first ? std::optional(first->value(u"id").toString()) : std::nullopt;
 }
 
 JsonList groupLotsByLocation(const JsonList& lots)
@@ -53,7 +74,7 @@ JsonList groupLotsByLocation(const JsonList& lots)
     return grouped;
 }
 
-QString executionLotLabel(const QJsonObject& lot)
+QString executionLotLabel(const QJsonObject& lot, const QDate& today)
 {
     QStringList parts;
     const QString location = readText(lot, u"location_name").trimmed();
@@ -65,11 +86,14 @@ QString executionLotLabel(const QJsonObject& lot)
     const QString brand = readText(lot, u"brand").trimmed();
     if (!brand.isEmpty())
         parts.append(brand);
+    if (lotHasExpired(lot, today))
+        parts.append(QStringLiteral("vencido"));
     const QString label = parts.join(QStringLiteral(" · "));
     return lot.value(u"is_default").toBool() ? QStringLiteral("★ ") + label : label;
 }
 
-std::optional<QJsonObject> earlierExpiringLot(const JsonList& lots, const std::optional<QJsonObject>& reference)
+std::optional<QJsonObject> earlierExpiringLot(
+    const JsonList& lots, const std::optional<QJsonObject>& reference, const QDate& today)
 {
     if (!reference)
         return std::nullopt;
@@ -79,7 +103,7 @@ std::optional<QJsonObject> earlierExpiringLot(const JsonList& lots, const std::o
     std::optional<QDate> keptExpiry;
     for (const QJsonObject& lot : lots) {
         const std::optional<QDate> expiry = lotExpiry(lot);
-        if (lot.value(u"id") == referenceId || !expiry)
+        if (lot.value(u"id") == referenceId || !expiry || lotHasExpired(lot, today))
             continue;
         if (limit && *expiry >= *limit)
             continue;
@@ -99,6 +123,12 @@ QString earlierLotWarning(const QJsonObject& lot)
     if (!location.isEmpty())
         text += QStringLiteral(", no estoque ") + location;
     return text + u'.';
+}
+
+QString expiredLotWarning(const QJsonObject& lot)
+{
+    return QStringLiteral("Lote vencido em ") + executionLotDay(lotExpiry(lot))
+        + QStringLiteral(": confira antes de usar.");
 }
 
 std::optional<QJsonObject> lotWithId(const JsonList& lots, const std::optional<QString>& id)

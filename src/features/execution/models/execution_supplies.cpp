@@ -35,7 +35,7 @@ void ExecutionSupplies::load(const JsonList& records)
     for (const QJsonObject& record : records) {
         const std::optional<double> planned = executionNumber(record.value(u"quantity"));
         m_lines.append({ record, planned ? executionQuantityText(*planned) : QString(),
-            defaultLotId(executionMapList(record.value(u"lots"))) });
+            defaultLotId(executionMapList(record.value(u"lots")), m_today) });
     }
 }
 
@@ -69,7 +69,7 @@ void ExecutionSupplies::remove(int row)
 
 void ExecutionSupplies::append(QJsonObject record, double quantity)
 {
-    const std::optional<QString> lot = defaultLotId(executionMapList(record.value(u"lots")));
+    const std::optional<QString> lot = defaultLotId(executionMapList(record.value(u"lots")), m_today);
     m_lines.append({ std::move(record), executionQuantityText(quantity), lot });
 }
 
@@ -113,7 +113,7 @@ std::optional<QString> ExecutionSupplies::componentLot(int row, const QJsonObjec
     const QString key = kitKey(kitIdOf(row), suppliesItemId(component));
     if (m_kitLots.contains(key))
         return m_kitLots.value(key);
-    return defaultLotId(executionMapList(component.value(u"lots")));
+    return defaultLotId(executionMapList(component.value(u"lots")), m_today);
 }
 
 void ExecutionSupplies::setComponentLot(int row, const QJsonObject& component, std::optional<QString> lotId)

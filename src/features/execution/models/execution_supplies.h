@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
@@ -32,6 +33,9 @@ struct ExecutionMaterialSection
 class ExecutionSupplies
 {
 public:
+    // The clinic's day: an expired lot is never a row's default.
+    void setToday(QDate today) { m_today = today; }
+    const QDate& today() const { return m_today; }
     // Rows from the composition, each on its default lot.
     void load(const JsonList& records);
     int size() const { return int(m_lines.size()); }
@@ -73,6 +77,7 @@ private:
     QString kitIdOf(int row) const;
     void resetComponents(int row);
 
+    QDate m_today;
     QList<ExecutionSupplyLine> m_lines;
     QHash<QString, double> m_kitQty;
     QHash<QString, QString> m_kitLots;

@@ -65,7 +65,8 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
     if (lots.isEmpty()) {
         texts->addWidget(executionLabel(QStringLiteral("Sem lote cadastrado"), QStringLiteral("caption"), this));
     } else {
-        auto* picker = new ExecutionLotPicker(lots, form.supplies.componentLot(row, m_component), this);
+        auto* picker
+            = new ExecutionLotPicker(lots, form.supplies.componentLot(row, m_component), form.supplies.today(), this);
         texts->addWidget(picker);
         connect(picker, &ExecutionLotPicker::lotChosen, this, [this](std::optional<QString> lot) {
             m_form.supplies.setComponentLot(m_row, m_component, std::move(lot));

@@ -10,8 +10,11 @@
 
 namespace oravela {
 
-ExecutionLotPicker::ExecutionLotPicker(const JsonList& lots, const std::optional<QString>& chosen, QWidget* parent)
+ExecutionLotPicker::ExecutionLotPicker(
+    const JsonList& lots, const std::optional<QString>& chosen, const QDate& today, QWidget* parent)
     : QWidget(parent)
+    , m_lots(lots)
+    , m_today(today)
     , m_field(new AppSelectField(QStringLiteral("Lote"), this))
 {
     auto* layout = new QHBoxLayout(this);
@@ -20,7 +23,7 @@ ExecutionLotPicker::ExecutionLotPicker(const JsonList& lots, const std::optional
     for (const QJsonObject& lot : groupLotsByLocation(lots)) {
         if (!lot.value(u"id").isString())
             continue;
-        AppSelectOption option { lot.value(u"id").toString(), executionLotLabel(lot) };
+        AppSelectOption option { lot.value(u"id").toString(), executionLotLabel(lot, today) };
         option.color = parseBrandColor(readText(lot, u"location_color")).value_or(QColor());
         options.append(option);
     }
@@ -29,16 +32,35 @@ ExecutionLotPicker::ExecutionLotPicker(const JsonList& lots, const std::optional
     m_field->setValue(chosen ? QVariant(*chosen) : QVariant());
     layout->addWidget(m_field, 1);
     connect(m_field, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        emit lotChosen(value.isNull() ? std::nullopt : std::optional(value.toString()));
+        const std::optional<QString> lot = value.isNull() ? std::nullopt : std::optional(value.toString());
+        refreshWarning(lot);
+        emit lotChosen(lot);
     });
-    std::optional<QJsonObject> reference = lotWithId(groupLotsByLocation(lots), chosen);
-    if (!reference && !lots.isEmpty())
-        reference = lots.front();
-    if (const std::optional<QJsonObject> earlier = earlierExpiringLot(lots, reference)) {
-        m_warning = new AppIconButton(AppIconKind::errorOutline, earlierLotWarning(*earlier), this);
-        m_warning->setIconColor(appColors().danger);
-        layout->addWidget(m_warning);
+    refreshWarning(chosen);
+}
+
+// The chosen lot expired, or another good one expires before it (the first of the list when none is chosen).
+void ExecutionLotPicker::refreshWarning(const std::optional<QString>& chosen)
+{
+    std::optional<QJsonObject> reference = lotWithId(m_lots, chosen);
+    if (!reference && !m_lots.isEmpty())
+        reference = m_lots.front();
+    QString warning;
+    if (reference && chosen && lotHasExpired(*reference, m_today))
+        warning = expiredLotWarning(*reference);
+    else if (const std::optional<QJsonObject> earlier = earlierExpiringLot(m_lots, reference, m_today))
+        warning = earlierLotWarning(*earlier);
+    if (warning.isEmpty()) {
+        delete m_warning;
+        m_warning = nullptr;
+        return;
     }
+    if (!m_warning) {
+        m_warning = new AppIconButton(AppIconKind::errorOutline, warning, this);
+        m_warning->setIconColor(appColors().danger);
+        layout()->addWidget(m_warning);
+    }
+    m_warning->setToolTip(warning);
 }
 
 } // namespace oravela

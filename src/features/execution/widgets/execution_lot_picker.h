@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <optional>
@@ -11,23 +12,29 @@ namespace oravela {
 class AppIconButton;
 class AppSelectField;
 
-// The lot a material or kit component is taken from: lots grouped by location, the default starred, and
-// a warning when another lot expires first. The caller keeps the choice.
+// The lot a material or kit component is taken from: lots grouped by location, the default starred, expired ones
+// marked, and a warning when the chosen lot expired or another lot expires first. The caller keeps the choice.
 class ExecutionLotPicker final : public QWidget
 {
     Q_OBJECT
 
 public:
-    ExecutionLotPicker(const JsonList& lots, const std::optional<QString>& chosen, QWidget* parent = nullptr);
+    // `today` is the clinic's day.
+    ExecutionLotPicker(
+        const JsonList& lots, const std::optional<QString>& chosen, const QDate& today, QWidget* parent = nullptr);
 
     AppSelectField* field() const { return m_field; }
-    // The warning icon, null when no lot expires before the chosen one.
+    // The warning icon, null when the chosen lot is good and no good lot expires before it.
     AppIconButton* warning() const { return m_warning; }
 
 Q_SIGNALS:
     void lotChosen(std::optional<QString> lotId);
 
 private:
+    void refreshWarning(const std::optional<QString>& chosen);
+
+    JsonList m_lots;
+    QDate m_today;
     AppSelectField* m_field;
     AppIconButton* m_warning = nullptr;
 };

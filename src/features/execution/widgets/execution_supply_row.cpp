@@ -121,7 +121,7 @@ QWidget* ExecutionSupplyRow::buildLot()
     const JsonList lots = executionMapList(line.record.value(u"lots"));
     if (lots.isEmpty())
         return executionLabel(QStringLiteral("Sem lote cadastrado"), QStringLiteral("caption"), this);
-    auto* picker = new ExecutionLotPicker(lots, line.lotId, this);
+    auto* picker = new ExecutionLotPicker(lots, line.lotId, m_form.supplies.today(), this);
     connect(picker, &ExecutionLotPicker::lotChosen, this, [this](std::optional<QString> lot) {
         m_form.supplies.setLot(m_row, std::move(lot));
         emit edited();

@@ -12,6 +12,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_scroll_area.h"
 #include "core/widgets/page/scroll_away_header.h"
 #include "features/medical_records/medical_record_signals.h"
 #include "features/medical_records/medical_record_state.h"
@@ -55,6 +56,24 @@ std::optional<QString> recordScalarText(const QJsonValue& value)
         return std::nullopt;
     return text->trimmed();
 }
+
+// A tab's page scrolls on its own when the window is shorter than it needs: laid out at its minimum, the
+// stack would ask that of every tab and push the header and the tab bar out of the window.
+QWidget* makeRecordTabPage(QStackedWidget* pages)
+{
+    auto* area = new PageScrollArea(pages);
+    area->setObjectName(QStringLiteral("recordTabScroll"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    auto* holder = new QWidget(area->viewport());
+    holder->setObjectName(QStringLiteral("recordTabHolder"));
+    area->setWidget(holder);
+    return area;
+}
+
+QWidget* recordTabHolder(QWidget* page) { return static_cast<QScrollArea*>(page)->widget(); }
 
 } // namespace
 
@@ -184,7 +203,7 @@ void MedicalRecordScreen::resetTabs()
     }
     m_panels.clear();
     for (int index = 0; index < m_labels.size(); ++index)
-        m_pages->addWidget(new QWidget(m_pages));
+        m_pages->addWidget(makeRecordTabPage(m_pages));
     int first = m_labels.indexOf(keep);
     if (first < 0)
         first = medicalRecordInitialTab(m_state->route().tab, m_labels);
@@ -201,7 +220,7 @@ void MedicalRecordScreen::showPage(int index)
         return;
     const QString& label = m_labels.at(index);
     if (!m_panels.value(label)) {
-        QWidget* holder = m_pages->widget(index);
+        QWidget* holder = recordTabHolder(m_pages->widget(index));
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         const std::optional<MedicalRecordTab> tab = medicalRecordTabOfLabel(label);
@@ -378,6 +397,8 @@ void MedicalRecordScreen::finishOpenAppointment()
             if (finished) {
                 m_state->clearOpenAppointment();
                 AppNotice::success(this, QStringLiteral("Atendimento marcado como realizado"));
+                // The execution left its record in the history.
+                m_state->reload();
             }
             redrawStrip();
         },

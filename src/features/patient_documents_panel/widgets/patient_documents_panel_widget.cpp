@@ -267,12 +267,19 @@ void PatientDocumentsPanel::arrange()
             pages->addWidget(m_narrowStack, 1);
             m_narrowStack->addWidget(m_libraryCard);
             m_narrowStack->addWidget(m_composerCard);
+            // An assistant at work keeps the editor in front, as the wide layout leaves the library out for it.
+            if (composerHoldsAssistant())
+                m_narrowTabs->setCurrentIndex(1);
             m_narrowStack->setCurrentIndex(m_narrowTabs->currentIndex());
             column->addWidget(m_narrowPages, 1);
         }
     }
     for (QWidget* area : { m_libraryCard, m_composerCard, static_cast<QWidget*>(m_modeTabs) })
         area->show();
+    // Shown by hand, the card the narrow stack does not show would lie under the other one, its buttons
+    // peeking out where a click lands on them blindly.
+    if (next == Arrangement::narrow)
+        (m_narrowStack->currentWidget() == m_libraryCard ? m_composerCard : m_libraryCard)->hide();
     m_sideColumn->setVisible(next == Arrangement::wideCreate);
     m_narrowPages->setVisible(next == Arrangement::narrow);
     m_historyArea->setVisible(next == Arrangement::history);

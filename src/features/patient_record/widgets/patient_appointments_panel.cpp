@@ -79,17 +79,19 @@ PatientAppointmentsPanel::PatientAppointmentsPanel(QString patientId, NavigateTo
     m_status->setOptions(patientAppointmentStatusOptions());
     m_bar->setFilters({ m_status });
     m_bar->setClearFiltersEnabled(true);
-    connect(m_bar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
-        m_filter.search = text;
-        redraw();
-    });
-    connect(m_bar, &FilterBar::clearRequested, this, [this] { m_bar->searchField()->clear(); });
-    connect(m_bar, &FilterBar::clearFiltersRequested, this, [this] {
-        m_bar->searchField()->clear();
-        m_status->setValue(QVariant());
-        m_filter = {};
-        redraw();
-    });
+    m_bar->setHandlers(this,
+        { .searchChanged =
+                [this](const QString& text) {
+                    m_filter.search = text;
+                    redraw();
+                },
+            .clearFilters =
+                [this] {
+                    m_bar->searchField()->clear();
+                    m_status->setValue(QVariant());
+                    m_filter = {};
+                    redraw();
+                } });
     connect(m_status, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_filter.status
             = value.isValid() && !value.toString().isEmpty() ? std::optional(value.toString()) : std::nullopt;

@@ -49,12 +49,13 @@ PatientTimelineTab::PatientTimelineTab(std::function<void()> onRefresh, QWidget*
     m_badgeBox->layout()->setContentsMargins(0, 0, 0, 0);
     m_bar->setFilters({ m_type, m_badgeBox });
     m_bar->setClearFiltersEnabled(true);
-    connect(m_bar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
-        m_filter.search = text;
-        redraw();
-    });
-    connect(m_bar, &FilterBar::clearRequested, this, [this] { m_bar->searchField()->clear(); });
-    connect(m_bar, &FilterBar::clearFiltersRequested, this, &PatientTimelineTab::clearFilters);
+    m_bar->setHandlers(this,
+        { .searchChanged =
+                [this](const QString& text) {
+                    m_filter.search = text;
+                    redraw();
+                },
+            .clearFilters = [this] { clearFilters(); } });
     connect(m_type, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_filter.type = value.isValid() && !value.toString().isEmpty() ? std::optional(value.toString()) : std::nullopt;
         redraw();

@@ -113,6 +113,8 @@ QWidget* TranscriptionSessionCard::buildRow()
     title->setObjectName(QStringLiteral("sessionTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    // A long title wraps rather than squeezing the card's buttons below their labels.
+    title->setWordWrap(true);
     texts->addWidget(title);
     texts->addWidget(buildBadges(row));
     QStringList subtitle;

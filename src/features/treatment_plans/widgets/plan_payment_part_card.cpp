@@ -43,6 +43,31 @@ QString partDateButtonText(const PlanPaymentPart& part, const PlanSplitContext& 
     return day.isEmpty() ? QStringLiteral("Sem data") : QStringLiteral("Vence ") + day;
 }
 
+// Kept in its place while hidden: what follows it in a wrapping row stays under the pointer.
+void keepPartPlaceWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+// As wide as its longest label, so the fields after it do not move as its label changes.
+void fitPartDateButton(QPushButton* button)
+{
+    const QString day = QStringLiteral("00/00/0000");
+    const QStringList labels { QStringLiteral("Data da venda"), QStringLiteral("Venda ") + day,
+        QStringLiteral("Data da 1ª parcela"), QStringLiteral("Início ") + day, QStringLiteral("Sem data"),
+        QStringLiteral("Vence ") + day };
+    // Measured in its final style.
+    button->ensurePolished();
+    int widest = 0;
+    for (const QString& label : labels) {
+        button->setText(label);
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    button->setFixedWidth(widest);
+}
+
 QCoro::Task<std::optional<QString>> pickPartDay(QWidget* context, std::optional<QString> current, QDate today)
 {
     const QDate parsed = current ? QDate::fromString(*current, Qt::ISODate) : QDate();
@@ -117,7 +142,7 @@ QWidget* PlanPaymentPartCard::buildExpanded()
     QWidget* card = makePlanCard(QStringLiteral("planPaymentPartOpen"), this);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
-    column->addWidget(buildFieldsRow());
+    column->addWidget(buildFieldsRow(card));
     m_note = makeWrappedLabel({}, card, "caption");
     column->addWidget(m_note);
     m_installments = new QWidget(card);
@@ -136,9 +161,10 @@ QWidget* PlanPaymentPartCard::buildExpanded()
     return card;
 }
 
-QWidget* PlanPaymentPartCard::buildFieldsRow()
+QWidget* PlanPaymentPartCard::buildFieldsRow(QWidget* parent)
 {
-    auto* fields = new QWidget;
+    // Made in its card: the fields measure themselves in the dialog's font.
+    auto* fields = new QWidget(parent);
     auto* flow = new FlowLayout(fields, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     auto* method = new AppSelectField(QStringLiteral("Forma"), fields);
@@ -183,6 +209,7 @@ QWidget* PlanPaymentPartCard::buildFieldsRow()
     m_frequency->setOptions(frequencies);
     m_frequency->setValue(m_part->frequency);
     m_frequency->setFixedWidth(160);
+    keepPartPlaceWhenHidden(m_frequency);
     connect(m_frequency, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_part->frequency = value.toString();
         m_part->dateOverrides.clear();
@@ -193,6 +220,7 @@ QWidget* PlanPaymentPartCard::buildFieldsRow()
     flow->addWidget(m_frequency);
     m_date = makePlanIconButton(QString(), QStringLiteral("calendar_month"), false, fields);
     m_date->setObjectName(QStringLiteral("planPaymentDate"));
+    fitPartDateButton(m_date);
     connect(m_date, &QPushButton::clicked, this, &PlanPaymentPartCard::pickStartDate);
     flow->addWidget(m_date);
     QLineEdit* amount = makePlanMoneyEdit(QStringLiteral("planPaymentAmount"), fields);
@@ -240,6 +268,8 @@ void PlanPaymentPartCard::rebuildInstallments()
         delete item;
     }
     m_amountEdits.clear();
+    m_undos.clear();
+    m_footer = nullptr;
     m_sum = nullptr;
     m_evenly = nullptr;
     if (!isPlanInstallmentPlan(*m_part, m_context) || m_part->amountCents <= 0)
@@ -261,17 +291,17 @@ void PlanPaymentPartCard::rebuildInstallments()
         });
         m_amountEdits.append(amount);
         row->addWidget(amount);
-        if (m_part->amountOverrides.contains(index)) {
-            auto* undo
-                = new AppIconButton(AppIconKind::colorReset, QStringLiteral("Voltar ao rateio automático"), line);
-            connect(undo, &AppIconButton::clicked, this, [this, index] {
-                m_part->amountOverrides.remove(index);
-                rebuildInstallments();
-                refreshTexts();
-                Q_EMIT changed();
-            });
-            row->addWidget(undo);
-        }
+        auto* undo = new AppIconButton(AppIconKind::colorReset, QStringLiteral("Voltar ao rateio automático"), line);
+        connect(undo, &AppIconButton::clicked, this, [this, index] {
+            m_part->amountOverrides.remove(index);
+            rebuildInstallments();
+            refreshTexts();
+            Q_EMIT changed();
+        });
+        keepPartPlaceWhenHidden(undo);
+        undo->setVisible(m_part->amountOverrides.contains(index));
+        m_undos.append(undo);
+        row->addWidget(undo);
         QPushButton* day = makePlanIconButton(
             schedule.at(index).dueDate ? planDateText(*schedule.at(index).dueDate) : QStringLiteral("—"),
             QStringLiteral("event"), false, line);
@@ -281,15 +311,20 @@ void PlanPaymentPartCard::rebuildInstallments()
         row->addStretch(1);
         layout->addWidget(line);
     }
-    if (m_part->amountOverrides.isEmpty())
-        return;
-    auto* footer = new QWidget(m_installments);
-    auto* row = new QHBoxLayout(footer);
+    layout->addWidget(buildInstallmentsFooter());
+    refreshTypedMarks();
+}
+
+// The sum of the instalments and "Dividir igualmente", shown while some instalment has an amount of its own.
+QWidget* PlanPaymentPartCard::buildInstallmentsFooter()
+{
+    m_footer = new QWidget(m_installments);
+    auto* row = new QHBoxLayout(m_footer);
     row->setContentsMargins(0, 0, 0, 0);
-    m_sum = makeWrappedLabel({}, footer);
+    m_sum = makeWrappedLabel({}, m_footer);
     m_sum->setObjectName(QStringLiteral("planInstallmentSum"));
     row->addWidget(m_sum, 1);
-    m_evenly = makeTextButton(QStringLiteral("Dividir igualmente"), footer);
+    m_evenly = makeTextButton(QStringLiteral("Dividir igualmente"), m_footer);
     connect(m_evenly, &QPushButton::clicked, this, [this] {
         m_part->amountOverrides.clear();
         rebuildInstallments();
@@ -297,7 +332,18 @@ void PlanPaymentPartCard::rebuildInstallments()
         Q_EMIT changed();
     });
     row->addWidget(m_evenly);
-    layout->addWidget(footer);
+    return m_footer;
+}
+
+// Which instalments carry an amount of their own, shown in place: the fields being typed in stay as they are.
+void PlanPaymentPartCard::refreshTypedMarks()
+{
+    for (int index = 0; index < m_undos.size(); ++index) {
+        if (m_undos.at(index))
+            m_undos.at(index)->setVisible(m_part->amountOverrides.contains(index));
+    }
+    if (m_footer)
+        m_footer->setVisible(!m_part->amountOverrides.isEmpty());
 }
 
 void PlanPaymentPartCard::syncInstallmentFields(int exceptIndex)
@@ -307,15 +353,7 @@ void PlanPaymentPartCard::syncInstallmentFields(int exceptIndex)
         if (index != exceptIndex && m_amountEdits.at(index))
             setPlanEditText(m_amountEdits.at(index), formatCents(schedule.at(index).amountCents));
     }
-    // The sum line appears with the first typed amount.
-    if (exceptIndex >= 0 && !m_sum)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                rebuildInstallments();
-                refreshTexts();
-            },
-            Qt::QueuedConnection);
+    refreshTypedMarks();
 }
 
 void PlanPaymentPartCard::refreshTexts()
@@ -333,7 +371,7 @@ void PlanPaymentPartCard::refreshTexts()
     }
     if (m_conclude)
         m_conclude->setEnabled(m_part->amountCents >= 1);
-    if (m_sum) {
+    if (m_sum && m_footer && !m_footer->isHidden()) {
         qint64 sum = 0;
         for (const PlanInstallment& installment : simulatePlanPart(*m_part, m_context))
             sum += installment.amountCents;

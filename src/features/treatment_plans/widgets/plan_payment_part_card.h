@@ -40,9 +40,11 @@ private:
     void rebuild();
     QWidget* buildCollapsed();
     QWidget* buildExpanded();
-    QWidget* buildFieldsRow();
+    QWidget* buildFieldsRow(QWidget* parent);
     void rebuildInstallments();
+    QWidget* buildInstallmentsFooter();
     void syncInstallmentFields(int exceptIndex);
+    void refreshTypedMarks();
     void refreshTexts();
     void pickStartDate();
     void pickInstallmentDate(int index);
@@ -58,8 +60,11 @@ private:
     QPointer<QPushButton> m_date;
     QPointer<QLabel> m_note;
     QPointer<QWidget> m_installments;
+    QPointer<QWidget> m_footer;
     QPointer<QLabel> m_sum;
     QPointer<QPushButton> m_evenly;
+    // Each instalment's "Voltar ao rateio automático", kept in its place while hidden.
+    QList<QPointer<QWidget>> m_undos;
     QPointer<QPushButton> m_conclude;
     QList<QPointer<QLineEdit>> m_amountEdits;
 };
