@@ -522,72 +522,72 @@ TEST_F(PlanFormScreenTest, ManagingTheAccountsReadsThemAgain)
     ASSERT_TRUE(waitUntil([&] { return account->options().size() > offered; }));
     EXPECT_EQ(account->options().last().label, QStringLiteral("Conta nova"));
     dialog->reject();
+}
 
-    // Typing never moves a field from under the pointer and never loses what was typed: at 1024×700 the part's
-    // row wraps, and the frequency coming with a second instalment, the longer day label and an instalment's own
-    // amount leave every field where it stood.
-    TEST_F(PlanFormScreenTest, TypingInThePaymentSplitMovesNoFieldAndLosesNothing)
-    {
-        resizeWindow(1024, 700);
-        QWidget* host = show(new QWidget);
-        whileAlive(
-            host, showTreatmentPlanPaymentsDialog(host, { .planTotalCents = 90000 }), [](std::optional<JsonList>) {});
-        TreatmentPlanPaymentsDialog* dialog = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TreatmentPlanPaymentsDialog>()) != nullptr; }));
-        settle();
-        auto* amount = part<QLineEdit>(dialog, "planPaymentAmount");
-        const auto where
-            = [dialog](const QWidget* field) { return QRect(field->mapTo(dialog, QPoint()), field->size()); };
-        const QRect amountAt = where(amount);
-        type(part<QLineEdit>(dialog, "planPaymentInstallments"), QStringLiteral("3"));
-        answers().answerNext(datePickerKey, QVariant(QDate(2027, 1, 31)));
-        part<QPushButton>(dialog, "planPaymentDate")->click();
-        ASSERT_TRUE(waitUntil([&] { return dialog->parts().first().startDate == u"2027-01-31"; }));
-        settle();
-        EXPECT_EQ(where(amount), amountAt) << "\"Valor\" stays under the pointer";
-        QTest::mouseClick(amount, Qt::LeftButton, {}, amountAt.center() - amountAt.topLeft());
-        type(amount, QStringLiteral("90000"));
-        settle();
-        EXPECT_EQ(dialog->parts().first().amountCents, 90000);
+// Typing never moves a field from under the pointer and never loses what was typed: at 1024×700 the part's
+// row wraps, and the frequency coming with a second instalment, the longer day label and an instalment's own
+// amount leave every field where it stood.
+TEST_F(PlanFormScreenTest, TypingInThePaymentSplitMovesNoFieldAndLosesNothing)
+{
+    resizeWindow(1024, 700);
+    QWidget* host = show(new QWidget);
+    whileAlive(
+        host, showTreatmentPlanPaymentsDialog(host, { .planTotalCents = 90000 }), [](std::optional<JsonList>) {});
+    TreatmentPlanPaymentsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TreatmentPlanPaymentsDialog>()) != nullptr; }));
+    settle();
+    auto* amount = part<QLineEdit>(dialog, "planPaymentAmount");
+    const auto where = [dialog](const QWidget* field) { return QRect(field->mapTo(dialog, QPoint()), field->size()); };
+    const QRect amountAt = where(amount);
+    type(part<QLineEdit>(dialog, "planPaymentInstallments"), QStringLiteral("3"));
+    answers().answerNext(datePickerKey, QVariant(QDate(2027, 1, 31)));
+    part<QPushButton>(dialog, "planPaymentDate")->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->parts().first().startDate == u"2027-01-31"; }));
+    settle();
+    EXPECT_EQ(where(amount), amountAt) << "\"Valor\" stays under the pointer";
+    QTest::mouseClick(amount, Qt::LeftButton, {}, amountAt.center() - amountAt.topLeft());
+    type(amount, QStringLiteral("90000"));
+    settle();
+    EXPECT_EQ(dialog->parts().first().amountCents, 90000);
 
-        QList<QLineEdit*> installments;
-        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>("planInstallmentAmount")) {
-            if (edit->isVisible())
-                installments.append(edit);
-        }
-        ASSERT_EQ(installments.size(), 3);
-        const QPointer<QLineEdit> first = installments.first();
-        const QRect firstAt = where(first);
-        QPushButton* firstDay = dialog->findChildren<QPushButton*>("planInstallmentDate").first();
-        const QRect dayAt = where(firstDay);
-        first->setFocus();
-        first->selectAll();
-        type(first, QStringLiteral("50000"));
-        settle();
-        ASSERT_TRUE(first) << "the field typed in is the same one";
-        EXPECT_TRUE(first->hasFocus());
-        EXPECT_EQ(where(first), firstAt);
-        EXPECT_EQ(where(firstDay), dayAt) << "the undo button takes a place kept for it";
-        EXPECT_EQ(dialog->parts().first().amountOverrides.value(0), 50000) << "every key typed counted";
-        EXPECT_TRUE(shows(dialog, QStringLiteral("Soma das parcelas: R$\u00A0900,00")));
-        grabToPng(dialog, "plan_payments_typed_1024");
+    QList<QLineEdit*> installments;
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>("planInstallmentAmount")) {
+        if (edit->isVisible())
+            installments.append(edit);
     }
+    ASSERT_EQ(installments.size(), 3);
+    const QPointer<QLineEdit> first = installments.first();
+    const QRect firstAt = where(first);
+    QPushButton* firstDay = dialog->findChildren<QPushButton*>("planInstallmentDate").first();
+    const QRect dayAt = where(firstDay);
+    first->setFocus();
+    first->selectAll();
+    type(first, QStringLiteral("50000"));
+    settle();
+    ASSERT_TRUE(first) << "the field typed in is the same one";
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(where(first), firstAt);
+    EXPECT_EQ(where(firstDay), dayAt) << "the undo button takes a place kept for it";
+    EXPECT_EQ(dialog->parts().first().amountOverrides.value(0), 50000) << "every key typed counted";
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Soma das parcelas: R$\u00A0900,00")));
+    grabToPng(dialog, "plan_payments_typed_1024");
+}
 
-    // The schedule PDF is what the service holds: with a week changed and not saved, the button only says so.
-    TEST_F(PlanFormScreenTest, TheScheduleDownloadWaitsForTheProtocolToBeSaved)
-    {
-        open({ .planId = "1" });
-        screen->requestStep(2);
-        auto* hint = part<QLabel>(screen, "plan-schedule-pdf-hint");
-        ASSERT_TRUE(hint);
-        EXPECT_EQ(
-            hint->text(), QStringLiteral("Sai o que está salvo no plano. Mudou alguma semana? Salve antes de baixar."));
-        part<QAbstractButton>(screen, "planEntryRemove")->click();
-        hint = part<QLabel>(screen, "plan-schedule-pdf-hint");
-        EXPECT_EQ(hint->text(),
-            QStringLiteral("Há mudanças no Protocolo que ainda não foram salvas. Salve o plano antes de baixar."));
-        part<QPushButton>(screen, "plan-schedule-pdf")->click();
-        EXPECT_TRUE(notices().contains(QStringLiteral("O cronograma sai do que está salvo, e estas semanas ainda não "
-                                                      "foram salvas. Salve o plano e baixe de novo.")));
-        EXPECT_TRUE(service().requestsTo("GET", "/v1/treatment-plans/1/schedule-pdf").empty());
-    }
+// The schedule PDF is what the service holds: with a week changed and not saved, the button only says so.
+TEST_F(PlanFormScreenTest, TheScheduleDownloadWaitsForTheProtocolToBeSaved)
+{
+    open({ .planId = "1" });
+    screen->requestStep(2);
+    auto* hint = part<QLabel>(screen, "plan-schedule-pdf-hint");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(
+        hint->text(), QStringLiteral("Sai o que está salvo no plano. Mudou alguma semana? Salve antes de baixar."));
+    part<QAbstractButton>(screen, "planEntryRemove")->click();
+    hint = part<QLabel>(screen, "plan-schedule-pdf-hint");
+    EXPECT_EQ(hint->text(),
+        QStringLiteral("Há mudanças no Protocolo que ainda não foram salvas. Salve o plano antes de baixar."));
+    part<QPushButton>(screen, "plan-schedule-pdf")->click();
+    EXPECT_TRUE(notices().contains(QStringLiteral("O cronograma sai do que está salvo, e estas semanas ainda não "
+                                                  "foram salvas. Salve o plano e baixe de novo.")));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/treatment-plans/1/schedule-pdf").empty());
+}
