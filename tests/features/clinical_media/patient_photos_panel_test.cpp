@@ -321,7 +321,7 @@ TEST_F(PatientPhotosPanelTest, AFreshlyUploadedPhotoIsShown)
     auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
-    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("1 foto(s) selecionada(s)")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("1 foto selecionada")) != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
     ASSERT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before + 1; }));
     ASSERT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
