@@ -97,6 +97,14 @@ void abortReply(QNetworkReply* reply)
         reply->abort();
 }
 
+void endReply(QNetworkReply* reply)
+{
+    if (replyStillRunning(*reply))
+        reply->abort();
+    else if (!reply->isFinished())
+        Q_EMIT reply->finished();
+}
+
 } // namespace oravela
 
 #include "moc_reply_timeouts.cpp"

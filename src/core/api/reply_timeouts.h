@@ -57,5 +57,9 @@ private:
 bool replyStillRunning(const QNetworkReply& reply);
 // Aborts a reply that is still running, and only then.
 void abortReply(QNetworkReply* reply);
+// Ends a reply that has not finished, at once and once: a running one is aborted; one whose failure was
+// reported while its finish is still on the way (a busy machine's turn between the two) is told finished now,
+// which an abort would answer with a second failure.
+void endReply(QNetworkReply* reply);
 
 } // namespace oravela

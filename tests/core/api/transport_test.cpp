@@ -454,3 +454,32 @@ TEST_F(TransportTest, AnAbortedAnswerIsNeitherReadNorFailedTwice)
     }
     EXPECT_EQ(ReplyWarnings::taken(), QStringList());
 }
+
+// A client that goes away after a reply's failure was told but before its finish came (on a busy machine the
+// two arrive on separate turns) ends the reply once: its caller is told, and no second failure is reported.
+TEST_F(TransportTest, AClientGoneBetweenAFailureAndItsFinishEndsTheReplyOnce)
+{
+    service().on("GET", "/v1/cortado", FakeAnswer::dropped());
+    const ReplyWarnings warnings;
+    auto client = std::make_unique<HttpClient>(service().origin(), timeoutScale());
+    std::optional<Kind> ended;
+    const auto watch = [&ended](QCoro::Task<ApiResponse> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (const RequestFailure& failure) {
+            ended = failure.kind();
+        }
+    };
+    watch(client->send(ApiRequest::get(QStringLiteral("/v1/cortado"))));
+    auto* reply = client->findChild<QNetworkReply*>();
+    ASSERT_NE(reply, nullptr);
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&client, reply] {
+        // Its finish held back: the client goes first.
+        QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&client] { client.reset(); }, Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, Kind::ConnectionError);
+    EXPECT_EQ(ReplyWarnings::taken(), QStringList());
+}
