@@ -661,8 +661,8 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     next = { small };
     ASSERT_NE(fileButton(QStringLiteral("Substituir arquivo")), nullptr);
     fileButton(QStringLiteral("Substituir arquivo"))->click();
-    ASSERT_TRUE(waitUntil(
-        [&] { return noticesOn(*dialog).contains(QStringLiteral("Documento substituído e reenviado.")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Documento substituído e reenviado.")); }));
     EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), 2);
     EXPECT_EQ(readText(readArray(dialog->groups().at(1), u"files").first().toObject(), u"id"), u"novo");
     answers().answerNext(confirmDialogKey, true);
