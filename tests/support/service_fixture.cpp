@@ -11,25 +11,6 @@
 
 namespace oravela::tests {
 
-ServiceTest::ServiceTest()
-    : m_service(std::make_unique<FakeService>())
-    , m_scope(std::make_unique<ProviderScope>())
-    , m_installed(std::make_unique<ProviderScope::Installed>(*m_scope))
-{
-    // No test reaches this computer's microphones (the sound server's context outlives the test), unless it
-    // brings a stand-in of its own: made here, before a test's own constructor or set-up replaces it.
-    m_scope->overrideWith(audioCaptureFactoryProvider, [this](ProviderScope&) {
-        return std::unique_ptr<AudioCaptureFactory>(std::make_unique<StandInAudioCaptureFactory>(m_noMicrophone));
-    });
-}
-
-ServiceTest::~ServiceTest()
-{
-    m_installed.reset();
-    m_scope.reset();
-    m_service.reset();
-}
-
 namespace {
 
 // No position for a test that does not ask for one: the system's positioning would outlive the test.
@@ -48,6 +29,31 @@ public:
 
 } // namespace
 
+// The machine's devices are replaced here rather than in SetUp, so that a fixture's own stand-in, given before
+// or after ServiceTest::SetUp, is the one its test gets.
+ServiceTest::ServiceTest()
+    : m_service(std::make_unique<FakeService>())
+    , m_scope(std::make_unique<ProviderScope>())
+    , m_installed(std::make_unique<ProviderScope::Installed>(*m_scope))
+{
+    m_scope->overrideWith(geoFacilityProvider,
+        [](ProviderScope&) { return std::unique_ptr<GeoFacility>(std::make_unique<NoGeoFacility>()); });
+    // No test reaches this computer's cameras: without a FakeCameraDevices of its own, a test has none.
+    m_scope->overrideWith(cameraDevicesProvider,
+        [](ProviderScope&) { return std::unique_ptr<CameraDevices>(std::make_unique<FakeCameraDevices>()); });
+    // Nor its microphones: the system's sound server outlives the test (and leaks in it).
+    m_scope->overrideWith(audioCaptureFactoryProvider, [this](ProviderScope&) {
+        return std::unique_ptr<AudioCaptureFactory>(std::make_unique<StandInAudioCaptureFactory>(m_noMicrophone));
+    });
+}
+
+ServiceTest::~ServiceTest()
+{
+    m_installed.reset();
+    m_scope.reset();
+    m_service.reset();
+}
+
 void ServiceTest::SetUp()
 {
     m_wallClock.setNow(startInstant());
@@ -61,11 +67,6 @@ void ServiceTest::SetUp()
     m_scope->overrideWith(apiConfigProvider, [origin, scale](ProviderScope&) {
         return std::make_unique<ApiConfig>(ApiConfig { origin, scale });
     });
-    m_scope->overrideWith(geoFacilityProvider,
-        [](ProviderScope&) { return std::unique_ptr<GeoFacility>(std::make_unique<NoGeoFacility>()); });
-    // No test reaches this computer's cameras: without a FakeCameraDevices of its own, a test has none.
-    m_scope->overrideWith(cameraDevicesProvider,
-        [](ProviderScope&) { return std::unique_ptr<CameraDevices>(std::make_unique<FakeCameraDevices>()); });
     m_scope->overrideWith(clinicClockProvider, [this](ProviderScope&) {
         auto clock = std::make_unique<ClinicClock>();
         clock->setInstantSource([this] { return m_wallClock.now(); });

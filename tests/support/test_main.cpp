@@ -15,11 +15,20 @@ namespace {
 
 QtMessageHandler defaultHandler = nullptr;
 
-// A name missing from assets/icons draws an empty square where the user expects a sign: the test that shows
-// it fails. (The registry warns once per name and program, so it fails the first test that meets it.)
-void failOnMissingIcon(QtMsgType type, const QMessageLogContext& context, const QString& text)
+// Warnings that tell of a fault of the program rather than of the machine, so the test that meets one fails:
+// a name missing from assets/icons draws an empty square where the user expects a sign (the registry warns
+// once per name and program, so it fails the first test that meets it), and a network reply ended twice
+// (aborted or failed once more after it had failed) means some path still acts on a reply that is over.
+bool failsTheTest(QtMsgType type, const QString& text)
 {
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("No icon named")))
+    return type == QtWarningMsg
+        && (text.startsWith(QLatin1String("No icon named"))
+            || text.contains(QLatin1String("Internal problem, this method must only be called once")));
+}
+
+void failOnFaultWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (failsTheTest(type, text))
         ADD_FAILURE() << text.toStdString();
     if (defaultHandler)
         defaultHandler(type, context, text);
@@ -45,7 +54,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     oravela::AppTheme::useWidgetStyle();
     ::testing::InitGoogleTest(&argc, argv);
-    defaultHandler = qInstallMessageHandler(failOnMissingIcon);
+    defaultHandler = qInstallMessageHandler(failOnFaultWarnings);
     const int result = RUN_ALL_TESTS();
     // The last test's windows and the deletions it queued would otherwise outlive the application and
     // read as leaks, depending on how far the machine's load let them get.

@@ -75,10 +75,14 @@ inline void processEventsOrSleep()
 
 } // namespace detail
 
+// How long a wait for something that must happen may take by default: only a hang reaches it. On a machine
+// busy with builds and other tests a step that takes a second alone took five and more, so the limit is
+// far from what a passing test needs; a wait for something that must not happen gives its own short limit.
+inline constexpr std::chrono::milliseconds hangLimit = std::chrono::seconds(30);
+
 // Runs the event loop until the task ends, then answers its value or rethrows its failure. Throws
 // WaitTimeout when it takes longer than `timeout` (the task keeps its frame and ends later, unobserved).
-template <typename T>
-auto waitForTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+template <typename T> auto waitForTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = hangLimit)
 {
     using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
     auto value = std::make_shared<std::optional<Value>>();
@@ -104,8 +108,7 @@ auto waitForTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::c
 }
 
 // Runs the event loop until `condition` holds; answers false on time-out.
-template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+template <typename Condition> bool waitUntil(Condition condition, std::chrono::milliseconds timeout = hangLimit)
 {
     QElapsedTimer clock;
     clock.start();

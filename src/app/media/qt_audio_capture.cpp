@@ -2,6 +2,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
+#include "core/state/signal_wait.h"
 #include "core/time/app_clock.h"
 #include "core/time/time_limit.h"
 
@@ -13,7 +14,6 @@
 #include <QMediaRecorder>
 #include <QPointer>
 #include <QUrl>
-#include <qcoro/qcorosignal.h>
 
 #include <cmath>
 
@@ -26,8 +26,11 @@ constexpr std::chrono::seconds recorderStopLimit(10);
 
 QCoro::Task<bool> recorderStopped(QPointer<QMediaRecorder> recorder)
 {
-    while (recorder && recorder->recorderState() != QMediaRecorder::StoppedState)
-        co_await qCoro(recorder.data(), &QMediaRecorder::recorderStateChanged);
+    // A recorder destroyed meanwhile ends the wait too.
+    while (recorder && recorder->recorderState() != QMediaRecorder::StoppedState) {
+        SignalWait change(recorder.data(), &QMediaRecorder::recorderStateChanged);
+        co_await change;
+    }
     co_return true;
 }
 

@@ -270,11 +270,9 @@ HttpClient::~HttpClient()
     if (!m_network)
         return;
     const QList<QNetworkReply*> replies = m_network->findChildren<QNetworkReply*>();
-    // Every unfinished one, a failed one too: its answer would not come once the manager is gone.
-    for (QNetworkReply* reply : replies) {
-        if (!reply->isFinished())
-            reply->abort();
-    }
+    // Every unfinished one, a failed one too: its finish would not come once the manager is gone.
+    for (QNetworkReply* reply : replies)
+        endReply(reply);
 }
 
 // Made on the first request: until then (a login page nobody has used yet) nothing of it is paid for.

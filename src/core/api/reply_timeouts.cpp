@@ -1,5 +1,6 @@
 #include "core/api/reply_timeouts.h"
 
+#include <QEvent>
 #include <QNetworkReply>
 
 #include <algorithm>
@@ -86,6 +87,24 @@ void ReplyTimeouts::expire()
     abortReply(m_reply);
 }
 
+namespace {
+
+// Set on a reply this program ends: what the network thread already sent it, or sends before it hears of the
+// end (the answer, the failure that came with it, its finish), is dropped, so the reply ends once. Qt would
+// report that failure as a second one.
+class EndedReplyFilter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MetaCall; }
+};
+
+void dropWhatIsOnItsWay(QNetworkReply* reply) { reply->installEventFilter(new EndedReplyFilter(reply)); }
+
+} // namespace
+
 bool replyStillRunning(const QNetworkReply& reply)
 {
     return !reply.isFinished() && reply.error() == QNetworkReply::NoError;
@@ -93,8 +112,20 @@ bool replyStillRunning(const QNetworkReply& reply)
 
 void abortReply(QNetworkReply* reply)
 {
-    if (replyStillRunning(*reply))
-        reply->abort();
+    if (!replyStillRunning(*reply))
+        return;
+    dropWhatIsOnItsWay(reply);
+    reply->abort();
+}
+
+void endReply(QNetworkReply* reply)
+{
+    if (replyStillRunning(*reply)) {
+        abortReply(reply);
+    } else if (!reply->isFinished()) {
+        dropWhatIsOnItsWay(reply);
+        Q_EMIT reply->finished();
+    }
 }
 
 } // namespace oravela

@@ -55,7 +55,11 @@ private:
 // Neither finished nor failed. A reply whose failure is already reported finishes on its own: aborting it
 // as well would report a second failure, which Qt refuses with a warning.
 bool replyStillRunning(const QNetworkReply& reply);
-// Aborts a reply that is still running, and only then.
+// Aborts a reply that is still running, and only then; what the network thread sends it afterwards is dropped.
 void abortReply(QNetworkReply* reply);
+// Ends a reply that has not finished, at once and once: a running one is aborted; one whose failure was
+// reported while its finish is still on the way (a busy machine's turn between the two) is told finished now,
+// which an abort would answer with a second failure.
+void endReply(QNetworkReply* reply);
 
 } // namespace oravela

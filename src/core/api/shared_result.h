@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/state/signal_wait.h"
+
 #include <QObject>
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -58,8 +59,10 @@ private:
 
     static QCoro::Task<T> waitFor(std::shared_ptr<State> state)
     {
-        if (!state->done)
-            co_await qCoro(&state->signal, &SharedResultSignal::done);
+        if (!state->done) {
+            SignalWait done(&state->signal, &SharedResultSignal::done);
+            co_await done;
+        }
         if (state->error)
             std::rethrow_exception(state->error);
         // A const value is copied: QCoro moves from a non-const lvalue given to co_return.

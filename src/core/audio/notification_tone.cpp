@@ -3,11 +3,11 @@
 #include "core/api/request_failure.h"
 #include "core/desktop/media_library.h"
 #include "core/state/notifier.h"
+#include "core/state/signal_wait.h"
 #include "core/time/app_clock.h"
 
 #include <QMetaMethod>
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
 
 namespace oravela {
 
@@ -51,8 +51,11 @@ public:
         m_watch.failed = false;
         QPointer<EffectWatch> watch(&m_watch);
         QMetaObject::invokeMethod(m_effect.get(), "play");
-        while (watch && !watch->started && !watch->failed)
-            co_await qCoro(watch.data(), &Notifier::changed);
+        // The effect tells of its playing and its status one after the other: each wait takes one change.
+        while (watch && !watch->started && !watch->failed) {
+            SignalWait change(watch.data(), &Notifier::changed);
+            co_await change;
+        }
         if (!watch || !watch->started)
             throw PlainFailure(toneUnavailable);
     }
@@ -127,7 +130,8 @@ QCoro::Task<void> NotificationTone::play()
             if (watched && !watched->settled)
                 watched->settle();
         });
-        co_await qCoro(race.get(), &Notifier::changed);
+        SignalWait settled(race.get(), &Notifier::changed);
+        co_await settled;
     }
     if (race->failure)
         std::rethrow_exception(race->failure);

@@ -72,6 +72,27 @@ bool isSupportSession(const QJsonObject& user) { return AuthRouting::isImpersona
 
 bool isUnauthorized(const RequestFailure& failure) { return failure.status() == 401; }
 
+void announceSessionEnd(const AuthNotifierHooks& hooks, SessionEnd end)
+{
+    if (hooks.sessionEnd)
+        hooks.sessionEnd->announce(end);
+}
+
+// The expiry text, saying what became of the work left unsaved.
+QString expiryNoticeKeeping(UnsavedWorkRegistry* unsavedWork)
+{
+    QString notice = ErrorTexts::sessionExpired;
+    if (!unsavedWork)
+        return notice;
+    const UnsavedWorkRegistry::Kept kept = unsavedWork->keepAndDiscardAll();
+    if (kept.kept > 0)
+        notice
+            += QStringLiteral(" O que estava sem salvar ficou guardado neste computador e volta quando você entrar.");
+    if (kept.lost > 0)
+        notice += QStringLiteral(" Alterações que não estavam salvas não puderam ser guardadas.");
+    return notice;
+}
+
 const QString restoreFallback = QStringLiteral("Não foi possível restaurar a sessão. Tente novamente.");
 const QString storedSessionUnavailable
     = QStringLiteral("Não foi possível acessar a sessão salva neste computador. Entre novamente.");
@@ -84,6 +105,7 @@ AuthNotifier::AuthNotifier(AuthApi& api, UnitApi& units, CachedSecureStorage& st
     , m_units(units)
     , m_storage(storage)
     , m_hooks(std::move(hooks))
+    , m_clinics(api, storage)
 {
     // From the event loop, so that whoever made the notifier is listening when the restore ends.
     QTimer::singleShot(0, this, [this] { restoreSession(); });
@@ -161,13 +183,13 @@ QCoro::Task<bool> AuthNotifier::resumeStoredSession()
 {
     // The clinics are the user's, whichever clinic the stored keys name: asked together with who-am-I, not
     // after it. Their answer is kept only once the session is entered.
-    QCoro::Task<JsonList> tenants = askTenants();
+    QCoro::Task<JsonList> tenants = live(m_clinics.askTenants());
     bool refused = false;
     std::optional<QJsonObject> user;
     try {
         QJsonObject answer = co_await fetchUser();
-        co_await storeTenantOf(answer);
-        co_await persistUnitScope(answer);
+        co_await live(m_clinics.storeTenantOf(answer));
+        co_await live(m_clinics.persistUnitScope(answer));
         user = std::move(answer);
     } catch (const RequestFailure& failure) {
         refused = isUnauthorized(failure);
@@ -178,7 +200,7 @@ QCoro::Task<bool> AuthNotifier::resumeStoredSession()
     }
     JsonList clinics = co_await std::move(tenants);
     if (user) {
-        keepTenants(std::move(clinics), false);
+        m_clinics.keepTenants(std::move(clinics), false);
         setUser(std::move(user));
         co_return true;
     }
@@ -257,8 +279,8 @@ QCoro::Task<bool> AuthNotifier::completeSession(QJsonObject reply)
         co_await saveSessionForSupport();
     const QString tokenText = token.toString();
     co_await live(m_storage.write(SecureKeys::authToken, tokenText));
-    co_await storeTenantOf(user);
-    co_await persistUnitScope(user);
+    co_await live(m_clinics.storeTenantOf(user));
+    co_await live(m_clinics.persistUnitScope(user));
     co_await loadTenants(!support);
     setUser(user);
     m_loading = false;
@@ -272,9 +294,9 @@ QCoro::Task<void> AuthNotifier::saveSessionForSupport()
     const std::optional<QString> token = co_await live(m_storage.read(SecureKeys::authToken));
     const std::optional<QString> tenant = co_await live(m_storage.read(SecureKeys::tenantId));
     const std::optional<QString> unit = co_await live(m_storage.read(SecureKeys::unitId));
-    co_await writeOrRemove(SecureKeys::prevAuthToken, token);
-    co_await writeOrRemove(SecureKeys::prevTenantId, tenant);
-    co_await writeOrRemove(SecureKeys::prevUnitId, unit);
+    co_await live(m_clinics.writeOrRemove(SecureKeys::prevAuthToken, token));
+    co_await live(m_clinics.writeOrRemove(SecureKeys::prevTenantId, tenant));
+    co_await live(m_clinics.writeOrRemove(SecureKeys::prevUnitId, unit));
 }
 
 QCoro::Task<bool> AuthNotifier::applyExternalSession(
@@ -290,8 +312,8 @@ QCoro::Task<bool> AuthNotifier::applyExternalSession(
         if (unitId && !unitId->isEmpty())
             co_await live(m_storage.write(SecureKeys::unitId, *unitId));
         const QJsonObject user = co_await fetchUser();
-        co_await storeTenantOf(user);
-        co_await persistUnitScope(user);
+        co_await live(m_clinics.storeTenantOf(user));
+        co_await live(m_clinics.persistUnitScope(user));
         co_await loadTenants(true);
         setUser(user);
         m_loading = false;
@@ -333,7 +355,7 @@ QCoro::Task<void> AuthNotifier::endSession(std::optional<QString> previousToken,
         SecureKeys::prevAuthToken, SecureKeys::prevTenantId, SecureKeys::prevUnitId };
     for (const QString& key : sessionKeys)
         co_await live(m_storage.remove(key));
-    announceEnd(end);
+    announceSessionEnd(m_hooks, end);
     if (!previousToken) {
         setUser(std::nullopt);
         notify();
@@ -353,7 +375,7 @@ QCoro::Task<void> AuthNotifier::expireSession(QByteArray authorization)
         const std::optional<QString> token = co_await live(m_storage.read(SecureKeys::authToken));
         if (m_user && token && "Bearer " + token->toUtf8() == authorization) {
             const std::optional<QString> previousToken = co_await live(m_storage.read(SecureKeys::prevAuthToken));
-            const QString notice = expiryNotice();
+            const QString notice = expiryNoticeKeeping(m_hooks.unsavedWork);
             m_loading = false;
             m_error = notice;
             co_await endSession(previousToken, SessionEnd::expired);
@@ -364,20 +386,6 @@ QCoro::Task<void> AuthNotifier::expireSession(QByteArray authorization)
         // The secure store failed: the session stays, and the next refused call tries again.
     }
     m_ending = false;
-}
-
-QString AuthNotifier::expiryNotice()
-{
-    QString notice = ErrorTexts::sessionExpired;
-    if (!m_hooks.unsavedWork)
-        return notice;
-    const UnsavedWorkRegistry::Kept kept = m_hooks.unsavedWork->keepAndDiscardAll();
-    if (kept.kept > 0)
-        notice
-            += QStringLiteral(" O que estava sem salvar ficou guardado neste computador e volta quando você entrar.");
-    if (kept.lost > 0)
-        notice += QStringLiteral(" Alterações que não estavam salvas não puderam ser guardadas.");
-    return notice;
 }
 
 // The end of a support session: the staff member's own token comes back alone; the clinic and unit are
@@ -398,7 +406,7 @@ QCoro::Task<void> AuthNotifier::refreshUser()
 {
     try {
         const QJsonObject user = co_await fetchUser();
-        co_await persistUnitScope(user);
+        co_await live(m_clinics.persistUnitScope(user));
         setUser(user);
         notify();
     } catch (const std::exception&) {
@@ -413,7 +421,7 @@ void AuthNotifier::updateUser(QJsonObject user)
 
 QCoro::Task<bool> AuthNotifier::switchTenant(QString tenantId)
 {
-    m_askClinicOnLogin = false;
+    m_clinics.clearAskOnLogin();
     if (tenantIdOf(m_user) == tenantId)
         co_return true;
     startOperation();
@@ -444,15 +452,15 @@ QCoro::Task<void> AuthNotifier::enterTenant(QString tenantId)
         co_await live(m_storage.write(SecureKeys::tenantId, tenantId));
         co_await live(m_storage.remove(SecureKeys::unitId));
         const QJsonObject user = co_await fetchUser();
-        co_await persistUnitScope(user);
-        announceEnd(SessionEnd::clinicSwitched);
+        co_await live(m_clinics.persistUnitScope(user));
+        announceSessionEnd(m_hooks, SessionEnd::clinicSwitched);
         setUser(user);
         co_return;
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    co_await writeOrRemove(SecureKeys::tenantId, previousTenant);
-    co_await writeOrRemove(SecureKeys::unitId, previousUnit);
+    co_await live(m_clinics.writeOrRemove(SecureKeys::tenantId, previousTenant));
+    co_await live(m_clinics.writeOrRemove(SecureKeys::unitId, previousUnit));
     std::rethrow_exception(failure);
 }
 
@@ -461,7 +469,7 @@ QCoro::Task<bool> AuthNotifier::switchUnit(QString unitId)
     try {
         const QJsonObject reply = co_await live(m_units.switchUnit(unitId));
         const QJsonObject user = userOf(reply);
-        co_await persistUnitScope(user);
+        co_await live(m_clinics.persistUnitScope(user));
         setUser(user);
         notify();
         co_return true;
@@ -580,57 +588,10 @@ QCoro::Task<QJsonObject> AuthNotifier::fetchUser()
     co_return userOf(reply);
 }
 
-QCoro::Task<void> AuthNotifier::storeTenantOf(QJsonObject user)
-{
-    const std::optional<QString> tenant = tenantIdOf(user);
-    if (tenant)
-        co_await live(m_storage.write(SecureKeys::tenantId, *tenant));
-}
-
-QCoro::Task<void> AuthNotifier::persistUnitScope(QJsonObject user)
-{
-    if (user.value(u"unit_scope").toString() == unitScopeAll) {
-        co_await live(m_storage.write(SecureKeys::unitId, unitScopeAll));
-        co_return;
-    }
-    co_await writeOrRemove(SecureKeys::unitId, jsonIdAsString(user.value(u"current_unit_id")));
-}
-
 QCoro::Task<void> AuthNotifier::loadTenants(bool askOnLogin)
 {
-    JsonList tenants = co_await askTenants();
-    keepTenants(std::move(tenants), askOnLogin);
-}
-
-// None when the service fails: the session goes on without the clinic list.
-QCoro::Task<JsonList> AuthNotifier::askTenants()
-{
-    try {
-        JsonList tenants = co_await live(m_api.myTenants());
-        co_return tenants;
-    } catch (const std::exception&) {
-        co_return JsonList {};
-    }
-}
-
-void AuthNotifier::keepTenants(JsonList tenants, bool askOnLogin)
-{
-    m_tenants = std::move(tenants);
-    m_askClinicOnLogin = askOnLogin && m_tenants.size() > 1;
-}
-
-QCoro::Task<void> AuthNotifier::writeOrRemove(QString key, std::optional<QString> value)
-{
-    if (value)
-        co_await live(m_storage.write(key, *value));
-    else
-        co_await live(m_storage.remove(key));
-}
-
-void AuthNotifier::announceEnd(SessionEnd end)
-{
-    if (m_hooks.sessionEnd)
-        m_hooks.sessionEnd->announce(end);
+    JsonList tenants = co_await live(m_clinics.askTenants());
+    m_clinics.keepTenants(std::move(tenants), askOnLogin);
 }
 
 void AuthNotifier::setUser(std::optional<QJsonObject> user)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/auth/session_clinics.h"
 #include "core/json/json_read.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
@@ -58,14 +59,14 @@ public:
 
     // As last received from "/v1/auth/me" or a login answer; empty once signed out.
     const std::optional<QJsonObject>& user() const { return m_user; }
-    const JsonList& tenants() const { return m_tenants; }
+    const JsonList& tenants() const { return m_clinics.tenants(); }
     bool isLoading() const { return m_loading; }
     // The last error text of an operation; empty when there is none.
     const QString& error() const { return m_error; }
     bool isRestoring() const { return m_restoring; }
-    bool askClinicOnLogin() const { return m_askClinicOnLogin; }
+    bool askClinicOnLogin() const { return m_clinics.askOnLogin(); }
     // The clinic chooser clears the flag once it has been shown.
-    void clearAskClinicOnLogin() { m_askClinicOnLogin = false; }
+    void clearAskClinicOnLogin() { m_clinics.clearAskOnLogin(); }
     // Why the stored session could not be restored while the service was unreachable or failing; the token
     // is kept, so retryRestore() (or the next start) can still restore it. Empty otherwise.
     const QString& restoreError() const { return m_restoreError; }
@@ -118,16 +119,9 @@ private:
     QCoro::Task<void> returnToSession(QString token);
     QCoro::Task<void> endSession(std::optional<QString> previousToken, SessionEnd end);
     QCoro::Task<void> expireSession(QByteArray authorization);
-    QString expiryNotice();
     QCoro::Task<QJsonObject> fetchUser();
     QCoro::Task<void> enterTenant(QString tenantId);
-    QCoro::Task<void> storeTenantOf(QJsonObject user);
-    QCoro::Task<void> persistUnitScope(QJsonObject user);
     QCoro::Task<void> loadTenants(bool askOnLogin);
-    QCoro::Task<JsonList> askTenants();
-    void keepTenants(JsonList tenants, bool askOnLogin);
-    QCoro::Task<void> writeOrRemove(QString key, std::optional<QString> value);
-    void announceEnd(SessionEnd end);
     QCoro::Task<bool> runSessionStart(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
     QCoro::Task<bool> runUserUpdate(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
 
@@ -141,13 +135,12 @@ private:
     UnitApi& m_units;
     CachedSecureStorage& m_storage;
     Hooks m_hooks;
+    SessionClinics m_clinics;
 
     std::optional<QJsonObject> m_user;
-    JsonList m_tenants;
     bool m_loading = false;
     QString m_error;
     bool m_restoring = true;
-    bool m_askClinicOnLogin = false;
     QString m_restoreError;
     bool m_disposed = false;
     // A logout or an expiry is under way.

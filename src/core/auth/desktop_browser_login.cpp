@@ -1,10 +1,10 @@
 #include "core/auth/desktop_browser_login.h"
 
 #include "core/config/build_config.h"
+#include "core/state/signal_wait.h"
 
 #include <QDesktopServices>
 #include <QUrlQuery>
-#include <qcoro/qcorosignal.h>
 
 #include <memory>
 #include <stdexcept>
@@ -50,7 +50,8 @@ QCoro::Task<std::optional<DesktopBrowserLoginResult>> DesktopBrowserLogin::signI
     const QUrl url = dashboardUrl(m_options.dashboardOrigin, path, listener->port(), listener->state());
     if (!m_options.openUrl || !m_options.openUrl(url))
         listener->cancel();
-    co_await qCoro(listener.get(), &LoopbackCallbackListener::finished);
+    SignalWait finished(listener.get(), &LoopbackCallbackListener::finished);
+    co_await finished;
     listener->close();
     co_return listener->result();
 }

@@ -1,9 +1,9 @@
 #include "core/geo/qt_geo_facility.h"
+#include "core/state/signal_wait.h"
 
 #include <QGeoPositionInfoSource>
 #include <QPointer>
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
 
 #include <stdexcept>
 
@@ -78,7 +78,8 @@ QCoro::Task<GeoPosition> QtGeoFacility::currentPosition(GeoAccuracy accuracy, st
     // D-Bus session, say) never answers at all: the reply then ends at the time limit by itself.
     QTimer::singleShot(timeLimit, &reply, [&reply] { reply.giveUp(); });
     source->requestUpdate(int(timeLimit.count()));
-    co_await qCoro(&reply, &PositionReply::finished);
+    SignalWait finished(&reply, &PositionReply::finished);
+    co_await finished;
     if (!reply.position)
         throw std::runtime_error("no position");
     co_return *reply.position;

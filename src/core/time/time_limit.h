@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/state/notifier.h"
+#include "core/state/signal_wait.h"
 #include "core/time/app_clock.h"
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
@@ -60,7 +60,8 @@ QCoro::Task<std::optional<T>> withinTimeLimit(QCoro::Task<T> task, AppClock& clo
             if (const auto waiting = watched.lock(); waiting && !waiting->settled)
                 waiting->settle();
         });
-        co_await qCoro(race.get(), &Notifier::changed);
+        SignalWait settled(race.get(), &Notifier::changed);
+        co_await settled;
     }
     if (race->failure)
         std::rethrow_exception(race->failure);

@@ -2,6 +2,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
+#include "core/state/signal_wait.h"
 #include "core/update/update_settings.h"
 
 #include <QCryptographicHash>
@@ -13,7 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
 
 namespace oravela {
 
@@ -71,14 +72,19 @@ QCoro::Task<std::optional<UpdateInfo>> UpdateService::checkForUpdates(QString in
         else
             reply->abort();
     });
-    co_await reply;
+    const QString base = m_base;
+    // The service going away takes its replies along: the check then fails rather than waiting forever.
+    SignalWait finished(reply, &QNetworkReply::finished);
+    const std::optional<std::tuple<>> ended = co_await finished;
+    if (!ended)
+        throw PlainFailure(updateFeedFailureText());
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError)
         throw PlainFailure(updateFeedFailureText());
     const QJsonDocument feed = QJsonDocument::fromJson(reply->readAll());
     if (!feed.isObject())
         throw PlainFailure(updateFeedFailureText());
-    co_return pickRelease(feed.object(), installed, m_base);
+    co_return pickRelease(feed.object(), installed, base);
 }
 
 QCoro::Task<VerifiedPackage> UpdateService::download(UpdateInfo info, std::function<void(double)> progress)
@@ -117,7 +123,12 @@ QCoro::Task<VerifiedPackage> UpdateService::download(UpdateInfo info, std::funct
         if (total > 0 && progress)
             progress(double(done) / double(total));
     });
-    co_await reply;
+    SignalWait finished(reply, &QNetworkReply::finished);
+    const std::optional<std::tuple<>> ended = co_await finished;
+    if (!ended) {
+        file->cancelWriting();
+        throw PlainFailure(integrityFailureText());
+    }
     reply->deleteLater();
     if (reply->error() == QNetworkReply::NoError)
         keep();

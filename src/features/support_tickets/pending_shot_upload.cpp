@@ -1,6 +1,6 @@
 #include "features/support_tickets/pending_shot_upload.h"
 
-#include <qcoro/qcorosignal.h>
+#include "core/state/signal_wait.h"
 
 namespace oravela {
 
@@ -24,8 +24,10 @@ QCoro::Task<> PendingShotUpload::follow(std::shared_ptr<PendingShotUpload> self,
 
 QCoro::Task<QString> PendingShotUpload::fileId()
 {
-    if (!m_done)
-        co_await qCoro(this, &PendingShotUpload::finished);
+    if (!m_done) {
+        SignalWait finished(this, &PendingShotUpload::finished);
+        co_await finished;
+    }
     if (m_failure)
         std::rethrow_exception(m_failure);
     co_return m_id;

@@ -7,6 +7,7 @@
 #include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
+#include "core/api/reply_timeouts.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 
@@ -452,5 +453,61 @@ TEST_F(TransportTest, AnAbortedAnswerIsNeitherReadNorFailedTwice)
         // Whatever was still on its way to the aborted reply has arrived.
         waitUntil([] { return false; }, 100ms);
     }
+    EXPECT_EQ(ReplyWarnings::taken(), QStringList());
+}
+
+// A client that goes away after a reply's failure was told but before its finish came (on a busy machine the
+// two arrive on separate turns) ends the reply once: its caller is told, and no second failure is reported.
+TEST_F(TransportTest, AClientGoneBetweenAFailureAndItsFinishEndsTheReplyOnce)
+{
+    service().on("GET", "/v1/cortado", FakeAnswer::dropped());
+    const ReplyWarnings warnings;
+    auto client = std::make_unique<HttpClient>(service().origin(), timeoutScale());
+    std::optional<Kind> ended;
+    const auto watch = [&ended](QCoro::Task<ApiResponse> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (const RequestFailure& failure) {
+            ended = failure.kind();
+        }
+    };
+    watch(client->send(ApiRequest::get(QStringLiteral("/v1/cortado"))));
+    auto* reply = client->findChild<QNetworkReply*>();
+    ASSERT_NE(reply, nullptr);
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&client, reply] {
+        // Its finish held back: the client goes first.
+        QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&client] { client.reset(); }, Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, Kind::ConnectionError);
+    EXPECT_EQ(ReplyWarnings::taken(), QStringList());
+}
+
+// A reply the program ends (its owner gone, a time-out) while its answer, a refusal, is already on its way from
+// the network thread ends once, as cancelled: the refusal arriving afterwards is not reported a second time.
+TEST_F(TransportTest, AReplyEndedWhileItsRefusalIsOnTheWayEndsOnce)
+{
+    service().on("POST", "/v1/recusado", FakeAnswer::json(messageMap(QStringLiteral("Caixa fechado.")), 422));
+    const ReplyWarnings warnings;
+    auto client = std::make_unique<HttpClient>(service().origin(), timeoutScale());
+    std::optional<Kind> ended;
+    const auto watch = [&ended](QCoro::Task<ApiResponse> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (const RequestFailure& failure) {
+            ended = failure.kind();
+        }
+    };
+    watch(client->send(ApiRequest::post(QStringLiteral("/v1/recusado"))));
+    auto* reply = client->findChild<QNetworkReply*>();
+    ASSERT_NE(reply, nullptr);
+    // The head has come: the refusal and the finish follow on the network thread's next posts.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { abortReply(reply); });
+    ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, Kind::Cancelled);
+    // Whatever was still on its way to the ended reply has arrived.
+    waitUntil([] { return false; }, 200ms);
     EXPECT_EQ(ReplyWarnings::taken(), QStringList());
 }

@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -174,4 +175,17 @@ TEST_F(VariableMenuTest, TheDocumentMenuInsertsAnAnsweredPick)
     answers().answerNext(VariablePanel::dialogKey, std::nullopt);
     menu->click();
     EXPECT_FALSE(waitUntil([&] { return controller.plainText().count(u"{{") > 1; }, std::chrono::milliseconds(200)));
+}
+
+TEST_F(VariableMenuTest, APanelDestroyedBeforeAPickAnswersNothing)
+{
+    // Its window going away takes the panel along without a hide of its own: the pick still ends.
+    auto* host = show(new QWidget);
+    auto* button = new QPushButton(QStringLiteral("Inserir Variável"), host);
+    button->show();
+    QCoro::Task<std::optional<QString>> picking = VariablePanel::pick(button, variableSample, false);
+    VariablePanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = host->window()->findChild<VariablePanel*>()) && panel->isVisible(); }));
+    delete panel;
+    EXPECT_EQ(waitForTask(std::move(picking)), std::nullopt);
 }

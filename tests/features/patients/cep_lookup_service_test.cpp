@@ -107,3 +107,32 @@ TEST_F(CepLookupTimeoutTest, SlowPrimaryTimesOutAndItsReasonIsKeptWhenTheFallbac
     service().replace("GET", cepFallbackRoute, fallbackAddress());
     EXPECT_EQ(lookup().state, QStringLiteral("SP"));
 }
+
+// The service goes before its client (it is made after it); the client then cancels the lookup still waiting,
+// which ends there: it reaches neither the gone service nor the other address.
+TEST_F(CepLookupServiceTest, ALookupCancelledAsItsClientGoesAsksNoFurther)
+{
+    service().on("GET", cepPrimaryRoute, FakeAnswer::hanging());
+    service().on("GET", cepFallbackRoute, fallbackAddress());
+    QUrl primary = service().origin();
+    primary.setPath(QStringLiteral("/primary"));
+    QUrl fallback = service().origin();
+    fallback.setPath(QStringLiteral("/fallback"));
+    auto client = std::make_unique<HttpClient>(service().origin(), timeoutScale());
+    auto cepService = std::make_unique<CepLookupService>(*client, CepServiceBases { primary, fallback });
+    std::optional<QString> failure;
+    const auto watch = [&failure](QCoro::Task<CepLookupResult> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (const CepLookupException& error) {
+            failure = error.message();
+        }
+    };
+    watch(cepService->lookup(QStringLiteral("01310-100")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", cepPrimaryRoute).empty(); }));
+    cepService.reset();
+    client.reset();
+    ASSERT_TRUE(waitUntil([&] { return failure.has_value(); }));
+    EXPECT_EQ(*failure, QStringLiteral("Erro ao buscar CEP."));
+    EXPECT_TRUE(service().requestsTo("GET", cepFallbackRoute).empty());
+}

@@ -641,6 +641,38 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().parts.first().fileName, QStringLiteral("contrato.pdf"));
 
+    // A file replaced keeps the group's count; one removed takes it down, and the group waits for review again.
+    const QString filesPath = QStringLiteral("/v1/billing/patient-payments/accounts/pa4/document-files/{id}");
+    service().replace("POST", filesPath,
+        FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", "novo" }, { "status", "pending" } } } }));
+    service().replace("DELETE", filesPath, FakeAnswer::empty());
+    const auto fileButton = [&](const QString& text) -> QAbstractButton* {
+        for (QWidget* group : dialog->findChildren<QWidget*>(QStringLiteral("documentGroup"))) {
+            const QList<QWidget*> rows = group->findChildren<QWidget*>(QStringLiteral("documentFile"));
+            if (rows.size() != 2)
+                continue;
+            for (AppIconButton* tool : rows.first()->findChildren<AppIconButton*>()) {
+                if (tool->toolTip() == text)
+                    return tool;
+            }
+        }
+        return nullptr;
+    };
+    answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
+    next = { small };
+    ASSERT_NE(fileButton(QStringLiteral("Substituir arquivo")), nullptr);
+    fileButton(QStringLiteral("Substituir arquivo"))->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Documento substituído e reenviado.")); }));
+    EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), 2);
+    EXPECT_EQ(readText(readArray(dialog->groups().at(1), u"files").first().toObject(), u"id"), u"novo");
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_NE(fileButton(QStringLiteral("Remover arquivo")), nullptr);
+    fileButton(QStringLiteral("Remover arquivo"))->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Documento removido.")); }));
+    EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), 1);
+    EXPECT_EQ(readText(dialog->groups().at(1), u"status"), u"pending");
+
     const size_t reads = service().requestsTo("GET", configPath).size();
     click(dialog, QStringLiteral("Fechar"));
     ASSERT_TRUE(reloaded(tab, reads));

@@ -350,9 +350,10 @@ TEST_F(SupportTicketComposerTest, ACaptureWhoseUploadFailsIsSentAgainOrToldInThe
              Case { 2, { QStringLiteral("chamado-1.png") },
                  " aberto, mas o print não subiu: O armazenamento recusou o print." } }) {
         SCOPED_TRACE(c.refusals);
+        // Counted before the capture: its upload may reach the service before the composer shows.
+        const std::size_t before = uploads().size();
         SupportTicketComposerDialog* dialog = openComposer(true);
         ASSERT_NE(dialog, nullptr);
-        const std::size_t before = uploads().size();
         ASSERT_TRUE(waitUntil([&] { return uploads().size() == before + 1; }));
         QTest::keyClicks(dialog->subjectField(), QStringLiteral("Dois prints"));
         QTest::mouseClick(dialog->attachAnotherButton(), Qt::LeftButton);

@@ -318,6 +318,8 @@ TEST_F(TeamChatComposerTest, WithACameraThePhotoCanBeTakenAndIsSentAsAJpeg)
     EXPECT_EQ(upload.value(u"original_name"), "foto.jpg");
     EXPECT_EQ(upload.value(u"mime_type"), "image/jpeg");
 
+    // The service has the message; the composer takes another once it has read the answer.
+    ASSERT_TRUE(waitUntil([attach] { return attach->isEnabled(); }));
     pickPicture(QStringLiteral("quadro.png"), QSize(40, 40), false);
     ASSERT_TRUE(waitUntil([attach] { return attach->isEnabled(); })) << "the first photo's send has ended";
     ASSERT_TRUE(chooseMenuEntry(attach, QStringLiteral("Escolher foto")));

@@ -24,6 +24,8 @@
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_embed_object.h"
 #include "core/widgets/rich_text/rich_text_full_screen_editor.h"
+#include "core/widgets/rich_text/rich_text_insertion.h"
+#include "core/widgets/rich_text/rich_text_surface_mirror.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 
 #include <QBuffer>
@@ -41,8 +43,6 @@
 namespace oravela {
 
 namespace {
-
-constexpr QChar kEditorObjectChar = QChar::ObjectReplacementCharacter;
 
 // What the format painter copies.
 const QStringList& painterKeys()
@@ -62,20 +62,6 @@ const QStringList& clearedKeys()
         QStringLiteral("size"), QStringLiteral("link"), QStringLiteral("code"), QStringLiteral("script") };
     return keys;
 }
-
-TextSelection selectionOfCursor(const QTextCursor& cursor) { return { cursor.anchor(), cursor.position() }; }
-
-// The range an insertion replaces: the selection clamped into the text, or the end of the text.
-std::pair<int, int> insertionRange(TextSelection selection, int documentLength)
-{
-    const int last = std::max(documentLength - 1, 0);
-    if (!selection.isValid())
-        return { last, last };
-    const int start = std::clamp(selection.start(), 0, last);
-    return { start, std::clamp(selection.end(), start, last) };
-}
-
-QString editorImageMessage() { return QStringLiteral("Escolha uma imagem PNG, JPG, GIF ou WebP válida."); }
 
 } // namespace
 
@@ -101,7 +87,7 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         if (m_options.allowTables) {
             m_tableButton = new QPushButton(
                 themedIcon(u"dashboard", palette().text().color()), QStringLiteral("Inserir tabela"), inserts);
-            connect(m_tableButton, &QPushButton::clicked, this, [this] { insertTableCommand(); });
+            connect(m_tableButton, &QPushButton::clicked, this, [this] { m_insertCommands.insertTable(); });
             row->addWidget(m_tableButton);
         }
         row->addStretch();
@@ -130,11 +116,11 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
     if (!m_options.expands)
         m_layout->addStretch();
     m_edit->setHooks({
-        .paste = [this](const QMimeData& data) { return paste(data); },
-        .copy = [this](bool cut) { return copyRich(cut); },
-        .pasteCopiedEmbeds = [this] { return pasteCopiedEmbeds(); },
+        .paste = [this](const QMimeData& data) { return m_clipboard.paste(data); },
+        .copy = [this](bool cut) { return m_clipboard.copy(cut); },
+        .pasteCopiedEmbeds = [this] { return m_clipboard.pasteCopiedEmbeds(); },
         .enter = [this] { return enterOnEmptyListItem(); },
-        .click = [this](const QPointF& point) { return clickOnDocument(point); },
+        .click = [this](const QPointF& point) { return m_insertCommands.clickOnDocument(point); },
         .released = [this] { paintSelection(); },
         .focused = [this] { clearPageSelection(); },
         .toggleInline = [this](const QString& format) { toggleInline(format); },
@@ -157,6 +143,8 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
 
 RichTextEditor::~RichTextEditor()
 {
+    // Before the text surface goes: nothing it tells while going reaches the controller.
+    delete m_mirror;
     if (m_controller)
         disconnect(m_controller, nullptr, this, nullptr);
 }
@@ -297,18 +285,13 @@ void RichTextEditor::connectController()
     m_controller->setReadOnly(m_controller->isReadOnly() || m_options.readOnly);
     followReadOnly();
     connect(m_controller, &RichTextController::readOnlyChanged, this, &RichTextEditor::followReadOnly);
-    m_document->setDelta(m_controller->document());
-    showControllerSelection();
-    connect(m_document, &QTextDocument::contentsChange, this, &RichTextEditor::mirrorDocumentChange);
-    connect(m_controller, &RichTextController::changeComposed, this, &RichTextEditor::mirrorControllerChange);
-    connect(m_controller, &RichTextController::selectionChanged, this, [this] {
-        if (!m_mirroringDocument)
-            showControllerSelection();
-        paintSelection();
-        emit styleChanged();
-    });
-    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::takeSelectionFromEdit);
-    connect(m_edit, &QTextEdit::selectionChanged, this, &RichTextEditor::takeSelectionFromEdit);
+    m_mirror = new RichTextSurfaceMirror(
+        m_controller, m_edit, m_document,
+        [this] {
+            paintSelection();
+            emit styleChanged();
+        },
+        this);
 }
 
 // The text surface and its embeds take keys on their own: the controller's lock must reach them too.
@@ -317,81 +300,6 @@ void RichTextEditor::followReadOnly()
     const bool locked = isReadOnly();
     m_edit->setReadOnly(locked);
     m_embeds->setEditable(!locked);
-    emit styleChanged();
-}
-
-void RichTextEditor::mirrorDocumentChange(int position, int removed, int added)
-{
-    if (m_mirroringController || !m_controller || m_controller->isDisposed())
-        return;
-    const int count = m_document->characterCount();
-    const int oldLength = count - added + removed;
-    const QTextBlock first = m_document->findBlock(position);
-    const QTextBlock last = m_document->findBlock(std::min(position + added, count - 1));
-    const int from = first.position();
-    const int to = std::min(last.position() + last.length(), count);
-    const int oldTo = to - added + removed;
-    Delta change;
-    if (oldLength != m_controller->length() || oldTo > oldLength) {
-        // Out of step (should not happen): hand over the whole document.
-        change.remove(m_controller->length());
-        const Delta whole = m_document->toDelta();
-        for (const DeltaOp& op : whole.ops())
-            change.push(op);
-    } else {
-        change.retain(from);
-        const Delta range = m_document->deltaOfRange(from, to);
-        for (const DeltaOp& op : range.ops())
-            change.push(op);
-        change.remove(oldTo - from);
-    }
-    m_mirroringDocument = true;
-    m_controller->compose(change, selectionOfCursor(m_edit->textCursor()));
-    m_mirroringDocument = false;
-}
-
-void RichTextEditor::mirrorControllerChange(const Delta& change)
-{
-    if (m_mirroringDocument)
-        return;
-    m_mirroringController = true;
-    m_document->applyChange(change);
-    if (m_document->characterCount() != m_controller->length())
-        m_document->setDelta(m_controller->document());
-    m_mirroringController = false;
-    showControllerSelection();
-}
-
-void RichTextEditor::showControllerSelection()
-{
-    const TextSelection selection = m_controller->selection();
-    if (!selection.isValid())
-        return;
-    const int last = m_document->characterCount() - 1;
-    QTextCursor cursor(m_document);
-    cursor.setPosition(std::clamp(selection.base, 0, last));
-    cursor.setPosition(std::clamp(selection.extent, 0, last), QTextCursor::KeepAnchor);
-    m_mirroringController = true;
-    m_edit->setTextCursor(cursor);
-    m_mirroringController = false;
-}
-
-void RichTextEditor::takeSelectionFromEdit()
-{
-    if (m_mirroringController || !m_controller)
-        return;
-    // Text typed after a picture or table must not become part of it.
-    if (m_edit->currentCharFormat().objectType() != QTextFormat::NoObject) {
-        QTextCharFormat plain
-            = m_document->formats().charFormat(DeltaTextFormats::inlineAttributesOf(m_edit->currentCharFormat()), {});
-        m_mirroringController = true;
-        m_edit->setCurrentCharFormat(plain);
-        m_mirroringController = false;
-    }
-    m_mirroringDocument = true;
-    m_controller->setSelection(selectionOfCursor(m_edit->textCursor()));
-    m_mirroringDocument = false;
-    paintSelection();
     emit styleChanged();
 }
 
@@ -522,55 +430,6 @@ QCoro::Task<> RichTextEditor::editLink()
     format(QStringLiteral("link"), remove ? QJsonValue() : QJsonValue(address->trimmed()));
 }
 
-QCoro::Task<> RichTextEditor::pickImage()
-{
-    if (m_preparingImage || !canChange())
-        co_return;
-    const TextSelection selection = m_controller->selection();
-    setPreparingImage(true);
-    QPointer<RichTextEditor> self(this);
-    const FilePickOptions pickOptions { .multiple = false,
-        .extensions = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-            QStringLiteral("webp") } };
-    const std::optional<QList<ChosenFile>> files
-        = co_await readProvider(filePickerProvider).pickFiles(this, pickOptions);
-    if (!self)
-        co_return;
-    if (files && !files->isEmpty() && !files->first().bytes.isEmpty()) {
-        try {
-            const QString source = documentImageDataUri(files->first().bytes);
-            if (canChange())
-                insertEmbedAtSelection({ { QStringLiteral("image"), source } }, selection);
-        } catch (const DocumentImageError& error) {
-            AppNotice::info(this, error.userMessage());
-        } catch (const std::exception&) {
-            AppNotice::info(this, editorImageMessage());
-        }
-    }
-    setPreparingImage(false);
-}
-
-void RichTextEditor::setPreparingImage(bool preparing)
-{
-    m_preparingImage = preparing;
-    if (!m_imageButton)
-        return;
-    m_imageButton->setEnabled(!preparing);
-    m_imageButton->setText(preparing ? QStringLiteral("Preparando imagem…") : QStringLiteral("Inserir imagem"));
-}
-
-QCoro::Task<> RichTextEditor::insertTableCommand()
-{
-    if (!canChange())
-        co_return;
-    const TextSelection selection = m_controller->selection();
-    QPointer<RichTextEditor> self(this);
-    const std::optional<DocumentTableData> table = co_await showDocumentTableEditor(this, std::nullopt);
-    if (!self || !table || !canChange())
-        co_return;
-    insertEmbedAtSelection({ { QStringLiteral("ovl-table"), table->encode() } }, selection);
-}
-
 void RichTextEditor::insertImage(const QString& source)
 {
     if (canChange())
@@ -579,111 +438,10 @@ void RichTextEditor::insertImage(const QString& source)
 
 void RichTextEditor::insertEmbedAtSelection(const QJsonObject& embed, TextSelection selection)
 {
-    const auto [start, end] = insertionRange(selection, m_controller->length());
+    const auto [start, end] = richTextInsertionRange(selection, m_controller->length());
     Delta change;
     change.retain(start).remove(end - start).insertEmbed(embed);
     m_controller->compose(change, TextSelection::collapsed(start + 1));
-}
-
-void RichTextEditor::replaceSelection(const Delta& content, int cursorAfter)
-{
-    const auto [start, end] = insertionRange(m_controller->selection(), m_controller->length());
-    Delta change;
-    change.retain(start);
-    for (const DeltaOp& op : content.ops())
-        change.push(op);
-    change.remove(end - start);
-    m_controller->compose(change, TextSelection::collapsed(start + cursorAfter));
-}
-
-bool RichTextEditor::paste(const QMimeData& data)
-{
-    if (!canChange())
-        return true;
-    const QString text = data.text();
-    if (text.isEmpty() && data.hasImage())
-        return pasteImage(qvariant_cast<QImage>(data.imageData()));
-    if (text.size() <= 1)
-        return false;
-    if (const auto copied = readProvider(richCopyStoreProvider).deltaFor(text)) {
-        replaceSelection(*copied, int(text.size()));
-        return true;
-    }
-    if (data.hasHtml()) {
-        if (const auto pasted = deltaFromPastedHtml(data.html(), text)) {
-            replaceSelection(*pasted, deltaLength(*pasted));
-            return true;
-        }
-    }
-    if (text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator)) {
-        QString lines = text;
-        lines.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
-        replaceSelection(Delta().insert(lines), int(lines.size()));
-        return true;
-    }
-    return false;
-}
-
-bool RichTextEditor::pasteImage(const QImage& image)
-{
-    if (image.isNull())
-        return true;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    try {
-        insertEmbedAtSelection({ { QStringLiteral("image"), documentImageDataUri(png) } }, m_controller->selection());
-    } catch (const DocumentImageError& error) {
-        AppNotice::info(this, error.userMessage());
-    } catch (const std::exception&) {
-        AppNotice::info(this, editorImageMessage());
-    }
-    return true;
-}
-
-bool RichTextEditor::pasteCopiedEmbeds()
-{
-    const auto& last = readProvider(richCopyStoreProvider).last();
-    if (!last || !canChange() || !last->plainText.contains(kEditorObjectChar))
-        return false;
-    if (!QString(last->plainText).remove(kEditorObjectChar).trimmed().isEmpty())
-        return false;
-    // Only while the system clipboard still holds that copy: a later copy elsewhere wins.
-    if (QGuiApplication::clipboard()->text() != last->plainText)
-        return false;
-    replaceSelection(last->delta, deltaLength(last->delta));
-    return true;
-}
-
-bool RichTextEditor::copyRich(bool cut)
-{
-    if (m_copying || !m_controller)
-        return false;
-    const TextSelection selection = m_controller->selection();
-    if (!selection.isValid() || selection.isCollapsed())
-        return false;
-    if (cut && isReadOnly())
-        return false;
-    const int start = selection.start();
-    const int end = std::min(selection.end(), m_controller->length());
-    const Delta slice = m_controller->document().slice(start, end);
-    if (slice.isEmpty())
-        return false;
-    const QString text = slice.plainText();
-    m_copying = true;
-    if (!copyToClipboard(text, this)) {
-        m_copying = false;
-        return false;
-    }
-    readProvider(richCopyStoreProvider).remember({ slice, text });
-    if (cut && canChange() && m_controller->selection() == selection) {
-        Delta change;
-        change.retain(start).remove(end - start);
-        m_controller->compose(change, TextSelection::collapsed(start));
-    }
-    m_copying = false;
-    return true;
 }
 
 bool RichTextEditor::enterOnEmptyListItem()
@@ -697,50 +455,6 @@ bool RichTextEditor::enterOnEmptyListItem()
         return false;
     formatSelection(*m_controller, QStringLiteral("list"), QJsonValue());
     return true;
-}
-
-bool RichTextEditor::clickOnDocument(const QPointF& point)
-{
-    if (!canChange())
-        return false;
-    const auto action = m_embeds->tableActionAt(point);
-    if (!action)
-        return false;
-    const int position = action->second;
-    // The button's place may be stale (the table was moved or removed): act only on a table still there.
-    const Delta embed = m_controller->document().slice(position, position + 1);
-    if (embed.ops().size() != 1 || embed.ops().first().embedType() != u"ovl-table")
-        return false;
-    if (action->first == RichTextEmbedObject::TableAction::Edit) {
-        editTableAt(position);
-        return true;
-    }
-    Delta change;
-    change.retain(position).remove(1);
-    m_controller->compose(change, TextSelection::collapsed(position));
-    return true;
-}
-
-QCoro::Task<> RichTextEditor::editTableAt(int position)
-{
-    const Delta embed = m_controller->document().slice(position, position + 1);
-    if (embed.ops().size() != 1 || embed.ops().first().embedType() != u"ovl-table")
-        co_return;
-    const QString before = embed.ops().first().embed().value(u"ovl-table").toString();
-    const auto table = DocumentTableData::parse(before);
-    if (!table)
-        co_return;
-    QPointer<RichTextEditor> self(this);
-    const std::optional<DocumentTableData> edited = co_await showDocumentTableEditor(this, table);
-    if (!self || !edited || !canChange())
-        co_return;
-    // The document may have changed meanwhile: replace the embed only where it still stands.
-    const Delta now = m_controller->document().slice(position, position + 1);
-    if (now != embed)
-        co_return;
-    Delta change;
-    change.retain(position).remove(1).insertEmbed({ { QStringLiteral("ovl-table"), edited->encode() } });
-    m_controller->compose(change, TextSelection::collapsed(position + 1));
 }
 
 void RichTextEditor::clearPageSelection()

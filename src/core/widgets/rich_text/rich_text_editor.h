@@ -2,6 +2,8 @@
 
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/rich_text/rich_text_clipboard.h"
+#include "core/widgets/rich_text/rich_text_inserts.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -24,6 +26,7 @@ class DocumentTableData;
 class RichTextEdit;
 class RichTextCompactPreview;
 class RichTextEmbedObject;
+class RichTextSurfaceMirror;
 class RichTextToolbar;
 
 // A button a screen adds to the editor's toolbar.
@@ -102,8 +105,7 @@ public:
     QCoro::Task<> editLink();
 
     // Commands of the insert buttons.
-    QCoro::Task<> pickImage();
-    QCoro::Task<> insertTableCommand();
+    QCoro::Task<> pickImage() { return m_insertCommands.pickImage(); }
     void insertImage(const QString& source);
     void insertEmbedAtSelection(const QJsonObject& embed, TextSelection selection);
 
@@ -112,9 +114,6 @@ public:
 
     void toggleFormatPainter();
     bool isFormatPainterOn() const { return m_painterStyle.has_value(); }
-
-    // Puts the selection on the clipboard (and removes it when `cut`); false when nothing was copied.
-    bool copyRich(bool cut);
 
 signals:
     // The selection or its formats changed: the toolbar redraws its states.
@@ -132,20 +131,9 @@ private:
     void updatePresentation();
     void connectController();
     void followReadOnly();
-    void mirrorDocumentChange(int position, int removed, int added);
-    void mirrorControllerChange(const Delta& change);
-    void showControllerSelection();
-    void takeSelectionFromEdit();
-    void replaceSelection(const Delta& content, int cursorAfter);
-    bool paste(const QMimeData& data);
-    bool pasteImage(const QImage& image);
-    bool pasteCopiedEmbeds();
     bool enterOnEmptyListItem();
-    bool clickOnDocument(const QPointF& point);
-    QCoro::Task<> editTableAt(int position);
     void paintSelection();
     void clearPageSelection();
-    void setPreparingImage(bool preparing);
     bool canChange() const;
 
     QPointer<RichTextController> m_controller;
@@ -164,12 +152,11 @@ private:
     RichTextEdit* m_edit = nullptr;
     DeltaTextDocument* m_document = nullptr;
     RichTextEmbedObject* m_embeds = nullptr;
+    RichTextSurfaceMirror* m_mirror = nullptr;
+    RichTextClipboard m_clipboard { *this };
+    RichTextInserts m_insertCommands { *this };
     std::optional<QJsonObject> m_painterStyle;
     bool m_painting = false;
-    bool m_preparingImage = false;
-    bool m_mirroringController = false;
-    bool m_mirroringDocument = false;
-    bool m_copying = false;
 };
 
 } // namespace oravela

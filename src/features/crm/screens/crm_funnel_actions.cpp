@@ -12,6 +12,7 @@
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_funnel_state.h"
+#include "features/crm/screens/crm_lead_flows.h"
 #include "features/crm/widgets/crm_convert_lead_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
@@ -109,27 +110,9 @@ QCoro::Task<> CrmFunnelActions::convertFlow(QJsonObject lead)
 QCoro::Task<> CrmFunnelActions::statusFlow(QJsonObject lead, QString status)
 {
     QPointer<CrmFunnelActions> self(this);
-    std::optional<QString> reason;
-    if (status == u"lost") {
-        QCoro::Task<std::optional<QString>> asking = showCrmLossReasonDialog(m_context);
-        reason = co_await std::move(asking);
-        if (!self || !reason)
-            co_return;
-    }
-    try {
-        std::optional<QCoro::Task<QJsonObject>> changing;
-        {
-            const RequestOwnerGuard owner(this);
-            changing.emplace(readProvider(crmApiProvider).setCrmLeadStatus(crmLeadId(lead), status, reason));
-        }
-        co_await std::move(*changing);
-    } catch (...) {
-        if (self)
-            AppNotice::info(
-                m_context, errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
-        co_return;
-    }
-    if (!self)
+    QCoro::Task<bool> changing = changeCrmLeadStatus(m_context, this, lead, status);
+    const bool changed = co_await std::move(changing);
+    if (!self || !changed)
         co_return;
     // The change went through: a reload that fails afterwards is the board's own failure, not this one.
     m_state.load();
@@ -139,15 +122,8 @@ QCoro::Task<> CrmFunnelActions::statusFlow(QJsonObject lead, QString status)
 QCoro::Task<> CrmFunnelActions::deleteFlow(QJsonObject lead)
 {
     QPointer<CrmFunnelActions> self(this);
-    bool deleted = false;
-    try {
-        QCoro::Task<bool> deleting = deleteCrmLeadWithConfirmation(m_context, lead);
-        deleted = co_await std::move(deleting);
-    } catch (...) {
-        if (self)
-            AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao excluir lead"), std::current_exception()));
-        co_return;
-    }
+    QCoro::Task<bool> deleting = deleteCrmLead(m_context, this, lead);
+    const bool deleted = co_await std::move(deleting);
     if (self && deleted)
         m_state.load();
 }

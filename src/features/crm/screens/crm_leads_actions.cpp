@@ -20,6 +20,7 @@
 #include "features/crm/models/crm_lead_export.h"
 #include "features/crm/models/crm_lead_menus.h"
 #include "features/crm/models/crm_leads_page_state.h"
+#include "features/crm/screens/crm_lead_flows.h"
 #include "features/crm/widgets/crm_assign_dialog.h"
 #include "features/crm/widgets/crm_dispatch_dialog.h"
 #include "features/crm/widgets/crm_export_columns_dialog.h"
@@ -119,28 +120,9 @@ void CrmLeadsActions::setStatus(const QJsonObject& lead, const QString& status)
 QCoro::Task<> CrmLeadsActions::statusFlow(QJsonObject lead, QString status)
 {
     QPointer<CrmLeadsActions> self(this);
-    std::optional<QString> reason;
-    if (status == u"lost") {
-        QCoro::Task<std::optional<QString>> asking = showCrmLossReasonDialog(m_context);
-        reason = co_await std::move(asking);
-        if (!self || !reason)
-            co_return;
-    }
-    try {
-        const QString id = crmLeadId(lead);
-        std::optional<QCoro::Task<QJsonObject>> changing;
-        {
-            const RequestOwnerGuard owner(this);
-            changing.emplace(readProvider(crmApiProvider).setCrmLeadStatus(id, status, reason));
-        }
-        co_await std::move(*changing);
-    } catch (...) {
-        if (self)
-            AppNotice::info(
-                m_context, errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
-        co_return;
-    }
-    if (self)
+    QCoro::Task<bool> changing = changeCrmLeadStatus(m_context, this, lead, status);
+    const bool changed = co_await std::move(changing);
+    if (self && changed)
         m_state.load();
 }
 
@@ -152,15 +134,8 @@ void CrmLeadsActions::deleteLead(const QJsonObject& lead)
 QCoro::Task<> CrmLeadsActions::deleteFlow(QJsonObject lead)
 {
     QPointer<CrmLeadsActions> self(this);
-    bool deleted = false;
-    try {
-        QCoro::Task<bool> deleting = deleteCrmLeadWithConfirmation(m_context, lead);
-        deleted = co_await std::move(deleting);
-    } catch (...) {
-        if (self)
-            AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao excluir lead"), std::current_exception()));
-        co_return;
-    }
+    QCoro::Task<bool> deleting = deleteCrmLead(m_context, this, lead);
+    const bool deleted = co_await std::move(deleting);
     if (self && deleted)
         m_state.load();
 }

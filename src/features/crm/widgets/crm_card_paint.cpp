@@ -92,4 +92,30 @@ void paintCrmCardTool(QPainter& painter, const QRect& tool, const QString& icon,
     paintCrmCardIcon(painter, tool, icon, colors.inkSoft, iconSize);
 }
 
+void paintCrmCardTitle(QPainter& painter, const QRect& place, const QString& title, const QFont& strong)
+{
+    painter.setFont(strong);
+    painter.setPen(appColors().ink);
+    painter.drawText(
+        place, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(strong).elidedText(title, Qt::ElideRight, place.width()));
+}
+
+QString crmCardPartAt(const QList<CrmCardPart>& parts, QPoint point)
+{
+    for (const CrmCardPart& part : parts) {
+        if (part.rect.contains(point))
+            return part.name;
+    }
+    return {};
+}
+
+QRect crmCardPartRect(const QList<CrmCardPart>& parts, const QString& name)
+{
+    for (const CrmCardPart& part : parts) {
+        if (part.name == name && !part.rect.isEmpty())
+            return part.rect;
+    }
+    return {};
+}
+
 } // namespace oravela

@@ -25,7 +25,20 @@ int layoutCrmCardTags(
     const QFont& font, const QStringList& tags, int left, int width, int top, QList<QPair<QRect, QString>>& out);
 // The card's rounded surface, edged in the accent while focused; the painter is then moved to its top left.
 void paintCrmCardFrame(QPainter& painter, const QRect& rect, bool focused);
+// The card's title in its strong font, cut to its place.
+void paintCrmCardTitle(QPainter& painter, const QRect& place, const QString& title, const QFont& strong);
 // A tool icon of a card, on a soft circle under the mouse.
 void paintCrmCardTool(QPainter& painter, const QRect& tool, const QString& icon, bool hovered, int iconSize);
+
+// A part of a card a click can hit, by the name the board acts on; a part not drawn has an empty place.
+struct CrmCardPart
+{
+    QString name;
+    QRect rect;
+};
+// The first of the parts under `point`; none (the card itself) when no part is.
+QString crmCardPartAt(const QList<CrmCardPart>& parts, QPoint point);
+// Where the first drawn part of that name stands; an empty place when none is drawn.
+QRect crmCardPartRect(const QList<CrmCardPart>& parts, const QString& name);
 
 } // namespace oravela

@@ -93,6 +93,20 @@ struct CrmFunnelCardPainter::Layout
     QList<Tool> tools;
     QRect advance;
     QRect nextName;
+
+    // Tools first: they lie over the rest.
+    QList<CrmCardPart> parts() const
+    {
+        QList<CrmCardPart> all;
+        for (const Tool& tool : tools)
+            all.append({ tool.part, tool.rect });
+        all.append({ crmFunnelCardPart::advance, advance });
+        all.append({ crmFunnelCardPart::call, call });
+        all.append({ crmFunnelCardPart::conversation, conversation });
+        all.append({ crmFunnelCardPart::edit, note });
+        all.append({ crmFunnelCardPart::edit, due });
+        return all;
+    }
 };
 
 void CrmFunnelCardPainter::setStages(const JsonList& stages)
@@ -214,10 +228,7 @@ void CrmFunnelCardPainter::paintCard(QPainter& painter, const QRect& rect, const
     const auto hovered = [&state](const QRect& part) { return state.mouse && part.contains(*state.mouse); };
     paintCrmCardFrame(painter, rect, state.focused);
 
-    painter.setFont(strong);
-    painter.setPen(colors.ink);
-    painter.drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(strong).elidedText(readText(card, u"name"), Qt::ElideRight, layout.name.width()));
+    paintCrmCardTitle(painter, layout.name, readText(card, u"name"), strong);
     if (lead) {
         if (const std::optional<CrmStatusLook> status = crmStatusLook(crmLeadStatus(*lead))) {
             const BadgeColors tone = badgeColors(status->tone);
@@ -279,39 +290,13 @@ void CrmFunnelCardPainter::paintCard(QPainter& painter, const QRect& rect, const
 
 QString CrmFunnelCardPainter::partAt(const QJsonObject& card, const QSize& size, QPoint point, const QFont& font) const
 {
-    const Layout layout = layoutOf(card, size.width(), font);
-    for (const Layout::Tool& tool : layout.tools) {
-        if (tool.rect.contains(point))
-            return tool.part;
-    }
-    if (layout.advance.contains(point))
-        return crmFunnelCardPart::advance;
-    if (layout.call.contains(point))
-        return crmFunnelCardPart::call;
-    if (layout.conversation.contains(point))
-        return crmFunnelCardPart::conversation;
-    if (layout.note.contains(point) || layout.due.contains(point))
-        return crmFunnelCardPart::edit;
-    return {};
+    return crmCardPartAt(layoutOf(card, size.width(), font).parts(), point);
 }
 
 QRect CrmFunnelCardPainter::partRect(
     const QJsonObject& card, const QSize& size, const QString& part, const QFont& font) const
 {
-    const Layout layout = layoutOf(card, size.width(), font);
-    for (const Layout::Tool& tool : layout.tools) {
-        if (tool.part == part)
-            return tool.rect;
-    }
-    if (part == crmFunnelCardPart::advance)
-        return layout.advance;
-    if (part == crmFunnelCardPart::call)
-        return layout.call;
-    if (part == crmFunnelCardPart::conversation)
-        return layout.conversation;
-    if (part == crmFunnelCardPart::edit)
-        return layout.note.isEmpty() ? layout.due : layout.note;
-    return {};
+    return crmCardPartRect(layoutOf(card, size.width(), font).parts(), part);
 }
 
 QString CrmFunnelCardPainter::toolTipOf(const QJsonObject&, const QString& part) const

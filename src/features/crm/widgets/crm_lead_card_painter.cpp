@@ -69,6 +69,17 @@ struct CrmLeadCardPainter::Layout
     QRect call;
     QRect handle;
     QList<Tool> tools;
+
+    // Tools first: they lie over the rest.
+    QList<CrmCardPart> parts() const
+    {
+        QList<CrmCardPart> all;
+        for (const Tool& tool : tools)
+            all.append({ tool.part, tool.rect });
+        all.append({ crmLeadCardPart::call, call });
+        all.append({ crmLeadCardPart::conversation, conversation });
+        return all;
+    }
 };
 
 CrmLeadCardPainter::CrmLeadCardPainter() = default;
@@ -167,10 +178,7 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
 
     const QFont strong = crmCardStrongFont(font);
     const QFont small = crmCardSmallFont(font);
-    painter.setFont(strong);
-    painter.setPen(colors.ink);
-    painter.drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(strong).elidedText(crmLeadName(card), Qt::ElideRight, layout.name.width()));
+    paintCrmCardTitle(painter, layout.name, crmLeadName(card), strong);
     if (const std::optional<CrmStatusLook> status = crmStatusLook(crmLeadStatus(card))) {
         const BadgeColors tone = badgeColors(status->tone);
         badgePill::paint(painter, layout.status, status->label, tone, font, themedIcon(status->icon, tone.text));
@@ -213,29 +221,13 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
 
 QString CrmLeadCardPainter::partAt(const QJsonObject& card, const QSize& size, QPoint point, const QFont& font) const
 {
-    const Layout layout = layoutOf(card, size.width(), font);
-    for (const Layout::Tool& tool : layout.tools) {
-        if (tool.rect.contains(point))
-            return tool.part;
-    }
-    if (layout.call.contains(point))
-        return crmLeadCardPart::call;
-    if (layout.conversation.contains(point))
-        return crmLeadCardPart::conversation;
-    return {};
+    return crmCardPartAt(layoutOf(card, size.width(), font).parts(), point);
 }
 
 QRect CrmLeadCardPainter::partRect(
     const QJsonObject& card, const QSize& size, const QString& part, const QFont& font) const
 {
-    const Layout layout = layoutOf(card, size.width(), font);
-    for (const Layout::Tool& tool : layout.tools) {
-        if (tool.part == part)
-            return tool.rect;
-    }
-    if (part == crmLeadCardPart::call)
-        return layout.call;
-    return part == crmLeadCardPart::conversation ? layout.conversation : QRect();
+    return crmCardPartRect(layoutOf(card, size.width(), font).parts(), part);
 }
 
 QString CrmLeadCardPainter::toolTipOf(const QJsonObject&, const QString& part) const

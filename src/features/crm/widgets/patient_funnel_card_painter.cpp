@@ -71,10 +71,7 @@ void PatientFunnelCardPainter::paintCard(QPainter& painter, const QRect& rect, c
     paintCrmCardFrame(painter, rect, state.focused);
     const QFont strong = crmCardStrongFont(font);
     const QFont small = crmCardSmallFont(font);
-    painter.setFont(strong);
-    painter.setPen(colors.ink);
-    painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(strong).elidedText(cardTitle(card), Qt::ElideRight, layout.title.width()));
+    paintCrmCardTitle(painter, layout.title, cardTitle(card), strong);
     paintCrmCardIcon(painter, layout.menu, QStringLiteral("more_vert"), colors.inkSoft, 18);
     painter.setFont(small);
     if (!layout.phone.isEmpty()) {

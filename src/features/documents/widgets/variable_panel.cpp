@@ -1,5 +1,6 @@
 #include "features/documents/widgets/variable_panel.h"
 
+#include "core/state/signal_wait.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <qcoro/qcorosignal.h>
 
 namespace oravela {
 
@@ -174,10 +174,14 @@ QCoro::Task<std::optional<QString>> VariablePanel::pick(
     const QRect place = variable_panel::geometry(window->size(), anchor, panel->sizeHint().height() + 200);
     panel->setGeometry(QRect(window->mapToGlobal(place.topLeft()), place.size()));
     panel->show();
-    const QString key = co_await qCoro(panel.data(), &VariablePanel::finished);
+    // A panel destroyed with its window answers nothing rather than leaving the caller waiting.
+    SignalWait finished(panel.data(), &VariablePanel::finished);
+    const std::optional<std::tuple<QString>> picked = co_await finished;
     if (panel)
         panel->deleteLater();
-    co_return key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+    if (!picked || std::get<0>(*picked).isEmpty())
+        co_return std::nullopt;
+    co_return std::get<0>(*picked);
 }
 
 } // namespace oravela

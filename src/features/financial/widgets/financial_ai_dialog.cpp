@@ -7,9 +7,11 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/financial/financial_notices.h"
@@ -76,19 +78,9 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
 
 QWidget* FinancialAiDialog::buildHeader()
 {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto* sparkle = new QLabel(header);
-    sparkle->setPixmap(iconPixmap(u"auto_awesome", currentAccent().primary, 22));
-    row->addWidget(sparkle);
-    auto* title = new QLabel(QStringLiteral("IA financeira"), header);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    row->addWidget(title, 1);
-    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
-    connect(close, &AppIconButton::clicked, this, &QDialog::reject);
-    row->addWidget(close);
+    auto* header = new AppDialogTitle(QStringLiteral("IA financeira"), this);
+    header->setNamedIcon(QStringLiteral("auto_awesome"), currentAccent().primary);
+    header->setCloseAction([this] { reject(); });
     return header;
 }
 
@@ -235,17 +227,7 @@ QWidget* FinancialAiDialog::suggestionsBlock(QWidget* parent)
     return block;
 }
 
-void FinancialAiDialog::scrollToEnd()
-{
-    QTimer::singleShot(0, this, [this] {
-        QScrollBar* bar = m_scroll->verticalScrollBar();
-        auto* slide = new QPropertyAnimation(bar, "value", bar);
-        slide->setDuration(200);
-        slide->setEasingCurve(QEasingCurve::OutCubic);
-        slide->setEndValue(bar->maximum());
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
-    });
-}
+void FinancialAiDialog::scrollToEnd() { glideToEnd(m_scroll); }
 
 QCoro::Task<> showFinancialAiDialog(QWidget* context)
 {

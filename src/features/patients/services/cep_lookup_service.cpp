@@ -79,6 +79,10 @@ QCoro::Task<CepLookupResult> CepLookupService::lookup(QString cep) const
             co_return CepLookupResult { cepText(address, u"logradouro"), cepText(address, u"bairro"),
                 cepText(address, u"localidade"), cepText(address, u"uf"), cepText(address, u"ibge") };
     } catch (const RequestFailure& failure) {
+        // Cancelled: the client (and this service, made after it) is going away. Nothing of this object may be
+        // touched again, and the other service is not asked.
+        if (failure.kind() == RequestFailure::Kind::Cancelled)
+            throw CepLookupException(QStringLiteral("Erro ao buscar CEP."));
         primaryError = RequestFailure::isTimeout(failure.kind())
             ? QStringLiteral("Busca de CEP demorou demais. Tente novamente ou preencha manualmente.")
             : QStringLiteral("Erro ao buscar CEP.");

@@ -326,6 +326,30 @@ QCoro::Task<std::optional<PickedFile>> AsaasDocumentsDialog::photographDocument(
     co_return PickedFile { photo.jpeg, QStringLiteral("documento.jpg") };
 }
 
+namespace {
+
+// The files of a group once the service stored a new one (at the end, or in the place of the one replaced).
+QCoro::Task<QJsonArray> asaasFilesWithDocument(QCoro::Task<QJsonObject> storing, QJsonArray files, int at)
+{
+    const QJsonObject answer = co_await std::move(storing);
+    if (!answer.value(u"document").isObject())
+        throw std::runtime_error("document missing");
+    if (at < files.size())
+        files[at] = answer.value(u"document");
+    else
+        files.append(answer.value(u"document"));
+    co_return files;
+}
+
+QCoro::Task<QJsonArray> asaasFilesWithout(QCoro::Task<void> removing, QJsonArray files, int at)
+{
+    co_await std::move(removing);
+    files.removeAt(at);
+    co_return files;
+}
+
+} // namespace
+
 QCoro::Task<> AsaasDocumentsDialog::upload(int groupIndex)
 {
     QPointer self(this);
@@ -335,30 +359,13 @@ QCoro::Task<> AsaasDocumentsDialog::upload(int groupIndex)
     const QString groupId = readText(m_groups.at(groupIndex), u"id");
     if (groupId.isEmpty())
         co_return;
-    setBusy(QStringLiteral("group:") + groupId);
-    try {
-        const QJsonObject answer = co_await readProvider(patientPaymentSettingsApiProvider)
-                                       .uploadAsaasAccountDocument(m_accountId, groupId, *document);
-        if (!answer.value(u"document").isObject())
-            throw std::runtime_error("document missing");
-        if (!self)
-            co_return;
-        QJsonObject group = m_groups.at(groupIndex);
-        QJsonArray files = readArray(group, u"files");
-        files.append(answer.value(u"document"));
-        group.insert(QStringLiteral("files"), files);
-        group.insert(QStringLiteral("file_count"), files.size());
-        group.insert(QStringLiteral("status"), QStringLiteral("pending"));
-        m_groups[groupIndex] = group;
-        m_changed = true;
-        AppNotice::success(this, QStringLiteral("Documento enviado para análise."));
-    } catch (...) {
-        if (self)
-            AppNotice::error(this,
-                documentFailure(std::current_exception(), QStringLiteral("Não foi possível enviar o documento.")));
-    }
-    if (self)
-        setBusy({});
+    const QJsonArray files = readArray(m_groups.at(groupIndex), u"files");
+    QCoro::Task<QJsonArray> storing = asaasFilesWithDocument(
+        readProvider(patientPaymentSettingsApiProvider).uploadAsaasAccountDocument(m_accountId, groupId, *document),
+        files, int(files.size()));
+    const GroupFilesChange change { groupIndex, QStringLiteral("group:") + groupId,
+        QStringLiteral("Documento enviado para análise."), QStringLiteral("Não foi possível enviar o documento.") };
+    co_await changeGroupFiles(change, std::move(storing));
 }
 
 QCoro::Task<> AsaasDocumentsDialog::replace(int groupIndex, int fileIndex)
@@ -367,32 +374,17 @@ QCoro::Task<> AsaasDocumentsDialog::replace(int groupIndex, int fileIndex)
     const std::optional<PickedFile> document = co_await pickDocument();
     if (!self || !document || groupIndex >= m_groups.size())
         co_return;
-    QJsonArray files = readArray(m_groups.at(groupIndex), u"files");
+    const QJsonArray files = readArray(m_groups.at(groupIndex), u"files");
     const QString fileId = fileIndex < files.size() ? readText(files.at(fileIndex).toObject(), u"id") : QString();
     if (fileId.isEmpty())
         co_return;
-    setBusy(QStringLiteral("file:") + fileId);
-    try {
-        const QJsonObject answer = co_await readProvider(patientPaymentSettingsApiProvider)
-                                       .replaceAsaasAccountDocument(m_accountId, fileId, *document);
-        if (!answer.value(u"document").isObject())
-            throw std::runtime_error("document missing");
-        if (!self)
-            co_return;
-        files[fileIndex] = answer.value(u"document");
-        QJsonObject group = m_groups.at(groupIndex);
-        group.insert(QStringLiteral("files"), files);
-        group.insert(QStringLiteral("status"), QStringLiteral("pending"));
-        m_groups[groupIndex] = group;
-        m_changed = true;
-        AppNotice::success(this, QStringLiteral("Documento substituído e reenviado."));
-    } catch (...) {
-        if (self)
-            AppNotice::error(this,
-                documentFailure(std::current_exception(), QStringLiteral("Não foi possível substituir o documento.")));
-    }
-    if (self)
-        setBusy({});
+    QCoro::Task<QJsonArray> storing = asaasFilesWithDocument(
+        readProvider(patientPaymentSettingsApiProvider).replaceAsaasAccountDocument(m_accountId, fileId, *document),
+        files, fileIndex);
+    const GroupFilesChange change { groupIndex, QStringLiteral("file:") + fileId,
+        QStringLiteral("Documento substituído e reenviado."),
+        QStringLiteral("Não foi possível substituir o documento.") };
+    co_await changeGroupFiles(change, std::move(storing));
 }
 
 QCoro::Task<> AsaasDocumentsDialog::remove(int groupIndex, int fileIndex)
@@ -405,28 +397,41 @@ QCoro::Task<> AsaasDocumentsDialog::remove(int groupIndex, int fileIndex)
     const bool confirmed = co_await confirmAction(this, question);
     if (!self || !confirmed || groupIndex >= m_groups.size())
         co_return;
-    QJsonArray files = readArray(m_groups.at(groupIndex), u"files");
+    const QJsonArray files = readArray(m_groups.at(groupIndex), u"files");
     const QString fileId = fileIndex < files.size() ? readText(files.at(fileIndex).toObject(), u"id") : QString();
     if (fileId.isEmpty())
         co_return;
-    setBusy(QStringLiteral("file:") + fileId);
+    QCoro::Task<QJsonArray> removing = asaasFilesWithout(
+        readProvider(patientPaymentSettingsApiProvider).deleteAsaasAccountDocument(m_accountId, fileId), files,
+        fileIndex);
+    const GroupFilesChange change { groupIndex, QStringLiteral("file:") + fileId, QStringLiteral("Documento removido."),
+        QStringLiteral("Não foi possível remover o documento.") };
+    co_await changeGroupFiles(change, std::move(removing));
+}
+
+// The row stays busy while the service works; its answer becomes the group's files, which wait for the
+// provider's review again (or were not sent once none is left). A failure is told in the action's words.
+QCoro::Task<> AsaasDocumentsDialog::changeGroupFiles(GroupFilesChange change, QCoro::Task<QJsonArray> files)
+{
+    QPointer self(this);
+    setBusy(change.busyKey);
     try {
-        co_await readProvider(patientPaymentSettingsApiProvider).deleteAsaasAccountDocument(m_accountId, fileId);
+        const QJsonArray changed = co_await std::move(files);
         if (!self)
             co_return;
-        files.removeAt(fileIndex);
-        QJsonObject group = m_groups.at(groupIndex);
-        group.insert(QStringLiteral("files"), files);
-        group.insert(QStringLiteral("file_count"), files.size());
+        QJsonObject group = m_groups.at(change.groupIndex);
+        // A replacement keeps the count the service gave.
+        if (changed.size() != readArray(group, u"files").size())
+            group.insert(QStringLiteral("file_count"), changed.size());
+        group.insert(QStringLiteral("files"), changed);
         group.insert(
-            QStringLiteral("status"), files.isEmpty() ? QStringLiteral("not_sent") : QStringLiteral("pending"));
-        m_groups[groupIndex] = group;
+            QStringLiteral("status"), changed.isEmpty() ? QStringLiteral("not_sent") : QStringLiteral("pending"));
+        m_groups[change.groupIndex] = group;
         m_changed = true;
-        AppNotice::success(this, QStringLiteral("Documento removido."));
+        AppNotice::success(this, change.success);
     } catch (...) {
         if (self)
-            AppNotice::error(this,
-                documentFailure(std::current_exception(), QStringLiteral("Não foi possível remover o documento.")));
+            AppNotice::error(this, documentFailure(std::current_exception(), change.failure));
     }
     if (self)
         setBusy({});

@@ -36,6 +36,15 @@ private:
     QCoro::Task<> upload(int groupIndex);
     QCoro::Task<> replace(int groupIndex, int fileIndex);
     QCoro::Task<> remove(int groupIndex, int fileIndex);
+    // One change of a group's files, as upload, replace and remove each make it.
+    struct GroupFilesChange
+    {
+        int groupIndex = 0;
+        QString busyKey;
+        QString success;
+        QString failure;
+    };
+    QCoro::Task<> changeGroupFiles(GroupFilesChange change, QCoro::Task<QJsonArray> files);
     void setBusy(QString key);
 
     QString m_accountId;

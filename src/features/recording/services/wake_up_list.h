@@ -11,10 +11,15 @@ namespace oravela {
 
 // Coroutines waiting for something of their owner to happen. They are woken from the event loop, never
 // from inside the code that woke them, so that code may go on changing what they will look at. A coroutine
-// must check that its owner still lives after the wait.
+// must check that its owner still lives after the wait: an owner going away wakes them all, so none is left
+// waiting for what will never come.
 class WakeUpList
 {
 public:
+    WakeUpList() = default;
+    ~WakeUpList() { wakeAll(); }
+    Q_DISABLE_COPY_MOVE(WakeUpList)
+
     struct Awaiter
     {
         WakeUpList& list;

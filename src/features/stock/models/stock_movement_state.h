@@ -147,15 +147,6 @@ public:
     StockMovementSubmission submit() const;
 
 private:
-    std::optional<QString> firstFailedCheck() const;
-    std::optional<QString> quantityCheck() const;
-    std::optional<QString> entryCheck() const;
-    std::optional<QString> transferCheck() const;
-    QJsonObject movementPayload() const;
-    QJsonObject clinicPayload() const;
-    void addEntryKeys(QJsonObject& payload) const;
-    void addKitKeys(QJsonObject& payload) const;
-    QString entryBatchText() const;
     qint64 signedDelta() const;
 
     StockMovementInputs m_inputs;

@@ -9,9 +9,11 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -127,20 +129,9 @@ StockAiDialog::StockAiDialog(QWidget* context)
 
 QWidget* StockAiDialog::buildHeader()
 {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto* icon = new QLabel(header);
-    icon->setPixmap(iconPixmap(u"insights", appColors().gold700, 22));
-    row->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("Revezazu DE"), header);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    row->addWidget(title, 1);
-    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
-    connect(close, &AppIconButton::clicked, this, &QDialog::reject);
-    row->addWidget(close);
+    auto* header = new AppDialogTitle(QStringLiteral("Revezazu DE"), this);
+    header->setNamedIcon(QStringLiteral("insights"), appColors().gold700);
+    header->setCloseAction([this] { reject(); });
     return header;
 }
 
@@ -599,19 +590,7 @@ QWidget* StockAiDialog::historyRow(const QJsonObject& conversation, QWidget* par
     return row;
 }
 
-void StockAiDialog::scrollToEnd()
-{
-    QTimer::singleShot(0, this, [this] {
-        if (!m_scroll->isVisible())
-            return;
-        QScrollBar* bar = m_scroll->verticalScrollBar();
-        auto* slide = new QPropertyAnimation(bar, "value", bar);
-        slide->setDuration(200);
-        slide->setEasingCurve(QEasingCurve::OutCubic);
-        slide->setEndValue(bar->maximum());
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
-    });
-}
+void StockAiDialog::scrollToEnd() { glideToEnd(m_scroll); }
 
 QCoro::Task<> StockAiDialog::show(QWidget* context)
 {

@@ -1,0 +1,57 @@
+#include "features/crm/screens/crm_lead_flows.h"
+
+#include "core/api/crm/crm_api.h"
+#include "core/api/request_owner.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/crm/crm_dialogs.h"
+#include "features/crm/crm_format.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace oravela {
+
+QCoro::Task<bool> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObject lead, QString status)
+{
+    const QPointer<QObject> alive(owner);
+    std::optional<QString> reason;
+    if (status == u"lost") {
+        QCoro::Task<std::optional<QString>> asking = showCrmLossReasonDialog(context);
+        reason = co_await std::move(asking);
+        if (!alive || !reason)
+            co_return false;
+    }
+    try {
+        const QString id = crmLeadId(lead);
+        std::optional<QCoro::Task<QJsonObject>> changing;
+        {
+            const RequestOwnerGuard guard(owner);
+            changing.emplace(readProvider(crmApiProvider).setCrmLeadStatus(id, status, reason));
+        }
+        co_await std::move(*changing);
+    } catch (...) {
+        if (alive)
+            AppNotice::info(context, errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+        co_return false;
+    }
+    co_return bool(alive);
+}
+
+QCoro::Task<bool> deleteCrmLead(QWidget* context, QObject* owner, QJsonObject lead)
+{
+    const QPointer<QObject> alive(owner);
+    try {
+        QCoro::Task<bool> deleting = deleteCrmLeadWithConfirmation(context, lead);
+        const bool deleted = co_await std::move(deleting);
+        co_return deleted&& alive;
+    } catch (...) {
+        if (alive)
+            AppNotice::info(context, errorNotice(QStringLiteral("Erro ao excluir lead"), std::current_exception()));
+    }
+    co_return false;
+}
+
+} // namespace oravela
