@@ -5,6 +5,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -496,7 +497,11 @@ TEST_F(FinancialEntryScreenTest, ThePayablesHeaderFitsBesideASidePanel)
         FinancialPageRoute route;
         route.type = QStringLiteral("expense");
         auto* screen = showBeside(new FinancialScreen(route), width.besidePage);
-        ASSERT_TRUE(waitUntil([screen] { return ready(screen) && screen->expenseSchedule(); }));
+        // With its count beside them the actions are widest.
+        ASSERT_TRUE(waitUntil([screen] {
+            return ready(screen) && screen->expenseSchedule()
+                && screen->expenseSchedule()->findChild<CountBadge*>() != nullptr;
+        }));
         settleLayouts();
         FinancialScheduleSection* section = screen->expenseSchedule();
         auto* payBill = section->findChild<QAbstractButton*>(QStringLiteral("financialPayBill"));
@@ -509,6 +514,7 @@ TEST_F(FinancialEntryScreenTest, ThePayablesHeaderFitsBesideASidePanel)
                 return screen->rect().contains(QRect(part->mapTo(screen, QPoint()), part->size()));
             })) << part->objectName().toStdString();
         }
+        settleLayouts();
         grabToPng(screen, QStringLiteral("financial_payables_beside_panel_%1").arg(width.window - width.besidePage));
     }
 }

@@ -67,7 +67,14 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
 
     auto* badgeRow = new QHBoxLayout(m_badgeHolder);
     badgeRow->setContentsMargins(0, 0, 0, 0);
-    QList<QWidget*> actions { m_badgeHolder };
+    // The count stands beside the period it counts: beside a side panel the buttons alone fill the actions' line.
+    auto* middle = new QWidget(this);
+    auto* middleRow = new QHBoxLayout(middle);
+    middleRow->setContentsMargins(0, 0, 0, 0);
+    middleRow->setSpacing(8);
+    middleRow->addWidget(m_rangeFilter);
+    middleRow->addWidget(m_badgeHolder);
+    QList<QWidget*> actions;
     if (!income) {
         auto* payBill = new AppCreateButton(
             QStringLiteral("Pagar boleto"), AppIconKind::payments, AppCreateButtonStyle::tonal, false, this);
@@ -82,7 +89,7 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
     auto* header = new PageHeader(
         income ? QStringLiteral("Cronograma de receitas") : QStringLiteral("Cronograma de despesas"), this);
     header->setActions(actions);
-    header->setMiddle(m_rangeFilter);
+    header->setMiddle(middle);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
