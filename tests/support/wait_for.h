@@ -36,7 +36,8 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::optional<std::conditional_t<std:
             co_await std::move(task);
             value = true;
         } else {
-            value = co_await std::move(task);
+            auto awaitedValue = co_await std::move(task);
+            value = std::move(awaitedValue);
         }
     } catch (...) {
         error = std::current_exception();

@@ -35,7 +35,8 @@ QCoro::Task<std::optional<QString>> CachedSecureStorage::read(QString key)
 {
     std::optional<QString> value;
     try {
-        value = co_await readOrThrow(key);
+        auto awaitedValue = co_await readOrThrow(key);
+        value = std::move(awaitedValue);
     } catch (...) {
         value.reset();
         m_cache.insert(key, value); // reported already
@@ -50,7 +51,8 @@ QCoro::Task<std::optional<QString>> CachedSecureStorage::readOrThrow(QString key
         co_return cached.value();
     std::optional<QString> value;
     try {
-        value = co_await platformRead(key);
+        auto awaitedValue = co_await platformRead(key);
+        value = std::move(awaitedValue);
     } catch (...) {
         if (m_reporter) {
             m_reporter->captureException(std::current_exception(), QStringLiteral("warning"),

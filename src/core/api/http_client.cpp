@@ -371,8 +371,10 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
 QCoro::Task<ApiResponse> HttpClient::sendThroughChain(ApiRequest request)
 {
     for (const auto& interceptor : m_interceptors) {
-        if (interceptor->hasRequestPhase())
-            request = co_await interceptor->onRequest(std::move(request));
+        if (interceptor->hasRequestPhase()) {
+            auto awaitedRequest = co_await interceptor->onRequest(std::move(request));
+            request = std::move(awaitedRequest);
+        }
     }
     std::optional<RequestFailure> failure;
     try {
@@ -388,8 +390,10 @@ QCoro::Task<ApiResponse> HttpClient::sendThroughChain(ApiRequest request)
         auto* pending = std::get_if<RequestFailure>(&outcome);
         if (!pending)
             break;
-        if (interceptor->hasFailurePhase())
-            outcome = co_await interceptor->onFailure(std::move(*pending));
+        if (interceptor->hasFailurePhase()) {
+            auto awaitedOutcome = co_await interceptor->onFailure(std::move(*pending));
+            outcome = std::move(awaitedOutcome);
+        }
     }
     if (auto* resolved = std::get_if<ApiResponse>(&outcome))
         co_return std::move(*resolved);

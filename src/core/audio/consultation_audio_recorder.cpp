@@ -77,7 +77,8 @@ QCoro::Task<std::optional<RecordedConsultationAudio>> ConsultationAudioRecorder:
     const QPointer<ConsultationAudioRecorder> self(this);
     QString written;
     try {
-        written = co_await m_capture->stop();
+        auto awaitedWritten = co_await m_capture->stop();
+        written = std::move(awaitedWritten);
     } catch (...) {
         if (self)
             clearTake();

@@ -117,7 +117,8 @@ QCoro::Task<> VoiceNoteRecordingBar::stopAndDeliver()
     std::exception_ptr failure;
     try {
         QCoro::Task<std::optional<RecordedConsultationAudio>> stopping = m_recorder->stop();
-        audio = co_await std::move(stopping);
+        auto awaitedAudio = co_await std::move(stopping);
+        audio = std::move(awaitedAudio);
         if (audio && self) {
             QCoro::Task<void> delivering = m_deliver(*audio);
             co_await std::move(delivering);

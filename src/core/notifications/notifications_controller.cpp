@@ -102,7 +102,8 @@ QCoro::Task<void> NotificationsController::refresh()
         m_refreshAgain = false;
         std::optional<QJsonObject> answer;
         try {
-            answer = co_await m_api.getNotifications();
+            auto awaitedAnswer = co_await m_api.getNotifications();
+            answer = std::move(awaitedAnswer);
         } catch (...) {
             // Silent: the list on screen stays and the next tick tries again.
         }

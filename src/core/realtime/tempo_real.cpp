@@ -75,7 +75,8 @@ QCoro::Task<> TempoReal::abrir()
     std::optional<QString> address;
     bool failed = false;
     try {
-        address = co_await m_obterUrl();
+        auto awaitedAddress = co_await m_obterUrl();
+        address = std::move(awaitedAddress);
     } catch (...) {
         failed = true;
     }

@@ -111,7 +111,8 @@ QCoro::Task<std::optional<QJsonObject>> DraftAutosaver::restore()
     if (m_remote) {
         try {
             auto load = m_remote->load();
-            remote = co_await std::move(load);
+            auto awaitedRemote = co_await std::move(load);
+            remote = std::move(awaitedRemote);
         } catch (const std::exception&) {
             // Without the service the local copy is all there is.
         }

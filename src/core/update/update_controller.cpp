@@ -58,7 +58,8 @@ QCoro::Task<void> UpdateController::checkForUpdates()
     std::optional<UpdateInfo> found;
     try {
         QCoro::Task<std::optional<UpdateInfo>> feedCheck = m_service.checkForUpdates(m_installedVersion);
-        found = co_await std::move(feedCheck);
+        auto awaitedFound = co_await std::move(feedCheck);
+        found = std::move(awaitedFound);
     } catch (...) {
         if (self)
             fail(updateCheckFailureText());
@@ -98,7 +99,8 @@ QCoro::Task<void> UpdateController::downloadAndApply()
     std::optional<VerifiedPackage> package;
     try {
         QCoro::Task<VerifiedPackage> fetching = m_service.download(release, onProgress);
-        package = co_await std::move(fetching);
+        auto awaitedPackage = co_await std::move(fetching);
+        package = std::move(awaitedPackage);
     } catch (...) {
         if (self)
             fail(updateInstallFailureText());

@@ -64,7 +64,8 @@ QCoro::Task<AvailabilityVerdict> checkAvailability(AvailabilityQuery query, Avai
     QJsonObject answer;
     try {
         auto task = availabilityRequest(query, transport);
-        answer = co_await std::move(task);
+        auto awaitedAnswer = co_await std::move(task);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         failure = std::current_exception();
     }

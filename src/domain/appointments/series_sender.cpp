@@ -90,7 +90,8 @@ QCoro::Task<BookingOutcome> saveBooking(std::shared_ptr<BookingSave> state, QJso
     std::exception_ptr failure;
     try {
         auto send = sendAppointmentSeries(series);
-        state->createdId = co_await std::move(send);
+        auto awaitedCreatedId = co_await std::move(send);
+        state->createdId = std::move(awaitedCreatedId);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -119,7 +119,8 @@ QCoro::Task<bool> confirmRemoveMember(QWidget* context, bool memberIsUser, qint6
     QJsonObject reply;
     try {
         auto removal = readProvider(accessMemberApiProvider).removeMember(memberId);
-        reply = co_await std::move(removal);
+        auto awaitedReply = co_await std::move(removal);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (page)
             AppNotice::info(page, errorNotice(QStringLiteral("Erro ao remover membro"), std::current_exception()));

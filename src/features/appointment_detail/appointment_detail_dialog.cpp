@@ -575,7 +575,8 @@ QCoro::Task<> AppointmentDetailDialog::openComposition()
     QJsonObject reply;
     try {
         auto load = detailApi().getExecutionComposition(id);
-        reply = co_await std::move(load);
+        auto awaitedReply = co_await std::move(load);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (self)
             AppNotice::error(this, QString::fromUtf8("Não carreguei a composição agora. Tente de novo."));

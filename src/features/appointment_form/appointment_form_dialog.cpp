@@ -90,7 +90,8 @@ QCoro::Task<std::pair<JsonList, JsonList>> fetchCatalogue()
     std::exception_ptr failure;
     JsonList categoryList;
     try {
-        categoryList = co_await std::move(categories);
+        auto awaitedCategoryList = co_await std::move(categories);
+        categoryList = std::move(awaitedCategoryList);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -24,7 +24,8 @@ QCoro::Task<std::optional<QJsonObject>> freshCloudConfig(bool birdId)
     QCoro::Task<QJsonObject> request = birdId ? signatures.getBirdIdConfig() : signatures.getVidaasConfig();
     std::optional<QJsonObject> config;
     try {
-        config = co_await std::move(request);
+        auto awaitedConfig = co_await std::move(request);
+        config = std::move(awaitedConfig);
     } catch (const std::exception&) {
         // Any failure reads as "no configuration": the caller then signs nothing here.
     }

@@ -34,7 +34,8 @@ QCoro::Task<void> openCurrentUnitSetup(QPointer<QWidget> context)
     QJsonObject overview;
     try {
         QCoro::Task<QJsonObject> read = readProvider(unitApiProvider).getUnitsOverview();
-        overview = co_await std::move(read);
+        auto awaitedOverview = co_await std::move(read);
+        overview = std::move(awaitedOverview);
     } catch (...) {
         if (context)
             AppNotice::info(

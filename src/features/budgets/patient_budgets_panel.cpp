@@ -141,7 +141,8 @@ QCoro::Task<> PatientBudgetsPanel::load()
     std::exception_ptr failure;
     JsonList loaded;
     try {
-        loaded = co_await std::move(*task);
+        auto awaitedLoaded = co_await std::move(*task);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -411,7 +412,8 @@ QCoro::Task<> PatientBudgetsPanel::showHistory(QJsonObject budget)
             const RequestOwnerGuard owner(this);
             task.emplace(readProvider(patientFileApiProvider).getBudgetEditHistory(m_patientId, budgetIdOf(budget)));
         }
-        history = co_await std::move(*task);
+        auto awaitedHistory = co_await std::move(*task);
+        history = std::move(awaitedHistory);
     } catch (...) {
         if (self)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar histórico"), std::current_exception()));
@@ -455,7 +457,8 @@ QCoro::Task<> PatientBudgetsPanel::receivePayment(QJsonObject budget)
             const RequestOwnerGuard owner(this);
             task.emplace(readProvider(financialApiProvider).getFinancialEntries({ .patientId = m_patientId }));
         }
-        entries = co_await std::move(*task);
+        auto awaitedEntries = co_await std::move(*task);
+        entries = std::move(awaitedEntries);
     } catch (...) {
         if (self) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao buscar as parcelas"), std::current_exception()));

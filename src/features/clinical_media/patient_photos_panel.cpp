@@ -57,12 +57,14 @@ QCoro::Task<ClinicalPhotoGalleryData> loadGallery(QString patientId, bool withSt
     // All of them are awaited before a failure is passed on, so none is left running unobserved.
     std::exception_ptr failure;
     try {
-        data.photos = co_await std::move(photosTask);
+        auto awaitedPhotos = co_await std::move(photosTask);
+        data.photos = std::move(awaitedPhotos);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        data.folders = co_await std::move(foldersTask);
+        auto awaitedFolders = co_await std::move(foldersTask);
+        data.folders = std::move(awaitedFolders);
     } catch (...) {
         failure = failure ? failure : std::current_exception();
     }

@@ -461,7 +461,8 @@ void ConciergeAutomationDialog::loadInstances()
         JsonList instances;
         bool failed = false;
         try {
-            instances = co_await std::move(loading);
+            auto awaitedInstances = co_await std::move(loading);
+            instances = std::move(awaitedInstances);
         } catch (...) {
             failed = true;
         }
@@ -490,7 +491,8 @@ void ConciergeAutomationDialog::loadGeneral()
         JsonList rules;
         bool failed = false;
         try {
-            rules = co_await std::move(loading);
+            auto awaitedRules = co_await std::move(loading);
+            rules = std::move(awaitedRules);
         } catch (...) {
             failed = true;
         }
@@ -520,7 +522,8 @@ void ConciergeAutomationDialog::attach(std::shared_ptr<ConciergeMessageDraft> dr
         QString failure;
         QString id;
         try {
-            id = co_await std::move(uploading);
+            auto awaitedId = co_await std::move(uploading);
+            id = std::move(awaitedId);
         } catch (...) {
             failure = messageFromError(std::current_exception());
         }

@@ -46,7 +46,8 @@ QCoro::Task<InsuranceSectionAnswer> fetchInsuranceSection(QString appointmentId,
     const TissApi& api = readProvider(tissApiProvider);
     InsuranceSectionAnswer answer;
     QCoro::Task<std::optional<QJsonObject>> reading = api.getAppointmentTissGuide(appointmentId);
-    answer.guide = co_await std::move(reading);
+    auto awaitedGuide = co_await std::move(reading);
+    answer.guide = std::move(awaitedGuide);
     if (answer.guide)
         co_return answer;
     QCoro::Task<JsonList> listing = api.getHealthInsurerOptions();

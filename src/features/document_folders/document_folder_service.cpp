@@ -25,7 +25,8 @@ QCoro::Task<FolderChange> refreshedAfter(QPointer<QWidget> context, QString done
     FolderChange change { true, std::nullopt };
     try {
         QCoro::Task<JsonList> reading = documents().getDocumentFolders();
-        change.folders = co_await std::move(reading);
+        auto awaitedFolders = co_await std::move(reading);
+        change.folders = std::move(awaitedFolders);
     } catch (...) {
         if (context) {
             AppNotice::info(context,

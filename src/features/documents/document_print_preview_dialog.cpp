@@ -191,7 +191,8 @@ QCoro::Task<> DocumentPrintPreviewDialog::loadTemplates()
     std::optional<JsonList> loaded;
     try {
         auto request = readProvider(printSettingsApiProvider).getPrintTemplates();
-        loaded = co_await std::move(request);
+        auto awaitedLoaded = co_await std::move(request);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
         // The list is only a choice: without it the service's default prints and nothing is said.
     }
@@ -219,7 +220,8 @@ QCoro::Task<> DocumentPrintPreviewDialog::generate()
     const PdfLoader loader = m_loader;
     try {
         auto load = loader(m_options.showPrintTemplateSelector ? m_selectedId : std::nullopt);
-        bytes = co_await std::move(load);
+        auto awaitedBytes = co_await std::move(load);
+        bytes = std::move(awaitedBytes);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -524,7 +524,8 @@ QCoro::Task<> ExecuteAppointmentDialog::addPhoto(QString moment)
     try {
         auto upload = readProvider(appointmentApiProvider)
                           .uploadExecutionPhoto(id, chosen->first().bytes, chosen->first().name);
-        reply = co_await std::move(upload);
+        auto awaitedReply = co_await std::move(upload);
+        reply = std::move(awaitedReply);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -609,7 +610,8 @@ QCoro::Task<> ExecuteAppointmentDialog::submitAndSign()
     std::optional<QString> signUrl;
     try {
         auto ensuring = ensureExecutionSignUrlWithExtras(id, extraIds);
-        signUrl = co_await std::move(ensuring);
+        auto awaitedSignUrl = co_await std::move(ensuring);
+        signUrl = std::move(awaitedSignUrl);
     } catch (...) {
         if (self)
             AppNotice::info(this,
@@ -753,7 +755,8 @@ QCoro::Task<bool> executeAppointmentWithCatalogue(QWidget* context, QJsonObject 
     JsonList procedures;
     try {
         auto load = readProvider(procedureCatalogApiProvider).getProcedures();
-        procedures = co_await std::move(load);
+        auto awaitedProcedures = co_await std::move(load);
+        procedures = std::move(awaitedProcedures);
     } catch (...) {
         // Without the catalogue no service can be added to the visit; the execution itself still works.
     }

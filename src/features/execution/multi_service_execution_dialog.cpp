@@ -386,7 +386,8 @@ QCoro::Task<> MultiServiceExecutionDialog::generateBatchSignatureLink(ExecutionS
     QJsonObject reply;
     try {
         auto generate = readProvider(appointmentApiProvider).generateExecutionBatchSignature(ids);
-        reply = co_await std::move(generate);
+        auto awaitedReply = co_await std::move(generate);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (self)
             AppNotice::info(

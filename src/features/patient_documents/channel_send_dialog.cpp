@@ -222,7 +222,8 @@ QCoro::Task<> ChannelSendDialog::loadDefaultMessage()
     }
     QJsonObject flows;
     try {
-        flows = co_await std::move(*task);
+        auto awaitedFlows = co_await std::move(*task);
+        flows = std::move(awaitedFlows);
     } catch (...) {
         co_return;
     }

@@ -198,7 +198,8 @@ QCoro::Task<> ConfigureSendDialog::print()
     QByteArray bytes;
     try {
         QCoro::Task<QByteArray> loading = m_inputs.requestPdf();
-        bytes = co_await std::move(loading);
+        auto awaitedBytes = co_await std::move(loading);
+        bytes = std::move(awaitedBytes);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -42,7 +42,8 @@ QCoro::Task<bool> sendDeletionRequest(
     if (!reply) {
         try {
             QCoro::Task<QJsonObject> request = send(reason);
-            reply = co_await std::move(request);
+            auto awaitedReply = co_await std::move(request);
+            reply = std::move(awaitedReply);
         } catch (...) {
             if (context)
                 AppNotice::info(context, messageFromError(std::current_exception(), requestFailedText));

@@ -30,12 +30,14 @@ QCoro::Task<DocumentAndTypes> loadDocumentAndTypes(QString documentId)
     DocumentAndTypes loaded;
     std::exception_ptr failure;
     try {
-        loaded.document = co_await std::move(document);
+        auto awaitedDocument = co_await std::move(document);
+        loaded.document = std::move(awaitedDocument);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        loaded.types = co_await std::move(types);
+        auto awaitedTypes = co_await std::move(types);
+        loaded.types = std::move(awaitedTypes);
     } catch (...) {
         failure = std::current_exception();
     }

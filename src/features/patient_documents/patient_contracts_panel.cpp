@@ -347,9 +347,12 @@ QCoro::Task<> PatientContractsPanel::loadSigning(int generation)
     std::optional<QJsonObject> localConfig;
     std::exception_ptr unreadable;
     try {
-        vidaasConfig = co_await std::move(*vidaas);
-        birdIdConfig = co_await std::move(*birdId);
-        localConfig = co_await std::move(*local);
+        auto awaitedVidaasConfig = co_await std::move(*vidaas);
+        vidaasConfig = std::move(awaitedVidaasConfig);
+        auto awaitedBirdIdConfig = co_await std::move(*birdId);
+        birdIdConfig = std::move(awaitedBirdIdConfig);
+        auto awaitedLocalConfig = co_await std::move(*local);
+        localConfig = std::move(awaitedLocalConfig);
     } catch (...) {
         unreadable = std::current_exception();
     }

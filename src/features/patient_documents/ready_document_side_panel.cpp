@@ -196,15 +196,19 @@ QCoro::Task<> ReadyDocSidePanel::load()
     QJsonObject settings;
     bool failed = false;
     try {
-        readInstances = co_await std::move(instances);
-        readPatient = co_await std::move(patient);
-        settings = co_await std::move(outreach);
+        auto awaitedReadInstances = co_await std::move(instances);
+        readInstances = std::move(awaitedReadInstances);
+        auto awaitedReadPatient = co_await std::move(patient);
+        readPatient = std::move(awaitedReadPatient);
+        auto awaitedSettings = co_await std::move(outreach);
+        settings = std::move(awaitedSettings);
     } catch (...) {
         failed = true;
     }
     QJsonObject routes;
     try {
-        routes = co_await std::move(routing);
+        auto awaitedRoutes = co_await std::move(routing);
+        routes = std::move(awaitedRoutes);
     } catch (...) {
         // Without the routing the first connected number sends.
     }

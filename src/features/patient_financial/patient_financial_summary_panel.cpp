@@ -709,7 +709,8 @@ QCoro::Task<> PatientFinancialSummaryPanel::chargeAppointment(QJsonObject appoin
     JsonList categories;
     try {
         auto task = readProvider(financialRegisterApiProvider).getFinancialCategories();
-        categories = co_await std::move(task);
+        auto awaitedCategories = co_await std::move(task);
+        categories = std::move(awaitedCategories);
     } catch (...) {
         if (alive)
             AppNotice::error(

@@ -21,7 +21,8 @@ QCoro::Task<bool> showRegisterFinancialPaymentDialog(QWidget* context, QJsonObje
     QJsonObject current;
     try {
         auto task = readProvider(financialApiProvider).getFinancialEntry(*id);
-        current = co_await std::move(task);
+        auto awaitedCurrent = co_await std::move(task);
+        current = std::move(awaitedCurrent);
     } catch (...) {
         // Not an error of the user's: the list stays as it was and the payment can be tried again.
         if (alive)

@@ -57,7 +57,8 @@ QCoro::Task<> printPatientReceiptAfterPayment(QWidget* context, QString entryId)
     QPointer<QWidget> guard(context);
     QJsonObject entry;
     try {
-        entry = co_await readProvider(financialApiProvider).getFinancialEntry(entryId);
+        auto awaitedEntry = co_await readProvider(financialApiProvider).getFinancialEntry(entryId);
+        entry = std::move(awaitedEntry);
     } catch (const RequestFailure& failure) {
         if (guard)
             AppNotice::error(

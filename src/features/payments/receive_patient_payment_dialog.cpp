@@ -72,8 +72,10 @@ QCoro::Task<PaymentReferences> loadReceiveReferences()
     QCoro::Task<JsonList> accounts = api.getBankAccounts(true);
     QCoro::Task<JsonList> machines = api.getCardMachines(true);
     PaymentReferences loaded;
-    loaded.accounts = co_await std::move(accounts);
-    loaded.machines = co_await std::move(machines);
+    auto awaitedAccounts = co_await std::move(accounts);
+    loaded.accounts = std::move(awaitedAccounts);
+    auto awaitedMachines = co_await std::move(machines);
+    loaded.machines = std::move(awaitedMachines);
     co_return loaded;
 }
 

@@ -117,9 +117,12 @@ QCoro::Task<PaymentReferences> loadPaymentReferences(bool loadMachines)
     if (loadMachines)
         machines.emplace(api.getCardMachines(true));
     PaymentReferences loaded;
-    loaded.accounts = co_await std::move(accounts);
-    if (machines)
-        loaded.machines = co_await std::move(*machines);
+    auto awaitedAccounts = co_await std::move(accounts);
+    loaded.accounts = std::move(awaitedAccounts);
+    if (machines) {
+        auto awaitedMachines = co_await std::move(*machines);
+        loaded.machines = std::move(awaitedMachines);
+    }
     co_return loaded;
 }
 

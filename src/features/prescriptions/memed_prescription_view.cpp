@@ -149,7 +149,8 @@ QCoro::Task<> openMemedPrescription(
         try {
             QCoro::Task<QJsonObject> asking
                 = readProvider(prescriptionApiProvider).createMemedSession(patientId, prescriptionId);
-            session = co_await std::move(asking);
+            auto awaitedSession = co_await std::move(asking);
+            session = std::move(awaitedSession);
         } catch (const RequestFailure&) {
             refusal = std::current_exception();
         }

@@ -174,7 +174,8 @@ QCoro::Task<> PatientPrescriptionsPanel::loadConfigs(quint64 generation)
     std::optional<QJsonObject> vidaas;
     try {
         QCoro::Task<QJsonObject> reading = signatures.getVidaasConfig();
-        vidaas = co_await std::move(reading);
+        auto awaitedVidaas = co_await std::move(reading);
+        vidaas = std::move(awaitedVidaas);
     } catch (...) {
     }
     if (!self || generation != m_configGeneration)
@@ -183,7 +184,8 @@ QCoro::Task<> PatientPrescriptionsPanel::loadConfigs(quint64 generation)
     std::optional<QJsonObject> birdId;
     try {
         QCoro::Task<QJsonObject> reading = signatures.getBirdIdConfig();
-        birdId = co_await std::move(reading);
+        auto awaitedBirdId = co_await std::move(reading);
+        birdId = std::move(awaitedBirdId);
     } catch (...) {
     }
     if (self && generation == m_configGeneration)

@@ -73,8 +73,10 @@ QCoro::Task<void> RecordingButton::startRecording()
     try {
         const bool stored = co_await storageEnabled();
         std::optional<MicTestResult> chosen;
-        if (self && stored)
-            chosen = co_await showMicTestDialog(this);
+        if (self && stored) {
+            auto awaitedChosen = co_await showMicTestDialog(this);
+            chosen = std::move(awaitedChosen);
+        }
         if (self && !stored)
             AppNotice::info(
                 this, QStringLiteral("Armazenamento não configurado. Não é possível gravar áudio no momento."));

@@ -188,7 +188,8 @@ QCoro::Task<void> RecordingController::pauseWith(bool byUser)
     const int noted = recorder().elapsedSeconds();
     std::optional<RecordedConsultationAudio> part;
     try {
-        part = co_await recorder().stop();
+        auto awaitedPart = co_await recorder().stop();
+        part = std::move(awaitedPart);
     } catch (...) {
         logRecordingFailure("Pausa por silêncio falhou ao fechar o trecho: ", std::current_exception());
     }
@@ -452,7 +453,8 @@ QCoro::Task<void> RecordingController::rotate()
     const int noted = recorder().elapsedSeconds();
     std::optional<RecordedConsultationAudio> part;
     try {
-        part = co_await recorder().stop();
+        auto awaitedPart = co_await recorder().stop();
+        part = std::move(awaitedPart);
     } catch (...) {
         logRecordingFailure("Checkpoint da gravação falhou ao fechar o trecho: ", std::current_exception());
         co_return;

@@ -405,7 +405,8 @@ QCoro::Task<> TreatmentPlansOverviewSection::loadDetail(QString planId)
     std::optional<QJsonObject> dashboard;
     try {
         QCoro::Task<QJsonObject> fetching = readProvider(treatmentPlanApiProvider).getTreatmentPlanDashboard(planId);
-        dashboard = co_await std::move(fetching);
+        auto awaitedDashboard = co_await std::move(fetching);
+        dashboard = std::move(awaitedDashboard);
     } catch (...) {
         // The summary says it could not be loaded; the next opening tries again.
     }

@@ -14,7 +14,8 @@ std::shared_ptr<PendingShotUpload> PendingShotUpload::start(QCoro::Task<QString>
 QCoro::Task<> PendingShotUpload::follow(std::shared_ptr<PendingShotUpload> self, QCoro::Task<QString> upload)
 {
     try {
-        self->m_id = co_await std::move(upload);
+        auto awaitedId = co_await std::move(upload);
+        self->m_id = std::move(awaitedId);
     } catch (...) {
         self->m_failure = std::current_exception();
     }

@@ -28,7 +28,8 @@ const QString captureFileName = QStringLiteral("captura.png");
 QCoro::Task<> sendQuickTask(std::shared_ptr<QJsonObject> reply, QJsonObject body)
 {
     QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTask(body);
-    *reply = co_await std::move(creating);
+    auto awaitedReply = co_await std::move(creating);
+    *reply = std::move(awaitedReply);
 }
 
 QCoro::Task<> attachCapture(QString taskId, QByteArray png)
@@ -71,14 +72,16 @@ QCoro::Task<bool> showQuickTaskDialog(QWidget* callingScreen, QuickTaskOptions o
         if (!location.isEmpty())
             inputs.location = location;
         QCoro::Task<std::optional<AnnotationResult>> capturing = annotatedCapture(context);
-        inputs.capture = co_await std::move(capturing);
+        auto awaitedCapture = co_await std::move(capturing);
+        inputs.capture = std::move(awaitedCapture);
     }
     std::exception_ptr failure;
     TaskBoardData board;
     try {
         QCoro::Task<TaskBoardData> loading
             = fetchTaskBoardData(&readProvider(taskApiProvider), &readProvider(accessMemberApiProvider), std::nullopt);
-        board = co_await std::move(loading);
+        auto awaitedBoard = co_await std::move(loading);
+        board = std::move(awaitedBoard);
     } catch (...) {
         failure = std::current_exception();
     }

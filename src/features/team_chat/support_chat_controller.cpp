@@ -133,7 +133,8 @@ QCoro::Task<void> SupportChatController::ensureInitialized()
     QPointer<SupportChatController> self(this);
     std::optional<SupportChatSession> fresh;
     try {
-        fresh = co_await m_service.createOrGetSession();
+        auto awaitedFresh = co_await m_service.createOrGetSession();
+        fresh = std::move(awaitedFresh);
     } catch (const std::exception&) {
     }
     if (!self)
@@ -186,7 +187,8 @@ QCoro::Task<void> SupportChatController::fetchMessages()
         const std::optional<QString> after = m_lastMessageId;
         std::optional<SupportChatPoll> poll;
         try {
-            poll = co_await m_service.pollMessages(sessionId, after);
+            auto awaitedPoll = co_await m_service.pollMessages(sessionId, after);
+            poll = std::move(awaitedPoll);
         } catch (const std::exception&) {
         }
         if (!self)

@@ -138,7 +138,8 @@ QCoro::Task<bool> TeamChatConversationsController::loadOnce(quint64 generation)
     QPointer<TeamChatConversationsController> self(this);
     std::optional<TeamChatConversationList> list;
     try {
-        list = co_await m_service.listConversations();
+        auto awaitedList = co_await m_service.listConversations();
+        list = std::move(awaitedList);
     } catch (...) {
     }
     if (!self || generation != m_generation)
@@ -166,7 +167,8 @@ QCoro::Task<void> TeamChatConversationsController::loadMembers()
     QPointer<TeamChatConversationsController> self(this);
     std::optional<JsonList> members;
     try {
-        members = co_await m_service.members();
+        auto awaitedMembers = co_await m_service.members();
+        members = std::move(awaitedMembers);
     } catch (...) {
         // The contacts stay as they were.
     }
@@ -214,7 +216,8 @@ QCoro::Task<std::optional<QString>> TeamChatConversationsController::openDirect(
     QPointer<TeamChatConversationsController> self(this);
     std::optional<TeamChatConversation> direct;
     try {
-        direct = co_await m_service.getOrCreateDirect(userId);
+        auto awaitedDirect = co_await m_service.getOrCreateDirect(userId);
+        direct = std::move(awaitedDirect);
     } catch (...) {
     }
     if (!self || generation != m_generation || !direct || direct->id.isEmpty())

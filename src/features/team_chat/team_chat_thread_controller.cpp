@@ -77,7 +77,8 @@ QCoro::Task<bool> TeamChatThreadController::loadNewest()
     std::optional<TeamChatMessageList> page;
     const std::optional<QString> newest;
     try {
-        page = co_await m_service.messages(m_conversationId, newest);
+        auto awaitedPage = co_await m_service.messages(m_conversationId, newest);
+        page = std::move(awaitedPage);
     } catch (...) {
         // The thread keeps what it shows.
     }

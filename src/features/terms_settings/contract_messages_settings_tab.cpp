@@ -244,7 +244,8 @@ QCoro::Task<> ContractMessagesSettingsTab::loadWhatsApp()
     bool available = false;
     try {
         auto instancesTask = readProvider(whatsAppApiProvider).getWhatsAppInstances();
-        instances = co_await std::move(instancesTask);
+        auto awaitedInstances = co_await std::move(instancesTask);
+        instances = std::move(awaitedInstances);
         auto routesTask = readProvider(whatsAppApiProvider).getWhatsAppDispatchRoutes();
         const QJsonObject routes = co_await std::move(routesTask);
         route = jsonIdAsString(routes.value(u"routes").toObject().value(u"juridico"));

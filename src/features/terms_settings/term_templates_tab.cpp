@@ -101,10 +101,13 @@ QCoro::Task<TermTemplatesData> fetchTemplatesData()
     QCoro::Task<JsonList> procedures
         = settled(readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, false), failure);
     TermTemplatesData data;
-    data.templates = co_await std::move(templates);
+    auto awaitedTemplates = co_await std::move(templates);
+    data.templates = std::move(awaitedTemplates);
     const JsonList allLayouts = co_await std::move(layouts);
-    data.members = co_await std::move(members);
-    data.procedures = co_await std::move(procedures);
+    auto awaitedMembers = co_await std::move(members);
+    data.members = std::move(awaitedMembers);
+    auto awaitedProcedures = co_await std::move(procedures);
+    data.procedures = std::move(awaitedProcedures);
     if (*failure)
         std::rethrow_exception(*failure);
     for (const QJsonObject& layout : allLayouts) {

@@ -189,7 +189,8 @@ QCoro::Task<> PatientTreatmentPlansPanel::load()
     std::exception_ptr failure;
     JsonList loaded;
     try {
-        loaded = co_await std::move(*task);
+        auto awaitedLoaded = co_await std::move(*task);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -50,7 +50,8 @@ QCoro::Task<bool> approvePlanFillingPayments(QWidget* context, QString planId, Q
     JsonList accounts;
     try {
         auto asking = readProvider(financialRegisterApiProvider).getBankAccounts(true);
-        accounts = co_await std::move(asking);
+        auto awaitedAccounts = co_await std::move(asking);
+        accounts = std::move(awaitedAccounts);
     } catch (...) {
         // The dialog opens without accounts.
     }

@@ -200,10 +200,14 @@ QCoro::Task<> WhatsAppPatientPanel::load()
     QCoro::Task<std::optional<QJsonObject>> quotes
         = whatsAppPanelAnswer(readProvider(treatmentPlanApiProvider).getPatientOpenQuotes(id));
     Loaded loaded;
-    loaded.patient = co_await std::move(patient);
-    loaded.summary = co_await std::move(summary);
-    loaded.appointments = co_await std::move(appointments);
-    loaded.quotes = co_await std::move(quotes);
+    auto awaitedPatient = co_await std::move(patient);
+    loaded.patient = std::move(awaitedPatient);
+    auto awaitedSummary = co_await std::move(summary);
+    loaded.summary = std::move(awaitedSummary);
+    auto awaitedAppointments = co_await std::move(appointments);
+    loaded.appointments = std::move(awaitedAppointments);
+    auto awaitedQuotes = co_await std::move(quotes);
+    loaded.quotes = std::move(awaitedQuotes);
     // Another patient was asked for meanwhile: only the newest answers count.
     if (!self || ticket != m_loadTicket)
         co_return;

@@ -151,7 +151,8 @@ QCoro::Task<> WhatsAppQrDialog::start()
     QJsonObject answer;
     std::exception_ptr failure;
     try {
-        answer = co_await std::move(*connecting);
+        auto awaitedAnswer = co_await std::move(*connecting);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -205,7 +206,8 @@ QCoro::Task<> WhatsAppQrDialog::pollStatus()
     }
     QJsonObject answer;
     try {
-        answer = co_await std::move(*asking);
+        auto awaitedAnswer = co_await std::move(*asking);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         // The next tick asks again.
         co_return;
@@ -236,7 +238,8 @@ QCoro::Task<> WhatsAppQrDialog::refreshQr()
     }
     QJsonObject answer;
     try {
-        answer = co_await std::move(*renewing);
+        auto awaitedAnswer = co_await std::move(*renewing);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         // The next tick renews again.
         co_return;

@@ -96,7 +96,8 @@ QCoro::Task<QuickChatSent> sendQuickChat(UnansweredSends sends, std::optional<QS
     auto postTask
         = sends.send<QJsonObject>(content, [&] { return inbox.createAtendimentoMessage(*conversationId, outgoing); });
     QuickChatSent sent;
-    sent.message = co_await std::move(postTask);
+    auto awaitedMessage = co_await std::move(postTask);
+    sent.message = std::move(awaitedMessage);
     sent.conversationId = *conversationId;
     co_return sent;
 }

@@ -62,7 +62,8 @@ QCoro::Task<bool> WhatsAppStatusRefresher::refresh()
         }
         QJsonObject answer;
         try {
-            answer = co_await std::move(*status);
+            auto awaitedAnswer = co_await std::move(*status);
+            answer = std::move(awaitedAnswer);
         } catch (...) {
             // A silent pass: the next one asks again.
             complete = false;

@@ -77,7 +77,8 @@ std::shared_ptr<Attempt> start(DesktopBrowserLogin& login, const QString& path =
 {
     auto attempt = std::make_shared<Attempt>();
     [](QCoro::Task<std::optional<DesktopBrowserLoginResult>> task, std::shared_ptr<Attempt> into) -> QCoro::Task<> {
-        into->result = co_await std::move(task);
+        auto awaitedResult = co_await std::move(task);
+        into->result = std::move(awaitedResult);
         into->ended = true;
     }(login.signIn(path), attempt);
     return attempt;

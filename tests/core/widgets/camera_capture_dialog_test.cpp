@@ -36,7 +36,8 @@ protected:
         photo.reset();
         [](QWidget* context, CameraShot shot, std::optional<CameraPhoto>& out) -> QCoro::Task<> {
             QCoro::Task<CameraPhoto> capture = captureCameraPhoto(context, shot);
-            out = co_await std::move(capture);
+            auto awaitedOut = co_await std::move(capture);
+            out = std::move(awaitedOut);
         }(m_page, shot, photo);
     }
 

@@ -57,7 +57,8 @@ protected:
         answer = std::make_shared<std::optional<std::optional<bool>>>();
         [](QWidget* context, AgendaConfigInputs in,
             std::shared_ptr<std::optional<std::optional<bool>>> out) -> QCoro::Task<> {
-            *out = co_await showAgendaConfigDialog(context, std::move(in));
+            auto awaitedOut = co_await showAgendaConfigDialog(context, std::move(in));
+            *out = std::move(awaitedOut);
         }(&window(), std::move(inputs), answer);
         auto* dialog = visibleDialog<AgendaConfigDialog>();
         EXPECT_TRUE(dialog);

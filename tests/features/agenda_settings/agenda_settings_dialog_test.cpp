@@ -56,7 +56,8 @@ protected:
         // The answer is shared: the dialog may still close after the test ended.
         answer = std::make_shared<Answer>();
         [](QWidget* context, AgendaScheduleSettings settings, int tab, std::shared_ptr<Answer> out) -> QCoro::Task<> {
-            *out = co_await showAgendaSettingsDialog(context, settings, tab);
+            auto awaitedOut = co_await showAgendaSettingsDialog(context, settings, tab);
+            *out = std::move(awaitedOut);
         }(&window(), current, initialTab, answer);
         auto* dialog = visibleDialog<AgendaSettingsDialogView>();
         EXPECT_TRUE(dialog);

@@ -124,7 +124,8 @@ TEST_F(EvolutionSheetDialogTest, RowActionClosesTheSheetWithTheNote)
     std::optional<EvolutionSheetAction> chosen;
     bool done = false;
     [](QWidget* context, std::optional<EvolutionSheetAction>& result, bool& finished) -> QCoro::Task<> {
-        result = co_await showEvolutionSheet(context, QStringLiteral("1"));
+        auto awaitedResult = co_await showEvolutionSheet(context, QStringLiteral("1"));
+        result = std::move(awaitedResult);
         finished = true;
     }(host, chosen, done);
     EvolutionSheetDialog* dialog = nullptr;

@@ -44,7 +44,8 @@ using ExecutionResult = std::shared_ptr<std::optional<bool>>;
 QCoro::Task<> recordExecution(QWidget* context, QJsonObject appointment, ExecutionResult result)
 {
     auto run = showExecuteAppointmentDialog(context, std::move(appointment), JsonList {});
-    *result = co_await std::move(run);
+    auto awaitedResult = co_await std::move(run);
+    *result = std::move(awaitedResult);
 }
 
 class ExecuteDialogTest : public ScreenTest

@@ -48,7 +48,8 @@ using ServicesResult = std::shared_ptr<std::optional<std::optional<int>>>;
 QCoro::Task<> runServices(QWidget* context, JsonList appointments, ServicesResult result)
 {
     auto run = showMultiServiceExecution(context, std::move(appointments), JsonList {});
-    *result = co_await std::move(run);
+    auto awaitedResult = co_await std::move(run);
+    *result = std::move(awaitedResult);
 }
 
 class ExecutionFlowsTest : public ScreenTest

@@ -234,7 +234,8 @@ protected:
     {
         [](QWidget* context, QByteArray bytes, std::optional<std::optional<QByteArray>>* out) -> QCoro::Task<> {
             QCoro::Task<std::optional<QByteArray>> editing = editMediaPicture(context, std::move(bytes));
-            *out = co_await std::move(editing);
+            auto awaitedOut = co_await std::move(editing);
+            *out = std::move(awaitedOut);
         }(host, mediaPng(picture), &result);
     }
 
@@ -346,7 +347,8 @@ TEST_F(MediaCropDialogTest, CancelGivesNothingAndAnUnreadablePictureCannotBeCrop
     QWidget* host = show(new QWidget);
     [](QWidget* context, std::optional<std::optional<QByteArray>>* out) -> QCoro::Task<> {
         QCoro::Task<std::optional<QByteArray>> editing = editMediaPicture(context, QByteArray("broken"));
-        *out = co_await std::move(editing);
+        auto awaitedOut = co_await std::move(editing);
+        *out = std::move(awaitedOut);
     }(host, &result);
     MediaCropDialog* broken = nullptr;
     ASSERT_TRUE(waitUntil([&broken] { return (broken = visibleDialog<MediaCropDialog>()) != nullptr; }));

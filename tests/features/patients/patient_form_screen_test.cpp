@@ -86,7 +86,8 @@ using PatientFormDialogResult = std::shared_ptr<std::optional<std::optional<QStr
 QCoro::Task<> runPatientFormDialog(QWidget* context, PatientFormInputs inputs, PatientFormDialogResult out)
 {
     QCoro::Task<std::optional<QString>> task = showPatientFormDialog(context, std::move(inputs));
-    *out = co_await std::move(task);
+    auto awaitedOut = co_await std::move(task);
+    *out = std::move(awaitedOut);
 }
 
 QJsonObject patientFormPayloadPart(const RecordedRequest& request)

@@ -43,7 +43,8 @@ protected:
         auto* host = show(new QWidget);
         m_answer = std::make_shared<std::optional<bool>>();
         [](QWidget* context, ProcedureFormInputs in, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
-            *out = co_await showProcedureFormDialog(context, std::move(in));
+            auto awaitedOut = co_await showProcedureFormDialog(context, std::move(in));
+            *out = std::move(awaitedOut);
         }(host, std::move(inputs), m_answer);
         ProcedureFormDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureFormDialog>()) && !dialog->isLoading(); }));

@@ -30,7 +30,8 @@ protected:
     MicTestDialog* open()
     {
         [](QWidget* context, auto* answer, bool* closed) -> QCoro::Task<void> {
-            *answer = co_await showMicTestDialog(context);
+            auto awaitedAnswer = co_await showMicTestDialog(context);
+            *answer = std::move(awaitedAnswer);
             *closed = true;
         }(&window(), &result, &closed);
         MicTestDialog* dialog = nullptr;

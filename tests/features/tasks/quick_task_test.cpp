@@ -339,7 +339,8 @@ TEST_F(QuickTaskTest, TheAnnotatorDrawsOnCopiesAndCancellingReturnsNothing)
         = [](QWidget* host, QImage picture, QList<Stroke> strokes, std::shared_ptr<std::optional<AnnotationResult>> out,
               std::shared_ptr<bool> done) -> QCoro::Task<> {
         QCoro::Task<std::optional<AnnotationResult>> drawing = showScreenshotAnnotator(host, picture, strokes);
-        *out = co_await std::move(drawing);
+        auto awaitedOut = co_await std::move(drawing);
+        *out = std::move(awaitedOut);
         *done = true;
     };
     run(m_host, image, given, result, ended);

@@ -31,7 +31,8 @@ QCoro::Task<std::optional<QJsonObject>> downloadAddress(QPointer<QWidget> view, 
     QJsonObject reply;
     std::exception_ptr failure;
     try {
-        reply = co_await readProvider(fileApiProvider).getStoredFileDownloadUrl(storedFileId);
+        auto awaitedReply = co_await readProvider(fileApiProvider).getStoredFileDownloadUrl(storedFileId);
+        reply = std::move(awaitedReply);
     } catch (...) {
         failure = std::current_exception();
     }

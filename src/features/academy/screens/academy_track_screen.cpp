@@ -50,7 +50,8 @@ QCoro::Task<AcademyTrackAnswer> fetchAcademyTrack(QString trackId)
     answer.lessons = toJsonList(body.value(u"lessons").toArray());
     if (answer.track && academyProgress(*answer.track) == 100) {
         QCoro::Task<std::optional<QJsonObject>> certificate = api.getAcademyTrackCertificate(trackId);
-        answer.certificate = co_await std::move(certificate);
+        auto awaitedCertificate = co_await std::move(certificate);
+        answer.certificate = std::move(awaitedCertificate);
     }
     co_return answer;
 }

@@ -91,7 +91,8 @@ QCoro::Task<> updateAccessProfileFrom(AccessProfileSubmission submission, QPoint
     const AccessProfileFields fields = accessProfileFieldsOf(submission.result);
     auto update = readProvider(accessProfileApiProvider)
                       .updateAccessProfile(id, fields, everyone, !fields.dashboardLayout.has_value());
-    *reply = co_await std::move(update);
+    auto awaitedReply = co_await std::move(update);
+    *reply = std::move(awaitedReply);
 }
 
 } // namespace
@@ -484,7 +485,8 @@ QCoro::Task<> AccessManagementScreen::showInviteDialog()
     AddMemberInputs inputs;
     try {
         auto units = readProvider(unitApiProvider).getUnits();
-        inputs.units = co_await std::move(units);
+        auto awaitedUnits = co_await std::move(units);
+        inputs.units = std::move(awaitedUnits);
     } catch (...) {
         // The session's units stand in for the clinic's.
         inputs.units = readProvider(authProvider).availableUnits();

@@ -323,7 +323,8 @@ QCoro::Task<> AddMemberDialog::lookUp()
     bool failed = false;
     try {
         auto lookup = m_inputs.lookupMember(m_email->text().trimmed());
-        reply = co_await std::move(lookup);
+        auto awaitedReply = co_await std::move(lookup);
+        reply = std::move(awaitedReply);
     } catch (...) {
         failed = true;
     }

@@ -443,7 +443,8 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
                       co_return false;
                   co_return co_await confirmQuickCompletion(host);
               });
-        text = co_await std::move(complete);
+        auto awaitedText = co_await std::move(complete);
+        text = std::move(awaitedText);
     } catch (...) {
         if (self)
             notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
@@ -540,7 +541,8 @@ QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject ap
     std::optional<QString> url;
     try {
         auto ensure = ensureExecutionSignUrl(*appointmentId(appointment));
-        url = co_await std::move(ensure);
+        auto awaitedUrl = co_await std::move(ensure);
+        url = std::move(awaitedUrl);
     } catch (...) {
         if (self)
             notify(errorNotice(QStringLiteral("Erro ao gerar termo"), std::current_exception()));

@@ -238,7 +238,8 @@ QCoro::Task<> AgendaCreationFlow::openFromRoute()
         QJsonObject found;
         try {
             auto fetch = readProvider(patientApiProvider).getPatient(*patientId);
-            found = co_await std::move(fetch);
+            auto awaitedFound = co_await std::move(fetch);
+            found = std::move(awaitedFound);
         } catch (...) {
             // The form still opens for this patient, under a neutral name.
         }

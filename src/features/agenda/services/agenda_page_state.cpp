@@ -91,8 +91,10 @@ QCoro::Task<AgendaPageCatalogues> agendaPageCatalogues()
     auto reference = loadAgendaReferenceData();
     auto schedule = agendaPageSchedule();
     AgendaPageCatalogues catalogues;
-    catalogues.reference = co_await std::move(reference);
-    catalogues.hours = co_await std::move(schedule);
+    auto awaitedReference = co_await std::move(reference);
+    catalogues.reference = std::move(awaitedReference);
+    auto awaitedHours = co_await std::move(schedule);
+    catalogues.hours = std::move(awaitedHours);
     co_return catalogues;
 }
 

@@ -51,9 +51,12 @@ QCoro::Task<AgendaDayPair> fetchFilteredAgenda(AgendaLoadRequest request)
             readProvider(agendaApiProvider)
                 .getAgendaTimeBlocks(request.dateKey(), view, request.filters.professional, request.filters.room));
     AgendaDayPair pair;
-    pair.appointments = co_await std::move(appointments);
-    if (blocks)
-        pair.blocks = co_await std::move(*blocks);
+    auto awaitedAppointments = co_await std::move(appointments);
+    pair.appointments = std::move(awaitedAppointments);
+    if (blocks) {
+        auto awaitedBlocks = co_await std::move(*blocks);
+        pair.blocks = std::move(awaitedBlocks);
+    }
     co_return pair;
 }
 
@@ -101,8 +104,10 @@ QCoro::Task<std::optional<AgendaDayPair>> fetchAgendaPair(QDate date, AgendaView
         = readProvider(agendaApiProvider).getAgendaTimeBlocks(date, viewName, filters.professional, filters.room);
     try {
         AgendaDayPair pair;
-        pair.appointments = co_await std::move(appointments);
-        pair.blocks = co_await std::move(blocks);
+        auto awaitedAppointments = co_await std::move(appointments);
+        pair.appointments = std::move(awaitedAppointments);
+        auto awaitedBlocks = co_await std::move(blocks);
+        pair.blocks = std::move(awaitedBlocks);
         co_return pair;
     } catch (...) {
         co_return std::nullopt;
@@ -122,29 +127,34 @@ QCoro::Task<AgendaRangeResult> loadAgendaRange(
         std::optional<AgendaDayPair> prefetched;
         if (earlyUsable) {
             auto task = takeAgendaPrefetch(*early);
-            prefetched = co_await std::move(task);
+            auto awaitedPrefetched = co_await std::move(task);
+            prefetched = std::move(awaitedPrefetched);
         }
         if (prefetched) {
             result.unfilteredAppointments = prefetched->appointments;
         } else {
             auto task = fetchUnfilteredAgenda(request);
-            result.unfilteredAppointments = co_await std::move(task);
+            auto awaitedUnfilteredAppointments = co_await std::move(task);
+            result.unfilteredAppointments = std::move(awaitedUnfilteredAppointments);
         }
     }
     std::optional<AgendaDayPair> pair;
     if (!request.searching() && !request.narrowed() && earlyUsable) {
         auto task = takeAgendaPrefetch(*early);
-        pair = co_await std::move(task);
+        auto awaitedPair = co_await std::move(task);
+        pair = std::move(awaitedPair);
     }
     const bool mineUsable = earlyUsable && !request.filters.status && !request.filters.room
         && agendaPrefetchUsable(mine, agendaPrefetchKey(request.date, request.view, request.filters.professional));
     if (!pair && mineUsable) {
         auto task = takeAgendaPrefetch(*mine);
-        pair = co_await std::move(task);
+        auto awaitedPair = co_await std::move(task);
+        pair = std::move(awaitedPair);
     }
     if (!pair) {
         auto task = fetchFilteredAgenda(request);
-        pair = co_await std::move(task);
+        auto awaitedPair = co_await std::move(task);
+        pair = std::move(awaitedPair);
     }
     result.appointments = pair->appointments;
     result.blocks = pair->blocks;
@@ -186,7 +196,8 @@ QCoro::Task<> prefetchAgendaNeighbours(
         JsonList unfiltered = pair->appointments;
         if (unfilteredTask) {
             try {
-                unfiltered = co_await std::move(*unfilteredTask);
+                auto awaitedUnfiltered = co_await std::move(*unfilteredTask);
+                unfiltered = std::move(awaitedUnfiltered);
             } catch (...) {
                 co_return;
             }

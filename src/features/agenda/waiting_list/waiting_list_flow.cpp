@@ -93,7 +93,8 @@ QCoro::Task<bool> WaitingListFlow::offerFreedSlot(QJsonObject cancelled)
     JsonList requests;
     try {
         auto task = readProvider(appointmentApiProvider).getAppointmentRequests();
-        requests = co_await std::move(task);
+        auto awaitedRequests = co_await std::move(task);
+        requests = std::move(awaitedRequests);
     } catch (...) {
         // Nothing to offer: the caller tells the user when it has to.
         co_return false;

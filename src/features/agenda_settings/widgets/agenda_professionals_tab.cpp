@@ -61,11 +61,13 @@ QCoro::Task<AgendaProfessionalsData> fetchAgendaProfessionals(const RoomApi* roo
         failure = std::current_exception();
     }
     try {
-        data.members = co_await std::move(membersTask);
+        auto awaitedMembers = co_await std::move(membersTask);
+        data.members = std::move(awaitedMembers);
     } catch (...) {
     }
     try {
-        data.rooms = co_await std::move(roomsTask);
+        auto awaitedRooms = co_await std::move(roomsTask);
+        data.rooms = std::move(awaitedRooms);
     } catch (...) {
     }
     if (failure)

@@ -163,7 +163,8 @@ QCoro::Task<> ProcedureGuideSettingsTab::load()
     JsonList instances;
     try {
         auto task = readProvider(whatsAppApiProvider).getWhatsAppInstances();
-        instances = co_await std::move(task);
+        auto awaitedInstances = co_await std::move(task);
+        instances = std::move(awaitedInstances);
     } catch (...) {
         // Only the default number is offered then.
     }

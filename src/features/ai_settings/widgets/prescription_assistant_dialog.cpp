@@ -27,7 +27,8 @@ namespace {
 QCoro::Task<> storeAssistantSettings(QJsonObject settings, std::shared_ptr<QJsonObject> saved)
 {
     QCoro::Task<QJsonObject> saving = readProvider(aiSettingsApiProvider).updatePrescriptionAssistant(settings);
-    *saved = co_await std::move(saving);
+    auto awaitedSaved = co_await std::move(saving);
+    *saved = std::move(awaitedSaved);
 }
 
 } // namespace

@@ -34,8 +34,10 @@ QCoro::Task<WebhookLists> fetchLists()
     QCoro::Task<JsonList> webhooks = api.getWebhooks();
     QCoro::Task<JsonList> events = api.getWebhookEvents();
     WebhookLists lists;
-    lists.webhooks = co_await std::move(webhooks);
-    lists.events = co_await std::move(events);
+    auto awaitedWebhooks = co_await std::move(webhooks);
+    lists.webhooks = std::move(awaitedWebhooks);
+    auto awaitedEvents = co_await std::move(events);
+    lists.events = std::move(awaitedEvents);
     co_return lists;
 }
 

@@ -110,7 +110,8 @@ QCoro::Task<> AppointmentSlotChecks::checkOccurrenceAt(int index, QDateTime star
         query.start = clock.toUtc(start);
         query.end = clock.toUtc(start.addSecs(qint64(m_sources.durationMinutes()) * 60));
         auto task = checkAvailability(query, AvailabilityTransport::bookingValidation);
-        verdict = co_await std::move(task);
+        auto awaitedVerdict = co_await std::move(task);
+        verdict = std::move(awaitedVerdict);
     }
     // The answer counts only for the occurrence, professional and room it was asked about.
     if (!self || round != self->m_occurrenceRound || base != self->m_sources.query())

@@ -239,7 +239,8 @@ QCoro::Task<> PlanTab::fetchCatalogueThenApply(QJsonObject plan, QJsonObject ite
     QCoro::Task<JsonList> request = readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true);
     std::optional<JsonList> fetched;
     try {
-        fetched = co_await std::move(request);
+        auto awaitedFetched = co_await std::move(request);
+        fetched = std::move(awaitedFetched);
     } catch (...) {
         // A failed fetch is told by the missing-activity notice that follows.
     }

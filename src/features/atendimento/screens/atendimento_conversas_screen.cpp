@@ -51,7 +51,8 @@ QCoro::Task<> createInto(
     if (!state)
         co_return;
     QCoro::Task<QJsonObject> creating = state->createConversation(channel, subject);
-    *created = co_await std::move(creating);
+    auto awaitedCreated = co_await std::move(creating);
+    *created = std::move(awaitedCreated);
 }
 
 } // namespace
@@ -237,7 +238,8 @@ QCoro::Task<> AtendimentoConversasScreen::showReadyMessages()
     std::optional<JsonList> templates;
     try {
         QCoro::Task<JsonList> loading = readProvider(whatsAppApiProvider).getWhatsAppTemplates();
-        templates = co_await std::move(loading);
+        auto awaitedTemplates = co_await std::move(loading);
+        templates = std::move(awaitedTemplates);
     } catch (...) {
     }
     if (!self)

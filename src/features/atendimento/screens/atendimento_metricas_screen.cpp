@@ -173,7 +173,8 @@ QCoro::Task<> AtendimentoMetricasScreen::load()
     std::optional<QJsonObject> answered;
     try {
         QCoro::Task<QJsonObject> loading = readProvider(inboxApiProvider).getAtendimentoMetrics();
-        answered = co_await std::move(loading);
+        auto awaitedAnswered = co_await std::move(loading);
+        answered = std::move(awaitedAnswered);
     } catch (...) {
     }
     // Only the newest load counts, whichever answer arrives last.

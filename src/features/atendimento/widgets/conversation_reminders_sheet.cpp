@@ -105,7 +105,8 @@ QCoro::Task<> ConversationRemindersSheet::load()
     std::optional<JsonList> loaded;
     try {
         QCoro::Task<JsonList> loading = readProvider(inboxApiProvider).getConversationReminders(m_conversationId);
-        loaded = co_await std::move(loading);
+        auto awaitedLoaded = co_await std::move(loading);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
     }
     if (!self)
@@ -158,7 +159,8 @@ QCoro::Task<> ConversationRemindersSheet::add()
     try {
         QCoro::Task<QJsonObject> creating
             = readProvider(inboxApiProvider).createConversationReminder(m_conversationId, text, due);
-        created = co_await std::move(creating);
+        auto awaitedCreated = co_await std::move(creating);
+        created = std::move(awaitedCreated);
     } catch (...) {
     }
     if (!self)
@@ -184,7 +186,8 @@ QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
         QCoro::Task<QJsonObject> updating
             = readProvider(inboxApiProvider)
                   .updateConversationReminder(m_conversationId, id, !readBool(reminder, u"completed"));
-        updated = co_await std::move(updating);
+        auto awaitedUpdated = co_await std::move(updating);
+        updated = std::move(awaitedUpdated);
     } catch (...) {
     }
     if (!self)

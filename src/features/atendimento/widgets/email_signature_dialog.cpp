@@ -98,7 +98,8 @@ QCoro::Task<> EmailSignatureDialog::load()
     std::optional<QJsonObject> profile;
     try {
         QCoro::Task<QJsonObject> loading = readProvider(profileApiProvider).getProfile();
-        profile = co_await std::move(loading);
+        auto awaitedProfile = co_await std::move(loading);
+        profile = std::move(awaitedProfile);
     } catch (...) {
     }
     if (!self)

@@ -107,7 +107,8 @@ QCoro::Task<> InboxStagesDialog::reload()
     std::exception_ptr failure;
     try {
         QCoro::Task<JsonList> loading = readProvider(inboxApiProvider).getAtendimentoStages();
-        loaded = co_await std::move(loading);
+        auto awaitedLoaded = co_await std::move(loading);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -169,7 +169,8 @@ QCoro::Task<> InstagramConnectDialog::load()
     std::optional<QJsonObject> answer;
     try {
         QCoro::Task<QJsonObject> loading = readProvider(inboxApiProvider).getInstagramAccounts();
-        answer = co_await std::move(loading);
+        auto awaitedAnswer = co_await std::move(loading);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         // Silent: the dialog keeps what it shows.
     }
@@ -196,7 +197,8 @@ QCoro::Task<> InstagramConnectDialog::connectAccount()
     try {
         QCoro::Task<QJsonObject> connecting
             = readProvider(inboxApiProvider).connectInstagram(username, m_password->text());
-        account = co_await std::move(connecting);
+        auto awaitedAccount = co_await std::move(connecting);
+        account = std::move(awaitedAccount);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -235,7 +237,8 @@ QCoro::Task<> InstagramConnectDialog::readStatus()
     std::optional<QJsonObject> fresh;
     try {
         QCoro::Task<QJsonObject> reading = readProvider(inboxApiProvider).getInstagramAccount(id);
-        fresh = co_await std::move(reading);
+        auto awaitedFresh = co_await std::move(reading);
+        fresh = std::move(awaitedFresh);
     } catch (...) {
         // The next tick tries again.
     }

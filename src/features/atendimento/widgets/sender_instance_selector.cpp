@@ -44,7 +44,8 @@ QCoro::Task<> SenderInstanceSelector::load()
     std::optional<JsonList> loaded;
     try {
         QCoro::Task<JsonList> fetching = readProvider(whatsAppApiProvider).getWhatsAppInstances();
-        loaded = co_await std::move(fetching);
+        auto awaitedLoaded = co_await std::move(fetching);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
         // Without the numbers the default one sends: nothing to choose, nothing to say.
     }

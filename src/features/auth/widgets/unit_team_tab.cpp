@@ -73,10 +73,12 @@ QCoro::Task<UnitTeam> loadUnitTeam(QPointer<QObject> owner)
     auto members = teamTabOwnedRequest(owner, [] { return readProvider(accessMemberApiProvider).getMembers(); });
     // Awaited into a variable of its own: GCC 12 destroys the temporaries of a braced list around a wait twice.
     UnitTeam team;
-    team.members = co_await std::move(members);
+    auto awaitedMembers = co_await std::move(members);
+    team.members = std::move(awaitedMembers);
     auto profiles
         = teamTabOwnedRequest(owner, [] { return readProvider(accessProfileApiProvider).getAccessProfiles(); });
-    team.profiles = co_await std::move(profiles);
+    auto awaitedProfiles = co_await std::move(profiles);
+    team.profiles = std::move(awaitedProfiles);
     co_return team;
 }
 

@@ -153,7 +153,8 @@ QCoro::Task<> BudgetEditScreen::load()
         failure = std::current_exception();
     }
     try {
-        m_procedures = co_await std::move(*procedures);
+        auto awaitedProcedures = co_await std::move(*procedures);
+        m_procedures = std::move(awaitedProcedures);
     } catch (...) {
         // Without the catalogue the items keep their links and new ones are written by hand.
     }

@@ -197,7 +197,8 @@ QCoro::Task<std::optional<QJsonObject>> runBudgetCreateDialog(QWidget* context, 
             const RequestOwnerGuard owner(context);
             load.emplace(readProvider(procedureCatalogApiProvider).getProcedures());
         }
-        procedures = co_await std::move(*load);
+        auto awaitedProcedures = co_await std::move(*load);
+        procedures = std::move(awaitedProcedures);
     } catch (...) {
         // Without the catalogue the items are written by hand.
     }

@@ -45,7 +45,8 @@ QCoro::Task<> sendRecordToPatient(QPointer<QWidget> context, HistoryEntry entry,
     QString told;
     try {
         QCoro::Task<QString> send = sendHistoryRecord(entry, state->patientId(), *delivery);
-        told = co_await std::move(send);
+        auto awaitedTold = co_await std::move(send);
+        told = std::move(awaitedTold);
     } catch (...) {
         if (context)
             AppNotice::error(context, errorNotice(QStringLiteral("Erro ao enviar"), std::current_exception()));

@@ -92,7 +92,9 @@ QCoro::Task<> RecordVersionsDialog::showFor(QWidget* context, QString patientId,
     QPointer<QWidget> view(context);
     JsonList versions;
     try {
-        versions = co_await readProvider(medicalRecordApiProvider).getMedicalRecordVersions(patientId, recordId);
+        auto awaitedVersions
+            = co_await readProvider(medicalRecordApiProvider).getMedicalRecordVersions(patientId, recordId);
+        versions = std::move(awaitedVersions);
     } catch (...) {
         if (view)
             AppNotice::error(

@@ -65,10 +65,12 @@ QCoro::Task<ExamAttachRun> attachExamDrafts(
             auto attach = attachExamFile(patientId,
                 PendingExamFile { *draft.file, draft.tagId, draft.description, draft.resultHtml },
                 { .requestId = requestId });
-            outcome = co_await std::move(attach);
+            auto awaitedOutcome = co_await std::move(attach);
+            outcome = std::move(awaitedOutcome);
         } else {
             auto create = createTypedResult(patientId, draft, requestId);
-            outcome = co_await std::move(create);
+            auto awaitedOutcome = co_await std::move(create);
+            outcome = std::move(awaitedOutcome);
         }
         countExamOutcome(
             run, draft.file ? draft.file->name : QStringLiteral("Resultado digitado"), outcome, requestId.has_value());

@@ -119,7 +119,8 @@ QCoro::Task<> ExamRequestDialog::load()
     try {
         auto read = readProvider(medicalRecordApiProvider)
                         .getMedicalRecord(m_patientId, jsonIdAsString(m_request.value(u"id")).value_or(QString()));
-        record = co_await std::move(read);
+        auto awaitedRecord = co_await std::move(read);
+        record = std::move(awaitedRecord);
     } catch (...) {
         // Told in place of the text; the actions need only the request.
     }
@@ -182,7 +183,8 @@ QCoro::Task<> ExamRequestDialog::signA1()
     QJsonObject reply;
     try {
         auto sign = readProvider(signatureApiProvider).signDocumentLocal(m_documentId.value_or(QString()));
-        reply = co_await std::move(sign);
+        auto awaitedReply = co_await std::move(sign);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (self)
             AppNotice::show(

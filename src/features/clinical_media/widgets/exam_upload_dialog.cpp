@@ -71,7 +71,8 @@ QCoro::Task<> ExamUploadDialog::pick()
     std::optional<QList<ChosenFile>> files;
     try {
         auto choose = m_inputs.pickFiles(this);
-        files = co_await std::move(choose);
+        auto awaitedFiles = co_await std::move(choose);
+        files = std::move(awaitedFiles);
     } catch (...) {
         if (self)
             AppNotice::error(this, SafeFilePicker::unreadableMessage);
@@ -145,7 +146,8 @@ QCoro::Task<> ExamUploadDialog::manageTags()
     JsonList tags;
     try {
         auto load = readProvider(printSettingsApiProvider).getMedicalRecordTags(QStringLiteral("exame"));
-        tags = co_await std::move(load);
+        auto awaitedTags = co_await std::move(load);
+        tags = std::move(awaitedTags);
     } catch (...) {
         // The tags held stay: the rows keep their choices.
         co_return;

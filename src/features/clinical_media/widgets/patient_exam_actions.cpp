@@ -126,7 +126,8 @@ QCoro::Task<> PatientExamActions::checkAgainstRequest(QString attachmentId)
     QJsonObject reply;
     try {
         auto check = readProvider(patientFileApiProvider).examCompleteness(patientId, attachmentId);
-        reply = co_await std::move(check);
+        auto awaitedReply = co_await std::move(check);
+        reply = std::move(awaitedReply);
     } catch (...) {
         // A check that did not run leaves the result joined as the service left it.
         co_return;
@@ -327,7 +328,8 @@ QCoro::Task<> PatientExamActions::repeatRequest(QJsonObject request)
     QJsonObject record;
     try {
         auto read = readProvider(medicalRecordApiProvider).getMedicalRecord(panel->patientId(), examIdOf(request));
-        record = co_await std::move(read);
+        auto awaitedRecord = co_await std::move(read);
+        record = std::move(awaitedRecord);
     } catch (...) {
         if (panel)
             AppNotice::error(panel, QStringLiteral("Não foi possível abrir o pedido. Tente de novo."));

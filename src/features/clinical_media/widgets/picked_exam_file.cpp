@@ -204,7 +204,8 @@ QCoro::Task<> PickedExamFile::extract()
     try {
         auto read = readProvider(patientFileApiProvider)
                         .extractExamText(*m_patientId, PickedFile { m_file->bytes, m_file->name });
-        text = co_await std::move(read);
+        auto awaitedText = co_await std::move(read);
+        text = std::move(awaitedText);
     } catch (...) {
         failure = std::current_exception();
     }

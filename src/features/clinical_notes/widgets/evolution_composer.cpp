@@ -461,7 +461,8 @@ QCoro::Task<> EvolutionComposer::loadTags()
     QPointer<EvolutionComposer> self(this);
     JsonList tags;
     try {
-        tags = co_await readProvider(printSettingsApiProvider).getMedicalRecordTags();
+        auto awaitedTags = co_await readProvider(printSettingsApiProvider).getMedicalRecordTags();
+        tags = std::move(awaitedTags);
     } catch (...) {
         co_return; // Without tags the note is saved untagged.
     }
@@ -724,7 +725,8 @@ QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
         const DocumentFilters query {
             .documentType = QStringLiteral("other"), .status = QStringLiteral("published"), .patientId = QString()
         };
-        templates = co_await readProvider(documentApiProvider).getDocuments(query);
+        auto awaitedTemplates = co_await readProvider(documentApiProvider).getDocuments(query);
+        templates = std::move(awaitedTemplates);
     } catch (...) {
         if (self)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar modelos"), std::current_exception()));
@@ -761,7 +763,8 @@ QCoro::Task<> EvolutionComposer::insertLoadedTemplate(QString templateId, QStrin
     guessOrigin(title);
     QJsonObject document;
     try {
-        document = co_await readProvider(documentApiProvider).getDocument(templateId);
+        auto awaitedDocument = co_await readProvider(documentApiProvider).getDocument(templateId);
+        document = std::move(awaitedDocument);
     } catch (...) {
         if (self)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao inserir modelo"), std::current_exception()));

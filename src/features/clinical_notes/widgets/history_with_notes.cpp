@@ -166,7 +166,8 @@ QCoro::Task<> HistoryWithNotes::runSheetAction(EvolutionSheetAction chosen)
         try {
             QCoro::Task<QJsonObject> fetch
                 = readProvider(medicalRecordApiProvider).getMedicalRecord(m_record.state->patientId(), chosen.recordId);
-            listed = co_await std::move(fetch);
+            auto awaitedListed = co_await std::move(fetch);
+            listed = std::move(awaitedListed);
         } catch (...) {
             if (self)
                 AppNotice::error(this,

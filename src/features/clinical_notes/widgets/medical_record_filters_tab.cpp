@@ -386,7 +386,8 @@ QCoro::Task<> MedicalRecordFiltersTab::reloadCatalog()
     ProcedureCatalog catalog;
     try {
         QCoro::Task<ProcedureCatalog> reading = fetchProcedureCatalog();
-        catalog = co_await std::move(reading);
+        auto awaitedCatalog = co_await std::move(reading);
+        catalog = std::move(awaitedCatalog);
     } catch (...) {
         co_return;
     }

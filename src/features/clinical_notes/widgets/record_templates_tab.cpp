@@ -173,7 +173,8 @@ QCoro::Task<> RecordTemplatesTab::openForm(QJsonObject listed)
     QJsonObject stored;
     if (const std::optional<QString> id = jsonIdAsString(listed.value(u"id"))) {
         try {
-            stored = co_await readProvider(documentApiProvider).getDocument(*id);
+            auto awaitedStored = co_await readProvider(documentApiProvider).getDocument(*id);
+            stored = std::move(awaitedStored);
         } catch (...) {
             if (self)
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao abrir o modelo"), std::current_exception()));

@@ -66,7 +66,8 @@ QCoro::Task<> saveInsurerPrice(QPointer<HealthInsurerPricesView> view, QString i
     try {
         const InsurerSettingsApi& api = readProvider(insurerSettingsApiProvider);
         QCoro::Task<QJsonObject> saving = api.saveHealthInsurerPrice(insurerId, procedureId, changes);
-        stored = co_await std::move(saving);
+        auto awaitedStored = co_await std::move(saving);
+        stored = std::move(awaitedStored);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -43,7 +43,8 @@ std::optional<QString> tissGuideChosen(const QVariant& value)
 // The service's stored guide, once the save answered.
 QCoro::Task<> keepSavedGuide(QCoro::Task<QJsonObject> saving, std::shared_ptr<QJsonObject> into)
 {
-    *into = co_await std::move(saving);
+    auto awaitedInto = co_await std::move(saving);
+    *into = std::move(awaitedInto);
 }
 
 } // namespace

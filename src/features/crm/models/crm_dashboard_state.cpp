@@ -21,8 +21,10 @@ QCoro::Task<CrmDashboardData> crmFetchDashboard(CrmDashboardFilter filter)
     QCoro::Task<QJsonObject> dashboard = readProvider(crmApiProvider).getCrmDashboard(filter);
     QCoro::Task<JsonList> members = readProvider(accessMemberApiProvider).getMembers();
     CrmDashboardData data;
-    data.dashboard = co_await std::move(dashboard);
-    data.members = co_await std::move(members);
+    auto awaitedDashboard = co_await std::move(dashboard);
+    data.dashboard = std::move(awaitedDashboard);
+    auto awaitedMembers = co_await std::move(members);
+    data.members = std::move(awaitedMembers);
     co_return data;
 }
 

@@ -139,7 +139,8 @@ QCoro::Task<> CrmFunnelActions::createFlow(QString stageId, QString stageName)
     CrmNewLeadInputs inputs;
     try {
         QCoro::Task<JsonList> members = readProvider(accessMemberApiProvider).getMembers();
-        inputs.members = co_await std::move(members);
+        auto awaitedMembers = co_await std::move(members);
+        inputs.members = std::move(awaitedMembers);
     } catch (...) {
         if (self)
             AppNotice::info(

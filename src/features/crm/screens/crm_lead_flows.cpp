@@ -20,7 +20,8 @@ QCoro::Task<bool> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObj
     std::optional<QString> reason;
     if (status == u"lost") {
         QCoro::Task<std::optional<QString>> asking = showCrmLossReasonDialog(context);
-        reason = co_await std::move(asking);
+        auto awaitedReason = co_await std::move(asking);
+        reason = std::move(awaitedReason);
         if (!alive || !reason)
             co_return false;
     }

@@ -83,8 +83,10 @@ QCoro::Task<> CrmLeadsActions::createFlow()
     try {
         QCoro::Task<JsonList> stages = readProvider(crmFunnelApiProvider).getCrmStages();
         QCoro::Task<JsonList> members = readProvider(accessMemberApiProvider).getMembers();
-        inputs.stages = co_await std::move(stages);
-        inputs.members = co_await std::move(members);
+        auto awaitedStages = co_await std::move(stages);
+        inputs.stages = std::move(awaitedStages);
+        auto awaitedMembers = co_await std::move(members);
+        inputs.members = std::move(awaitedMembers);
     } catch (...) {
         if (self)
             AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao carregar dados"), std::current_exception()));
@@ -242,7 +244,8 @@ QCoro::Task<> CrmLeadsActions::bulkFlow(QString action, CrmBulkChange change, st
     std::optional<QString> reason;
     if (change.status == u"lost") {
         QCoro::Task<std::optional<QString>> asking = showCrmLossReasonDialog(m_context);
-        reason = co_await std::move(asking);
+        auto awaitedReason = co_await std::move(asking);
+        reason = std::move(awaitedReason);
         if (!self || !reason)
             co_return;
     }

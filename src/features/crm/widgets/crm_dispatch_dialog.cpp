@@ -26,7 +26,8 @@ QString crmServiceMessageOr(std::exception_ptr error, const QString& fallback)
 QCoro::Task<> crmSendAndKeep(CrmDispatchDialog::Send send, QString message, std::shared_ptr<QJsonObject> reply)
 {
     QCoro::Task<QJsonObject> sending = send(message);
-    *reply = co_await std::move(sending);
+    auto awaitedReply = co_await std::move(sending);
+    *reply = std::move(awaitedReply);
 }
 
 } // namespace

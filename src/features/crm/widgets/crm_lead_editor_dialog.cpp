@@ -267,9 +267,11 @@ QCoro::Task<CrmLeadEditorInputs> crmEditorInputs(QPointer<QWidget> view, QJsonOb
     inputs.lead = lead;
     try {
         QCoro::Task<JsonList> members = readProvider(accessMemberApiProvider).getMembers();
-        inputs.members = co_await std::move(members);
+        auto awaitedMembers = co_await std::move(members);
+        inputs.members = std::move(awaitedMembers);
         QCoro::Task<JsonList> stages = readProvider(crmFunnelApiProvider).getCrmStages();
-        inputs.stages = co_await std::move(stages);
+        auto awaitedStages = co_await std::move(stages);
+        inputs.stages = std::move(awaitedStages);
     } catch (...) {
         if (view)
             AppNotice::info(view, errorNotice(QStringLiteral("Erro ao carregar membros"), std::current_exception()));

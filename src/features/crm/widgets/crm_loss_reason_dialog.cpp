@@ -78,7 +78,8 @@ QCoro::Task<std::optional<QString>> showCrmLossReasonDialog(QWidget* context)
     QJsonObject dashboard;
     try {
         QCoro::Task<QJsonObject> reading = readProvider(crmApiProvider).getCrmDashboard();
-        dashboard = co_await std::move(reading);
+        auto awaitedDashboard = co_await std::move(reading);
+        dashboard = std::move(awaitedDashboard);
     } catch (...) {
         if (view)
             AppNotice::info(view, QStringLiteral("Não foi possível carregar os motivos. Tente novamente."));

@@ -235,7 +235,8 @@ QCoro::Task<> DashboardLayoutNotifier::fetchAndApply(quint64 ticket, QString key
         if (local && layout.value(u"source").toString() != u"user") {
             auto save = m_api.saveDashboardLayout(DashboardLayout::ids(local->value(u"hidden")).value_or(QStringList()),
                 DashboardLayout::ids(local->value(u"order")).value_or(QStringList()));
-            layout = co_await std::move(save);
+            auto awaitedLayout = co_await std::move(save);
+            layout = std::move(awaitedLayout);
             if (!self)
                 co_return;
         }

@@ -49,7 +49,8 @@ QCoro::Task<DeviceLists> fetchLists()
     const QJsonObject connectors = co_await std::move(connectorsCall);
     QCoro::Task<JsonList> importsCall = readProvider(networkApiProvider).getDeviceImports();
     DeviceLists lists;
-    lists.imports = co_await std::move(importsCall);
+    auto awaitedImports = co_await std::move(importsCall);
+    lists.imports = std::move(awaitedImports);
     for (const QJsonValue& item : connectors.value(u"connectors").toArray())
         lists.connectors.append(item.toObject());
     lists.examEmail = connectors.value(u"exam_email").toString();
@@ -354,7 +355,8 @@ QCoro::Task<> DeviceConnectorsScreen::newCode(QJsonObject connector)
     QString code;
     try {
         QCoro::Task<QString> issuing = readProvider(integrationApiProvider).newDeviceConnectorCode(idOf(connector));
-        code = co_await std::move(issuing);
+        auto awaitedCode = co_await std::move(issuing);
+        code = std::move(awaitedCode);
     } catch (...) {
         if (self)
             AppNotice::error(this, QString::fromUtf8("Não foi possível gerar o código."));

@@ -337,8 +337,10 @@ QCoro::Task<> DocumentsScreen::runLoadAll()
     try {
         QCoro::Task<JsonList> readingFolders = templateLibraryApi().getDocumentFolders();
         QCoro::Task<JsonList> readingTypes = templateLibraryApi().getDocumentTypes();
-        folders = co_await std::move(readingFolders);
-        types = co_await std::move(readingTypes);
+        auto awaitedFolders = co_await std::move(readingFolders);
+        folders = std::move(awaitedFolders);
+        auto awaitedTypes = co_await std::move(readingTypes);
+        types = std::move(awaitedTypes);
     } catch (...) {
         if (!self || !m_library.fail(ticket, messageFromError(std::current_exception())))
             co_return;
@@ -377,11 +379,14 @@ QCoro::Task<> DocumentsScreen::runLoadList()
             QCoro::Task<JsonList> readingTemplates
                 = templateLibraryApi().getDocuments(DocumentsScreenState::trashFilters());
             QCoro::Task<JsonList> readingFolders = templateLibraryApi().getDocumentFolders(true);
-            loaded.templates = co_await std::move(readingTemplates);
-            loaded.trashFolders = co_await std::move(readingFolders);
+            auto awaitedTemplates = co_await std::move(readingTemplates);
+            loaded.templates = std::move(awaitedTemplates);
+            auto awaitedTrashFolders = co_await std::move(readingFolders);
+            loaded.trashFolders = std::move(awaitedTrashFolders);
         } else {
             QCoro::Task<JsonList> readingTemplates = templateLibraryApi().getDocuments(m_state.listFilters());
-            loaded.templates = co_await std::move(readingTemplates);
+            auto awaitedTemplates = co_await std::move(readingTemplates);
+            loaded.templates = std::move(awaitedTemplates);
         }
     } catch (...) {
         if (!self || !m_list.fail(ticket, messageFromError(std::current_exception())))

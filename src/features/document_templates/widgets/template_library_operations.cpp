@@ -236,7 +236,8 @@ QCoro::Task<> TemplateLibraryOperations::runDuplicate(QString id)
     TemplateCopyResult result;
     try {
         QCoro::Task<TemplateCopyResult> copying = copyTemplate(id, made);
-        result = co_await std::move(copying);
+        auto awaitedResult = co_await std::move(copying);
+        result = std::move(awaitedResult);
     } catch (...) {
         if (!self)
             co_return;

@@ -71,7 +71,8 @@ QCoro::Task<ExecutionPosting> postExecution(
     }
     try {
         auto post = api.executeAppointment(appointmentId, body);
-        posting.reply = co_await std::move(post);
+        auto awaitedReply = co_await std::move(post);
+        posting.reply = std::move(awaitedReply);
         co_return posting;
     } catch (...) {
         posting.failure = std::current_exception();

@@ -50,7 +50,8 @@ QCoro::Task<std::optional<QJsonObject>> readDocumentWithProgress(QWidget* contex
     std::exception_ptr error;
     QJsonObject extracted;
     try {
-        extracted = co_await readProvider(financialReportApiProvider).scanFinancialDocument(file);
+        auto awaitedExtracted = co_await readProvider(financialReportApiProvider).scanFinancialDocument(file);
+        extracted = std::move(awaitedExtracted);
     } catch (...) {
         error = std::current_exception();
     }

@@ -90,7 +90,8 @@ QCoro::Task<> showEntryReceiptDialog(QWidget* context, QJsonObject entry)
     const QPointer<QWidget> opener(context);
     std::optional<JsonList> payments;
     try {
-        payments = co_await readProvider(financialApiProvider).getFinancialEntryPayments(*id);
+        auto awaitedPayments = co_await readProvider(financialApiProvider).getFinancialEntryPayments(*id);
+        payments = std::move(awaitedPayments);
     } catch (...) {
         // Shown in the dialog: the fees are unknown, not zero.
     }

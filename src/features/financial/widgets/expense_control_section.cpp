@@ -39,8 +39,10 @@ QCoro::Task<ExpenseSeriesLists> fetchExpenseSeries()
     QCoro::Task<JsonList> recurrences = api.getFinancialRecurrences();
     QCoro::Task<JsonList> series = api.getInstallmentSeries();
     ExpenseSeriesLists lists;
-    lists.recurrences = co_await std::move(recurrences);
-    lists.series = co_await std::move(series);
+    auto awaitedRecurrences = co_await std::move(recurrences);
+    lists.recurrences = std::move(awaitedRecurrences);
+    auto awaitedSeries = co_await std::move(series);
+    lists.series = std::move(awaitedSeries);
     co_return lists;
 }
 

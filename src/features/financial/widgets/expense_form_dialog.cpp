@@ -82,10 +82,13 @@ QCoro::Task<> saveExpense(ExpenseSaveJob job, std::shared_ptr<ExpenseFormResult>
     const QJsonObject body = job.entryId ? changedEntries(job.opened, expenseEntryBody(job.values))
                                          : expenseCreationBody(job.values, job.creation);
     QJsonObject reply;
-    if (job.entryId)
-        reply = co_await financial.updateFinancialEntry(*job.entryId, body);
-    else
-        reply = co_await financial.createFinancialEntry(body);
+    if (job.entryId) {
+        auto awaitedReply = co_await financial.updateFinancialEntry(*job.entryId, body);
+        reply = std::move(awaitedReply);
+    } else {
+        auto awaitedReply = co_await financial.createFinancialEntry(body);
+        reply = std::move(awaitedReply);
+    }
     // The service answered with success: the expense exists even when the answer lacks it, and saving again
     // would enter it twice.
     result->outcome.entry = readMap(reply, u"entry");

@@ -100,7 +100,8 @@ QCoro::Task<FinancialNoticeLists> loadFinancialNotices()
         lists.entries[index] = co_await std::move(requests[index]);
     TreatmentPlanFilters plans;
     plans.awaitingApprovalDays = 7;
-    lists.plans = co_await readProvider(treatmentPlanApiProvider).getTreatmentPlans(plans);
+    auto awaitedPlans = co_await readProvider(treatmentPlanApiProvider).getTreatmentPlans(plans);
+    lists.plans = std::move(awaitedPlans);
     co_return lists;
 }
 

@@ -22,7 +22,8 @@ QCoro::Task<QList<EmissorSummary>> fiscalLoaderEmissores()
     QJsonObject answer;
     try {
         auto asking = fiscal.getFiscalEmissores();
-        answer = co_await std::move(asking);
+        auto awaitedAnswer = co_await std::move(asking);
+        answer = std::move(awaitedAnswer);
     } catch (const RequestFailure& failure) {
         // A cancelled read ends the load: the program is closing the session, and its services with it.
         if (failure.kind() == RequestFailure::Kind::Cancelled)
@@ -37,10 +38,12 @@ QCoro::Task<FiscalSettingsMaps> fiscalLoaderClinicMaps()
     const FiscalApi& fiscal = readProvider(fiscalApiProvider);
     FiscalSettingsMaps maps;
     auto settings = fiscal.getFiscalSettings();
-    maps.settings = co_await std::move(settings);
+    auto awaitedSettings = co_await std::move(settings);
+    maps.settings = std::move(awaitedSettings);
     try {
         auto integration = fiscal.getFiscalIntegration();
-        maps.integration = co_await std::move(integration);
+        auto awaitedIntegration = co_await std::move(integration);
+        maps.integration = std::move(awaitedIntegration);
     } catch (const RequestFailure& failure) {
         if (failure.kind() == RequestFailure::Kind::Cancelled)
             throw;
@@ -73,17 +76,20 @@ QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
     auto invoicesTask = fiscalLoaderInvoices(query.filter);
     FiscalPageData data;
     const QJsonObject statusMap = co_await std::move(statusTask);
-    data.emissores = co_await std::move(emissoresTask);
+    auto awaitedEmissores = co_await std::move(emissoresTask);
+    data.emissores = std::move(awaitedEmissores);
     data.emissorId = query.emissorId ? query.emissorId : defaultEmissorId(data.emissores);
     FiscalSettingsMaps maps;
     data.settingsLoaded = true;
     if (!data.emissorId) {
         auto clinic = fiscalLoaderClinicMaps();
-        maps = co_await std::move(clinic);
+        auto awaitedMaps = co_await std::move(clinic);
+        maps = std::move(awaitedMaps);
     } else {
         try {
             auto emissor = fiscal.getFiscalEmissor(*data.emissorId);
-            maps.settings = co_await std::move(emissor);
+            auto awaitedSettings = co_await std::move(emissor);
+            maps.settings = std::move(awaitedSettings);
             maps.integration = maps.settings;
         } catch (const RequestFailure& failure) {
             if (failure.kind() == RequestFailure::Kind::Cancelled)
@@ -94,7 +100,8 @@ QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
     }
     data.status = FiscalStatus::from(maps.integration, statusMap);
     data.settings = FiscalSettings::fromJson(maps.settings);
-    data.invoices = co_await std::move(invoicesTask);
+    auto awaitedInvoices = co_await std::move(invoicesTask);
+    data.invoices = std::move(awaitedInvoices);
     co_return data;
 }
 

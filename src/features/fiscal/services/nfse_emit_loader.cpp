@@ -17,7 +17,8 @@ QCoro::Task<NfseEmitSetup> loadNfseEmitSetup(std::optional<QString> patientId)
     NfseEmitSetup setup;
     if (patientTask) {
         try {
-            setup.patient = co_await std::move(*patientTask);
+            auto awaitedPatient = co_await std::move(*patientTask);
+            setup.patient = std::move(awaitedPatient);
         } catch (...) {
             setup.patient = QJsonObject { { "id", *patientId }, { "full_name", QStringLiteral("Paciente") } };
         }

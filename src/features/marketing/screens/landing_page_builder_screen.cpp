@@ -32,7 +32,8 @@ QCoro::Task<LandingBuilderLogin> readLandingBuilderLogin()
     const std::optional<QString> token = co_await std::move(tokenRead);
     login.signedIn = token && !token->isEmpty();
     auto tenantRead = storage.readOrThrow(SecureKeys::tenantId);
-    login.tenant = co_await std::move(tenantRead);
+    auto awaitedTenant = co_await std::move(tenantRead);
+    login.tenant = std::move(awaitedTenant);
     co_return login;
 }
 

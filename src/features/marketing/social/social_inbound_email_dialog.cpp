@@ -49,7 +49,8 @@ QCoro::Task<> SocialInboundEmailDialog::load()
     std::optional<QJsonObject> answer;
     try {
         QCoro::Task<QJsonObject> fetching = readProvider(inboxApiProvider).getComunicacaoInboundEmail();
-        answer = co_await std::move(fetching);
+        auto awaitedAnswer = co_await std::move(fetching);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
     }
     if (self)

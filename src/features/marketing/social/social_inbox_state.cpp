@@ -91,7 +91,8 @@ QCoro::Task<> SocialInboxState::load()
     std::optional<JsonList> answer;
     try {
         QCoro::Task<JsonList> fetching = fetchConversations();
-        answer = co_await std::move(fetching);
+        auto awaitedAnswer = co_await std::move(fetching);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         if (self && m_list.fail(ticket, messageFromError(std::current_exception()))) {
             m_failed = true;

@@ -21,7 +21,8 @@ QCoro::Task<> showFormResponses(QWidget* context, QString formId, QString formNa
         JsonList responses;
         try {
             QCoro::Task<JsonList> request = readProvider(marketingApiProvider).getMarketingFormResponses(formId);
-            responses = co_await std::move(request);
+            auto awaitedResponses = co_await std::move(request);
+            responses = std::move(awaitedResponses);
         } catch (...) {
             if (alive)
                 AppNotice::show(
@@ -42,7 +43,8 @@ QCoro::Task<> exportFormResponses(QWidget* context, QString formId, QString form
     QJsonObject reply;
     try {
         QCoro::Task<QJsonObject> request = readProvider(marketingApiProvider).exportMarketingFormResponses(formId);
-        reply = co_await std::move(request);
+        auto awaitedReply = co_await std::move(request);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (alive)
             AppNotice::show(alive, errorNotice(QStringLiteral("Erro ao exportar respostas"), std::current_exception()));
@@ -73,7 +75,8 @@ QCoro::Task<bool> importFormResponsesCsv(QWidget* context, QString formId)
     try {
         QCoro::Task<QJsonObject> request
             = readProvider(marketingApiProvider).importMarketingFormResponsesCsv(formId, file.bytes, file.name);
-        reply = co_await std::move(request);
+        auto awaitedReply = co_await std::move(request);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (alive)
             AppNotice::error(alive,

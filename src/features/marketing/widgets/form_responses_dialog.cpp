@@ -37,7 +37,8 @@ QCoro::Task<FormResponseLinkOutcome> linkFormResponse(QString formId, QString re
     try {
         QCoro::Task<std::optional<QJsonObject>> request
             = readProvider(marketingApiProvider).linkMarketingFormResponsePatient(formId, responseId, patientId);
-        outcome.patient = co_await std::move(request);
+        auto awaitedPatient = co_await std::move(request);
+        outcome.patient = std::move(awaitedPatient);
     } catch (...) {
         outcome.error = std::current_exception();
     }

@@ -71,7 +71,8 @@ QCoro::Task<std::optional<QJsonObject>> importGoogleForm(QWidget* context)
     QJsonObject reply;
     try {
         QCoro::Task<QJsonObject> request = readProvider(marketingApiProvider).importGoogleForm(url);
-        reply = co_await std::move(request);
+        auto awaitedReply = co_await std::move(request);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (alive)
             AppNotice::error(alive,

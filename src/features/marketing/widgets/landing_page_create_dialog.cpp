@@ -131,7 +131,8 @@ QCoro::Task<std::optional<QJsonObject>> showLandingPageCreateDialog(QWidget* con
     JsonList templates;
     try {
         auto listed = readProvider(marketingApiProvider).getLandingPageTemplates();
-        templates = co_await std::move(listed);
+        auto awaitedTemplates = co_await std::move(listed);
+        templates = std::move(awaitedTemplates);
     } catch (...) {
         // Without templates the page still starts from scratch; nothing to tell.
         templates.clear();

@@ -16,7 +16,8 @@ QCoro::Task<JsonList> listOrEmpty(QCoro::Task<JsonList> task)
 {
     JsonList list;
     try {
-        list = co_await std::move(task);
+        auto awaitedList = co_await std::move(task);
+        list = std::move(awaitedList);
     } catch (...) {
         list.clear();
     }
@@ -35,19 +36,24 @@ QCoro::Task<MedicalRecordSources> loadMedicalRecordSources(QString patientId)
     MedicalRecordSources sources;
     std::exception_ptr failure;
     try {
-        sources.patient = co_await std::move(patientTask);
+        auto awaitedPatient = co_await std::move(patientTask);
+        sources.patient = std::move(awaitedPatient);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        sources.records = co_await std::move(recordsTask);
+        auto awaitedRecords = co_await std::move(recordsTask);
+        sources.records = std::move(awaitedRecords);
     } catch (...) {
         if (failureStatus(std::current_exception()) != 403 && !failure)
             failure = std::current_exception();
     }
-    sources.documents = co_await std::move(documentsTask);
-    sources.prescriptions = co_await std::move(prescriptionsTask);
-    sources.formularios = co_await std::move(formsTask);
+    auto awaitedDocuments = co_await std::move(documentsTask);
+    sources.documents = std::move(awaitedDocuments);
+    auto awaitedPrescriptions = co_await std::move(prescriptionsTask);
+    sources.prescriptions = std::move(awaitedPrescriptions);
+    auto awaitedFormularios = co_await std::move(formsTask);
+    sources.formularios = std::move(awaitedFormularios);
     if (failure)
         std::rethrow_exception(failure);
     co_return sources;

@@ -16,7 +16,8 @@ QCoro::Task<JsonList> loadPartialExams(QString patientId)
     QJsonObject reply;
     try {
         auto exams = readProvider(patientFileApiProvider).getPatientExams(patientId);
-        reply = co_await std::move(exams);
+        auto awaitedReply = co_await std::move(exams);
+        reply = std::move(awaitedReply);
     } catch (...) {
         reply = {};
     }

@@ -29,7 +29,8 @@ QCoro::Task<> storeDiaryBody(QString patientId, QString entryId, QString text, s
 {
     const QJsonObject changes { { "body", text } };
     auto task = readProvider(patientRecordApiProvider).updatePatientDiaryEntry(patientId, entryId, changes);
-    *stored = co_await std::move(task);
+    auto awaitedStored = co_await std::move(task);
+    *stored = std::move(awaitedStored);
 }
 
 QCoro::Task<> deleteDiaryEntry(QString patientId, QString entryId)

@@ -91,7 +91,8 @@ QCoro::Task<> DiaryLegalDialog::load()
     JsonList contracts = co_await std::move(settledContracts);
     QJsonObject settings;
     try {
-        settings = co_await std::move(settingsTask);
+        auto awaitedSettings = co_await std::move(settingsTask);
+        settings = std::move(awaitedSettings);
     } catch (...) {
         // Without the settings the documents simply go one by one.
     }
@@ -198,10 +199,12 @@ QCoro::Task<> DiaryLegalDialog::signHere(QStringList contractIds)
     QJsonObject answer;
     if (contractIds.size() == 1) {
         auto sign = readProvider(patientFileApiProvider).signPatientContractInPerson(patientId, contractIds.first());
-        answer = co_await std::move(sign);
+        auto awaitedAnswer = co_await std::move(sign);
+        answer = std::move(awaitedAnswer);
     } else {
         auto sign = readProvider(patientFileApiProvider).batchSignPatientContractsInPerson(patientId, contractIds);
-        answer = co_await std::move(sign);
+        auto awaitedAnswer = co_await std::move(sign);
+        answer = std::move(awaitedAnswer);
     }
     if (!alive)
         co_return;

@@ -177,7 +177,8 @@ QCoro::Task<> PatientNotesTab::insertTemplate()
     JsonList templates;
     try {
         auto task = readProvider(documentApiProvider).getDocuments(filters);
-        templates = co_await std::move(task);
+        auto awaitedTemplates = co_await std::move(task);
+        templates = std::move(awaitedTemplates);
     } catch (...) {
         if (alive)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar modelos"), std::current_exception()));

@@ -44,7 +44,8 @@ QCoro::Task<> maybeShowPlanFinalStretch(QWidget* page, QString patientId)
     JsonList rows;
     try {
         auto ask = readProvider(treatmentPlanApiProvider).getPlanFinalStretch(patientId, now.date().addDays(60));
-        rows = co_await std::move(ask);
+        auto awaitedRows = co_await std::move(ask);
+        rows = std::move(awaitedRows);
     } catch (...) {
         co_return; // a hint: failing to ask leaves the page as it is
     }

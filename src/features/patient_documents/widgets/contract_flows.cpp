@@ -86,7 +86,8 @@ QCoro::Task<bool> signNow(Panel panel, QStringList ids, QString title)
             task.emplace(ids.size() == 1 ? files().signPatientContractInPerson(patientId, ids.first())
                                          : files().batchSignPatientContractsInPerson(patientId, ids));
         }
-        reply = co_await std::move(*task);
+        auto awaitedReply = co_await std::move(*task);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (panel) {
             reportFailure(panel, QStringLiteral("Erro ao preparar a assinatura"), std::current_exception());
@@ -353,7 +354,8 @@ QCoro::Task<std::optional<ChosenFile>> pickSignedFile(QWidget* context)
     try {
         QCoro::Task<std::optional<QList<ChosenFile>>> picking
             = readProvider(filePickerProvider).pickFiles(context, options);
-        files = co_await std::move(picking);
+        auto awaitedFiles = co_await std::move(picking);
+        files = std::move(awaitedFiles);
     } catch (...) {
         // The picker told the user why the file could not be read.
         co_return std::nullopt;
@@ -530,7 +532,8 @@ QCoro::Task<> signWithCertificate(Panel panel, QJsonObject contract, Certificate
             request.emplace(files().signPatientContractVidaas(contractId, patientId));
         else
             request.emplace(files().signPatientContractLocal(contractId, patientId));
-        reply = co_await std::move(*request);
+        auto awaitedReply = co_await std::move(*request);
+        reply = std::move(awaitedReply);
     } catch (...) {
         error = std::current_exception();
     }

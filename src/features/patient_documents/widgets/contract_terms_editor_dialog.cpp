@@ -158,7 +158,8 @@ QCoro::Task<> ContractTermsEditorDialog::managePrintTemplates()
     JsonList loaded;
     try {
         QCoro::Task<JsonList> reading = readProvider(printSettingsApiProvider).getPrintTemplates();
-        loaded = co_await std::move(reading);
+        auto awaitedLoaded = co_await std::move(reading);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
         co_return;
     }

@@ -57,7 +57,8 @@ QCoro::Task<> SendInstancePicker::load()
     }
     std::optional<JsonList> instances;
     try {
-        instances = co_await std::move(*task);
+        auto awaitedInstances = co_await std::move(*task);
+        instances = std::move(awaitedInstances);
     } catch (...) {
         // Silent: the service then picks the number.
     }

@@ -57,8 +57,10 @@ QCoro::Task<DocumentLibrary> DocumentLibraryCache::fetch(
     QCoro::Task<JsonList> types = api.getDocumentTypes();
     DocumentLibrary library;
     try {
-        library.folders = co_await std::move(folders);
-        library.types = co_await std::move(types);
+        auto awaitedFolders = co_await std::move(folders);
+        library.folders = std::move(awaitedFolders);
+        auto awaitedTypes = co_await std::move(types);
+        library.types = std::move(awaitedTypes);
     } catch (...) {
         if (self && self->m_generation == generation)
             self->m_loading.reset();

@@ -349,7 +349,8 @@ QCoro::Task<bool> ComposerActions::insertModel(QJsonObject record, std::optional
         std::exception_ptr failure;
         try {
             QCoro::Task<QJsonObject> reading = documents().getDocument(id);
-            record = co_await std::move(reading);
+            auto awaitedRecord = co_await std::move(reading);
+            record = std::move(awaitedRecord);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -422,7 +423,8 @@ QCoro::Task<bool> ComposerActions::insertTopicModel(QJsonObject record)
         std::exception_ptr failure;
         try {
             QCoro::Task<QJsonObject> reading = documents().getDocument(textId(record).value_or(QString()));
-            record = co_await std::move(reading);
+            auto awaitedRecord = co_await std::move(reading);
+            record = std::move(awaitedRecord);
         } catch (...) {
             failure = std::current_exception();
         }

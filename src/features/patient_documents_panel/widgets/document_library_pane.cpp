@@ -222,13 +222,16 @@ QCoro::Task<bool> DocumentLibraryPane::loadList()
         if (m_selectedFolderId == documentTrashFolderId) {
             QCoro::Task<JsonList> documents = api.getDocuments(template_library::trashFilters());
             QCoro::Task<JsonList> folders = api.getDocumentFolders(true);
-            loaded.documents = co_await std::move(documents);
-            loaded.trashFolders = co_await std::move(folders);
+            auto awaitedDocuments = co_await std::move(documents);
+            loaded.documents = std::move(awaitedDocuments);
+            auto awaitedTrashFolders = co_await std::move(folders);
+            loaded.trashFolders = std::move(awaitedTrashFolders);
         } else {
             const template_library::LibraryQuery query { m_selectedFolderId, m_searchQuery, m_searchIn, m_searchTagId,
                 m_state ? m_state->templateKind() : std::nullopt };
             QCoro::Task<JsonList> documents = api.getDocuments(template_library::listFilters(query));
-            loaded.documents = co_await std::move(documents);
+            auto awaitedDocuments = co_await std::move(documents);
+            loaded.documents = std::move(awaitedDocuments);
         }
     } catch (...) {
         if (!self || !m_list.fail(ticket, messageFromError(std::current_exception())))

@@ -146,7 +146,8 @@ QCoro::Task<> DocumentSigning::loadProvider(bool birdId)
             return signatures().getVidaasConfig();
         };
         QCoro::Task<QJsonObject> reading = read();
-        config = co_await std::move(reading);
+        auto awaitedConfig = co_await std::move(reading);
+        config = std::move(awaitedConfig);
     } catch (const RequestFailure& failure) {
         forbidden = failure.status() == 403;
     } catch (...) {
@@ -199,7 +200,8 @@ QCoro::Task<bool> DocumentSigning::signLocal(QJsonObject record, bool previewSig
             return signatures().signDocumentLocal(id, printTemplate);
         };
         QCoro::Task<QJsonObject> signing = sign();
-        reply = co_await std::move(signing);
+        auto awaitedReply = co_await std::move(signing);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (self && m_context)
             AppNotice::info(m_context, messageFromError(std::current_exception(), QStringLiteral("Falha ao assinar")));
@@ -273,7 +275,8 @@ QCoro::Task<bool> DocumentSigning::finishCloudSign(
             return signatures().signDocumentVidaas(id, printTemplate);
         };
         QCoro::Task<QJsonObject> signing = sign();
-        reply = co_await std::move(signing);
+        auto awaitedReply = co_await std::move(signing);
+        reply = std::move(awaitedReply);
         signedNow = true;
     } catch (...) {
         if (self && self->m_context) {
@@ -319,7 +322,8 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
             return signatures().getDocumentSigners(id);
         };
         QCoro::Task<JsonList> reading = read();
-        signers = co_await std::move(reading);
+        auto awaitedSigners = co_await std::move(reading);
+        signers = std::move(awaitedSigners);
     } catch (...) {
         if (self && m_context)
             AppNotice::error(m_context, QStringLiteral("Não foi possível carregar os profissionais."));
@@ -349,7 +353,8 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
             return signatures().requestDocumentSignature(id, signerId, note);
         };
         QCoro::Task<QJsonObject> requesting = request();
-        reply = co_await std::move(requesting);
+        auto awaitedReply = co_await std::move(requesting);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (self && m_context)
             AppNotice::info(

@@ -33,7 +33,8 @@ QCoro::Task<> created(QString name, std::optional<QString> documentTypeId, std::
     if (documentTypeId)
         body.insert("document_type_id", *documentTypeId);
     QCoro::Task<QJsonObject> creating = tagsApi().createMedicalRecordTag(body);
-    *into = co_await std::move(creating);
+    auto awaitedInto = co_await std::move(creating);
+    *into = std::move(awaitedInto);
 }
 
 QCoro::Task<> renamed(QString id, QString name)

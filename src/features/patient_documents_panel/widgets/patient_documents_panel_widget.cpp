@@ -328,7 +328,8 @@ QCoro::Task<> PatientDocumentsPanel::loadAll()
     DocumentLibrary library;
     try {
         QCoro::Task<DocumentLibrary> loading = readProvider(documentLibraryCacheProvider).load(m_state->sessionKey());
-        library = co_await std::move(loading);
+        auto awaitedLibrary = co_await std::move(loading);
+        library = std::move(awaitedLibrary);
     } catch (...) {
         if (self)
             showError(QStringLiteral("Não foi possível carregar os documentos."));

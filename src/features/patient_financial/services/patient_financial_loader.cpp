@@ -18,12 +18,14 @@ QCoro::Task<PatientFinancialData> loadPatientFinancialData(QString patientId)
     PatientFinancialData data;
     std::exception_ptr failure;
     try {
-        data.summary = co_await std::move(summaryTask);
+        auto awaitedSummary = co_await std::move(summaryTask);
+        data.summary = std::move(awaitedSummary);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        data.budgets = co_await std::move(budgetsTask);
+        auto awaitedBudgets = co_await std::move(budgetsTask);
+        data.budgets = std::move(awaitedBudgets);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();

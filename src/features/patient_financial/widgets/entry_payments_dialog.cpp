@@ -136,7 +136,8 @@ QCoro::Task<> showEntryPayments(
     QJsonObject history;
     try {
         auto task = readProvider(financialApiProvider).getFinancialEntryPaymentHistory(id);
-        history = co_await std::move(task);
+        auto awaitedHistory = co_await std::move(task);
+        history = std::move(awaitedHistory);
     } catch (...) {
         if (alive)
             AppNotice::error(

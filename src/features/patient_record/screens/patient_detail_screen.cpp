@@ -69,12 +69,14 @@ QCoro::Task<PatientRecordData> loadPatientRecordData(QString id)
     PatientRecordData data;
     std::exception_ptr failure;
     try {
-        data.patient = co_await std::move(patientTask);
+        auto awaitedPatient = co_await std::move(patientTask);
+        data.patient = std::move(awaitedPatient);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        data.timeline = co_await std::move(timelineTask);
+        auto awaitedTimeline = co_await std::move(timelineTask);
+        data.timeline = std::move(awaitedTimeline);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();

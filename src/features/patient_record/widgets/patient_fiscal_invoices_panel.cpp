@@ -69,12 +69,14 @@ QCoro::Task<PatientInvoicesData> loadPatientInvoices(QString patientId)
         failure = std::current_exception();
     }
     try {
-        status = co_await std::move(statusTask);
+        auto awaitedStatus = co_await std::move(statusTask);
+        status = std::move(awaitedStatus);
     } catch (...) {
         status = {};
     }
     try {
-        integration = co_await std::move(integrationTask);
+        auto awaitedIntegration = co_await std::move(integrationTask);
+        integration = std::move(awaitedIntegration);
     } catch (...) {
         integration = {};
     }

@@ -46,7 +46,8 @@ QCoro::Task<PatientFormsData> loadPatientForms(QString patientId)
     auto sendsTask = readProvider(patientRecordApiProvider).getPatientFormularios(patientId);
     auto formsTask = readProvider(marketingApiProvider).getMarketingForms();
     PatientFormsData data;
-    data.sends = co_await std::move(sendsTask);
+    auto awaitedSends = co_await std::move(sendsTask);
+    data.sends = std::move(awaitedSends);
     try {
         const JsonList forms = co_await std::move(formsTask);
         for (const QJsonObject& form : forms) {

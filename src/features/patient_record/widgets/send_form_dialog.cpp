@@ -54,7 +54,8 @@ QCoro::Task<SendFormLink> loadSendFormLink(QString patientId, QString formId)
     SendFormLink answer;
     std::exception_ptr linkFailure;
     try {
-        answer.link = co_await std::move(linkTask);
+        auto awaitedLink = co_await std::move(linkTask);
+        answer.link = std::move(awaitedLink);
     } catch (...) {
         linkFailure = std::current_exception();
     }

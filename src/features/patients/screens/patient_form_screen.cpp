@@ -437,7 +437,8 @@ QCoro::Task<> PatientFormScreen::save(QPointer<PatientFormScreen> self)
             const WriteActionGuard keys(m_writes);
             return api.savePatientRegistration(patient, files, document, patientId);
         }();
-        reply = co_await std::move(task);
+        auto awaitedReply = co_await std::move(task);
+        reply = std::move(awaitedReply);
         if (!patientId && !jsonIdAsString(reply.value(u"patient").toObject().value(u"id")))
             throw UnconfirmedWrite(QStringLiteral("the answer names no patient"));
     } catch (...) {
@@ -545,7 +546,8 @@ QCoro::Task<> PatientFormScreen::runLinkFlow(QPointer<PatientFormScreen> self, Q
     std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).createPatientRegistrationLink(patient);
-        link = co_await std::move(task);
+        auto awaitedLink = co_await std::move(task);
+        link = std::move(awaitedLink);
         // A link without an address cannot reach the patient: say so instead of showing an empty dialog.
         if (link.value(u"url").toString().trimmed().isEmpty())
             throw PlainFailure(QStringLiteral("O link veio vazio."));
@@ -591,10 +593,13 @@ QCoro::Task<> PatientFormScreen::runPhotoWork(QPointer<PatientFormScreen> self, 
     QString failure;
     QJsonObject reply;
     try {
-        if (photo)
-            reply = co_await api.uploadPatientPhoto(id, *photo);
-        else
-            reply = co_await api.removePatientPhoto(id);
+        if (photo) {
+            auto awaitedReply = co_await api.uploadPatientPhoto(id, *photo);
+            reply = std::move(awaitedReply);
+        } else {
+            auto awaitedReply = co_await api.removePatientPhoto(id);
+            reply = std::move(awaitedReply);
+        }
     } catch (...) {
         failure = messageFromError(std::current_exception(),
             photo ? QStringLiteral("Não foi possível enviar a foto agora.")
@@ -638,7 +643,8 @@ QCoro::Task<> PatientFormScreen::runIdentityDocumentChoice(QPointer<PatientFormS
     std::optional<PickedFile> file;
     try {
         QCoro::Task<std::optional<PickedFile>> pick = pickPatientDocument(this, choice->toString() == u"camera");
-        file = co_await std::move(pick);
+        auto awaitedFile = co_await std::move(pick);
+        file = std::move(awaitedFile);
     } catch (...) {
         if (self)
             AppNotice::error(this, patientDocumentError(std::current_exception()));

@@ -342,7 +342,8 @@ QCoro::Task<> PatientsPageActions::runImport()
     QJsonObject answer;
     std::exception_ptr failure;
     try {
-        answer = co_await std::move(*task);
+        auto awaitedAnswer = co_await std::move(*task);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -32,7 +32,8 @@ QString patientDeletionText(const QString& name, bool administrator)
 // Keeps the answer where the dialog's caller reads it once the dialog closed.
 QCoro::Task<> sendPatientDeletion(PatientDeletionSend send, QString reason, std::shared_ptr<QJsonObject> answer)
 {
-    *answer = co_await send(std::move(reason));
+    auto awaitedAnswer = co_await send(std::move(reason));
+    *answer = std::move(awaitedAnswer);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ QCoro::Task<std::optional<QString>> configuredRegistrationTemplate()
     QJsonObject flows;
     try {
         QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).getPatientOutreachSettings();
-        flows = co_await std::move(task);
+        auto awaitedFlows = co_await std::move(task);
+        flows = std::move(awaitedFlows);
     } catch (...) {
         // Without the settings the dialog offers its own plain invitation.
         co_return std::nullopt;

@@ -276,7 +276,8 @@ QCoro::Task<> ReceiptsScreen::loadMoreTransfers()
     ObjectWithRecords page;
     bool failed = false;
     try {
-        page = co_await std::move(*asking);
+        auto awaitedPage = co_await std::move(*asking);
+        page = std::move(awaitedPage);
     } catch (...) {
         failed = true;
     }

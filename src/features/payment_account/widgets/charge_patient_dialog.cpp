@@ -184,7 +184,8 @@ QCoro::Task<> ChargePatientDialog::simulate()
                           m_state.amountCents, m_state.billingType, m_state.estimateInstallments(), accountId);
     std::optional<QJsonObject> estimate;
     try {
-        estimate = co_await std::move(asking);
+        auto awaitedEstimate = co_await std::move(asking);
+        estimate = std::move(awaitedEstimate);
     } catch (...) {
         // A failed estimate only leaves the card out: the charge itself does not depend on it.
     }
@@ -217,7 +218,8 @@ QCoro::Task<> ChargePatientDialog::generate(EntryCharge charge)
     QJsonObject created;
     std::exception_ptr failure;
     try {
-        created = co_await std::move(*sending);
+        auto awaitedCreated = co_await std::move(*sending);
+        created = std::move(awaitedCreated);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -342,7 +344,8 @@ QCoro::Task<> ChargePatientDialog::viewGuarantee(QString chargeId)
     std::optional<QJsonObject> escrow;
     std::exception_ptr failure;
     try {
-        escrow = co_await std::move(asking);
+        auto awaitedEscrow = co_await std::move(asking);
+        escrow = std::move(awaitedEscrow);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -367,7 +370,8 @@ QCoro::Task<> ChargePatientDialog::perform(QCoro::Task<QJsonObject> request, Cha
     QJsonObject answer;
     std::exception_ptr failure;
     try {
-        answer = co_await std::move(request);
+        auto awaitedAnswer = co_await std::move(request);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         failure = std::current_exception();
     }

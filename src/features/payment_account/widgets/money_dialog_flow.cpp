@@ -13,7 +13,8 @@ QCoro::Task<> sendOutflow(OutflowSend send)
     std::optional<QJsonObject> answer;
     try {
         auto sending = withOutflowCode(send.dialog, send.call, send.attempt);
-        answer = co_await std::move(sending);
+        auto awaitedAnswer = co_await std::move(sending);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         const bool mayHaveLeft = send.mayHaveLeft ? send.mayHaveLeft(failure) : isOutcomeUnknown(failure);

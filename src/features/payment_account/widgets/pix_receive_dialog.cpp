@@ -186,7 +186,8 @@ QCoro::Task<> PixReceiveDialog::load()
     std::exception_ptr failure;
     QJsonObject answer;
     try {
-        answer = co_await std::move(asking);
+        auto awaitedAnswer = co_await std::move(asking);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         failure = std::current_exception();
     }

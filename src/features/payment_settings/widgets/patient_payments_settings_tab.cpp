@@ -58,12 +58,14 @@ QCoro::Task<PatientPaymentsLoad> fetchPatientPaymentsLoad()
     PatientPaymentsLoad load;
     std::exception_ptr failure;
     try {
-        load.config = co_await std::move(configTask);
+        auto awaitedConfig = co_await std::move(configTask);
+        load.config = std::move(awaitedConfig);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        load.rules = co_await std::move(rulesTask);
+        auto awaitedRules = co_await std::move(rulesTask);
+        load.rules = std::move(awaitedRules);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();

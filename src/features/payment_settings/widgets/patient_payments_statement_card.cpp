@@ -53,18 +53,21 @@ QCoro::Task<StatementLoad> fetchStatementLoad(int period)
     QJsonObject statement;
     QJsonObject splits;
     try {
-        load.balanceCents = co_await std::move(balanceTask);
+        auto awaitedBalanceCents = co_await std::move(balanceTask);
+        load.balanceCents = std::move(awaitedBalanceCents);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        statement = co_await std::move(statementTask);
+        auto awaitedStatement = co_await std::move(statementTask);
+        statement = std::move(awaitedStatement);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
     }
     try {
-        splits = co_await std::move(splitsTask);
+        auto awaitedSplits = co_await std::move(splitsTask);
+        splits = std::move(awaitedSplits);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();

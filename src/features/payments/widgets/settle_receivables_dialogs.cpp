@@ -87,13 +87,15 @@ using SettleReply = std::shared_ptr<std::optional<QJsonObject>>;
 QCoro::Task<> storeAnticipation(SendAnticipation send, AnticipationResult result, SettleReply reply)
 {
     auto sending = send(std::move(result));
-    *reply = co_await std::move(sending);
+    auto awaitedReply = co_await std::move(sending);
+    *reply = std::move(awaitedReply);
 }
 
 QCoro::Task<> storeReceived(SendReceived send, QDate day, SettleReply reply)
 {
     auto sending = send(day);
-    *reply = co_await std::move(sending);
+    auto awaitedReply = co_await std::move(sending);
+    *reply = std::move(awaitedReply);
 }
 
 SettleDialog* receivedDialog(QWidget* context, int count, qint64 netCents, SendReceived send, SettleReply reply)

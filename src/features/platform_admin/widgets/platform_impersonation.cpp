@@ -16,7 +16,8 @@ QCoro::Task<bool> impersonatePlatformUser(QPointer<QWidget> context, QString ten
     QJsonObject reply;
     try {
         QCoro::Task<QJsonObject> entering = readProvider(academyApiProvider).platformImpersonate(tenantId, userId);
-        reply = co_await std::move(entering);
+        auto awaitedReply = co_await std::move(entering);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (context)
             AppNotice::info(

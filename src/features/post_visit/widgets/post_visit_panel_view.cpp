@@ -106,10 +106,12 @@ QCoro::Task<std::optional<CloudSignOption>> cloudSignOption()
             QJsonObject config;
             if (birdId) {
                 auto asked = signatures.getBirdIdConfig();
-                config = co_await std::move(asked);
+                auto awaitedConfig = co_await std::move(asked);
+                config = std::move(awaitedConfig);
             } else {
                 auto asked = signatures.getVidaasConfig();
-                config = co_await std::move(asked);
+                auto awaitedConfig = co_await std::move(asked);
+                config = std::move(awaitedConfig);
             }
             if (config.value(u"pades_available") == QJsonValue(true))
                 co_return CloudSignOption { birdId, config };
@@ -528,7 +530,8 @@ QCoro::Task<> PostVisitPanel::approvePlan(QJsonObject plan)
     std::exception_ptr linkFailure;
     try {
         auto listed = readProvider(treatmentPlanApiProvider).getPlanLinkableAppointments(planId);
-        attendances = co_await std::move(listed);
+        auto awaitedAttendances = co_await std::move(listed);
+        attendances = std::move(awaitedAttendances);
     } catch (...) {
         linkFailure = std::current_exception();
     }
@@ -563,7 +566,8 @@ QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)
     QJsonObject patient;
     try {
         auto asked = readProvider(patientApiProvider).getPatient(m_patientId);
-        patient = co_await std::move(asked);
+        auto awaitedPatient = co_await std::move(asked);
+        patient = std::move(awaitedPatient);
     } catch (...) {
         if (self)
             AppNotice::error(
@@ -724,7 +728,8 @@ QCoro::Task<> PostVisitPanel::sendSigned(JsonList signedOnes)
     bool loaded = true;
     try {
         auto asked = readProvider(patientApiProvider).getPatient(m_patientId);
-        patient = co_await std::move(asked);
+        auto awaitedPatient = co_await std::move(asked);
+        patient = std::move(awaitedPatient);
     } catch (...) {
         loaded = false;
     }

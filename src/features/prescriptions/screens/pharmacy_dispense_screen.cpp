@@ -305,7 +305,8 @@ QCoro::Task<> PharmacyDispenseScreen::load()
     try {
         QCoro::Task<QJsonObject> reading
             = readProvider(publicApiProvider).getPublicPrescriptionDispense(m_token, *pharmacistToken);
-        reply = co_await std::move(reading);
+        auto awaitedReply = co_await std::move(reading);
+        reply = std::move(awaitedReply);
     } catch (...) {
     }
     if (!self || ticket != m_loadGeneration)
@@ -332,7 +333,8 @@ QCoro::Task<> PharmacyDispenseScreen::loadHistory()
     std::optional<JsonList> rows;
     try {
         QCoro::Task<JsonList> reading = readProvider(publicApiProvider).getPharmacistDispensations(*pharmacistToken);
-        rows = co_await std::move(reading);
+        auto awaitedRows = co_await std::move(reading);
+        rows = std::move(awaitedRows);
     } catch (...) {
         // The rows already on screen stay.
     }
@@ -443,7 +445,8 @@ QCoro::Task<> PharmacyDispenseScreen::runSignIn()
     try {
         QCoro::Task<std::optional<DesktopBrowserLoginResult>> browsing
             = readProvider(desktopBrowserLoginProvider).signIn(QStringLiteral("/farmacia/entrar"));
-        result = co_await std::move(browsing);
+        auto awaitedResult = co_await std::move(browsing);
+        result = std::move(awaitedResult);
     } catch (const std::exception&) {
         // No local port to receive the answer on: told below as a sign-in that did not finish.
     }

@@ -119,7 +119,8 @@ QCoro::Task<> PrescriptionDocumentActions::configureAndSend(QJsonObject prescrip
     QJsonObject patient;
     try {
         QCoro::Task<QJsonObject> loading = readProvider(patientApiProvider).getPatient(m_context.patientId);
-        patient = co_await std::move(loading);
+        auto awaitedPatient = co_await std::move(loading);
+        patient = std::move(awaitedPatient);
     } catch (...) {
         if (self) {
             AppNotice::error(
@@ -217,7 +218,8 @@ QCoro::Task<> PrescriptionDocumentActions::signWithLocalA1(QJsonObject prescript
     try {
         QCoro::Task<QJsonObject> signing
             = readProvider(signatureApiProvider).signPrescriptionLocal(m_context.patientId, *id);
-        reply = co_await std::move(signing);
+        auto awaitedReply = co_await std::move(signing);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (self)
             AppNotice::info(panel(), requestFailureText(std::current_exception(), QStringLiteral("Falha ao assinar")));
@@ -251,7 +253,8 @@ QCoro::Task<> PrescriptionDocumentActions::signWithCloud(QJsonObject prescriptio
         const SignatureApi& signatures = readProvider(signatureApiProvider);
         QCoro::Task<QJsonObject> signing = birdId ? signatures.signPrescriptionBirdId(m_context.patientId, *id)
                                                   : signatures.signPrescriptionVidaas(m_context.patientId, *id);
-        reply = co_await std::move(signing);
+        auto awaitedReply = co_await std::move(signing);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (self) {
             AppNotice::info(panel(),
@@ -289,7 +292,8 @@ QCoro::Task<> PrescriptionDocumentActions::requestSignature(QJsonObject prescrip
     try {
         QCoro::Task<JsonList> loading
             = readProvider(signatureApiProvider).getPrescriptionSigners(m_context.patientId, *id);
-        signers = co_await std::move(loading);
+        auto awaitedSigners = co_await std::move(loading);
+        signers = std::move(awaitedSigners);
     } catch (...) {
         if (self)
             AppNotice::error(panel(), QStringLiteral("Não foi possível carregar os médicos."));
@@ -318,7 +322,8 @@ QCoro::Task<> PrescriptionDocumentActions::requestSignature(QJsonObject prescrip
     QByteArray bytes;
     try {
         QCoro::Task<QByteArray> fetching = readProvider(signatureApiProvider).getSignedPrescriptionPdf(*requestId);
-        bytes = co_await std::move(fetching);
+        auto awaitedBytes = co_await std::move(fetching);
+        bytes = std::move(awaitedBytes);
     } catch (const RequestFailure&) {
         // Signed all the same; there is only no PDF to show.
     }

@@ -80,7 +80,8 @@ QCoro::Task<> PrescriptionRecordActions::showDispensations(QJsonObject prescript
     try {
         QCoro::Task<JsonList> loading
             = readProvider(prescriptionApiProvider).getPrescriptionDispensations(m_context.patientId, *id);
-        dispensations = co_await std::move(loading);
+        auto awaitedDispensations = co_await std::move(loading);
+        dispensations = std::move(awaitedDispensations);
     } catch (...) {
         if (self) {
             AppNotice::error(
@@ -104,7 +105,8 @@ QCoro::Task<> PrescriptionRecordActions::copyDispenseLink(QJsonObject prescripti
     try {
         QCoro::Task<QJsonObject> loading
             = readProvider(prescriptionApiProvider).getPrescriptionDispenseLink(m_context.patientId, *id);
-        reply = co_await std::move(loading);
+        auto awaitedReply = co_await std::move(loading);
+        reply = std::move(awaitedReply);
     } catch (...) {
         if (self)
             AppNotice::error(panel(), QStringLiteral("Erro ao gerar link de dispensação"));
@@ -148,7 +150,8 @@ QCoro::Task<> PrescriptionRecordActions::showMemedLinks(QJsonObject prescription
     try {
         QCoro::Task<QJsonObject> loading
             = readProvider(prescriptionApiProvider).getMemedPrescriptionLinks(m_context.patientId, *id);
-        links = co_await std::move(loading);
+        auto awaitedLinks = co_await std::move(loading);
+        links = std::move(awaitedLinks);
     } catch (...) {
         if (self) {
             AppNotice::error(

@@ -324,7 +324,8 @@ QCoro::Task<QHash<QString, std::optional<QString>>> PrintTemplateBuilderScreen::
         std::optional<QString> id = image.idToSend();
         if (!image.removed && image.picked) {
             QCoro::Task<QString> upload = uploadPrintTemplateImage(readProvider(fileApiProvider), *image.picked);
-            id = co_await std::move(upload);
+            auto awaitedId = co_await std::move(upload);
+            id = std::move(awaitedId);
         }
         ids.insert(key, id);
     }

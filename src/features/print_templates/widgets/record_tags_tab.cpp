@@ -37,9 +37,12 @@ QCoro::Task<RecordTagsData> fetchTags(
     if (recordTagsNeedDocumentTypes(recordType))
         types.emplace(documents->getDocumentTypes());
     RecordTagsData data;
-    data.tags = co_await std::move(tags);
-    if (types)
-        data.documentTypes = co_await std::move(*types);
+    auto awaitedTags = co_await std::move(tags);
+    data.tags = std::move(awaitedTags);
+    if (types) {
+        auto awaitedDocumentTypes = co_await std::move(*types);
+        data.documentTypes = std::move(awaitedDocumentTypes);
+    }
     co_return data;
 }
 

@@ -539,7 +539,8 @@ QCoro::Task<> ProcedureCompositionPage::useTemplate()
     JsonList templates;
     try {
         auto task = readProvider(stockRegisterApiProvider).getStockTemplates();
-        templates = co_await std::move(task);
+        auto awaitedTemplates = co_await std::move(task);
+        templates = std::move(awaitedTemplates);
     } catch (...) {
         if (self) {
             AppNotice::info(this,

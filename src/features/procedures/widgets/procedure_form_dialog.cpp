@@ -136,7 +136,8 @@ QCoro::Task<ProcedureFormData> fetchFormData(QPointer<QObject> owner, const Proc
     const QString id = *procedureId;
     QCoro::Task<std::optional<QJsonObject>> composition
         = settled(startOwned(owner, [procedures, id] { return procedures->getProcedureComposition(id); }));
-    data.composition = co_await std::move(composition);
+    auto awaitedComposition = co_await std::move(composition);
+    data.composition = std::move(awaitedComposition);
     co_return data;
 }
 

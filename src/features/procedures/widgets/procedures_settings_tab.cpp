@@ -59,16 +59,19 @@ QCoro::Task<ProcedureCatalogue> fetchCatalogue(
         QCoro::Task<JsonList> categories = api->getProcedureCategories();
         std::exception_ptr failure;
         try {
-            catalogue.categories = co_await std::move(categories);
+            auto awaitedCategories = co_await std::move(categories);
+            catalogue.categories = std::move(awaitedCategories);
         } catch (...) {
             failure = std::current_exception();
         }
-        catalogue.procedures = co_await std::move(procedures);
+        auto awaitedProcedures = co_await std::move(procedures);
+        catalogue.procedures = std::move(awaitedProcedures);
         if (failure)
             std::rethrow_exception(failure);
         co_return catalogue;
     }
-    catalogue.procedures = co_await std::move(procedures);
+    auto awaitedProcedures = co_await std::move(procedures);
+    catalogue.procedures = std::move(awaitedProcedures);
     co_return catalogue;
 }
 

@@ -162,19 +162,22 @@ QCoro::Task<> MemberProfileScreen::load()
     std::optional<QJsonObject> catalogue;
     try {
         auto asked = readProvider(accessProfileApiProvider).getPermissionsCatalog();
-        catalogue = co_await std::move(asked);
+        auto awaitedCatalogue = co_await std::move(asked);
+        catalogue = std::move(awaitedCatalogue);
     } catch (...) {
     }
     std::optional<JsonList> profiles;
     try {
         auto asked = readProvider(accessProfileApiProvider).getAccessProfiles();
-        profiles = co_await std::move(asked);
+        auto awaitedProfiles = co_await std::move(asked);
+        profiles = std::move(awaitedProfiles);
     } catch (...) {
     }
     JsonList units;
     try {
         auto asked = readProvider(unitApiProvider).getUnits();
-        units = co_await std::move(asked);
+        auto awaitedUnits = co_await std::move(asked);
+        units = std::move(awaitedUnits);
     } catch (...) {
         units = readProvider(authProvider).availableUnits();
     }

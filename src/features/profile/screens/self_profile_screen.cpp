@@ -540,7 +540,8 @@ QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
             auto uploaded = uploadProfileAvatarFile(files, file);
             const QString id = co_await std::move(uploaded);
             auto attached = profiles.attachProfilePhoto(id);
-            reply = co_await std::move(attached);
+            auto awaitedReply = co_await std::move(attached);
+            reply = std::move(awaitedReply);
         } catch (const RequestFailure&) {
             // The storage refused the bytes: the service takes them itself instead.
             direct = false;
@@ -551,7 +552,8 @@ QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
             auto uploaded = files.uploadStoredFileViaApi(file.bytes, file.fileName, type, resource);
             const QString id = co_await std::move(uploaded);
             auto attached = profiles.attachProfilePhoto(id);
-            reply = co_await std::move(attached);
+            auto awaitedReply = co_await std::move(attached);
+            reply = std::move(awaitedReply);
         }
         if (!self)
             co_return;

@@ -296,7 +296,8 @@ QCoro::Task<> CertificateDelegationCard::load()
     std::optional<QJsonObject> status;
     try {
         auto asked = readProvider(profileApiProvider).getMyCertificate();
-        status = co_await std::move(asked);
+        auto awaitedStatus = co_await std::move(asked);
+        status = std::move(awaitedStatus);
     } catch (...) {
     }
     if (!self)

@@ -421,7 +421,8 @@ QCoro::Task<> RecordingAiDialog::loadOutputs()
     bool failed = false;
     try {
         auto asked = transcriptions().getRecordingOutputs(m_patientId, m_state.sessionId());
-        reply = co_await std::move(asked);
+        auto awaitedReply = co_await std::move(asked);
+        reply = std::move(awaitedReply);
     } catch (...) {
         failed = true;
     }

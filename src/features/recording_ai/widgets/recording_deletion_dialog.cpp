@@ -21,7 +21,8 @@ QCoro::Task<> sendRecordingDeletion(
     QString patientId, QString sessionId, QString reason, std::shared_ptr<QJsonObject> reply)
 {
     auto sent = readProvider(transcriptionApiProvider).createRecordingDeletionRequest(patientId, sessionId, reason);
-    *reply = co_await std::move(sent);
+    auto awaitedReply = co_await std::move(sent);
+    *reply = std::move(awaitedReply);
 }
 
 } // namespace

@@ -121,7 +121,8 @@ QCoro::Task<> TranscriptionSessionActions::runOperation(QCoro::Task<QJsonObject>
     std::exception_ptr failure;
     QJsonObject reply;
     try {
-        reply = co_await std::move(request);
+        auto awaitedReply = co_await std::move(request);
+        reply = std::move(awaitedReply);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -164,7 +165,8 @@ QCoro::Task<> TranscriptionSessionActions::openSessionAudio(QJsonObject session)
     std::optional<QString> address;
     if (fileId) {
         auto asked = storedFileUrl(*fileId);
-        address = co_await std::move(asked);
+        auto awaitedAddress = co_await std::move(asked);
+        address = std::move(awaitedAddress);
     }
     if (!self)
         co_return;
@@ -397,7 +399,8 @@ QCoro::Task<> TranscriptionSessionActions::openTrash()
     JsonList trashed;
     try {
         auto asked = sessionsApi().getPatientTranscriptionSessions(m_panel.patientId(), false, QStringLiteral("only"));
-        trashed = co_await std::move(asked);
+        auto awaitedTrashed = co_await std::move(asked);
+        trashed = std::move(awaitedTrashed);
     } catch (...) {
         if (self)
             AppNotice::error(

@@ -422,12 +422,14 @@ void ReminderRuleFormDialog::loadOptions()
         auto instancesTask = readProvider(whatsAppApiProvider).getWhatsAppInstances();
         auto membersTask = readProvider(accessMemberApiProvider).getMembers();
         try {
-            instances = co_await std::move(instancesTask);
+            auto awaitedInstances = co_await std::move(instancesTask);
+            instances = std::move(awaitedInstances);
         } catch (...) {
             instancesLoaded = false;
         }
         try {
-            members = co_await std::move(membersTask);
+            auto awaitedMembers = co_await std::move(membersTask);
+            members = std::move(awaitedMembers);
         } catch (...) {
             members.clear();
         }

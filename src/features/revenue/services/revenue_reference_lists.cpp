@@ -28,33 +28,39 @@ QCoro::Task<RevenueReferenceLists> loadRevenueReferences(QPointer<QObject> owner
     const bool plan = set == RevenueReferenceSet::plan;
     const ProcedureCatalogApi& catalogue = readProvider(procedureCatalogApiProvider);
     QCoro::Task<JsonList> procedures = revenueListOrEmpty(catalogue.getProcedures());
-    lists.procedures = co_await std::move(procedures);
+    auto awaitedProcedures = co_await std::move(procedures);
+    lists.procedures = std::move(awaitedProcedures);
     if (!owner)
         co_return lists;
     if (plan) {
         QCoro::Task<JsonList> categories = revenueListOrEmpty(catalogue.getProcedureCategories());
-        lists.categories = co_await std::move(categories);
+        auto awaitedCategories = co_await std::move(categories);
+        lists.categories = std::move(awaitedCategories);
         if (!owner)
             co_return lists;
     }
     QCoro::Task<JsonList> members = revenueListOrEmpty(readProvider(accessMemberApiProvider).getMembers());
-    lists.members = co_await std::move(members);
+    auto awaitedMembers = co_await std::move(members);
+    lists.members = std::move(awaitedMembers);
     if (!owner)
         co_return lists;
     QCoro::Task<JsonList> accounts
         = revenueListOrEmpty(readProvider(financialRegisterApiProvider).getBankAccounts(true));
-    lists.bankAccounts = co_await std::move(accounts);
+    auto awaitedBankAccounts = co_await std::move(accounts);
+    lists.bankAccounts = std::move(awaitedBankAccounts);
     if (!owner || !plan)
         co_return lists;
     TreatmentPlanFilters templatesOnly;
     templatesOnly.templatesOnly = true;
     QCoro::Task<JsonList> templates
         = revenueListOrEmpty(readProvider(treatmentPlanApiProvider).getTreatmentPlans(templatesOnly));
-    lists.templates = co_await std::move(templates);
+    auto awaitedTemplates = co_await std::move(templates);
+    lists.templates = std::move(awaitedTemplates);
     if (!owner)
         co_return lists;
     QCoro::Task<QJsonObject> pricing = revenueListOrEmpty(catalogue.getPricingConfig());
-    lists.pricing = co_await std::move(pricing);
+    auto awaitedPricing = co_await std::move(pricing);
+    lists.pricing = std::move(awaitedPricing);
     co_return lists;
 }
 

@@ -331,7 +331,8 @@ QCoro::Task<> PlanRevenueWizardDialog::applyTemplate(QString templateId, quint64
     std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> fetching = readProvider(treatmentPlanApiProvider).getTreatmentPlan(templateId);
-        record = co_await std::move(fetching);
+        auto awaitedRecord = co_await std::move(fetching);
+        record = std::move(awaitedRecord);
     } catch (...) {
         failure = std::current_exception();
     }

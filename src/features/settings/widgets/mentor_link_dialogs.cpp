@@ -66,9 +66,10 @@ QCoro::Task<QJsonObject> signMentorAgreement(QPointer<QWidget> context, MentorAg
         throw PlainFailure(faceRequired);
     QString faceId;
     try {
-        faceId = co_await uploadStoredFileFromBytes(readProvider(fileApiProvider), photo.jpeg,
+        auto awaitedFaceId = co_await uploadStoredFileFromBytes(readProvider(fileApiProvider), photo.jpeg,
             QStringLiteral("assinatura_vinculo.jpg"), QStringLiteral("image/jpeg"),
             QStringLiteral("mentor_link_consent"));
+        faceId = std::move(awaitedFaceId);
     } catch (...) {
         throw PlainFailure(QStringLiteral("Não foi possível enviar a captura de face. Tente novamente."));
     }
@@ -77,7 +78,8 @@ QCoro::Task<QJsonObject> signMentorAgreement(QPointer<QWidget> context, MentorAg
 
 QCoro::Task<> keepMentorReply(QCoro::Task<QJsonObject> write, std::shared_ptr<QJsonObject> reply)
 {
-    *reply = co_await std::move(write);
+    auto awaitedReply = co_await std::move(write);
+    *reply = std::move(awaitedReply);
 }
 
 void addConsentTerms(AppFormDialog* dialog, const QJsonObject& consent)

@@ -53,18 +53,21 @@ QCoro::Task<RoomsData> fetchRoomsData(const RoomApi* rooms, const UnitApi* units
     RoomsData data;
     std::exception_ptr failure;
     try {
-        data.rooms = co_await std::move(roomsTask);
+        auto awaitedRooms = co_await std::move(roomsTask);
+        data.rooms = std::move(awaitedRooms);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        data.units = co_await std::move(unitsTask);
+        auto awaitedUnits = co_await std::move(unitsTask);
+        data.units = std::move(awaitedUnits);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
     }
     try {
-        data.members = co_await std::move(membersTask);
+        auto awaitedMembers = co_await std::move(membersTask);
+        data.members = std::move(awaitedMembers);
     } catch (...) {
         data.membersError = messageFromError(std::current_exception());
     }

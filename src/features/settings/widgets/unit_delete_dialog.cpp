@@ -20,7 +20,8 @@ namespace {
 
 QCoro::Task<> deleteUnitAndRefresh(QCoro::Task<QJsonObject> removal, std::shared_ptr<QJsonObject> reply)
 {
-    *reply = co_await std::move(removal);
+    auto awaitedReply = co_await std::move(removal);
+    *reply = std::move(awaitedReply);
     co_await readProvider(authProvider).refreshUser();
 }
 

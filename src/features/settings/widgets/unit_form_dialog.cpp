@@ -26,7 +26,8 @@ namespace {
 // Saves, then brings the session's units (switcher, scope) up to date before the dialog closes.
 QCoro::Task<> saveUnitAndRefresh(QCoro::Task<QJsonObject> write, std::shared_ptr<QJsonObject> reply)
 {
-    *reply = co_await std::move(write);
+    auto awaitedReply = co_await std::move(write);
+    *reply = std::move(awaitedReply);
     co_await readProvider(authProvider).refreshUser();
 }
 

@@ -105,19 +105,22 @@ QCoro::Task<> DigitalSignatureFormScreen::load()
     std::exception_ptr failure;
     if (patientTask) {
         try {
-            patient = co_await std::move(*patientTask);
+            auto awaitedPatient = co_await std::move(*patientTask);
+            patient = std::move(awaitedPatient);
         } catch (...) {
             // A patient the service does not give back leaves the field empty.
         }
     }
     try {
-        config = co_await std::move(configTask);
+        auto awaitedConfig = co_await std::move(configTask);
+        config = std::move(awaitedConfig);
     } catch (...) {
         failure = std::current_exception();
     }
     if (templatesTask) {
         try {
-            templates = co_await std::move(*templatesTask);
+            auto awaitedTemplates = co_await std::move(*templatesTask);
+            templates = std::move(awaitedTemplates);
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();
@@ -154,7 +157,8 @@ QCoro::Task<> DigitalSignatureFormScreen::loadRequest()
     QJsonObject request;
     try {
         auto read = readProvider(signatureApiProvider).getDigitalSignature(*m_inputs.requestId);
-        request = co_await std::move(read);
+        auto awaitedRequest = co_await std::move(read);
+        request = std::move(awaitedRequest);
     } catch (...) {
         if (self) {
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar"), std::current_exception()));

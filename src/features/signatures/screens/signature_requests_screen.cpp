@@ -36,12 +36,14 @@ QCoro::Task<JsonList> fetchIncomingSignatureRequests(const SignatureApi* api)
     JsonList prescriptions;
     JsonList documents;
     try {
-        prescriptions = co_await std::move(prescriptionsTask);
+        auto awaitedPrescriptions = co_await std::move(prescriptionsTask);
+        prescriptions = std::move(awaitedPrescriptions);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        documents = co_await std::move(documentsTask);
+        auto awaitedDocuments = co_await std::move(documentsTask);
+        documents = std::move(awaitedDocuments);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();

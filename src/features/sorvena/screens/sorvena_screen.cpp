@@ -56,7 +56,8 @@ QCoro::Task<SorvenaPageData> fetchSorvenaPage(
         data.catalogue = *catalogue;
     } else {
         QCoro::Task<QJsonObject> meta = api->getSorvenaMeta();
-        data.catalogue = co_await std::move(meta);
+        auto awaitedCatalogue = co_await std::move(meta);
+        data.catalogue = std::move(awaitedCatalogue);
     }
     if (box == u"network")
         co_return data;
@@ -64,7 +65,8 @@ QCoro::Task<SorvenaPageData> fetchSorvenaPage(
     if (box == u"available" && myCity)
         city = readOptionalText(data.catalogue, u"my_city");
     QCoro::Task<JsonList> list = api->listSorvenaRequests(box, city);
-    data.requests = co_await std::move(list);
+    auto awaitedRequests = co_await std::move(list);
+    data.requests = std::move(awaitedRequests);
     co_return data;
 }
 

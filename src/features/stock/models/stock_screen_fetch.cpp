@@ -56,7 +56,8 @@ QCoro::Task<StockTagOptions> fetchStockTagOptions()
     QJsonObject answer;
     try {
         QCoro::Task<QJsonObject> rules = readProvider(stockRegisterApiProvider).getStockAlertRules();
-        answer = co_await std::move(rules);
+        auto awaitedAnswer = co_await std::move(rules);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         // Without the clinic's rules the menus keep their fixed options.
         answer = {};
@@ -99,13 +100,18 @@ QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool 
     StockScreenFetch fetch;
     ObjectWithRecords itemsAnswer = co_await std::move(items);
     fetch.page = readStockPageAnswer(std::move(itemsAnswer), filters.page);
-    fetch.page.summary = co_await std::move(summary);
+    auto awaitedSummary = co_await std::move(summary);
+    fetch.page.summary = std::move(awaitedSummary);
     if (withReferences) {
         StockReferenceLists lists;
-        lists.locations = co_await std::move(*locations);
-        lists.physicalLocations = co_await std::move(*places);
-        lists.categories = co_await std::move(*categories);
-        lists.units = co_await std::move(*units);
+        auto awaitedLocations = co_await std::move(*locations);
+        lists.locations = std::move(awaitedLocations);
+        auto awaitedPhysicalLocations = co_await std::move(*places);
+        lists.physicalLocations = std::move(awaitedPhysicalLocations);
+        auto awaitedCategories = co_await std::move(*categories);
+        lists.categories = std::move(awaitedCategories);
+        auto awaitedUnits = co_await std::move(*units);
+        lists.units = std::move(awaitedUnits);
         fetch.references = std::move(lists);
     }
     co_return fetch;

@@ -47,7 +47,8 @@ QCoro::Task<JsonList> stockPartnerClinics()
         co_return JsonList {};
     JsonList units;
     try {
-        units = co_await readProvider(unitApiProvider).getUnits();
+        auto awaitedUnits = co_await readProvider(unitApiProvider).getUnits();
+        units = std::move(awaitedUnits);
     } catch (...) {
         co_return JsonList {};
     }
@@ -168,30 +169,30 @@ QCoro::Task<> StockScreenActions::viewItem(QJsonObject item)
 {
     const StockReferenceLists lists = m_state.references();
     // The form opens on the record the view holds when "Editar" is pressed.
-    auto edit
-        = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](QJsonObject current) {
-              StockItemFormInputs inputs;
-              // Of the form's quick actions, the history and the lots lead somewhere on this page.
-              inputs.quickActions = { QStringLiteral("move"), QStringLiteral("transfer"), QStringLiteral("history"),
-                  QStringLiteral("lots") };
-              inputs.onQuickAction = [self, current](const QString& key) {
-                  if (self && key == u"move")
-                      self->moveItem(current);
-                  else if (self && key == u"transfer")
-                      self->moveItem(current, QStringLiteral("transfer"));
-                  else if (self && key == u"history")
-                      self->showMovementsHistory(current);
-                  else if (self && key == u"lots")
-                      self->openItem(current);
-              };
-              inputs.item = std::move(current);
-              inputs.isKit = isStockKit(*inputs.item);
-              inputs.locations = lists.locations;
-              inputs.physicalLocations = lists.physicalLocations;
-              inputs.categories = lists.categories;
-              inputs.units = lists.units;
-              return showStockItemFormDialog(page, std::move(inputs));
-          };
+    auto edit = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](
+                    QJsonObject current) {
+        StockItemFormInputs inputs;
+        // Of the form's quick actions, the history and the lots lead somewhere on this page.
+        inputs.quickActions
+            = { QStringLiteral("move"), QStringLiteral("transfer"), QStringLiteral("history"), QStringLiteral("lots") };
+        inputs.onQuickAction = [self, current](const QString& key) {
+            if (self && key == u"move")
+                self->moveItem(current);
+            else if (self && key == u"transfer")
+                self->moveItem(current, QStringLiteral("transfer"));
+            else if (self && key == u"history")
+                self->showMovementsHistory(current);
+            else if (self && key == u"lots")
+                self->openItem(current);
+        };
+        inputs.item = std::move(current);
+        inputs.isKit = isStockKit(*inputs.item);
+        inputs.locations = lists.locations;
+        inputs.physicalLocations = lists.physicalLocations;
+        inputs.categories = lists.categories;
+        inputs.units = lists.units;
+        return showStockItemFormDialog(page, std::move(inputs));
+    };
     return showStockItemView(m_page, std::move(item), lists.units, edit, lists.locations, lists.physicalLocations);
 }
 

@@ -61,7 +61,8 @@ QCoro::Task<CnpjLookupResult> CnpjLookupService::lookup(QString cnpj) const
     ApiResponse response;
     try {
         QCoro::Task<ApiResponse> sent = m_api.send(std::move(request));
-        response = co_await std::move(sent);
+        auto awaitedResponse = co_await std::move(sent);
+        response = std::move(awaitedResponse);
     } catch (const RequestFailure& failure) {
         if (failure.status() == 404)
             throw CnpjLookupException(QStringLiteral("CNPJ não encontrado na Receita."));

@@ -146,7 +146,8 @@ QCoro::Task<StockAiImportApprovalOutcome> runStockAiImportApproval(std::shared_p
     if (!outcome.failures.isEmpty())
         co_return outcome;
     QCoro::Task<QStringList> purchase = approvalRecordPurchase(import, today);
-    outcome.laterFailures = co_await std::move(purchase);
+    auto awaitedLaterFailures = co_await std::move(purchase);
+    outcome.laterFailures = std::move(awaitedLaterFailures);
     outcome.finished = true;
     co_return outcome;
 }

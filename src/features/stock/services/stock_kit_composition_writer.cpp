@@ -32,7 +32,8 @@ QCoro::Task<> StockKitCompositionWriter::write(QString kitId)
                 QCoro::Task<QJsonObject> write = api.createStockKitComponent(kitId,
                     QJsonObject {
                         { "component_item_id", call.itemId }, { "quantity", stockQuantityValue(call.thousandths) } });
-                written = co_await std::move(write);
+                auto awaitedWritten = co_await std::move(write);
+                written = std::move(awaitedWritten);
             }
         } catch (...) {
             failure = std::current_exception();

@@ -36,14 +36,17 @@ QCoro::Task<StockSettingsData> fetchStockSettings()
     JsonList* lists[] = { &data.stocks, &data.places, &data.categories, &data.units };
     for (int index = 0; index < 4; ++index) {
         try {
-            *lists[index] = co_await std::move(*reads[index]);
+            auto awaitedLists = co_await std::move(*reads[index]);
+            *lists[index] = std::move(awaitedLists);
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();
         }
     }
-    data.members = co_await std::move(members);
-    data.suppliers = co_await std::move(suppliers);
+    auto awaitedMembers = co_await std::move(members);
+    data.members = std::move(awaitedMembers);
+    auto awaitedSuppliers = co_await std::move(suppliers);
+    data.suppliers = std::move(awaitedSuppliers);
     if (failure)
         std::rethrow_exception(failure);
     co_return data;

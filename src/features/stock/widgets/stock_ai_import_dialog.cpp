@@ -303,12 +303,14 @@ QCoro::Task<> StockAiImportDialog::readInvoice()
     std::exception_ptr failure;
     // Both run at once; the catalogue is awaited even when the reading failed, so neither outlives the other.
     try {
-        extracted = co_await std::move(reading);
+        auto awaitedExtracted = co_await std::move(reading);
+        extracted = std::move(awaitedExtracted);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        items = co_await std::move(catalogue);
+        auto awaitedItems = co_await std::move(catalogue);
+        items = std::move(awaitedItems);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
@@ -323,7 +325,8 @@ QCoro::Task<> StockAiImportDialog::readInvoice()
     JsonList suppliers;
     try {
         QCoro::Task<JsonList> loading = readProvider(supplierApiProvider).getSuppliers();
-        suppliers = co_await std::move(loading);
+        auto awaitedSuppliers = co_await std::move(loading);
+        suppliers = std::move(awaitedSuppliers);
     } catch (...) {
         // Without the list the review offers only the registration.
     }

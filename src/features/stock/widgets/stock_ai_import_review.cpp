@@ -235,7 +235,8 @@ QCoro::Task<> StockAiImportDialog::registerSupplier()
     bool failed = false;
     try {
         QCoro::Task<QJsonObject> create = readProvider(supplierApiProvider).createSupplier(body);
-        created = co_await std::move(create);
+        auto awaitedCreated = co_await std::move(create);
+        created = std::move(awaitedCreated);
     } catch (...) {
         failed = true;
     }

@@ -207,8 +207,10 @@ QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool ca
         inputs.lots = stockLotsWithBalance(co_await readProvider(stockApiProvider).getStockLots(id, true));
         const bool assembled = item.value(u"unit").toString() == u"kit"
             && stockThousandths(item.value(u"current_quantity")).value_or(0) > 0;
-        if (assembled)
-            inputs.kitComponents = co_await readProvider(stockApiProvider).getStockKitComponents(id);
+        if (assembled) {
+            auto awaitedKitComponents = co_await readProvider(stockApiProvider).getStockKitComponents(id);
+            inputs.kitComponents = std::move(awaitedKitComponents);
+        }
     } catch (...) {
         co_return StockDeletionOutcome::notLoaded;
     }

@@ -31,9 +31,12 @@ QCoro::Task<StockHistoryLists> fetchStockHistoryLists()
     QCoro::Task<JsonList> stocks = api.getStockLocations();
     QCoro::Task<JsonList> places = api.getStockPhysicalLocations();
     StockHistoryLists lists;
-    lists.categories = co_await std::move(categories);
-    lists.stocks = co_await std::move(stocks);
-    lists.places = co_await std::move(places);
+    auto awaitedCategories = co_await std::move(categories);
+    lists.categories = std::move(awaitedCategories);
+    auto awaitedStocks = co_await std::move(stocks);
+    lists.stocks = std::move(awaitedStocks);
+    auto awaitedPlaces = co_await std::move(places);
+    lists.places = std::move(awaitedPlaces);
     co_return lists;
 }
 

@@ -70,10 +70,12 @@ QCoro::Task<StockKitLoad> loadStockKitData(std::optional<QString> kitId)
     const StockApi& api = readProvider(stockApiProvider);
     StockKitLoad load;
     QCoro::Task<JsonList> items = api.getAllStockItems(false);
-    load.items = co_await std::move(items);
+    auto awaitedItems = co_await std::move(items);
+    load.items = std::move(awaitedItems);
     if (kitId) {
         QCoro::Task<JsonList> components = api.getStockKitComponents(*kitId);
-        load.components = co_await std::move(components);
+        auto awaitedComponents = co_await std::move(components);
+        load.components = std::move(awaitedComponents);
     }
     co_return load;
 }

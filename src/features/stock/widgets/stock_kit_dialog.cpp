@@ -61,14 +61,17 @@ QCoro::Task<StockKitDialog::Load> fetchStockKit(QString kitId, bool withItems)
     if (withItems)
         items.emplace(kitAnswerOr(api.getAllStockItems(false), JsonList()));
     StockKitDialog::Load answer;
-    answer.lots = co_await std::move(lots);
+    auto awaitedLots = co_await std::move(lots);
+    answer.lots = std::move(awaitedLots);
     if (items) {
         JsonList all = co_await std::move(*items);
         if (!all.isEmpty())
             answer.allItems = std::move(all);
     }
-    answer.components = co_await std::move(components);
-    answer.item = co_await std::move(item);
+    auto awaitedComponents = co_await std::move(components);
+    answer.components = std::move(awaitedComponents);
+    auto awaitedItem = co_await std::move(item);
+    answer.item = std::move(awaitedItem);
     co_return answer;
 }
 

@@ -75,7 +75,8 @@ QCoro::Task<PurchaseCandidates> pickPurchaseComponents(QPointer<QWidget> context
     options.lockedIds = std::move(locked);
     const QString title = QStringLiteral("Adicionar insumo a esta entrada");
     QCoro::Task<std::optional<StockPickList>> picker = showStockPickerDialog(context, answer.items, title, options);
-    answer.picks = co_await std::move(picker);
+    auto awaitedPicks = co_await std::move(picker);
+    answer.picks = std::move(awaitedPicks);
     co_return answer;
 }
 

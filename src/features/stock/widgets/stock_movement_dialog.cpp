@@ -107,12 +107,14 @@ QCoro::Task<StockKitEntryLoad> fetchKitEntry(QString kitId)
     QCoro::Task<JsonList> deductions = api.getStockKitComponents(kitId, true);
     StockKitEntryLoad load;
     try {
-        load.deductions = co_await std::move(deductions);
+        auto awaitedDeductions = co_await std::move(deductions);
+        load.deductions = std::move(awaitedDeductions);
     } catch (...) {
         reportUnexpectedError(std::current_exception());
         load.lotInfoFailed = true;
     }
-    load.composition = co_await std::move(composition);
+    auto awaitedComposition = co_await std::move(composition);
+    load.composition = std::move(awaitedComposition);
     QSet<QString> known;
     for (const QJsonObject& entry : load.deductions) {
         if (entry.value(u"stock_item_id").isString())

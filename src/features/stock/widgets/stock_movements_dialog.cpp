@@ -128,7 +128,8 @@ QCoro::Task<> showStockMovementsHistory(QWidget* context, QJsonObject item)
     }
     JsonList movements;
     try {
-        movements = co_await readProvider(stockApiProvider).getStockMovements(stockItemId(item));
+        auto awaitedMovements = co_await readProvider(stockApiProvider).getStockMovements(stockItemId(item));
+        movements = std::move(awaitedMovements);
     } catch (...) {
         if (page)
             AppNotice::show(page, errorNotice(QStringLiteral("Erro ao carregar histórico"), std::current_exception()));

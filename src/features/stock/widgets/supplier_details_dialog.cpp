@@ -56,7 +56,8 @@ QCoro::Task<SupplierDetailsData> fetchSupplierDetails(QString supplierId)
         failure = std::current_exception();
     }
     try {
-        data.attachments = co_await std::move(attachmentsTask);
+        auto awaitedAttachments = co_await std::move(attachmentsTask);
+        data.attachments = std::move(awaitedAttachments);
     } catch (...) {
         failure = failure ? failure : std::current_exception();
     }
@@ -67,7 +68,8 @@ QCoro::Task<SupplierDetailsData> fetchSupplierDetails(QString supplierId)
         failure = failure ? failure : std::current_exception();
     }
     try {
-        data.catalog = co_await std::move(catalogTask);
+        auto awaitedCatalog = co_await std::move(catalogTask);
+        data.catalog = std::move(awaitedCatalog);
     } catch (...) {
         failure = failure ? failure : std::current_exception();
     }

@@ -75,7 +75,8 @@ QCoro::Task<QString> shotFileId(SupportTicketDraftController* draft, TicketShot 
         std::optional<QString> id;
         try {
             QCoro::Task<QString> waiting = pending->fileId();
-            id = co_await std::move(waiting);
+            auto awaitedId = co_await std::move(waiting);
+            id = std::move(awaitedId);
         } catch (...) {
         }
         if (id)

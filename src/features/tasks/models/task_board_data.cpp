@@ -29,12 +29,14 @@ QCoro::Task<TaskBoardData> fetchTaskBoardData(
     QJsonObject board;
     JsonList team;
     try {
-        board = co_await std::move(boardTask);
+        auto awaitedBoard = co_await std::move(boardTask);
+        board = std::move(awaitedBoard);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        team = co_await std::move(membersTask);
+        auto awaitedTeam = co_await std::move(membersTask);
+        team = std::move(awaitedTeam);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();

@@ -168,7 +168,8 @@ QCoro::Task<> TaskAttachmentsSection::loadNow()
     try {
         const RequestOwnerGuard owner(this);
         QCoro::Task<JsonList> listing = readProvider(taskApiProvider).getTaskAttachments(taskId);
-        attachments = co_await std::move(listing);
+        auto awaitedAttachments = co_await std::move(listing);
+        attachments = std::move(awaitedAttachments);
     } catch (...) {
         if (!self || ticket != m_loadTicket)
             co_return;

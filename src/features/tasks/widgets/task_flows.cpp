@@ -40,7 +40,8 @@ QCoro::Task<std::optional<TaskMembers>> loadTaskMembers(TaskPageContext page)
     TaskMembers loaded;
     try {
         QCoro::Task<JsonList> loading = readProvider(accessMemberApiProvider).getMembers();
-        loaded.members = co_await std::move(loading);
+        auto awaitedMembers = co_await std::move(loading);
+        loaded.members = std::move(awaitedMembers);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -68,7 +69,8 @@ QCoro::Task<bool> archivedTaskWrite(TaskPageContext page, QCoro::Task<> write, Q
 QCoro::Task<> sendNewTask(std::shared_ptr<QJsonObject> reply, QJsonObject body)
 {
     QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTask(body);
-    *reply = co_await std::move(creating);
+    auto awaitedReply = co_await std::move(creating);
+    *reply = std::move(awaitedReply);
 }
 
 QCoro::Task<> sendTaskEdit(QString taskId, QJsonObject body)
@@ -206,7 +208,8 @@ QCoro::Task<> showArchivedBoardTasks(TaskPageContext page)
     JsonList archived;
     try {
         QCoro::Task<JsonList> loading = readProvider(taskApiProvider).getArchivedTasks();
-        archived = co_await std::move(loading);
+        auto awaitedArchived = co_await std::move(loading);
+        archived = std::move(awaitedArchived);
     } catch (...) {
         failure = std::current_exception();
     }

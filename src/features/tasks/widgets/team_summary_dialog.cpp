@@ -185,7 +185,8 @@ QCoro::Task<> showTeamSummary(TaskPageContext page)
     JsonList rows;
     try {
         QCoro::Task<JsonList> loading = readProvider(taskApiProvider).getTaskTeamSummary();
-        rows = co_await std::move(loading);
+        auto awaitedRows = co_await std::move(loading);
+        rows = std::move(awaitedRows);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -20,7 +20,8 @@ QCoro::Task<> createGroupInto(
     QString name, QList<qint64> memberIds, std::optional<QJsonObject> extra, std::shared_ptr<QString> created)
 {
     QCoro::Task<QString> creating = readProvider(teamChatConversationsProvider).createGroup(name, memberIds, extra);
-    *created = co_await std::move(creating);
+    auto awaitedCreated = co_await std::move(creating);
+    *created = std::move(awaitedCreated);
 }
 
 } // namespace

@@ -39,7 +39,8 @@ QCoro::Task<PunchPreparation> preparePunch(
     PreparedPunch punch;
     if (rules.readsPosition()) {
         QCoro::Task<std::optional<GeoPosition>> reading = getFreshGeoPosition();
-        punch.position = co_await std::move(reading);
+        auto awaitedPosition = co_await std::move(reading);
+        punch.position = std::move(awaitedPosition);
         if (!context)
             co_return stoppedPreparation(Stop::gone);
         if (!punch.position && rules.requireGeolocation)
@@ -62,7 +63,8 @@ QCoro::Task<PunchPreparation> preparePunch(
         if (!photo.hasPhoto())
             co_return stoppedPreparation(Stop::selfieRequired);
         QCoro::Task<QString> delivered = deliveredSelfie(photo.jpeg, form);
-        punch.selfie = co_await std::move(delivered);
+        auto awaitedSelfie = co_await std::move(delivered);
+        punch.selfie = std::move(awaitedSelfie);
         if (!context)
             co_return stoppedPreparation(Stop::gone);
     }

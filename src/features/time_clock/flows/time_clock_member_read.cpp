@@ -10,7 +10,8 @@ QCoro::Task<TimeClockMemberRead> readTimeClockMember(qint64 userId)
 {
     QCoro::Task<JsonList> reading = readProvider(timeClockApiProvider).getTimeClockSettings();
     TimeClockMemberRead read;
-    read.members = co_await std::move(reading);
+    auto awaitedMembers = co_await std::move(reading);
+    read.members = std::move(awaitedMembers);
     read.member = timeClockMemberOf(read.members, userId);
     read.setting = read.member ? timeClockMemberSetting(*read.member) : std::nullopt;
     co_return read;

@@ -77,7 +77,8 @@ QCoro::Task<TimeClockReportData> readReport(std::pair<QString, QString> range)
     TimeClockReportData read;
     read.summaries = joinedSummaries(answer, today);
     read.users = std::move(answer.records);
-    read.members = co_await std::move(members);
+    auto awaitedMembers = co_await std::move(members);
+    read.members = std::move(awaitedMembers);
     co_return read;
 }
 

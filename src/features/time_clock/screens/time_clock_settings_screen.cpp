@@ -49,8 +49,10 @@ QCoro::Task<TimeClockManagement> readManagement()
     QCoro::Task<JsonList> members = api.getTimeClockSettings();
     QCoro::Task<JsonList> kiosks = api.getTimeClockKiosks();
     TimeClockManagement read;
-    read.members = co_await std::move(members);
-    read.kiosks = co_await std::move(kiosks);
+    auto awaitedMembers = co_await std::move(members);
+    read.members = std::move(awaitedMembers);
+    auto awaitedKiosks = co_await std::move(kiosks);
+    read.kiosks = std::move(awaitedKiosks);
     co_return read;
 }
 

@@ -253,7 +253,8 @@ QCoro::Task<> TreatmentPlanFormScreen::open()
     if (fetched) {
         try {
             auto asking = readProvider(treatmentPlanApiProvider).getTreatmentPlan(*fetched);
-            record = co_await std::move(asking);
+            auto awaitedRecord = co_await std::move(asking);
+            record = std::move(awaitedRecord);
         } catch (...) {
             if (self) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar dados"), std::current_exception()));
@@ -520,7 +521,8 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
     std::optional<QString> savedId;
     try {
         auto sending = sendPlan(body, locked);
-        savedId = co_await std::move(sending);
+        auto awaitedSavedId = co_await std::move(sending);
+        savedId = std::move(awaitedSavedId);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)

@@ -64,7 +64,8 @@ QCoro::Task<std::pair<JsonList, QStringList>> loadPlanStock()
     auto categoriesTask = readProvider(stockRegisterApiProvider).getStockCategories();
     JsonList items;
     try {
-        items = co_await std::move(itemsTask);
+        auto awaitedItems = co_await std::move(itemsTask);
+        items = std::move(awaitedItems);
     } catch (...) {
         // Without products there is nothing to narrow either.
         co_return std::pair<JsonList, QStringList> {};
@@ -88,14 +89,19 @@ QCoro::Task<PlanCatalogues> loadPlanCatalogues(bool isTemplate)
     if (!isTemplate)
         issuersTask.emplace(planSafely(loadPlanFiscalIssuers(), JsonList()));
     PlanCatalogues catalogues;
-    catalogues.procedures = co_await std::move(proceduresTask);
-    catalogues.categories = co_await std::move(categoriesTask);
-    catalogues.pricingConfig = co_await std::move(pricingTask);
+    auto awaitedProcedures = co_await std::move(proceduresTask);
+    catalogues.procedures = std::move(awaitedProcedures);
+    auto awaitedCategories = co_await std::move(categoriesTask);
+    catalogues.categories = std::move(awaitedCategories);
+    auto awaitedPricingConfig = co_await std::move(pricingTask);
+    catalogues.pricingConfig = std::move(awaitedPricingConfig);
     const std::pair<JsonList, QStringList> stock = co_await std::move(stockTask);
     catalogues.stockItems = stock.first;
     catalogues.stockCategories = stock.second;
-    if (issuersTask)
-        catalogues.fiscalIssuers = co_await std::move(*issuersTask);
+    if (issuersTask) {
+        auto awaitedFiscalIssuers = co_await std::move(*issuersTask);
+        catalogues.fiscalIssuers = std::move(awaitedFiscalIssuers);
+    }
     co_return catalogues;
 }
 

@@ -16,7 +16,8 @@ QCoro::Task<std::optional<JsonList>> PlanProcedureCompositions::get(QString proc
     JsonList fetched;
     try {
         auto asking = readProvider(procedureCatalogApiProvider).getProcedureSupplies(procedureId);
-        fetched = co_await std::move(asking);
+        auto awaitedFetched = co_await std::move(asking);
+        fetched = std::move(awaitedFetched);
     } catch (...) {
         // The caller says it could not load them; nothing is kept, so the next look-up asks again.
         co_return std::nullopt;

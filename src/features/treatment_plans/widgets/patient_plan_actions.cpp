@@ -69,7 +69,8 @@ QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
             const RequestOwnerGuard owner(m_panel);
             asking.emplace(plansApi().getPlanLinkableAppointments(id));
         }
-        linkable = co_await std::move(*asking);
+        auto awaitedLinkable = co_await std::move(*asking);
+        linkable = std::move(awaitedLinkable);
     } catch (...) {
         // Without the list the approval goes on without linking.
     }
@@ -264,7 +265,8 @@ QCoro::Task<> PatientPlanActions::exportPdf(QJsonObject plan, bool internal)
     std::optional<QString> prices;
     if (variant.askPrices) {
         auto asking = askQuotePrices(m_panel);
-        prices = co_await std::move(asking);
+        auto awaitedPrices = co_await std::move(asking);
+        prices = std::move(awaitedPrices);
         if (!prices || !self || !m_panel)
             co_return;
     }

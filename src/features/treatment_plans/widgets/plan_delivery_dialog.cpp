@@ -86,7 +86,8 @@ QCoro::Task<> loadDeliveryLots(QPointer<QWidget> dialog, DeliveryLines lines)
         JsonList lots;
         try {
             auto asking = readProvider(stockApiProvider).getStockLots(line->stockItemId, false, true);
-            lots = co_await std::move(asking);
+            auto awaitedLots = co_await std::move(asking);
+            lots = std::move(awaitedLots);
         } catch (...) {
             // Without its lots the line goes out of the balance, as an item without lots.
         }

@@ -119,7 +119,8 @@ QCoro::Task<> PlanPaymentStep::configurePayment()
     JsonList accounts;
     try {
         auto asking = readProvider(financialRegisterApiProvider).getBankAccounts(true);
-        accounts = co_await std::move(asking);
+        auto awaitedAccounts = co_await std::move(asking);
+        accounts = std::move(awaitedAccounts);
     } catch (...) {
         // The dialog opens without accounts.
     }

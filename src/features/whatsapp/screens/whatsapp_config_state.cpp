@@ -42,22 +42,26 @@ QCoro::Task<WhatsAppConfigLoad> fetchWhatsAppConfig(QObject* owner)
     WhatsAppConfigLoad loaded;
     std::exception_ptr failure;
     try {
-        loaded.context = co_await std::move(*context);
+        auto awaitedContext = co_await std::move(*context);
+        loaded.context = std::move(awaitedContext);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        loaded.templates = co_await std::move(*templates);
+        auto awaitedTemplates = co_await std::move(*templates);
+        loaded.templates = std::move(awaitedTemplates);
     } catch (...) {
         failure = failure ? failure : std::current_exception();
     }
     try {
-        loaded.evolutionConfigured = co_await std::move(*evolution);
+        auto awaitedEvolutionConfigured = co_await std::move(*evolution);
+        loaded.evolutionConfigured = std::move(awaitedEvolutionConfigured);
     } catch (...) {
         failure = failure ? failure : std::current_exception();
     }
     try {
-        loaded.units = co_await std::move(*units);
+        auto awaitedUnits = co_await std::move(*units);
+        loaded.units = std::move(awaitedUnits);
     } catch (...) {
         failure = failure ? failure : std::current_exception();
     }
@@ -99,7 +103,8 @@ QCoro::Task<> WhatsAppConfigState::load()
     QCoro::Task<WhatsAppConfigLoad> fetching = fetchWhatsAppConfig(this);
     std::optional<WhatsAppConfigLoad> loaded;
     try {
-        loaded = co_await std::move(fetching);
+        auto awaitedLoaded = co_await std::move(fetching);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
         // The page shows its error state, with a retry.
     }

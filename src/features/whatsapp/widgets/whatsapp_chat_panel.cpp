@@ -559,7 +559,8 @@ QCoro::Task<> WhatsAppChatPanel::openAttachment(QJsonObject message)
     std::optional<QString> address = m_thread->media().address(fileId);
     if (!address) {
         QCoro::Task<std::optional<QString>> fetching = m_thread->media().fetchNow(fileId);
-        address = co_await std::move(fetching);
+        auto awaitedAddress = co_await std::move(fetching);
+        address = std::move(awaitedAddress);
         if (!self)
             co_return;
     }
@@ -588,7 +589,8 @@ QCoro::Task<> WhatsAppChatPanel::downloadAttachment(QJsonObject message)
         std::optional<QString> address = media.address(fileId);
         if (!address) {
             QCoro::Task<std::optional<QString>> fetching = media.fetchNow(fileId);
-            address = co_await std::move(fetching);
+            auto awaitedAddress = co_await std::move(fetching);
+            address = std::move(awaitedAddress);
         }
         if (!self)
             co_return;

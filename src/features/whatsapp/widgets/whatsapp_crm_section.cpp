@@ -152,27 +152,31 @@ QCoro::Task<> WhatsAppCrmSection::load()
     JsonList interactions;
     try {
         QCoro::Task<JsonList> asking = readProvider(crmFunnelApiProvider).getCrmStages(true);
-        stages = co_await std::move(asking);
+        auto awaitedStages = co_await std::move(asking);
+        stages = std::move(awaitedStages);
     } catch (...) {
         // Without stages there is nothing to choose; the rest still shows.
     }
     JsonList memberships;
     try {
         QCoro::Task<JsonList> asking = readProvider(crmFunnelApiProvider).getCrmFunnelMemberships(lead, patient);
-        memberships = co_await std::move(asking);
+        auto awaitedMemberships = co_await std::move(asking);
+        memberships = std::move(awaitedMemberships);
     } catch (...) {
         // No other funnels are shown.
     }
     if (lead) {
         try {
             QCoro::Task<QJsonObject> asking = readProvider(crmApiProvider).getCrmLead(*lead);
-            record = co_await std::move(asking);
+            auto awaitedRecord = co_await std::move(asking);
+            record = std::move(awaitedRecord);
         } catch (...) {
             // Shown as a lead that could not be read.
         }
         try {
             QCoro::Task<JsonList> asking = readProvider(crmApiProvider).getCrmLeadInteractions(*lead);
-            interactions = co_await std::move(asking);
+            auto awaitedInteractions = co_await std::move(asking);
+            interactions = std::move(awaitedInteractions);
         } catch (...) {
             // No diary entries.
         }

@@ -116,7 +116,8 @@ QCoro::Task<> WhatsAppDispatchRoutesSection::load()
     std::optional<QJsonObject> answer;
     std::exception_ptr failure;
     try {
-        answer = co_await std::move(*reading);
+        auto awaitedAnswer = co_await std::move(*reading);
+        answer = std::move(awaitedAnswer);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -199,7 +200,8 @@ QCoro::Task<> WhatsAppDispatchRoutesSection::save(QString key, std::optional<QSt
     std::optional<QHash<QString, QString>> stored;
     std::exception_ptr failure;
     try {
-        stored = co_await std::move(*saving);
+        auto awaitedStored = co_await std::move(*saving);
+        stored = std::move(awaitedStored);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -58,7 +58,8 @@ QLabel* whatsAppInitialCircle(const QString& name, const QColor& fill, const QCo
 QCoro::Task<> whatsAppCreateConversation(QJsonObject request, std::shared_ptr<QJsonObject> created)
 {
     QCoro::Task<QJsonObject> creating = readProvider(inboxApiProvider).createAtendimentoConversation(request);
-    *created = co_await std::move(creating);
+    auto awaitedCreated = co_await std::move(creating);
+    *created = std::move(awaitedCreated);
 }
 
 } // namespace

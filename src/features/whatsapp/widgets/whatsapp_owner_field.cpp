@@ -47,7 +47,8 @@ QCoro::Task<> WhatsAppOwnerField::load()
     JsonList members;
     try {
         QCoro::Task<JsonList> asking = readProvider(teamChatApiProvider).getTeamChatMembers();
-        members = co_await std::move(asking);
+        auto awaitedMembers = co_await std::move(asking);
+        members = std::move(awaitedMembers);
     } catch (...) {
         // Without members there is nobody to choose: the field stays out of sight.
     }

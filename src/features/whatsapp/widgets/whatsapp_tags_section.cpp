@@ -28,7 +28,8 @@ QCoro::Task<JsonList> whatsAppAttachChosenTag(QString conversationId, WhatsAppTa
     if (const QString* name = std::get_if<QString>(&choice)) {
         const std::optional<QString> noColor;
         QCoro::Task<QJsonObject> creating = inbox.createConversationTag(*name, noColor);
-        tag = co_await std::move(creating);
+        auto awaitedTag = co_await std::move(creating);
+        tag = std::move(awaitedTag);
     } else {
         tag = std::get<QJsonObject>(choice);
     }
@@ -108,7 +109,8 @@ QCoro::Task<> WhatsAppTagsSection::add()
     JsonList all;
     try {
         QCoro::Task<JsonList> loading = readProvider(inboxApiProvider).getConversationTags();
-        all = co_await std::move(loading);
+        auto awaitedAll = co_await std::move(loading);
+        all = std::move(awaitedAll);
     } catch (...) {
         if (self)
             AppNotice::error(

@@ -52,12 +52,14 @@ QCoro::Task<WhatsAppTeamsLoad> fetchWhatsAppTeams(QObject* owner)
     WhatsAppTeamsLoad loaded;
     std::exception_ptr failure;
     try {
-        loaded.teams = co_await std::move(*teams);
+        auto awaitedTeams = co_await std::move(*teams);
+        loaded.teams = std::move(awaitedTeams);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        loaded.members = co_await std::move(*members);
+        auto awaitedMembers = co_await std::move(*members);
+        loaded.members = std::move(awaitedMembers);
     } catch (...) {
         failure = failure ? failure : std::current_exception();
     }
@@ -168,7 +170,8 @@ QCoro::Task<> WhatsAppTeamsSection::load()
     std::optional<WhatsAppTeamsLoad> loaded;
     std::exception_ptr failure;
     try {
-        loaded = co_await std::move(fetching);
+        auto awaitedLoaded = co_await std::move(fetching);
+        loaded = std::move(awaitedLoaded);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -77,7 +77,8 @@ QCoro::Task<> ChargeShortcuts::startRevenue(QPointer<ChargeShortcuts> self, QStr
     std::optional<QJsonObject> patient = self->chosenPatient();
     if (!patient) {
         QCoro::Task<std::optional<QJsonObject>> picking = showPatientSearchPicker(self);
-        patient = co_await std::move(picking);
+        auto awaitedPatient = co_await std::move(picking);
+        patient = std::move(awaitedPatient);
     }
     const QString patientId = patient ? jsonIdAsString(patient->value(u"id")).value_or(QString()) : QString();
     if (!self || patientId.isEmpty())
@@ -97,7 +98,8 @@ QCoro::Task<> ChargeShortcuts::startBudget(QPointer<ChargeShortcuts> self)
     std::optional<QJsonObject> patient = self->chosenPatient();
     if (!patient) {
         QCoro::Task<std::optional<QJsonObject>> picking = showPatientSearchPicker(self);
-        patient = co_await std::move(picking);
+        auto awaitedPatient = co_await std::move(picking);
+        patient = std::move(awaitedPatient);
     }
     const QString patientId = patient ? jsonIdAsString(patient->value(u"id")).value_or(QString()) : QString();
     if (!self || patientId.isEmpty())
