@@ -153,7 +153,8 @@ QCoro::Task<JsonList> AppointmentApi::fetchSignatureChunks(QStringList appointme
         const ApiRequest request
             = ApiRequest::get(apiPath({ u"appointments", u"execution-signatures" }))
                   .withQuery(ApiQuery().list("appointment_ids", appointmentIds.mid(start, signatureChunkSize)));
-        signatures += co_await m_api.fetchList(request, QStringLiteral("signatures"));
+        const JsonList chunk = co_await m_api.fetchList(request, QStringLiteral("signatures"));
+        signatures += chunk;
     }
     co_return signatures;
 }
