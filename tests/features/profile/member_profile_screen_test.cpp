@@ -23,6 +23,7 @@
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
+#include "fake_cameras.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -36,6 +37,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -429,6 +431,32 @@ TEST_F(MemberProfileScreenTest, ANewPhotoWaitsForTheSaveAndLeavingAsksFirst)
     const QJsonObject body = saveFrom(section, info, QStringLiteral("12"));
     EXPECT_EQ(body.value(u"avatar_stored_file_id"), QJsonValue(*section->draft().pendingPhotoFileId));
     EXPECT_FALSE(section->hasUnsavedWork());
+}
+
+// With a camera plugged in the photo may be taken; its JPEG is stored for the save like a picked file. Without
+// one the button goes straight to the files.
+TEST_F(MemberProfileScreenTest, ThePhotoIsTakenWithTheCameraWhileOneIsPluggedIn)
+{
+    FakeCameraDevices cameras(scope());
+    auto* screen = open(12);
+    MemberAccessSection* section = screen->section();
+    MemberInfoTab* info = section->infoPage();
+    ASSERT_TRUE(chooseMenuEntry(info->photoButton(), QStringLiteral("Tirar foto")));
+    ASSERT_TRUE(takePictureInCameraDialog());
+    ASSERT_TRUE(waitUntil([&] { return info->photoButton()->text() == u"Nova foto ✓"; }));
+    const auto uploads = service().requestsTo("POST", "/v1/files/upload-url");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.back().json().toObject().value(u"original_name"), "foto.jpg");
+    EXPECT_EQ(uploads.back().json().toObject().value(u"mime_type"), "image/jpeg");
+    EXPECT_EQ(uploads.back().json().toObject().value(u"resource_type"), "user_avatar");
+    const QJsonObject body = saveFrom(section, info, QStringLiteral("12"));
+    EXPECT_EQ(body.value(u"avatar_stored_file_id"), QJsonValue(*section->draft().pendingPhotoFileId));
+
+    cameras.unplugAll();
+    pickedPath.clear();
+    info->photoButton()->click();
+    settleLayouts();
+    EXPECT_EQ(info->findChild<QMenu*>(QStringLiteral("memberPhotoSources")), nullptr) << "no camera, no choice";
 }
 
 TEST_F(MemberProfileScreenTest, UnknownIdsAndOwnProfileAndOwnershipHandOver)

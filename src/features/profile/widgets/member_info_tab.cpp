@@ -3,6 +3,7 @@
 #include "core/api/auth/auth_api.h"
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
+#include "core/device/camera_devices.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
@@ -10,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -18,6 +20,7 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -36,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
@@ -142,7 +146,7 @@ QWidget* MemberInfoTab::buildPhotoRow(QWidget* parent)
     m_photoButton = makeOutlinedButton(QStringLiteral("Trocar foto"), row);
     m_photoButton->setObjectName(QStringLiteral("memberPhotoButton"));
     m_photoButton->setIcon(themedIcon(u"photo_camera", appColors().sage700));
-    connect(m_photoButton, &QPushButton::clicked, this, [this] { pickAndUpload(true); });
+    connect(m_photoButton, &QPushButton::clicked, this, &MemberInfoTab::choosePhotoSource);
     layout->addWidget(m_photoButton);
     layout->addStretch(1);
     refreshPhoto();
@@ -346,6 +350,41 @@ QString MemberInfoTab::newPassword() const
 
 void MemberInfoTab::clearPassword() { m_password->clear(); }
 
+// The camera is offered while there is one; without it the photo comes from the files at once.
+void MemberInfoTab::choosePhotoSource()
+{
+    if (!cameraPresent()) {
+        pickAndUpload(true);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("memberPhotoSources"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QColor ink = appColors().inkSoft;
+    connect(menu->addAction(appIcon(AppIconKind::camera, ink, 18), QStringLiteral("Tirar foto")), &QAction::triggered,
+        this, [this] { takePhoto(); });
+    connect(menu->addAction(appIcon(AppIconKind::image, ink, 18), QStringLiteral("Escolher da galeria")),
+        &QAction::triggered, this, [this] { pickAndUpload(true); });
+    menu->popup(m_photoButton->mapToGlobal(QPoint(0, m_photoButton->height())));
+}
+
+QCoro::Task<> MemberInfoTab::takePhoto()
+{
+    const QPointer<MemberInfoTab> self(this);
+    QCoro::Task<CameraPhoto> capture = captureCameraPhoto(this, CameraShot { CameraSide::front, 1200, 85 });
+    const CameraPhoto photo = co_await std::move(capture);
+    if (!self)
+        co_return;
+    if (!photo.hasPhoto()) {
+        // Giving up at the camera needs no message.
+        if (photo.outcome != CameraPhoto::Outcome::cancelled)
+            AppNotice::error(this, QStringLiteral("Erro ao selecionar foto: ") + photo.failure);
+        co_return;
+    }
+    const QString name = QStringLiteral("foto.jpg");
+    co_await upload(photo.jpeg, name, true);
+}
+
 QCoro::Task<> MemberInfoTab::pickAndUpload(bool photo)
 {
     const QPointer<MemberInfoTab> self(this);
@@ -355,15 +394,21 @@ QCoro::Task<> MemberInfoTab::pickAndUpload(bool photo)
     const std::optional<QList<ChosenFile>> files = co_await std::move(picked);
     if (!self || !files || files->isEmpty() || files->first().bytes.isEmpty())
         co_return;
+    const ChosenFile chosen = files->first();
+    const QString name = chosen.name.isEmpty() ? QStringLiteral("imagem.png") : chosen.name;
+    co_await upload(chosen.bytes, name, photo);
+}
+
+QCoro::Task<> MemberInfoTab::upload(QByteArray bytes, QString name, bool photo)
+{
+    const QPointer<MemberInfoTab> self(this);
     bool& busy = photo ? m_photoBusy : m_stampBusy;
     busy = true;
     photo ? refreshPhoto() : refreshStamp();
     try {
-        const ChosenFile chosen = files->first();
-        const QString name = chosen.name.isEmpty() ? QStringLiteral("imagem.png") : chosen.name;
         const QString type = stampImageMimeType(name);
         const QString resource = QStringLiteral("user_avatar");
-        auto uploaded = uploadStoredFileFromBytes(readProvider(fileApiProvider), chosen.bytes, name, type, resource);
+        auto uploaded = uploadStoredFileFromBytes(readProvider(fileApiProvider), bytes, name, type, resource);
         const QString id = co_await std::move(uploaded);
         if (!self)
             co_return;

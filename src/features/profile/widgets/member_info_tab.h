@@ -79,7 +79,10 @@ private:
     void refreshPhoto();
     void refreshStamp();
     // Picks an image and stores it; `done` takes the stored file id.
+    void choosePhotoSource();
+    QCoro::Task<> takePhoto();
     QCoro::Task<> pickAndUpload(bool photo);
+    QCoro::Task<> upload(QByteArray bytes, QString name, bool photo);
     QCoro::Task<> sendResetLink();
 
     MemberAccessSection& m_section;
