@@ -42,6 +42,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
@@ -353,7 +354,13 @@ TEST_F(HistoryWithNotesTest, NarrowTabShowsComposerAndRecordsAsTabs)
     auto* tab = findNamed<HistoryWithNotes>(screen, "historyWithNotes");
     auto* composer = screen->findChild<EvolutionComposer*>();
     type(composer->findChild<RichTextEditor*>("evolutionBody")->textEdit(), "Texto em andamento");
-    const int margin = window().width() - tab->width();
+    // The arrangement follows the width beside the page's scroll bar, which the split may call up at 900 px.
+    const auto* page = findNamed<QAbstractScrollArea>(screen, "recordTabScroll");
+    const auto besideBar = [&] {
+        const QScrollBar* bar = page->verticalScrollBar();
+        return tab->width() + (bar->isVisible() ? bar->width() : 0);
+    };
+    const int margin = window().width() - besideBar();
     const auto tabLabels = [&] {
         QStringList labels;
         const auto* bar = findNamed<QWidget>(screen, "historyNoteTabs")->findChild<QTabBar*>();
@@ -363,8 +370,8 @@ TEST_F(HistoryWithNotesTest, NarrowTabShowsComposerAndRecordsAsTabs)
     };
     for (const int width : { 900, 899 }) {
         resizeWindow(width + margin, 768);
-        ASSERT_TRUE(waitUntil([&] { return tab->width() == width; })) << tab->width();
-        EXPECT_EQ(tab->isNarrow(), width < 900) << width;
+        ASSERT_TRUE(waitUntil([&] { return besideBar() == width; })) << besideBar();
+        EXPECT_TRUE(waitUntil([&] { return tab->isNarrow() == (width < 900); })) << width;
         EXPECT_EQ(findNamed<QSplitter>(screen, "historyNoteSplit")->isVisible(), width >= 900) << width;
     }
     grabToPng(&window(), QStringLiteral("history_with_notes_tabs"));

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -24,6 +25,19 @@ namespace oravela {
 namespace {
 
 constexpr int splitFromWidth = 900;
+
+// The width the part has whichever way its page's scroll bar goes: judged on the width the bar leaves, the split
+// (taller) would call the bar, the bar would call the tabs (shorter), whose page drops the bar again.
+int widthWithoutScrollBar(const QWidget* part, int width)
+{
+    for (const QWidget* up = part->parentWidget(); up; up = up->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up)) {
+            const QScrollBar* bar = area->verticalScrollBar();
+            return bar && bar->isVisible() ? width + bar->width() : width;
+        }
+    }
+    return width;
+}
 
 } // namespace
 
@@ -103,7 +117,18 @@ void HistoryWithNotes::refreshTabLabels()
 void HistoryWithNotes::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    applyWidth(event->size().width());
+    // Once the layout pass that resized it is over: switching inside it changed the heights that pass was fitting,
+    // which resized this again from within, until the stack ran out.
+    if (m_widthQueued)
+        return;
+    m_widthQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_widthQueued = false;
+            applyWidth(widthWithoutScrollBar(this, width()));
+        },
+        Qt::QueuedConnection);
 }
 
 // The same history and composer move between the split and the tabs, so nothing typed is lost.

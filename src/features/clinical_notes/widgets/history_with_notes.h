@@ -49,6 +49,7 @@ private:
     QScrollArea* m_sideScroll = nullptr;
     QWidget* m_historyPage = nullptr;
     bool m_narrow = false;
+    bool m_widthQueued = false;
 };
 
 } // namespace oravela
