@@ -3,6 +3,7 @@
 #include "core/api/result_readers.h"
 #include "core/json/json_piecewise_decode.h"
 #include "core/json/json_read.h"
+#include "core/json/json_records.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -95,6 +96,39 @@ void BM_PiecewiseDecodeVersusWhole(benchmark::State& state)
     state.counters["piecewise_per_whole"] = whole > 0 ? double(piecewise) / double(whole) : 0.0;
 }
 
+// The records in sight (simdjson, each record made when first read) against the records read apart, the
+// reading long lists had before, both ending with every record counted and the first screenful made.
+void BM_RecordsInSightVersusApart(benchmark::State& state)
+{
+    const QByteArray body = itemsAnswer(int(state.range(0)));
+    const QString key = QStringLiteral("items");
+    constexpr qsizetype inSight = 30;
+    qint64 sight = 0;
+    qint64 apart = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const std::optional<oravela::JsonRecords::Answer> answer = oravela::JsonRecords::fromAnswer(body, key);
+            for (qsizetype i = 0; i < inSight && i < answer->records.size(); ++i)
+                benchmark::DoNotOptimize(answer->records.at(i));
+        }
+        sight += clock.nsecsElapsed();
+        clock.restart();
+        {
+            QJsonParseError error {};
+            const oravela::JsonWithRecords read = oravela::decodeJsonWithRecords(body, key, &error);
+            for (qsizetype i = 0; i < inSight && i < read.records->size(); ++i)
+                benchmark::DoNotOptimize(read.records->at(i));
+        }
+        apart += clock.nsecsElapsed();
+    }
+    state.counters["in_sight_ms"] = double(sight) / 1e6 / double(state.iterations());
+    state.counters["apart_ms"] = double(apart) / 1e6 / double(state.iterations());
+    state.counters["in_sight_per_apart"] = apart > 0 ? double(sight) / double(apart) : 0.0;
+}
+
 } // namespace
 
+BENCHMARK(BM_RecordsInSightVersusApart)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PiecewiseDecodeVersusWhole)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -61,6 +61,33 @@ QCoro::Task<ObjectWithRecords> ApiCaller::fetchObjectWithRecords(ApiRequest requ
     co_return ObjectWithRecords { std::move(object), std::move(response.records), std::move(response.recordReadings) };
 }
 
+QCoro::Task<ObjectWithRecordsInSight> ApiCaller::fetchObjectWithRecordsInSight(ApiRequest request, QString key) const
+{
+    const HttpVerb verb = request.verb;
+    request.recordsKey = std::move(key);
+    request.recordsInSight = true;
+    ApiResponse response = co_await send(std::move(request));
+    QJsonObject object = readApiAnswer(verb, [&] { return requireObject(response.json, QStringLiteral("resposta")); });
+    if (response.recordsInSight)
+        co_return ObjectWithRecordsInSight { std::move(object), std::move(response.recordsInSight) };
+    if (response.records)
+        co_return ObjectWithRecordsInSight { std::move(object), JsonRecords(std::move(*response.records)) };
+    co_return ObjectWithRecordsInSight { std::move(object), std::nullopt };
+}
+
+QCoro::Task<JsonRecords> ApiCaller::fetchRecordsInSight(ApiRequest request, QString key, Absent absent) const
+{
+    const HttpVerb verb = request.verb;
+    request.recordsKey = key;
+    request.recordsInSight = true;
+    ApiResponse response = co_await send(std::move(request));
+    if (response.recordsInSight)
+        co_return std::move(*response.recordsInSight);
+    if (response.records)
+        co_return JsonRecords(std::move(*response.records));
+    co_return JsonRecords(readApiAnswer(verb, [&] { return requireList(underKey(response.json, key), key, absent); }));
+}
+
 QCoro::Task<QJsonObject> ApiCaller::fetchNested(ApiRequest request, QString key) const
 {
     const HttpVerb verb = request.verb;

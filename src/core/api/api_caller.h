@@ -40,6 +40,14 @@ struct ObjectWithRecords
     std::vector<char> readings;
 };
 
+// An object answer whose list under a key came in sight (see JsonRecords): `object` lacks that key when
+// `records` holds them, and still has whatever the answer held there otherwise.
+struct ObjectWithRecordsInSight
+{
+    QJsonObject object;
+    std::optional<JsonRecords> records;
+};
+
 // A list of records with the request's recordRunReading of their runs (see ApiResponse::recordRunReadings):
 // none when the answer's list was not read apart or a run's reading failed.
 struct ListWithRuns
@@ -76,6 +84,11 @@ public:
     QCoro::Task<QJsonObject> fetchObject(ApiRequest request) const;
     // Object, its list of records under `key` read apart (a long one on the decoding threads).
     QCoro::Task<ObjectWithRecords> fetchObjectWithRecords(ApiRequest request, QString key) const;
+    // fetchObjectWithRecords, the records in sight: counted and checked at once, each made when first read.
+    QCoro::Task<ObjectWithRecordsInSight> fetchObjectWithRecordsInSight(ApiRequest request, QString key) const;
+    // fetchList, the records in sight.
+    QCoro::Task<JsonRecords> fetchRecordsInSight(
+        ApiRequest request, QString key, Absent absent = Absent::IsError) const;
     // The object under `key`; a missing or non-object value is a type error.
     QCoro::Task<QJsonObject> fetchNested(ApiRequest request, QString key) const;
     // The object under `key`, or nullopt when it is absent or null.

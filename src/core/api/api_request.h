@@ -163,6 +163,9 @@ struct ApiRequest
     // The key of a list of records in the answer's object that the caller reads as records (see
     // ApiResponse::records): a long one is then read on the decoding threads and never joined into the json.
     QString recordsKey;
+    // Set, a successful answer's list under recordsKey comes as JsonRecords (ApiResponse::recordsInSight): read
+    // and counted at once, each record made when first read.
+    bool recordsInSight = false;
     // Asked of each of those records as it is decoded, on the decoding threads (see RecordReading in
     // core/json/json_piecewise_decode.h); its answers come in ApiResponse::recordReadings.
     std::function<char(const QJsonObject&)> recordReading;

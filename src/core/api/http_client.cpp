@@ -78,6 +78,12 @@ QJsonValue decodeBody(
     // Looked at through a view: trimming a body that ends in a line break copied all of it.
     if (QByteArrayView(body).trimmed().isEmpty())
         return QJsonValue::Undefined;
+    if (success && request.recordsInSight && !request.recordsKey.isEmpty()) {
+        if (std::optional<JsonRecords::Answer> answer = JsonRecords::fromAnswer(body, request.recordsKey)) {
+            response.recordsInSight = std::move(answer->records);
+            return answer->object;
+        }
+    }
     QJsonParseError error {};
     JsonWithRecords read;
     if (!success || request.recordsKey.isEmpty())
@@ -202,6 +208,7 @@ ApiRequest decodingPart(const ApiRequest& request)
 {
     ApiRequest part;
     part.recordsKey = request.recordsKey;
+    part.recordsInSight = request.recordsInSight;
     part.recordReading = request.recordReading;
     part.recordRunReading = request.recordRunReading;
     part.recordRunsJoin = request.recordRunsJoin;

@@ -3,6 +3,7 @@
 #include "core/api/api_request.h"
 #include "core/api/request_failure.h"
 #include "core/json/json_read.h"
+#include "core/json/json_records.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -24,6 +25,9 @@ struct ApiResponse
     // A success's list under the request's recordsKey when every item of it is an object, then taken out of
     // `json`; otherwise none, and `json` holds whatever the answer had there.
     std::optional<JsonList> records;
+    // A success's list under the request's recordsKey when it asked for it in sight (then taken out of `json`),
+    // as `records` says; none otherwise.
+    std::optional<JsonRecords> recordsInSight;
     // The request's recordReading of each of `records`, in their order, when it gave one.
     std::vector<char> recordReadings;
     // The request's recordRunReading of each run of `records`, in their order, when every run gave one.

@@ -8,6 +8,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -289,9 +290,10 @@ void StockMovementsHistoryView::load()
     m_waiting->setText(QStringLiteral("Carregando histórico…"));
     const StockMovementFilter query = filter();
     auto fetch = [](StockMovementFilter asked) -> QCoro::Task<Reply> {
-        QCoro::Task<ObjectWithRecords> read = readProvider(stockApiProvider).getStockMovementsWithRecords(asked);
-        ObjectWithRecords answer = co_await std::move(read);
-        JsonList movements = answer.records ? std::move(*answer.records) : readList(answer.object, u"movements");
+        QCoro::Task<ObjectWithRecordsInSight> read = readProvider(stockApiProvider).getStockMovementsInSight(asked);
+        ObjectWithRecordsInSight answer = co_await std::move(read);
+        JsonRecords movements
+            = answer.records ? std::move(*answer.records) : JsonRecords(readList(answer.object, u"movements"));
         co_return Reply { std::move(movements), readList(answer.object, u"item_options") };
     };
     loadInto(this, m_load, fetch(query), [this](const std::exception_ptr& error) {
@@ -323,8 +325,11 @@ void StockMovementsHistoryView::redraw()
     m_userBox->refill(m_userId);
     if (m_general)
         m_general->setItemOptions(m_load.value()->itemOptions);
-    m_compactModel->reset(m_model->movements(), shown);
-    if (m_model->movements().isEmpty())
+    m_compactModel->reset(m_model->records(), shown);
+    // Only the rows in sight are made for the first frame; the menus and exports that read them all find
+    // them made right after it.
+    afterNextFrame(this, [records = m_model->records()] { records.makeWholeAside(); });
+    if (m_model->records().isEmpty())
         m_body->setCurrentIndex(emptyPage);
     else
         m_body->setCurrentIndex(width() < compactWidth ? compactPage : tablePage);

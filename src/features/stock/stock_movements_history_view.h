@@ -2,6 +2,7 @@
 
 #include "core/api/stock/stock_api.h"
 #include "core/json/json_read.h"
+#include "core/json/json_records.h"
 #include "core/state/load_state.h"
 #include "features/stock/models/stock_history_columns.h"
 
@@ -72,7 +73,7 @@ public:
 private:
     struct Reply
     {
-        JsonList movements;
+        JsonRecords movements;
         JsonList itemOptions;
     };
 

@@ -381,9 +381,9 @@ TEST(CrmLeadListModel, EachRowHoldsTheLinesOfItsOwnLeadWhateverCameBefore)
     } cases[] = { { 0, 3000 }, { 3000, 5 }, { 3000, 2500 }, { 5, 1200 } };
     for (const auto& c : cases) {
         CrmLeadListModel model;
-        model.setLeads(leads(c.before, 1));
+        model.setLeads(JsonRecords(leads(c.before, 1)));
         const JsonList given = leads(c.given, 0);
-        model.setLeads(given);
+        model.setLeads(JsonRecords(given));
         ASSERT_EQ(model.rowCount(), c.given);
         int wrong = 0;
         for (int row = 0; row < c.given; ++row)

@@ -370,5 +370,5 @@ TEST(CrmRowLinesTest, ThousandsOfRowsReadInPiecesKeepEachRowsOwnLines)
         ASSERT_EQ(registrations[size_t(i)].contacts, i % 3 == 0) << i;
         ASSERT_EQ(registrations[size_t(i)].date, i % 2 == 0) << i;
     }
-    EXPECT_TRUE(crmLeadRowLinesOf({}).empty());
+    EXPECT_TRUE(crmLeadRowLinesOf(JsonList()).empty());
 }

@@ -15,6 +15,21 @@ QString crmLeadPath(const QString& leadId, QStringView action = {})
     return apiPath({ u"crm", u"leads", leadId, action });
 }
 
+ApiRequest crmLeadsRequest(const std::optional<QString>& q, const CrmLeadFilter& filter)
+{
+    return ApiRequest::get(apiPath({ u"crm", u"leads" }))
+        .withQuery(ApiQuery()
+                       .text("q", q)
+                       .text("stage_id", filter.stageId)
+                       .text("status", filter.status)
+                       .text("assigned_user_id", filter.assignedUserId)
+                       .text("source", filter.source)
+                       .opt("min_value", filter.minValue)
+                       .opt("max_value", filter.maxValue)
+                       .text("sort", filter.sort)
+                       .list("tags", filter.tags));
+}
+
 } // namespace
 
 const Provider<CrmApi> crmApiProvider { "crmApiProvider", areaOnHttpClient<CrmApi> };
@@ -26,18 +41,12 @@ CrmApi::CrmApi(HttpClient& http)
 
 QCoro::Task<JsonList> CrmApi::getCrmLeads(const std::optional<QString>& q, const CrmLeadFilter& filter) const
 {
-    return m_api.fetchList(ApiRequest::get(apiPath({ u"crm", u"leads" }))
-                               .withQuery(ApiQuery()
-                                              .text("q", q)
-                                              .text("stage_id", filter.stageId)
-                                              .text("status", filter.status)
-                                              .text("assigned_user_id", filter.assignedUserId)
-                                              .text("source", filter.source)
-                                              .opt("min_value", filter.minValue)
-                                              .opt("max_value", filter.maxValue)
-                                              .text("sort", filter.sort)
-                                              .list("tags", filter.tags)),
-        "leads");
+    return m_api.fetchList(crmLeadsRequest(q, filter), "leads");
+}
+
+QCoro::Task<JsonRecords> CrmApi::getCrmLeadsInSight(const std::optional<QString>& q, const CrmLeadFilter& filter) const
+{
+    return m_api.fetchRecordsInSight(crmLeadsRequest(q, filter), "leads");
 }
 
 QCoro::Task<QJsonObject> CrmApi::getCrmLead(const QString& leadId) const

@@ -64,6 +64,8 @@ public:
     explicit CrmApi(HttpClient& http);
 
     QCoro::Task<JsonList> getCrmLeads(const std::optional<QString>& q, const CrmLeadFilter& filter = {}) const;
+    // The same leads in sight (see JsonRecords).
+    QCoro::Task<JsonRecords> getCrmLeadsInSight(const std::optional<QString>& q, const CrmLeadFilter& filter) const;
     QCoro::Task<QJsonObject> getCrmLead(const QString& leadId) const;
     // The new lead stands under "lead".
     QCoro::Task<QJsonObject> createCrmLead(const QJsonObject& lead) const;

@@ -58,11 +58,11 @@ QCoro::Task<QJsonObject> FiscalApi::getFiscalInvoices(const FiscalInvoiceFilter&
     return m_api.fetchObject(fiscalInvoicesRequest(filter));
 }
 
-QCoro::Task<ObjectWithRecords> FiscalApi::getFiscalInvoicesWithRecords(const FiscalInvoiceFilter& filter) const
+QCoro::Task<ObjectWithRecordsInSight> FiscalApi::getFiscalInvoicesInSight(const FiscalInvoiceFilter& filter) const
 {
     ApiRequest request = fiscalInvoicesRequest(filter);
     request.decodeAside = true;
-    return m_api.fetchObjectWithRecords(std::move(request), QStringLiteral("invoices"));
+    return m_api.fetchObjectWithRecordsInSight(std::move(request), QStringLiteral("invoices"));
 }
 
 QCoro::Task<QJsonObject> FiscalApi::getFiscalSettings() const

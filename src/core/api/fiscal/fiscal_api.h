@@ -37,9 +37,9 @@ public:
 
     // The whole answer; the invoices stand under "invoices".
     QCoro::Task<QJsonObject> getFiscalInvoices(const FiscalInvoiceFilter& filter = {}) const;
-    // The same answer with its "invoices" read apart as records (a long list on the decoding threads, the UI
-    // thread free meanwhile: the fiscal page asks before it is made).
-    QCoro::Task<ObjectWithRecords> getFiscalInvoicesWithRecords(const FiscalInvoiceFilter& filter) const;
+    // The same answer with its "invoices" in sight (see JsonRecords), read on a thread of its own with the UI
+    // thread free meanwhile: the fiscal page asks before it is made.
+    QCoro::Task<ObjectWithRecordsInSight> getFiscalInvoicesInSight(const FiscalInvoiceFilter& filter) const;
     QCoro::Task<QJsonObject> getFiscalSettings() const;
     QCoro::Task<QJsonObject> updateFiscalSettings(const QJsonObject& settings) const;
     QCoro::Task<QJsonObject> getFiscalStatus() const;

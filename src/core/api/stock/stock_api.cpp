@@ -239,9 +239,9 @@ QCoro::Task<QJsonObject> StockApi::getStockMovementsData(const StockMovementFilt
     return m_api.fetchObject(stockMovementsRequest(filter));
 }
 
-QCoro::Task<ObjectWithRecords> StockApi::getStockMovementsWithRecords(const StockMovementFilter& filter) const
+QCoro::Task<ObjectWithRecordsInSight> StockApi::getStockMovementsInSight(const StockMovementFilter& filter) const
 {
-    return m_api.fetchObjectWithRecords(stockMovementsRequest(filter), QStringLiteral("movements"));
+    return m_api.fetchObjectWithRecordsInSight(stockMovementsRequest(filter), QStringLiteral("movements"));
 }
 
 QCoro::Task<JsonList> StockApi::getStockMovements(const QString& itemId) const

@@ -80,8 +80,8 @@ public:
     QCoro::Task<QJsonObject> createStockMovement(const QJsonObject& movement) const;
     // The whole answer; the movements stand under "movements".
     QCoro::Task<QJsonObject> getStockMovementsData(const StockMovementFilter& filter) const;
-    // The same answer with its "movements" read apart as records (a long list on the decoding threads).
-    QCoro::Task<ObjectWithRecords> getStockMovementsWithRecords(const StockMovementFilter& filter) const;
+    // The same answer with its "movements" in sight (see JsonRecords).
+    QCoro::Task<ObjectWithRecordsInSight> getStockMovementsInSight(const StockMovementFilter& filter) const;
     // The movements of one item.
     QCoro::Task<JsonList> getStockMovements(const QString& itemId) const;
     // Every entry of `filters` goes in the query, a list once per element under its key with "[]" (added

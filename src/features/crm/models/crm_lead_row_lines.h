@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/json/json_records.h"
 
 #include <vector>
 
@@ -18,7 +19,10 @@ struct CrmLeadRowLines
 };
 
 CrmLeadRowLines crmLeadRowLines(const QJsonObject& lead);
+CrmLeadRowLines crmLeadRowLines(const JsonView& lead);
 // Every lead's lines, in order (thousands are read on a few threads).
 std::vector<CrmLeadRowLines> crmLeadRowLinesOf(const JsonList& leads);
+// The same read in place, without making the leads.
+std::vector<CrmLeadRowLines> crmLeadRowLinesOf(const JsonRecords& leads);
 
 } // namespace oravela

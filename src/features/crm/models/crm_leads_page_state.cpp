@@ -26,7 +26,8 @@ CrmLeadsPageState::CrmLeadsPageState(QObject* parent)
 {
 }
 
-const JsonList& CrmLeadsPageState::leadList() const { return crmHeldOrEmpty(m_leads); }
+const JsonRecords& CrmLeadsPageState::leadRecords() const { return crmHeldOrEmpty(m_leads); }
+const JsonList& CrmLeadsPageState::leadList() const { return leadRecords().list(); }
 const JsonList& CrmLeadsPageState::stages() const { return crmHeldOrEmpty(m_stages); }
 const JsonList& CrmLeadsPageState::members() const { return crmHeldOrEmpty(m_members); }
 const JsonList& CrmLeadsPageState::tags() const { return crmHeldOrEmpty(m_tags); }
@@ -34,10 +35,10 @@ const QStringList& CrmLeadsPageState::sources() const { return crmHeldOrEmpty(m_
 
 void CrmLeadsPageState::load()
 {
-    std::optional<QCoro::Task<JsonList>> task;
+    std::optional<QCoro::Task<JsonRecords>> task;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(crmApiProvider).getCrmLeads(m_query.searchText(), m_query.filter()));
+        task.emplace(readProvider(crmApiProvider).getCrmLeadsInSight(m_query.searchText(), m_query.filter()));
     }
     // A failure keeps the list held; the page shows its own words for it.
     loadInto(this, m_leads, std::move(*task), [this](std::exception_ptr error) {
@@ -140,9 +141,9 @@ void CrmLeadsPageState::toggleSelected(const QString& id)
 
 bool CrmLeadsPageState::allVisibleSelected() const
 {
-    const JsonList& leads = leadList();
-    if (leads.isEmpty())
+    if (leadRecords().isEmpty())
         return false;
+    const JsonList& leads = leadList();
     return std::all_of(
         leads.cbegin(), leads.cend(), [this](const QJsonObject& lead) { return m_ticked.contains(crmLeadId(lead)); });
 }

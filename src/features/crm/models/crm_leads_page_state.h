@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/json/json_records.h"
 #include "core/state/load_state.h"
 #include "core/state/notifier.h"
 #include "features/crm/models/crm_leads_query.h"
@@ -23,7 +24,10 @@ public:
     explicit CrmLeadsPageState(QObject* parent = nullptr);
 
     const CrmLeadsQuery& query() const { return m_query; }
-    const LoadState<JsonList>& leads() const { return m_leads; }
+    const LoadState<JsonRecords>& leads() const { return m_leads; }
+    // The newest load's leads, each made when first read.
+    const JsonRecords& leadRecords() const;
+    // The same, every lead made now if they are not yet.
     const JsonList& leadList() const;
     const JsonList& stages() const;
     const JsonList& members() const;
@@ -78,7 +82,7 @@ private:
     void keepListedSelection();
 
     CrmLeadsQuery m_query;
-    LoadState<JsonList> m_leads;
+    LoadState<JsonRecords> m_leads;
     LoadState<JsonList> m_stages;
     LoadState<JsonList> m_members;
     LoadState<JsonList> m_tags;

@@ -10,6 +10,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/after_next_frame.h"
 #include "core/utils/member_options.h"
 #include "core/utils/origin_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -101,7 +102,12 @@ CrmLeadsScreen::CrmLeadsScreen(std::optional<QString> leadId, QWidget* parent)
     m_state->loadSources();
     build();
     connect(m_state, &CrmLeadsPageState::changed, this, &CrmLeadsScreen::redraw);
-    connect(m_state, &CrmLeadsPageState::rowsReplaced, this, [this] { m_model->setLeads(m_state->leadList()); });
+    connect(m_state, &CrmLeadsPageState::rowsReplaced, this, [this] {
+        m_model->setLeads(m_state->leadRecords());
+        // Only the rows in sight are made for the first frame; the rest right after it, for the keyboard's
+        // search and the actions on every lead.
+        afterNextFrame(this, [leads = m_state->leadRecords()] { leads.makeWholeAside(); });
+    });
     connect(m_state, &CrmLeadsPageState::loadFinished, this, [this] {
         if (std::exchange(m_firstLoadDone, true))
             return;
@@ -248,7 +254,7 @@ void CrmLeadsScreen::buildBulkBar()
 
 void CrmLeadsScreen::redraw()
 {
-    const LoadState<JsonList>& leads = m_state->leads();
+    const LoadState<JsonRecords>& leads = m_state->leads();
     const bool failed = leads.status() == LoadStatus::failed;
     if (failed)
         m_scaffold->setErrorMessage(CrmLeadsPageState::loadError);
@@ -257,7 +263,7 @@ void CrmLeadsScreen::redraw()
         status = PageStatus::loading;
     else if (failed)
         status = PageStatus::error;
-    else if (m_state->leadList().isEmpty())
+    else if (m_state->leadRecords().isEmpty())
         status = PageStatus::empty;
     // Given before the page shows it: the body would otherwise show its own first.
     if (status == PageStatus::empty)
@@ -291,7 +297,7 @@ void CrmLeadsScreen::rebuildHeader()
         return;
     const bool narrow = isNarrow();
     const bool tagFilter = m_state->query().tagId.has_value();
-    const int count = int(m_state->leadList().size());
+    const int count = int(m_state->leadRecords().size());
     // A load starting or ending only turns the refresh button, and a new count only relabels the badge (its
     // new width reaches the header's layout): the header is not built again for either.
     const QString key
@@ -423,12 +429,12 @@ void CrmLeadsScreen::openCrmMenu(AppIconButton* opener)
         const bool exporting = m_state->isExporting();
         QAction* exportEntry = menu->addAction(themedIcon(u"download", ink),
             exporting ? QStringLiteral("Gerando planilha...") : QStringLiteral("Exportar planilha"));
-        exportEntry->setEnabled(!exporting && (!m_state->leadList().isEmpty() || m_state->query().tagId));
+        exportEntry->setEnabled(!exporting && (!m_state->leadRecords().isEmpty() || m_state->query().tagId));
         connect(exportEntry, &QAction::triggered, m_actions, &CrmLeadsActions::exportLeads);
     }
     connect(menu->addAction(themedIcon(u"label", ink), QStringLiteral("Gerenciar etiquetas")), &QAction::triggered,
         m_actions, &CrmLeadsActions::manageTags);
-    if (!m_state->leadList().isEmpty()) {
+    if (!m_state->leadRecords().isEmpty()) {
         const bool all = m_state->allVisibleSelected();
         QAction* select = menu->addAction(themedIcon(all ? u"close" : u"done_all", ink),
             all ? QStringLiteral("Limpar seleção") : QStringLiteral("Selecionar todos"));

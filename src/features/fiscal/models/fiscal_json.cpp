@@ -29,6 +29,15 @@ std::optional<QString> fiscalTextOrNull(const QJsonValue& value, QStringView key
     return value.toString();
 }
 
+std::optional<QString> fiscalTextOrNull(const QJsonValue& value, QLatin1StringView key)
+{
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isString())
+        throw FiscalRecordError(QString(key));
+    return value.toString();
+}
+
 bool fiscalIsTrue(const QJsonObject& record, QStringView key) { return record.value(key) == QJsonValue(true); }
 
 std::optional<double> fiscalDecimalFromText(const QString& text)

@@ -23,6 +23,7 @@ public:
 std::optional<QString> fiscalTextOrNull(const QJsonObject& record, QStringView key);
 // The same for a value already read, `key` naming it in the error.
 std::optional<QString> fiscalTextOrNull(const QJsonValue& value, QStringView key);
+std::optional<QString> fiscalTextOrNull(const QJsonValue& value, QLatin1StringView key);
 // Only the JSON boolean true counts.
 bool fiscalIsTrue(const QJsonObject& record, QStringView key);
 // A decimal typed with a comma or a point ("2,5", "2.5"); none when the trimmed text is not one number.

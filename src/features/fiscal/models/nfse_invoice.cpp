@@ -96,7 +96,13 @@ const std::array<std::pair<QLatin1StringView, NfseKey>, 11> nfseKeys { {
     { QLatin1StringView("patient"), NfseKey::patient },
 } };
 
-NfseKey nfseKeyOf(const QString& key)
+bool nfseIsTextKey(QLatin1StringView key)
+{
+    return std::any_of(
+        nfseTextKeys.cbegin(), nfseTextKeys.cend(), [key](const auto& entry) { return entry.first == key; });
+}
+
+template <typename Key> NfseKey nfseKeyOf(const Key& key)
 {
     for (const auto& [name, field] : nfseKeys) {
         if (key == name)
@@ -106,11 +112,13 @@ NfseKey nfseKeyOf(const QString& key)
 }
 
 // One key of a record into the invoice; the patient's map is kept for the end, when its contacts are read.
-void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, const QJsonValue& value)
+// `Key` is the record's key as QJsonObject gives it or as it stands in the answer.
+template <typename Key>
+void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const Key& key, const QJsonValue& value)
 {
     for (const auto& [name, field] : nfseTextKeys) {
         if (key == name) {
-            invoice.*field = fiscalTextOrNull(value, key);
+            invoice.*field = fiscalTextOrNull(value, name);
             return;
         }
     }
@@ -119,7 +127,7 @@ void nfseRead(NfseInvoice& invoice, QJsonValue& patient, const QString& key, con
         invoice.id = jsonIdAsString(value).value_or(QString());
         break;
     case NfseKey::status:
-        invoice.status = nfseStatusFromApi(fiscalTextOrNull(value, key));
+        invoice.status = nfseStatusFromApi(fiscalTextOrNull(value, u"status"));
         break;
     case NfseKey::patientId:
         invoice.patientId = jsonIdAsString(value);
@@ -167,6 +175,15 @@ void nfseInvoicesInto(const QJsonArray& items, qsizetype from, qsizetype to, Nfs
             places[index] = NfseInvoice::fromJson(item.toObject());
             read[index] = 1;
         }
+    }
+}
+
+// Records read in place are objects every one.
+void nfseInvoicesInto(const JsonRecordViews& items, qsizetype from, qsizetype to, NfseInvoice* places, char* read)
+{
+    for (qsizetype index = from; index < to; ++index) {
+        places[index] = NfseInvoice::fromJson(items.at(index));
+        read[index] = 1;
     }
 }
 
@@ -250,14 +267,11 @@ std::optional<FiscalPartyRef> FiscalPartyRef::maybeFrom(const QJsonValue& value)
     return std::nullopt;
 }
 
-NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
+namespace {
+
+// What the walk over a record's keys leaves to its end.
+void nfseFinish(NfseInvoice& invoice, const QJsonValue& patient)
 {
-    // One walk over the record's keys: thousands of invoices arrive in one answer, and a lookup per field
-    // costs several times as much.
-    NfseInvoice invoice;
-    QJsonValue patient;
-    for (auto entry = record.constBegin(); entry != record.constEnd(); ++entry)
-        nfseRead(invoice, patient, entry.key(), entry.value());
     if (!invoice.pdfDownloadUrl)
         invoice.pdfDownloadUrl = invoice.pdfUrl;
     if (!invoice.xmlDownloadUrl)
@@ -268,11 +282,43 @@ NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
         invoice.patientWhatsapp = jsonIdAsString(map.value(u"whatsapp"));
         invoice.patient = FiscalPartyRef::maybeFrom(patient);
     }
+}
+
+} // namespace
+
+NfseInvoice NfseInvoice::fromJson(const QJsonObject& record)
+{
+    // One walk over the record's keys: thousands of invoices arrive in one answer, and a lookup per field
+    // costs several times as much.
+    NfseInvoice invoice;
+    QJsonValue patient;
+    for (auto entry = record.constBegin(); entry != record.constEnd(); ++entry)
+        nfseRead(invoice, patient, entry.key(), entry.value());
+    nfseFinish(invoice, patient);
+    return invoice;
+}
+
+NfseInvoice NfseInvoice::fromJson(const JsonView& record)
+{
+    // Keys beyond ASCII name no field: read as Latin-1 they match none either.
+    NfseInvoice invoice;
+    QJsonValue patient;
+    record.forEachMember([&](std::string_view key, const JsonView& value) {
+        const QLatin1StringView name(key.data(), qsizetype(key.size()));
+        if (nfseKeyOf(name) != NfseKey::other || nfseIsTextKey(name))
+            nfseRead(invoice, patient, name, value.toJsonValue());
+    });
+    nfseFinish(invoice, patient);
     return invoice;
 }
 
 QList<NfseInvoice> NfseInvoice::listFrom(const QJsonValue& value) { return nfseInvoicesOf(value.toArray()); }
 
 QList<NfseInvoice> NfseInvoice::listFromRecords(const JsonList& records) { return nfseInvoicesOf(records); }
+
+QList<NfseInvoice> NfseInvoice::listFromRecordsInSight(const JsonRecords& records)
+{
+    return nfseInvoicesOf(records.views());
+}
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/json/json_records.h"
 #include "core/theme/badge_tone.h"
 
 #include <QDateTime>
@@ -62,11 +63,14 @@ struct NfseInvoice
     std::optional<FiscalPartyRef> author;
 
     static NfseInvoice fromJson(const QJsonObject& record);
+    // The same read in place (see JsonRecords).
+    static NfseInvoice fromJson(const JsonView& record);
     // The objects of a list, in order; other items are skipped, and anything but a list gives none. A long
     // list is read on several threads.
     static QList<NfseInvoice> listFrom(const QJsonValue& value);
     // The same from records already read apart.
     static QList<NfseInvoice> listFromRecords(const JsonList& records);
+    static QList<NfseInvoice> listFromRecordsInSight(const JsonRecords& records);
 
     // Only the viewing addresses tell whether a document exists.
     bool hasXml() const { return xmlUrl && !xmlUrl->isEmpty(); }

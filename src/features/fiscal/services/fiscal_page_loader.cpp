@@ -56,9 +56,9 @@ QCoro::Task<FiscalSettingsMaps> fiscalLoaderClinicMaps()
 // after the emitter's record it waited for that round trip and the frames drawn meanwhile.
 QCoro::Task<QList<NfseInvoice>> fiscalLoaderInvoices(FiscalInvoiceFilter filter)
 {
-    QCoro::Task<ObjectWithRecords> asking = readProvider(fiscalApiProvider).getFiscalInvoicesWithRecords(filter);
-    ObjectWithRecords answer = co_await std::move(asking);
-    QList<NfseInvoice> invoices = answer.records ? NfseInvoice::listFromRecords(*answer.records)
+    QCoro::Task<ObjectWithRecordsInSight> asking = readProvider(fiscalApiProvider).getFiscalInvoicesInSight(filter);
+    ObjectWithRecordsInSight answer = co_await std::move(asking);
+    QList<NfseInvoice> invoices = answer.records ? NfseInvoice::listFromRecordsInSight(*answer.records)
                                                  : NfseInvoice::listFrom(answer.object.value(u"invoices"));
     releaseOnThread(std::move(answer));
     co_return invoices;

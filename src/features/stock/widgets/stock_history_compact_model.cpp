@@ -8,7 +8,7 @@
 
 namespace oravela {
 
-void StockHistoryCompactModel::reset(JsonList movements, QList<StockHistoryColumn> columns)
+void StockHistoryCompactModel::reset(JsonRecords movements, QList<StockHistoryColumn> columns)
 {
     beginResetModel();
     m_movements = std::move(movements);
@@ -25,7 +25,7 @@ QVariant StockHistoryCompactModel::data(const QModelIndex& index, int role) cons
 {
     if (!index.isValid() || index.row() >= m_movements.size())
         return {};
-    const QJsonObject& movement = m_movements.at(index.row());
+    const QJsonObject movement = m_movements.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         const StockHistoryCompactEntry entry = stockHistoryCompactEntry(movement, m_columns);
         QStringList lines { entry.movement + QStringLiteral("  ") + entry.quantity };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json/json_read.h"
+#include "core/json/json_records.h"
 #include "features/stock/models/stock_history_columns.h"
 
 #include <QAbstractListModel>
@@ -16,12 +16,12 @@ class StockHistoryCompactModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void reset(JsonList movements, QList<StockHistoryColumn> columns);
+    void reset(JsonRecords movements, QList<StockHistoryColumn> columns);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    JsonList m_movements;
+    JsonRecords m_movements;
     QList<StockHistoryColumn> m_columns;
 };
 

@@ -20,7 +20,7 @@ QColor StockHistoryTableModel::colorOf(const QString& name)
     return {};
 }
 
-void StockHistoryTableModel::reset(JsonList movements, QList<StockHistoryColumn> columns)
+void StockHistoryTableModel::reset(JsonRecords movements, QList<StockHistoryColumn> columns)
 {
     beginResetModel();
     m_movements = std::move(movements);
@@ -42,7 +42,7 @@ QVariant StockHistoryTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_movements.size() || index.column() >= m_columns.size())
         return {};
-    const QJsonObject& movement = m_movements.at(index.row());
+    const QJsonObject movement = m_movements.at(index.row());
     const StockHistoryColumn& column = m_columns.at(index.column());
     const bool quantity = stockHistoryQuantityColumn(column.title);
     switch (role) {

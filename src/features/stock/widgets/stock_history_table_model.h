@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/json/json_records.h"
 #include "features/stock/models/stock_history_columns.h"
 
 #include <QAbstractTableModel>
@@ -8,7 +9,8 @@
 
 namespace oravela {
 
-// The history's rows as the service sent them under the columns of the chosen detail (no sorting).
+// The history's rows as the service sent them under the columns of the chosen detail (no sorting), each movement
+// made when its row is first shown.
 class StockHistoryTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -16,8 +18,10 @@ class StockHistoryTableModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void reset(JsonList movements, QList<StockHistoryColumn> columns);
-    const JsonList& movements() const { return m_movements; }
+    void reset(JsonRecords movements, QList<StockHistoryColumn> columns);
+    const JsonRecords& records() const { return m_movements; }
+    // Every movement, made now if they are not yet.
+    const JsonList& movements() const { return m_movements.list(); }
     const QList<StockHistoryColumn>& columns() const { return m_columns; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -28,7 +32,7 @@ public:
     static QColor colorOf(const QString& name);
 
 private:
-    JsonList m_movements;
+    JsonRecords m_movements;
     QList<StockHistoryColumn> m_columns;
 };
 
