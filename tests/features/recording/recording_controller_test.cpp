@@ -150,32 +150,21 @@ TEST_F(RecordingControllerTest, APartThatNeverUploadsIsToldAndNotCounted)
     microphone.nextTake = take('B');
     clock.advance(std::chrono::seconds(20));
     std::optional<std::optional<FinalizedRecording>> done;
-    auto awaitedResult = co_await recording.stop();
-}(
     [](RecordingController& recording, auto& result) -> QCoro::Task<void> {
-    result = std::move(awaitedResult);
-                                                         controller(), done);
-                                                         // The failed part is tried again while stopping (no other
-                                                         // timer runs now), then the last part goes.
-                                                         retryAfter(3, 0);
-                                                         ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
-                                                         ASSERT_TRUE(*done);
-                                                         const QJsonObject body
-                                                             = service()
-                                                                   .requestsTo("POST", sessionPath("finalize"))
-                                                                   .front()
-                                                                   .json()
-                                                                   .toObject();
-                                                         EXPECT_EQ(body.value(u"duration_seconds").toInt(), 63);
-                                                         const auto notice = controller().takeNotice();
-                                                         ASSERT_TRUE(notice);
-                                                         EXPECT_TRUE(notice->isError);
-                                                         EXPECT_TRUE(
-                                                             notice->message.contains(QStringLiteral("1 trecho com")))
-                                                             << notice->message.toStdString();
-                                                         EXPECT_TRUE(notice->message.contains(
-                                                             QStringLiteral("não pôde ser salvo")))
-                                                             << notice->message.toStdString();
+        auto stopped = co_await recording.stop();
+        result = std::move(stopped);
+    }(controller(), done);
+    // The failed part is tried again while stopping (no other timer runs now), then the last part goes.
+    retryAfter(3, 0);
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    ASSERT_TRUE(*done);
+    const QJsonObject body = service().requestsTo("POST", sessionPath("finalize")).front().json().toObject();
+    EXPECT_EQ(body.value(u"duration_seconds").toInt(), 63);
+    const auto notice = controller().takeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isError);
+    EXPECT_TRUE(notice->message.contains(QStringLiteral("1 trecho com"))) << notice->message.toStdString();
+    EXPECT_TRUE(notice->message.contains(QStringLiteral("não pôde ser salvo"))) << notice->message.toStdString();
 }
 
 TEST_F(RecordingControllerTest, StartFailuresLeaveTheControllerIdle)
