@@ -29,6 +29,8 @@ StockScreenState::StockScreenState(const StockScreenInputs& inputs, QObject* par
     : Notifier(parent)
     , m_tagOptions(stockTagOptionsFromRules({}))
     , m_highlightId(stockScreenInputText(inputs.highlightId))
+    , m_requests([this] { notifyChanged(); })
+    , m_kits(this, [this] { notifyChanged(); })
 {
     m_filters.search = stockScreenInputText(inputs.initialQuery).value_or(QString());
 }
@@ -244,73 +246,12 @@ void StockScreenState::showSearchInOtherTab()
     resetPageAndLoad();
 }
 
-void StockScreenState::setRequestMode(bool on)
-{
-    m_requestMode = on;
-    notifyChanged();
-}
-
-void StockScreenState::toggleRequested(const QString& itemId)
-{
-    if (itemId.isEmpty())
-        return;
-    stockToggleIn(m_requestSelection, itemId);
-    notifyChanged();
-}
-
-void StockScreenState::clearRequestSelection()
-{
-    m_requestMode = false;
-    m_requestSelection.clear();
-    notifyChanged();
-}
-
 void StockScreenState::forgetReferences() { m_references = {}; }
 
 void StockScreenState::clearHighlight()
 {
     m_highlightId.reset();
     notifyChanged();
-}
-
-std::optional<JsonList> StockScreenState::kitComponents(const QString& kitId) const
-{
-    const auto found = m_kitComponents.constFind(kitId);
-    return found == m_kitComponents.cend() ? std::nullopt : std::optional(*found);
-}
-
-void StockScreenState::toggleKit(const QString& kitId)
-{
-    if (kitId.isEmpty())
-        return;
-    if (m_expandedKits.erase(kitId)) {
-        notifyChanged();
-        return;
-    }
-    m_expandedKits.insert(kitId);
-    // Fetched once per page life; an unfold while the fetch runs waits for that same fetch.
-    if (!m_kitComponents.contains(kitId) && !m_kitLoading.contains(kitId))
-        fetchKit(kitId);
-    notifyChanged();
-}
-
-void StockScreenState::fetchKit(const QString& kitId)
-{
-    m_kitLoading.insert(kitId);
-    m_kitFailed.erase(kitId);
-    whileAlive(
-        this, readProvider(stockApiProvider).getStockKitComponents(kitId),
-        [this, kitId](JsonList components) {
-            m_kitComponents.insert(kitId, std::move(components));
-            m_kitLoading.erase(kitId);
-            notifyChanged();
-        },
-        [this, kitId](const std::exception_ptr&) {
-            // Not cached: a failure is no empty composition, and the next unfold asks again.
-            m_kitFailed.insert(kitId);
-            m_kitLoading.erase(kitId);
-            notifyChanged();
-        });
 }
 
 } // namespace oravela
