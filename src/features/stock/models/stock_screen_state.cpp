@@ -27,7 +27,7 @@ template <typename T> void stockToggleIn(std::set<T>& values, const T& value)
 
 StockScreenState::StockScreenState(const StockScreenInputs& inputs, QObject* parent)
     : Notifier(parent)
-    , m_tagOptions(stockTagOptionsFromRules({}))
+    , m_tagRules(this, [this] { notifyChanged(); })
     , m_highlightId(stockScreenInputText(inputs.highlightId))
     , m_requests([this] { notifyChanged(); })
     , m_kits(this, [this] { notifyChanged(); })
@@ -57,22 +57,12 @@ void StockScreenState::load(bool silent)
                 Q_EMIT loadFailed(errorNotice(QStringLiteral("Erro ao carregar estoque"), error));
             loadEnded(ticket, silent);
         });
-    if (!m_tagRulesAsked)
-        askTagRules();
+    // The rows do not wait for the rules: they only add the clinic's thresholds to the tag menus, and as the
+    // seventh request to the host they went out only once an earlier answer was in.
+    m_tagRules.askOnce();
     // A silent load shows nothing until its answer: a redraw now would only draw the same page again.
     if (!silent)
         notifyChanged();
-}
-
-// Once per page life. The rows do not wait for the rules: they only add the clinic's thresholds to the tag
-// menus, and as the seventh request to the host they went out only once an earlier answer was in.
-void StockScreenState::askTagRules()
-{
-    m_tagRulesAsked = true;
-    whileAlive(this, fetchStockTagOptions(), [this](StockTagOptions options) {
-        m_tagOptions = std::move(options);
-        notifyChanged();
-    });
 }
 
 void StockScreenState::pageLoaded(LoadState<StockPageAnswer>::Ticket ticket, bool silent, StockScreenFetch fetch)

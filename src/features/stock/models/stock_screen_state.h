@@ -5,6 +5,7 @@
 #include "features/stock/models/stock_kit_unfolds.h"
 #include "features/stock/models/stock_request_marks.h"
 #include "features/stock/models/stock_screen_fetch.h"
+#include "features/stock/models/stock_tag_rules.h"
 
 #include <QString>
 
@@ -41,7 +42,7 @@ public:
     qint64 total() const { return m_page.hasValue() ? m_page.value()->total : 0; }
     int lastPage() const { return m_page.hasValue() ? m_page.value()->lastPage : 1; }
     const StockReferenceLists& references() const { return m_references; }
-    const StockTagOptions& tagOptions() const { return m_tagOptions; }
+    const StockTagOptions& tagOptions() const { return m_tagRules.options(); }
     qint64 otherTabCount() const { return m_otherTabCount; }
     const std::optional<QString>& highlightId() const { return m_highlightId; }
 
@@ -84,14 +85,12 @@ Q_SIGNALS:
 private:
     void pageLoaded(LoadState<StockPageAnswer>::Ticket ticket, bool silent, StockScreenFetch fetch);
     void loadEnded(LoadState<StockPageAnswer>::Ticket ticket, bool silent);
-    void askTagRules();
     void countOtherTab();
 
     StockScreenFilters m_filters;
     LoadState<StockPageAnswer> m_page;
     StockReferenceLists m_references;
-    StockTagOptions m_tagOptions;
-    bool m_tagRulesAsked = false;
+    StockTagRules m_tagRules;
     bool m_visibleLoad = true;
     bool m_autoRefreshing = false;
     qint64 m_otherTabCount = 0;
