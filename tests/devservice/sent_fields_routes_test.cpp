@@ -5,7 +5,7 @@
 #include "core/api/crm/crm_api.h"
 #include "core/api/financial/financial_api.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"
@@ -37,10 +37,10 @@ TEST_F(SentFieldsRoutesTest, AnApprovedBudgetsEntriesKeepEachPaymentLinesMethodA
                              { "amount_cents", 20000 }, { "due_date", "2026-12-16" } },
                 QJsonObject { { "method", "credit_card" }, { "amount_cents", 30000 }, { "due_date", "2027-01-16" },
                     { "installments", 3 } } } } };
-    const QJsonObject created = waitForTask(api().patientFiles().createPatientBudget("141", budget));
+    const QJsonObject created = waitForTask(api().patientBudgets().createPatientBudget("141", budget));
     const QString id = created.value(u"budget").toObject().value(u"id").toString();
     ASSERT_FALSE(id.isEmpty());
-    waitForTask(api().patientFiles().updatePatientBudget("141", id, QJsonObject { { "status", "approved" } }));
+    waitForTask(api().patientBudgets().updatePatientBudget("141", id, QJsonObject { { "status", "approved" } }));
 
     const JsonList entries = waitForTask(api().financial().getFinancialEntries({ .patientId = QStringLiteral("141") }));
     ASSERT_EQ(entries.size(), 2);

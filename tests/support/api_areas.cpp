@@ -27,7 +27,11 @@
 #include "core/api/notification/notification_api.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_charge/patient_charge_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
+#include "core/api/patient_file/medical_certificate_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
+#include "core/api/patient_file/patient_contract_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/payment_account/payment_account_api.h"
@@ -93,7 +97,11 @@ NotificationApi& ApiAreas::notifications() const { return m_scope.read(notificat
 
 PatientApi& ApiAreas::patients() const { return m_scope.read(patientApiProvider); }
 
-PatientFileApi& ApiAreas::patientFiles() const { return m_scope.read(patientFileApiProvider); }
+PatientBudgetApi& ApiAreas::patientBudgets() const { return m_scope.read(patientBudgetApiProvider); }
+PatientContractApi& ApiAreas::patientContracts() const { return m_scope.read(patientContractApiProvider); }
+PatientExamApi& ApiAreas::patientExams() const { return m_scope.read(patientExamApiProvider); }
+MedicalCertificateApi& ApiAreas::medicalCertificates() const { return m_scope.read(medicalCertificateApiProvider); }
+ClinicalPhotoApi& ApiAreas::clinicalPhotos() const { return m_scope.read(clinicalPhotoApiProvider); }
 
 PatientRecordApi& ApiAreas::patientRecords() const { return m_scope.read(patientRecordApiProvider); }
 

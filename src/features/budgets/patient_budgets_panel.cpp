@@ -1,7 +1,7 @@
 #include "features/budgets/patient_budgets_panel.h"
 
 #include "core/api/financial/financial_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/auth/auth_notifier.h"
@@ -136,7 +136,7 @@ QCoro::Task<> PatientBudgetsPanel::load()
     std::optional<QCoro::Task<JsonList>> task;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(patientFileApiProvider).getPatientBudgets(m_patientId));
+        task.emplace(readProvider(patientBudgetApiProvider).getPatientBudgets(m_patientId));
     }
     std::exception_ptr failure;
     JsonList loaded;
@@ -296,7 +296,7 @@ QCoro::Task<> PatientBudgetsPanel::sendAcceptanceLink(QJsonObject budget)
         {
             const RequestOwnerGuard owner(this);
             task.emplace(
-                readProvider(patientFileApiProvider).createBudgetAcceptanceLink(m_patientId, budgetIdOf(budget)));
+                readProvider(patientBudgetApiProvider).createBudgetAcceptanceLink(m_patientId, budgetIdOf(budget)));
         }
         const QJsonObject answer = co_await std::move(*task);
         if (answer.value(u"url").isString())
@@ -345,7 +345,7 @@ QCoro::Task<> PatientBudgetsPanel::updateStatus(QJsonObject budget, QString stat
     const QJsonObject body { { "status", status } };
     return writeAndReload(
         QStringLiteral("Erro ao atualizar status"), [patientId = m_patientId, id = budgetIdOf(budget), body] {
-            return discardValue(readProvider(patientFileApiProvider).updatePatientBudget(patientId, id, body));
+            return discardValue(readProvider(patientBudgetApiProvider).updatePatientBudget(patientId, id, body));
         });
 }
 
@@ -362,7 +362,7 @@ QCoro::Task<> PatientBudgetsPanel::remove(QJsonObject budget)
         co_return;
     QCoro::Task<> removing
         = writeAndReload(QStringLiteral("Erro ao excluir"), [patientId = m_patientId, id = budgetIdOf(budget)] {
-              return readProvider(patientFileApiProvider).deletePatientBudget(patientId, id);
+              return readProvider(patientBudgetApiProvider).deletePatientBudget(patientId, id);
           });
     co_await std::move(removing);
 }
@@ -410,7 +410,7 @@ QCoro::Task<> PatientBudgetsPanel::showHistory(QJsonObject budget)
         std::optional<QCoro::Task<JsonList>> task;
         {
             const RequestOwnerGuard owner(this);
-            task.emplace(readProvider(patientFileApiProvider).getBudgetEditHistory(m_patientId, budgetIdOf(budget)));
+            task.emplace(readProvider(patientBudgetApiProvider).getBudgetEditHistory(m_patientId, budgetIdOf(budget)));
         }
         auto awaitedHistory = co_await std::move(*task);
         history = std::move(awaitedHistory);

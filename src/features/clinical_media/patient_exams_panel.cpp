@@ -1,6 +1,6 @@
 #include "features/clinical_media/patient_exams_panel.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/auth/auth_notifier.h"
@@ -155,7 +155,7 @@ void PatientExamsPanel::load()
     std::optional<QCoro::Task<QJsonObject>> task;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(patientFileApiProvider).getPatientExams(m_patientId));
+        task.emplace(readProvider(patientExamApiProvider).getPatientExams(m_patientId));
     }
     loadInto(this, m_state, std::move(*task), [this](std::exception_ptr error) {
         if (error && m_state.hasValue())

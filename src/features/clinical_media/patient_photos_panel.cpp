@@ -1,7 +1,7 @@
 #include "features/clinical_media/patient_photos_panel.h"
 
 #include "core/api/file/file_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/auth/auth_notifier.h"
@@ -47,7 +47,7 @@ constexpr int gap = 8;
 
 QCoro::Task<ClinicalPhotoGalleryData> loadGallery(QString patientId, bool withStorage)
 {
-    PatientFileApi& api = readProvider(patientFileApiProvider);
+    ClinicalPhotoApi& api = readProvider(clinicalPhotoApiProvider);
     auto photosTask = api.getClinicalPhotos(patientId);
     auto foldersTask = api.getClinicalPhotoFolders(patientId);
     std::optional<QCoro::Task<QJsonObject>> storageTask;

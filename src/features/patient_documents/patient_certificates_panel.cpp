@@ -1,6 +1,6 @@
 #include "features/patient_documents/patient_certificates_panel.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/medical_certificate_api.h"
 #include "core/api/request_owner.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -99,7 +99,7 @@ QCoro::Task<> PatientCertificatesPanel::load()
     std::optional<QCoro::Task<JsonList>> task;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(patientFileApiProvider).getMedicalCertificates(m_patientId));
+        task.emplace(readProvider(medicalCertificateApiProvider).getMedicalCertificates(m_patientId));
     }
     std::exception_ptr failure;
     JsonList loaded;
@@ -189,7 +189,7 @@ void PatientCertificatesPanel::preview(const QJsonObject& certificate)
     DocumentPrintPreviewDialog::show(
         this,
         [patientId, id](std::optional<QString>) {
-            return readProvider(patientFileApiProvider).getMedicalCertificatePdf(patientId, id);
+            return readProvider(medicalCertificateApiProvider).getMedicalCertificatePdf(patientId, id);
         },
         certificateKindLabel(certificate.value(u"certificate_type")), options);
 }
@@ -223,7 +223,7 @@ QCoro::Task<> PatientCertificatesPanel::remove(QJsonObject certificate)
         std::optional<QCoro::Task<void>> task;
         {
             const RequestOwnerGuard owner(this);
-            task.emplace(readProvider(patientFileApiProvider).deleteMedicalCertificate(m_patientId, id));
+            task.emplace(readProvider(medicalCertificateApiProvider).deleteMedicalCertificate(m_patientId, id));
         }
         co_await std::move(*task);
     } catch (...) {

@@ -1,7 +1,7 @@
 #include "features/patient_documents/patient_contracts_panel.h"
 
 #include "core/api/file/file_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
@@ -279,7 +279,7 @@ QCoro::Task<> PatientContractsPanel::load()
         std::optional<QCoro::Task<JsonList>> printTemplates;
         {
             const RequestOwnerGuard owner(this);
-            contracts.emplace(readProvider(patientFileApiProvider).getPatientContracts(m_inputs.patientId));
+            contracts.emplace(readProvider(patientContractApiProvider).getPatientContracts(m_inputs.patientId));
             templates.emplace(readProvider(printSettingsApiProvider).getTermContractTemplates());
             printTemplates.emplace(readProvider(printSettingsApiProvider).getPrintTemplates());
         }
@@ -599,7 +599,7 @@ void PatientContractsPanel::preview(const QJsonObject& contract)
     DocumentPrintPreviewDialog::show(
         this,
         [patientId, id](std::optional<QString>) {
-            return readProvider(patientFileApiProvider).getPatientContractPdf(patientId, id);
+            return readProvider(patientContractApiProvider).getPatientContractPdf(patientId, id);
         },
         name.isEmpty() ? QStringLiteral("Contrato") : name, options);
 }
@@ -613,7 +613,7 @@ QCoro::Task<> PatientContractsPanel::print(QJsonObject contract)
         std::optional<QCoro::Task<QByteArray>> task;
         {
             const RequestOwnerGuard owner(this);
-            task.emplace(readProvider(patientFileApiProvider).getPatientContractPdf(m_inputs.patientId, id));
+            task.emplace(readProvider(patientContractApiProvider).getPatientContractPdf(m_inputs.patientId, id));
         }
         const QByteArray bytes = co_await std::move(*task);
         if (!self)
@@ -665,7 +665,7 @@ QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)
         std::optional<QCoro::Task<void>> task;
         {
             const RequestOwnerGuard owner(this);
-            task.emplace(readProvider(patientFileApiProvider).deletePatientContract(m_inputs.patientId, id));
+            task.emplace(readProvider(patientContractApiProvider).deletePatientContract(m_inputs.patientId, id));
         }
         co_await std::move(*task);
     } catch (...) {

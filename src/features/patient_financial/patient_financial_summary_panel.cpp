@@ -34,6 +34,7 @@
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/patient_entry_actions.h"
 #include "features/patient_financial/widgets/patient_financial_reports_tab.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payment_account/charge_patient.h"
@@ -103,6 +104,10 @@ PatientFinancialSummaryPanel::PatientFinancialSummaryPanel(PatientFinancialSumma
 {
     if (m_inputs.forAppointment)
         m_filter = QStringLiteral("open");
+    m_actions = new PatientEntryActions(this,
+        PatientEntryActionsHost { [this] { return m_inputs.patientId; },
+            [this]() -> const PatientFinancialData* { return m_state.hasValue() ? &*m_state.value() : nullptr; },
+            [this](bool silent) { reload(silent); } });
     buildFrame();
     setCurrentTab(m_inputs.highlightEntryId || m_inputs.forAppointment ? scheduleTab : budgetsTab);
     redraw();
@@ -235,7 +240,7 @@ void PatientFinancialSummaryPanel::buildFrame()
     tabRow->addWidget(m_tabs, 1);
     m_receive = makeOutlinedButton(QStringLiteral("Receber valor"), content);
     m_receive->setObjectName(QStringLiteral("receive-patient-payment"));
-    connect(m_receive, &QPushButton::clicked, this, [this] { whileAlive(this, receivePayment(), [] {}); });
+    connect(m_receive, &QPushButton::clicked, m_actions, &PatientEntryActions::receivePayment);
     tabRow->addWidget(m_receive);
     m_newBudget = new AppCreateButton(
         QStringLiteral("Novo orçamento"), AppIconKind::add, AppCreateButtonStyle::primary, false, content);
@@ -316,7 +321,7 @@ DataTable* PatientFinancialSummaryPanel::makeEntryTable(QWidget* parent)
     table->setServerSort(true);
     table->setColumns(entryColumns());
     connect(table, &DataTable::sortRequested, this, &PatientFinancialSummaryPanel::sortBy);
-    connect(table, &DataTable::actionTriggered, this, &PatientFinancialSummaryPanel::runAction);
+    connect(table, &DataTable::actionTriggered, m_actions, &PatientEntryActions::run);
     return table;
 }
 
@@ -519,7 +524,7 @@ void PatientFinancialSummaryPanel::fillUncharged(const PatientFinancialData& dat
         delete m_uncharged.data();
     UnchargedAppointmentsCard::ChargeAction charge;
     if (m_inputs.canManage)
-        charge = [this](const QJsonObject& appointment) { whileAlive(this, chargeAppointment(appointment), [] {}); };
+        charge = [this](const QJsonObject& appointment) { m_actions->chargeAppointment(appointment); };
     const QJsonObject uncharged = readMap(data.summary, u"uncharged_appointments");
     auto* card = new UnchargedAppointmentsCard(uncharged, !m_inputs.forAppointment, charge);
     m_uncharged = card;
@@ -636,167 +641,6 @@ bool PatientFinancialSummaryPanel::isPayable(const QJsonObject& entry) const
     const QString status = summaryEntryStatus(entry);
     return m_inputs.canManage && isPatientIncomeEntry(entry)
         && (status == u"pending" || status == u"partial" || status == u"vencido");
-}
-
-// ---- Actions --------------------------------------------------------------------------------------------
-
-void PatientFinancialSummaryPanel::runAction(const QJsonObject& entry, const QString& key)
-{
-    if (key == u"pay" || key == u"attach-receipt" || key == u"attach-another")
-        whileAlive(this, registerPayment(entry), [] {});
-    else if (key == u"charge")
-        whileAlive(this, chargeEntry(entry), [] {});
-    else if (key == u"view-receipts" || key == u"no-receipts")
-        openReceipt(entry, key == u"view-receipts");
-    else if (key == u"view-receipt" || key == u"history")
-        showPayments(entry, key == u"view-receipt");
-    else if (key == u"reverse")
-        whileAlive(this, reverseReceipt(entry), [] {});
-    else if (key == u"delete")
-        whileAlive(this, deleteEntry(entry), [] {});
-}
-
-void PatientFinancialSummaryPanel::openReceipt(const QJsonObject& entry, bool viewable)
-{
-    const QString address = readText(entry, u"receipt_url");
-    if (viewable && !address.isEmpty()) {
-        if (!openServiceLink(address))
-            AppNotice::error(this, QStringLiteral("Não foi possível abrir o comprovante."));
-        return;
-    }
-    if (entry.value(u"has_receipts").toBool()) {
-        showPayments(entry, summaryEntryStatus(entry) == u"paid");
-        return;
-    }
-    AppNotice::info(this, QStringLiteral("Nenhum comprovante foi anexado a este pagamento."));
-}
-
-void PatientFinancialSummaryPanel::showPayments(const QJsonObject& entry, bool receiptView)
-{
-    const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
-    whileAlive(
-        this, showEntryPayments(this, entry, entryReference(entry, budgets), receiptView, pricesHidden()), [] {});
-}
-
-QCoro::Task<> PatientFinancialSummaryPanel::registerPayment(QJsonObject entry)
-{
-    const QPointer<PatientFinancialSummaryPanel> alive(this);
-    auto task = showRegisterFinancialPaymentDialog(this, entry);
-    const bool paid = co_await std::move(task);
-    if (alive && paid)
-        reload();
-}
-
-QCoro::Task<> PatientFinancialSummaryPanel::receivePayment()
-{
-    const QPointer<PatientFinancialSummaryPanel> alive(this);
-    const JsonList entries = m_state.hasValue() ? m_state.value()->entries : JsonList();
-    const auto print = [alive](const QString& entryId) {
-        if (alive)
-            whileAlive(alive.data(), printPatientReceiptAfterPayment(alive.data(), entryId), [] {});
-    };
-    auto task = showReceivePatientPaymentDialog(this, m_inputs.patientId, entries, print);
-    const bool received = co_await std::move(task);
-    if (alive && received)
-        reload(true);
-}
-
-QCoro::Task<> PatientFinancialSummaryPanel::chargeAppointment(QJsonObject appointment)
-{
-    if (!jsonIdAsString(appointment.value(u"id")))
-        co_return;
-    const QPointer<PatientFinancialSummaryPanel> alive(this);
-    JsonList categories;
-    try {
-        auto task = readProvider(financialRegisterApiProvider).getFinancialCategories();
-        auto awaitedCategories = co_await std::move(task);
-        categories = std::move(awaitedCategories);
-    } catch (...) {
-        if (alive)
-            AppNotice::error(
-                this, errorNotice(QStringLiteral("Erro ao carregar categorias"), std::current_exception()));
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    JsonList income;
-    for (const QJsonObject& category : categories)
-        if (readText(category, u"type") == u"income")
-            income.append(category);
-    if (income.isEmpty()) {
-        AppNotice::info(
-            this, QStringLiteral("Cadastre uma categoria de receita no módulo Financeiro antes de lançar cobranças."));
-        co_return;
-    }
-    const auto outcome = std::make_shared<ChargeOutcome>();
-    auto* dialog
-        = new ChargeAppointmentDialog(this, appointment, income, m_inputs.patientId, financialToday(), outcome);
-    auto dialogTask = runAppDialog(dialog, ChargeAppointmentDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(dialogTask);
-    if (!alive || !answer || !answer->toBool())
-        co_return;
-    AppNotice::info(this, QStringLiteral("Cobrança lançada."));
-    if (outcome->receiveNow && !outcome->entry.isEmpty()) {
-        auto receiveTask = showRegisterFinancialPaymentDialog(this, outcome->entry);
-        co_await std::move(receiveTask);
-    } else if (outcome->sendCharge && !outcome->entry.isEmpty()) {
-        const ChargePatientInputs inputs = ChargePatientInputs::ofEntry(outcome->entry, false);
-        auto sendTask = showChargePatientDialog(this, inputs);
-        co_await std::move(sendTask);
-    }
-    if (alive)
-        reload(true);
-}
-
-QCoro::Task<> PatientFinancialSummaryPanel::chargeEntry(QJsonObject entry)
-{
-    if (!financialEntryId(entry))
-        co_return;
-    const QPointer<PatientFinancialSummaryPanel> alive(this);
-    const ChargePatientInputs inputs = ChargePatientInputs::ofEntry(entry, false);
-    auto task = showChargePatientDialog(this, inputs);
-    const std::optional<bool> changed = co_await std::move(task);
-    if (alive && changed.value_or(false))
-        reload(true);
-}
-
-QCoro::Task<> PatientFinancialSummaryPanel::reverseReceipt(QJsonObject entry)
-{
-    const QPointer<PatientFinancialSummaryPanel> alive(this);
-    auto task = showReverseReceiptDialog(this, entry);
-    const bool reversed = co_await std::move(task);
-    if (!alive || !reversed)
-        co_return;
-    AppNotice::info(this, QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
-    reload();
-}
-
-QCoro::Task<> PatientFinancialSummaryPanel::deleteEntry(QJsonObject entry)
-{
-    const QPointer<PatientFinancialSummaryPanel> alive(this);
-    const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
-    const ConfirmOptions question { .title = QStringLiteral("Excluir lançamento"),
-        .message
-        = QStringLiteral("Excluir \"%1\"? Essa ação não pode ser desfeita.").arg(entryReference(entry, budgets)),
-        .confirmLabel = QStringLiteral("Excluir"),
-        .destructive = true };
-    auto confirmTask = confirmAction(this, question);
-    const bool confirmed = co_await std::move(confirmTask);
-    const std::optional<QString> id = financialEntryId(entry);
-    if (!alive || !confirmed || !id)
-        co_return;
-    try {
-        auto deleteTask = readProvider(financialApiProvider).deleteFinancialEntry(*id);
-        co_await std::move(deleteTask);
-    } catch (...) {
-        if (alive)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    reload();
-    AppNotice::info(this, QStringLiteral("Lançamento excluído."));
 }
 
 } // namespace oravela

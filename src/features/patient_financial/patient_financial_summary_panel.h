@@ -26,6 +26,7 @@ class AppTabBar;
 class AppTabChipBar;
 class DataTable;
 class DeletedBudgetsTab;
+class PatientEntryActions;
 class PatientFinancialReportsTab;
 class EmptyState;
 class ErrorState;
@@ -106,17 +107,7 @@ private:
     QString money(qint64 cents) const;
     bool pricesHidden() const;
     bool isPayable(const QJsonObject& entry) const;
-    void runAction(const QJsonObject& entry, const QString& key);
     void openNewBudget();
-    QCoro::Task<> registerPayment(QJsonObject entry);
-    QCoro::Task<> receivePayment();
-    QCoro::Task<> chargeAppointment(QJsonObject appointment);
-    // Charges an open entry through the payment account; reloads when something changed.
-    QCoro::Task<> chargeEntry(QJsonObject entry);
-    QCoro::Task<> reverseReceipt(QJsonObject entry);
-    QCoro::Task<> deleteEntry(QJsonObject entry);
-    void openReceipt(const QJsonObject& entry, bool viewable);
-    void showPayments(const QJsonObject& entry, bool receiptView);
 
     PatientFinancialSummaryInputs m_inputs;
     LoadState<PatientFinancialData> m_state;
@@ -149,6 +140,7 @@ private:
     DataTable* m_pendingTable = nullptr;
     EmptyState* m_pendingEmpty = nullptr;
     PatientFinancialReportsTab* m_reportsTab = nullptr;
+    PatientEntryActions* m_actions = nullptr;
     DeletedBudgetsTab* m_deletedTab = nullptr;
 };
 

@@ -4,7 +4,6 @@
 #include "core/api/transcription/transcription_api.h"
 #include "core/audio/consultation_audio_recorder.h"
 #include "core/audio/notification_tone.h"
-#include "core/audio/recording_silence_watchdog.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -15,6 +14,7 @@
 #include "core/utils/plural_text.h"
 #include "features/recording/services/recording_conversions.h"
 #include "features/recording/services/recording_log.h"
+#include "features/recording/services/recording_monitors.h"
 #include "features/recording/services/recording_part_uploads.h"
 
 #include <QJsonObject>
@@ -24,11 +24,6 @@
 namespace oravela {
 
 namespace {
-
-constexpr std::chrono::seconds tickInterval(1);
-constexpr std::chrono::seconds checkpointInterval(180);
-constexpr std::chrono::seconds pausedLimit(1800);
-constexpr int warningSeconds = 600;
 
 QString resumeFailedText()
 {
@@ -48,6 +43,17 @@ QJsonObject finalizeBody(const QString& fileId, int seconds)
 {
     return QJsonObject { { QStringLiteral("stored_file_id"), fileId },
         { QStringLiteral("duration_seconds"), seconds } };
+}
+
+QCoro::Task<void> rescueRecording(
+    TranscriptionApi& transcriptions, QString patientId, QString sessionId, QJsonObject body)
+{
+    // One more finalize keeps what the service already holds; its failure is not the one the user needs.
+    try {
+        co_await transcriptions.finalizePatientTranscriptionSession(patientId, sessionId, body);
+    } catch (...) {
+        logRecordingFailure("Recuperação da gravação falhou: ", std::current_exception());
+    }
 }
 
 } // namespace
@@ -92,16 +98,36 @@ RecordingController::RecordingController(RecordingServices services, QObject* pa
 {
     m_conversions->setListeners([this] { notifyChanged(); },
         [this](QString message) {
-            setNotice(true, std::move(message));
+            m_notice = RecordingNotice(true, std::move(message));
             notifyChanged();
         });
     m_uploads->setSavedHandler([this] { writeSnapshot(); });
+    m_monitors = std::make_unique<RecordingMonitors>(services.clock, services.chime,
+        RecordingMonitorListeners { [this] {
+                                       m_elapsedSeconds = m_elapsedBase + recorder().elapsedSeconds();
+                                       notifyChanged();
+                                   },
+            [this] { checkpoint(); },
+            [this] {
+                [](QPointer<RecordingController> self) -> QCoro::Task<void> {
+                    co_await self->pauseWith(false);
+                    if (self)
+                        co_await self->finalizePaused(
+                            QStringLiteral("Ninguém falou por 15 minutos: encerrei a gravação e salvei o áudio."),
+                            false);
+                }(this);
+            },
+            [this] {
+                if (m_recording)
+                    notifyChanged();
+            },
+            [this] { finalizePaused(std::nullopt, false); } });
     connect(&services.sessionEnd, &SessionEndNotifier::ended, this, [this] { abandonAtSessionEnd(); });
 }
 
 RecordingController::~RecordingController()
 {
-    stopMonitors();
+    m_monitors->stop();
     if (m_recorder)
         m_recorder->cancel();
 }
@@ -152,7 +178,7 @@ QCoro::Task<void> RecordingController::start(QByteArray deviceId, QString patien
         m_interrupted = false;
         m_services.closeGuard.setOpen(true);
         writeSnapshot();
-        startMonitors();
+        m_monitors->start(recorder());
     } catch (...) {
         if (self) {
             m_busy = false;
@@ -175,13 +201,12 @@ QCoro::Task<void> RecordingController::pauseRecording() { return pauseWith(true)
 
 QCoro::Task<void> RecordingController::pauseWith(bool byUser)
 {
-    if (m_watchdog)
-        m_watchdog->reset();
+    m_monitors->restartSilence();
     const QPointer<RecordingController> self(this);
     co_await awaitRotation();
     if (!self || !m_recording || m_busy || !m_sessionId)
         co_return;
-    stopMonitors();
+    m_monitors->stop();
     m_recording = false;
     m_paused = true;
     m_pausedByUser = byUser;
@@ -199,7 +224,7 @@ QCoro::Task<void> RecordingController::pauseWith(bool byUser)
     m_elapsedSeconds = m_elapsedBase;
     if (part && !part->bytes.isEmpty())
         m_uploads->queue(std::move(*part), *m_sessionId);
-    armPauseTimer();
+    m_monitors->armPauseLimit();
     writeSnapshot();
     notifyChanged();
 }
@@ -209,7 +234,7 @@ QCoro::Task<void> RecordingController::resumeRecording()
     if (m_busy || !(m_paused || m_interrupted))
         co_return;
     const QPointer<RecordingController> self(this);
-    m_pauseTimer.reset();
+    m_monitors->disarmPauseLimit();
     std::exception_ptr failure;
     try {
         co_await recorder().start(m_deviceId);
@@ -221,7 +246,7 @@ QCoro::Task<void> RecordingController::resumeRecording()
     if (failure) {
         logRecordingFailure("Retomada da gravação falhou: ", failure);
         if (m_interrupted) {
-            setNotice(true, resumeFailedText());
+            m_notice = RecordingNotice(true, resumeFailedText());
             co_await stop();
         } else {
             co_await finalizePaused(resumeFailedText(), true);
@@ -230,7 +255,7 @@ QCoro::Task<void> RecordingController::resumeRecording()
     }
     m_paused = m_pausedByUser = m_interrupted = false;
     m_recording = true;
-    startMonitors();
+    m_monitors->start(recorder());
     writeSnapshot();
     notifyChanged();
 }
@@ -238,13 +263,10 @@ QCoro::Task<void> RecordingController::resumeRecording()
 void RecordingController::keepRecording()
 {
     if (micNeverHeard())
-        setNotice(true,
+        m_notice = RecordingNotice(true,
             QStringLiteral("O microfone não captou nenhuma voz até agora. Encerre, troque o microfone em Testar "
                            "microfone e grave de novo."));
-    if (m_watchdog)
-        m_watchdog->reset();
-    m_lastAlertLevel = 0;
-    m_lastSampleAt = m_services.clock.now();
+    m_monitors->restartSilence();
     notifyChanged();
 }
 
@@ -256,8 +278,8 @@ QCoro::Task<std::optional<FinalizedRecording>> RecordingController::stop()
         co_return std::nullopt;
     m_busy = true;
     m_recording = m_paused = m_pausedByUser = m_interrupted = false;
-    m_pauseTimer.reset();
-    stopMonitors();
+    m_monitors->disarmPauseLimit();
+    m_monitors->stop();
     notifyChanged();
     const QString patientId = *m_patientId;
     const QString sessionId = *m_sessionId;
@@ -302,27 +324,17 @@ QCoro::Task<FinalizedRecording> RecordingController::finalize(
     }
     if (failure) {
         if (self)
-            co_await rescue(patientId, sessionId, body);
+            co_await rescueRecording(m_services.transcriptions, patientId, sessionId, body);
         std::rethrow_exception(failure);
     }
     if (!self)
         co_return FinalizedRecording { patientId, sessionId };
     if (outcome.lostParts > 0)
-        setNotice(true, lostPartsText(outcome));
+        m_notice = RecordingNotice(true, lostPartsText(outcome));
     reset();
     FinalizedRecording done { patientId, sessionId };
     m_handOffs.addPending(done);
     co_return done;
-}
-
-QCoro::Task<void> RecordingController::rescue(QString patientId, QString sessionId, QJsonObject body) const
-{
-    // One more finalize keeps what the service already holds; its failure is not the one the user needs.
-    try {
-        co_await m_services.transcriptions.finalizePatientTranscriptionSession(patientId, sessionId, body);
-    } catch (...) {
-        logRecordingFailure("Recuperação da gravação falhou: ", std::current_exception());
-    }
 }
 
 QCoro::Task<void> RecordingController::finalizePaused(std::optional<QString> message, bool isError)
@@ -334,16 +346,16 @@ QCoro::Task<void> RecordingController::finalizePaused(std::optional<QString> mes
     try {
         co_await stop();
         if (self)
-            setNotice(isError,
+            m_notice = RecordingNotice(isError,
                 message.value_or(
                     QStringLiteral("A gravação pausada%1 foi finalizada e o áudio foi salvo.").arg(reason)));
     } catch (const RecordingEmptyException&) {
         if (self)
-            setNotice(
+            m_notice = RecordingNotice(
                 true, QStringLiteral("A gravação pausada%1 foi finalizada. Não havia áudio para salvar.").arg(reason));
     } catch (...) {
         if (self)
-            setNotice(true,
+            m_notice = RecordingNotice(true,
                 errorNotice(QStringLiteral("Houve erro ao finalizar a gravação pausada"), std::current_exception()));
     }
     if (self)
@@ -370,7 +382,7 @@ QCoro::Task<void> RecordingController::restoreAfterReload()
     if (snapshot->pausedByUser) {
         m_interrupted = false;
         m_paused = m_pausedByUser = true;
-        armPauseTimer();
+        m_monitors->armPauseLimit();
         notifyChanged();
         co_return;
     }
@@ -390,16 +402,16 @@ QCoro::Task<void> RecordingController::restoreAfterReload()
         co_return;
     m_interrupted = false;
     m_recording = true;
-    startMonitors();
+    m_monitors->start(recorder());
     writeSnapshot();
     notifyChanged();
 }
 
-int RecordingController::silenceSecondsLeft() const { return m_watchdog ? m_watchdog->secondsLeft() : 0; }
+int RecordingController::silenceSecondsLeft() const { return m_monitors->silenceSecondsLeft(); }
 
-bool RecordingController::micNeverHeard() const { return m_watchdog && !m_watchdog->heardSound(); }
+bool RecordingController::micNeverHeard() const { return m_monitors->micNeverHeard(); }
 
-bool RecordingController::silenceWarning() const { return m_recording && m_watchdog && m_watchdog->isWarning(); }
+bool RecordingController::silenceWarning() const { return m_recording && m_monitors->silenceWarning(); }
 
 bool RecordingController::isRecordingPatient(const QString& patientId) const
 {
@@ -485,18 +497,18 @@ QCoro::Task<void> RecordingController::microphoneLost()
     const QPointer<RecordingController> self(this);
     m_recording = false;
     m_busy = true;
-    stopMonitors();
+    m_monitors->stop();
     notifyChanged();
     try {
         co_await finalize(*m_patientId, *m_sessionId, std::nullopt);
         if (self)
-            setNotice(true,
+            m_notice = RecordingNotice(true,
                 QStringLiteral(
                     "O microfone parou de responder. A gravação foi encerrada e o áudio até aqui foi salvo."));
     } catch (...) {
         if (!self)
             co_return;
-        setNotice(true,
+        m_notice = RecordingNotice(true,
             QStringLiteral("O microfone parou de responder e houve erro ao salvar a gravação: ")
                 + messageFromError(std::current_exception()));
         reset();
@@ -505,65 +517,6 @@ QCoro::Task<void> RecordingController::microphoneLost()
         co_return;
     m_busy = false;
     notifyChanged();
-}
-
-void RecordingController::startMonitors()
-{
-    m_watchdog = std::make_unique<RecordingSilenceWatchdog>();
-    m_lastAlertLevel = 0;
-    m_lastSampleAt = m_services.clock.now();
-    m_tickTimer = m_services.clock.start(tickInterval, TimerRepeat::periodic, [this] {
-        m_elapsedSeconds = m_elapsedBase + recorder().elapsedSeconds();
-        notifyChanged();
-    });
-    m_checkpointTimer = m_services.clock.start(checkpointInterval, TimerRepeat::periodic, [this] { checkpoint(); });
-    disconnect(m_levelConnection);
-    m_levelConnection = connect(
-        &recorder(), &ConsultationAudioRecorder::amplitudeDbfs, this, [this](double level) { onLevel(level); });
-}
-
-void RecordingController::stopMonitors()
-{
-    m_tickTimer.reset();
-    m_checkpointTimer.reset();
-    disconnect(m_levelConnection);
-}
-
-void RecordingController::onLevel(double levelDbfs)
-{
-    if (!m_watchdog || !m_recording)
-        return;
-    const std::chrono::milliseconds now = m_services.clock.now();
-    const auto elapsed = m_lastSampleAt ? now - *m_lastSampleAt : std::chrono::milliseconds(0);
-    m_lastSampleAt = now;
-    const bool wasWarning = m_watchdog->silentTime() >= std::chrono::seconds(warningSeconds);
-    m_watchdog->tick(elapsed, levelDbfs);
-    if (m_watchdog->hasExpired()) {
-        [](QPointer<RecordingController> self) -> QCoro::Task<void> {
-            co_await self->pauseWith(false);
-            if (self)
-                co_await self->finalizePaused(
-                    QStringLiteral("Ninguém falou por 15 minutos: encerrei a gravação e salvei o áudio."), false);
-        }(this);
-        return;
-    }
-    const int level = m_watchdog->alertLevel();
-    if (level > m_lastAlertLevel)
-        m_services.chime.play();
-    m_lastAlertLevel = level;
-    if (m_watchdog->isWarning() || wasWarning)
-        notifyChanged();
-}
-
-void RecordingController::armPauseTimer()
-{
-    m_pauseTimer
-        = m_services.clock.start(pausedLimit, TimerRepeat::once, [this] { finalizePaused(std::nullopt, false); });
-}
-
-void RecordingController::setNotice(bool isError, QString message)
-{
-    m_notice = RecordingNotice { isError, std::move(message) };
 }
 
 void RecordingController::writeSnapshot()
@@ -586,10 +539,9 @@ void RecordingController::reset()
     m_elapsedBase = m_elapsedSeconds = m_earlierSeconds = 0;
     m_earlierPartId.reset();
     m_uploads->clear();
-    m_watchdog.reset();
-    m_lastSampleAt.reset();
+    m_monitors->clearSilence();
     m_recording = m_paused = m_pausedByUser = m_interrupted = false;
-    m_pauseTimer.reset();
+    m_monitors->disarmPauseLimit();
     m_services.closeGuard.setOpen(false);
     m_services.snapshots.clear();
 }
@@ -598,7 +550,7 @@ void RecordingController::abandonAtSessionEnd()
 {
     // The shell asks to finish a recording before a switch or a sign-out; what is still open here belongs to
     // a session that is gone and must not reach the next user.
-    stopMonitors();
+    m_monitors->stop();
     if (m_recorder)
         m_recorder->cancel();
     reset();

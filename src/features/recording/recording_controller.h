@@ -18,15 +18,14 @@
 namespace oravela {
 
 class AppClock;
-class ClockTimer;
 class ConsultationAudioRecorder;
 class FileApi;
 class NotificationTone;
 class RecordingConversions;
+class RecordingMonitors;
 class RecordingPartUploads;
 class RecordingSessionFlag;
 class RecordingSessionStore;
-class RecordingSilenceWatchdog;
 class SessionEndNotifier;
 class TranscriptionApi;
 struct RecordedConsultationAudio;
@@ -123,15 +122,9 @@ private:
     QCoro::Task<void> finalizePaused(std::optional<QString> message, bool isError);
     QCoro::Task<FinalizedRecording> finalize(
         QString patientId, QString sessionId, std::optional<RecordedConsultationAudio> lastPart);
-    QCoro::Task<void> rescue(QString patientId, QString sessionId, QJsonObject body) const;
     QCoro::Task<void> checkpoint();
     QCoro::Task<void> rotate();
     QCoro::Task<void> microphoneLost();
-    void startMonitors();
-    void stopMonitors();
-    void onLevel(double levelDbfs);
-    void armPauseTimer();
-    void setNotice(bool isError, QString message);
     void writeSnapshot();
     void reset();
     void abandonAtSessionEnd();
@@ -139,6 +132,8 @@ private:
 
     RecordingServices m_services;
     std::unique_ptr<ConsultationAudioRecorder> m_recorder;
+    // After the recorder: it listens to the recorder's level, and goes first.
+    std::unique_ptr<RecordingMonitors> m_monitors;
     RecordingPartUploads* m_uploads = nullptr;
     RecordingConversions* m_conversions = nullptr;
     RecordingHandOffs m_handOffs;
@@ -158,13 +153,6 @@ private:
     // Part saved in an earlier run of the program (a restored session), with the seconds counted until then.
     std::optional<QString> m_earlierPartId;
     int m_earlierSeconds = 0;
-    std::unique_ptr<RecordingSilenceWatchdog> m_watchdog;
-    std::optional<std::chrono::milliseconds> m_lastSampleAt;
-    int m_lastAlertLevel = 0;
-    std::unique_ptr<ClockTimer> m_tickTimer;
-    std::unique_ptr<ClockTimer> m_checkpointTimer;
-    std::unique_ptr<ClockTimer> m_pauseTimer;
-    QMetaObject::Connection m_levelConnection;
     std::optional<RecordingNotice> m_notice;
     WakeUpList m_rotationEnded;
 };

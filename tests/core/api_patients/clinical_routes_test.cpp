@@ -4,7 +4,7 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"
@@ -143,7 +143,7 @@ TEST_F(PatientRoutesTest, BirthdaysRecordsAndFilesOfTheDemoClinic)
         birthdays.cbegin(), birthdays.cend(), [](const QJsonObject& row) { return row.value("is_today").toBool(); }));
 
     EXPECT_GE(waitForTask(api().medicalRecords().getMedicalRecords(QStringLiteral("1"))).size(), 2);
-    EXPECT_FALSE(waitForTask(api().patientFiles().getPatientAttachments(QStringLiteral("1"))).isEmpty());
+    EXPECT_FALSE(waitForTask(api().patientExams().getPatientAttachments(QStringLiteral("1"))).isEmpty());
     const QJsonObject note = waitForTask(api().medicalRecords().createMedicalRecord(
         QStringLiteral("2"), QJsonObject { { "type", "evolucao" }, { "body", "Retorno sem queixas." } }));
     const QString recordId = jsonIdAsString(note.value("record").toObject().value("id")).value_or(QString());

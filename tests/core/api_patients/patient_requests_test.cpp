@@ -2,7 +2,11 @@
 
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
+#include "core/api/patient_file/medical_certificate_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
+#include "core/api/patient_file/patient_contract_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/transcription/transcription_api.h"
 
@@ -242,70 +246,70 @@ TEST_F(PatientApiTest, RecordPanelCallsSendTheirRequests)
 TEST_F(PatientApiTest, ClinicalFileCallsSendTheirRequests)
 {
     expectCases({
-        { "budget trash", [](Api api) { return result(api.patientFiles().getDeletedPatientBudgets("7")); }, "GET",
+        { "budget trash", [](Api api) { return result(api.patientBudgets().getDeletedPatientBudgets("7")); }, "GET",
             "/v1/patients/7/budgets-deleted" },
         { "restore budget has no body",
-            [](Api api) { return result(api.patientFiles().restorePatientBudget("7", "b1")); }, "POST",
+            [](Api api) { return result(api.patientBudgets().restorePatientBudget("7", "b1")); }, "POST",
             "/v1/patients/7/budgets/b1/restore" },
-        { "force delete", [](Api api) { return result(api.patientFiles().forceDeletePatientBudget("7", "b1")); },
+        { "force delete", [](Api api) { return result(api.patientBudgets().forceDeletePatientBudget("7", "b1")); },
             "DELETE", "/v1/patients/7/budgets/b1/force" },
-        { "acceptance link", [](Api api) { return result(api.patientFiles().createBudgetAcceptanceLink("7", "b1")); },
+        { "acceptance link", [](Api api) { return result(api.patientBudgets().createBudgetAcceptanceLink("7", "b1")); },
             "POST", "/v1/patients/7/budgets/b1/acceptance-link" },
         { "send contract without instance sends {}",
-            [](Api api) { return result(api.patientFiles().sendPatientContract("7", "c1")); }, "POST",
+            [](Api api) { return result(api.patientContracts().sendPatientContract("7", "c1")); }, "POST",
             "/v1/patients/7/contracts/c1/send", "", "{}" },
         { "send contract through an instance",
-            [](Api api) { return result(api.patientFiles().sendPatientContract("7", "c1", QStringLiteral("w2"))); },
+            [](Api api) { return result(api.patientContracts().sendPatientContract("7", "c1", QStringLiteral("w2"))); },
             "POST", "/v1/patients/7/contracts/c1/send", "", R"({"instance_id":"w2"})" },
         { "batch send",
             [](Api api) {
-                return result(api.patientFiles().batchSendPatientContracts("7", { "c1", "c2" }));
+                return result(api.patientContracts().batchSendPatientContracts("7", { "c1", "c2" }));
             },
             "POST", "/v1/patients/7/contracts/batch-send", "", R"({"contract_ids":["c1","c2"]})" },
         { "in person has no body",
-            [](Api api) { return result(api.patientFiles().signPatientContractInPerson("7", "c1")); }, "POST",
+            [](Api api) { return result(api.patientContracts().signPatientContractInPerson("7", "c1")); }, "POST",
             "/v1/patients/7/contracts/c1/sign-in-person" },
         { "local signing takes the contract id first",
-            [](Api api) { return result(api.patientFiles().signPatientContractLocal("c1", "7")); }, "POST",
+            [](Api api) { return result(api.patientContracts().signPatientContractLocal("c1", "7")); }, "POST",
             "/v1/patients/7/contracts/c1/sign-local", "", "{}" },
-        { "cloud signing", [](Api api) { return result(api.patientFiles().signPatientContractVidaas("c1", "7")); },
+        { "cloud signing", [](Api api) { return result(api.patientContracts().signPatientContractVidaas("c1", "7")); },
             "POST", "/v1/patients/7/contracts/c1/sign-vidaas", "", R"({"code":"session","code_verifier":"session"})" },
         { "certificate pdf has no query",
-            [](Api api) { return result(api.patientFiles().getMedicalCertificatePdf("7", "m1")); }, "GET",
+            [](Api api) { return result(api.medicalCertificates().getMedicalCertificatePdf("7", "m1")); }, "GET",
             "/v1/patients/7/certificates/m1/pdf" },
         { "exam tag",
-            [](Api api) { return result(api.patientFiles().tagExamResult("7", "a1", "t1", QStringLiteral("r1"))); },
+            [](Api api) { return result(api.patientExams().tagExamResult("7", "a1", "t1", QStringLiteral("r1"))); },
             "PUT", "/v1/patients/7/attachments/a1/exam", "", R"({"exam_tag_id":"t1","exam_request_id":"r1"})" },
         { "typed exam result",
             [](Api api) {
                 return result(
-                    api.patientFiles().createExamTextResult("7", "t1", "Hb 13", std::nullopt, QStringLiteral("jejum")));
+                    api.patientExams().createExamTextResult("7", "t1", "Hb 13", std::nullopt, QStringLiteral("jejum")));
             },
             "POST", "/v1/patients/7/exam-results", "",
             R"({"exam_tag_id":"t1","result_text":"Hb 13","description":"jejum"})" },
         { "completeness check by default",
-            [](Api api) { return result(api.patientFiles().examCompleteness("7", "a1")); }, "POST",
+            [](Api api) { return result(api.patientExams().examCompleteness("7", "a1")); }, "POST",
             "/v1/patients/7/attachments/a1/exam-completeness", "", R"({"action":"check"})" },
-        { "comparison preview", [](Api api) { return result(api.patientFiles().previewExamComparison("7", "t1")); },
+        { "comparison preview", [](Api api) { return result(api.patientExams().previewExamComparison("7", "t1")); },
             "POST", "/v1/patients/7/exams/compare", "", R"({"tag_id":"t1","preview":true})" },
         { "comparison with every marker sends no markers",
-            [](Api api) { return result(api.patientFiles().compareExamsByAi("7", "t1", "table")); }, "POST",
+            [](Api api) { return result(api.patientExams().compareExamsByAi("7", "t1", "table")); }, "POST",
             "/v1/patients/7/exams/compare", "", R"({"tag_id":"t1","format":"table"})" },
         { "comparison of chosen markers",
             [](Api api) {
-                return result(api.patientFiles().compareExamsByAi("7", "t1", "chart", QStringList { "Hb" }));
+                return result(api.patientExams().compareExamsByAi("7", "t1", "chart", QStringList { "Hb" }));
             },
             "POST", "/v1/patients/7/exams/compare", "", R"({"tag_id":"t1","format":"chart","markers":["Hb"]})" },
-        { "folders", [](Api api) { return result(api.patientFiles().getClinicalPhotoFolders("7")); }, "GET",
+        { "folders", [](Api api) { return result(api.clinicalPhotos().getClinicalPhotoFolders("7")); }, "GET",
             "/v1/patients/7/clinical-photo-folders" },
-        { "folder trash", [](Api api) { return result(api.patientFiles().getClinicalPhotoFolders("7", true)); }, "GET",
-            "/v1/patients/7/clinical-photo-folders", "trashed=only" },
+        { "folder trash", [](Api api) { return result(api.clinicalPhotos().getClinicalPhotoFolders("7", true)); },
+            "GET", "/v1/patients/7/clinical-photo-folders", "trashed=only" },
         { "deleting a folder moves its photos up",
-            [](Api api) { return result(api.patientFiles().deleteClinicalPhotoFolder("7", "f1")); }, "DELETE",
+            [](Api api) { return result(api.clinicalPhotos().deleteClinicalPhotoFolder("7", "f1")); }, "DELETE",
             "/v1/patients/7/clinical-photo-folders/f1", "mode=move-to-parent" },
         { "viewers as integers",
             [](Api api) {
-                return result(api.patientFiles().setClinicalPhotoFolderViewers("7", "f1", { 3, 8 }));
+                return result(api.clinicalPhotos().setClinicalPhotoFolderViewers("7", "f1", { 3, 8 }));
             },
             "PUT", "/v1/patients/7/clinical-photo-folders/f1/viewers", "", R"({"user_ids":[3,8]})" },
     });

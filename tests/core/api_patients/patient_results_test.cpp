@@ -3,7 +3,11 @@
 
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
+#include "core/api/patient_file/medical_certificate_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
+#include "core/api/patient_file/patient_contract_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/transcription/transcription_api.h"
@@ -101,14 +105,14 @@ TEST_F(PatientApiTest, ListsAreReadUnderTheirKeysAndOnlySomeMayBeAbsent)
             true },
         { "post-visits", [](Api a) { return result(a.patientRecords().getPatientPostVisits("7")); }, "post_visits",
             true },
-        { "budget history", [](Api a) { return result(a.patientFiles().getBudgetEditHistory("7", "b1")); }, "history",
+        { "budget history", [](Api a) { return result(a.patientBudgets().getBudgetEditHistory("7", "b1")); }, "history",
             false },
-        { "budget trash", [](Api a) { return result(a.patientFiles().getDeletedPatientBudgets("7")); }, "budgets",
+        { "budget trash", [](Api a) { return result(a.patientBudgets().getDeletedPatientBudgets("7")); }, "budgets",
             false },
-        { "certificates", [](Api a) { return result(a.patientFiles().getMedicalCertificates("7")); }, "certificates",
-            false },
-        { "photos", [](Api a) { return result(a.patientFiles().getClinicalPhotos("7")); }, "photos", false },
-        { "folders", [](Api a) { return result(a.patientFiles().getClinicalPhotoFolders("7")); }, "folders", false },
+        { "certificates", [](Api a) { return result(a.medicalCertificates().getMedicalCertificates("7")); },
+            "certificates", false },
+        { "photos", [](Api a) { return result(a.clinicalPhotos().getClinicalPhotos("7")); }, "photos", false },
+        { "folders", [](Api a) { return result(a.clinicalPhotos().getClinicalPhotoFolders("7")); }, "folders", false },
         { "records", [](Api a) { return result(a.medicalRecords().getMedicalRecords("7")); }, "records", false },
         { "versions", [](Api a) { return result(a.medicalRecords().getMedicalRecordVersions("7", "r1")); }, "versions",
             false },
@@ -148,7 +152,7 @@ TEST_F(PatientApiTest, SingleRecordsAreReadUnderTheirKeys)
         { "diary entry", [](Api a) { return result(a.patientRecords().updatePatientDiaryEntry("7", "e1", {})); },
             "entry" },
         { "card", [](Api a) { return result(a.patientRecords().createPatientInsuranceCard("7", {})); }, "card" },
-        { "folder", [](Api a) { return result(a.patientFiles().createClinicalPhotoFolder("7", {})); }, "folder" },
+        { "folder", [](Api a) { return result(a.clinicalPhotos().createClinicalPhotoFolder("7", {})); }, "folder" },
         { "record", [](Api a) { return result(a.medicalRecords().getMedicalRecord("7", "r1")); }, "record" },
         { "archived record", [](Api a) { return result(a.medicalRecords().archiveMedicalRecord("7", "r1", false)); },
             "record" },
@@ -183,7 +187,7 @@ TEST_F(PatientApiTest, OptionalAndLenientRepliesGiveNothingOrEmpty)
 {
     const EndpointCall automation = [](Api a) { return result(a.patientRecords().getActivePatientAutomation("7")); };
     const EndpointCall textResult
-        = [](Api a) { return result(a.patientFiles().createExamTextResult("7", "t1", "Hb 13")); };
+        = [](Api a) { return result(a.patientExams().createExamTextResult("7", "t1", "Hb 13")); };
     const EndpointCall preferences = [](Api a) { return result(a.medicalRecords().getRecordFilterPreferences()); };
     const EndpointCall savedPreference
         = [](Api a) { return result(a.medicalRecords().saveRecordFilterPreference("historico", true)); };
@@ -205,11 +209,11 @@ TEST_F(PatientApiTest, OptionalAndLenientRepliesGiveNothingOrEmpty)
             .answer = FakeAnswer::json(QJsonObject { { "automation", 4 } }),
             .gives = failsWithShapeError() },
         { .name = "completeness of an empty reply",
-            .call = [](Api a) { return result(a.patientFiles().examCompleteness("7", "a1")); },
+            .call = [](Api a) { return result(a.patientExams().examCompleteness("7", "a1")); },
             .answer = FakeAnswer::empty(200),
             .gives = returns(QJsonObject()) },
         { .name = "comparison preview of an empty reply",
-            .call = [](Api a) { return result(a.patientFiles().previewExamComparison("7", "t1")); },
+            .call = [](Api a) { return result(a.patientExams().previewExamComparison("7", "t1")); },
             .answer = FakeAnswer::empty(200),
             .gives = returns(QJsonObject()) },
         { .name = "text result of an empty reply",
@@ -248,7 +252,7 @@ TEST_F(PatientApiTest, TextsAndCountsFallBackWhenMissing)
     const EndpointCall sentRecord
         = [](Api a) { return result(a.medicalRecords().sendMedicalRecord("7", "r1", "whatsapp")); };
     const EndpointCall voiceNote = [](Api a) { return result(a.transcriptions().transcribeVoiceNote(photo)); };
-    const EndpointCall examText = [](Api a) { return result(a.patientFiles().extractExamText("7", scan)); };
+    const EndpointCall examText = [](Api a) { return result(a.patientExams().extractExamText("7", scan)); };
     const EndpointCall statusCount = [](Api a) { return result(a.patients().bulkPatientStatus({}, "Ativo")); };
     const EndpointCall consultation
         = [](Api a) { return result(a.transcriptions().chatConsultationAi("7", {}, "oi")); };
@@ -340,10 +344,12 @@ TEST_F(PatientApiTest, PatientSaveIsJsonWithoutFilesAndMultipartWithThem)
             },
             "POST", "/v1/patients/import", { { "file", "pacientes.csv", "a;b" } } },
         { "signed contract",
-            [](Api api) { return result(api.patientFiles().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))); },
+            [](Api api) {
+                return result(api.patientContracts().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5)));
+            },
             "POST", "/v1/patients/5/contracts/c1/upload-signed",
             { { "signed_on", "", "2026-03-05" }, { "document", "rg.pdf", "PDFDATA" } } },
-        { "exam text", [](Api api) { return result(api.patientFiles().extractExamText("5", scan)); }, "POST",
+        { "exam text", [](Api api) { return result(api.patientExams().extractExamText("5", scan)); }, "POST",
             "/v1/patients/5/exams/extract-text", { { "file", "rg.pdf", "PDFDATA" } } },
         { "voice note",
             [](Api api) {
@@ -384,17 +390,19 @@ TEST_F(PatientApiTest, LongCallsCarryTheirOwnTimeouts)
         { "export", [](Api api) { return result(api.patients().exportPatients({}, "full_name", "asc")); },
             CallOptions::pdf() },
         { "signed contract upload",
-            [](Api api) { return result(api.patientFiles().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))); },
+            [](Api api) {
+                return result(api.patientContracts().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5)));
+            },
             CallOptions::standard() },
-        { "cloud signing", [](Api api) { return result(api.patientFiles().signPatientContractBirdId("c1", "5")); },
+        { "cloud signing", [](Api api) { return result(api.patientContracts().signPatientContractBirdId("c1", "5")); },
             timeouts(seconds(180), seconds(180), seconds(180)) },
-        { "exam text", [](Api api) { return result(api.patientFiles().extractExamText("5", scan)); },
+        { "exam text", [](Api api) { return result(api.patientExams().extractExamText("5", scan)); },
             timeouts(seconds(15), seconds(180), seconds(180)) },
-        { "exam completeness", [](Api api) { return result(api.patientFiles().examCompleteness("5", "a1", "unlink")); },
+        { "exam completeness", [](Api api) { return result(api.patientExams().examCompleteness("5", "a1", "unlink")); },
             timeouts(seconds(15), seconds(180), seconds(180)) },
-        { "comparison preview", [](Api api) { return result(api.patientFiles().previewExamComparison("5", "t1")); },
+        { "comparison preview", [](Api api) { return result(api.patientExams().previewExamComparison("5", "t1")); },
             timeouts(seconds(15), seconds(300), seconds(300)) },
-        { "comparison report", [](Api api) { return result(api.patientFiles().compareExamsByAi("5", "t1", "table")); },
+        { "comparison report", [](Api api) { return result(api.patientExams().compareExamsByAi("5", "t1", "table")); },
             timeouts(seconds(15), seconds(300), seconds(300), ResponseKind::Bytes) },
         { "voice note", [](Api api) { return result(api.transcriptions().transcribeVoiceNote(photo)); },
             timeouts(seconds(15), seconds(0), seconds(90)) },
@@ -428,15 +436,15 @@ TEST_F(PatientApiTest, PdfFailuresBecomePlainWhileExportFailuresPassThrough)
     const EndpointCall pdfs[] = {
         [](Api a) { return result(a.patients().getWristbandPdf("7")); },
         [](Api a) { return result(a.patientRecords().getPatientFormularioPdf("7", "f1")); },
-        [](Api a) { return result(a.patientFiles().getPatientContractPdf("7", "c1")); },
-        [](Api a) { return result(a.patientFiles().getMedicalCertificatePdf("7", "m1")); },
+        [](Api a) { return result(a.patientContracts().getPatientContractPdf("7", "c1")); },
+        [](Api a) { return result(a.medicalCertificates().getMedicalCertificatePdf("7", "m1")); },
         [](Api a) { return result(a.medicalRecords().getMedicalRecordPdf("7", "r1")); },
         [](Api a) { return result(a.medicalRecords().getMedicalRecordHistoryPdf("7")); },
     };
     const EndpointCall exports[] = {
         [](Api a) { return result(a.patients().exportPatients({}, "full_name", "asc")); },
         [](Api a) { return result(a.patients().exportPatientBirthdays(3)); },
-        [](Api a) { return result(a.patientFiles().compareExamsByAi("7", "t1", "chart")); },
+        [](Api a) { return result(a.patientExams().compareExamsByAi("7", "t1", "chart")); },
     };
     const FakeAnswer pdf = FakeAnswer::text("%PDF-1.7 bytes", 200, "application/pdf");
     for (const EndpointCall call : pdfs) {

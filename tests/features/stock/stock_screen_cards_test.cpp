@@ -140,9 +140,9 @@ TEST_F(StockCardsTest, InTheMarkingModeACardTicksItsItem)
 {
     StockScreen* screen = openNarrow();
     ASSERT_TRUE(click(screen, "Pedido feito"));
-    ASSERT_TRUE(waitUntil([&] { return screen->state().isRequestMode(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().requests().isOn(); }));
     ASSERT_TRUE(clickCard(screen, "si3", Part::card));
-    EXPECT_TRUE(screen->state().requestSelection().contains(QStringLiteral("si3")));
+    EXPECT_TRUE(screen->state().requests().selection().contains(QStringLiteral("si3")));
     EXPECT_TRUE(shownRow(screen, "si3").value("_name").toString().startsWith(u"☑"));
     EXPECT_EQ(visibleDialog<StockItemViewDialog>(), nullptr);
 }

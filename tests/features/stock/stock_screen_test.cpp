@@ -530,7 +530,7 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
         (QJsonObject { { "item_ids", QJsonArray { "si1", "si4" } }, { "requested", true } }));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Itens marcados para compra."); }));
     ASSERT_TRUE(waitUntil([&] { return itemRequests().size() > loads; })) << "a silent reload";
-    EXPECT_FALSE(screen->state().isRequestMode());
+    EXPECT_FALSE(screen->state().requests().isOn());
 
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(

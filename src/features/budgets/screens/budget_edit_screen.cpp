@@ -1,6 +1,6 @@
 #include "features/budgets/screens/budget_edit_screen.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
@@ -70,7 +70,7 @@ QCoro::Task<> sendBudgetEdit(QObject* owner, QString patientId, QString budgetId
     std::optional<QCoro::Task<QJsonObject>> task;
     {
         const RequestOwnerGuard guard(owner);
-        task.emplace(readProvider(patientFileApiProvider).updatePatientBudget(patientId, budgetId, body));
+        task.emplace(readProvider(patientBudgetApiProvider).updatePatientBudget(patientId, budgetId, body));
     }
     co_await std::move(*task);
 }
@@ -139,7 +139,7 @@ QCoro::Task<> BudgetEditScreen::load()
     std::optional<QCoro::Task<JsonList>> procedures;
     {
         const RequestOwnerGuard owner(this);
-        budgets.emplace(readProvider(patientFileApiProvider).getPatientBudgets(m_patientId));
+        budgets.emplace(readProvider(patientBudgetApiProvider).getPatientBudgets(m_patientId));
         procedures.emplace(readProvider(procedureCatalogApiProvider).getProcedures());
     }
     std::optional<QJsonObject> found;

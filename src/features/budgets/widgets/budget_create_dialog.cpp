@@ -1,6 +1,6 @@
 #include "features/budgets/widgets/budget_create_dialog.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
@@ -34,7 +34,7 @@ namespace {
 
 QCoro::Task<> createBudget(QString patientId, QJsonObject body, std::shared_ptr<QJsonObject> created)
 {
-    QCoro::Task<QJsonObject> request = readProvider(patientFileApiProvider).createPatientBudget(patientId, body);
+    QCoro::Task<QJsonObject> request = readProvider(patientBudgetApiProvider).createPatientBudget(patientId, body);
     const QJsonObject answer = co_await std::move(request);
     *created = readMap(answer, u"budget");
 }

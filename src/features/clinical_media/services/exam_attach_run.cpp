@@ -1,6 +1,6 @@
 #include "features/clinical_media/services/exam_attach_run.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/state/provider_scope.h"
 #include "features/clinical_media/exam_result_upload.h"
 #include "features/clinical_media/models/exam_texts.h"
@@ -23,7 +23,7 @@ QCoro::Task<ExamFileOutcome> createTypedResult(
     try {
         const std::optional<QString> description
             = draft.description.isEmpty() ? std::nullopt : std::optional(draft.description);
-        auto create = readProvider(patientFileApiProvider)
+        auto create = readProvider(patientExamApiProvider)
                           .createExamTextResult(
                               patientId, draft.tagId, draft.resultHtml.value_or(QString()), requestId, description);
         const std::optional<QString> id = co_await std::move(create);

@@ -1,7 +1,7 @@
 #include "features/clinical_media/exam_result_upload.h"
 
 #include "core/api/file/file_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 
@@ -18,7 +18,7 @@ QCoro::Task<QJsonObject> attachPatientFile(
         body.insert(QStringLiteral("medical_record_id"), *recordId);
     if (!description.isEmpty())
         body.insert(QStringLiteral("description"), description);
-    auto create = readProvider(patientFileApiProvider).createPatientAttachment(patientId, body);
+    auto create = readProvider(patientExamApiProvider).createPatientAttachment(patientId, body);
     co_return co_await std::move(create);
 }
 
@@ -37,7 +37,7 @@ QCoro::Task<ExamFileOutcome> attachExamFile(QString patientId, PendingExamFile e
     if (outcome.attachmentId.isEmpty())
         co_return outcome;
     try {
-        auto tag = readProvider(patientFileApiProvider)
+        auto tag = readProvider(patientExamApiProvider)
                        .tagExamResult(patientId, outcome.attachmentId, exam.tagId, place.requestId, exam.resultHtml);
         co_await std::move(tag);
         outcome.kind = ExamFileOutcome::Kind::attached;

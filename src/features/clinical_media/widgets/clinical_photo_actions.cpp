@@ -1,6 +1,6 @@
 #include "features/clinical_media/widgets/clinical_photo_actions.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/plural_text.h"
@@ -20,7 +20,7 @@ namespace oravela {
 
 namespace {
 
-PatientFileApi& photosApi() { return readProvider(patientFileApiProvider); }
+ClinicalPhotoApi& photosApi() { return readProvider(clinicalPhotoApiProvider); }
 
 QCoro::Task<> asVoid(QCoro::Task<QJsonObject> call) { co_await std::move(call); }
 

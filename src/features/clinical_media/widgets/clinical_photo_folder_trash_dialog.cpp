@@ -1,6 +1,6 @@
 #include "features/clinical_media/widgets/clinical_photo_folder_trash_dialog.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -54,7 +54,7 @@ void ClinicalPhotoFolderTrashDialog::load()
         showFolders();
     }
     whileAlive(
-        this, readProvider(patientFileApiProvider).getClinicalPhotoFolders(m_patientId, true),
+        this, readProvider(clinicalPhotoApiProvider).getClinicalPhotoFolders(m_patientId, true),
         [this](JsonList folders) {
             m_folders = std::move(folders);
             m_loading = false;
@@ -77,7 +77,7 @@ void ClinicalPhotoFolderTrashDialog::restore(const QString& folderId)
         return;
     setRestoring(true);
     whileAlive(
-        this, readProvider(patientFileApiProvider).restoreClinicalPhotoFolder(m_patientId, folderId),
+        this, readProvider(clinicalPhotoApiProvider).restoreClinicalPhotoFolder(m_patientId, folderId),
         [this] {
             m_restored = true;
             load();

@@ -1,7 +1,7 @@
 #include "features/clinical_media/widgets/clinical_photo_folder_viewers_dialog.h"
 
 #include "core/api/access_member/access_member_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -55,7 +55,7 @@ QCoro::Task<> ClinicalPhotoFolderViewersDialog::load()
     try {
         JsonList members = co_await readProvider(accessMemberApiProvider).getMembers();
         const QJsonObject answer
-            = co_await readProvider(patientFileApiProvider).getClinicalPhotoFolderViewers(m_patientId, m_folderId);
+            = co_await readProvider(clinicalPhotoApiProvider).getClinicalPhotoFolderViewers(m_patientId, m_folderId);
         if (!self)
             co_return;
         m_members = std::move(members);
@@ -90,7 +90,7 @@ void ClinicalPhotoFolderViewersDialog::save()
     m_saving = true;
     showState();
     whileAlive(
-        this, readProvider(patientFileApiProvider).setClinicalPhotoFolderViewers(m_patientId, m_folderId, m_chosen),
+        this, readProvider(clinicalPhotoApiProvider).setClinicalPhotoFolderViewers(m_patientId, m_folderId, m_chosen),
         [this] { closeWith(true); },
         [this](std::exception_ptr) {
             m_saving = false;

@@ -1,7 +1,7 @@
 #include "features/clinical_media/widgets/clinical_photo_upload_dialog.h"
 
 #include "core/api/file/file_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
 #include "core/api/request_owner.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
@@ -161,7 +161,7 @@ QCoro::Task<> ClinicalPhotoUploadDialog::sendOne(const ChosenFile& file, const Q
         body.insert(QStringLiteral("description"), description);
     if (m_folderId)
         body.insert(QStringLiteral("folder_id"), *m_folderId);
-    co_await readProvider(patientFileApiProvider).createClinicalPhoto(m_inputs.patientId, body);
+    co_await readProvider(clinicalPhotoApiProvider).createClinicalPhoto(m_inputs.patientId, body);
 }
 
 void ClinicalPhotoUploadDialog::setUploading(bool uploading)

@@ -1,7 +1,7 @@
 #include "features/clinical_media/widgets/patient_exam_actions.h"
 
 #include "core/api/medical_record/medical_record_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_name.h"
 #include "core/service_files/downloads_folder.h"
@@ -125,7 +125,7 @@ QCoro::Task<> PatientExamActions::checkAgainstRequest(QString attachmentId)
     AppNotice::info(panel, QStringLiteral("Conferindo o resultado com o pedido..."));
     QJsonObject reply;
     try {
-        auto check = readProvider(patientFileApiProvider).examCompleteness(patientId, attachmentId);
+        auto check = readProvider(patientExamApiProvider).examCompleteness(patientId, attachmentId);
         auto awaitedReply = co_await std::move(check);
         reply = std::move(awaitedReply);
     } catch (...) {
@@ -141,7 +141,7 @@ QCoro::Task<> PatientExamActions::checkAgainstRequest(QString attachmentId)
         if (!panel || join != false)
             co_return;
         try {
-            auto unlink = readProvider(patientFileApiProvider)
+            auto unlink = readProvider(patientExamApiProvider)
                               .examCompleteness(patientId, attachmentId, QStringLiteral("unlink"));
             co_await std::move(unlink);
         } catch (...) {
@@ -170,7 +170,7 @@ QCoro::Task<> PatientExamActions::replacePartials(QStringList others)
     const QString patientId = panel->patientId();
     for (const QString& id : others) {
         try {
-            auto remove = readProvider(patientFileApiProvider).deletePatientAttachment(patientId, id);
+            auto remove = readProvider(patientExamApiProvider).deletePatientAttachment(patientId, id);
             co_await std::move(remove);
         } catch (...) {
             if (panel)
@@ -193,7 +193,7 @@ QCoro::Task<> PatientExamActions::classify()
     QStringList failed;
     for (const ExamTagChoice& choice : *chosen) {
         try {
-            auto tag = readProvider(patientFileApiProvider).tagExamResult(patientId, choice.attachmentId, choice.tagId);
+            auto tag = readProvider(patientExamApiProvider).tagExamResult(patientId, choice.attachmentId, choice.tagId);
             co_await std::move(tag);
             ++marked;
         } catch (...) {
@@ -219,7 +219,7 @@ QCoro::Task<> PatientExamActions::retagResult(QJsonObject result, QString tagId)
         co_return;
     QPointer<PatientExamsPanel> panel(m_panel);
     try {
-        auto tag = readProvider(patientFileApiProvider).tagExamResult(panel->patientId(), examIdOf(result), tagId);
+        auto tag = readProvider(patientExamApiProvider).tagExamResult(panel->patientId(), examIdOf(result), tagId);
         co_await std::move(tag);
     } catch (...) {
         if (panel)
@@ -258,7 +258,7 @@ QCoro::Task<> PatientExamActions::deleteResult(QJsonObject result)
     const bool confirmed = co_await std::move(ask);
     if (!panel || !confirmed)
         co_return;
-    auto remove = readProvider(patientFileApiProvider).deletePatientAttachment(panel->patientId(), examIdOf(result));
+    auto remove = readProvider(patientExamApiProvider).deletePatientAttachment(panel->patientId(), examIdOf(result));
     auto outcome = examWriteOutcome(std::move(remove));
     const ExamWriteOutcome written = co_await std::move(outcome);
     const std::exception_ptr failure = written.failure;
@@ -281,7 +281,7 @@ QCoro::Task<> PatientExamActions::showPartial(QJsonObject request, JsonList join
     if (!panel || dismiss != true || joined.isEmpty())
         co_return;
     try {
-        auto call = readProvider(patientFileApiProvider)
+        auto call = readProvider(patientExamApiProvider)
                         .examCompleteness(panel->patientId(), examIdOf(joined.first()), QStringLiteral("dismiss"));
         co_await std::move(call);
     } catch (...) {
@@ -378,7 +378,7 @@ QCoro::Task<> PatientExamActions::runComparison(QJsonObject tag, QString format)
     const QString patientId = panel->patientId();
     const QString tagId = examIdOf(tag);
     try {
-        auto preview = readProvider(patientFileApiProvider).previewExamComparison(patientId, tagId);
+        auto preview = readProvider(patientExamApiProvider).previewExamComparison(patientId, tagId);
         const QJsonObject reply = co_await std::move(preview);
         if (!panel)
             co_return;
@@ -398,7 +398,7 @@ QCoro::Task<> PatientExamActions::runComparison(QJsonObject tag, QString format)
         // Every marker kept: the service takes them all.
         const std::optional<QStringList> sent
             = picked->size() == markers.size() ? std::nullopt : std::optional(*picked);
-        auto report = readProvider(patientFileApiProvider).compareExamsByAi(patientId, tagId, format, sent);
+        auto report = readProvider(patientExamApiProvider).compareExamsByAi(patientId, tagId, format, sent);
         const QByteArray bytes = co_await std::move(report);
         if (!panel)
             co_return;

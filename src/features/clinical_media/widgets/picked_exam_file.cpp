@@ -1,6 +1,6 @@
 #include "features/clinical_media/widgets/picked_exam_file.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -202,7 +202,7 @@ QCoro::Task<> PickedExamFile::extract()
     std::optional<QString> text;
     std::exception_ptr failure;
     try {
-        auto read = readProvider(patientFileApiProvider)
+        auto read = readProvider(patientExamApiProvider)
                         .extractExamText(*m_patientId, PickedFile { m_file->bytes, m_file->name });
         auto awaitedText = co_await std::move(read);
         text = std::move(awaitedText);

@@ -36,6 +36,8 @@
 #include "features/clinical_notes/widgets/composer_attachments.h"
 #include "features/clinical_notes/widgets/composer_header_wrap.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
+#include "features/clinical_notes/widgets/evolution_date_line.h"
+#include "features/clinical_notes/widgets/evolution_tag_select.h"
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 #include "features/documents/document_variables.h"
 #include "features/medical_records/medical_record_signals.h"
@@ -56,6 +58,15 @@
 namespace oravela {
 
 namespace {
+
+// A note no tag was chosen for takes the clinic's first one.
+void takeFirstTag(EvolutionNoteFields& fields, const JsonList& tags)
+{
+    if (tags.isEmpty())
+        return;
+    fields.tagId = jsonIdAsString(tags.first().value(u"id"));
+    fields.recordType = evolution_note::recordTypeOfTag(tags.first());
+}
 
 const QString draftContext = QStringLiteral("medical_record");
 
@@ -88,7 +99,13 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     column->setSpacing(8);
     m_attachments = new ComposerAttachments(m_params.patientId, this);
     column->addWidget(buildHeader());
-    column->addWidget(buildDateLine());
+    m_dateLine = new EvolutionDateLine(this);
+    connect(m_dateLine, &EvolutionDateLine::todayChosen, this, &EvolutionComposer::useTodayDate);
+    connect(m_dateLine, &EvolutionDateLine::datePicked, this, [this](const QDateTime& at) {
+        adoptRecordedAt(at);
+        scheduleDraftSave();
+    });
+    column->addWidget(m_dateLine);
     buildEditor();
     arrangeHeader(false);
     column->addWidget(m_editor, m_params.expandEditor ? 1 : 0);
@@ -104,8 +121,8 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     } else {
         restoreDraft();
     }
-    loadTags();
-    refreshDateLine();
+    m_tag->load();
+    m_dateLine->showDate(m_fields.recordedAt);
     refreshControls();
     registry().enter(m_params.patientId, this);
 }
@@ -243,20 +260,16 @@ QWidget* EvolutionComposer::buildHeader()
             m_fields.title = text;
         scheduleDraftSave();
     });
-    m_tag = new AppSelectField(QStringLiteral("Tag"), header);
-    m_tag->setObjectName(QStringLiteral("evolutionTag"));
-    m_tag->setVisible(false);
-    m_tag->setManage(AppSelectManage { [this] { whileAlive(this, manageTags(), [] {}); },
-        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write")),
-        QStringLiteral("Gerenciar tags") });
-    connect(m_tag, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        for (const QJsonObject& tag : std::as_const(m_tags)) {
-            if (jsonIdAsString(tag.value(u"id")) == value.toString()) {
-                m_fields.tagId = value.toString();
-                m_fields.recordType = evolution_note::recordTypeOfTag(tag);
-                scheduleDraftSave();
-            }
-        }
+    m_tag = new EvolutionTagSelect(header);
+    connect(m_tag, &EvolutionTagSelect::tagChosen, this, [this](const QJsonObject& tag) {
+        m_fields.tagId = jsonIdAsString(tag.value(u"id"));
+        m_fields.recordType = evolution_note::recordTypeOfTag(tag);
+        scheduleDraftSave();
+    });
+    connect(m_tag, &EvolutionTagSelect::tagsLoaded, this, [this] {
+        if (!m_fields.tagId)
+            takeFirstTag(m_fields, m_tag->tags());
+        m_tag->showChosen(m_fields.tagId);
     });
     m_origin = new AppChipSelect(QStringLiteral("Origem"), header);
     m_origin->setObjectName(QStringLiteral("evolutionOrigin"));
@@ -340,28 +353,6 @@ void EvolutionComposer::resizeEvent(QResizeEvent* event)
         arrangeHeader(compact);
 }
 
-QWidget* EvolutionComposer::buildDateLine()
-{
-    auto* line = new QWidget(this);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    m_dateText = new QLabel(line);
-    m_dateText->setObjectName(QStringLiteral("evolutionDateText"));
-    m_dateText->setTextFormat(Qt::PlainText);
-    row->addWidget(m_dateText);
-    auto* change = makeTextButton(QStringLiteral("Trocar data"), line);
-    change->setObjectName(QStringLiteral("evolutionChangeDate"));
-    connect(change, &QPushButton::clicked, this, [this] { pickRecordedAt(); });
-    row->addWidget(change);
-    m_useToday = makeTextButton(QStringLiteral("Usar a data de hoje"), line);
-    m_useToday->setObjectName(QStringLiteral("evolutionUseToday"));
-    connect(m_useToday, &QPushButton::clicked, this, &EvolutionComposer::useTodayDate);
-    row->addWidget(m_useToday);
-    row->addStretch(1);
-    return line;
-}
-
 void EvolutionComposer::buildEditor()
 {
     m_templates = makeTextButton(QStringLiteral("Inserir modelo"), this);
@@ -433,8 +424,8 @@ bool EvolutionComposer::applyDraft(const QJsonObject& draft)
     m_settingTitle = false;
     m_origin->setValue(m_fields.origin);
     replaceBody(restored->document());
-    showTags();
-    refreshDateLine();
+    m_tag->showChosen(m_fields.tagId);
+    m_dateLine->showDate(m_fields.recordedAt);
     return true;
 }
 
@@ -447,51 +438,7 @@ void EvolutionComposer::replaceBody(const Delta& document)
     m_body->compose(change, TextSelection::collapsed(std::max(0, document.length() - 1)));
 }
 
-// The tags are read again once the manage dialog closes.
-QCoro::Task<> EvolutionComposer::manageTags()
-{
-    QPointer<EvolutionComposer> self(this);
-    co_await showRecordTagsManager(this);
-    if (self)
-        co_await loadTags();
-}
-
-QCoro::Task<> EvolutionComposer::loadTags()
-{
-    QPointer<EvolutionComposer> self(this);
-    JsonList tags;
-    try {
-        auto awaitedTags = co_await readProvider(printSettingsApiProvider).getMedicalRecordTags();
-        tags = std::move(awaitedTags);
-    } catch (...) {
-        co_return; // Without tags the note is saved untagged.
-    }
-    if (!self)
-        co_return;
-    m_tags = evolution_note::noteTags(tags);
-    if (!m_fields.tagId)
-        chooseFirstTag();
-    showTags();
-}
-
-void EvolutionComposer::chooseFirstTag()
-{
-    if (m_tags.isEmpty())
-        return;
-    m_fields.tagId = jsonIdAsString(m_tags.first().value(u"id"));
-    m_fields.recordType = evolution_note::recordTypeOfTag(m_tags.first());
-}
-
-void EvolutionComposer::showTags()
-{
-    QList<AppSelectOption> options;
-    for (const QJsonObject& tag : std::as_const(m_tags))
-        options.append({ jsonIdAsString(tag.value(u"id")).value_or(QString()), readText(tag, u"name") });
-    const QSignalBlocker quiet(m_tag);
-    m_tag->setOptions(options);
-    m_tag->setValue(m_fields.tagId ? QVariant(*m_fields.tagId) : QVariant());
-    m_tag->setVisible(!m_tags.isEmpty());
-}
+const JsonList& EvolutionComposer::tags() const { return m_tag->tags(); }
 
 void EvolutionComposer::guessOrigin(const QString& title)
 {
@@ -514,7 +461,7 @@ void EvolutionComposer::adoptRecordedAt(const QDateTime& at)
     m_fields.recordedAt = at;
     if (followTitle)
         m_title->setText(evolution_note::titleFor(at.date()));
-    refreshDateLine();
+    m_dateLine->showDate(m_fields.recordedAt);
 }
 
 void EvolutionComposer::useTodayDate()
@@ -522,43 +469,8 @@ void EvolutionComposer::useTodayDate()
     if (m_fields.recordedAt && evolution_note::isDefaultTitleOf(m_title->text(), m_fields.recordedAt->date()))
         m_title->setText(evolution_note::titleFor(now().date()));
     m_fields.recordedAt.reset();
-    refreshDateLine();
+    m_dateLine->showDate(m_fields.recordedAt);
     scheduleDraftSave();
-}
-
-QCoro::Task<> EvolutionComposer::pickRecordedAt()
-{
-    QPointer<EvolutionComposer> self(this);
-    const QDateTime current = m_fields.recordedAt.value_or(now());
-    const QDate today = now().date();
-    const QString dayTitle = QStringLiteral("Data da consulta");
-    auto dayPicker = showAppDatePicker(this, QDate(2000, 1, 1), std::min(current.date(), today), today, dayTitle);
-    const std::optional<QDate> day = co_await std::move(dayPicker);
-    if (!self || !day)
-        co_return;
-    const QTime shownTime(current.time().hour(), current.time().minute());
-    const QString timeTitle = QStringLiteral("Horário da consulta");
-    auto timePicker = showAppTimePicker(this, shownTime, timeTitle);
-    const std::optional<QTime> time = co_await std::move(timePicker);
-    if (!self)
-        co_return;
-    if (*day == now().date()) {
-        useTodayDate();
-        co_return;
-    }
-    const QDateTime picked(*day, time.value_or(shownTime), now().timeZone());
-    adoptRecordedAt(std::min(picked, now()));
-    scheduleDraftSave();
-}
-
-void EvolutionComposer::refreshDateLine()
-{
-    if (m_fields.recordedAt) {
-        m_dateText->setText(u"Vai para o histórico como consulta de "
-            + m_fields.recordedAt->toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")));
-    }
-    m_dateText->setVisible(m_fields.recordedAt.has_value());
-    m_useToday->setVisible(m_fields.recordedAt.has_value());
 }
 
 void EvolutionComposer::refreshControls()
@@ -667,8 +579,8 @@ void EvolutionComposer::startFreshNote()
     m_fields.tagId.reset();
     m_fields.recordType = QStringLiteral("note");
     // The select shows the tag that the next save really sends.
-    chooseFirstTag();
-    showTags();
+    takeFirstTag(m_fields, m_tag->tags());
+    m_tag->showChosen(m_fields.tagId);
     lockBody(false);
     resetToFreshBody();
     m_autosaver->discard();
@@ -684,7 +596,7 @@ void EvolutionComposer::resetToFreshBody()
         m_origin->setValue(m_fields.origin);
     }
     replaceBody(freshBody());
-    refreshDateLine();
+    m_dateLine->showDate(m_fields.recordedAt);
 }
 
 QCoro::Task<> EvolutionComposer::offerReturnOrConfirm(std::optional<ReturnDue> due, QDateTime reference)

@@ -23,12 +23,13 @@ namespace oravela {
 
 class AppChipSelect;
 class AppFieldFrame;
-class AppSelectField;
 class ComposerAttachments;
 class ComposerHeaderWrap;
 class RecordingButton;
 class Delta;
 class DraftAutosaver;
+class EvolutionDateLine;
+class EvolutionTagSelect;
 class RichTextController;
 class RichTextEditor;
 
@@ -70,7 +71,7 @@ public:
 
     const QString& patientId() const { return m_params.patientId; }
     const EvolutionNoteFields& fields() const { return m_fields; }
-    const JsonList& tags() const { return m_tags; }
+    const JsonList& tags() const;
     bool isSaving() const { return m_saving; }
     RichTextController* body() const { return m_body.get(); }
     QJsonObject draftSnapshot() const;
@@ -101,22 +102,15 @@ private:
 
     QWidget* buildHeader();
     void arrangeHeader(bool compact);
-    QWidget* buildDateLine();
     void buildEditor();
     QWidget* buildWindowButton(bool compact);
     void scheduleDraftSave();
     QCoro::Task<> restoreDraft();
     bool applyDraft(const QJsonObject& draft);
     void replaceBody(const Delta& document);
-    QCoro::Task<> loadTags();
-    QCoro::Task<> manageTags();
-    void showTags();
-    void chooseFirstTag();
     void guessOrigin(const QString& title);
     void adoptRecordedAt(const QDateTime& at);
     void useTodayDate();
-    QCoro::Task<> pickRecordedAt();
-    void refreshDateLine();
     void refreshControls();
     void lockBody(bool locked);
     void appendHeldTexts();
@@ -137,16 +131,14 @@ private:
     bool m_saving = false;
     // Text handed in while the note was saving, for the note that follows.
     QList<HeldText> m_heldTexts;
-    JsonList m_tags;
     std::unique_ptr<RichTextController> m_body;
     DraftAutosaver* m_autosaver = nullptr;
     QLineEdit* m_title = nullptr;
     AppFieldFrame* m_titleFrame = nullptr;
-    AppSelectField* m_tag = nullptr;
+    EvolutionTagSelect* m_tag = nullptr;
     AppChipSelect* m_origin = nullptr;
     QPushButton* m_save = nullptr;
-    QLabel* m_dateText = nullptr;
-    QPushButton* m_useToday = nullptr;
+    EvolutionDateLine* m_dateLine = nullptr;
     QPushButton* m_templates = nullptr;
     QWidget* m_windowButton = nullptr;
     QWidget* m_header = nullptr;

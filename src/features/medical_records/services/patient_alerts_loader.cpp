@@ -1,7 +1,7 @@
 #include "features/medical_records/services/patient_alerts_loader.h"
 
 #include "core/api/financial/financial_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -15,7 +15,7 @@ QCoro::Task<JsonList> loadPartialExams(QString patientId)
 {
     QJsonObject reply;
     try {
-        auto exams = readProvider(patientFileApiProvider).getPatientExams(patientId);
+        auto exams = readProvider(patientExamApiProvider).getPatientExams(patientId);
         auto awaitedReply = co_await std::move(exams);
         reply = std::move(awaitedReply);
     } catch (...) {

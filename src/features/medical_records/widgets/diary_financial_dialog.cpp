@@ -2,7 +2,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -130,7 +130,7 @@ QCoro::Task<> DiaryFinancialDialog::load()
     const QPointer<DiaryFinancialDialog> alive(this);
     const FinancialEntryFilter filter { .patientId = m_patientId };
     auto entriesTask = readProvider(financialApiProvider).getFinancialEntries(filter);
-    auto budgetsTask = readProvider(patientFileApiProvider).getPatientBudgets(m_patientId);
+    auto budgetsTask = readProvider(patientBudgetApiProvider).getPatientBudgets(m_patientId);
     auto automationTask = readProvider(patientRecordApiProvider).getActivePatientAutomation(m_patientId);
     const auto failure = std::make_shared<std::exception_ptr>();
     auto settledEntries = settledList(std::move(entriesTask), failure);

@@ -1,7 +1,7 @@
 #include "features/medical_records/widgets/diary_legal_dialog.h"
 
 #include "core/api/error_texts.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -82,7 +82,7 @@ QCoro::Task<> DiaryLegalDialog::load()
 {
     const QPointer<DiaryLegalDialog> alive(this);
     auto templatesTask = readProvider(printSettingsApiProvider).getTermContractTemplates();
-    auto contractsTask = readProvider(patientFileApiProvider).getPatientContracts(m_patientId);
+    auto contractsTask = readProvider(patientContractApiProvider).getPatientContracts(m_patientId);
     auto settingsTask = readProvider(printSettingsApiProvider).getContractMessageSettings();
     const auto failure = std::make_shared<std::exception_ptr>();
     auto settledTemplates = settledList(std::move(templatesTask), failure);
@@ -161,7 +161,7 @@ QCoro::Task<QStringList> DiaryLegalDialog::contractsOfTicked()
             continue;
         }
         const QJsonObject body = contractFromTemplate(contractTemplate);
-        auto create = readProvider(patientFileApiProvider).createPatientContract(patientId, body);
+        auto create = readProvider(patientContractApiProvider).createPatientContract(patientId, body);
         const QJsonObject answer = co_await std::move(create);
         if (!alive)
             co_return contractIds;
@@ -198,11 +198,12 @@ QCoro::Task<> DiaryLegalDialog::signHere(QStringList contractIds)
     const QString patientId = m_patientId;
     QJsonObject answer;
     if (contractIds.size() == 1) {
-        auto sign = readProvider(patientFileApiProvider).signPatientContractInPerson(patientId, contractIds.first());
+        auto sign
+            = readProvider(patientContractApiProvider).signPatientContractInPerson(patientId, contractIds.first());
         auto awaitedAnswer = co_await std::move(sign);
         answer = std::move(awaitedAnswer);
     } else {
-        auto sign = readProvider(patientFileApiProvider).batchSignPatientContractsInPerson(patientId, contractIds);
+        auto sign = readProvider(patientContractApiProvider).batchSignPatientContractsInPerson(patientId, contractIds);
         auto awaitedAnswer = co_await std::move(sign);
         answer = std::move(awaitedAnswer);
     }
@@ -222,7 +223,7 @@ QCoro::Task<QString> DiaryLegalDialog::sendForSignature(QStringList contractIds)
     const QPointer<DiaryLegalDialog> alive(this);
     const QString patientId = m_patientId;
     if (m_bundle && contractIds.size() > 1) {
-        auto batch = readProvider(patientFileApiProvider).batchSendPatientContracts(patientId, contractIds);
+        auto batch = readProvider(patientContractApiProvider).batchSendPatientContracts(patientId, contractIds);
         const QJsonObject answer = co_await std::move(batch);
         if (alive) {
             for (const QString& id : contractIds)
@@ -231,7 +232,7 @@ QCoro::Task<QString> DiaryLegalDialog::sendForSignature(QStringList contractIds)
         co_return readText(answer, u"message", QStringLiteral("Documentos enviados em um único link."));
     }
     for (const QString& id : contractIds) {
-        auto single = readProvider(patientFileApiProvider).sendPatientContract(patientId, id);
+        auto single = readProvider(patientContractApiProvider).sendPatientContract(patientId, id);
         co_await std::move(single);
         if (!alive)
             co_return QString();
@@ -244,7 +245,7 @@ QCoro::Task<QString> DiaryLegalDialog::sendForSignature(QStringList contractIds)
 QCoro::Task<> DiaryLegalDialog::reloadContracts()
 {
     const QPointer<DiaryLegalDialog> alive(this);
-    auto reload = readProvider(patientFileApiProvider).getPatientContracts(m_patientId);
+    auto reload = readProvider(patientContractApiProvider).getPatientContracts(m_patientId);
     JsonList contracts = co_await std::move(reload);
     if (!alive)
         co_return;

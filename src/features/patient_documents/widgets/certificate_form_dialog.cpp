@@ -1,6 +1,6 @@
 #include "features/patient_documents/widgets/certificate_form_dialog.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/medical_certificate_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -39,7 +39,7 @@ CertificateForm initialForm(const std::optional<QJsonObject>& existing, QDate to
 
 QCoro::Task<> saveCertificate(QString patientId, std::optional<QString> id, QJsonObject body)
 {
-    const PatientFileApi& api = readProvider(patientFileApiProvider);
+    const MedicalCertificateApi& api = readProvider(medicalCertificateApiProvider);
     QCoro::Task<QJsonObject> write
         = id ? api.updateMedicalCertificate(patientId, *id, body) : api.createMedicalCertificate(patientId, body);
     co_await std::move(write);

@@ -1,6 +1,6 @@
 #include "features/patient_documents/widgets/contract_flows.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/desktop/service_link.h"
@@ -35,7 +35,7 @@ namespace {
 
 using Panel = QPointer<PatientContractsPanel>;
 
-const PatientFileApi& files() { return readProvider(patientFileApiProvider); }
+const PatientContractApi& contractApi() { return readProvider(patientContractApiProvider); }
 
 // The service's own words when it refused with a message (an information), else the failure itself.
 void reportFailure(PatientContractsPanel* panel, const QString& context, std::exception_ptr error)
@@ -83,8 +83,8 @@ QCoro::Task<bool> signNow(Panel panel, QStringList ids, QString title)
         {
             const RequestOwnerGuard owner(panel);
             const QString patientId = panel->inputs().patientId;
-            task.emplace(ids.size() == 1 ? files().signPatientContractInPerson(patientId, ids.first())
-                                         : files().batchSignPatientContractsInPerson(patientId, ids));
+            task.emplace(ids.size() == 1 ? contractApi().signPatientContractInPerson(patientId, ids.first())
+                                         : contractApi().batchSignPatientContractsInPerson(patientId, ids));
         }
         auto awaitedReply = co_await std::move(*task);
         reply = std::move(awaitedReply);
@@ -125,8 +125,8 @@ QCoro::Task<bool> sendContracts(Panel panel, QStringList ids, ConfigureSendResul
     qsizetype sent = 0;
     try {
         if (panel->sendsInOneLink() && ids.size() > 1) {
-            const QJsonObject reply
-                = co_await files().batchSendPatientContracts(patientId, ids, chosen.whatsappInstanceId, recipient);
+            const QJsonObject reply = co_await contractApi().batchSendPatientContracts(
+                patientId, ids, chosen.whatsappInstanceId, recipient);
             notice = reply.value(u"message").toString(QStringLiteral("Documentos enviados em um único link."));
         } else {
             QString message;
@@ -134,7 +134,7 @@ QCoro::Task<bool> sendContracts(Panel panel, QStringList ids, ConfigureSendResul
             for (qsizetype index = 0; index < ids.size(); ++index) {
                 const QString id = ids.at(index);
                 const QJsonObject reply
-                    = co_await files().sendPatientContract(patientId, id, chosen.whatsappInstanceId, recipient);
+                    = co_await contractApi().sendPatientContract(patientId, id, chosen.whatsappInstanceId, recipient);
                 message = reply.value(u"message").toString();
                 ++sent;
             }
@@ -159,7 +159,7 @@ QCoro::Task<bool> sendContracts(Panel panel, QStringList ids, ConfigureSendResul
 
 QCoro::Task<QByteArray> contractPdf(const QString& patientId, const QString& id)
 {
-    return files().getPatientContractPdf(patientId, id);
+    return contractApi().getPatientContractPdf(patientId, id);
 }
 
 ConfigureSendInputs sendInputs(const PatientContractsInputs& who, const QStringList& ids, const QString& title)
@@ -261,11 +261,12 @@ QCoro::Task<> saveDrafts(Panel panel, std::shared_ptr<DraftsSaving> saving, QJso
             const QJsonObject payload = payloads.at(index).toObject();
             const std::optional<QString> contractId = saving->drafts.at(index).contractId;
             if (contractId) {
-                QCoro::Task<QJsonObject> updating = files().updatePatientContract(patientId, *contractId, payload);
+                QCoro::Task<QJsonObject> updating
+                    = contractApi().updatePatientContract(patientId, *contractId, payload);
                 co_await std::move(updating);
                 saved.append(*contractId);
             } else {
-                QCoro::Task<QJsonObject> creating = files().createPatientContract(patientId, payload);
+                QCoro::Task<QJsonObject> creating = contractApi().createPatientContract(patientId, payload);
                 const QJsonObject reply = co_await std::move(creating);
                 if (const auto id = jsonIdAsString(reply.value(u"contract").toObject().value(u"id"))) {
                     saved.append(*id);
@@ -380,7 +381,7 @@ QCoro::Task<> uploadSigned(Panel panel, QJsonObject contract)
         const PickedFile picked { file->bytes, file->name };
         const QString patientId = panel->inputs().patientId;
         const QString contractId = idOf(contract);
-        co_await files().uploadSignedContract(patientId, contractId, picked, details->signedOn);
+        co_await contractApi().uploadSignedContract(patientId, contractId, picked, details->signedOn);
     } catch (...) {
         if (panel) {
             reportFailure(panel, QStringLiteral("Erro ao anexar o documento"), std::current_exception());
@@ -399,7 +400,7 @@ QCoro::Task<> uploadSigned(Panel panel, QJsonObject contract)
 QCoro::Task<> removeEmptyContract(QString patientId, QString contractId)
 {
     try {
-        co_await files().deletePatientContract(patientId, contractId);
+        co_await contractApi().deletePatientContract(patientId, contractId);
     } catch (...) {
     }
 }
@@ -421,12 +422,12 @@ QCoro::Task<> attachNew(Panel panel)
     try {
         QJsonObject payload;
         payload.insert(QStringLiteral("template_name"), details->name);
-        const QJsonObject reply = co_await files().createPatientContract(patientId, payload);
+        const QJsonObject reply = co_await contractApi().createPatientContract(patientId, payload);
         created = jsonIdAsString(reply.value(u"contract").toObject().value(u"id"));
         if (!created)
             throw PlainFailure(QStringLiteral("O serviço não devolveu o contrato criado."));
         const PickedFile picked { file->bytes, file->name };
-        co_await files().uploadSignedContract(patientId, *created, picked, details->signedOn);
+        co_await contractApi().uploadSignedContract(patientId, *created, picked, details->signedOn);
     } catch (...) {
         error = std::current_exception();
     }
@@ -529,9 +530,9 @@ QCoro::Task<> signWithCertificate(Panel panel, QJsonObject contract, Certificate
     try {
         std::optional<QCoro::Task<QJsonObject>> request;
         if (signing.cloud)
-            request.emplace(files().signPatientContractVidaas(contractId, patientId));
+            request.emplace(contractApi().signPatientContractVidaas(contractId, patientId));
         else
-            request.emplace(files().signPatientContractLocal(contractId, patientId));
+            request.emplace(contractApi().signPatientContractLocal(contractId, patientId));
         auto awaitedReply = co_await std::move(*request);
         reply = std::move(awaitedReply);
     } catch (...) {

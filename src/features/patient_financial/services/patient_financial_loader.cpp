@@ -1,7 +1,7 @@
 #include "features/patient_financial/services/patient_financial_loader.h"
 
 #include "core/api/financial/financial_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/state/provider_scope.h"
 #include "features/patient_financial/models/patient_financial_rules.h"
@@ -12,7 +12,7 @@ QCoro::Task<PatientFinancialData> loadPatientFinancialData(QString patientId)
 {
     const FinancialEntryFilter filter { .patientId = patientId };
     auto summaryTask = readProvider(patientRecordApiProvider).getPatientFinancialSummary(patientId);
-    auto budgetsTask = readProvider(patientFileApiProvider).getPatientBudgets(patientId);
+    auto budgetsTask = readProvider(patientBudgetApiProvider).getPatientBudgets(patientId);
     auto entriesTask = readProvider(financialApiProvider).getFinancialEntries(filter);
     // Every task is awaited, so none is left running when an earlier one failed.
     PatientFinancialData data;

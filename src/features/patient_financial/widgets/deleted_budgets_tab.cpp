@@ -1,6 +1,6 @@
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -103,7 +103,7 @@ void DeletedBudgetsTab::setPatientId(QString patientId)
 
 void DeletedBudgetsTab::load()
 {
-    auto task = readProvider(patientFileApiProvider).getDeletedPatientBudgets(m_inputs.patientId);
+    auto task = readProvider(patientBudgetApiProvider).getDeletedPatientBudgets(m_inputs.patientId);
     loadInto(this, m_budgets, std::move(task), [this](std::exception_ptr error) {
         if (error)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar excluídos"), error));
@@ -157,7 +157,7 @@ QCoro::Task<> DeletedBudgetsTab::restore(QJsonObject budget)
     if (!beginWrite(id))
         co_return;
     const QPointer<DeletedBudgetsTab> alive(this);
-    auto write = readProvider(patientFileApiProvider).restorePatientBudget(m_inputs.patientId, id);
+    auto write = readProvider(patientBudgetApiProvider).restorePatientBudget(m_inputs.patientId, id);
     auto sending = sent(awaitRestoredBudget(std::move(write)), QStringLiteral("Erro ao restaurar"));
     const bool done = co_await std::move(sending);
     if (!alive)
@@ -189,7 +189,7 @@ QCoro::Task<> DeletedBudgetsTab::deleteForGood(QJsonObject budget)
         endWrite(id);
         co_return;
     }
-    auto write = readProvider(patientFileApiProvider).forceDeletePatientBudget(m_inputs.patientId, id);
+    auto write = readProvider(patientBudgetApiProvider).forceDeletePatientBudget(m_inputs.patientId, id);
     auto sending = sent(std::move(write), QStringLiteral("Erro ao excluir"));
     const bool done = co_await std::move(sending);
     if (!alive)

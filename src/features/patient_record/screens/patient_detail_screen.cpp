@@ -3,7 +3,8 @@
 #include "core/api/error_texts.h"
 #include "core/api/fiscal/fiscal_api.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/clinical_photo_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
@@ -101,8 +102,8 @@ QCoro::Task<PatientRecordCounts> loadPatientRecordCounts(QString id)
     invoiceFilter.patientId = id;
     auto appointmentsTask = readProvider(patientRecordApiProvider).getPatientAppointments(id);
     auto plansTask = readProvider(treatmentPlanApiProvider).getTreatmentPlans(plans);
-    auto budgetsTask = readProvider(patientFileApiProvider).getPatientBudgets(id);
-    auto photosTask = readProvider(patientFileApiProvider).getClinicalPhotos(id);
+    auto budgetsTask = readProvider(patientBudgetApiProvider).getPatientBudgets(id);
+    auto photosTask = readProvider(clinicalPhotoApiProvider).getClinicalPhotos(id);
     auto signaturesTask = readProvider(signatureApiProvider).getDigitalSignatures({}, {}, id);
     auto invoicesTask = readProvider(fiscalApiProvider).getFiscalInvoices(invoiceFilter);
     PatientRecordCounts counts;

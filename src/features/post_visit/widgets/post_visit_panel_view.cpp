@@ -1,7 +1,7 @@
 #include "features/post_visit/widgets/post_visit_panel_view.h"
 
 #include "core/api/patient/patient_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/signature/signature_api.h"
@@ -589,14 +589,14 @@ QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)
             .channelsNote = QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico › Ajustes."),
             .requestPdf =
                 [patientId, contractId] {
-                    return readProvider(patientFileApiProvider).getPatientContractPdf(patientId, contractId);
+                    return readProvider(patientContractApiProvider).getPatientContractPdf(patientId, contractId);
                 },
             .chooseChannel = false });
     const std::optional<ConfigureSendResult> chosen = co_await std::move(dialog);
     if (!self || !chosen)
         co_return;
-    auto send = discardValue(
-        readProvider(patientFileApiProvider).sendPatientContract(m_patientId, contractId, chosen->whatsappInstanceId));
+    auto send = discardValue(readProvider(patientContractApiProvider)
+                                 .sendPatientContract(m_patientId, contractId, chosen->whatsappInstanceId));
     auto sent = finishedWrite(std::move(send));
     auto sending = runBusy(std::move(sent), QStringLiteral("Contrato enviado para assinatura."),
         QStringLiteral("Não consegui enviar o contrato."));

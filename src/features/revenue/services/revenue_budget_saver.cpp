@@ -1,6 +1,6 @@
 #include "features/revenue/services/revenue_budget_saver.h"
 
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_budget_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -9,7 +9,7 @@ namespace oravela {
 
 QCoro::Task<RevenueSaveResult> createApprovedRevenue(QString patientId, QJsonObject payload)
 {
-    const PatientFileApi& budgets = readProvider(patientFileApiProvider);
+    const PatientBudgetApi& budgets = readProvider(patientBudgetApiProvider);
     QCoro::Task<QJsonObject> create = budgets.createPatientBudget(patientId, payload);
     const QJsonObject reply = co_await std::move(create);
     const std::optional<QString> budgetId = jsonIdAsString(readMap(reply, u"budget").value(u"id"));
@@ -36,7 +36,7 @@ QCoro::Task<RevenueSaveResult> createApprovedRevenue(QString patientId, QJsonObj
 
 QCoro::Task<> createRevenueDraft(QString patientId, QJsonObject payload)
 {
-    QCoro::Task<QJsonObject> create = readProvider(patientFileApiProvider).createPatientBudget(patientId, payload);
+    QCoro::Task<QJsonObject> create = readProvider(patientBudgetApiProvider).createPatientBudget(patientId, payload);
     co_await std::move(create);
 }
 

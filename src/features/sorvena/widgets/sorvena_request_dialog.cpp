@@ -2,7 +2,7 @@
 
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/network/network_api.h"
-#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_file/patient_exam_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -316,7 +316,7 @@ void SorvenaRequestDialog::loadShares(const QString& patientId)
         },
         [this, failed](std::exception_ptr) { failed(m_records, QStringLiteral("os registros")); });
     whileAlive(
-        this, readProvider(patientFileApiProvider).getPatientAttachments(patientId),
+        this, readProvider(patientExamApiProvider).getPatientAttachments(patientId),
         [this, stillChosen](JsonList exams) {
             if (stillChosen())
                 m_exams->setItems(sorvenaExamItems(exams));

@@ -27,8 +27,10 @@ template <typename T> void stockToggleIn(std::set<T>& values, const T& value)
 
 StockScreenState::StockScreenState(const StockScreenInputs& inputs, QObject* parent)
     : Notifier(parent)
-    , m_tagOptions(stockTagOptionsFromRules({}))
+    , m_tagRules(this, [this] { notifyChanged(); })
     , m_highlightId(stockScreenInputText(inputs.highlightId))
+    , m_requests([this] { notifyChanged(); })
+    , m_kits(this, [this] { notifyChanged(); })
 {
     m_filters.search = stockScreenInputText(inputs.initialQuery).value_or(QString());
 }
@@ -55,22 +57,12 @@ void StockScreenState::load(bool silent)
                 Q_EMIT loadFailed(errorNotice(QStringLiteral("Erro ao carregar estoque"), error));
             loadEnded(ticket, silent);
         });
-    if (!m_tagRulesAsked)
-        askTagRules();
+    // The rows do not wait for the rules: they only add the clinic's thresholds to the tag menus, and as the
+    // seventh request to the host they went out only once an earlier answer was in.
+    m_tagRules.askOnce();
     // A silent load shows nothing until its answer: a redraw now would only draw the same page again.
     if (!silent)
         notifyChanged();
-}
-
-// Once per page life. The rows do not wait for the rules: they only add the clinic's thresholds to the tag
-// menus, and as the seventh request to the host they went out only once an earlier answer was in.
-void StockScreenState::askTagRules()
-{
-    m_tagRulesAsked = true;
-    whileAlive(this, fetchStockTagOptions(), [this](StockTagOptions options) {
-        m_tagOptions = std::move(options);
-        notifyChanged();
-    });
 }
 
 void StockScreenState::pageLoaded(LoadState<StockPageAnswer>::Ticket ticket, bool silent, StockScreenFetch fetch)
@@ -244,73 +236,12 @@ void StockScreenState::showSearchInOtherTab()
     resetPageAndLoad();
 }
 
-void StockScreenState::setRequestMode(bool on)
-{
-    m_requestMode = on;
-    notifyChanged();
-}
-
-void StockScreenState::toggleRequested(const QString& itemId)
-{
-    if (itemId.isEmpty())
-        return;
-    stockToggleIn(m_requestSelection, itemId);
-    notifyChanged();
-}
-
-void StockScreenState::clearRequestSelection()
-{
-    m_requestMode = false;
-    m_requestSelection.clear();
-    notifyChanged();
-}
-
 void StockScreenState::forgetReferences() { m_references = {}; }
 
 void StockScreenState::clearHighlight()
 {
     m_highlightId.reset();
     notifyChanged();
-}
-
-std::optional<JsonList> StockScreenState::kitComponents(const QString& kitId) const
-{
-    const auto found = m_kitComponents.constFind(kitId);
-    return found == m_kitComponents.cend() ? std::nullopt : std::optional(*found);
-}
-
-void StockScreenState::toggleKit(const QString& kitId)
-{
-    if (kitId.isEmpty())
-        return;
-    if (m_expandedKits.erase(kitId)) {
-        notifyChanged();
-        return;
-    }
-    m_expandedKits.insert(kitId);
-    // Fetched once per page life; an unfold while the fetch runs waits for that same fetch.
-    if (!m_kitComponents.contains(kitId) && !m_kitLoading.contains(kitId))
-        fetchKit(kitId);
-    notifyChanged();
-}
-
-void StockScreenState::fetchKit(const QString& kitId)
-{
-    m_kitLoading.insert(kitId);
-    m_kitFailed.erase(kitId);
-    whileAlive(
-        this, readProvider(stockApiProvider).getStockKitComponents(kitId),
-        [this, kitId](JsonList components) {
-            m_kitComponents.insert(kitId, std::move(components));
-            m_kitLoading.erase(kitId);
-            notifyChanged();
-        },
-        [this, kitId](const std::exception_ptr&) {
-            // Not cached: a failure is no empty composition, and the next unfold asks again.
-            m_kitFailed.insert(kitId);
-            m_kitLoading.erase(kitId);
-            notifyChanged();
-        });
 }
 
 } // namespace oravela

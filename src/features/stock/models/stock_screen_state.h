@@ -2,9 +2,11 @@
 
 #include "core/state/load_state.h"
 #include "core/state/notifier.h"
+#include "features/stock/models/stock_kit_unfolds.h"
+#include "features/stock/models/stock_request_marks.h"
 #include "features/stock/models/stock_screen_fetch.h"
+#include "features/stock/models/stock_tag_rules.h"
 
-#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -38,10 +40,9 @@ public:
     bool isLoading() const { return m_visibleLoad && !m_page.hasValue(); }
     bool isRefreshing() const { return m_visibleLoad && m_page.hasValue(); }
     qint64 total() const { return m_page.hasValue() ? m_page.value()->total : 0; }
-    int currentPage() const { return m_filters.page; }
     int lastPage() const { return m_page.hasValue() ? m_page.value()->lastPage : 1; }
     const StockReferenceLists& references() const { return m_references; }
-    const StockTagOptions& tagOptions() const { return m_tagOptions; }
+    const StockTagOptions& tagOptions() const { return m_tagRules.options(); }
     qint64 otherTabCount() const { return m_otherTabCount; }
     const std::optional<QString>& highlightId() const { return m_highlightId; }
 
@@ -71,20 +72,11 @@ public:
     void forgetReferences();
     void clearHighlight();
 
-    // "Pedido feito": items ticked as already ordered; the ticks survive searching, paging and tabs.
-    bool isRequestMode() const { return m_requestMode; }
-    const std::set<QString>& requestSelection() const { return m_requestSelection; }
-    void setRequestMode(bool on);
-    void toggleRequested(const QString& itemId);
-    void clearRequestSelection();
-
-    bool isKitExpanded(const QString& kitId) const { return m_expandedKits.contains(kitId); }
-    bool anyKitExpanded() const { return !m_expandedKits.empty(); }
-    bool isKitLoading(const QString& kitId) const { return m_kitLoading.contains(kitId); }
-    bool kitFailed(const QString& kitId) const { return m_kitFailed.contains(kitId); }
-    // The components fetched for the kit; none while not fetched (loading or failed).
-    std::optional<JsonList> kitComponents(const QString& kitId) const;
-    void toggleKit(const QString& kitId);
+    // "Pedido feito": items ticked as already ordered.
+    const StockRequestMarks& requests() const { return m_requests; }
+    StockRequestMarks& requests() { return m_requests; }
+    const StockKitUnfolds& kits() const { return m_kits; }
+    StockKitUnfolds& kits() { return m_kits; }
 
 Q_SIGNALS:
     // A visible load failed: the notice to show.
@@ -93,25 +85,18 @@ Q_SIGNALS:
 private:
     void pageLoaded(LoadState<StockPageAnswer>::Ticket ticket, bool silent, StockScreenFetch fetch);
     void loadEnded(LoadState<StockPageAnswer>::Ticket ticket, bool silent);
-    void askTagRules();
     void countOtherTab();
-    void fetchKit(const QString& kitId);
 
     StockScreenFilters m_filters;
     LoadState<StockPageAnswer> m_page;
     StockReferenceLists m_references;
-    StockTagOptions m_tagOptions;
-    bool m_tagRulesAsked = false;
+    StockTagRules m_tagRules;
     bool m_visibleLoad = true;
     bool m_autoRefreshing = false;
     qint64 m_otherTabCount = 0;
     std::optional<QString> m_highlightId;
-    bool m_requestMode = false;
-    std::set<QString> m_requestSelection;
-    std::set<QString> m_expandedKits;
-    std::set<QString> m_kitLoading;
-    std::set<QString> m_kitFailed;
-    QHash<QString, JsonList> m_kitComponents;
+    StockRequestMarks m_requests;
+    StockKitUnfolds m_kits;
 };
 
 } // namespace oravela

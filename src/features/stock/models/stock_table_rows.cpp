@@ -96,9 +96,10 @@ QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state,
     const QString id = stockItemId(item);
     QString shownName = stockRowText(item, u"name");
     if (isStockKit(item))
-        shownName = (state.isKitExpanded(id) ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + shownName;
-    if (state.isRequestMode())
-        shownName = (state.requestSelection().contains(id) ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + shownName;
+        shownName = (state.kits().isExpanded(id) ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + shownName;
+    if (state.requests().isOn())
+        shownName
+            = (state.requests().selection().contains(id) ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + shownName;
     return QJsonObject { { "id", id }, { "_row", QStringLiteral("item") }, { "_item", item }, { "_name", shownName },
         { "_tint", stockRowTint(item, state, position) }, { "_lazy", true } };
 }
@@ -165,11 +166,11 @@ QJsonObject stockComponentRow(const QJsonObject& kit, const QJsonObject& entry, 
 void appendStockKitRows(JsonList& rows, const QJsonObject& kit, const StockScreenState& state)
 {
     const QString id = stockItemId(kit);
-    if (state.isKitLoading(id)) {
+    if (state.kits().isLoading(id)) {
         rows.append(stockNoteRow(id, QStringLiteral("Carregando composição…")));
         return;
     }
-    const std::optional<JsonList> components = state.kitComponents(id);
+    const std::optional<JsonList> components = state.kits().components(id);
     if (!components) {
         rows.append(stockNoteRow(id, QStringLiteral("Não foi possível carregar a composição. Abra o kit de novo.")));
         return;
@@ -303,7 +304,7 @@ int StockRowCells::positionOf(const QJsonObject& item, const QString& id) const
 
 StockRowCellsInputs stockRowCellsInputs(const StockScreenState& state)
 {
-    return { state.highlightId(), state.isRequestMode(), state.requestSelection() };
+    return { state.highlightId(), state.requests().isOn(), state.requests().selection() };
 }
 
 QString stockTotalText(qint64 cents) { return formatCents(cents).replace(QChar(0x00A0), u' '); }
@@ -312,9 +313,9 @@ JsonList stockTableRows(const StockScreenState& state)
 {
     const JsonList& items = state.items();
     const auto unfolded
-        = [&state](const QJsonObject& item) { return isStockKit(item) && state.isKitExpanded(stockItemId(item)); };
+        = [&state](const QJsonObject& item) { return isStockKit(item) && state.kits().isExpanded(stockItemId(item)); };
     // Nothing unfolded: the answer's list itself, shared rather than copied.
-    if (!state.anyKitExpanded() || std::none_of(items.cbegin(), items.cend(), unfolded))
+    if (!state.kits().anyExpanded() || std::none_of(items.cbegin(), items.cend(), unfolded))
         return items;
     JsonList rows;
     rows.reserve(items.size());

@@ -465,16 +465,16 @@ QWidget* StockScreen::buildRequestBar(QWidget* parent)
     row->addWidget(m_requestText, 1);
     row->addWidget(cancel);
     row->addWidget(m_requestSubmit);
-    connect(cancel, &QPushButton::clicked, m_state, &StockScreenState::clearRequestSelection);
+    connect(cancel, &QPushButton::clicked, m_state, [this] { m_state->requests().clear(); });
     connect(m_requestSubmit, &QPushButton::clicked, m_actions, &StockScreenActions::submitRequested);
     return m_requestBar;
 }
 
 void StockScreen::redrawRequestBar()
 {
-    const bool shown = m_state->isRequestMode() && stockCanMarkRequested();
+    const bool shown = m_state->requests().isOn() && stockCanMarkRequested();
     m_requestBar->setVisible(shown);
-    const size_t count = m_state->requestSelection().size();
+    const size_t count = m_state->requests().selection().size();
     m_requestText->setText(count == 0
             ? QStringLiteral("Marque os itens que você já pediu. Dá para buscar e filtrar sem perder o que já marcou.")
             : QStringLiteral("%1 %2").arg(count).arg(
@@ -499,8 +499,8 @@ QWidget* StockScreen::buildFooter(QWidget* parent)
     row->addWidget(m_previous);
     row->addWidget(m_pageLabel);
     row->addWidget(m_next);
-    connect(m_previous, &QAbstractButton::clicked, m_state, [this] { m_state->goToPage(m_state->currentPage() - 1); });
-    connect(m_next, &QAbstractButton::clicked, m_state, [this] { m_state->goToPage(m_state->currentPage() + 1); });
+    connect(m_previous, &QAbstractButton::clicked, m_state, [this] { m_state->goToPage(m_state->filters().page - 1); });
+    connect(m_next, &QAbstractButton::clicked, m_state, [this] { m_state->goToPage(m_state->filters().page + 1); });
     return footer;
 }
 
@@ -513,10 +513,10 @@ void StockScreen::connectTable()
     connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& record) {
         const QJsonObject row = m_cells->of(record);
         const QJsonObject item = row.value(u"_item").toObject();
-        if (stockRowIsItem(row) && m_state->isRequestMode() && stockCanMarkRequested())
-            m_state->toggleRequested(row.value(u"id").toString());
+        if (stockRowIsItem(row) && m_state->requests().isOn() && stockCanMarkRequested())
+            m_state->requests().toggle(row.value(u"id").toString());
         else if (stockRowIsItem(row) && isStockKit(item))
-            m_state->toggleKit(row.value(u"id").toString());
+            m_state->kits().toggle(row.value(u"id").toString());
         else if (stockRowOpens(row))
             m_actions->openItem(item);
     });
@@ -545,7 +545,7 @@ void StockScreen::rowAction(const QJsonObject& record, const QString& key)
     else if (key == u"move")
         m_actions->moveItem(item);
     else if (key == u"fold")
-        m_state->toggleKit(row.value(u"id").toString());
+        m_state->kits().toggle(row.value(u"id").toString());
     else if (key == u"edit_cost" && stockRowIsItem(row) && !stockRowPending(row))
         m_actions->editCost(item);
     else if (key == u"edit_sale" && stockRowIsItem(row) && !stockRowPending(row))
@@ -562,7 +562,7 @@ QListView* StockScreen::buildCards(QWidget* parent)
         [](const QJsonObject& row) { return stockRowIsItem(row) && isStockKit(row.value(u"_item").toObject()); });
     StockScreenState* state = m_state;
     const auto unfolded = stockOnCells(
-        m_cells, [state](const QJsonObject& row) { return state->isKitExpanded(row.value(u"id").toString()); });
+        m_cells, [state](const QJsonObject& row) { return state->kits().isExpanded(row.value(u"id").toString()); });
     // A kit unfolds from its card; clicking the card opens it, as on a phone.
     actions.prepend(
         RecordAction { QStringLiteral("fold"), QStringLiteral("expand_less"), QStringLiteral("Ocultar composição"),
@@ -599,8 +599,8 @@ void StockScreen::cardActivated(const QJsonObject& record)
     const QJsonObject row = m_cells->of(record);
     if (!stockRowIsItem(row))
         return;
-    if (m_state->isRequestMode() && stockCanMarkRequested())
-        m_state->toggleRequested(row.value(u"id").toString());
+    if (m_state->requests().isOn() && stockCanMarkRequested())
+        m_state->requests().toggle(row.value(u"id").toString());
     else
         m_actions->openItem(row.value(u"_item").toObject());
 }
@@ -693,7 +693,7 @@ void StockScreen::rebuildHeader()
         auto* ordered
             = new AppCreateButton(QStringLiteral("Pedido feito"), AppIconKind::check, AppCreateButtonStyle::tonal);
         connect(ordered, &AppCreateButton::clicked, m_state,
-            [this] { m_state->setRequestMode(!m_state->isRequestMode()); });
+            [this] { m_state->requests().setOn(!m_state->requests().isOn()); });
         actions.append(ordered);
     }
     auto* reports
@@ -870,7 +870,7 @@ void StockScreen::redrawItemsArea()
                 .arg(others));
     m_otherTabButton->setVisible(others >= 1);
     m_otherTabButton->setText(kits ? QStringLiteral("Ver em Insumos") : QStringLiteral("Ver em Kits"));
-    const int page = m_state->currentPage();
+    const int page = m_state->filters().page;
     const int last = m_state->lastPage();
     const qint64 total = m_state->total();
     m_footer->setVisible(last > 1);

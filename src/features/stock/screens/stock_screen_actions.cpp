@@ -261,14 +261,14 @@ void StockScreenActions::editSalePrice(const QJsonObject& item)
 
 void StockScreenActions::submitRequested()
 {
-    const std::set<QString>& selection = m_state.requestSelection();
+    const std::set<QString>& selection = m_state.requests().selection();
     if (selection.empty())
         return;
     const QStringList ids(selection.cbegin(), selection.cend());
     whileAlive(
         this, readProvider(stockApiProvider).markStockItemsRequested(ids, true),
         [this](const QString& message) {
-            m_state.clearRequestSelection();
+            m_state.requests().clear();
             AppNotice::success(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
             m_state.load(true);
         },
