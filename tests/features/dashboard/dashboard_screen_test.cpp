@@ -7,6 +7,7 @@
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/dashboard/dashboard_screens.h"
+#include "features/dashboard/getting_started_card.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/widgets/dashboard_side_cards.h"
 
@@ -424,7 +425,7 @@ TEST_F(DashboardScreenTest, TheWorkingHoursStepLinksToItsGuideAndTheStepActionTa
     inputs.gettingStarted = QJsonObject { { "steps", QJsonArray { QJsonObject { { "key", "working_hours" } } } } };
     inputs.onSkip = [](const QString&) {};
     inputs.navigate = [&visited](const QString& route) { visited.append(route); };
-    inputs.onStep = [&stepped](const QString& key) { stepped.append(key); };
+    inputs.act = [&stepped](const QString& key) { stepped.append(key); };
     // As wide as the dashboard's slot on the narrowest page a side panel leaves.
     auto* host = show(new QWidget);
     auto* column = new QVBoxLayout(host);
