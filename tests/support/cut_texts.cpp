@@ -88,7 +88,9 @@ std::optional<CutText> cutPlaceholder(const QLineEdit* edit)
 std::optional<CutText> cutText(const QWidget* widget)
 {
     if (const auto* elided = qobject_cast<const ElidedLabel*>(widget)) {
-        if (!elided->text().isEmpty() && elided->toolTip() == elided->text())
+        // Its tooltip holds the whole text only while the text is cut (a screen may set one of its own).
+        const bool wider = elided->sizeHint().width() > elided->width() + 1;
+        if (!elided->text().isEmpty() && elided->toolTip() == elided->text() && wider)
             return CutText { "elided label", elided->text(), elided->width(), elided->sizeHint().width() };
         return std::nullopt;
     }

@@ -35,6 +35,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTableView>
@@ -187,7 +189,7 @@ protected:
         if (!wanted(at) || !open(at))
             return;
         grabPromptsOf(at.name);
-        save(at.name, QStringLiteral("page %1").arg(at.location));
+        saveWhole(at.name, QStringLiteral("page %1").arg(at.location), m_view->page());
         QSet<QString> opened;
         grabOpeners(at, at.name, opened);
         grabRowOpener(at, at.name);
@@ -223,7 +225,8 @@ protected:
             if (!bar)
                 return;
             const QString name = at.name + QStringLiteral("~") + pictureSlug(bar->tabBar()->tabText(index));
-            save(name, QStringLiteral("tab %1 of %2").arg(bar->tabBar()->tabText(index), at.location));
+            saveWhole(
+                name, QStringLiteral("tab %1 of %2").arg(bar->tabBar()->tabText(index), at.location), m_view->page());
             grabOpeners(at, name, opened, index);
             grabRowOpener(at, name, index);
         }
@@ -288,13 +291,24 @@ protected:
     // The first row of the page's first list, clicked as a user would: the dialog or page it opens.
     void grabRowOpener(const GrabLocation& at, const QString& name, std::optional<int> tab = {})
     {
-        const auto click = [this] { return clickFirstRow(); };
-        grabWhatOpens(at, name + QStringLiteral("__linha"), QStringLiteral("primeira linha"), click, tab);
+        const auto click = [this] { return clickFirstRow(false); };
+        const QString rowName = name + QStringLiteral("__linha");
+        if (!grabWhatOpens(at, rowName, QStringLiteral("primeira linha"), click, tab)) {
+            // Some lists open a row on a double click only.
+            const auto twice = [this] { return clickFirstRow(true); };
+            grabWhatOpens(at, rowName, QStringLiteral("primeira linha, duplo clique"), twice, tab);
+        }
         comeBack(at, tab);
     }
 
-    bool clickFirstRow()
+    bool clickFirstRow(bool twice)
     {
+        const auto press = [twice](QWidget* target, QPoint at) {
+            if (twice)
+                QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        };
         if (!m_view->page())
             return false;
         for (DataTable* table : m_view->page()->findChildren<DataTable*>()) {
@@ -303,24 +317,30 @@ protected:
             const QRect cell = table->shownCellRect(0, table->nameColumn());
             if (cell.isEmpty())
                 continue;
-            QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+            press(table->view()->viewport(), cell.center());
             return true;
         }
         for (DataCardList* list : m_view->page()->findChildren<DataCardList*>()) {
-            if (list->isVisible() && list->view()->model() && list->view()->model()->rowCount() > 0)
+            if (!list->isVisible() || !list->view()->model() || list->view()->model()->rowCount() == 0)
+                continue;
+            if (!twice)
                 return clickCardPart(*list, 0, RecordCardDelegate::Part::card);
+            const std::optional<QPoint> card = cardPartPoint(*list, 0, RecordCardDelegate::Part::card);
+            if (card)
+                press(list->view()->viewport(), *card);
+            return card.has_value();
         }
         return false;
     }
 
-    // Runs `trigger` and grabs the dialog, menu entries' dialogs or page it led to.
-    void grabWhatOpens(const GrabLocation& at, const QString& name, const QString& label,
+    // Runs `trigger` and grabs the dialog, menu entries' dialogs or page it led to; false when nothing opened.
+    bool grabWhatOpens(const GrabLocation& at, const QString& name, const QString& label,
         const std::function<bool()>& trigger, std::optional<int> tab)
     {
         const QList<QWidget*> before = shownPopups(&window());
         const QString location = scope().read(appRouterProvider).current().location();
         if (!trigger())
-            return;
+            return false;
         QWidget* popup = nullptr;
         const bool opened = waitUntil(
             [&] {
@@ -330,21 +350,21 @@ protected:
             3s);
         if (!opened) {
             log(QStringLiteral("%1: \"%2\" opened nothing").arg(at.location, label));
-            return;
+            return false;
         }
         if (auto* menu = qobject_cast<QMenu*>(popup)) {
             grabMenuEntries(at, name, menu, trigger, tab);
-            return;
+            return true;
         }
         if (popup) {
             waitForDialog(popup);
-            save(name, QStringLiteral("dialog \"%1\" of %2").arg(label, at.location), popup);
-            return;
+            saveWhole(name, QStringLiteral("dialog \"%1\" of %2").arg(label, at.location), popup, popup);
+            return true;
         }
         waitForPage();
-        save(name,
-            QStringLiteral("page \"%1\" of %2 -> %3")
-                .arg(label, at.location, scope().read(appRouterProvider).current().location()));
+        const QString reached = scope().read(appRouterProvider).current().location();
+        saveWhole(name, QStringLiteral("page \"%1\" of %2 -> %3").arg(label, at.location, reached), m_view->page());
+        return true;
     }
 
     void grabMenuEntries(const GrabLocation& at, const QString& name, QMenu* menu, const std::function<bool()>& reopen,
@@ -432,6 +452,41 @@ protected:
         changeUser({ { QStringLiteral("tenant"), tenant } });
         grabLocation({ QStringLiteral("onboarding-pendente"), QStringLiteral("/onboarding") });
         changeUser({ { QStringLiteral("tenant"), user->value(u"tenant") } });
+    }
+
+    // `name`, then the rest of `root`'s longest scrolling part a screen at a time (four more at most), and back.
+    void saveWhole(const QString& name, const QString& what, QWidget* root, QWidget* popup = nullptr)
+    {
+        save(name, what, popup);
+        QScrollBar* bar = root ? longestScrollBar(root) : nullptr;
+        if (!bar)
+            return;
+        const QPointer<QScrollBar> guard(bar);
+        for (int part = 2; part <= 5 && guard && guard->value() < guard->maximum(); ++part) {
+            guard->setValue(guard->value() + guard->pageStep());
+            letSettle(250ms);
+            save(name + QStringLiteral("~parte%1").arg(part), what + QStringLiteral(", rolada"), popup);
+        }
+        if (guard)
+            guard->setValue(0);
+    }
+
+    // The vertical scroll bar of the tallest scroll area shown under `root` whose content goes past it (lists of
+    // records aside: their rows repeat).
+    static QScrollBar* longestScrollBar(QWidget* root)
+    {
+        QScrollBar* longest = nullptr;
+        int tallest = 0;
+        for (QScrollArea* area : root->findChildren<QScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (!area->isVisible() || area->visibleRegion().isEmpty() || bar->maximum() <= 0)
+                continue;
+            if (area->viewport()->height() > tallest) {
+                tallest = area->viewport()->height();
+                longest = bar;
+            }
+        }
+        return longest;
     }
 
     // The window, and over it every dialog and menu shown, as the screen shows them.

@@ -25,7 +25,7 @@ const QStringList& openingWords()
         QStringLiteral("Agendar"), QStringLiteral("Configurar"), QStringLiteral("Gerar"), QStringLiteral("Solicitar"),
         QStringLiteral("Convidar"), QStringLiteral("Incluir"), QStringLiteral("Receber"), QStringLiteral("Cobrar"),
         QStringLiteral("Bloquear"), QStringLiteral("Importar"), QStringLiteral("Conectar"), QStringLiteral("Abrir"),
-        QStringLiteral("Personalizar"), QStringLiteral("Filtros"), QStringLiteral("Ajustes") };
+        QStringLiteral("Filtros"), QStringLiteral("Ajustes") };
     return words;
 }
 
