@@ -20,6 +20,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/fields_actions_row.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -190,10 +191,7 @@ void EvolutionComposer::appendText(
 
 QWidget* EvolutionComposer::buildHeader()
 {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* header = new FieldsActionsRow(this);
     m_title = new QLineEdit(m_fields.title, header);
     m_title->setObjectName(QStringLiteral("evolutionTitle"));
     m_titleFrame = new AppFieldFrame(QStringLiteral("Título"), m_title, header);
@@ -207,7 +205,7 @@ QWidget* EvolutionComposer::buildHeader()
             m_fields.title = text;
         scheduleDraftSave();
     });
-    row->addWidget(m_titleFrame, 1);
+    header->addField(m_titleFrame, 1);
     m_tag = new AppSelectField(QStringLiteral("Tag"), header);
     m_tag->setObjectName(QStringLiteral("evolutionTag"));
     m_tag->setVisible(false);
@@ -223,7 +221,7 @@ QWidget* EvolutionComposer::buildHeader()
             }
         }
     });
-    row->addWidget(m_tag);
+    header->addField(m_tag);
     m_origin = new AppChipSelect(QStringLiteral("Origem"), header);
     m_origin->setObjectName(QStringLiteral("evolutionOrigin"));
     m_origin->setOptions(labeledValueOptions({ { QStringLiteral("medico"), QStringLiteral("Médico") },
@@ -235,13 +233,13 @@ QWidget* EvolutionComposer::buildHeader()
         m_originByHand = true;
         scheduleDraftSave();
     });
-    row->addWidget(m_origin);
+    header->addField(m_origin);
     m_recording = new RecordingButton(m_params.patientId, m_params.patient.value(u"full_name").toString(), header);
-    row->addWidget(m_recording);
+    header->addAction(m_recording);
     m_save = makeFilledButton(QStringLiteral("Salvar"), header);
     m_save->setObjectName(QStringLiteral("evolutionSave"));
     connect(m_save, &QPushButton::clicked, this, [this] { saveNote(); });
-    row->addWidget(m_save);
+    header->addAction(m_save);
     return header;
 }
 
