@@ -214,6 +214,29 @@ TEST_F(NoticeTest, CardsSitAtTheTopCentreAndEnterAnimated)
     EXPECT_NEAR(frame.center().x(), m_overlay->width() / 2, 1);
 }
 
+// A control the page shows under a notice already up (a page that loads after the notice) moves the notice
+// off it.
+TEST_F(NoticeTest, ANoticeMovesOffAControlThePageShowsUnderIt)
+{
+    // Styled, the card has its real height.
+    readProvider(appThemeProvider);
+    AppNotice::info(m_page, QStringLiteral("Recuperei o que você tinha escrito aqui"));
+    AppNoticeCard* card = host()->cardOf(notices().front().id);
+    ASSERT_TRUE(waitUntil([card] { return card->progress() == 1.0; }));
+    const auto cardRect = [card, this] {
+        const int shadow = AppNoticeCard::shadowMargin;
+        return QRect(card->mapTo(m_overlay, QPoint()), card->size()).adjusted(shadow, shadow, -shadow, -shadow);
+    };
+    ASSERT_EQ(cardRect().top(), 16);
+    ASSERT_GT(cardRect().height(), 20);
+    auto* button = new QPushButton(QStringLiteral("Agendar"), m_page);
+    button->setGeometry(QRect(cardRect().left() + 40, 20, 160, 36));
+    button->show();
+    const auto buttonRect = [button, this] { return QRect(button->mapTo(m_overlay, QPoint()), button->size()); };
+    EXPECT_TRUE(waitUntil([&] { return !cardRect().intersects(buttonRect()); }));
+    EXPECT_GT(cardRect().top(), buttonRect().bottom());
+}
+
 TEST_F(NoticeTest, EachKindLooksRight)
 {
     m_scope.read(appThemeProvider);

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/completion_list_placement.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "features/financial/models/brazilian_banks.h"
 
@@ -37,6 +38,7 @@ BankSelectField::BankSelectField(const QString& bankName, const QString& label, 
     m_completer->setMaxVisibleItems(8);
     m_completer->popup()->setMaximumWidth(420);
     m_edit->setCompleter(m_completer);
+    CompletionListPlacement::keepInView(m_completer);
     suggest(false);
 
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {

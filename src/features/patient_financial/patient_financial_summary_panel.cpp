@@ -26,6 +26,7 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_scroll_area.h"
 #include "domain/financial/financial_entry.h"
 #include "domain/financial/patient_entry_status.h"
 #include "features/budgets/patient_budgets_panel.h"
@@ -209,8 +210,13 @@ void PatientFinancialSummaryPanel::buildFrame()
     connect(m_error, &ErrorState::retryRequested, this, [this] { reload(); });
     m_pages->addWidget(m_error);
 
-    auto* content = new QWidget(m_pages);
-    m_pages->addWidget(content);
+    // On a short window the panel scrolls as a whole instead of squeezing its cards' lines into each other.
+    auto* scroll = new PageScrollArea(m_pages);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll->viewport());
+    scroll->setWidget(content);
+    m_pages->addWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 8);
     column->setSpacing(12);

@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/completion_list_placement.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -124,6 +125,7 @@ QWidget* MemedAccountDialog::buildForm()
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
     m_specialty->setCompleter(completer);
+    CompletionListPlacement::keepInView(completer);
     grid->addFieldRow({ new AppFieldFrame(QStringLiteral("Registro no conselho (com UF)"), m_council),
         new AppFieldFrame(QStringLiteral("Especialidade"), m_specialty) });
     column->addWidget(grid);

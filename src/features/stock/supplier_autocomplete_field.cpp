@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/completion_list_placement.h"
 #include "features/stock/models/supplier_display.h"
 #include "features/stock/suppliers_manager.h"
 
@@ -36,6 +37,7 @@ SupplierAutocompleteField::SupplierAutocompleteField(
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->popup()->setMaximumSize(420, 320);
     m_edit->setCompleter(m_completer);
+    CompletionListPlacement::keepInView(m_completer);
     layout->addWidget(m_edit, 1);
     auto* manage = new AppIconButton(AppIconKind::settings, QStringLiteral("Gerenciar fornecedores"), row, 20, 36);
     manage->setIconName(QStringLiteral("store"));

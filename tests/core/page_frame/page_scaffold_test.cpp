@@ -336,6 +336,43 @@ TEST_F(PageFrameTest, CompactHeaderKeepsTwoIconActionsBesideTheTitle)
     EXPECT_EQ(header->actionPlacement(), PageHeader::ActionPlacement::wrapped);
 }
 
+// A wide header gives its labelled actions one line while the title keeps its reserve, and when they must
+// wrap it grows to show every action whole.
+TEST_F(PageFrameTest, AWideHeadersActionsWrapOnlyWhenTheTitleHasNoMoreToGive)
+{
+    auto* header = new PageHeader(QStringLiteral("Comunicação Social"));
+    header->setSubtitle(QStringLiteral("Caixa de entrada unificada: WhatsApp, e-mail e mais — com tags e SLA."));
+    header->setMiddle(new QLabel(QStringLiteral("142 conversas")));
+    const QList<QWidget*> actions { makeOutlinedButton(QStringLiteral("E-mail de entrada")),
+        makeOutlinedButton(QStringLiteral("Gerenciar tags")), makeOutlinedButton(QStringLiteral("Atualizar")) };
+    header->setActions(actions);
+    header->setWideFrom(400);
+    show(header, 1000, 400);
+    static_cast<QVBoxLayout*>(m_window.layout())->addStretch(1);
+    int oneLine = 0;
+    for (QWidget* action : actions)
+        oneLine += action->sizeHint().width() + 8;
+    struct Case
+    {
+        int width;
+        bool oneLine;
+    };
+    for (const Case c : { Case { 256 + oneLine + 200, true }, Case { 256 + oneLine + 50, false } }) {
+        SCOPED_TRACE(c.width);
+        resize(c.width, 400);
+        ASSERT_TRUE(header->isWide());
+        const bool sameLine = std::all_of(
+            actions.begin(), actions.end(), [&](QWidget* action) { return action->y() == actions.first()->y(); });
+        EXPECT_EQ(sameLine, c.oneLine);
+        for (QWidget* action : actions) {
+            const QRect inHeader(action->mapTo(header, QPoint(0, 0)), action->size());
+            EXPECT_TRUE(header->rect().contains(inHeader)) << action->y() << " " << header->height();
+            EXPECT_FALSE(action->visibleRegion().isEmpty());
+        }
+        grabToPng(&m_window, QStringLiteral("page_header_actions_%1").arg(c.width));
+    }
+}
+
 // Gives its one widget the whole width until told to squeeze it, as a page's layout does when a sibling
 // grows or the window's breakpoint changes while the header is being put together.
 class SqueezingLayout final : public QLayout

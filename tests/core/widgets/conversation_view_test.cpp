@@ -106,6 +106,30 @@ TEST_F(ConversationViewTest, EnterSendsShiftAndTheKeypadBreakTheLineAndASendLock
     EXPECT_FALSE(composer->replacement());
 }
 
+// The field draws its placeholder wrapped at its width: on a narrow card (a team chat window) the field grows
+// to show every line of it, and typing brings it back to the lines typed.
+TEST_F(ConversationViewTest, AnEmptyFieldIsTallEnoughForItsWholePlaceholder)
+{
+    ConversationComposerOptions options;
+    options.placeholder = QStringLiteral("Mensagem… (@ para citar)");
+    auto* composer = place(new ConversationComposer(options));
+    QPlainTextEdit* editor = composer->editor();
+    const auto placeholderHeight = [editor] {
+        const int margin = int(editor->document()->documentMargin());
+        const QRect room(0, 0, editor->viewport()->width() - margin, 10'000);
+        return editor->fontMetrics().boundingRect(room, Qt::TextWordWrap, editor->placeholderText()).height() + margin;
+    };
+    for (const int width : { 1000, 320, 220 }) {
+        resizeWindow(width);
+        QCoreApplication::processEvents();
+        EXPECT_GE(editor->viewport()->height(), placeholderHeight()) << width << " px wide";
+    }
+    const int narrowHeight = editor->height();
+    editor->setPlainText(QStringLiteral("oi"));
+    QCoreApplication::processEvents();
+    EXPECT_LT(editor->height(), narrowHeight) << "one short line typed";
+}
+
 TEST_F(ConversationViewTest, AnAnswerCountsOnlyForTheOpeningItWasAskedUnder)
 {
     OpenConversation open;

@@ -20,8 +20,12 @@
 
 #include <QAbstractItemView>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -242,6 +246,47 @@ TEST_F(PatientPickerTest, DisabledFieldShowsItsPatientButNeitherSearchesNorClear
     field->setPatient(std::nullopt);
     EXPECT_EQ(inlineSearch(), nullptr);
     EXPECT_NE(readOnlyBox(), nullptr);
+}
+
+// The open panel stays under its field when the form moves the field (a line shown above it, the body
+// scrolled), and hides while the field is scrolled out of sight, instead of covering the form where the field
+// was.
+TEST_F(PatientPickerTest, TheOpenPanelFollowsItsFieldWhenTheFormMovesIt)
+{
+    auto* area = show(new QScrollArea);
+    area->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    auto* notice = new QLabel(QStringLiteral("Sala disponível neste horário."), body);
+    notice->setFixedHeight(40);
+    notice->hide();
+    column->addWidget(notice);
+    auto* picker = new PatientPickerField(QStringLiteral("Paciente"), body);
+    column->addWidget(picker);
+    auto* rest = new QWidget(body);
+    rest->setFixedHeight(2000);
+    column->addWidget(rest);
+    area->setWidget(body);
+    settleLayouts();
+    auto* edit = pickerPart<QLineEdit>(picker, "patientInlineSearchBox");
+    edit->setFocus();
+    QFrame* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = window().findChild<QFrame*>(QStringLiteral("patientInlinePanel"));
+        return panel && panel->isVisible();
+    }));
+    const auto gap = [&] { return panel->y() - edit->mapTo(panel->parentWidget(), QPoint(0, edit->height())).y(); };
+    const int placedGap = gap();
+    notice->show();
+    settleLayouts();
+    EXPECT_EQ(gap(), placedGap) << "the line above pushed the field down";
+    area->verticalScrollBar()->setValue(1000);
+    settleLayouts();
+    EXPECT_FALSE(panel->isVisible()) << "the field is out of sight";
+    area->verticalScrollBar()->setValue(0);
+    settleLayouts();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(gap(), placedGap);
 }
 
 } // namespace

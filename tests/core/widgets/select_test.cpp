@@ -18,6 +18,7 @@
 
 #include "kit_test.h"
 #include "restyle_counter.h"
+#include "screenshot.h"
 #include "wait_for.h"
 
 #include <QComboBox>
@@ -607,4 +608,24 @@ TEST_F(PeriodFilterTest, CustomKeepsThePreviousPresetWhenDismissed)
     EXPECT_EQ(changed.first().first().value<PeriodSelection>(),
         (PeriodSelection { QStringLiteral("custom"), QDate(2027, 1, 5), QDate(2027, 1, 20) }));
     EXPECT_EQ(filter->text(), QStringLiteral("Personalizado"));
+}
+
+// A chosen option longer than the drop-down's face ends in "…" before the arrow, the whole text in the face's
+// tooltip; a short one is shown whole, without one.
+TEST_F(SelectTest, ALongOptionEndsBeforeTheArrowOfTheDropDownWithItsWholeTextInTheTooltip)
+{
+    const QString whole = QStringLiteral("Acima (junto com os dados do paciente/emitente)");
+    auto* field = place(new AppSelectField(QStringLiteral("Posição da data")));
+    field->setOptions({ labeledValueOption(whole, 1), labeledValueOption(QStringLiteral("Abaixo"), 2) });
+    field->setFixedWidth(220);
+    field->setValue(1);
+    ASSERT_TRUE(waitUntil([field] { return field->dropDown()->isVisible() && field->dropDown()->width() > 150; }));
+    EXPECT_EQ(field->dropDown()->toolTip(), whole);
+    oravela::tests::grabToPng(field, QStringLiteral("select_long_option_220"));
+    field->setValue(2);
+    EXPECT_EQ(field->dropDown()->toolTip(), QString());
+    field->setValue(1);
+    field->setFixedWidth(600);
+    ASSERT_TRUE(waitUntil([field] { return field->dropDown()->width() > 500; }));
+    EXPECT_EQ(field->dropDown()->toolTip(), QString()) << "room for the whole text";
 }

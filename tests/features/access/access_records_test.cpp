@@ -487,6 +487,23 @@ TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)
     EXPECT_EQ(card->countLabel()->text(), u"2 marcadas");
 }
 
+// A team wider than the page scrolls its member boxes sideways, each showing its whole name.
+TEST_F(AccessRecordsTest, TheMemberBoxesKeepTheirWholeNames)
+{
+    AuditLogsTab* tab = openAudit();
+    JsonList members;
+    for (int id = 1; id <= 10; ++id)
+        members.append(
+            QJsonObject { { "id", id }, { "name", QStringLiteral("Dra. Carla Mendes Pereira %1").arg(id) } });
+    tab->setMembers(members);
+    settleLayouts();
+    const auto boxes = tab->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"));
+    ASSERT_EQ(boxes.size(), 10);
+    for (const QPushButton* box : boxes)
+        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    grabToPng(&window(), QStringLiteral("access_audit_member_boxes"));
+}
+
 TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
 {
     AuditLogsTab* tab = openAudit();

@@ -511,6 +511,26 @@ TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
     grabToPng(&window(), "inbox_1366");
 }
 
+// The list column's count and "Nova conversa" show whole at every width: the short button beside the icons
+// while the row has room for all of them, else the long one on a row of its own.
+TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
+{
+    AtendimentoConversasScreen* screen = open();
+    InboxListColumn* column = screen->listColumn();
+    const auto whole = [](const QWidget* widget) { return widget->width() >= widget->sizeHint().width(); };
+    for (const int width : { 1366, 1142, 1000, 800, 600 }) {
+        resizeWindow(width, 700);
+        settleLayouts();
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(column->countBadge()->isVisible());
+        EXPECT_TRUE(whole(column->countBadge())) << column->countBadge()->width();
+        auto* shortCreate = column->findChild<QWidget*>(QStringLiteral("inboxCreate"));
+        auto* longCreate = column->findChild<QWidget*>(QStringLiteral("inboxCreateFull"));
+        ASSERT_NE(shortCreate->isVisible(), longCreate->isVisible());
+        EXPECT_TRUE(whole(shortCreate->isVisible() ? shortCreate : longCreate));
+    }
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwnerOfTheConversationItWasFor)
 {
     AtendimentoConversasScreen* screen = open();

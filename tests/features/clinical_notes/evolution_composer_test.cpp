@@ -514,6 +514,30 @@ TEST_F(EvolutionComposerTest, BelowItsCompactWidthTheHeaderStacksAndTheEditorAct
     EXPECT_FALSE(shownNamed("evolutionAttachIcon"));
 }
 
+// Beside the record's history the composer may get some 560 px: its buttons then go under the fields whole,
+// and the title keeps room to read; given the width, they share the title's line.
+TEST_F(EvolutionComposerTest, TheButtonsGoUnderTheFieldsRatherThanCutThemselves)
+{
+    open();
+    auto* save = composer->findChild<QPushButton*>(QStringLiteral("evolutionSave"));
+    auto* title = composer->findChild<QLineEdit*>(QStringLiteral("evolutionTitle"));
+    ASSERT_TRUE(save && title);
+    for (const int width : { 560, 1100 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 700);
+        settleLayouts();
+        for (QPushButton* button : save->parentWidget()->findChildren<QPushButton*>()) {
+            if (button->isVisible())
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+        EXPECT_GE(title->width(), 160);
+        const int saveTop = save->mapTo(composer, QPoint(0, 0)).y();
+        const int titleBottom = title->mapTo(composer, QPoint(0, title->height())).y();
+        EXPECT_EQ(saveTop >= titleBottom, width < 1000);
+        grabToPng(&window(), QStringLiteral("evolution_composer_header_%1").arg(width));
+    }
+}
+
 namespace {
 
 // Files picked for a note go up once the note exists, linked to it; a refused one is named, an exam whose

@@ -556,3 +556,43 @@ TEST_F(DashboardScreenTest, ALongSeriesOfBarsScrollsAndOpensAtItsNewestDays)
     EXPECT_EQ(bar->value(), bar->maximum());
     grabToPng(card, "dashboard_bars_scrolled_1024");
 }
+
+// The bars' day labels across the edge of the part in view are left out rather than cut ("…2" for "06/12"), at
+// the newest days and wherever the user scrolls, in a 1366 and a 1024 px window.
+TEST_F(DashboardScreenTest, TheBarsCutNoDayLabelAtTheEdgesOfThePartInView)
+{
+    // The edge columns of the label row are the background all down, as the row under the labels is.
+    const auto edgesClear = [](QWidget* viewport) {
+        const QImage picture = viewport->grab().toImage();
+        const int bottom = picture.height() - 1;
+        for (const int x : { 0, 1, picture.width() - 2, picture.width() - 1 }) {
+            for (int y = picture.height() - 20; y < bottom; ++y) {
+                if (picture.pixel(x, y) != picture.pixel(x, bottom))
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        DashboardScreen* screen = open();
+        auto* card
+            = dashboardNamed<DashboardChartCard>(screen, QStringLiteral("dashboardChart_chart_appointments_14d"));
+        ASSERT_TRUE(card);
+        QScrollArea* scroll = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            scroll = card->findChild<QScrollArea*>(QStringLiteral("dashboardBarsScroll"));
+            return scroll && scroll->isVisible();
+        }));
+        settle();
+        QScrollBar* bar = scroll->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "14 bars do not fit the card";
+        for (const int value : { bar->maximum(), bar->maximum() / 2 + 7, 13 }) {
+            bar->setValue(value);
+            settle();
+            EXPECT_TRUE(edgesClear(scroll->viewport())) << "scrolled to " << value;
+        }
+        grabToPng(card, QStringLiteral("dashboard_bars_edges_%1").arg(size.width()));
+    }
+}

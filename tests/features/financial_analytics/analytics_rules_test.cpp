@@ -150,6 +150,26 @@ TEST(AnalyticsAxis, BottomLabelsStayAboutNine)
     }
 }
 
+// A narrow chart spaces its day labels wider rather than cutting them: 31 days of 44 px labels.
+TEST(AnalyticsAxis, BottomLabelsSpreadOutUntilTheyFitThePlot)
+{
+    const struct
+    {
+        qsizetype count;
+        int plotWidth;
+        int interval;
+    } cases[] = {
+        { 31, 900, 4 }, // about nine labels fit already
+        { 31, 390, 4 }, // 30 * 44 / 390 = 3.4
+        { 31, 250, 6 }, { 31, 40, 30 }, // never past the last position
+        { 8, 200, 2 }, { 1, 100, 1 }, { 31, 0, 4 }, // not laid out yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plotWidth);
+        EXPECT_EQ(analyticsLabelIntervalFor(c.count, 44, c.plotWidth), c.interval);
+    }
+}
+
 TEST(AnalyticsTooltip, ListsTheFiveHighestWithTheDayAboveAndTheRestCounted)
 {
     QList<AnalyticsSeries> series;

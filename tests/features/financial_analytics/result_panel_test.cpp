@@ -26,6 +26,7 @@
 #include "widget_driver.h"
 
 #include <QBarSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -388,6 +389,23 @@ TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
     EXPECT_TRUE(panel->toolbar()->isWide());
     resizeWindow(1024, 700);
     settleLayouts();
+    // The day labels under each line chart stand far enough apart to show whole.
+    int lineCharts = 0;
+    for (const QChartView* view : panel->findChildren<QChartView*>(QStringLiteral("analyticsLineChart"))) {
+        const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Horizontal);
+        auto* x = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
+        if (!x || x->categoriesLabels().size() < 2)
+            continue;
+        ++lineCharts;
+        const QStringList labels = x->categoriesLabels();
+        const QFontMetrics metrics(x->labelsFont());
+        const double perValue = view->chart()->plotArea().width() / (x->max() - x->min());
+        for (qsizetype i = 1; i < labels.size(); ++i) {
+            const double apart = (x->endValue(labels.at(i)) - x->endValue(labels.at(i - 1))) * perValue;
+            EXPECT_GE(apart, metrics.horizontalAdvance(labels.at(i))) << labels.at(i).toStdString();
+        }
+    }
+    EXPECT_GT(lineCharts, 0);
     grabToPng(&window(), "financial_dashboard_1024");
     readProvider(themeModeProvider).set(ThemeMode::dark);
     screen->tabs()->setCurrentKey(QStringLiteral("receitas"));

@@ -673,6 +673,38 @@ TEST_F(SocialInboxScreenTest, NarrowWindowsShowTheListOrTheConversation)
     EXPECT_FALSE(screen->state().selected());
 }
 
+// The room the window's top bar and side menu leave the page at 1366×768 (menu open) and 1024×700 (menu
+// folded): the list keeps several whole conversations in sight beside the open one, and the header its actions.
+TEST_F(SocialInboxScreenTest, TheListShowsSeveralWholeRowsInThePagesRoom)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    struct Room
+    {
+        QSize size;
+        int wholeRows;
+    };
+    for (const Room room : { Room { QSize(1142, 704), 4 }, Room { QSize(964, 636), 3 } }) {
+        resizeWindow(room.size.width(), room.size.height());
+        settleLayouts();
+        SCOPED_TRACE(room.size.width());
+        ConversationListView* list = screen->list();
+        ASSERT_TRUE(list->isVisible());
+        list->scrollToTop();
+        int whole = 0;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))))
+                ++whole;
+        }
+        EXPECT_GE(whole, room.wholeRows);
+        for (QPushButton* action : screen->findChildren<QPushButton*>()) {
+            if (action->isVisible() && action->parentWidget()->objectName() == QStringLiteral("pageHeaderActions"))
+                EXPECT_EQ(action->visibleRegion().boundingRect(), action->rect()) << action->text().toStdString();
+        }
+        grabToPng(&window(), QStringLiteral("social_inbox_room_%1").arg(room.size.width()));
+    }
+}
+
 // The conversation side is made at the first selection, after the rest of the page: its controls still come
 // right after the list when tabbing.
 TEST_F(SocialInboxScreenTest, TheConversationsControlsFollowTheListInTheFocusOrder)

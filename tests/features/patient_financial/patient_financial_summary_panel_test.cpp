@@ -39,6 +39,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -482,6 +483,23 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
 }
 
 // What is typed while the charge travels would close away with the dialog, unsent.
+// The patient page leaves the panel some 430 px at 1024×700: the uncharged card keeps its lines and its
+// "Cobrar" buttons whole, the list under the tabs takes what is left.
+TEST_F(PatientFinancialPanelTest, TheUnchargedCardKeepsItsLinesOnAShortWindow)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    resizeWindow(1024, 430);
+    settleLayouts();
+    auto* card = panel->findChild<UnchargedAppointmentsCard*>();
+    ASSERT_TRUE(card && card->isVisible());
+    EXPECT_GE(card->height(), card->sizeHint().height());
+    for (const QPushButton* button : card->findChildren<QPushButton*>()) {
+        if (button->isVisible())
+            EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+    }
+    grabToPng(&window(), "patient_financial_uncharged_short");
+}
+
 TEST_F(PatientFinancialPanelTest, TheChargeTakesNoEditsWhileItIsSent)
 {
     using namespace std::chrono_literals;

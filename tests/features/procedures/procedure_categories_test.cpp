@@ -14,6 +14,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,28 @@ TEST_F(ProcedureCategoriesTest, ShowsTheTreeWithDefaultsAndActions)
     };
     for (const auto& c : defaults)
         EXPECT_EQ(categoryDefaultsText(c.record), c.text);
+}
+
+// More cards than the window holds scroll: no card squeezes its lines or its subcategories' buttons away.
+TEST_F(ProcedureCategoriesTest, TheCardsScrollRatherThanSqueezeTheirLines)
+{
+    ProcedureCategoriesTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Harmonização orofacial")); }));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 500) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        const auto cards = tab->findChildren<QWidget*>(QStringLiteral("categoryCard"));
+        ASSERT_FALSE(cards.isEmpty());
+        for (const QWidget* card : cards)
+            EXPECT_GE(card->height(), card->minimumSizeHint().height());
+        for (const QWidget* row : tab->findChildren<QWidget*>(QStringLiteral("subcategoryRow"))) {
+            EXPECT_GE(row->height(), row->sizeHint().height());
+            for (const QAbstractButton* button : row->findChildren<QAbstractButton*>())
+                EXPECT_GE(button->height(), button->sizeHint().height());
+        }
+    }
+    grabToPng(&window(), "procedure_categories_short_window");
 }
 
 TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 
 using namespace oravela;
@@ -383,4 +384,56 @@ TEST_F(StockMovementDialogTest, AKitEntryAssemblesFromTheChosenLotsOrDeclaresWha
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementDialog>() == nullptr; }));
     EXPECT_EQ(storedQuantity("stock_items", "si3"), 11) << "a purchase leaves the components' balances alone";
     EXPECT_EQ(storedQuantity("stock_items", "si12"), 5);
+}
+
+// The supplier suggestions of an entry open under the field and stay clear of "Registrar" at 1366×768 and
+// 1024×700, typed or listed whole through "Ver fornecedores".
+TEST_F(StockMovementDialogTest, TheSupplierListLeavesRegistrarFree)
+{
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        StockScreen* screen = open();
+        // A narrow table holds its buttons in a pinned column: the row's action is asked for as its button would.
+        for (const QJsonObject& item : screen->table()->model()->records()) {
+            if (item.value(u"id").toString() == u"si2")
+                Q_EMIT screen->table()->actionTriggered(item, QStringLiteral("move"));
+        }
+        StockMovementDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<StockMovementDialog>()) != nullptr; }));
+        ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+        auto* supplier = findNamed<SupplierAutocompleteField>(dialog, "stockMovementSupplier");
+        ASSERT_TRUE(supplier && waitUntil([supplier] { return supplier->hasLoaded(); }));
+        // The field closes the form's body, which scrolls: the user brings it into view to use it.
+        QScrollArea* body = nullptr;
+        for (QWidget* widget = supplier; widget && !body; widget = widget->parentWidget())
+            body = qobject_cast<QScrollArea*>(widget);
+        ASSERT_TRUE(body);
+        body->ensureWidgetVisible(supplier, 0, 0);
+        settleLayouts();
+        for (const bool listed : { false, true }) {
+            SCOPED_TRACE(listed ? "Ver fornecedores" : "typed");
+            if (listed)
+                supplier->showAll();
+            else
+                type(supplier->edit(), "d");
+            QWidget* popup = supplier->edit()->completer()->popup();
+            ASSERT_TRUE(waitUntil([popup] { return popup->isVisible(); }));
+            settleLayouts();
+            const QRect list = popup->frameGeometry();
+            QPushButton* submit = dialog->submitButton();
+            const QRect registrar(submit->mapToGlobal(QPoint(0, 0)), submit->size());
+            EXPECT_FALSE(list.intersects(registrar)) << "the list covers Registrar";
+            const QRect field(supplier->edit()->mapToGlobal(QPoint(0, 0)), supplier->edit()->size());
+            EXPECT_FALSE(list.intersects(field)) << "the list covers its own field";
+            grabToPng(dialog,
+                QStringLiteral("stock_movement_supplier_list_%1_%2")
+                    .arg(size.width())
+                    .arg(listed ? QStringLiteral("all") : QStringLiteral("typed")));
+            popup->hide();
+            supplier->edit()->clear();
+        }
+        dialog->reject();
+        waitUntil([] { return visibleDialog<StockMovementDialog>() == nullptr; });
+    }
 }

@@ -90,6 +90,7 @@ ConversationComposer::ConversationComposer(ConversationComposerOptions options, 
                                            "background: %1; }")
                                 .arg(blendColor(appColors().surface, appColors().ink, 0.06).name()));
     m_editor->installEventFilter(this);
+    m_editor->viewport()->installEventFilter(this);
     row->addWidget(m_editor, 1, Qt::AlignBottom);
     row->addLayout(m_afterField);
     for (AppIconButton* button : { m_send, m_mic })
@@ -197,12 +198,30 @@ void ConversationComposer::redraw()
 void ConversationComposer::fitEditor()
 {
     const int wrapped = int(m_editor->document()->size().height());
-    const int lines = std::clamp(std::max(wrapped, int(m_editor->document()->blockCount())), 1, m_options.maxLines);
+    int lines = std::max(wrapped, int(m_editor->document()->blockCount()));
+    if (m_editor->document()->isEmpty())
+        lines = std::max(lines, placeholderLines());
+    lines = std::clamp(lines, 1, m_options.maxLines);
     m_editor->setFixedHeight(lines * m_editor->fontMetrics().lineSpacing() + 18);
+}
+
+// The field draws its placeholder wrapped at its width: on a narrow row it takes more than one line.
+int ConversationComposer::placeholderLines() const
+{
+    const QString placeholder = m_editor->placeholderText();
+    const int margin = int(m_editor->document()->documentMargin());
+    const int room = m_editor->viewport()->width() - 2 * margin;
+    if (placeholder.isEmpty() || room <= 0)
+        return 1;
+    const QFontMetrics metrics = m_editor->fontMetrics();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, room, 10'000), Qt::AlignTop | Qt::TextWordWrap, placeholder);
+    return (needed.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing();
 }
 
 bool ConversationComposer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_editor->viewport() && event->type() == QEvent::Resize && m_editor->document()->isEmpty())
+        fitEditor();
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The keypad's Enter is Key_Enter and goes on to the field; so do repeats and Shift+Enter.

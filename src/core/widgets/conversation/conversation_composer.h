@@ -77,6 +77,7 @@ protected:
 private:
     void redraw();
     void fitEditor();
+    int placeholderLines() const;
     bool canSend() const;
 
     ConversationComposerOptions m_options;

@@ -165,6 +165,13 @@ void FilterBar::setAlwaysExpanded(bool alwaysExpanded)
     refreshLook();
 }
 
+void FilterBar::setFiltersOnOneLine(bool oneLine)
+{
+    m_filtersOnOneLine = oneLine;
+    if (m_strip)
+        m_strip->setAlwaysOneLine(oneLine);
+}
+
 bool FilterBar::hasFiltersPanel() const
 {
     return !m_filters.isEmpty() || m_trailing || (m_clearFiltersEnabled && m_hasActiveFilters);
@@ -204,6 +211,7 @@ void FilterBar::rebuildPanel()
     } else {
         m_strip = new FilterStrip(children, 8, 8, m_panel);
         m_strip->setCompactPadding(QMargins(16, 0, 16, 0));
+        m_strip->setAlwaysOneLine(m_filtersOnOneLine);
         m_panel->layout()->addWidget(m_strip);
     }
     // Out of the strip's list first: it no longer lays the chip out.

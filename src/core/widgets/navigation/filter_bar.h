@@ -53,6 +53,8 @@ public:
     void setClearFiltersEnabled(bool enabled);
     void setHasActiveFilters(bool active);
     void setAlwaysExpanded(bool alwaysExpanded);
+    // The filter controls on one line that scrolls sideways instead of wrapping onto more.
+    void setFiltersOnOneLine(bool oneLine);
     void setExpanded(bool expanded);
 
     bool isExpanded() const { return m_expanded; }
@@ -92,6 +94,7 @@ private:
     QList<QMetaObject::Connection> m_handlerConnections;
     QPointer<QWidget> m_trailing;
     QPointer<FilterStrip> m_strip;
+    bool m_filtersOnOneLine = false;
     QPointer<AppActionChip> m_clearFilters;
     bool m_clearFiltersEnabled = false;
     bool m_hasActiveFilters = false;

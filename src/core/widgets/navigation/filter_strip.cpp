@@ -54,9 +54,18 @@ void FilterStrip::setCompactPadding(const QMargins& padding)
     arrange();
 }
 
+void FilterStrip::setAlwaysOneLine(bool oneLine)
+{
+    if (oneLine == m_alwaysOneLine)
+        return;
+    m_alwaysOneLine = oneLine;
+    m_arranged = false;
+    arrange();
+}
+
 void FilterStrip::arrange()
 {
-    const bool scrolling = AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
+    const bool scrolling = m_alwaysOneLine || AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
     if (m_arranged && scrolling == m_scrolling)
         return;
     m_arranged = true;

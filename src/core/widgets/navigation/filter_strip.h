@@ -19,6 +19,8 @@ public:
     // out are hidden for their owner to delete.
     void setChildren(QList<QWidget*> children);
     void setCompactPadding(const QMargins& padding);
+    // One line that scrolls sideways at every window size, for pages whose lists need the height.
+    void setAlwaysOneLine(bool oneLine);
     bool isScrolling() const { return m_scrolling; }
 
 private:
@@ -29,6 +31,7 @@ private:
     int m_runSpacing;
     QMargins m_compactPadding;
     bool m_scrolling = false;
+    bool m_alwaysOneLine = false;
     bool m_arranged = false;
 };
 

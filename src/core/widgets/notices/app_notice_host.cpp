@@ -255,6 +255,7 @@ void AppNoticeHost::place()
         ? placeClearOf(area, area, { .wanted = top, .bounds = area->rect(), .slides = { FloatingSlide::down } },
             { m_stage.data(), this })
         : top;
+    watchSurface(area, any);
     if (m_stage) {
         m_stage->setGeometry(layer);
         // The overlay's layer holds no card meanwhile and must not take clicks.
@@ -262,6 +263,21 @@ void AppNoticeHost::place()
         return;
     }
     setGeometry(layer);
+}
+
+void AppNoticeHost::watchSurface(QWidget* area, bool any)
+{
+    if (!any) {
+        m_watch.reset();
+        return;
+    }
+    if (m_watch && m_watch->surface() == area)
+        return;
+    m_watch = std::make_unique<FloatingSurfaceWatch>(area);
+    m_watch->ignore(this);
+    if (m_stage)
+        m_watch->ignore(m_stage);
+    connect(m_watch.get(), &FloatingSurfaceWatch::changed, this, &AppNoticeHost::place);
 }
 
 } // namespace oravela

@@ -14,6 +14,7 @@ namespace oravela {
 class AppNoticeCard;
 class AppNoticeClock;
 class AppOverlay;
+class FloatingSurfaceWatch;
 
 // The stack of visible notices, a floating layer of the root overlay: newest below, at most four, each
 // dismissed after its time, removed 280 ms after its exit animation began. While a notice raised from a
@@ -75,6 +76,7 @@ private:
     void remove(int id);
     void runAction(int id);
     void place();
+    void watchSurface(QWidget* area, bool any);
     void showOver(QWidget* window);
     void bringCardsBack();
     void replaceTopic(const QString& topic);
@@ -87,6 +89,9 @@ private:
     // The layer inside a dialog holding the cards, and that dialog; none while they sit in the overlay.
     QPointer<QWidget> m_stage;
     QPointer<QWidget> m_stageWindow;
+    // While cards show: the window or dialog under them, whose controls may move under a card after it is
+    // placed (a page that loads once the notice is up).
+    std::unique_ptr<FloatingSurfaceWatch> m_watch;
     int m_nextId = 0;
 };
 

@@ -229,6 +229,14 @@ int PageHeader::pinnedCount(const QList<QWidget*>& actions)
     return (count == 1 || count == 2) && count < actions.size() ? count : 0;
 }
 
+QSize PageHeader::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (width() > 0 && hasHeightForWidth())
+        hint.setHeight(std::max(hint.height(), heightForWidth(width())));
+    return hint;
+}
+
 void PageHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -236,6 +244,9 @@ void PageHeader::resizeEvent(QResizeEvent* event)
         arrange();
     else
         updateWidthLimits();
+    // The height the page gives is capped at the hint: actions wrapping at this width need it asked again.
+    if (hasHeightForWidth() && heightForWidth(width()) > height())
+        updateGeometry();
 }
 
 void PageHeader::showEvent(QShowEvent* event)
@@ -453,8 +464,15 @@ void PageHeader::buildCompact()
 
 void PageHeader::updateWidthLimits()
 {
-    if (m_wrappedActions)
-        m_wrappedActions->setMaximumWidth(std::max(0, width() - titleReserve));
+    if (m_wrappedActions) {
+        const int room = std::max(0, width() - titleReserve);
+        m_wrappedActions->setMaximumWidth(room);
+        // One line of actions before the title block takes more than its reserve: otherwise the row shares the
+        // deficit out and the actions wrap while the title still had room to give.
+        const int middle = m_middleBox ? m_middleBox->sizeHint().width() + 16 : 0;
+        const int oneLine = m_wrappedActions->layout()->sizeHint().width();
+        m_wrappedActions->setMinimumWidth(std::clamp(room - middle, 0, oneLine));
+    }
     if (m_middleBox)
         m_middleBox->setMaximumWidth(width() / 2);
 }

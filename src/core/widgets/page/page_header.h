@@ -61,6 +61,9 @@ public:
     // How many actions from the end stay pinned (0 when all go into the strip).
     static int pinnedCount(const QList<QWidget*>& actions);
 
+    // As tall as the actions wrap at the present width: the page's layout caps the header at this hint.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

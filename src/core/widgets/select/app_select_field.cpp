@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QtMath>
 
 #include <algorithm>
@@ -73,7 +74,11 @@ class OptionsDropDown : public QComboBox
 public:
     static constexpr int contentsLength = 8;
 
-    using QComboBox::QComboBox;
+    explicit OptionsDropDown(QWidget* parent)
+        : QComboBox(parent)
+    {
+        connect(this, &QComboBox::currentTextChanged, this, &OptionsDropDown::tellWholeText);
+    }
 
     void showPopup() override
     {
@@ -95,10 +100,27 @@ public:
 protected:
     // The theme's sheet gives the drop-down its place but no arrow: without one the closed face reads as a
     // text box. It takes the searchable face's arrow.
-    void paintEvent(QPaintEvent* event) override
+    // A text longer than the face ends in "…" before the arrow instead of being cut under it.
+    void paintEvent(QPaintEvent*) override
     {
-        QComboBox::paintEvent(event);
-        QPainter(this).drawPixmap(arrowRect().topLeft(), dropDownArrowPixmap());
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+            option.currentText = placeholderText();
+        }
+        option.currentText = faceText(option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        painter.drawPixmap(arrowRect().topLeft(), dropDownArrowPixmap());
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QComboBox::resizeEvent(event);
+        tellWholeText();
     }
 
     void changeEvent(QEvent* event) override
@@ -120,6 +142,24 @@ private:
     QRect arrowRect() const
     {
         return { width() - arrowRightMargin - arrowSize, (height() - arrowSize) / 2, arrowSize, arrowSize };
+    }
+
+    // The option's text as the face has room for it, left of the arrow.
+    QString faceText(const QStyleOptionComboBox& option) const
+    {
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+        const int room = std::min(field.right(), arrowRect().left() - 4) - field.left() - iconRoom;
+        return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(room, 0));
+    }
+
+    // A face that cuts its text shows the whole of it as its tooltip.
+    void tellWholeText()
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const bool cut = !option.currentText.isEmpty() && faceText(option) != option.currentText;
+        setToolTip(cut ? option.currentText : QString());
     }
 
     bool hasListWindow() const

@@ -134,6 +134,9 @@ void AuditLogsTab::buildMemberStrip()
     auto* boxes = new QHBoxLayout(row);
     boxes->setContentsMargins(0, 0, 0, 0);
     boxes->setSpacing(8);
+    // Each box as wide as its name asks (the style's minimum width would let the strip squeeze them): the
+    // strip scrolls sideways instead.
+    boxes->setSizeConstraint(QLayout::SetFixedSize);
     for (const QJsonObject& member : members) {
         const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
         if (!id)
@@ -142,7 +145,7 @@ void AuditLogsTab::buildMemberStrip()
         const QString avatar = readText(member, u"avatar_url");
         QPushButton* box = makeOutlinedButton(name + QStringLiteral("\nVer dashboard"), row);
         box->setObjectName(QStringLiteral("auditMemberBox"));
-        box->setFixedWidth(150);
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         box->setIcon(themedIcon(u"insights", appColors().sage600));
         connect(box, &QPushButton::clicked, this,
             [this, id, name, avatar] { whileAlive(this, MemberAuditDialog::show(this, *id, name, avatar), [] {}); });

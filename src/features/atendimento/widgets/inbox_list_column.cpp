@@ -23,7 +23,7 @@ namespace oravela {
 
 namespace {
 
-constexpr int inboxNarrowHeader = 320;
+constexpr int inboxHeaderSide = 16;
 
 QVariant inboxOptional(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 
@@ -81,7 +81,7 @@ QWidget* InboxListColumn::buildHeader()
 {
     auto* header = new QWidget(this);
     auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(16, 12, 16, 8);
+    column->setContentsMargins(inboxHeaderSide, 12, inboxHeaderSide, 8);
     column->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Conversas"), header);
@@ -92,6 +92,7 @@ QWidget* InboxListColumn::buildHeader()
     titleRow->addWidget(makeInboxViewSwitch(m_state, header));
     column->addLayout(titleRow);
     auto* row = new QHBoxLayout;
+    m_tools = row;
     row->setSpacing(4);
     m_count = new AppBadge(QString(), BadgeTone::sage, {}, header);
     m_count->setObjectName(QStringLiteral("inboxCount"));
@@ -181,10 +182,25 @@ void InboxListColumn::redraw()
     m_unread->setValue(filters.unreadOnly);
     m_filterBar->setHasActiveFilters(filters.active());
     m_refresh->setEnabled(!m_state.isLoading());
-    const bool narrow = width() < inboxNarrowHeader;
+    const bool narrow = width() < toolRowWidth();
     m_compactCreate->setVisible(!narrow);
     m_wideCreate->setVisible(narrow);
     m_body->setCurrentIndex(m_state.isLoading() ? 0 : (m_state.conversations().isEmpty() ? 1 : 2));
+}
+
+// The width the count, the icon buttons and the short "Nova conversa" take side by side, none of them cut.
+int InboxListColumn::toolRowWidth() const
+{
+    int needed = 0;
+    int widgets = 0;
+    for (int index = 0; index < m_tools->count(); ++index) {
+        const QWidget* widget = m_tools->itemAt(index)->widget();
+        if (!widget || (widget == m_count && m_count->isHidden()))
+            continue;
+        needed += widget->sizeHint().width();
+        ++widgets;
+    }
+    return needed + std::max(0, widgets - 1) * m_tools->spacing() + 2 * inboxHeaderSide;
 }
 
 void InboxListColumn::redrawList()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QStackedWidget;
 
 namespace oravela {
@@ -49,8 +50,10 @@ private:
     QWidget* buildFilterBar();
     void redraw();
     void redrawList();
+    int toolRowWidth() const;
 
     InboxState& m_state;
+    QHBoxLayout* m_tools = nullptr;
     AppBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
     AppCreateButton* m_compactCreate = nullptr;

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/completion_list_placement.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QAbstractItemView>
@@ -91,6 +92,7 @@ TissSearchField::TissSearchField(TissSearchOptions options, QWidget* parent)
 
     // The answer is the list already; the completer only shows it and takes the choice.
     m_completer->setWidget(m_input);
+    CompletionListPlacement::keepInView(m_completer);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     QAbstractItemView* popup = m_completer->popup();
     popup->setObjectName(QStringLiteral("tissSearchOptions"));

@@ -153,6 +153,8 @@ void DashboardChartCard::redrawChart()
     scroll->setMinimumHeight(view->minimumHeight() + scroll->horizontalScrollBar()->sizeHint().height());
     QScrollBar* bar = scroll->horizontalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int maximum) { bar->setValue(maximum); });
+    // Labels are drawn only whole, so the part that comes into view is not enough to draw again.
+    connect(bar, &QScrollBar::valueChanged, view, qOverload<>(&QWidget::update));
     column->addWidget(scroll);
     m_chartLayout->addWidget(host);
 }

@@ -142,10 +142,25 @@ void DashboardChartView::paintGrid(QPainter& painter, const QRectF& area, double
         const double y = area.bottom() - area.height() * step / 4;
         painter.setPen(QPen(appColors().borderSoft, 1));
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        const QString text = label(value);
+        const QRectF room(area.left() - leftReserve, y - 8, leftReserve - 4, 16);
+        const double width = painter.fontMetrics().horizontalAdvance(text);
+        if (!isWhollyShown(QRectF(room.right() - width, room.top(), width, room.height())))
+            continue;
         painter.setPen(appColors().inkMuted);
-        painter.drawText(QRectF(area.left() - leftReserve, y - 8, leftReserve - 4, 16),
-            Qt::AlignRight | Qt::AlignVCenter, label(value));
+        painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, text);
     }
+}
+
+bool DashboardChartView::isWhollyShown(const QRectF& text) const
+{
+    // Scrolled sideways, the chart shows only the part its scroll area's viewport leaves: a label across that
+    // part's edge would be cut, so it waits until it is whole.
+    const QWidget* viewport = parentWidget();
+    if (!viewport)
+        return true;
+    const double left = mapFrom(viewport, QPoint(0, 0)).x();
+    return text.left() >= left - 0.5 && text.right() <= left + viewport->width() + 0.5;
 }
 
 void DashboardChartView::paintBars(QPainter& painter)
@@ -169,9 +184,12 @@ void DashboardChartView::paintBars(QPainter& painter)
         const QString label = readText(item, u"label");
         m_zones.append({ bar.adjusted(-4, -4, 4, 4), appointmentsBarRoute(item),
             label + QString::fromUtf8(" · ") + QString::number(qint64(value)) });
-        if (!everyOther || i % 2 == 0) {
+        const QRectF labelRoom(area.left() + slot * i, area.bottom() + 4, slot, 18);
+        const double labelWidth = std::min(slot, double(painter.fontMetrics().horizontalAdvance(label)));
+        const QRectF labelText(labelRoom.center().x() - labelWidth / 2, labelRoom.top(), labelWidth, 18);
+        if ((!everyOther || i % 2 == 0) && isWhollyShown(labelText)) {
             painter.setPen(appColors().inkMuted);
-            painter.drawText(QRectF(area.left() + slot * i, area.bottom() + 4, slot, 18), Qt::AlignCenter, label);
+            painter.drawText(labelRoom, Qt::AlignCenter, label);
         }
     }
 }

@@ -49,6 +49,8 @@ private:
     void paintFinancial(QPainter& painter);
     void paintGrid(QPainter& painter, const QRectF& area, double maximum, const std::function<QString(double)>& label,
         double leftReserve);
+    // Whether `text` lies across no side of the part of the chart in view (scrolled sideways, it shows a part).
+    bool isWhollyShown(const QRectF& text) const;
     const HotZone* zoneAt(const QPointF& point) const;
 
     Kind m_kind;

@@ -1,5 +1,6 @@
 #include "features/documents/widgets/medication_option_field.h"
 
+#include "core/widgets/fields/completion_list_placement.h"
 #include "features/documents/models/medication_suggestions.h"
 
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@ MedicationOptionField::MedicationOptionField(QWidget* parent)
     , m_completer(new QCompleter(m_model, this))
 {
     m_completer->setWidget(this);
+    CompletionListPlacement::keepInView(m_completer);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(8);
     m_completer->popup()->setMaximumWidth(360);

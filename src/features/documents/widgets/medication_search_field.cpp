@@ -3,6 +3,7 @@
 #include "core/api/prescription/prescription_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/fields/completion_list_placement.h"
 #include "features/documents/models/medication_suggestions.h"
 #include "features/documents/widgets/medication_suggestion_delegate.h"
 
@@ -24,6 +25,7 @@ MedicationSearchField::MedicationSearchField(Picked onPicked, QWidget* parent)
     setAccessibleName(QStringLiteral("Medicamento"));
     // The list is already the answer; the completer only shows it and takes the pick.
     m_completer->setWidget(this);
+    CompletionListPlacement::keepInView(m_completer);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(6);
     QAbstractItemView* popup = m_completer->popup();

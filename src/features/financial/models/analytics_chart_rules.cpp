@@ -109,6 +109,18 @@ AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZ
 
 int analyticsLabelInterval(qsizetype labelCount) { return labelCount <= 8 ? 1 : int((labelCount + 7) / 8); }
 
+int analyticsLabelIntervalFor(qsizetype labelCount, int labelWidth, int plotWidth)
+{
+    const int interval = analyticsLabelInterval(labelCount);
+    if (labelCount < 2 || plotWidth <= 0 || labelWidth <= 0)
+        return interval;
+    // Labels stand on positions 0 … count-1 spread over the plot: `interval` positions apart they are
+    // interval * plotWidth / (count - 1) pixels apart.
+    const qint64 segments = labelCount - 1;
+    const qint64 needed = (qint64(labelWidth) * segments + plotWidth - 1) / plotWidth;
+    return int(std::clamp<qint64>(std::max<qint64>(interval, needed), 1, std::max<qint64>(1, segments)));
+}
+
 std::optional<QString> analyticsBottomLabel(const QStringList& labels, int position, int interval)
 {
     const int n = int(labels.size());

@@ -51,6 +51,8 @@ QList<AnalyticsDrawnLine> analyticsDrawnLines(const QList<AnalyticsSeries>& seri
 AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZero, bool showPrevious);
 // Every how many x positions a bottom label stands (at most about nine labels).
 int analyticsLabelInterval(qsizetype labelCount);
+// The same, widened until labels `labelWidth` wide (gap included) fit side by side over `plotWidth` pixels.
+int analyticsLabelIntervalFor(qsizetype labelCount, int labelWidth, int plotWidth);
 // The bottom label at `position`, or none (outside the labels, off the interval, the last one off it).
 std::optional<QString> analyticsBottomLabel(const QStringList& labels, int position, int interval);
 

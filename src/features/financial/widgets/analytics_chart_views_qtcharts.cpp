@@ -95,6 +95,18 @@ private:
     std::function<void()> m_tap;
 };
 
+// The bottom labels every `interval` positions.
+void labelBottomAxis(QCategoryAxis* x, const QStringList& labels, int interval)
+{
+    for (const QString& shown : x->categoriesLabels())
+        x->remove(shown);
+    for (int i = 0; i < labels.size(); ++i) {
+        if (const std::optional<QString> label = analyticsBottomLabel(labels, i, interval))
+            x->append(*label, double(i));
+    }
+    x->setProperty("labelInterval", interval);
+}
+
 // The bottom axis shows labels only; both axes go on the chart and hold every series.
 void analyticsAttachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const QList<QAbstractSeries*>& series)
 {
@@ -136,12 +148,18 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
     }
     auto* x = new QCategoryAxis(chart);
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const int interval = analyticsLabelInterval(count);
-    for (int i = 0; i < count; ++i) {
-        if (const std::optional<QString> label = analyticsBottomLabel(data.labels, i, interval))
-            x->append(*label, double(i));
-    }
+    labelBottomAxis(x, data.labels, analyticsLabelInterval(count));
     x->setRange(0, std::max(0, count - 1));
+    // The labels spread out as far as the plot's width needs, so none is cut short with "…".
+    QObject::connect(chart, &QChart::plotAreaChanged, x, [x, labels = data.labels](const QRectF& plot) {
+        const QFontMetrics metrics(x->labelsFont());
+        int widest = 0;
+        for (const QString& label : labels)
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        const int interval = analyticsLabelIntervalFor(labels.size(), widest + 12, int(plot.width()));
+        if (interval != x->property("labelInterval").toInt())
+            labelBottomAxis(x, labels, interval);
+    });
     analyticsAttachAxes(chart, x, analyticsYAxis(chart, data.axis, data.money), chart->series());
     // Every line's value at the x under the pointer makes one tooltip.
     for (QXYSeries* series : drawn) {

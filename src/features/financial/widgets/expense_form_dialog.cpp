@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/completion_list_placement.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -260,6 +261,7 @@ void ExpenseFormDialog::addCreditorField()
     // The list is already the matches; the completer only shows and picks them.
     m_creditorCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_creditor->setCompleter(m_creditorCompleter);
+    CompletionListPlacement::keepInView(m_creditorCompleter);
     connect(m_creditor, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_creditorSuggestions->setStringList(supplierSuggestions(text, m_supplierNames));
         if (m_creditorSuggestions->rowCount() > 0)

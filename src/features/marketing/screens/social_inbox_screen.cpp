@@ -63,6 +63,8 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
     layout->addWidget(m_page, 1);
     m_page->setHeader(buildHeader());
     m_filters->setAlwaysExpanded(true);
+    // A second line of chips would take a row of the list and squeeze the open conversation.
+    m_filters->setFiltersOnOneLine(true);
     m_filters->setClearFiltersEnabled(true);
     m_page->setToolbar(m_filters);
     auto* row = new QHBoxLayout(m_body);
@@ -123,8 +125,8 @@ QWidget* SocialInboxScreen::buildHeader()
     connect(m_manageTags, &QPushButton::clicked, this, &SocialInboxScreen::showTagManager);
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_state->load(); });
     header->setActions({ m_inbound, m_manageTags, m_refresh });
-    // The three labelled actions beside the title need more than the header's usual wide width.
-    header->setWideFrom(1100);
+    // Beside the title the three labelled actions fit from about 900 px; under it they cost the list a row.
+    header->setWideFrom(900);
     return header;
 }
 

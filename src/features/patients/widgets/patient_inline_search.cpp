@@ -11,6 +11,7 @@
 #include "features/patients/utils/patient_options.h"
 #include "features/patients/widgets/patient_result_list.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QFrame>
 #include <QKeyEvent>
@@ -18,6 +19,23 @@
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+// Whether `edit` shows in the scroll area it scrolls in (its window without one).
+bool inlineSearchEditInView(const QWidget* edit)
+{
+    for (const QWidget* widget = edit; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+        if (area && area->viewport() == widget) {
+            const QRect shown(edit->mapTo(widget, QPoint(0, 0)), edit->size());
+            return shown.intersects(widget->rect());
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 PatientInlineSearch::PatientInlineSearch(const QString& label, bool autofocus, QWidget* parent)
     : QWidget(parent)
@@ -68,8 +86,12 @@ void PatientInlineSearch::hideEvent(QHideEvent* event)
 
 bool PatientInlineSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_edit)
+    if (watched != m_edit) {
+        // The form moved the field (a line shown above it, its body scrolled): the panel goes with it.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            followEdit();
         return QWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::FocusIn:
         openPanel();
@@ -128,9 +150,23 @@ void PatientInlineSearch::openPanel()
         column->addWidget(m_list);
         connect(m_list, &PatientResultList::chosen, this, &PatientInlineSearch::choose);
     }
+    for (QWidget* widget = m_edit->parentWidget(); widget && !widget->isWindow(); widget = widget->parentWidget())
+        widget->installEventFilter(this);
     m_panel->show();
     m_panel->raise();
     refresh();
+}
+
+void PatientInlineSearch::followEdit()
+{
+    if (!m_panel || !m_edit->hasFocus())
+        return;
+    const bool inView = inlineSearchEditInView(m_edit);
+    m_panel->setVisible(inView);
+    if (inView) {
+        m_panel->raise();
+        placePanel();
+    }
 }
 
 void PatientInlineSearch::closePanel()

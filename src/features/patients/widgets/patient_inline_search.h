@@ -42,6 +42,8 @@ private:
     void openPanel();
     void closePanel();
     void placePanel();
+    // Places the open panel again by the field, hidden while the field is scrolled out of sight.
+    void followEdit();
     void refresh();
     void choose(const QJsonObject& patient);
     QString emptyMessage() const;

@@ -120,6 +120,8 @@ ProcedureCategoriesTab::ProcedureCategoriesTab(QWidget* parent)
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(8);
     m_scaffold->setContent(body);
+    // A clinic's cards outgrow the window: they scroll rather than squeeze their lines into each other.
+    m_scaffold->setScrollable(true);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

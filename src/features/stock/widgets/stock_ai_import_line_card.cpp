@@ -8,6 +8,7 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/completion_list_placement.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -269,6 +270,7 @@ QWidget* StockAiImportLineCard::buildItemCell()
     m_completer = new QCompleter(m_optionNames, this);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setWidget(m_itemField);
+    CompletionListPlacement::keepInView(m_completer);
     connect(m_itemField, &QLineEdit::textEdited, this, [this](const QString& text) {
         line().itemSearchText = text;
         offerItems(text);
