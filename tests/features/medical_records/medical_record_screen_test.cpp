@@ -388,12 +388,15 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     int finishes = 0;
     bool refuse = true;
     MedicalRecordSlots recordSlots;
-    recordSlots.finishAppointment = [&finishes, &refuse](QWidget*, QJsonObject appointment) -> QCoro::Task<bool> {
+    recordSlots.finishAppointment = [this, &finishes, &refuse](QWidget*, QJsonObject appointment) -> QCoro::Task<bool> {
         ++finishes;
         EXPECT_EQ(appointment.value("id"), 9);
         co_await QCoro::sleepFor(10ms);
         if (refuse)
             throw PlainFailure(QStringLiteral("Estoque insuficiente"));
+        // Finished on the service too: the record's reload after it must not bring the bar back.
+        serveAppointments(
+            { QJsonObject { { "id", 9 }, { "status", "completed" }, { "starts_at", "2026-03-10T17:30:00Z" } } });
         co_return true;
     };
     open({}, recordSlots);
@@ -411,6 +414,8 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     finish->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Atendimento marcado como realizado")); }));
     EXPECT_FALSE(bar->isVisible());
+    ASSERT_TRUE(waitUntil([this] { return !screen->state()->sources().isLoading(); }));
+    EXPECT_FALSE(bar->isVisible()) << "the reload after it finds the appointment done";
 }
 
 TEST_F(MedicalRecordScreenTest, OpenBudgetsLeadToTheFinancialTabAndReloadWithThePlans)
