@@ -17,11 +17,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -61,6 +64,8 @@ QWidget* roundTripShownNamed(QWidget* host, const QString& name)
     return found && found->isVisible() ? found : nullptr;
 }
 
+bool roundTripIsReference(const RoundTripField& field) { return field.key.contains(u':'); }
+
 QJsonValue roundTripValueAt(const QJsonObject& record, const QString& key)
 {
     QJsonValue value = record;
@@ -93,7 +98,8 @@ QString roundTripSelectShown(const AppSelectField* select)
     return {};
 }
 
-QString roundTripShown(QWidget* root, const RoundTripField& field, const QString& name)
+// What the field shows; none when the form has no such field.
+std::optional<QString> roundTripShown(QWidget* root, const RoundTripField& field, const QString& name)
 {
     switch (field.input) {
     case RoundTripInput::text:
@@ -123,8 +129,7 @@ QString roundTripShown(QWidget* root, const RoundTripField& field, const QString
             return picker->patient() ? picker->patient()->value(u"full_name").toString() : QString();
         break;
     }
-    ADD_FAILURE() << "no field named " << name.toStdString();
-    return {};
+    return std::nullopt;
 }
 
 void roundTripType(QWidget* root, const RoundTripField& field, const QString& name)
@@ -174,8 +179,16 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     }
     auto* check = roundTripPart<QAbstractButton>(root, name);
     ASSERT_NE(check, nullptr) << name.toStdString();
-    if (check->isChecked() != (field.typed == u"sim"))
-        QTest::mouseClick(check, Qt::LeftButton);
+    if (check->isChecked() == (field.typed == u"sim"))
+        return;
+    // A check box answers a click on its box and text only, not anywhere along its row.
+    QPoint at = check->rect().center();
+    if (auto* box = qobject_cast<QCheckBox*>(check)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    }
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // What a form that did not save tells: its notices and the errors under its fields.
@@ -223,7 +236,7 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
     for (const RoundTripField& field : form.fields) {
         if (!root)
             break;
-        if (editing && field.creatingOnly)
+        if ((editing && field.creatingOnly) || field.revealed)
             continue;
         const QString fieldName = editing && !field.editName.isEmpty() ? field.editName : field.name;
         EXPECT_TRUE(waitUntil([&] {
@@ -243,7 +256,19 @@ void FormRoundTripTest::fill(QWidget* root, const RoundTripForm& form, bool edit
             continue;
         SCOPED_TRACE(roundTripTrace(field).toStdString());
         const QString name = editing && !field.editName.isEmpty() ? field.editName : field.name;
-        if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
+        if (field.revealed)
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* shown = findNamed<QWidget>(root, name);
+                return shown && shown->isVisible();
+            })) << "setting the fields before did not show "
+                << name.toStdString();
+        if (field.input == RoundTripInput::press) {
+            auto* button = roundTripPart<QAbstractButton>(root, name);
+            EXPECT_TRUE(button && waitUntil([button] { return button->isEnabled(); })) << name.toStdString();
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            settleLayouts();
+        } else if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
             roundTripType(root, field, name);
         else
             roundTripPick(root, field, name);
@@ -309,14 +334,26 @@ QString FormRoundTripTest::createdRecord(const RoundTripForm& form, const QStrin
     return {};
 }
 
+QJsonValue FormRoundTripTest::storedValue(const QJsonObject& record, const QString& key)
+{
+    if (!key.contains(u':'))
+        return roundTripValueAt(record, key);
+    const QString reference = key.section(u':', 0, 0);
+    const QString collection = key.section(u':', 1).section(u'.', 0, 0);
+    const QString inner = key.section(u':', 1).section(u'.', 1);
+    const QString id = dev::DemoStore::idText(roundTripValueAt(record, reference));
+    const std::optional<QJsonObject> other = devService().store().find(collection, id);
+    return other ? roundTripValueAt(*other, inner) : QJsonValue(QJsonValue::Undefined);
+}
+
 void FormRoundTripTest::expectStored(const RoundTripForm& form, const QString& id)
 {
     const std::optional<QJsonObject> stored = record(form, id);
     ASSERT_TRUE(stored.has_value()) << "no record " << id.toStdString();
     for (const RoundTripField& field : form.fields) {
-        if (field.creatingOnly && !form.recordId.isEmpty())
+        if ((field.creatingOnly && !form.recordId.isEmpty()) || field.key.isEmpty())
             continue;
-        const QJsonValue held = roundTripValueAt(*stored, field.key);
+        const QJsonValue held = storedValue(*stored, field.key);
         EXPECT_TRUE(roundTripSameJson(held, field.stored))
             << "(a) " << roundTripTrace(field).toStdString() << " holds " << roundTripJsonText(held).toStdString()
             << ", typed " << field.typed.toStdString() << ", expected "
@@ -329,11 +366,19 @@ void FormRoundTripTest::expectShown(const RoundTripForm& form, const QString& id
     QWidget* root = openForm(form, id);
     ASSERT_NE(root, nullptr);
     for (const RoundTripField& field : form.fields) {
-        if ((unusual && !field.unusual) || field.creatingOnly)
+        if ((unusual && !field.unusual) || field.creatingOnly || field.input == RoundTripInput::press
+            || roundTripIsReference(field))
             continue;
         const QString name = !field.editName.isEmpty() ? field.editName : field.name;
         const QString expected = unusual ? field.unusualShown : (field.shown.isEmpty() ? field.typed : field.shown);
-        EXPECT_EQ(roundTripShown(root, field, name), expected)
+        // A choice read after the form shows (an account list) fills in a moment later.
+        waitUntil([&] { return roundTripShown(root, field, name) == expected; });
+        const std::optional<QString> shown = roundTripShown(root, field, name);
+        if (!shown) {
+            ADD_FAILURE() << "no field named " << name.toStdString();
+            continue;
+        }
+        EXPECT_EQ(shown->toStdString(), expected.toStdString())
             << (unusual ? "(d) " : "(b) ") << roundTripTrace(field).toStdString() << " opened on the stored record";
     }
 }
@@ -416,6 +461,8 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();
     expectStored(form, id);
+    if (form.createsOnly)
+        return;
 
     expectShown(form, id, false);
     expectUntouchedSaveKeeps(form, id);

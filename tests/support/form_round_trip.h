@@ -37,6 +37,7 @@ enum class RoundTripInput {
     date, // an AppDateField: `typed` is dd/MM/yyyy, picked in the calendar
     check, // a check box or switch: `typed` is "sim" or "não"
     patient, // a PatientPickerField: `typed` is searched and the first match taken; it shows the patient's name
+    press, // a button pressed on the way (a wizard's next step, a row added): no key, nothing shown
 };
 
 // Where a form opens: the test's window, and the development service's records (what a page would have
@@ -54,7 +55,9 @@ struct RoundTripField
     QString name; // the widget's object name (in the creating form, when the forms differ)
     RoundTripInput input = RoundTripInput::text;
     QString typed;
-    QString key; // the record's key; "address.city" for a key of a nested object
+    // The record's key; "address.city" for a key of a nested object; "recurrence_id:financial_recurrences.frequency"
+    // for a key of the record another collection keeps under the id the record holds (checked by (a) alone).
+    QString key;
     QJsonValue stored; // what the record holds once the form saved `typed`
     QString shown = {}; // what the field shows opened on the record; `typed` when empty
     // (d): a value put into the record (an undefined one takes the key out), and what the field shows for
@@ -63,6 +66,8 @@ struct RoundTripField
     QString unusualShown = {};
     QString editName = {}; // the widget's object name in the editing form, when it differs
     bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
+    // Shown once an earlier field is set (a switch's own fields): not waited for as the form opens.
+    bool revealed = false;
 };
 
 struct RoundTripForm
@@ -79,6 +84,8 @@ struct RoundTripForm
     QString editSaveButton = {};
     // Pressed Enter in each text field instead of a save button (a form that saves each field as it leaves it).
     bool savesEachField = false;
+    // No form opens what it stored again (a payment, a movement): (a) alone.
+    bool createsOnly = false;
     QList<RoundTripField> fields;
     // (d): keys put into the record, and keys taken out of it, beside the fields' unusual values (what goes
     // with them, as a rich text's delta with its plain text).
@@ -105,6 +112,7 @@ private:
     // the record a form that saves each field writes the typed values to (none when saved untouched).
     QList<QJsonObject> save(QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {});
     QString createdRecord(const RoundTripForm& form, const QStringList& before);
+    QJsonValue storedValue(const QJsonObject& record, const QString& key);
     void expectStored(const RoundTripForm& form, const QString& id);
     void expectShown(const RoundTripForm& form, const QString& id, bool unusual);
     void expectUntouchedSaveKeeps(const RoundTripForm& form, const QString& id);

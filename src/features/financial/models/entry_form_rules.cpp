@@ -36,6 +36,14 @@ QJsonValue entryFormMemberId(const std::optional<QString>& id)
     return ok ? QJsonValue(number) : QJsonValue();
 }
 
+// A patient's id goes back in the service's own shape: the integer it keys patients by, or the text it gave.
+QJsonValue entryFormRecordId(const QString& id)
+{
+    bool ok = false;
+    const qint64 number = id.toLongLong(&ok);
+    return ok ? QJsonValue(number) : QJsonValue(id);
+}
+
 } // namespace
 
 std::optional<QDate> strictEntryDay(const QString& text)
@@ -88,7 +96,7 @@ QJsonObject newEntryBody(const NewEntryValues& values)
     if (income && values.providerId)
         body.insert(QStringLiteral("provider_user_id"), entryFormMemberId(values.providerId));
     if (income && values.patientId)
-        body.insert(QStringLiteral("patient_id"), *values.patientId);
+        body.insert(QStringLiteral("patient_id"), entryFormRecordId(*values.patientId));
     if (const QString notes = values.notes.trimmed(); !notes.isEmpty())
         body.insert(QStringLiteral("notes"), notes);
     body.insert(QStringLiteral("reminder_enabled"), values.reminder);
