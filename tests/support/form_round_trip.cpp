@@ -69,8 +69,12 @@ bool roundTripIsReference(const RoundTripField& field) { return field.key.contai
 QJsonValue roundTripValueAt(const QJsonObject& record, const QString& key)
 {
     QJsonValue value = record;
-    for (const QString& part : key.split(u'.'))
-        value = value.toObject().value(part);
+    for (const QString& part : key.split(u'.')) {
+        bool index = false;
+        const int at = part.toInt(&index);
+        // "items.0.quantity": a list's place.
+        value = index && value.isArray() ? value.toArray().at(at) : value.toObject().value(part);
+    }
     return value;
 }
 
@@ -153,6 +157,12 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     if (field.input == RoundTripInput::select) {
         auto* select = roundTripPart<AppSelectField>(root, name);
         ASSERT_NE(select, nullptr) << name.toStdString();
+        // A list read after the form shows (the accounts) is waited for, as a user waits to see it.
+        waitUntil([select, &field] {
+            const QList<AppSelectOption> options = select->options();
+            return std::any_of(options.begin(), options.end(),
+                [&field](const AppSelectOption& option) { return option.label == field.typed; });
+        });
         EXPECT_TRUE(chooseOption(select, field.typed)) << name.toStdString();
         return;
     }
@@ -350,8 +360,14 @@ void FormRoundTripTest::expectStored(const RoundTripForm& form, const QString& i
 {
     const std::optional<QJsonObject> stored = record(form, id);
     ASSERT_TRUE(stored.has_value()) << "no record " << id.toStdString();
+    for (auto it = form.storedFromOpening.begin(); it != form.storedFromOpening.end(); ++it) {
+        const QJsonValue held = storedValue(*stored, it.key());
+        EXPECT_TRUE(roundTripSameJson(held, it.value()))
+            << "(a) " << it.key().toStdString() << ", chosen as the form opened, holds "
+            << roundTripJsonText(held).toStdString() << ", expected " << roundTripJsonText(it.value()).toStdString();
+    }
     for (const RoundTripField& field : form.fields) {
-        if ((field.creatingOnly && !form.recordId.isEmpty()) || field.key.isEmpty())
+        if ((field.creatingOnly && !form.recordId.isEmpty() && !form.createsOnly) || field.key.isEmpty())
             continue;
         const QJsonValue held = storedValue(*stored, field.key);
         EXPECT_TRUE(roundTripSameJson(held, field.stored))
@@ -439,7 +455,8 @@ void FormRoundTripTest::putUnusualValues(const RoundTripForm& form, const QStrin
 
 void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
 {
-    const bool creating = form.recordId.isEmpty();
+    // A form that only creates may open on another record (the entry a payment is for).
+    const bool creating = form.recordId.isEmpty() || form.createsOnly;
     QStringList before;
     for (const QJsonValue& value : devService().store().all(form.collection))
         before.append(dev::DemoStore::idText(value.toObject().value(u"id")));
@@ -456,7 +473,7 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
         fill(root, form, !creating);
         if (::testing::Test::HasFatalFailure())
             return;
-        save(root, form, !creating, form.recordId);
+        save(root, form, !creating, creating ? QString() : form.recordId);
     }
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();

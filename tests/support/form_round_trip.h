@@ -74,7 +74,8 @@ struct RoundTripForm
 {
     const char* name;
     QString collection; // where the development service keeps the records
-    // The record to edit; empty for a form that creates one (it is then found as the new record).
+    // The record to edit; empty for a form that creates one (it is then found as the new record). A form that
+    // only creates may open on a record of its own (the entry a payment is for).
     QString recordId;
     // Shows the form over the host's window: on the record `id`, or empty for a new one.
     std::function<void(const RoundTripHost& host, const QString& id)> open;
@@ -86,6 +87,9 @@ struct RoundTripForm
     bool savesEachField = false;
     // No form opens what it stored again (a payment, a movement): (a) alone.
     bool createsOnly = false;
+    // What the record holds from choices made before the form showed (the patient picked before a wizard),
+    // by key as the fields' keys go; checked by (a).
+    QJsonObject storedFromOpening = {};
     QList<RoundTripField> fields;
     // (d): keys put into the record, and keys taken out of it, beside the fields' unusual values (what goes
     // with them, as a rich text's delta with its plain text).

@@ -6,11 +6,16 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_entry_dialogs.h"
 #include "features/financial/widgets/bank_account_dialog.h"
 #include "features/financial/widgets/card_machine_dialog.h"
 #include "features/financial/widgets/financial_category_dialog.h"
+#include "features/patients/widgets/patient_search_dialog.h"
+#include "features/payments/register_payment_dialog.h"
+#include "features/revenue/revenue_creation_flow.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -454,6 +459,248 @@ QList<RoundTripField> categoryFields(bool withType)
     return fields;
 }
 
+// ---- The revenue wizards ------------------------------------------------------------------------------
+
+// The financial page's "Novo" → "Receita": the patient is picked, then the kind of revenue, then its wizard.
+void openRevenueWizard(const QString& kind)
+{
+    ModalAnswers& answers = readProvider(modalAnswersProvider);
+    answers.answerNext(
+        PatientSearchDialog::dialogKey, QVariant(QJsonObject { { "id", 141 }, { "full_name", "Caio Dias Correia" } }));
+    answers.answerNext(AppChoiceDialog::dialogKey, QVariant(kind));
+}
+
+void openStandaloneRevenue(const RoundTripHost& on, const QString&)
+{
+    openRevenueWizard(revenueKindStandalone);
+    whileAlive(on.window, startRevenueCreationFlow(on.window), [](RevenueOutcome) {});
+}
+
+void openPlanRevenue(const RoundTripHost& on, const QString&)
+{
+    openRevenueWizard(revenueKindPlan);
+    whileAlive(on.window, startRevenueCreationFlow(on.window), [](RevenueOutcome) {});
+}
+
+RoundTripField moneyNextStep(const char* button = "revenueWizardNext")
+{
+    return { .name = QLatin1String(button), .input = RoundTripInput::press };
+}
+
+// Each step's choice reaches the receivable the approved budget made, or the budget behind it.
+QList<RoundTripField> standaloneRevenueFields()
+{
+    return {
+        { .name = "revenueName",
+            .typed = "Avaliação — Caio",
+            .key = "budget_id:patient_budgets.budget_name",
+            .stored = "Avaliação — Caio" },
+        { .name = "revenueSeller",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno Lima",
+            .key = "budget_id:patient_budgets.sold_by",
+            .stored = 2 },
+        { .name = "revenueService",
+            .input = RoundTripInput::select,
+            .typed = "Consulta de avaliação",
+            .key = "budget_id:patient_budgets.items.0.procedure_id",
+            .stored = "101" },
+        { .name = "revenueQuantity", .typed = "2", .key = "budget_id:patient_budgets.items.0.quantity", .stored = 2 },
+        moneyNextStep(),
+        { .name = "revenueDiscount", .typed = "1000", .key = "amount_cents", .stored = 29000, .revealed = true },
+        moneyNextStep(),
+        { .name = "revenuePaymentMethod",
+            .input = RoundTripInput::select,
+            .typed = "Dinheiro",
+            .key = "payment_method",
+            .stored = "dinheiro",
+            .revealed = true },
+        { .name = "revenuePaymentAccount",
+            .input = RoundTripInput::select,
+            .typed = "Itaú — conta corrente",
+            .key = "bank_account_id",
+            .stored = "ba1",
+            .revealed = true },
+        moneyNextStep(),
+        { .name = "revenueNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Retorno em seis meses.",
+            .key = "budget_id:patient_budgets.notes",
+            .stored = "Retorno em seis meses.",
+            .revealed = true },
+        moneyNextStep(),
+    };
+}
+
+QList<RoundTripField> planRevenueFields()
+{
+    return {
+        { .name = "revenueSeller",
+            .input = RoundTripInput::select,
+            .typed = "Dra. Carla Mendes",
+            .key = "budget_id:patient_budgets.sold_by",
+            .stored = 3 },
+        { .name = "planOriginCreate", .input = RoundTripInput::press },
+        { .name = "planTitle",
+            .typed = "Clareamento em três sessões",
+            .key = "budget_id:patient_budgets.budget_name",
+            .stored = "Clareamento em três sessões",
+            .revealed = true },
+        moneyNextStep(),
+        { .name = "planAddItem", .input = RoundTripInput::press, .revealed = true },
+        { .name = "planItemService",
+            .input = RoundTripInput::select,
+            .typed = "Clareamento dental",
+            .key = "budget_id:patient_budgets.items.0.procedure_id",
+            .stored = "106",
+            .revealed = true },
+        { .name = "planItemQuantity",
+            .typed = "3",
+            .key = "budget_id:patient_budgets.items.0.quantity",
+            .stored = 3,
+            .revealed = true },
+        moneyNextStep(),
+        moneyNextStep(),
+        { .name = "revenuePaymentMethod",
+            .input = RoundTripInput::select,
+            .typed = "Transferência",
+            .key = "payment_method",
+            .stored = "bank_transfer",
+            .revealed = true },
+        { .name = "revenuePaymentAccount",
+            .input = RoundTripInput::select,
+            .typed = "Conta de pagamentos",
+            .key = "bank_account_id",
+            .stored = "ba2",
+            .revealed = true },
+        moneyNextStep(),
+        moneyNextStep(),
+    };
+}
+
+// ---- Receiving a receivable ----------------------------------------------------------------------------
+
+void openRegisterPayment(const RoundTripHost& on, const QString& entryId)
+{
+    const QJsonObject entry = waitForTask(readProvider(financialApiProvider).getFinancialEntry(entryId));
+    whileAlive(on.window, showRegisterPaymentDialog(on.window, entry), [](bool) {});
+    // The accounts and machines come a moment later; a user picks among them once they show.
+    EXPECT_TRUE(waitUntil([] {
+        const RegisterPaymentDialog* dialog = visibleDialog<RegisterPaymentDialog>();
+        return dialog && dialog->draft().referencesLoaded;
+    }));
+}
+
+// A card payment in instalments on a machine, its brand picked: the payment keeps each choice.
+QList<RoundTripField> cardPaymentFields()
+{
+    return {
+        { .name = "paymentDate",
+            .input = RoundTripInput::date,
+            .typed = "14/12/2026",
+            .key = "paid_at",
+            .stored = "2026-12-14" },
+        { .name = "splitMethod",
+            .input = RoundTripInput::select,
+            .typed = "Cartão de crédito",
+            .key = "payment_method",
+            .stored = "credit_card" },
+        { .name = "splitDestination",
+            .input = RoundTripInput::select,
+            .typed = "Stone — recepção",
+            .key = "splits.0.card_machine_id",
+            .stored = "cm1" },
+        { .name = "splitBrand",
+            .input = RoundTripInput::select,
+            .typed = "Mastercard",
+            .key = "card_brand",
+            .stored = "Mastercard",
+            .revealed = true },
+        { .name = "splitInstallments",
+            .input = RoundTripInput::select,
+            .typed = "3x",
+            .key = "installments",
+            .stored = 3,
+            .revealed = true },
+        { .name = "splitAmount", .typed = "25000", .key = "amount_cents", .stored = 25000, .revealed = true },
+        { .name = "paymentNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Pago na recepção pela Sra. Conceição.",
+            .key = "notes",
+            .stored = "Pago na recepção pela Sra. Conceição." },
+    };
+}
+
+// ---- Paying expenses ----------------------------------------------------------------------------------
+
+void openPayExpense(const RoundTripHost& on, const QString& entryId)
+{
+    const QJsonObject entry = waitForTask(readProvider(financialApiProvider).getFinancialEntry(entryId));
+    whileAlive(on.window, showPayExpenseDialog(on.window, entry), [](bool) {});
+}
+
+QList<RoundTripField> payExpenseFields()
+{
+    return {
+        { .name = "payExpenseDate",
+            .input = RoundTripInput::date,
+            .typed = "10/12/2026",
+            .key = "paid_at",
+            .stored = "2026-12-10" },
+        { .name = "payExpenseAmount", .typed = "100000", .key = "amount_cents", .stored = 100000, .revealed = true },
+        { .name = "payExpenseMethod",
+            .input = RoundTripInput::select,
+            .typed = "Transferência",
+            .key = "payment_method",
+            .stored = "bank_transfer" },
+        { .name = "payExpenseAccount",
+            .input = RoundTripInput::select,
+            .typed = "Conta de pagamentos",
+            .key = "splits.0.bank_account_id",
+            .stored = "ba2" },
+        { .name = "payExpenseNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Primeira parte; o resto na entrega.",
+            .key = "notes",
+            .stored = "Primeira parte; o resto na entrega." },
+    };
+}
+
+// Two payables paid together; the first row's payment is the record.
+void openBulkPay(const RoundTripHost& on, const QString&)
+{
+    const FinancialApi& financial = readProvider(financialApiProvider);
+    JsonList entries { waitForTask(financial.getFinancialEntry(QStringLiteral("fe46"))),
+        waitForTask(financial.getFinancialEntry(QStringLiteral("fe47"))) };
+    whileAlive(on.window, showBulkPayExpensesDialog(on.window, entries), [](bool) {});
+}
+
+QList<RoundTripField> bulkPayFields()
+{
+    return {
+        { .name = "bulkPayDate",
+            .input = RoundTripInput::date,
+            .typed = "15/12/2026",
+            .key = "paid_at",
+            .stored = "2026-12-15" },
+        { .name = "bulkMethod",
+            .input = RoundTripInput::select,
+            .typed = "PIX",
+            .key = "payment_method",
+            .stored = "pix" },
+        { .name = "bulkAccount",
+            .input = RoundTripInput::select,
+            .typed = "Conta de pagamentos",
+            .key = "splits.0.bank_account_id",
+            .stored = "ba2" },
+        { .name = "bulkFine",
+            .typed = "4600",
+            .key = "notes",
+            .stored = QStringLiteral("Baixa em lote · Multa R$\u00A046,00") },
+        { .name = "bulkTotal", .typed = "234600", .key = "amount_cents", .stored = 234600 },
+    };
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -532,6 +779,59 @@ const RoundTripForm moneyRoundTripForms[] = {
         .formName = "financialCategoryDialog",
         .saveButton = "categorySave",
         .fields = categoryFields(true) },
+    { .name = "revenue_standalone_wizard",
+        .collection = "financial_entries",
+        .open = openStandaloneRevenue,
+        .formName = "standaloneRevenueWizard",
+        .saveButton = "revenueWizardSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "patient_id", 141 }, { "patient_name", "Caio Dias Correia" } },
+        .fields = standaloneRevenueFields() },
+    { .name = "revenue_plan_wizard",
+        .collection = "financial_entries",
+        .open = openPlanRevenue,
+        .formName = "planRevenueWizard",
+        .saveButton = "revenueWizardSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "patient_id", 141 } },
+        .fields = planRevenueFields() },
+    { .name = "register_payment_card",
+        .collection = "financial_payments",
+        .recordId = "fe1",
+        .open = openRegisterPayment,
+        .formName = "registerPaymentDialog",
+        .saveButton = "registerPaymentSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "entry_id", "fe1" } },
+        .fields = cardPaymentFields() },
+    // The method and account the receivable was made with are not asked again: the amount alone is typed.
+    { .name = "register_payment_as_made",
+        .collection = "financial_payments",
+        .recordId = "fe1",
+        .open = openRegisterPayment,
+        .formName = "registerPaymentDialog",
+        .saveButton = "registerPaymentSubmit",
+        .createsOnly = true,
+        .storedFromOpening
+        = { { "entry_id", "fe1" }, { "payment_method", "pix" }, { "splits.0.bank_account_id", "ba1" } },
+        .fields = { { .name = "splitAmount", .typed = "25000", .key = "amount_cents", .stored = 25000 } } },
+    { .name = "pay_expense",
+        .collection = "financial_payments",
+        .recordId = "fe46",
+        .open = openPayExpense,
+        .formName = "payExpenseDialog",
+        .saveButton = "payExpenseSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "entry_id", "fe46" } },
+        .fields = payExpenseFields() },
+    { .name = "bulk_pay_expenses",
+        .collection = "financial_payments",
+        .open = openBulkPay,
+        .formName = "bulkPayExpensesDialog",
+        .saveButton = "bulkSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "entry_id", "fe46" } },
+        .fields = bulkPayFields() },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
