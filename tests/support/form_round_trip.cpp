@@ -315,7 +315,7 @@ QList<QJsonObject> FormRoundTripTest::save(
             return {};
         const QPointer<QWidget> guard(root);
         QTest::mouseClick(button, Qt::LeftButton);
-        if (root->isWindow()) {
+        if (root->isWindow() && !form.savedInPlace) {
             EXPECT_TRUE(waitUntil([&guard] { return !guard || !guard->isVisible(); }))
                 << "the form stayed open, saying " << roundTripRefusal(root).toStdString();
         } else {

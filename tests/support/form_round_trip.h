@@ -37,7 +37,7 @@ enum class RoundTripInput {
     date, // an AppDateField: `typed` is dd/MM/yyyy, picked in the calendar
     check, // a check box or switch: `typed` is "sim" or "não"
     patient, // a PatientPickerField: `typed` is searched and the first match taken; it shows the patient's name
-    press, // a button pressed on the way (a wizard's next step, a row added): no key, nothing shown
+    press, // a button pressed: a wizard's next step (no key) or a choice (a chip: its key and value); never read back
 };
 
 // Where a form opens: the test's window, and the development service's records (what a page would have
@@ -87,6 +87,8 @@ struct RoundTripForm
     bool savesEachField = false;
     // No form opens what it stored again (a payment, a movement): (a) alone.
     bool createsOnly = false;
+    // A dialog that stays open once saved, to show what it made (a charge's code).
+    bool savedInPlace = false;
     // What the record holds from choices made before the form showed (the patient picked before a wizard),
     // by key as the fields' keys go; checked by (a).
     QJsonObject storedFromOpening = {};

@@ -8,12 +8,17 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_entry_dialogs.h"
 #include "features/financial/widgets/bank_account_dialog.h"
 #include "features/financial/widgets/card_machine_dialog.h"
 #include "features/financial/widgets/financial_category_dialog.h"
 #include "features/patients/widgets/patient_search_dialog.h"
+#include "features/payment_account/charge_patient.h"
+#include "features/payment_account/outflow_code_dialog.h"
+#include "features/payment_account/pay_bill.h"
+#include "features/payment_account/widgets/withdraw_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/revenue/revenue_creation_flow.h"
 
@@ -701,6 +706,122 @@ QList<RoundTripField> bulkPayFields()
     };
 }
 
+// ---- Charging a receivable to its patient ---------------------------------------------------------------
+
+void openCharge(const RoundTripHost& on, const QString& entryId)
+{
+    const QJsonObject entry = waitForTask(readProvider(financialApiProvider).getFinancialEntry(entryId));
+    whileAlive(on.window, showChargePatientDialog(on.window, ChargePatientInputs::ofEntry(entry, true)),
+        [](std::optional<bool>) {});
+}
+
+// A charge by `type` through the second account; the way and the account reach the charge.
+QList<RoundTripField> chargeFields(const char* type)
+{
+    const QString chip = QStringLiteral("chargeMethod-") + QLatin1String(type);
+    return {
+        { .name = chip, .input = RoundTripInput::press, .key = "billing_type", .stored = QLatin1String(type) },
+        { .name = "chargeAccount",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno (repasse) · Asaas",
+            .key = "account_id",
+            .stored = "pa2",
+            .revealed = true },
+    };
+}
+
+// A saved card in three instalments: the card decides the account it is charged through.
+QList<RoundTripField> savedCardChargeFields()
+{
+    return {
+        { .name = "chargeMethod-credit_card",
+            .input = RoundTripInput::press,
+            .key = "billing_type",
+            .stored = "credit_card" },
+        { .name = "chargeInstallments",
+            .input = RoundTripInput::select,
+            .typed = QStringLiteral("3x de R$\u00A083,33"),
+            .key = "installment_count",
+            .stored = 3,
+            .revealed = true },
+        { .name = "chargeCard",
+            .input = RoundTripInput::select,
+            .typed = "Mastercard •••• 5454",
+            .key = "payment_method_id",
+            .stored = "pc4",
+            .revealed = true },
+        { .name = "chargeAccount",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno (repasse) · Asaas",
+            .key = "account_id",
+            .stored = "pa2",
+            .revealed = true },
+    };
+}
+
+RoundTripForm chargeForm(const char* name, QList<RoundTripField> fields)
+{
+    return { .name = name,
+        .collection = "patient_charges",
+        .recordId = "fe25",
+        .open = openCharge,
+        .formName = "chargePatientDialog",
+        .saveButton = "chargeMain",
+        .createsOnly = true,
+        .savedInPlace = true,
+        .storedFromOpening = { { "entry_id", "fe25" }, { "amount_cents", 25000 } },
+        .fields = std::move(fields) };
+}
+
+// ---- The payment account's outflows: each asks the confirmation code, answered here -------------------
+
+void openWithdraw(const RoundTripHost& on, const QString&)
+{
+    readProvider(modalAnswersProvider).answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    whileAlive(on.window, showWithdrawDialog(on.window, [] {}), [](std::optional<bool>) {});
+    EXPECT_TRUE(waitUntil([] {
+        const WithdrawDialog* dialog = visibleDialog<WithdrawDialog>();
+        return dialog && !dialog->isLoadingQuote();
+    }));
+}
+
+QList<RoundTripField> withdrawFields()
+{
+    return {
+        { .name = "withdrawAmount", .typed = "12345", .key = "amount_cents", .stored = 12345 },
+        { .name = "withdrawPixKey",
+            .typed = "financeiro@clinica.exemplo",
+            .key = "pix_key",
+            .stored = "financeiro@clinica.exemplo" },
+    };
+}
+
+// A payable's boleto scheduled from the balance: the day is picked in the calendar the button opens.
+void openPayBill(const RoundTripHost& on, const QString& entryId)
+{
+    ModalAnswers& answers = readProvider(modalAnswersProvider);
+    answers.answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    answers.answerNext(datePickerKey, QVariant(QDate(2026, 12, 22)));
+    whileAlive(on.window, showPayBillDialog(on.window, QStringLiteral("Laboratório Prótese Sul"), entryId, [] {}),
+        [](std::optional<bool>) {});
+}
+
+QList<RoundTripField> payBillFields()
+{
+    return {
+        { .name = "payBillLine",
+            .typed = "23793.38128 60000.000003 35000.063307 8 99990000023000",
+            .key = "boleto_id",
+            .stored = "bol1" },
+        { .name = "payBillRead", .input = RoundTripInput::press },
+        { .name = "payBillPickDay",
+            .input = RoundTripInput::press,
+            .key = "schedule_date",
+            .stored = "2026-12-22",
+            .revealed = true },
+    };
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -832,6 +953,27 @@ const RoundTripForm moneyRoundTripForms[] = {
         .createsOnly = true,
         .storedFromOpening = { { "entry_id", "fe46" } },
         .fields = bulkPayFields() },
+    chargeForm("charge_pix", chargeFields("pix")),
+    chargeForm("charge_boleto", chargeFields("boleto")),
+    chargeForm("charge_link", chargeFields("link")),
+    chargeForm("charge_saved_card", savedCardChargeFields()),
+    { .name = "withdraw_to_pix_key",
+        .collection = "account_transfers",
+        .open = openWithdraw,
+        .formName = "withdrawDialog",
+        .saveButton = "withdrawSend",
+        .createsOnly = true,
+        .storedFromOpening = { { "operation_type", "PIX" } },
+        .fields = withdrawFields() },
+    { .name = "pay_bill_scheduled",
+        .collection = "bill_payments",
+        .recordId = "fe46",
+        .open = openPayBill,
+        .formName = "payBillDialog",
+        .saveButton = "payBillPay",
+        .createsOnly = true,
+        .storedFromOpening = { { "financial_entry_id", "fe46" }, { "status", "SCHEDULED" } },
+        .fields = payBillFields() },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
