@@ -285,8 +285,34 @@ void FormRoundTripTest::fill(QWidget* root, const RoundTripForm& form, bool edit
     }
 }
 
+void FormRoundTripTest::answerQuestion(const RoundTripQuestion& question)
+{
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = roundTripShownNamed(&window(), question.dialog)) != nullptr; }))
+        << "the save did not ask " << question.dialog.toStdString();
+    QWidget* field = roundTripTextArea(dialog, question.field);
+    if (!field)
+        field = roundTripPart<QLineEdit>(dialog, question.field);
+    ASSERT_NE(field, nullptr) << question.field.toStdString();
+    field->setFocus();
+    type(field, question.typed);
+    auto* confirm = findNamed<QAbstractButton>(dialog, question.button);
+    if (!confirm) {
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == question.button)
+                confirm = button;
+        }
+    }
+    ASSERT_NE(confirm, nullptr) << question.button.toStdString();
+    ASSERT_TRUE(waitUntil([confirm] { return confirm->isEnabled(); }));
+    const QPointer<QWidget> guard(dialog);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&guard] { return !guard || !guard->isVisible(); }))
+        << "the question stayed open, saying " << roundTripRefusal(dialog).toStdString();
+}
+
 QList<QJsonObject> FormRoundTripTest::save(
-    QWidget* root, const RoundTripForm& form, bool editing, const QString& record)
+    QWidget* root, const RoundTripForm& form, bool editing, const QString& record, bool touched)
 {
     const size_t before = service().requests().size();
     if (form.savesEachField) {
@@ -314,14 +340,26 @@ QList<QJsonObject> FormRoundTripTest::save(
         if (!button)
             return {};
         const QPointer<QWidget> guard(root);
+        const bool closes = root->isWindow() && !form.savedInPlace;
         QTest::mouseClick(button, Qt::LeftButton);
-        if (root->isWindow() && !form.savedInPlace) {
+        if (form.saveAsks && touched && editing)
+            answerQuestion(*form.saveAsks);
+        if (closes) {
             EXPECT_TRUE(waitUntil([&guard] { return !guard || !guard->isVisible(); }))
                 << "the form stayed open, saying " << roundTripRefusal(root).toStdString();
         } else {
             QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
             waitForTask(std::move(fence));
-            EXPECT_TRUE(waitUntil([button] { return button->isEnabled() && !button->text().isEmpty(); }));
+            // A page may leave once saved (the router takes it away): its button is then gone with it.
+            EXPECT_TRUE(waitUntil([&guard, button] {
+                return !guard || !guard->isVisible() || (button->isEnabled() && !button->text().isEmpty());
+            }));
+        }
+        if (form.saveAsks && !touched) {
+            QWidget* asked = roundTripShownNamed(&window(), form.saveAsks->dialog);
+            EXPECT_EQ(asked, nullptr) << "an untouched save asked " << form.saveAsks->dialog.toStdString();
+            if (asked)
+                asked->close();
         }
     }
     QList<QJsonObject> bodies;
@@ -473,7 +511,7 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
         fill(root, form, !creating);
         if (::testing::Test::HasFatalFailure())
             return;
-        save(root, form, !creating, creating ? QString() : form.recordId);
+        save(root, form, !creating, creating ? QString() : form.recordId, true);
     }
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();

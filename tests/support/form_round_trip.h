@@ -70,6 +70,15 @@ struct RoundTripField
     bool revealed = false;
 };
 
+// A dialog a save opens before it sends (the reason of an edit): typed in, then confirmed.
+struct RoundTripQuestion
+{
+    QString dialog; // its object name
+    QString field; // the text field typed in
+    QString typed;
+    QString button; // the button that confirms
+};
+
 struct RoundTripForm
 {
     const char* name;
@@ -89,6 +98,8 @@ struct RoundTripForm
     bool createsOnly = false;
     // A dialog that stays open once saved, to show what it made (a charge's code).
     bool savedInPlace = false;
+    // Asked by an edit's save that changes something; an untouched save must not ask it.
+    std::optional<RoundTripQuestion> saveAsks = std::nullopt;
     // What the record holds from choices made before the form showed (the patient picked before a wizard),
     // by key as the fields' keys go; checked by (a).
     QJsonObject storedFromOpening = {};
@@ -116,7 +127,9 @@ private:
     void fill(QWidget* root, const RoundTripForm& form, bool editing);
     // Saves and waits until the save is over; answers the bodies of the writes it sent. `record` is the id of
     // the record a form that saves each field writes the typed values to (none when saved untouched).
-    QList<QJsonObject> save(QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {});
+    QList<QJsonObject> save(
+        QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {}, bool touched = false);
+    void answerQuestion(const RoundTripQuestion& question);
     QString createdRecord(const RoundTripForm& form, const QStringList& before);
     QJsonValue storedValue(const QJsonObject& record, const QString& key);
     void expectStored(const RoundTripForm& form, const QString& id);

@@ -9,15 +9,19 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "features/budgets/screens/budget_edit_screen.h"
+#include "features/budgets/widgets/budget_create_dialog.h"
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_entry_dialogs.h"
 #include "features/financial/widgets/bank_account_dialog.h"
 #include "features/financial/widgets/card_machine_dialog.h"
 #include "features/financial/widgets/financial_category_dialog.h"
+#include "features/fiscal/emit_nfse_dialog.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 #include "features/payment_account/charge_patient.h"
 #include "features/payment_account/outflow_code_dialog.h"
 #include "features/payment_account/pay_bill.h"
+#include "features/payment_account/widgets/pix_receive_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/revenue/revenue_creation_flow.h"
@@ -28,8 +32,10 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QPointer>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace oravela::tests {
 
@@ -509,7 +515,7 @@ QList<RoundTripField> standaloneRevenueFields()
             .input = RoundTripInput::select,
             .typed = "Consulta de avaliação",
             .key = "budget_id:patient_budgets.items.0.procedure_id",
-            .stored = "101" },
+            .stored = 101 },
         { .name = "revenueQuantity", .typed = "2", .key = "budget_id:patient_budgets.items.0.quantity", .stored = 2 },
         moneyNextStep(),
         { .name = "revenueDiscount", .typed = "1000", .key = "amount_cents", .stored = 29000, .revealed = true },
@@ -557,7 +563,7 @@ QList<RoundTripField> planRevenueFields()
             .input = RoundTripInput::select,
             .typed = "Clareamento dental",
             .key = "budget_id:patient_budgets.items.0.procedure_id",
-            .stored = "106",
+            .stored = 106,
             .revealed = true },
         { .name = "planItemQuantity",
             .typed = "3",
@@ -822,6 +828,212 @@ QList<RoundTripField> payBillFields()
     };
 }
 
+// ---- Budgets: the create dialog, then the edit page on what it stored -----------------------------------
+
+void openBudget(const RoundTripHost& on, const QString& id)
+{
+    if (id.isEmpty()) {
+        whileAlive(on.window, runBudgetCreateDialog(on.window, QStringLiteral("2")), [](std::optional<QJsonObject>) {});
+        return;
+    }
+    // On its last step, where "Salvar alterações" is; leaving hides it, as the router takes the page away.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    auto* screen = new BudgetEditScreen(QStringLiteral("2"), id, 3, [page] {
+        if (*page)
+            (*page)->hide();
+    });
+    *page = screen;
+    on.show(screen);
+}
+
+const RoundTripQuestion budgetEditReason { .dialog = "budgetEditReasonDialog",
+    .field = "budgetEditReason",
+    .typed = "Paciente pediu mais uma sessão.",
+    .button = "Salvar" };
+
+QList<RoundTripField> budgetTermsFields()
+{
+    return {
+        { .name = "budgetDiscount",
+            .input = RoundTripInput::select,
+            .typed = "Valor fixo (R$)",
+            .key = "discount_type",
+            .stored = "value" },
+        { .name = "budgetDiscountValue",
+            .typed = "5000",
+            .key = "discount_value_cents",
+            .stored = 5000,
+            .shown = moneyShown("50,00"),
+            .revealed = true },
+    };
+}
+
+QList<RoundTripField> budgetPaymentFields()
+{
+    return {
+        { .name = "budgetPayment",
+            .input = RoundTripInput::select,
+            .typed = "Boleto",
+            .key = "payment_type",
+            .stored = "boleto",
+            .revealed = true },
+        { .name = "budgetInstallments", .typed = "4", .key = "installments_count", .stored = 4, .revealed = true },
+        { .name = "budgetFirstDue",
+            .input = RoundTripInput::date,
+            .typed = "20/12/2026",
+            .key = "first_due_date",
+            .stored = "2026-12-20",
+            .revealed = true },
+    };
+}
+
+QList<RoundTripField> budgetNewFields()
+{
+    QList<RoundTripField> fields {
+        { .name = "budgetName",
+            .typed = "Lentes de contato — Sra. Conceição",
+            .key = "budget_name",
+            .stored = "Lentes de contato — Sra. Conceição",
+            .unusual = moneyLongName,
+            .unusualShown = moneyLongName,
+            .editName = "budgetEditName" },
+        { .name = "budgetItemProcedure",
+            .input = RoundTripInput::select,
+            .typed = "Clareamento dental",
+            .key = "items.0.procedure_id",
+            .stored = 106 },
+        { .name = "budgetItemName",
+            .typed = "Clareamento em consultório",
+            .key = "items.0.item_name",
+            .stored = "Clareamento em consultório" },
+        { .name = "budgetItemQuantity", .typed = "2", .key = "items.0.quantity", .stored = 2 },
+        { .name = "budgetItemValue",
+            .typed = "45000",
+            .key = "items.0.unit_value_cents",
+            .stored = 45000,
+            .shown = moneyShown("450,00") },
+        { .name = "budgetValidUntil",
+            .input = RoundTripInput::date,
+            .typed = "15/01/2027",
+            .key = "valid_until",
+            .stored = "2027-01-15",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+    };
+    fields.append(budgetTermsFields());
+    fields.append(budgetPaymentFields());
+    // Opened again it is the edit page, whose steps keep most of them out of sight.
+    for (RoundTripField& field : fields)
+        field.revealed = true;
+    return fields;
+}
+
+// The edit page from its last step: back to the first, then each step's fields and on.
+QList<RoundTripField> budgetEditFields()
+{
+    QList<RoundTripField> fields { moneyNextStep("budgetEditBack"), moneyNextStep("budgetEditBack"),
+        moneyNextStep("budgetEditBack"),
+        { .name = "budgetEditName",
+            .typed = "Clareamento — três sessões",
+            .key = "budget_name",
+            .stored = "Clareamento — três sessões",
+            .unusual = moneyLongName,
+            .unusualShown = moneyLongName,
+            .revealed = true },
+        { .name = "budgetEditNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Sessões às quintas.",
+            .key = "notes",
+            .stored = "Sessões às quintas.",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "",
+            .revealed = true },
+        moneyNextStep("budgetEditForward"),
+        { .name = "budgetItemQuantity", .typed = "3", .key = "items.0.quantity", .stored = 3, .revealed = true },
+        { .name = "budgetItemName",
+            .typed = "Clareamento em consultório",
+            .key = "items.0.id",
+            .stored = 5211,
+            .revealed = true },
+        moneyNextStep("budgetEditForward") };
+    for (RoundTripField field : budgetTermsFields()) {
+        field.revealed = true;
+        fields.append(field);
+    }
+    fields.append(moneyNextStep("budgetEditForward"));
+    fields.append(budgetPaymentFields());
+    return fields;
+}
+
+// ---- A static Pix QR code made on the account's key --------------------------------------------------------
+
+// The demo account's active key.
+const QString moneyPixKey = QStringLiteral("7d9f1c2e-5b4a-4c1e-9a8b-3f2d1e0c9b8a");
+
+void openPixReceive(const RoundTripHost& on, const QString&)
+{
+    whileAlive(on.window, showPixReceiveDialog(on.window), [] {});
+    EXPECT_TRUE(waitUntil([] {
+        const PixReceiveDialog* dialog = visibleDialog<PixReceiveDialog>();
+        return dialog && !dialog->isLoading();
+    }));
+}
+
+QList<RoundTripField> pixQrFields()
+{
+    return {
+        { .name = "pixQrDescription",
+            .typed = "Recepção — campanha de clareamento",
+            .key = "description",
+            .stored = "Recepção — campanha de clareamento" },
+        { .name = "pixQrValue", .typed = "15990", .key = "value_cents", .stored = 15990 },
+        { .name = "pixQrMultiple",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "allows_multiple_payments",
+            .stored = false },
+    };
+}
+
+// ---- A free invoice issued from the fiscal page ----------------------------------------------------------
+
+void openEmitNfse(const RoundTripHost& on, const QString&)
+{
+    whileAlive(on.window, EmitNfseDialog::show(on.window, std::nullopt), [](bool) {});
+}
+
+QList<RoundTripField> emitNfseFields()
+{
+    return {
+        { .name = "emitNfseEmissor",
+            .input = RoundTripInput::select,
+            .typed = "Clínica Demo Odontologia",
+            .key = "fiscal_profile_id",
+            .stored = "em1" },
+        { .name = "emitNfseSource",
+            .input = RoundTripInput::select,
+            .typed = "Avulsa (manual)",
+            .key = "source_type",
+            .stored = "manual" },
+        { .name = "emitNfsePatient",
+            .input = RoundTripInput::patient,
+            .typed = "José Carlos",
+            .key = "patient_id",
+            .stored = 2 },
+        { .name = "emitNfseDescription",
+            .typed = "Restauração em resina — dente 26",
+            .key = "service_description",
+            .stored = "Restauração em resina — dente 26" },
+        { .name = "emitNfseValue", .typed = "38050", .key = "amount_cents", .stored = 38050 },
+        { .name = "emitNfseServiceCode", .typed = "04.12", .key = "service_code", .stored = "04.12" },
+        { .name = "emitNfseNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Pagamento: cartão de crédito à vista.",
+            .key = "notes",
+            .stored = "Pagamento: cartão de crédito à vista." },
+    };
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -974,6 +1186,39 @@ const RoundTripForm moneyRoundTripForms[] = {
         .createsOnly = true,
         .storedFromOpening = { { "financial_entry_id", "fe46" }, { "status", "SCHEDULED" } },
         .fields = payBillFields() },
+    { .name = "budget_new",
+        .collection = "patient_budgets",
+        .open = openBudget,
+        .formName = "budgetCreateDialog",
+        .editFormName = "budgetEditScreen",
+        .saveButton = "budgetCreate",
+        .editSaveButton = "budgetEditForward",
+        .saveAsks = budgetEditReason,
+        .fields = budgetNewFields() },
+    { .name = "budget_edit",
+        .collection = "patient_budgets",
+        .recordId = "5201",
+        .open = openBudget,
+        .formName = "budgetEditScreen",
+        .saveButton = "budgetEditForward",
+        .saveAsks = budgetEditReason,
+        .fields = budgetEditFields() },
+    { .name = "nfse_free_invoice",
+        .collection = "fiscal_invoices",
+        .open = openEmitNfse,
+        .formName = "emitNfseDialog",
+        .saveButton = "emitNfseSubmit",
+        .createsOnly = true,
+        .fields = emitNfseFields() },
+    { .name = "pix_static_qr_code",
+        .collection = "pix_qr_codes",
+        .open = openPixReceive,
+        .formName = "pixReceiveDialog",
+        .saveButton = "pixQrGenerate",
+        .createsOnly = true,
+        .savedInPlace = true,
+        .storedFromOpening = { { "address_key", moneyPixKey } },
+        .fields = pixQrFields() },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>

@@ -1,5 +1,6 @@
 #include "features/financial/models/entry_form_rules.h"
 
+#include "core/json/json_read.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "domain/financial/financial_entry.h"
@@ -34,14 +35,6 @@ QJsonValue entryFormMemberId(const std::optional<QString>& id)
     bool ok = false;
     const qint64 number = id ? id->toLongLong(&ok) : 0;
     return ok ? QJsonValue(number) : QJsonValue();
-}
-
-// A patient's id goes back in the service's own shape: the integer it keys patients by, or the text it gave.
-QJsonValue entryFormRecordId(const QString& id)
-{
-    bool ok = false;
-    const qint64 number = id.toLongLong(&ok);
-    return ok ? QJsonValue(number) : QJsonValue(id);
 }
 
 } // namespace
@@ -96,7 +89,7 @@ QJsonObject newEntryBody(const NewEntryValues& values)
     if (income && values.providerId)
         body.insert(QStringLiteral("provider_user_id"), entryFormMemberId(values.providerId));
     if (income && values.patientId)
-        body.insert(QStringLiteral("patient_id"), entryFormRecordId(*values.patientId));
+        body.insert(QStringLiteral("patient_id"), jsonIdValue(*values.patientId));
     if (const QString notes = values.notes.trimmed(); !notes.isEmpty())
         body.insert(QStringLiteral("notes"), notes);
     body.insert(QStringLiteral("reminder_enabled"), values.reminder);
