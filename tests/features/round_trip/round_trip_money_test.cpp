@@ -25,6 +25,8 @@
 #include "features/payment_account/widgets/withdraw_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/revenue/revenue_creation_flow.h"
+#include "features/treatment_plans/models/plan_editor.h"
+#include "features/treatment_plans/screens/treatment_plan_form_screen.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -1034,6 +1036,85 @@ QList<RoundTripField> emitNfseFields()
     };
 }
 
+// ---- A treatment plan through the editor's five steps ------------------------------------------------------
+
+void openPlanForm(const RoundTripHost& on, const QString& id)
+{
+    TreatmentPlanFormInputs inputs;
+    if (id.isEmpty())
+        inputs.patientId = QStringLiteral("2");
+    else
+        inputs.planId = id;
+    auto* screen = new TreatmentPlanFormScreen(inputs, [](std::optional<QString>) {});
+    on.show(screen);
+    EXPECT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    // The catalogues arrive after the page shows; the lines' choices come from them.
+    EXPECT_TRUE(waitUntil([screen] { return !screen->editor().catalogues().procedures.isEmpty(); }));
+    // A stored plan is saved from its last step, where the main button saves.
+    if (!id.isEmpty())
+        screen->requestStep(4);
+}
+
+QList<RoundTripField> planFormFields()
+{
+    QList<RoundTripField> fields {
+        { .name = "planTitle",
+            .typed = "Reabilitação — Sra. Conceição",
+            .key = "title",
+            .stored = "Reabilitação — Sra. Conceição",
+            .unusual = moneyLongName,
+            .unusualShown = moneyLongName },
+        { .name = "planDuration", .typed = "4", .key = "validity_months", .stored = 4 },
+        { .name = "planDescription",
+            .input = RoundTripInput::textArea,
+            .typed = "Clareamento e manutenção às quintas.",
+            .key = "description",
+            .stored = "Clareamento e manutenção às quintas.",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "" },
+        moneyNextStep("planFormMain"),
+        { .name = "planAddItem", .input = RoundTripInput::press, .creatingOnly = true, .revealed = true },
+        { .name = "planItemProcedure",
+            .input = RoundTripInput::select,
+            .typed = "Clareamento dental (R$\u00A0900,00)",
+            .key = "items.0.procedure_id",
+            .stored = 106,
+            .revealed = true },
+        { .name = "planItemQuantity", .typed = "3", .key = "items.0.sessions_quantity", .stored = 3, .revealed = true },
+        { .name = "planItemUnitPrice",
+            .typed = "42000",
+            .key = "items.0.price_amount_cents",
+            .stored = 42000,
+            .shown = moneyShown("420,00"),
+            .revealed = true },
+        moneyNextStep("planFormMain"),
+        moneyNextStep("planFormMain"),
+        { .name = "plan-fee",
+            .typed = "30000",
+            .key = "pricing.fee_total_cents",
+            .stored = 30000,
+            .shown = moneyShown("300,00"),
+            .revealed = true },
+        { .name = "plan-final-value",
+            .typed = "120000",
+            .key = "pricing.custom_final_value_cents",
+            .stored = 120000,
+            .shown = moneyShown("1.200,00"),
+            .revealed = true },
+        moneyNextStep("planFormMain"),
+        { .name = "planInvoiceEmission",
+            .input = RoundTripInput::select,
+            .typed = "À quitação total",
+            .key = "nfse_emission_mode",
+            .stored = "on_settlement",
+            .revealed = true },
+    };
+    // Opened again it shows its last step: the others' fields are not waited for.
+    for (RoundTripField& field : fields)
+        field.revealed = true;
+    return fields;
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1219,6 +1300,13 @@ const RoundTripForm moneyRoundTripForms[] = {
         .savedInPlace = true,
         .storedFromOpening = { { "address_key", moneyPixKey } },
         .fields = pixQrFields() },
+    { .name = "treatment_plan",
+        .collection = "treatment_plans",
+        .open = openPlanForm,
+        .formName = "treatmentPlanFormScreen",
+        .saveButton = "planFormMain",
+        .storedFromOpening = { { "patient_id", 2 } },
+        .fields = planFormFields() },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>

@@ -177,7 +177,7 @@ TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWi
     mainButton()->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento criado")); }));
     const QJsonObject created = lastBody("POST", "/v1/treatment-plans");
-    EXPECT_EQ(created.value("patient_id"), "1");
+    EXPECT_EQ(created.value("patient_id"), 1) << "as the service keys its patients";
     EXPECT_EQ(created.value("title"), "Protocolo Botox");
     EXPECT_EQ(created.value("fee_total_cents").toInteger(), 30000);
     EXPECT_EQ(created.value("validity_months").toInt(), 6);
