@@ -266,22 +266,26 @@ void FormRoundTripTest::fill(QWidget* root, const RoundTripForm& form, bool edit
             continue;
         SCOPED_TRACE(roundTripTrace(field).toStdString());
         const QString name = editing && !field.editName.isEmpty() ? field.editName : field.name;
+        QWidget* scope = root;
+        if (!field.within.isEmpty())
+            ASSERT_TRUE(waitUntil([&] { return (scope = roundTripShownNamed(&window(), field.within)) != nullptr; }))
+                << "no dialog " << field.within.toStdString();
         if (field.revealed)
             EXPECT_TRUE(waitUntil([&] {
-                QWidget* shown = findNamed<QWidget>(root, name);
+                QWidget* shown = findNamed<QWidget>(scope, name);
                 return shown && shown->isVisible();
             })) << "setting the fields before did not show "
                 << name.toStdString();
         if (field.input == RoundTripInput::press) {
-            auto* button = roundTripPart<QAbstractButton>(root, name);
+            auto* button = roundTripPart<QAbstractButton>(scope, name);
             EXPECT_TRUE(button && waitUntil([button] { return button->isEnabled(); })) << name.toStdString();
             if (button)
                 QTest::mouseClick(button, Qt::LeftButton);
             settleLayouts();
         } else if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
-            roundTripType(root, field, name);
+            roundTripType(scope, field, name);
         else
-            roundTripPick(root, field, name);
+            roundTripPick(scope, field, name);
     }
 }
 

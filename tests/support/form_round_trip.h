@@ -68,6 +68,8 @@ struct RoundTripField
     bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
     // Shown once an earlier field is set (a switch's own fields): not waited for as the form opens.
     bool revealed = false;
+    // The object name of a dialog an earlier press opened over the form, where the field is (a plan's payment).
+    QString within = {};
 };
 
 // A dialog a save opens before it sends (the reason of an edit): typed in, then confirmed.

@@ -1108,12 +1108,79 @@ QList<RoundTripField> planFormFields()
             .key = "nfse_emission_mode",
             .stored = "on_settlement",
             .revealed = true },
+        // The payment is set in its own dialog, which the reopened plan does not show: (a), then kept by (c).
+        { .name = "planConfigurePayment", .input = RoundTripInput::press, .creatingOnly = true },
+        { .name = "planPaymentMethod",
+            .input = RoundTripInput::select,
+            .typed = "Boleto",
+            .key = "payments.0.method",
+            .stored = "boleto",
+            .creatingOnly = true,
+            .within = "treatmentPlanPaymentsDialog" },
+        { .name = "planPaymentAccount",
+            .input = RoundTripInput::select,
+            .typed = "Itaú — conta corrente",
+            .key = "payments.0.bank_account_id",
+            .stored = "ba1",
+            .creatingOnly = true,
+            .within = "treatmentPlanPaymentsDialog" },
+        { .name = "planPaymentAmount",
+            .typed = "120000",
+            .key = "payments.0.amount_cents",
+            .stored = 120000,
+            .creatingOnly = true,
+            .within = "treatmentPlanPaymentsDialog" },
+        { .name = "planPaymentsSave",
+            .input = RoundTripInput::press,
+            .creatingOnly = true,
+            .within = "treatmentPlanPaymentsDialog" },
     };
     // Opened again it shows its last step: the others' fields are not waited for.
     for (RoundTripField& field : fields)
         field.revealed = true;
     return fields;
 }
+
+// A stored, approved plan from its last step: back to the first, then each step and on; the change asks why.
+QList<RoundTripField> planEditFields()
+{
+    QList<RoundTripField> fields { moneyNextStep("planFormBack"), moneyNextStep("planFormBack"),
+        moneyNextStep("planFormBack"), moneyNextStep("planFormBack"),
+        { .name = "planTitle",
+            .typed = "Reabilitação, clareamento e manutenção",
+            .key = "title",
+            .stored = "Reabilitação, clareamento e manutenção",
+            .unusual = moneyLongName,
+            .unusualShown = moneyLongName },
+        { .name = "planDescription",
+            .input = RoundTripInput::textArea,
+            .typed = "Manutenção a cada seis meses.",
+            .key = "description",
+            .stored = "Manutenção a cada seis meses.",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "" },
+        moneyNextStep("planFormMain"),
+        { .name = "planItemUnitPrice",
+            .typed = "35000",
+            .key = "items.0.price_amount_cents",
+            .stored = 35000,
+            .shown = moneyShown("350,00") },
+        moneyNextStep("planFormMain"), moneyNextStep("planFormMain"),
+        { .name = "plan-fee",
+            .typed = "25000",
+            .key = "pricing.fee_total_cents",
+            .stored = 25000,
+            .shown = moneyShown("250,00") },
+        moneyNextStep("planFormMain") };
+    for (RoundTripField& field : fields)
+        field.revealed = true;
+    return fields;
+}
+
+const RoundTripQuestion planEditReason { .dialog = "planReasonDialog",
+    .field = "planReasonField",
+    .typed = "Valor da restauração revisto com a paciente.",
+    .button = "planReasonConfirm" };
 
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
@@ -1307,6 +1374,14 @@ const RoundTripForm moneyRoundTripForms[] = {
         .saveButton = "planFormMain",
         .storedFromOpening = { { "patient_id", 2 } },
         .fields = planFormFields() },
+    { .name = "treatment_plan_edit",
+        .collection = "treatment_plans",
+        .recordId = "1",
+        .open = openPlanForm,
+        .formName = "treatmentPlanFormScreen",
+        .saveButton = "planFormMain",
+        .saveAsks = planEditReason,
+        .fields = planEditFields() },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
