@@ -448,9 +448,10 @@ void FormRoundTripTest::expectUntouchedSaveKeeps(const RoundTripForm& form, cons
     QWidget* root = roundTripShownNamed(&window(), form.editFormName.isEmpty() ? form.formName : form.editFormName);
     ASSERT_NE(root, nullptr) << "the form opened on the record is gone";
     const QList<QJsonObject> bodies = save(root, form, true);
+    const QJsonObject sentFor = form.sentAs.isEmpty() ? *before : before->value(form.sentAs).toObject();
     for (const QJsonObject& body : bodies) {
         for (auto it = body.begin(); it != body.end(); ++it) {
-            const QJsonValue held = before->value(it.key());
+            const QJsonValue held = sentFor.value(it.key());
             const bool bothEmpty = held.isUndefined() && (it.value().isNull() || it.value() == QJsonValue(QString()));
             EXPECT_TRUE(bothEmpty || roundTripSameJson(held, it.value()))
                 << "(c) an untouched save sent " << it.key().toStdString() << " = "

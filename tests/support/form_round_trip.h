@@ -110,6 +110,8 @@ struct RoundTripForm
     // with them, as a rich text's delta with its plain text).
     QJsonObject unusualRecord = {};
     QStringList unusualRemovedKeys = {};
+    // The key of the record's object that a save's body stands for (an emitter's "profile"), checked by (c).
+    QString sentAs = {};
 };
 
 // GoogleTest names a form by its name.

@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/navigation/app_tab_bar.h"
 #include "features/budgets/screens/budget_edit_screen.h"
 #include "features/budgets/widgets/budget_create_dialog.h"
 #include "features/financial/expense_dialogs.h"
@@ -17,6 +18,7 @@
 #include "features/financial/widgets/card_machine_dialog.h"
 #include "features/financial/widgets/financial_category_dialog.h"
 #include "features/fiscal/emit_nfse_dialog.h"
+#include "features/fiscal/screens/fiscal_screen.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 #include "features/payment_account/charge_patient.h"
 #include "features/payment_account/outflow_code_dialog.h"
@@ -1182,6 +1184,56 @@ const RoundTripQuestion planEditReason { .dialog = "planReasonDialog",
     .typed = "Valor da restauração revisto com a paciente.",
     .button = "planReasonConfirm" };
 
+// ---- The default emitter's profile, on the fiscal page's configuration tab ------------------------------
+
+void openFiscalProfile(const RoundTripHost& on, const QString&)
+{
+    auto* screen = new FiscalScreen;
+    on.show(screen);
+    EXPECT_TRUE(waitUntil([screen] { return screen->state().configEditable(); }));
+    screen->tabBar()->setCurrentIndex(1);
+}
+
+RoundTripField fiscalText(
+    const char* key, const char* typed, std::optional<QJsonValue> unusual = std::nullopt, QString unusualShown = {})
+{
+    return { .name = QStringLiteral("fiscal_") + QLatin1String(key),
+        .typed = QString::fromUtf8(typed),
+        .key = QStringLiteral("profile.") + QLatin1String(key),
+        .stored = QString::fromUtf8(typed),
+        .unusual = std::move(unusual),
+        .unusualShown = std::move(unusualShown) };
+}
+
+QList<RoundTripField> fiscalProfileFields()
+{
+    return {
+        fiscalText("legal_name", "Clínica Odontológica Conceição Ltda", moneyLongName, moneyLongName),
+        fiscalText("municipal_registration", "7654321-0"),
+        { .name = "fiscalTaxRegime",
+            .input = RoundTripInput::select,
+            .typed = "MEI",
+            .key = "profile.tax_regime",
+            .stored = "mei" },
+        fiscalText("cnae", "8630-5/04"),
+        fiscalText("city_name", "São José dos Campos"),
+        fiscalText("city_ibge_code", "3549904"),
+        fiscalText("address_street", "Rua Conselheiro Rodrigues Alves"),
+        fiscalText("address_number", "1250"),
+        fiscalText("address_complement", "Sala 4 — térreo", QJsonValue(QJsonValue::Null), ""),
+        fiscalText("address_neighborhood", "Vila Adyana"),
+        fiscalText("default_service_description", "Serviços odontológicos e de estética"),
+        fiscalText("rps_serie", "B"),
+        { .name = "fiscalObservacoes",
+            .input = RoundTripInput::textArea,
+            .typed = "Dispensada de retenção conforme art. 3º.",
+            .key = "profile.observacoes",
+            .stored = "Dispensada de retenção conforme art. 3º.",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+    };
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1382,6 +1434,16 @@ const RoundTripForm moneyRoundTripForms[] = {
         .saveButton = "planFormMain",
         .saveAsks = planEditReason,
         .fields = planEditFields() },
+    { .name = "fiscal_emitter_profile",
+        .collection = "fiscal_emissores",
+        .recordId = "em1",
+        .open = openFiscalProfile,
+        .formName = "fiscalConfigTab",
+        .saveButton = "fiscalConfigSave",
+        .fields = fiscalProfileFields(),
+        // The emitter's own name is its profile's.
+        .unusualRecord = { { "legal_name", moneyLongName } },
+        .sentAs = "profile" },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
