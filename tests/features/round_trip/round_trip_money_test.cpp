@@ -25,6 +25,7 @@
 #include "features/payment_account/pay_bill.h"
 #include "features/payment_account/widgets/pix_receive_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
+#include "features/payment_settings/widgets/routing_rule_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/revenue/revenue_creation_flow.h"
 #include "features/treatment_plans/models/plan_editor.h"
@@ -1234,6 +1235,48 @@ QList<RoundTripField> fiscalProfileFields()
     };
 }
 
+// ---- A rule that sends a patient's or a procedure's charges to one of the connected accounts ---------------
+
+void openRoutingRule(const RoundTripHost& on, const QString&)
+{
+    JsonList accounts;
+    for (const QJsonValue& account : on.store.all(QStringLiteral("patient_payment_accounts"))) {
+        if (account.toObject().value(u"status").toString() == u"connected")
+            accounts.append(account.toObject());
+    }
+    whileAlive(on.window, showRoutingRuleDialog(on.window, accounts), [](bool) {});
+}
+
+QList<RoundTripField> routingRuleFields(bool procedure)
+{
+    QList<RoundTripField> fields;
+    if (procedure) {
+        fields.append({ .name = "routingRuleScope",
+            .input = RoundTripInput::select,
+            .typed = "Procedimento",
+            .key = "scope_type",
+            .stored = "procedure" });
+        fields.append({ .name = "routingRuleProcedure",
+            .input = RoundTripInput::select,
+            .typed = "Clareamento dental",
+            .key = "scope_id",
+            .stored = "106",
+            .revealed = true });
+    } else {
+        fields.append({ .name = "routingRulePatient",
+            .input = RoundTripInput::patient,
+            .typed = "José Carlos",
+            .key = "scope_id",
+            .stored = "2" });
+    }
+    fields.append({ .name = "routingRuleAccount",
+        .input = RoundTripInput::select,
+        .typed = "Dr. Bruno (repasse)",
+        .key = "payment_account_id",
+        .stored = "pa2" });
+    return fields;
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1444,6 +1487,23 @@ const RoundTripForm moneyRoundTripForms[] = {
         // The emitter's own name is its profile's.
         .unusualRecord = { { "legal_name", moneyLongName } },
         .sentAs = "profile" },
+    { .name = "routing_rule_patient",
+        .collection = "payment_routing_rules",
+        .open = openRoutingRule,
+        .formName = "routingRuleDialog",
+        .saveButton = "routingRuleSave",
+        .createsOnly = true,
+        .storedFromOpening = { { "scope_type", "patient" } },
+        .fields = routingRuleFields(false) },
+    { .name = "routing_rule_procedure",
+        .collection = "payment_routing_rules",
+        .open = openRoutingRule,
+        .formName = "routingRuleDialog",
+        .saveButton = "routingRuleSave",
+        .createsOnly = true,
+        // The rule keeps the name of what it is for beside its id.
+        .storedFromOpening = { { "scope_label", "Clareamento dental" } },
+        .fields = routingRuleFields(true) },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
