@@ -26,6 +26,7 @@
 #include "features/payment_account/widgets/pix_receive_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
+#include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/revenue/revenue_creation_flow.h"
 #include "features/treatment_plans/models/plan_editor.h"
@@ -1277,6 +1278,42 @@ QList<RoundTripField> routingRuleFields(bool procedure)
     return fields;
 }
 
+// ---- An amount a patient paid, spread over the open charges it was opened with --------------------------
+
+void openReceivePatientPayment(const RoundTripHost& on, const QString& entryId)
+{
+    const std::optional<QJsonObject> entry = on.store.find(QStringLiteral("financial_entries"), entryId);
+    ASSERT_TRUE(entry.has_value());
+    whileAlive(on.window, showReceivePatientPaymentDialog(on.window, QStringLiteral("1"), { *entry }, {}), [](bool) {});
+}
+
+QList<RoundTripField> receivePatientPaymentFields()
+{
+    return {
+        { .name = "receive-amount", .typed = "25000", .key = "amount_cents", .stored = 25000 },
+        { .name = "receiveDate",
+            .input = RoundTripInput::date,
+            .typed = "14/12/2026",
+            .key = "paid_at",
+            .stored = "2026-12-14" },
+        { .name = "receiveMethod",
+            .input = RoundTripInput::select,
+            .typed = "Transferência",
+            .key = "payment_method",
+            .stored = "bank_transfer" },
+        { .name = "receiveDestination",
+            .input = RoundTripInput::select,
+            .typed = "Itaú — conta corrente",
+            .key = "bank_account_id",
+            .stored = "ba1" },
+        { .name = "receiveNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Transferido pela filha da paciente.",
+            .key = "notes",
+            .stored = "Transferido pela filha da paciente." },
+    };
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1504,6 +1541,15 @@ const RoundTripForm moneyRoundTripForms[] = {
         // The rule keeps the name of what it is for beside its id.
         .storedFromOpening = { { "scope_label", "Clareamento dental" } },
         .fields = routingRuleFields(true) },
+    { .name = "receive_patient_payment",
+        .collection = "financial_payments",
+        .recordId = "fe1",
+        .open = openReceivePatientPayment,
+        .formName = "receivePatientPaymentDialog",
+        .saveButton = "receive-submit",
+        .createsOnly = true,
+        .storedFromOpening = { { "entry_id", "fe1" } },
+        .fields = receivePatientPaymentFields() },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
