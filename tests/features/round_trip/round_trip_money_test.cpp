@@ -7,6 +7,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -19,6 +20,7 @@
 #include "features/financial/widgets/financial_category_dialog.h"
 #include "features/fiscal/emit_nfse_dialog.h"
 #include "features/fiscal/screens/fiscal_screen.h"
+#include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 #include "features/payment_account/charge_patient.h"
 #include "features/payment_account/outflow_code_dialog.h"
@@ -1314,6 +1316,48 @@ QList<RoundTripField> receivePatientPaymentFields()
     };
 }
 
+// ---- A charge posted for an appointment that had none ----------------------------------------------------
+
+void openChargeAppointment(const RoundTripHost& on, const QString&)
+{
+    const std::optional<QJsonObject> appointment = on.store.find(QStringLiteral("appointments"), QStringLiteral("1"));
+    ASSERT_TRUE(appointment.has_value());
+    JsonList income;
+    for (const QJsonValue& category : on.store.all(QStringLiteral("financial_categories"))) {
+        if (category.toObject().value(u"type").toString() == u"income")
+            income.append(category.toObject());
+    }
+    auto* dialog = new ChargeAppointmentDialog(
+        on.window, *appointment, income, QStringLiteral("8"), QDate(2026, 12, 16), std::make_shared<ChargeOutcome>());
+    whileAlive(on.window, runAppDialog(dialog, ChargeAppointmentDialog::dialogKey), [](std::optional<QVariant>) {});
+}
+
+QList<RoundTripField> chargeAppointmentFields()
+{
+    return {
+        { .name = "chargeDescription",
+            .typed = "Avaliação inicial — Sr. João",
+            .key = "description",
+            .stored = "Avaliação inicial — Sr. João" },
+        { .name = "chargeAmount", .typed = "18000", .key = "amount_cents", .stored = 18000 },
+        { .name = "chargeDue",
+            .input = RoundTripInput::date,
+            .typed = "08/01/2027",
+            .key = "due_date",
+            .stored = "2027-01-08" },
+        { .name = "chargeCategory",
+            .input = RoundTripInput::select,
+            .typed = "Consultas",
+            .key = "category_id",
+            .stored = "fc1" },
+        { .name = "chargeMethod",
+            .input = RoundTripInput::select,
+            .typed = "Cheque",
+            .key = "payment_method",
+            .stored = "cheque" },
+    };
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1550,6 +1594,14 @@ const RoundTripForm moneyRoundTripForms[] = {
         .createsOnly = true,
         .storedFromOpening = { { "entry_id", "fe1" } },
         .fields = receivePatientPaymentFields() },
+    { .name = "charge_appointment",
+        .collection = "financial_entries",
+        .open = openChargeAppointment,
+        .formName = "chargeAppointmentDialog",
+        .saveButton = "chargeSave",
+        .createsOnly = true,
+        .storedFromOpening = { { "patient_id", 8 }, { "appointment_id", 1 } },
+        .fields = chargeAppointmentFields() },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
