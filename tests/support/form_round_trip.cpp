@@ -17,11 +17,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -61,11 +64,17 @@ QWidget* roundTripShownNamed(QWidget* host, const QString& name)
     return found && found->isVisible() ? found : nullptr;
 }
 
+bool roundTripIsReference(const RoundTripField& field) { return field.key.contains(u':'); }
+
 QJsonValue roundTripValueAt(const QJsonObject& record, const QString& key)
 {
     QJsonValue value = record;
-    for (const QString& part : key.split(u'.'))
-        value = value.toObject().value(part);
+    for (const QString& part : key.split(u'.')) {
+        bool index = false;
+        const int at = part.toInt(&index);
+        // "items.0.quantity": a list's place.
+        value = index && value.isArray() ? value.toArray().at(at) : value.toObject().value(part);
+    }
     return value;
 }
 
@@ -93,7 +102,8 @@ QString roundTripSelectShown(const AppSelectField* select)
     return {};
 }
 
-QString roundTripShown(QWidget* root, const RoundTripField& field, const QString& name)
+// What the field shows; none when the form has no such field.
+std::optional<QString> roundTripShown(QWidget* root, const RoundTripField& field, const QString& name)
 {
     switch (field.input) {
     case RoundTripInput::text:
@@ -123,8 +133,7 @@ QString roundTripShown(QWidget* root, const RoundTripField& field, const QString
             return picker->patient() ? picker->patient()->value(u"full_name").toString() : QString();
         break;
     }
-    ADD_FAILURE() << "no field named " << name.toStdString();
-    return {};
+    return std::nullopt;
 }
 
 void roundTripType(QWidget* root, const RoundTripField& field, const QString& name)
@@ -148,6 +157,12 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     if (field.input == RoundTripInput::select) {
         auto* select = roundTripPart<AppSelectField>(root, name);
         ASSERT_NE(select, nullptr) << name.toStdString();
+        // A list read after the form shows (the accounts) is waited for, as a user waits to see it.
+        waitUntil([select, &field] {
+            const QList<AppSelectOption> options = select->options();
+            return std::any_of(options.begin(), options.end(),
+                [&field](const AppSelectOption& option) { return option.label == field.typed; });
+        });
         EXPECT_TRUE(chooseOption(select, field.typed)) << name.toStdString();
         return;
     }
@@ -174,8 +189,16 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     }
     auto* check = roundTripPart<QAbstractButton>(root, name);
     ASSERT_NE(check, nullptr) << name.toStdString();
-    if (check->isChecked() != (field.typed == u"sim"))
-        QTest::mouseClick(check, Qt::LeftButton);
+    if (check->isChecked() == (field.typed == u"sim"))
+        return;
+    // A check box answers a click on its box and text only, not anywhere along its row.
+    QPoint at = check->rect().center();
+    if (auto* box = qobject_cast<QCheckBox*>(check)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    }
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // What a form that did not save tells: its notices and the errors under its fields.
@@ -223,7 +246,7 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
     for (const RoundTripField& field : form.fields) {
         if (!root)
             break;
-        if (editing && field.creatingOnly)
+        if ((editing && field.creatingOnly) || field.revealed)
             continue;
         const QString fieldName = editing && !field.editName.isEmpty() ? field.editName : field.name;
         EXPECT_TRUE(waitUntil([&] {
@@ -243,15 +266,57 @@ void FormRoundTripTest::fill(QWidget* root, const RoundTripForm& form, bool edit
             continue;
         SCOPED_TRACE(roundTripTrace(field).toStdString());
         const QString name = editing && !field.editName.isEmpty() ? field.editName : field.name;
-        if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
-            roundTripType(root, field, name);
+        QWidget* scope = root;
+        if (!field.within.isEmpty())
+            ASSERT_TRUE(waitUntil([&] { return (scope = roundTripShownNamed(&window(), field.within)) != nullptr; }))
+                << "no dialog " << field.within.toStdString();
+        if (field.revealed)
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* shown = findNamed<QWidget>(scope, name);
+                return shown && shown->isVisible();
+            })) << "setting the fields before did not show "
+                << name.toStdString();
+        if (field.input == RoundTripInput::press) {
+            auto* button = roundTripPart<QAbstractButton>(scope, name);
+            EXPECT_TRUE(button && waitUntil([button] { return button->isEnabled(); })) << name.toStdString();
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            settleLayouts();
+        } else if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
+            roundTripType(scope, field, name);
         else
-            roundTripPick(root, field, name);
+            roundTripPick(scope, field, name);
     }
 }
 
+void FormRoundTripTest::answerQuestion(const RoundTripQuestion& question)
+{
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = roundTripShownNamed(&window(), question.dialog)) != nullptr; }))
+        << "the save did not ask " << question.dialog.toStdString();
+    QWidget* field = roundTripTextArea(dialog, question.field);
+    if (!field)
+        field = roundTripPart<QLineEdit>(dialog, question.field);
+    ASSERT_NE(field, nullptr) << question.field.toStdString();
+    field->setFocus();
+    type(field, question.typed);
+    auto* confirm = findNamed<QAbstractButton>(dialog, question.button);
+    if (!confirm) {
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == question.button)
+                confirm = button;
+        }
+    }
+    ASSERT_NE(confirm, nullptr) << question.button.toStdString();
+    ASSERT_TRUE(waitUntil([confirm] { return confirm->isEnabled(); }));
+    const QPointer<QWidget> guard(dialog);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&guard] { return !guard || !guard->isVisible(); }))
+        << "the question stayed open, saying " << roundTripRefusal(dialog).toStdString();
+}
+
 QList<QJsonObject> FormRoundTripTest::save(
-    QWidget* root, const RoundTripForm& form, bool editing, const QString& record)
+    QWidget* root, const RoundTripForm& form, bool editing, const QString& record, bool touched)
 {
     const size_t before = service().requests().size();
     if (form.savesEachField) {
@@ -279,14 +344,26 @@ QList<QJsonObject> FormRoundTripTest::save(
         if (!button)
             return {};
         const QPointer<QWidget> guard(root);
+        const bool closes = root->isWindow() && !form.savedInPlace;
         QTest::mouseClick(button, Qt::LeftButton);
-        if (root->isWindow()) {
+        if (form.saveAsks && touched && editing)
+            answerQuestion(*form.saveAsks);
+        if (closes) {
             EXPECT_TRUE(waitUntil([&guard] { return !guard || !guard->isVisible(); }))
                 << "the form stayed open, saying " << roundTripRefusal(root).toStdString();
         } else {
             QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
             waitForTask(std::move(fence));
-            EXPECT_TRUE(waitUntil([button] { return button->isEnabled() && !button->text().isEmpty(); }));
+            // A page may leave once saved (the router takes it away): its button is then gone with it.
+            EXPECT_TRUE(waitUntil([&guard, button] {
+                return !guard || !guard->isVisible() || (button->isEnabled() && !button->text().isEmpty());
+            }));
+        }
+        if (form.saveAsks && !touched) {
+            QWidget* asked = roundTripShownNamed(&window(), form.saveAsks->dialog);
+            EXPECT_EQ(asked, nullptr) << "an untouched save asked " << form.saveAsks->dialog.toStdString();
+            if (asked)
+                asked->close();
         }
     }
     QList<QJsonObject> bodies;
@@ -309,14 +386,32 @@ QString FormRoundTripTest::createdRecord(const RoundTripForm& form, const QStrin
     return {};
 }
 
+QJsonValue FormRoundTripTest::storedValue(const QJsonObject& record, const QString& key)
+{
+    if (!key.contains(u':'))
+        return roundTripValueAt(record, key);
+    const QString reference = key.section(u':', 0, 0);
+    const QString collection = key.section(u':', 1).section(u'.', 0, 0);
+    const QString inner = key.section(u':', 1).section(u'.', 1);
+    const QString id = dev::DemoStore::idText(roundTripValueAt(record, reference));
+    const std::optional<QJsonObject> other = devService().store().find(collection, id);
+    return other ? roundTripValueAt(*other, inner) : QJsonValue(QJsonValue::Undefined);
+}
+
 void FormRoundTripTest::expectStored(const RoundTripForm& form, const QString& id)
 {
     const std::optional<QJsonObject> stored = record(form, id);
     ASSERT_TRUE(stored.has_value()) << "no record " << id.toStdString();
+    for (auto it = form.storedFromOpening.begin(); it != form.storedFromOpening.end(); ++it) {
+        const QJsonValue held = storedValue(*stored, it.key());
+        EXPECT_TRUE(roundTripSameJson(held, it.value()))
+            << "(a) " << it.key().toStdString() << ", chosen as the form opened, holds "
+            << roundTripJsonText(held).toStdString() << ", expected " << roundTripJsonText(it.value()).toStdString();
+    }
     for (const RoundTripField& field : form.fields) {
-        if (field.creatingOnly && !form.recordId.isEmpty())
+        if ((field.creatingOnly && !form.recordId.isEmpty() && !form.createsOnly) || field.key.isEmpty())
             continue;
-        const QJsonValue held = roundTripValueAt(*stored, field.key);
+        const QJsonValue held = storedValue(*stored, field.key);
         EXPECT_TRUE(roundTripSameJson(held, field.stored))
             << "(a) " << roundTripTrace(field).toStdString() << " holds " << roundTripJsonText(held).toStdString()
             << ", typed " << field.typed.toStdString() << ", expected "
@@ -329,11 +424,19 @@ void FormRoundTripTest::expectShown(const RoundTripForm& form, const QString& id
     QWidget* root = openForm(form, id);
     ASSERT_NE(root, nullptr);
     for (const RoundTripField& field : form.fields) {
-        if ((unusual && !field.unusual) || field.creatingOnly)
+        if ((unusual && !field.unusual) || field.creatingOnly || field.input == RoundTripInput::press
+            || roundTripIsReference(field))
             continue;
         const QString name = !field.editName.isEmpty() ? field.editName : field.name;
         const QString expected = unusual ? field.unusualShown : (field.shown.isEmpty() ? field.typed : field.shown);
-        EXPECT_EQ(roundTripShown(root, field, name), expected)
+        // A choice read after the form shows (an account list) fills in a moment later.
+        waitUntil([&] { return roundTripShown(root, field, name) == expected; });
+        const std::optional<QString> shown = roundTripShown(root, field, name);
+        if (!shown) {
+            ADD_FAILURE() << "no field named " << name.toStdString();
+            continue;
+        }
+        EXPECT_EQ(shown->toStdString(), expected.toStdString())
             << (unusual ? "(d) " : "(b) ") << roundTripTrace(field).toStdString() << " opened on the stored record";
     }
 }
@@ -345,9 +448,10 @@ void FormRoundTripTest::expectUntouchedSaveKeeps(const RoundTripForm& form, cons
     QWidget* root = roundTripShownNamed(&window(), form.editFormName.isEmpty() ? form.formName : form.editFormName);
     ASSERT_NE(root, nullptr) << "the form opened on the record is gone";
     const QList<QJsonObject> bodies = save(root, form, true);
+    const QJsonObject sentFor = form.sentAs.isEmpty() ? *before : before->value(form.sentAs).toObject();
     for (const QJsonObject& body : bodies) {
         for (auto it = body.begin(); it != body.end(); ++it) {
-            const QJsonValue held = before->value(it.key());
+            const QJsonValue held = sentFor.value(it.key());
             const bool bothEmpty = held.isUndefined() && (it.value().isNull() || it.value() == QJsonValue(QString()));
             EXPECT_TRUE(bothEmpty || roundTripSameJson(held, it.value()))
                 << "(c) an untouched save sent " << it.key().toStdString() << " = "
@@ -394,7 +498,8 @@ void FormRoundTripTest::putUnusualValues(const RoundTripForm& form, const QStrin
 
 void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
 {
-    const bool creating = form.recordId.isEmpty();
+    // A form that only creates may open on another record (the entry a payment is for).
+    const bool creating = form.recordId.isEmpty() || form.createsOnly;
     QStringList before;
     for (const QJsonValue& value : devService().store().all(form.collection))
         before.append(dev::DemoStore::idText(value.toObject().value(u"id")));
@@ -411,11 +516,13 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
         fill(root, form, !creating);
         if (::testing::Test::HasFatalFailure())
             return;
-        save(root, form, !creating, form.recordId);
+        save(root, form, !creating, creating ? QString() : form.recordId, true);
     }
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();
     expectStored(form, id);
+    if (form.createsOnly)
+        return;
 
     expectShown(form, id, false);
     expectUntouchedSaveKeeps(form, id);

@@ -37,6 +37,7 @@ enum class RoundTripInput {
     date, // an AppDateField: `typed` is dd/MM/yyyy, picked in the calendar
     check, // a check box or switch: `typed` is "sim" or "não"
     patient, // a PatientPickerField: `typed` is searched and the first match taken; it shows the patient's name
+    press, // a button pressed: a wizard's next step (no key) or a choice (a chip: its key and value); never read back
 };
 
 // Where a form opens: the test's window, and the development service's records (what a page would have
@@ -54,7 +55,9 @@ struct RoundTripField
     QString name; // the widget's object name (in the creating form, when the forms differ)
     RoundTripInput input = RoundTripInput::text;
     QString typed;
-    QString key; // the record's key; "address.city" for a key of a nested object
+    // The record's key; "address.city" for a key of a nested object; "recurrence_id:financial_recurrences.frequency"
+    // for a key of the record another collection keeps under the id the record holds (checked by (a) alone).
+    QString key;
     QJsonValue stored; // what the record holds once the form saved `typed`
     QString shown = {}; // what the field shows opened on the record; `typed` when empty
     // (d): a value put into the record (an undefined one takes the key out), and what the field shows for
@@ -63,13 +66,27 @@ struct RoundTripField
     QString unusualShown = {};
     QString editName = {}; // the widget's object name in the editing form, when it differs
     bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
+    // Shown once an earlier field is set (a switch's own fields): not waited for as the form opens.
+    bool revealed = false;
+    // The object name of a dialog an earlier press opened over the form, where the field is (a plan's payment).
+    QString within = {};
+};
+
+// A dialog a save opens before it sends (the reason of an edit): typed in, then confirmed.
+struct RoundTripQuestion
+{
+    QString dialog; // its object name
+    QString field; // the text field typed in
+    QString typed;
+    QString button; // the button that confirms
 };
 
 struct RoundTripForm
 {
     const char* name;
     QString collection; // where the development service keeps the records
-    // The record to edit; empty for a form that creates one (it is then found as the new record).
+    // The record to edit; empty for a form that creates one (it is then found as the new record). A form that
+    // only creates may open on a record of its own (the entry a payment is for).
     QString recordId;
     // Shows the form over the host's window: on the record `id`, or empty for a new one.
     std::function<void(const RoundTripHost& host, const QString& id)> open;
@@ -79,11 +96,22 @@ struct RoundTripForm
     QString editSaveButton = {};
     // Pressed Enter in each text field instead of a save button (a form that saves each field as it leaves it).
     bool savesEachField = false;
+    // No form opens what it stored again (a payment, a movement): (a) alone.
+    bool createsOnly = false;
+    // A dialog that stays open once saved, to show what it made (a charge's code).
+    bool savedInPlace = false;
+    // Asked by an edit's save that changes something; an untouched save must not ask it.
+    std::optional<RoundTripQuestion> saveAsks = std::nullopt;
+    // What the record holds from choices made before the form showed (the patient picked before a wizard),
+    // by key as the fields' keys go; checked by (a).
+    QJsonObject storedFromOpening = {};
     QList<RoundTripField> fields;
     // (d): keys put into the record, and keys taken out of it, beside the fields' unusual values (what goes
     // with them, as a rich text's delta with its plain text).
     QJsonObject unusualRecord = {};
     QStringList unusualRemovedKeys = {};
+    // The key of the record's object that a save's body stands for (an emitter's "profile"), checked by (c).
+    QString sentAs = {};
 };
 
 // GoogleTest names a form by its name.
@@ -103,8 +131,11 @@ private:
     void fill(QWidget* root, const RoundTripForm& form, bool editing);
     // Saves and waits until the save is over; answers the bodies of the writes it sent. `record` is the id of
     // the record a form that saves each field writes the typed values to (none when saved untouched).
-    QList<QJsonObject> save(QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {});
+    QList<QJsonObject> save(
+        QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {}, bool touched = false);
+    void answerQuestion(const RoundTripQuestion& question);
     QString createdRecord(const RoundTripForm& form, const QStringList& before);
+    QJsonValue storedValue(const QJsonObject& record, const QString& key);
     void expectStored(const RoundTripForm& form, const QString& id);
     void expectShown(const RoundTripForm& form, const QString& id, bool unusual);
     void expectUntouchedSaveKeeps(const RoundTripForm& form, const QString& id);
