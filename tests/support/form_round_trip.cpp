@@ -2,11 +2,20 @@
 
 #include "core/api/auth/auth_api.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/app_color_picker_field.h"
+#include "core/widgets/color/color_swatch_button.h"
+#include "core/widgets/color/hsv_color_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/time_range_dialog.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/interval_chip.h"
+#include "core/widgets/fields/weekday_hours_editor.h"
+#include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
 
@@ -69,6 +78,21 @@ QJsonValue roundTripValueAt(const QJsonObject& record, const QString& key)
     return value;
 }
 
+// `object` with `value` put at the path of keys inside it (an undefined value takes the last key out).
+QJsonObject roundTripWithValueAt(QJsonObject object, const QStringList& path, const QJsonValue& value)
+{
+    if (path.size() == 1) {
+        if (value.isUndefined())
+            object.remove(path.first());
+        else
+            object.insert(path.first(), value);
+        return object;
+    }
+    const QJsonObject inner = object.value(path.first()).toObject();
+    object.insert(path.first(), roundTripWithValueAt(inner, path.mid(1), value));
+    return object;
+}
+
 // A JSON number is the same number however it was written (219 and 219.0).
 bool roundTripSameJson(const QJsonValue& a, const QJsonValue& b)
 {
@@ -93,9 +117,77 @@ QString roundTripSelectShown(const AppSelectField* select)
     return {};
 }
 
+QList<ColorSwatchButton*> roundTripSwatches(QWidget* root, const QString& name)
+{
+    QWidget* named = root->objectName() == name ? root : findNamed<QWidget>(root, name);
+    return named ? named->findChildren<ColorSwatchButton*>() : QList<ColorSwatchButton*>();
+}
+
+QString roundTripSwatchName(const ColorSwatchButton* swatch)
+{
+    return swatch->toolTip().isEmpty() ? swatch->accessibleName() : swatch->toolTip();
+}
+
+QString roundTripSwatchShown(QWidget* root, const QString& name)
+{
+    for (const ColorSwatchButton* swatch : roundTripSwatches(root, name)) {
+        if (swatch->isChosen())
+            return roundTripSwatchName(swatch);
+    }
+    return {};
+}
+
+QString roundTripDayShown(const WeekdayHoursEditor* editor, const QString& day)
+{
+    QStringList chips;
+    for (const IntervalChip* chip : editor->controlsOf(day).chips)
+        chips.append(chip->label());
+    return chips.join(QStringLiteral(", "));
+}
+
+// "monday 08:00-12:00": the day's key and its working window.
+struct RoundTripDayHours
+{
+    QString day;
+    QString start;
+    QString end;
+};
+
+RoundTripDayHours roundTripDayHours(const QString& typed)
+{
+    const QStringList parts = typed.split(u' ');
+    const QStringList window = parts.value(1).split(u'-');
+    return { parts.value(0), window.value(0), window.value(1) };
+}
+
+// Puts the field's tab in front, as the user clicks it before reaching the field.
+void roundTripShowTab(QWidget* root, const RoundTripField& field)
+{
+    if (field.onTab.isEmpty())
+        return;
+    const QStringList parts = field.onTab.split(u':');
+    auto* tabs = findNamed<AppTabBar>(root, parts.value(0));
+    ASSERT_NE(tabs, nullptr) << "no tab bar " << parts.value(0).toStdString();
+    tabs->setCurrentIndex(parts.value(1).toInt());
+    settleLayouts();
+}
+
 QString roundTripShown(QWidget* root, const RoundTripField& field, const QString& name)
 {
+    roundTripShowTab(root, field);
     switch (field.input) {
+    case RoundTripInput::swatch:
+        if (!roundTripSwatches(root, name).isEmpty())
+            return roundTripSwatchShown(root, name);
+        break;
+    case RoundTripInput::color:
+        if (auto* picker = roundTripPart<AppColorPickerField>(root, name))
+            return picker->box()->valueText();
+        break;
+    case RoundTripInput::weekdayHours:
+        if (auto* editor = roundTripPart<WeekdayHoursEditor>(root, name))
+            return roundTripDayShown(editor, roundTripDayHours(field.typed).day);
+        break;
     case RoundTripInput::text:
         if (auto* line = roundTripPart<QLineEdit>(root, name))
             return line->text();
@@ -129,6 +221,7 @@ QString roundTripShown(QWidget* root, const RoundTripField& field, const QString
 
 void roundTripType(QWidget* root, const RoundTripField& field, const QString& name)
 {
+    roundTripShowTab(root, field);
     if (field.input == RoundTripInput::text) {
         QLineEdit* line = roundTripPart<QLineEdit>(root, name);
         ASSERT_NE(line, nullptr) << name.toStdString();
@@ -143,8 +236,51 @@ void roundTripType(QWidget* root, const RoundTripField& field, const QString& na
     type(area, field.typed);
 }
 
+void roundTripPickSwatch(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    for (ColorSwatchButton* swatch : roundTripSwatches(root, name)) {
+        if (roundTripSwatchName(swatch) == field.typed) {
+            QTest::mouseClick(swatch, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no swatch " << field.typed.toStdString() << " in " << name.toStdString();
+}
+
+void roundTripPickColor(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    auto* picker = roundTripPart<AppColorPickerField>(root, name);
+    ASSERT_NE(picker, nullptr) << name.toStdString();
+    readProvider(modalAnswersProvider).answerNext(HsvColorDialog::dialogKey, QVariant(field.typed));
+    QTest::mouseClick(picker->box(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([picker, &field] { return picker->color().compare(field.typed, Qt::CaseInsensitive) == 0; }))
+        << name.toStdString();
+}
+
+void roundTripPickDayHours(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    auto* editor = roundTripPart<WeekdayHoursEditor>(root, name);
+    ASSERT_NE(editor, nullptr) << name.toStdString();
+    const RoundTripDayHours hours = roundTripDayHours(field.typed);
+    if (!editor->controlsOf(hours.day).toggle->isChecked())
+        QTest::mouseClick(editor->controlsOf(hours.day).toggle, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return editor->controlsOf(hours.day).editWork != nullptr; })) << name.toStdString();
+    readProvider(modalAnswersProvider).answerNext(TimeRangeDialog::dialogKey, QVariant(QVariantList { hours.start, hours.end }));
+    editor->controlsOf(hours.day).editWork->click();
+    const QString window = hours.start + QChar(0x2013) + hours.end;
+    EXPECT_TRUE(waitUntil([&] { return roundTripDayShown(editor, hours.day).contains(window); }))
+        << name.toStdString() << " shows " << roundTripDayShown(editor, hours.day).toStdString();
+}
+
 void roundTripPick(QWidget* root, const RoundTripField& field, const QString& name)
 {
+    roundTripShowTab(root, field);
+    if (field.input == RoundTripInput::swatch)
+        return roundTripPickSwatch(root, field, name);
+    if (field.input == RoundTripInput::color)
+        return roundTripPickColor(root, field, name);
+    if (field.input == RoundTripInput::weekdayHours)
+        return roundTripPickDayHours(root, field, name);
     if (field.input == RoundTripInput::select) {
         auto* select = roundTripPart<AppSelectField>(root, name);
         ASSERT_NE(select, nullptr) << name.toStdString();
@@ -189,6 +325,24 @@ QString roundTripRefusal(QWidget* root)
     return told.join(QStringLiteral(" | "));
 }
 
+// Each value an untouched save sent is the record's own; a sent map is compared key by key (a section of
+// settings sent beside the others the service keeps), so the record's byte check finds what a part dropped.
+void roundTripExpectSentAsHeld(const QJsonObject& sent, const QJsonObject& held, const QString& path)
+{
+    for (auto it = sent.begin(); it != sent.end(); ++it) {
+        const QString key = path.isEmpty() ? it.key() : path + u'.' + it.key();
+        const QJsonValue stored = held.value(it.key());
+        if (it.value().isObject() && stored.isObject()) {
+            roundTripExpectSentAsHeld(it.value().toObject(), stored.toObject(), key);
+            continue;
+        }
+        const bool bothEmpty = stored.isUndefined() && (it.value().isNull() || it.value() == QJsonValue(QString()));
+        EXPECT_TRUE(bothEmpty || roundTripSameJson(stored, it.value()))
+            << "(c) an untouched save sent " << key.toStdString() << " = " << roundTripJsonText(it.value()).toStdString()
+            << " for the stored " << roundTripJsonText(stored).toStdString();
+    }
+}
+
 bool roundTripIsWrite(const RecordedRequest& request) { return request.method != "GET" && request.method != "HEAD"; }
 
 } // namespace
@@ -226,9 +380,10 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
         if (editing && field.creatingOnly)
             continue;
         const QString fieldName = editing && !field.editName.isEmpty() ? field.editName : field.name;
+        // A field on another tab is there, not shown.
         EXPECT_TRUE(waitUntil([&] {
             QWidget* shown = root->objectName() == fieldName ? root : findNamed<QWidget>(root, fieldName);
-            return shown && shown->isVisible();
+            return shown && (shown->isVisible() || !field.onTab.isEmpty());
         })) << "the form shows no "
             << fieldName.toStdString();
     }
@@ -247,6 +402,12 @@ void FormRoundTripTest::fill(QWidget* root, const RoundTripForm& form, bool edit
             roundTripType(root, field, name);
         else
             roundTripPick(root, field, name);
+        // One write at a time: each pick is waited for where it is stored before the next.
+        if (form.savesAsPicked)
+            EXPECT_TRUE(waitUntil([&] {
+                const std::optional<QJsonObject> held = record(form, form.recordId);
+                return held && roundTripSameJson(roundTripValueAt(*held, field.key), field.stored);
+            })) << "the pick was not stored";
     }
 }
 
@@ -270,6 +431,9 @@ QList<QJsonObject> FormRoundTripTest::save(
                 });
         }
         // A read sent after the saves is answered once they have reached the service.
+        QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
+        waitForTask(std::move(fence));
+    } else if (form.savesAsPicked) {
         QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
         waitForTask(std::move(fence));
     } else {
@@ -333,7 +497,7 @@ void FormRoundTripTest::expectShown(const RoundTripForm& form, const QString& id
             continue;
         const QString name = !field.editName.isEmpty() ? field.editName : field.name;
         const QString expected = unusual ? field.unusualShown : (field.shown.isEmpty() ? field.typed : field.shown);
-        EXPECT_EQ(roundTripShown(root, field, name), expected)
+        EXPECT_EQ(roundTripShown(root, field, name).toStdString(), expected.toStdString())
             << (unusual ? "(d) " : "(b) ") << roundTripTrace(field).toStdString() << " opened on the stored record";
     }
 }
@@ -345,16 +509,8 @@ void FormRoundTripTest::expectUntouchedSaveKeeps(const RoundTripForm& form, cons
     QWidget* root = roundTripShownNamed(&window(), form.editFormName.isEmpty() ? form.formName : form.editFormName);
     ASSERT_NE(root, nullptr) << "the form opened on the record is gone";
     const QList<QJsonObject> bodies = save(root, form, true);
-    for (const QJsonObject& body : bodies) {
-        for (auto it = body.begin(); it != body.end(); ++it) {
-            const QJsonValue held = before->value(it.key());
-            const bool bothEmpty = held.isUndefined() && (it.value().isNull() || it.value() == QJsonValue(QString()));
-            EXPECT_TRUE(bothEmpty || roundTripSameJson(held, it.value()))
-                << "(c) an untouched save sent " << it.key().toStdString() << " = "
-                << roundTripJsonText(it.value()).toStdString() << " for the stored "
-                << roundTripJsonText(held).toStdString();
-        }
-    }
+    for (const QJsonObject& body : bodies)
+        roundTripExpectSentAsHeld(body, *before, {});
     std::optional<QJsonObject> after = record(form, id);
     ASSERT_TRUE(after.has_value());
     QJsonObject kept = *before;
@@ -382,10 +538,9 @@ void FormRoundTripTest::putUnusualValues(const RoundTripForm& form, const QStrin
                 changes.insert(field.key, *field.unusual);
             continue;
         }
-        QJsonObject nested = changes.contains(path.first()) ? changes.value(path.first()).toObject()
-                                                            : held->value(path.first()).toObject();
-        nested.insert(path.at(1), *field.unusual);
-        changes.insert(path.first(), nested);
+        const QJsonObject nested = changes.contains(path.first()) ? changes.value(path.first()).toObject()
+                                                                  : held->value(path.first()).toObject();
+        changes.insert(path.first(), roundTripWithValueAt(nested, path.mid(1), *field.unusual));
     }
     devService().store().update(form.collection, id, changes);
     if (!removed.isEmpty())

@@ -37,6 +37,11 @@ enum class RoundTripInput {
     date, // an AppDateField: `typed` is dd/MM/yyyy, picked in the calendar
     check, // a check box or switch: `typed` is "sim" or "não"
     patient, // a PatientPickerField: `typed` is searched and the first match taken; it shows the patient's name
+    swatch, // colour swatches inside the named widget: `typed` is the swatch's tool tip (or accessible name)
+    color, // an AppColorPickerField: `typed` is "#RRGGBB", confirmed in its colour dialog; it shows it upper case
+    // A WeekdayHoursEditor: `typed` is "<day key> HH:mm-HH:mm" (the day switched on, its working window set);
+    // it shows the day's chips joined by ", ".
+    weekdayHours,
 };
 
 // Where a form opens: the test's window, and the development service's records (what a page would have
@@ -63,6 +68,8 @@ struct RoundTripField
     QString unusualShown = {};
     QString editName = {}; // the widget's object name in the editing form, when it differs
     bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
+    // The tab it sits on, as "<AppTabBar's object name>:<index>", chosen before it is filled or read.
+    QString onTab = {};
 };
 
 struct RoundTripForm
@@ -79,6 +86,9 @@ struct RoundTripForm
     QString editSaveButton = {};
     // Pressed Enter in each text field instead of a save button (a form that saves each field as it leaves it).
     bool savesEachField = false;
+    // No save button: each pick writes at once (switches, swatches). An untouched "save" is then the form
+    // opened and left, which must write nothing.
+    bool savesAsPicked = false;
     QList<RoundTripField> fields;
     // (d): keys put into the record, and keys taken out of it, beside the fields' unusual values (what goes
     // with them, as a rich text's delta with its plain text).
