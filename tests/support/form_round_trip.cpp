@@ -16,6 +16,7 @@
 #include "core/widgets/fields/interval_chip.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
 
@@ -160,6 +161,17 @@ RoundTripDayHours roundTripDayHours(const QString& typed)
     return { parts.value(0), window.value(0), window.value(1) };
 }
 
+QString roundTripChipsShown(QWidget* root, const QString& name)
+{
+    QWidget* named = root->objectName() == name ? root : findNamed<QWidget>(root, name);
+    QStringList selected;
+    for (const AppTabChip* chip : named ? named->findChildren<AppTabChip*>() : QList<AppTabChip*>()) {
+        if (chip->isSelected())
+            selected.append(chip->text());
+    }
+    return selected.join(QStringLiteral(", "));
+}
+
 // Puts the field's tab in front, as the user clicks it before reaching the field.
 void roundTripShowTab(QWidget* root, const RoundTripField& field)
 {
@@ -187,6 +199,10 @@ QString roundTripShown(QWidget* root, const RoundTripField& field, const QString
     case RoundTripInput::weekdayHours:
         if (auto* editor = roundTripPart<WeekdayHoursEditor>(root, name))
             return roundTripDayShown(editor, roundTripDayHours(field.typed).day);
+        break;
+    case RoundTripInput::chips:
+        if (findNamed<QWidget>(root, name) || root->objectName() == name)
+            return roundTripChipsShown(root, name);
         break;
     case RoundTripInput::text:
         if (auto* line = roundTripPart<QLineEdit>(root, name))
@@ -265,16 +281,31 @@ void roundTripPickDayHours(QWidget* root, const RoundTripField& field, const QSt
     if (!editor->controlsOf(hours.day).toggle->isChecked())
         QTest::mouseClick(editor->controlsOf(hours.day).toggle, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return editor->controlsOf(hours.day).editWork != nullptr; })) << name.toStdString();
-    readProvider(modalAnswersProvider).answerNext(TimeRangeDialog::dialogKey, QVariant(QVariantList { hours.start, hours.end }));
+    readProvider(modalAnswersProvider)
+        .answerNext(TimeRangeDialog::dialogKey, QVariant(QVariantList { hours.start, hours.end }));
     editor->controlsOf(hours.day).editWork->click();
     const QString window = hours.start + QChar(0x2013) + hours.end;
     EXPECT_TRUE(waitUntil([&] { return roundTripDayShown(editor, hours.day).contains(window); }))
         << name.toStdString() << " shows " << roundTripDayShown(editor, hours.day).toStdString();
 }
 
+void roundTripPickChips(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    QWidget* named = root->objectName() == name ? root : findNamed<QWidget>(root, name);
+    ASSERT_NE(named, nullptr) << name.toStdString();
+    const QStringList wanted = field.typed.isEmpty() ? QStringList() : field.typed.split(QStringLiteral(", "));
+    for (AppTabChip* chip : named->findChildren<AppTabChip*>()) {
+        if (chip->isSelected() != wanted.contains(chip->text()))
+            QTest::mouseClick(chip, Qt::LeftButton);
+    }
+    EXPECT_EQ(roundTripChipsShown(root, name).toStdString(), field.typed.toStdString()) << name.toStdString();
+}
+
 void roundTripPick(QWidget* root, const RoundTripField& field, const QString& name)
 {
     roundTripShowTab(root, field);
+    if (field.input == RoundTripInput::chips)
+        return roundTripPickChips(root, field, name);
     if (field.input == RoundTripInput::swatch)
         return roundTripPickSwatch(root, field, name);
     if (field.input == RoundTripInput::color)
@@ -338,8 +369,9 @@ void roundTripExpectSentAsHeld(const QJsonObject& sent, const QJsonObject& held,
         }
         const bool bothEmpty = stored.isUndefined() && (it.value().isNull() || it.value() == QJsonValue(QString()));
         EXPECT_TRUE(bothEmpty || roundTripSameJson(stored, it.value()))
-            << "(c) an untouched save sent " << key.toStdString() << " = " << roundTripJsonText(it.value()).toStdString()
-            << " for the stored " << roundTripJsonText(stored).toStdString();
+            << "(c) an untouched save sent " << key.toStdString() << " = "
+            << roundTripJsonText(it.value()).toStdString() << " for the stored "
+            << roundTripJsonText(stored).toStdString();
     }
 }
 
@@ -444,7 +476,13 @@ QList<QJsonObject> FormRoundTripTest::save(
             return {};
         const QPointer<QWidget> guard(root);
         QTest::mouseClick(button, Qt::LeftButton);
-        if (root->isWindow()) {
+        if (form.staysOpen) {
+            QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
+            waitForTask(std::move(fence));
+            EXPECT_TRUE(waitUntil([button] { return button->isEnabled(); }))
+                << "the save did not end, saying " << roundTripRefusal(root).toStdString();
+            closeDialogsAndWait(&window());
+        } else if (root->isWindow()) {
             EXPECT_TRUE(waitUntil([&guard] { return !guard || !guard->isVisible(); }))
                 << "the form stayed open, saying " << roundTripRefusal(root).toStdString();
         } else {
@@ -571,6 +609,8 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();
     expectStored(form, id);
+    if (form.createsOnly)
+        return;
 
     expectShown(form, id, false);
     expectUntouchedSaveKeeps(form, id);

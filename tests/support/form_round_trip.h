@@ -42,6 +42,9 @@ enum class RoundTripInput {
     // A WeekdayHoursEditor: `typed` is "<day key> HH:mm-HH:mm" (the day switched on, its working window set);
     // it shows the day's chips joined by ", ".
     weekdayHours,
+    // AppTabChips inside the named widget: `typed` lists the labels to have selected, ", " between them (the
+    // others are put off); it shows the selected ones' labels the same way.
+    chips,
 };
 
 // Where a form opens: the test's window, and the development service's records (what a page would have
@@ -89,6 +92,10 @@ struct RoundTripForm
     // No save button: each pick writes at once (switches, swatches). An untouched "save" is then the form
     // opened and left, which must write nothing.
     bool savesAsPicked = false;
+    // A dialog that stays open once saved (its other parts go on being edited): the harness closes it.
+    bool staysOpen = false;
+    // A form that creates records and edits none (a substitution, a key): (a) alone.
+    bool createsOnly = false;
     QList<RoundTripField> fields;
     // (d): keys put into the record, and keys taken out of it, beside the fields' unusual values (what goes
     // with them, as a rich text's delta with its plain text).

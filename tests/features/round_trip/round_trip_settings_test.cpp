@@ -2,9 +2,14 @@
 // filled through its widgets, saved, opened again, saved again untouched and opened on unusual values.
 
 #include "core/api/access_member/access_member_api.h"
+#include "core/api/room/room_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "features/agenda_settings/agenda_settings_dialog.h"
+#include "features/agenda_settings/widgets/agenda_config_dialog.h"
+#include "features/agenda_settings/widgets/telemedicine_settings_tab.h"
+#include "features/agenda_settings/widgets/temporary_assignment_form.h"
 #include "features/settings/notification_preferences.h"
 #include "features/settings/widgets/clinic_branding_section.h"
 #include "features/settings/widgets/clinic_data_tab.h"
@@ -96,23 +101,23 @@ QList<RoundTripField> clinicAddressFields()
 QList<RoundTripField> brandColorFields()
 {
     return { { .name = "brandColorPicker",
-                 .input = RoundTripInput::swatch,
-                 .typed = "#7c3aed",
-                 .key = "settings.brand_color",
-                 .stored = "#7c3aed",
-                 .unusual = QJsonValue(QJsonValue::Null),
-                 .unusualShown = "Sem cor da marca" } };
+        .input = RoundTripInput::swatch,
+        .typed = "#7c3aed",
+        .key = "settings.brand_color",
+        .stored = "#7c3aed",
+        .unusual = QJsonValue(QJsonValue::Null),
+        .unusualShown = "Sem cor da marca" } };
 }
 
 QList<RoundTripField> brandHexFields()
 {
     return { { .name = "brandHexField",
-            .typed = "0F3B50",
-            .key = "settings.brand_color",
-            .stored = "#0f3b50",
-            .shown = "0f3b50",
-            .unusual = "#ABCDEF",
-            .unusualShown = "ABCDEF" } };
+        .typed = "0F3B50",
+        .key = "settings.brand_color",
+        .stored = "#0f3b50",
+        .shown = "0f3b50",
+        .unusual = "#ABCDEF",
+        .unusualShown = "ABCDEF" } };
 }
 
 QList<RoundTripField> notificationFields(const char* prefix, const char* record)
@@ -195,6 +200,209 @@ QList<RoundTripField> roomFields(bool editing)
     return fields;
 }
 
+// "Configurações da Agenda" opened on one of its tabs ("Geral" 0, "Agendamento online" 4, "Guia" 5).
+void openAgendaSettings(const RoundTripHost& on, int tab)
+{
+    whileAlive(on.window, showAgendaSettingsDialog(on.window, std::nullopt, tab),
+        [](std::optional<AgendaScheduleSettings>) {});
+}
+
+QList<RoundTripField> agendaHoursFields()
+{
+    return {
+        { .name = "agendaGeneralStart",
+            .typed = "0730",
+            .key = "settings.agenda.start_minute",
+            .stored = 450,
+            .shown = "07:30" },
+        { .name = "agendaGeneralEnd",
+            .typed = "2115",
+            .key = "settings.agenda.end_minute",
+            .stored = 1275,
+            .shown = "21:15" },
+        // A length the select does not offer shows as 30 and is kept until another is picked.
+        { .name = "agendaGeneralInterval",
+            .input = RoundTripInput::select,
+            .typed = "45 min",
+            .key = "settings.agenda.interval_minutes",
+            .stored = 45,
+            .unusual = 20,
+            .unusualShown = "30 min" },
+    };
+}
+
+QList<RoundTripField> onlineBookingFields()
+{
+    return {
+        { .name = "onlineBookingMinNotice",
+            .typed = "12",
+            .key = "min_notice_hours",
+            .stored = 12,
+            .unusual = 168,
+            .unusualShown = "168" },
+        { .name = "onlineBookingHorizon", .typed = "90", .key = "horizon_days", .stored = 90 },
+        { .name = "onlineBookingIntro",
+            .input = RoundTripInput::textArea,
+            .typed = "Marque a sua avaliação com a Dra. Ênio — é rapidinho.",
+            .key = "intro",
+            .stored = "Marque a sua avaliação com a Dra. Ênio — é rapidinho.",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "onlineBookingProfessionals",
+            .input = RoundTripInput::chips,
+            .typed = "Dr. Bruno Lima",
+            .key = "professionals",
+            .stored = QJsonArray { "Dr. Bruno Lima" } },
+    };
+}
+
+QList<RoundTripField> procedureGuideFields()
+{
+    return {
+        { .name = "guideSendOnExecution",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "config.execution_enabled",
+            .stored = false },
+        { .name = "guideMessage",
+            .input = RoundTripInput::textArea,
+            .typed = "Olá {primeiro_nome}, a guia do seu atendimento está pronta: {link}",
+            .key = "config.execution_message",
+            .stored = "Olá {primeiro_nome}, a guia do seu atendimento está pronta: {link}" },
+        { .name = "guide-initial-wait-unit",
+            .input = RoundTripInput::select,
+            .typed = "Horas",
+            .key = "config.execution_followup_initial_wait_hours",
+            .stored = 6,
+            .unusual = 48,
+            .unusualShown = "Dias" },
+        { .name = "guide-initial-wait",
+            .typed = "6",
+            .key = "config.execution_followup_initial_wait_hours",
+            .stored = 6,
+            .unusual = 48,
+            .unusualShown = "2" },
+        { .name = "guideCreateTask",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "config.execution_followup_create_task",
+            .stored = true },
+    };
+}
+
+QList<RoundTripField> telemedicineFields()
+{
+    return {
+        { .name = "tele-consent-text",
+            .input = RoundTripInput::textArea,
+            .typed = "Eu, {paciente}, autorizo a teleconsulta com {profissional}.",
+            .key = "consent_text",
+            .stored = "Eu, {paciente}, autorizo a teleconsulta com {profissional}.",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        // Never set, the acceptance is asked (as the service does) and stays unset until switched.
+        { .name = "tele-consent-required",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "consent_required",
+            .stored = false,
+            .unusual = absent,
+            .unusualShown = "sim" },
+        { .name = "tele-link-message",
+            .input = RoundTripInput::textArea,
+            .typed = "Olá, {primeiro_nome}! Entre pela sala: {link_reuniao}",
+            .key = "link_message",
+            .stored = "Olá, {primeiro_nome}! Entre pela sala: {link_reuniao}",
+            .unusual = "  Olá {primeiro_nome}  ",
+            .unusualShown = "  Olá {primeiro_nome}  " },
+    };
+}
+
+void openAgendaProfessional(const RoundTripHost& on, const QString& id)
+{
+    AgendaConfigInputs inputs;
+    inputs.rooms = waitForTask(readProvider(roomApiProvider).getRooms(true));
+    inputs.manageProfessional = true;
+    if (!id.isEmpty()) {
+        inputs.agendaProfessional = on.store.find(QStringLiteral("agenda_professionals"), id);
+        inputs.professionalName = inputs.agendaProfessional->value(u"name").toString();
+    }
+    whileAlive(on.window, showAgendaConfigDialog(on.window, std::move(inputs)), [](std::optional<bool>) {});
+}
+
+QList<RoundTripField> agendaProfessionalFields()
+{
+    return {
+        { .name = "agendaConfigName",
+            .typed = "Dra. Ênio Gonçalves",
+            .key = "name",
+            .stored = "Dra. Ênio Gonçalves",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "agendaConfigSpecialty",
+            .typed = "Harmonização orofacial",
+            .key = "specialty",
+            .stored = "Harmonização orofacial",
+            .unusual = absent,
+            .unusualShown = "" },
+        { .name = "agendaConfigColor",
+            .input = RoundTripInput::color,
+            .typed = "#DB2777",
+            .key = "color",
+            .stored = "#DB2777",
+            .unusual = "#0f766e",
+            .unusualShown = "#0F766E" },
+        { .name = "agendaConfigRoom",
+            .input = RoundTripInput::select,
+            .typed = "Consultório 2",
+            .key = "default_room_id",
+            .stored = "202" },
+        { .name = "agendaConfigActive",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "active",
+            .stored = false,
+            .unusual = absent,
+            .unusualShown = "sim" },
+    };
+}
+
+void openSubstitution(const RoundTripHost& on, const QString&)
+{
+    JsonList members = waitForTask(readProvider(accessMemberApiProvider).getMembers());
+    whileAlive(on.window, showTemporaryAssignmentForm(on.window, std::move(members)), [](bool) {});
+}
+
+QList<RoundTripField> substitutionFields()
+{
+    return {
+        { .name = "assignmentOriginal",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno Lima",
+            .key = "original_user_id",
+            .stored = 2 },
+        { .name = "assignmentSubstitute",
+            .input = RoundTripInput::select,
+            .typed = "Dra. Carla Mendes",
+            .key = "substitute_user_id",
+            .stored = 3 },
+        { .name = "assignmentStart",
+            .input = RoundTripInput::date,
+            .typed = "05/01/2027",
+            .key = "start_date",
+            .stored = "2027-01-05" },
+        { .name = "assignmentEnd",
+            .input = RoundTripInput::date,
+            .typed = "09/01/2027",
+            .key = "end_date",
+            .stored = "2027-01-09" },
+        { .name = "assignmentReason",
+            .typed = "Congresso em Ribeirão Preto",
+            .key = "reason",
+            .stored = "Congresso em Ribeirão Preto" },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -253,6 +461,58 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "roomConfigDialog",
         .saveButton = "roomSave",
         .fields = roomFields(true) },
+    { .name = "agenda_hours",
+        .collection = "organization",
+        .recordId = "1",
+        .open = [](const RoundTripHost& on, const QString&) { openAgendaSettings(on, 0); },
+        .formName = "agendaSettingsDialog",
+        .saveButton = "agendaGeneralSave",
+        .fields = agendaHoursFields() },
+    { .name = "online_booking",
+        .collection = "online_booking_settings",
+        .recordId = "clinic",
+        .open = [](const RoundTripHost& on, const QString&) { openAgendaSettings(on, 4); },
+        .formName = "agendaSettingsDialog",
+        .saveButton = "onlineBookingSave",
+        .staysOpen = true,
+        .fields = onlineBookingFields() },
+    { .name = "procedure_guide",
+        .collection = "concierge_flows",
+        .recordId = "termos",
+        .open = [](const RoundTripHost& on, const QString&) { openAgendaSettings(on, 5); },
+        .formName = "agendaSettingsDialog",
+        .saveButton = "guideSave",
+        .staysOpen = true,
+        .fields = procedureGuideFields() },
+    { .name = "telemedicine",
+        .collection = "telemedicine",
+        .recordId = "1",
+        .open = [](const RoundTripHost& on, const QString&) { openPage(on, new TelemedicineSettingsTab); },
+        .formName = "telemedicineSettingsTab",
+        .saveButton = "tele-settings-save",
+        .fields = telemedicineFields() },
+    { .name = "agenda_professional_new",
+        .collection = "agenda_professionals",
+        .open = openAgendaProfessional,
+        .formName = "agendaConfigDialog",
+        .saveButton = "agendaConfigSave",
+        .staysOpen = true,
+        .fields = agendaProfessionalFields() },
+    { .name = "agenda_professional_edit",
+        .collection = "agenda_professionals",
+        .recordId = "302",
+        .open = openAgendaProfessional,
+        .formName = "agendaConfigDialog",
+        .saveButton = "agendaConfigSave",
+        .staysOpen = true,
+        .fields = agendaProfessionalFields() },
+    { .name = "substitution_new",
+        .collection = "temporary_assignments",
+        .open = openSubstitution,
+        .formName = "temporaryAssignmentForm",
+        .saveButton = "assignmentSave",
+        .createsOnly = true,
+        .fields = substitutionFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
