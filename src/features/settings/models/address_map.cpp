@@ -93,11 +93,11 @@ std::optional<QJsonObject> buildAddressMapOver(
     if (values == opened)
         return map.isEmpty() ? std::nullopt : std::optional<QJsonObject>(map);
     const QJsonObject typed = fresh.value_or(QJsonObject());
-    const std::pair<const char*, bool> parts[] = { { "cep", values.cep != opened.cep },
-        { "street", values.street != opened.street }, { "number", values.number != opened.number },
-        { "complement", values.complement != opened.complement },
-        { "neighborhood", values.neighborhood != opened.neighborhood }, { "city", values.city != opened.city },
-        { "state", values.state != opened.state }, { "full", true } };
+    const std::pair<const char*, bool> parts[]
+        = { { "cep", values.cep != opened.cep }, { "street", values.street != opened.street },
+              { "number", values.number != opened.number }, { "complement", values.complement != opened.complement },
+              { "neighborhood", values.neighborhood != opened.neighborhood }, { "city", values.city != opened.city },
+              { "state", values.state != opened.state }, { "full", true } };
     for (const auto& [key, changed] : parts) {
         const QString name = QLatin1String(key);
         if (!changed)
