@@ -415,7 +415,7 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
         // A field on another tab is there, not shown.
         EXPECT_TRUE(waitUntil([&] {
             QWidget* shown = root->objectName() == fieldName ? root : findNamed<QWidget>(root, fieldName);
-            return shown && (shown->isVisible() || !field.onTab.isEmpty());
+            return shown && (shown->isVisible() || !field.onTab.isEmpty() || field.shownOnceFilled);
         })) << "the form shows no "
             << fieldName.toStdString();
     }

@@ -73,6 +73,8 @@ struct RoundTripField
     bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
     // The tab it sits on, as "<AppTabBar's object name>:<index>", chosen before it is filled or read.
     QString onTab = {};
+    // Shown once an earlier field is filled (a switch or a unit uncovers it): the form opens with it hidden.
+    bool shownOnceFilled = false;
 };
 
 struct RoundTripForm

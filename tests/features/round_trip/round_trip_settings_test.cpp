@@ -6,10 +6,12 @@
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/telemedicine_settings_tab.h"
 #include "features/agenda_settings/widgets/temporary_assignment_form.h"
+#include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/settings/notification_preferences.h"
 #include "features/settings/widgets/clinic_branding_section.h"
 #include "features/settings/widgets/clinic_data_tab.h"
@@ -403,6 +405,113 @@ QList<RoundTripField> substitutionFields()
     };
 }
 
+void openReminderRule(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> rule;
+    if (!id.isEmpty())
+        rule = on.store.find(QStringLiteral("reminder_rules"), id);
+    whileAlive(on.window, showReminderRuleForm(on.window, std::move(rule)), [](bool) {});
+    // The numbers arrive after the form shows, as the user waits for them before picking one.
+    ReminderRuleFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));
+    auto* numbers = findNamed<AppSelectField>(form, QStringLiteral("reminder-instance"));
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_TRUE(waitUntil([numbers] { return numbers->options().size() > 1; }));
+}
+
+// A day rule from its own number that asks for a reply and charges who does not answer.
+QList<RoundTripField> reminderRuleFields()
+{
+    // Typed keys carry no emoji: one arrives stored.
+    const QString withEmoji = longAccentedText + QStringLiteral(" 😊");
+    return {
+        { .name = "reminder-name",
+            .typed = "Confirmação na véspera — Ênio",
+            .key = "name",
+            .stored = "Confirmação na véspera — Ênio",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "reminder-trigger-unit",
+            .input = RoundTripInput::select,
+            .typed = "dias antes",
+            .key = "trigger_unit",
+            .stored = "days" },
+        { .name = "reminder-trigger-value",
+            .typed = "2",
+            .key = "trigger_value",
+            .stored = 2,
+            .unusual = 0,
+            .unusualShown = "0" },
+        { .name = "reminder-send-time",
+            .typed = "07:30",
+            .key = "send_at_time",
+            .stored = "07:30",
+            .unusual = absent,
+            .unusualShown = "",
+            .shownOnceFilled = true },
+        { .name = "reminder-instance",
+            .input = RoundTripInput::select,
+            .typed = "Comercial",
+            .key = "whatsapp_instance_id",
+            .stored = "w3",
+            .unusual = absent,
+            .unusualShown = "Padrão (conectada)" },
+        { .name = "reminder-recipient-mode",
+            .input = RoundTripInput::select,
+            .typed = "WhatsApp do paciente",
+            .key = "recipient_mode",
+            .stored = "individual" },
+        { .name = "reminder-confirmation-link",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "include_confirmation_link",
+            .stored = false,
+            .unusual = absent,
+            .unusualShown = "não" },
+        { .name = "reminder-message",
+            .input = RoundTripInput::textArea,
+            .typed = "Olá {nome}! Confirma {servico} em {data} às {hora}? Responda SIM ou NÃO",
+            .key = "message",
+            .stored = "Olá {nome}! Confirma {servico} em {data} às {hora}? Responda SIM ou NÃO",
+            .unusual = withEmoji,
+            .unusualShown = withEmoji },
+        { .name = "reminder-smart-response",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "requires_response",
+            .stored = true },
+        { .name = "reminder-changes-status",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "changes_status",
+            .stored = true },
+        { .name = "reminder-one-per-day",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "one_per_day",
+            .stored = true,
+            .unusual = absent,
+            .unusualShown = "não" },
+        { .name = "reminder-followup-initial-wait",
+            .typed = "6",
+            .key = "initial_wait_hours",
+            .stored = 6,
+            .unusual = 168,
+            .unusualShown = "7",
+            .shownOnceFilled = true },
+        { .name = "reminder-followup-interval",
+            .typed = "12",
+            .key = "attempt_interval_hours",
+            .stored = 12,
+            .shownOnceFilled = true },
+        { .name = "reminder-followup-attempt-count",
+            .typed = "1",
+            .key = "max_attempts",
+            .stored = 1,
+            .shownOnceFilled = true },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -513,6 +622,19 @@ const RoundTripForm roundTripSettingsForms[] = {
         .saveButton = "assignmentSave",
         .createsOnly = true,
         .fields = substitutionFields() },
+    { .name = "reminder_rule_new",
+        .collection = "reminder_rules",
+        .open = openReminderRule,
+        .formName = "reminderRuleForm",
+        .saveButton = "reminderRuleSave",
+        .fields = reminderRuleFields() },
+    { .name = "reminder_rule_edit",
+        .collection = "reminder_rules",
+        .recordId = "6302",
+        .open = openReminderRule,
+        .formName = "reminderRuleForm",
+        .saveButton = "reminderRuleSave",
+        .fields = reminderRuleFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
