@@ -11,6 +11,7 @@
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/telemedicine_settings_tab.h"
 #include "features/agenda_settings/widgets/temporary_assignment_form.h"
+#include "features/marketing/widgets/landing_page_settings_dialog.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/settings/notification_preferences.h"
 #include "features/settings/widgets/clinic_branding_section.h"
@@ -512,6 +513,52 @@ QList<RoundTripField> reminderRuleFields()
     };
 }
 
+void openLandingPageSettings(const RoundTripHost& on, const QString& id)
+{
+    const QJsonObject page = on.store.find(QStringLiteral("landing_pages"), id).value_or(QJsonObject());
+    whileAlive(on.window, showLandingPageSettingsDialog(on.window, page), [](std::optional<bool>) {});
+}
+
+QList<RoundTripField> landingPageSettingsFields()
+{
+    return {
+        { .name = "landingPageSettingsName",
+            .typed = "Implantes sem dor — avaliação grátis",
+            .key = "name",
+            .stored = "Implantes sem dor — avaliação grátis",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        // A page that never had a status is a draft, and keeps none until one is picked.
+        { .name = "landingPageSettingsStatus",
+            .input = RoundTripInput::select,
+            .typed = "Publicado",
+            .key = "status",
+            .stored = "published",
+            .unusual = absent,
+            .unusualShown = "Rascunho" },
+        { .name = "landingPageSeoTitle",
+            .typed = "Implantes com sedação em São Paulo",
+            .key = "seo_title",
+            .stored = "Implantes com sedação em São Paulo",
+            .unusual = absent,
+            .unusualShown = "" },
+        { .name = "landingPageSeoDescription",
+            .input = RoundTripInput::textArea,
+            .typed = "Avaliação sem custo, parcelamento em até 12×.",
+            .key = "seo_description",
+            .stored = "Avaliação sem custo, parcelamento em até 12×.",
+            .unusual = "  Descrição com espaços  ",
+            .unusualShown = "  Descrição com espaços  " },
+        { .name = "landingPageSettingsCrm",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "integrate_crm",
+            .stored = false,
+            .unusual = absent,
+            .unusualShown = "não" },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -635,6 +682,13 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "reminderRuleForm",
         .saveButton = "reminderRuleSave",
         .fields = reminderRuleFields() },
+    { .name = "landing_page_settings",
+        .collection = "landing_pages",
+        .recordId = "lp2",
+        .open = openLandingPageSettings,
+        .formName = "landingPageSettingsDialog",
+        .saveButton = "landingPageSettingsSave",
+        .fields = landingPageSettingsFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
