@@ -330,7 +330,8 @@ TEST_F(MarketingModulePagesTest, EditingKeepsAQuestionsOtherKeysAndTheNameIsRequ
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Pesquisa atualizada"); }));
     const QJsonObject sent = service().requestsTo("PUT", "/v1/marketing/nps/n1").back().json().toObject();
     EXPECT_EQ(sent.value(u"questions").toArray().first().toObject().value(u"max").toInt(), 10);
-    EXPECT_EQ(sent.value(u"status").toString(), u"published");
+    EXPECT_FALSE(sent.contains(u"status")) << "an untouched status is not sent again";
+    EXPECT_EQ(sent.value(u"name").toString(), u"Pós-consulta");
 }
 
 TEST_F(MarketingModulePagesTest, TheGeneralLinkOffersPosterAndKioskAndAPatientLinkOnlyWhatsappAndCopy)

@@ -12,6 +12,7 @@
 #include "features/agenda_settings/widgets/telemedicine_settings_tab.h"
 #include "features/agenda_settings/widgets/temporary_assignment_form.h"
 #include "features/marketing/widgets/landing_page_settings_dialog.h"
+#include "features/marketing/widgets/nps_survey_dialog.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/settings/notification_preferences.h"
 #include "features/settings/widgets/clinic_branding_section.h"
@@ -559,6 +560,50 @@ QList<RoundTripField> landingPageSettingsFields()
     };
 }
 
+void openNpsSurvey(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> survey;
+    if (!id.isEmpty())
+        survey = on.store.find(QStringLiteral("nps_surveys"), id);
+    whileAlive(on.window, showNpsSurveyDialog(on.window, std::move(survey)), [](std::optional<bool>) {});
+}
+
+QList<RoundTripField> npsSurveyFields()
+{
+    return {
+        { .name = "npsSurveyName",
+            .typed = "Satisfação da harmonização — Ênio",
+            .key = "name",
+            .stored = "Satisfação da harmonização — Ênio",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "npsSurveyStatus",
+            .input = RoundTripInput::select,
+            .typed = "Arquivada",
+            .key = "status",
+            .stored = "archived",
+            .unusual = absent,
+            .unusualShown = "Rascunho" },
+        { .name = "npsSurveyQuestion",
+            .input = RoundTripInput::textArea,
+            .typed = "De 0 a 10, você indicaria a Clínica Sorriso & Cia. a alguém?",
+            .key = "nps_question",
+            .stored = "De 0 a 10, você indicaria a Clínica Sorriso & Cia. a alguém?" },
+        { .name = "npsSurveyThankYou",
+            .typed = "Muito obrigado, até a próxima!",
+            .key = "thank_you_message",
+            .stored = "Muito obrigado, até a próxima!",
+            .unusual = absent,
+            .unusualShown = "" },
+        { .name = "npsSurveyKiosk",
+            .typed = "3",
+            .key = "kiosk_reset_seconds",
+            .stored = 3,
+            .unusual = 120,
+            .unusualShown = "120" },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -689,6 +734,19 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "landingPageSettingsDialog",
         .saveButton = "landingPageSettingsSave",
         .fields = landingPageSettingsFields() },
+    { .name = "nps_survey_new",
+        .collection = "nps_surveys",
+        .open = openNpsSurvey,
+        .formName = "npsSurveyDialog",
+        .saveButton = "npsSurveySave",
+        .fields = npsSurveyFields() },
+    { .name = "nps_survey_edit",
+        .collection = "nps_surveys",
+        .recordId = "n1",
+        .open = openNpsSurvey,
+        .formName = "npsSurveyDialog",
+        .saveButton = "npsSurveySave",
+        .fields = npsSurveyFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
