@@ -11,6 +11,7 @@
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/telemedicine_settings_tab.h"
 #include "features/agenda_settings/widgets/temporary_assignment_form.h"
+#include "features/marketing/social/social_post_form_dialog.h"
 #include "features/marketing/widgets/landing_page_settings_dialog.h"
 #include "features/marketing/widgets/nps_survey_dialog.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
@@ -604,6 +605,41 @@ QList<RoundTripField> npsSurveyFields()
     };
 }
 
+// The form without the scheduler connected, as a clinic that never linked one sees it.
+void openSocialPost(const RoundTripHost& on, const QString& id)
+{
+    SocialPostFormInput input;
+    if (!id.isEmpty())
+        input.post = on.store.find(QStringLiteral("social_posts"), id);
+    whileAlive(on.window, showSocialPostForm(on.window, std::move(input)), [](std::optional<bool>) {});
+}
+
+QList<RoundTripField> socialPostFields()
+{
+    return {
+        { .name = "socialPostContent",
+            .input = RoundTripInput::textArea,
+            .typed = "Verão chegou: clareamento em duas sessões, avaliação grátis até sábado!",
+            .key = "content",
+            .stored = "Verão chegou: clareamento em duas sessões, avaliação grátis até sábado!",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "socialPostHashtags",
+            .typed = "#clareamento #verão sorriso",
+            .key = "hashtags",
+            .stored = QJsonArray { "#clareamento", "#verão", "sorriso" },
+            .unusual = absent,
+            .unusualShown = "" },
+        { .name = "socialPostStatus",
+            .input = RoundTripInput::select,
+            .typed = "Publicado",
+            .key = "status",
+            .stored = "published",
+            .unusual = absent,
+            .unusualShown = "Rascunho" },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -747,6 +783,20 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "npsSurveyDialog",
         .saveButton = "npsSurveySave",
         .fields = npsSurveyFields() },
+    { .name = "social_post_new",
+        .collection = "social_posts",
+        .open = openSocialPost,
+        .formName = "socialPostFormDialog",
+        .saveButton = "socialPostSave",
+        .fields = socialPostFields() },
+    // A post scheduled on the channels of a scheduler since disconnected.
+    { .name = "social_post_edit",
+        .collection = "social_posts",
+        .recordId = "sp1",
+        .open = openSocialPost,
+        .formName = "socialPostFormDialog",
+        .saveButton = "socialPostSave",
+        .fields = socialPostFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
