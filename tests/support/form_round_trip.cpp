@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -301,6 +302,14 @@ void roundTripPickChips(QWidget* root, const RoundTripField& field, const QStrin
     EXPECT_EQ(roundTripChipsShown(root, name).toStdString(), field.typed.toStdString()) << name.toStdString();
 }
 
+// A check box takes a click on its box and label only, not across the row it is stretched over.
+QPoint roundTripClickPoint(const QAbstractButton* button)
+{
+    if (qobject_cast<const QCheckBox*>(button))
+        return QPoint(button->height() / 2, button->height() / 2);
+    return button->rect().center();
+}
+
 void roundTripPick(QWidget* root, const RoundTripField& field, const QString& name)
 {
     roundTripShowTab(root, field);
@@ -342,7 +351,7 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     auto* check = roundTripPart<QAbstractButton>(root, name);
     ASSERT_NE(check, nullptr) << name.toStdString();
     if (check->isChecked() != (field.typed == u"sim"))
-        QTest::mouseClick(check, Qt::LeftButton);
+        QTest::mouseClick(check, Qt::LeftButton, {}, roundTripClickPoint(check));
 }
 
 // What a form that did not save tells: its notices and the errors under its fields.
@@ -376,6 +385,11 @@ void roundTripExpectSentAsHeld(const QJsonObject& sent, const QJsonObject& held,
 }
 
 bool roundTripIsWrite(const RecordedRequest& request) { return request.method != "GET" && request.method != "HEAD"; }
+
+bool roundTripWritesRecord(const RoundTripForm& form, const RecordedRequest& request)
+{
+    return !form.writesOthers || form.recordId.isEmpty() || request.path.endsWith(u'/' + form.recordId);
+}
 
 } // namespace
 
@@ -494,7 +508,7 @@ QList<QJsonObject> FormRoundTripTest::save(
     QList<QJsonObject> bodies;
     const std::vector<RecordedRequest>& requests = service().requests();
     for (size_t i = before; i < requests.size(); ++i) {
-        if (roundTripIsWrite(requests[i]))
+        if (roundTripIsWrite(requests[i]) && roundTripWritesRecord(form, requests[i]))
             bodies.append(requests[i].json().toObject());
     }
     return bodies;

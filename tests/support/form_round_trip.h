@@ -103,6 +103,9 @@ struct RoundTripForm
     // with them, as a rich text's delta with its plain text).
     QJsonObject unusualRecord = {};
     QStringList unusualRemovedKeys = {};
+    // Its save writes other records beside this one (one setting written to every flow): only the writes to
+    // this one are checked by (c).
+    bool writesOthers = false;
 };
 
 // GoogleTest names a form by its name.

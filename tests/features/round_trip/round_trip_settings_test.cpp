@@ -2,6 +2,8 @@
 // filled through its widgets, saved, opened again, saved again untouched and opened on unusual values.
 
 #include "core/api/access_member/access_member_api.h"
+#include "core/api/document/document_api.h"
+#include "core/api/integration/integration_api.h"
 #include "core/api/room/room_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
@@ -11,15 +13,22 @@
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/telemedicine_settings_tab.h"
 #include "features/agenda_settings/widgets/temporary_assignment_form.h"
+#include "features/api_settings/widgets/new_api_key_dialog.h"
+#include "features/api_settings/widgets/webhook_form_dialog.h"
+#include "features/concierge/concierge_settings_tab.h"
+#include "features/concierge/review_link_dialog.h"
 #include "features/marketing/social/social_post_form_dialog.h"
+#include "features/marketing/widgets/form_builder_dialog.h"
 #include "features/marketing/widgets/landing_page_settings_dialog.h"
 #include "features/marketing/widgets/nps_survey_dialog.h"
+#include "features/print_templates/widgets/record_tag_dialog.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/settings/notification_preferences.h"
 #include "features/settings/widgets/clinic_branding_section.h"
 #include "features/settings/widgets/clinic_data_tab.h"
 #include "features/settings/widgets/personalization_settings_tab.h"
 #include "features/settings/widgets/room_config_dialog.h"
+#include "features/settings/widgets/wristband_template_dialog.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -640,6 +649,216 @@ QList<RoundTripField> socialPostFields()
     };
 }
 
+// The automations page hands the dialog the link it read with the flows.
+void openReviewLink(const RoundTripHost& on, const QString& id)
+{
+    const QJsonObject flow = on.store.find(QStringLiteral("concierge_flows"), id).value_or(QJsonObject());
+    const QString link = flow.value(u"config").toObject().value(u"google_review_link").toString();
+    whileAlive(on.window, showReviewLinkDialog(on.window, link), [](std::optional<QString>) {});
+}
+
+QList<RoundTripField> reviewLinkFields()
+{
+    return { { .name = "review-link-field",
+        .typed = "https://g.page/r/clinica-sorriso-e-cia/review",
+        .key = "config.google_review_link",
+        .stored = "https://g.page/r/clinica-sorriso-e-cia/review",
+        // A link kept from before the check (no scheme) is shown and kept as it is.
+        .unusual = "g.page/r/clínica-são-joão/review",
+        .unusualShown = "g.page/r/clínica-são-joão/review" } };
+}
+
+// The hours are read from the first flow that holds them and go to every flow; the record checked is that one.
+QList<RoundTripField> conciergeSettingsFields()
+{
+    const QJsonArray days { 2, 3, 4, 5, 7 };
+    return {
+        { .name = "conciergeStart",
+            .typed = "0730",
+            .key = "horario_inicio",
+            .stored = "07:30",
+            .shown = "07:30",
+            .unusual = "00:00",
+            .unusualShown = "00:00" },
+        { .name = "conciergeEnd",
+            .typed = "2115",
+            .key = "horario_fim",
+            .stored = "21:15",
+            .shown = "21:15",
+            .unusual = "23:59",
+            .unusualShown = "23:59" },
+        { .name = "conciergeDay-7",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "dias_semana",
+            .stored = days,
+            .unusual = QJsonArray { 6 },
+            .unusualShown = "não" },
+        { .name = "conciergeDay-1",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "dias_semana",
+            .stored = days },
+    };
+}
+
+// A flow that never chose what to do on reconnecting is shown the default, and keeps none until one is picked.
+QList<RoundTripField> conciergeReconnectFields()
+{
+    return {
+        { .name = "reconnect-termos",
+            .input = RoundTripInput::select,
+            .typed = "Enviar o que atrasou",
+            .key = "reconnect_policy",
+            .stored = "send",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "Descartar o que atrasou (padrão)" },
+    };
+}
+
+void openWristbandTemplate(const RoundTripHost& on, const QString&)
+{
+    whileAlive(on.window, showWristbandTemplateDialog(on.window, false, false), [](std::optional<QJsonObject>) {});
+}
+
+// The record-tags tab of the whole record, where the kind of record is picked in the dialog.
+void openRecordTag(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> tag;
+    if (!id.isEmpty())
+        tag = on.store.find(QStringLiteral("medical_record_tags"), id);
+    JsonList types = waitForTask(readProvider(documentApiProvider).getDocumentTypes());
+    whileAlive(on.window, showRecordTagDialog(on.window, std::move(tag), std::nullopt, std::move(types)), [](bool) {});
+}
+
+QList<RoundTripField> recordTagFields()
+{
+    return {
+        { .name = "tagName",
+            .typed = "Atestado de comparecimento — Ênio",
+            .key = "name",
+            .stored = "Atestado de comparecimento — Ênio",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "tagRecordType",
+            .input = RoundTripInput::select,
+            .typed = "Documento",
+            .key = "record_type",
+            .stored = "document" },
+        { .name = "tagDocumentType",
+            .input = RoundTripInput::select,
+            .typed = "Laudo de procedimento",
+            .key = "document_type_id",
+            .stored = "dt-4513",
+            .shownOnceFilled = true },
+    };
+}
+
+void openWebhook(const RoundTripHost& on, const QString& id)
+{
+    JsonList events = waitForTask(readProvider(integrationApiProvider).getWebhookEvents());
+    if (id.isEmpty()) {
+        whileAlive(on.window, showWebhookFormDialog(on.window, std::move(events)), [](std::optional<QString>) {});
+        return;
+    }
+    QJsonObject webhook = on.store.find(QStringLiteral("webhooks"), id).value_or(QJsonObject());
+    whileAlive(on.window, showWebhookEditDialog(on.window, std::move(events), std::move(webhook)), [](bool) {});
+}
+
+// The events go out in the order they were ticked: from none, or from the demo's first webhook, the same.
+QList<RoundTripField> webhookFields(bool editing)
+{
+    const QJsonArray events { "appointment.canceled", "patient.created" };
+    QList<RoundTripField> fields {
+        { .name = "webhookName",
+            .typed = "Sistema de laudos — São José",
+            .key = "name",
+            .stored = "Sistema de laudos — São José",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "webhookUrl",
+            .typed = "https://laudos.sao-jose.example/avisos?origem=clinica&v=2",
+            .key = "url",
+            .stored = "https://laudos.sao-jose.example/avisos?origem=clinica&v=2",
+            .unusual = "http://192.168.0.10:8080/hook",
+            .unusualShown = "http://192.168.0.10:8080/hook" },
+        { .name = "webhookEvent-appointment.created",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "events",
+            .stored = events,
+            // An event the catalogue no longer lists has no box, and goes back as it was.
+            .unusual = QJsonArray { "appointment.rescheduled" },
+            .unusualShown = "não" },
+        { .name = "webhookEvent-appointment.canceled",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "events",
+            .stored = events },
+        { .name = "webhookEvent-patient.created",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "events",
+            .stored = events },
+        { .name = "webhookEvent-payment.received",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "events",
+            .stored = events },
+    };
+    if (editing)
+        fields.append({ .name = "webhookActive",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "is_active",
+            .stored = false });
+    return fields;
+}
+
+void openMarketingForm(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> form = on.store.find(QStringLiteral("marketing_forms"), id);
+    whileAlive(on.window, showFormBuilderDialog(on.window, std::move(form)), [](std::optional<bool>) {});
+}
+
+// A form already answered, its questions kept as they are.
+QList<RoundTripField> marketingFormFields()
+{
+    return {
+        { .name = "formBuilderName",
+            .typed = "Anamnese — harmonização facial",
+            .key = "name",
+            .stored = "Anamnese — harmonização facial",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "formBuilderDescription",
+            .input = RoundTripInput::textArea,
+            .typed = "Responda com calma: são 5 perguntas sobre saúde e alergias.",
+            .key = "description",
+            .stored = "Responda com calma: são 5 perguntas sobre saúde e alergias." },
+        { .name = "formBuilderStatus",
+            .input = RoundTripInput::select,
+            .typed = "Pausado (o link não abre)",
+            .key = "status",
+            .stored = "draft" },
+        { .name = "formBuilderWelcome",
+            .typed = "Olá! São só dois minutinhos.",
+            .key = "welcome_message",
+            .stored = "Olá! São só dois minutinhos.",
+            .unusual = "Bem-vindo(a) à Clínica São João & Filhos — Unidade Jardim Ângela",
+            .unusualShown = "Bem-vindo(a) à Clínica São João & Filhos — Unidade Jardim Ângela" },
+        { .name = "formBuilderThankYou",
+            .typed = "Obrigado, até a consulta!",
+            .key = "thank_you_message",
+            .stored = "Obrigado, até a consulta!" },
+        { .name = "formBuilderCrm",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "integrate_crm",
+            .stored = true },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -797,6 +1016,83 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "socialPostFormDialog",
         .saveButton = "socialPostSave",
         .fields = socialPostFields() },
+    { .name = "review_link",
+        .collection = "concierge_flows",
+        .recordId = "avaliacao",
+        .open = openReviewLink,
+        .formName = "reviewLinkDialog",
+        .saveButton = "review-link-save",
+        .fields = reviewLinkFields() },
+    { .name = "concierge_settings",
+        .collection = "concierge_flows",
+        .recordId = "avaliacao",
+        .open = [](const RoundTripHost& on, const QString&) { openPage(on, new ConciergeSettingsTab); },
+        .formName = "conciergeSettingsTab",
+        .saveButton = "conciergeSettingsSave",
+        .fields = conciergeSettingsFields(),
+        .writesOthers = true },
+    { .name = "concierge_reconnect",
+        .collection = "concierge_flows",
+        .recordId = "termos",
+        .open = [](const RoundTripHost& on, const QString&) { openPage(on, new ConciergeSettingsTab); },
+        .formName = "conciergeSettingsTab",
+        .saveButton = "conciergeSettingsSave",
+        .fields = conciergeReconnectFields(),
+        .writesOthers = true },
+    { .name = "wristband_template_new",
+        .collection = "print_templates",
+        .open = openWristbandTemplate,
+        .formName = "wristbandTemplateDialog",
+        .saveButton = "wristbandCreate",
+        .createsOnly = true,
+        .fields = { { .name = "wristbandName",
+            .typed = "Pulseira infantil — Ênio",
+            .key = "name",
+            .stored = "Pulseira infantil — Ênio" } } },
+    { .name = "record_tag_new",
+        .collection = "medical_record_tags",
+        .open = openRecordTag,
+        .formName = "recordTagDialog",
+        .saveButton = "tagSave",
+        .fields = recordTagFields() },
+    { .name = "record_tag_edit",
+        .collection = "medical_record_tags",
+        .recordId = "703",
+        .open = openRecordTag,
+        .formName = "recordTagDialog",
+        .saveButton = "tagSave",
+        .fields = recordTagFields() },
+    { .name = "webhook_new",
+        .collection = "webhooks",
+        .open = openWebhook,
+        .formName = "webhookFormDialog",
+        .saveButton = "webhookSave",
+        .fields = webhookFields(false) },
+    { .name = "webhook_edit",
+        .collection = "webhooks",
+        .recordId = "911",
+        .open = openWebhook,
+        .formName = "webhookFormDialog",
+        .saveButton = "webhookSave",
+        .fields = webhookFields(true) },
+    { .name = "api_key_new",
+        .collection = "api_keys",
+        .open = [](const RoundTripHost& on,
+                    const QString&) { whileAlive(on.window, showNewApiKeyDialog(on.window), [](auto) {}); },
+        .formName = "newApiKeyDialog",
+        .saveButton = "newApiKeyGenerate",
+        .createsOnly = true,
+        .fields = { { .name = "newApiKeyName",
+            .typed = "Agenda do Dr. João — integração",
+            .key = "name",
+            .stored = "Agenda do Dr. João — integração" } } },
+    { .name = "marketing_form_edit",
+        .collection = "marketing_forms",
+        .recordId = "mf1",
+        .open = openMarketingForm,
+        .formName = "formBuilderDialog",
+        .saveButton = "formBuilderSave",
+        .fields = marketingFormFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>

@@ -19,7 +19,8 @@ namespace {
 
 QCoro::Task<> createWristbandTemplate(const PrintSettingsApi* api, QJsonObject body, std::shared_ptr<QJsonObject> reply)
 {
-    *reply = co_await api->createPrintTemplate(body);
+    QJsonObject created = co_await api->createPrintTemplate(body);
+    *reply = std::move(created);
 }
 
 } // namespace
