@@ -29,6 +29,7 @@
 #include "features/settings/widgets/personalization_settings_tab.h"
 #include "features/settings/widgets/room_config_dialog.h"
 #include "features/settings/widgets/wristband_template_dialog.h"
+#include "features/terms_settings/signature_settings_tab.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -859,6 +860,41 @@ QList<RoundTripField> marketingFormFields()
     };
 }
 
+// A setting the record never held is shown at its default, and stays absent until moved.
+QList<RoundTripField> signatureSettingsFields()
+{
+    const QJsonArray channels { "whatsapp" };
+    QList<RoundTripField> fields {
+        { .name = "signatureChannelEmail",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "signature_channels",
+            .stored = channels },
+        { .name = "signatureChannelWhatsApp",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "signature_channels",
+            .stored = channels },
+    };
+    const std::tuple<const char*, const char*, bool, const char*> switches[] = {
+        { "signatureSelfie", "capture_selfie", false, "sim" },
+        { "signatureLocation", "capture_location", true, "não" },
+        { "signatureCpf", "require_signer_cpf", false, "não" },
+        { "signatureAddress", "require_signer_address", true, "não" },
+        { "signatureBundle", "bundle_documents", true, "não" },
+    };
+    for (const auto& [name, key, on, absentShown] : switches) {
+        fields.append({ .name = QLatin1String(name),
+            .input = RoundTripInput::check,
+            .typed = on ? "sim" : "não",
+            .key = QLatin1String(key),
+            .stored = on,
+            .unusual = absent,
+            .unusualShown = QString::fromUtf8(absentShown) });
+    }
+    return fields;
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -1093,6 +1129,13 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "formBuilderDialog",
         .saveButton = "formBuilderSave",
         .fields = marketingFormFields() },
+    { .name = "signature_settings",
+        .collection = "contract_messages",
+        .recordId = "1",
+        .open = [](const RoundTripHost& on, const QString&) { openPage(on, new SignatureSettingsTab); },
+        .formName = "signatureSettingsTab",
+        .saveButton = "signatureSettingsSave",
+        .fields = signatureSettingsFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
