@@ -4,6 +4,8 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/document/document_api.h"
 #include "core/api/integration/integration_api.h"
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/room/room_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
@@ -30,6 +32,7 @@
 #include "features/settings/widgets/room_config_dialog.h"
 #include "features/settings/widgets/wristband_template_dialog.h"
 #include "features/terms_settings/signature_settings_tab.h"
+#include "features/terms_settings/term_template_editor_dialog.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -895,6 +898,62 @@ QList<RoundTripField> signatureSettingsFields()
     return fields;
 }
 
+// The lists the terms tab hands the editor: the clinic's print layouts (wristbands aside), members and activities.
+void openTermTemplate(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> record;
+    if (!id.isEmpty())
+        record = on.store.find(QStringLiteral("term_contract_templates"), id);
+    TermTemplateChoices choices;
+    for (const QJsonObject& layout : waitForTask(readProvider(printSettingsApiProvider).getPrintTemplates())) {
+        if (layout.value(u"template_type").toString() != u"wristband")
+            choices.printTemplates.append(layout);
+    }
+    choices.members = waitForTask(readProvider(accessMemberApiProvider).getMembers());
+    choices.procedures = waitForTask(readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, false));
+    whileAlive(on.window, showTermTemplateEditor(on.window, std::move(record), std::move(choices)), [](bool) {});
+}
+
+QList<RoundTripField> termTemplateFields()
+{
+    return {
+        { .name = "termTemplateName",
+            .typed = "Termo de consentimento — harmonização",
+            .key = "name",
+            .stored = "Termo de consentimento — harmonização",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "termTemplatePrint",
+            .input = RoundTripInput::select,
+            .typed = "Papel timbrado",
+            .key = "print_template_id",
+            .stored = "504" },
+        { .name = "termTemplateSheetEditor",
+            .input = RoundTripInput::textArea,
+            .typed = "Declaro que fui informado(a) sobre a harmonização facial.",
+            .key = "content.body",
+            .stored = "Declaro que fui informado(a) sobre a harmonização facial." },
+        { .name = "termTemplateCreateTask",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "create_task",
+            .stored = true,
+            .unusual = absent,
+            .unusualShown = "não" },
+        { .name = "termTemplateTaskTitle",
+            .typed = "Contrato assinado: {paciente}",
+            .key = "task_title",
+            .stored = "Contrato assinado: {paciente}",
+            .shownOnceFilled = true },
+        { .name = "termTemplateAssignee",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno Lima",
+            .key = "task_assignee_user_id",
+            .stored = 2,
+            .shownOnceFilled = true },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -1136,6 +1195,21 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "signatureSettingsTab",
         .saveButton = "signatureSettingsSave",
         .fields = signatureSettingsFields() },
+    { .name = "term_template_new",
+        .collection = "term_contract_templates",
+        .open = openTermTemplate,
+        .formName = "termTemplateEditor",
+        .saveButton = "termTemplateSave",
+        .fields = termTemplateFields() },
+    // Its activities stored as numbers and as texts, and no word on automatic sending.
+    { .name = "term_template_edit",
+        .collection = "term_contract_templates",
+        .recordId = "602",
+        .open = openTermTemplate,
+        .formName = "termTemplateEditor",
+        .saveButton = "termTemplateSave",
+        .fields = termTemplateFields(),
+        .unusualRecord = { { "procedure_ids", QJsonArray { 101, "102" } } } },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
