@@ -21,6 +21,7 @@
 #include "features/concierge/review_link_dialog.h"
 #include "features/marketing/social/social_post_form_dialog.h"
 #include "features/marketing/widgets/form_builder_dialog.h"
+#include "features/marketing/widgets/landing_page_create_dialog.h"
 #include "features/marketing/widgets/landing_page_settings_dialog.h"
 #include "features/marketing/widgets/nps_survey_dialog.h"
 #include "features/print_templates/widgets/record_tag_dialog.h"
@@ -33,6 +34,7 @@
 #include "features/settings/widgets/wristband_template_dialog.h"
 #include "features/terms_settings/signature_settings_tab.h"
 #include "features/terms_settings/term_template_editor_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_template_dialog.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -839,7 +841,9 @@ QList<RoundTripField> marketingFormFields()
             .input = RoundTripInput::textArea,
             .typed = "Responda com calma: são 5 perguntas sobre saúde e alergias.",
             .key = "description",
-            .stored = "Responda com calma: são 5 perguntas sobre saúde e alergias." },
+            .stored = "Responda com calma: são 5 perguntas sobre saúde e alergias.",
+            .unusual = "  Antes da consulta, por favor.  ",
+            .unusualShown = "  Antes da consulta, por favor.  " },
         { .name = "formBuilderStatus",
             .input = RoundTripInput::select,
             .typed = "Pausado (o link não abre)",
@@ -854,7 +858,9 @@ QList<RoundTripField> marketingFormFields()
         { .name = "formBuilderThankYou",
             .typed = "Obrigado, até a consulta!",
             .key = "thank_you_message",
-            .stored = "Obrigado, até a consulta!" },
+            .stored = "Obrigado, até a consulta!",
+            .unusual = absent,
+            .unusualShown = "" },
         { .name = "formBuilderCrm",
             .input = RoundTripInput::check,
             .typed = "sim",
@@ -951,6 +957,42 @@ QList<RoundTripField> termTemplateFields()
             .key = "task_assignee_user_id",
             .stored = 2,
             .shownOnceFilled = true },
+    };
+}
+
+void openMessageTemplate(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> record;
+    if (!id.isEmpty())
+        record = on.store.find(QStringLiteral("whatsapp_templates"), id);
+    whileAlive(on.window, showWhatsAppTemplateDialog(on.window, std::move(record)), [](bool) {});
+}
+
+// A message kept with spaces around its text, or with no category (shown as a personal one), keeps them.
+QList<RoundTripField> messageTemplateFields()
+{
+    const QString spaced = QStringLiteral("  Olá {{nome_paciente}}, tudo bem?\n\nAté {{data_consulta}}!  ");
+    return {
+        { .name = "templateName",
+            .typed = "Retorno — pós-clareamento",
+            .key = "name",
+            .stored = "Retorno — pós-clareamento",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "templateCategory",
+            .input = RoundTripInput::select,
+            .typed = "Pós-consulta",
+            .key = "category",
+            .stored = "pos_consulta",
+            .unusual = absent,
+            .unusualShown = "Personalizado" },
+        { .name = "templateMessage",
+            .input = RoundTripInput::textArea,
+            .typed = "Olá {{nome_paciente}}, como está o sorriso depois do clareamento?",
+            .key = "body",
+            .stored = "Olá {{nome_paciente}}, como está o sorriso depois do clareamento?",
+            .unusual = spaced,
+            .unusualShown = spaced },
     };
 }
 
@@ -1210,6 +1252,30 @@ const RoundTripForm roundTripSettingsForms[] = {
         .saveButton = "termTemplateSave",
         .fields = termTemplateFields(),
         .unusualRecord = { { "procedure_ids", QJsonArray { 101, "102" } } } },
+    { .name = "message_template_new",
+        .collection = "whatsapp_templates",
+        .open = openMessageTemplate,
+        .formName = "whatsAppTemplateDialog",
+        .saveButton = "templateSave",
+        .fields = messageTemplateFields() },
+    { .name = "message_template_edit",
+        .collection = "whatsapp_templates",
+        .recordId = "wt3",
+        .open = openMessageTemplate,
+        .formName = "whatsAppTemplateDialog",
+        .saveButton = "templateSave",
+        .fields = messageTemplateFields() },
+    { .name = "landing_page_new",
+        .collection = "landing_pages",
+        .open = [](const RoundTripHost& on,
+                    const QString&) { whileAlive(on.window, showLandingPageCreateDialog(on.window), [](auto) {}); },
+        .formName = "landingPageCreateDialog",
+        .saveButton = "landingPageCreate",
+        .createsOnly = true,
+        .fields = { { .name = "landingPageName",
+            .typed = "Clareamento de verão — São Paulo",
+            .key = "name",
+            .stored = "Clareamento de verão — São Paulo" } } },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
