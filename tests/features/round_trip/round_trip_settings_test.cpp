@@ -19,6 +19,7 @@
 #include "features/api_settings/widgets/webhook_form_dialog.h"
 #include "features/concierge/concierge_settings_tab.h"
 #include "features/concierge/review_link_dialog.h"
+#include "features/device_connectors/widgets/new_connector_dialog.h"
 #include "features/marketing/social/social_post_form_dialog.h"
 #include "features/marketing/widgets/form_builder_dialog.h"
 #include "features/marketing/widgets/landing_page_create_dialog.h"
@@ -1276,6 +1277,17 @@ const RoundTripForm roundTripSettingsForms[] = {
             .typed = "Clareamento de verão — São Paulo",
             .key = "name",
             .stored = "Clareamento de verão — São Paulo" } } },
+    { .name = "device_connector_new",
+        .collection = "device_connectors",
+        .open = [](const RoundTripHost& on,
+                    const QString&) { whileAlive(on.window, showNewConnectorDialog(on.window), [](auto) {}); },
+        .formName = "newConnectorDialog",
+        .saveButton = "newConnectorCreate",
+        .createsOnly = true,
+        .fields = { { .name = "newConnectorName",
+            .typed = "Sala de endoscopia — 2º andar",
+            .key = "name",
+            .stored = "Sala de endoscopia — 2º andar" } } },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
