@@ -21,6 +21,7 @@
 #include "features/concierge/review_link_dialog.h"
 #include "features/device_connectors/widgets/new_connector_dialog.h"
 #include "features/marketing/social/social_post_form_dialog.h"
+#include "features/marketing/social/social_tag_manager_dialog.h"
 #include "features/marketing/widgets/form_builder_dialog.h"
 #include "features/marketing/widgets/landing_page_create_dialog.h"
 #include "features/marketing/widgets/landing_page_settings_dialog.h"
@@ -1288,6 +1289,24 @@ const RoundTripForm roundTripSettingsForms[] = {
             .typed = "Sala de endoscopia — 2º andar",
             .key = "name",
             .stored = "Sala de endoscopia — 2º andar" } } },
+    // Each tag is written as it is added; the dialog stays open for the next.
+    { .name = "social_tag_new",
+        .collection = "conversation_tags",
+        .open = [](const RoundTripHost& on,
+                    const QString&) { whileAlive(on.window, showSocialTagManager(on.window, {}), [] {}); },
+        .formName = "socialTagManager",
+        .saveButton = "socialTagAdd",
+        .staysOpen = true,
+        .createsOnly = true,
+        .fields = { { .name = "socialNewTag",
+                        .typed = "Orçamento pendente — São João",
+                        .key = "name",
+                        .stored = "Orçamento pendente — São João" },
+            { .name = "swatch_gold",
+                .input = RoundTripInput::check,
+                .typed = "sim",
+                .key = "color",
+                .stored = "gold" } } },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
