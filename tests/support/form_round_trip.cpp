@@ -2,11 +2,21 @@
 
 #include "core/api/auth/auth_api.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/app_color_picker_field.h"
+#include "core/widgets/color/color_swatch_button.h"
+#include "core/widgets/color/hsv_color_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/time_range_dialog.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/interval_chip.h"
+#include "core/widgets/fields/weekday_hours_editor.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
 
@@ -78,6 +88,21 @@ QJsonValue roundTripValueAt(const QJsonObject& record, const QString& key)
     return value;
 }
 
+// `object` with `value` put at the path of keys inside it (an undefined value takes the last key out).
+QJsonObject roundTripWithValueAt(QJsonObject object, const QStringList& path, const QJsonValue& value)
+{
+    if (path.size() == 1) {
+        if (value.isUndefined())
+            object.remove(path.first());
+        else
+            object.insert(path.first(), value);
+        return object;
+    }
+    const QJsonObject inner = object.value(path.first()).toObject();
+    object.insert(path.first(), roundTripWithValueAt(inner, path.mid(1), value));
+    return object;
+}
+
 // A JSON number is the same number however it was written (219 and 219.0).
 bool roundTripSameJson(const QJsonValue& a, const QJsonValue& b)
 {
@@ -102,10 +127,93 @@ QString roundTripSelectShown(const AppSelectField* select)
     return {};
 }
 
+QList<ColorSwatchButton*> roundTripSwatches(QWidget* root, const QString& name)
+{
+    QWidget* named = root->objectName() == name ? root : findNamed<QWidget>(root, name);
+    return named ? named->findChildren<ColorSwatchButton*>() : QList<ColorSwatchButton*>();
+}
+
+QString roundTripSwatchName(const ColorSwatchButton* swatch)
+{
+    return swatch->toolTip().isEmpty() ? swatch->accessibleName() : swatch->toolTip();
+}
+
+QString roundTripSwatchShown(QWidget* root, const QString& name)
+{
+    for (const ColorSwatchButton* swatch : roundTripSwatches(root, name)) {
+        if (swatch->isChosen())
+            return roundTripSwatchName(swatch);
+    }
+    return {};
+}
+
+QString roundTripDayShown(const WeekdayHoursEditor* editor, const QString& day)
+{
+    QStringList chips;
+    for (const IntervalChip* chip : editor->controlsOf(day).chips)
+        chips.append(chip->label());
+    return chips.join(QStringLiteral(", "));
+}
+
+// "monday 08:00-12:00": the day's key and its working window.
+struct RoundTripDayHours
+{
+    QString day;
+    QString start;
+    QString end;
+};
+
+RoundTripDayHours roundTripDayHours(const QString& typed)
+{
+    const QStringList parts = typed.split(u' ');
+    const QStringList window = parts.value(1).split(u'-');
+    return { parts.value(0), window.value(0), window.value(1) };
+}
+
+QString roundTripChipsShown(QWidget* root, const QString& name)
+{
+    QWidget* named = root->objectName() == name ? root : findNamed<QWidget>(root, name);
+    QStringList selected;
+    for (const AppTabChip* chip : named ? named->findChildren<AppTabChip*>() : QList<AppTabChip*>()) {
+        if (chip->isSelected())
+            selected.append(chip->text());
+    }
+    return selected.join(QStringLiteral(", "));
+}
+
+// Puts the field's tab in front, as the user clicks it before reaching the field.
+void roundTripShowTab(QWidget* root, const RoundTripField& field)
+{
+    if (field.onTab.isEmpty())
+        return;
+    const QStringList parts = field.onTab.split(u':');
+    auto* tabs = findNamed<AppTabBar>(root, parts.value(0));
+    ASSERT_NE(tabs, nullptr) << "no tab bar " << parts.value(0).toStdString();
+    tabs->setCurrentIndex(parts.value(1).toInt());
+    settleLayouts();
+}
+
 // What the field shows; none when the form has no such field.
 std::optional<QString> roundTripShown(QWidget* root, const RoundTripField& field, const QString& name)
 {
+    roundTripShowTab(root, field);
     switch (field.input) {
+    case RoundTripInput::swatch:
+        if (!roundTripSwatches(root, name).isEmpty())
+            return roundTripSwatchShown(root, name);
+        break;
+    case RoundTripInput::color:
+        if (auto* picker = roundTripPart<AppColorPickerField>(root, name))
+            return picker->box()->valueText();
+        break;
+    case RoundTripInput::weekdayHours:
+        if (auto* editor = roundTripPart<WeekdayHoursEditor>(root, name))
+            return roundTripDayShown(editor, roundTripDayHours(field.typed).day);
+        break;
+    case RoundTripInput::chips:
+        if (findNamed<QWidget>(root, name) || root->objectName() == name)
+            return roundTripChipsShown(root, name);
+        break;
     case RoundTripInput::text:
         if (auto* line = roundTripPart<QLineEdit>(root, name))
             return line->text();
@@ -132,12 +240,15 @@ std::optional<QString> roundTripShown(QWidget* root, const RoundTripField& field
         if (auto* picker = roundTripPart<PatientPickerField>(root, name))
             return picker->patient() ? picker->patient()->value(u"full_name").toString() : QString();
         break;
+    case RoundTripInput::press:
+        break;
     }
     return std::nullopt;
 }
 
 void roundTripType(QWidget* root, const RoundTripField& field, const QString& name)
 {
+    roundTripShowTab(root, field);
     if (field.input == RoundTripInput::text) {
         QLineEdit* line = roundTripPart<QLineEdit>(root, name);
         ASSERT_NE(line, nullptr) << name.toStdString();
@@ -152,8 +263,77 @@ void roundTripType(QWidget* root, const RoundTripField& field, const QString& na
     type(area, field.typed);
 }
 
+void roundTripPickSwatch(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    for (ColorSwatchButton* swatch : roundTripSwatches(root, name)) {
+        if (roundTripSwatchName(swatch) == field.typed) {
+            QTest::mouseClick(swatch, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no swatch " << field.typed.toStdString() << " in " << name.toStdString();
+}
+
+void roundTripPickColor(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    auto* picker = roundTripPart<AppColorPickerField>(root, name);
+    ASSERT_NE(picker, nullptr) << name.toStdString();
+    readProvider(modalAnswersProvider).answerNext(HsvColorDialog::dialogKey, QVariant(field.typed));
+    QTest::mouseClick(picker->box(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([picker, &field] { return picker->color().compare(field.typed, Qt::CaseInsensitive) == 0; }))
+        << name.toStdString();
+}
+
+void roundTripPickDayHours(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    auto* editor = roundTripPart<WeekdayHoursEditor>(root, name);
+    ASSERT_NE(editor, nullptr) << name.toStdString();
+    const RoundTripDayHours hours = roundTripDayHours(field.typed);
+    if (!editor->controlsOf(hours.day).toggle->isChecked())
+        QTest::mouseClick(editor->controlsOf(hours.day).toggle, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return editor->controlsOf(hours.day).editWork != nullptr; })) << name.toStdString();
+    readProvider(modalAnswersProvider)
+        .answerNext(TimeRangeDialog::dialogKey, QVariant(QVariantList { hours.start, hours.end }));
+    editor->controlsOf(hours.day).editWork->click();
+    const QString window = hours.start + QChar(0x2013) + hours.end;
+    EXPECT_TRUE(waitUntil([&] { return roundTripDayShown(editor, hours.day).contains(window); }))
+        << name.toStdString() << " shows " << roundTripDayShown(editor, hours.day).toStdString();
+}
+
+void roundTripPickChips(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    QWidget* named = root->objectName() == name ? root : findNamed<QWidget>(root, name);
+    ASSERT_NE(named, nullptr) << name.toStdString();
+    const QStringList wanted = field.typed.isEmpty() ? QStringList() : field.typed.split(QStringLiteral(", "));
+    for (AppTabChip* chip : named->findChildren<AppTabChip*>()) {
+        if (chip->isSelected() != wanted.contains(chip->text()))
+            QTest::mouseClick(chip, Qt::LeftButton);
+    }
+    EXPECT_EQ(roundTripChipsShown(root, name).toStdString(), field.typed.toStdString()) << name.toStdString();
+}
+
+// A check box answers a click on its box and text only, not anywhere along the row it is stretched over.
+QPoint roundTripClickPoint(QAbstractButton* button)
+{
+    auto* box = qobject_cast<QCheckBox*>(button);
+    if (!box)
+        return button->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+}
+
 void roundTripPick(QWidget* root, const RoundTripField& field, const QString& name)
 {
+    roundTripShowTab(root, field);
+    if (field.input == RoundTripInput::chips)
+        return roundTripPickChips(root, field, name);
+    if (field.input == RoundTripInput::swatch)
+        return roundTripPickSwatch(root, field, name);
+    if (field.input == RoundTripInput::color)
+        return roundTripPickColor(root, field, name);
+    if (field.input == RoundTripInput::weekdayHours)
+        return roundTripPickDayHours(root, field, name);
     if (field.input == RoundTripInput::select) {
         auto* select = roundTripPart<AppSelectField>(root, name);
         ASSERT_NE(select, nullptr) << name.toStdString();
@@ -191,14 +371,16 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     ASSERT_NE(check, nullptr) << name.toStdString();
     if (check->isChecked() == (field.typed == u"sim"))
         return;
-    // A check box answers a click on its box and text only, not anywhere along its row.
-    QPoint at = check->rect().center();
-    if (auto* box = qobject_cast<QCheckBox*>(check)) {
-        QStyleOptionButton option;
-        option.initFrom(box);
-        at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-    }
-    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, roundTripClickPoint(check));
+}
+
+void roundTripPress(QWidget* root, const QString& name)
+{
+    auto* button = roundTripPart<QAbstractButton>(root, name);
+    EXPECT_TRUE(button && waitUntil([button] { return button->isEnabled(); })) << name.toStdString();
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton);
+    settleLayouts();
 }
 
 // What a form that did not save tells: its notices and the errors under its fields.
@@ -212,7 +394,31 @@ QString roundTripRefusal(QWidget* root)
     return told.join(QStringLiteral(" | "));
 }
 
+// Each value an untouched save sent is the record's own; a sent map is compared key by key (a section of
+// settings sent beside the others the service keeps), so the record's byte check finds what a part dropped.
+void roundTripExpectSentAsHeld(const QJsonObject& sent, const QJsonObject& held, const QString& path)
+{
+    for (auto it = sent.begin(); it != sent.end(); ++it) {
+        const QString key = path.isEmpty() ? it.key() : path + u'.' + it.key();
+        const QJsonValue stored = held.value(it.key());
+        if (it.value().isObject() && stored.isObject()) {
+            roundTripExpectSentAsHeld(it.value().toObject(), stored.toObject(), key);
+            continue;
+        }
+        const bool bothEmpty = stored.isUndefined() && (it.value().isNull() || it.value() == QJsonValue(QString()));
+        EXPECT_TRUE(bothEmpty || roundTripSameJson(stored, it.value()))
+            << "(c) an untouched save sent " << key.toStdString() << " = "
+            << roundTripJsonText(it.value()).toStdString() << " for the stored "
+            << roundTripJsonText(stored).toStdString();
+    }
+}
+
 bool roundTripIsWrite(const RecordedRequest& request) { return request.method != "GET" && request.method != "HEAD"; }
+
+bool roundTripWritesRecord(const RoundTripForm& form, const RecordedRequest& request)
+{
+    return !form.writesOthers || form.recordId.isEmpty() || request.path.endsWith(u'/' + form.recordId);
+}
 
 } // namespace
 
@@ -249,9 +455,10 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
         if ((editing && field.creatingOnly) || field.revealed)
             continue;
         const QString fieldName = editing && !field.editName.isEmpty() ? field.editName : field.name;
+        // A field on another tab is there, not shown.
         EXPECT_TRUE(waitUntil([&] {
             QWidget* shown = root->objectName() == fieldName ? root : findNamed<QWidget>(root, fieldName);
-            return shown && shown->isVisible();
+            return shown && (shown->isVisible() || !field.onTab.isEmpty());
         })) << "the form shows no "
             << fieldName.toStdString();
     }
@@ -267,25 +474,31 @@ void FormRoundTripTest::fill(QWidget* root, const RoundTripForm& form, bool edit
         SCOPED_TRACE(roundTripTrace(field).toStdString());
         const QString name = editing && !field.editName.isEmpty() ? field.editName : field.name;
         QWidget* scope = root;
-        if (!field.within.isEmpty())
+        if (!field.within.isEmpty()) {
             ASSERT_TRUE(waitUntil([&] { return (scope = roundTripShownNamed(&window(), field.within)) != nullptr; }))
                 << "no dialog " << field.within.toStdString();
-        if (field.revealed)
+        }
+        if (field.revealed) {
+            roundTripShowTab(scope, field);
             EXPECT_TRUE(waitUntil([&] {
                 QWidget* shown = findNamed<QWidget>(scope, name);
                 return shown && shown->isVisible();
             })) << "setting the fields before did not show "
                 << name.toStdString();
-        if (field.input == RoundTripInput::press) {
-            auto* button = roundTripPart<QAbstractButton>(scope, name);
-            EXPECT_TRUE(button && waitUntil([button] { return button->isEnabled(); })) << name.toStdString();
-            if (button)
-                QTest::mouseClick(button, Qt::LeftButton);
-            settleLayouts();
-        } else if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
+        }
+        if (field.input == RoundTripInput::press)
+            roundTripPress(scope, name);
+        else if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
             roundTripType(scope, field, name);
         else
             roundTripPick(scope, field, name);
+        // One write at a time: each pick is waited for where it is stored before the next.
+        if (form.savesAsPicked) {
+            EXPECT_TRUE(waitUntil([&] {
+                const std::optional<QJsonObject> held = record(form, form.recordId);
+                return held && roundTripSameJson(roundTripValueAt(*held, field.key), field.stored);
+            })) << "the pick was not stored";
+        }
     }
 }
 
@@ -337,6 +550,9 @@ QList<QJsonObject> FormRoundTripTest::save(
         // A read sent after the saves is answered once they have reached the service.
         QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
         waitForTask(std::move(fence));
+    } else if (form.savesAsPicked) {
+        QCoro::Task<QJsonObject> fence = readProvider(authApiProvider).me();
+        waitForTask(std::move(fence));
     } else {
         const QString buttonName = editing && !form.editSaveButton.isEmpty() ? form.editSaveButton : form.saveButton;
         auto* button = roundTripPart<QAbstractButton>(root, buttonName);
@@ -344,7 +560,7 @@ QList<QJsonObject> FormRoundTripTest::save(
         if (!button)
             return {};
         const QPointer<QWidget> guard(root);
-        const bool closes = root->isWindow() && !form.savedInPlace;
+        const bool closes = root->isWindow() && !form.staysOpen;
         QTest::mouseClick(button, Qt::LeftButton);
         if (form.saveAsks && touched && editing)
             answerQuestion(*form.saveAsks);
@@ -357,7 +573,8 @@ QList<QJsonObject> FormRoundTripTest::save(
             // A page may leave once saved (the router takes it away): its button is then gone with it.
             EXPECT_TRUE(waitUntil([&guard, button] {
                 return !guard || !guard->isVisible() || (button->isEnabled() && !button->text().isEmpty());
-            }));
+            })) << "the save did not end, saying "
+                << roundTripRefusal(root).toStdString();
         }
         if (form.saveAsks && !touched) {
             QWidget* asked = roundTripShownNamed(&window(), form.saveAsks->dialog);
@@ -365,11 +582,13 @@ QList<QJsonObject> FormRoundTripTest::save(
             if (asked)
                 asked->close();
         }
+        if (form.staysOpen)
+            closeDialogsAndWait(&window());
     }
     QList<QJsonObject> bodies;
     const std::vector<RecordedRequest>& requests = service().requests();
     for (size_t i = before; i < requests.size(); ++i) {
-        if (roundTripIsWrite(requests[i]))
+        if (roundTripIsWrite(requests[i]) && roundTripWritesRecord(form, requests[i]))
             bodies.append(requests[i].json().toObject());
     }
     return bodies;
@@ -449,16 +668,8 @@ void FormRoundTripTest::expectUntouchedSaveKeeps(const RoundTripForm& form, cons
     ASSERT_NE(root, nullptr) << "the form opened on the record is gone";
     const QList<QJsonObject> bodies = save(root, form, true);
     const QJsonObject sentFor = form.sentAs.isEmpty() ? *before : before->value(form.sentAs).toObject();
-    for (const QJsonObject& body : bodies) {
-        for (auto it = body.begin(); it != body.end(); ++it) {
-            const QJsonValue held = sentFor.value(it.key());
-            const bool bothEmpty = held.isUndefined() && (it.value().isNull() || it.value() == QJsonValue(QString()));
-            EXPECT_TRUE(bothEmpty || roundTripSameJson(held, it.value()))
-                << "(c) an untouched save sent " << it.key().toStdString() << " = "
-                << roundTripJsonText(it.value()).toStdString() << " for the stored "
-                << roundTripJsonText(held).toStdString();
-        }
-    }
+    for (const QJsonObject& body : bodies)
+        roundTripExpectSentAsHeld(body, sentFor, {});
     std::optional<QJsonObject> after = record(form, id);
     ASSERT_TRUE(after.has_value());
     QJsonObject kept = *before;
@@ -486,10 +697,9 @@ void FormRoundTripTest::putUnusualValues(const RoundTripForm& form, const QStrin
                 changes.insert(field.key, *field.unusual);
             continue;
         }
-        QJsonObject nested = changes.contains(path.first()) ? changes.value(path.first()).toObject()
-                                                            : held->value(path.first()).toObject();
-        nested.insert(path.at(1), *field.unusual);
-        changes.insert(path.first(), nested);
+        const QJsonObject nested = changes.contains(path.first()) ? changes.value(path.first()).toObject()
+                                                                  : held->value(path.first()).toObject();
+        changes.insert(path.first(), roundTripWithValueAt(nested, path.mid(1), *field.unusual));
     }
     devService().store().update(form.collection, id, changes);
     if (!removed.isEmpty())

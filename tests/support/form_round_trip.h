@@ -38,6 +38,14 @@ enum class RoundTripInput {
     check, // a check box or switch: `typed` is "sim" or "não"
     patient, // a PatientPickerField: `typed` is searched and the first match taken; it shows the patient's name
     press, // a button pressed: a wizard's next step (no key) or a choice (a chip: its key and value); never read back
+    swatch, // colour swatches inside the named widget: `typed` is the swatch's tool tip (or accessible name)
+    color, // an AppColorPickerField: `typed` is "#RRGGBB", confirmed in its colour dialog; it shows it upper case
+    // A WeekdayHoursEditor: `typed` is "<day key> HH:mm-HH:mm" (the day switched on, its working window set);
+    // it shows the day's chips joined by ", ".
+    weekdayHours,
+    // AppTabChips inside the named widget: `typed` lists the labels to have selected, ", " between them (the
+    // others are put off); it shows the selected ones' labels the same way.
+    chips,
 };
 
 // Where a form opens: the test's window, and the development service's records (what a page would have
@@ -66,10 +74,13 @@ struct RoundTripField
     QString unusualShown = {};
     QString editName = {}; // the widget's object name in the editing form, when it differs
     bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
-    // Shown once an earlier field is set (a switch's own fields): not waited for as the form opens.
+    // Shown once an earlier field is set (a switch, a unit or a question answered "Sim" uncovers it): not waited
+    // for as the form opens, but before it is filled.
     bool revealed = false;
     // The object name of a dialog an earlier press opened over the form, where the field is (a plan's payment).
     QString within = {};
+    // The tab it sits on, as "<AppTabBar's object name>:<index>", chosen before it is filled or read.
+    QString onTab = {};
 };
 
 // A dialog a save opens before it sends (the reason of an edit): typed in, then confirmed.
@@ -96,10 +107,15 @@ struct RoundTripForm
     QString editSaveButton = {};
     // Pressed Enter in each text field instead of a save button (a form that saves each field as it leaves it).
     bool savesEachField = false;
-    // No form opens what it stored again (a payment, a movement): (a) alone.
+    // No save button: each pick writes at once (switches, swatches). An untouched "save" is then the form
+    // opened and left, which must write nothing.
+    bool savesAsPicked = false;
+    // A form that creates records and edits none, or that no form opens again once stored (a payment, a
+    // substitution, a key): (a) alone.
     bool createsOnly = false;
-    // A dialog that stays open once saved, to show what it made (a charge's code).
-    bool savedInPlace = false;
+    // A dialog that stays open once saved (to show what it made, or as its other parts go on being edited):
+    // the harness waits for the save to end, then closes it.
+    bool staysOpen = false;
     // Asked by an edit's save that changes something; an untouched save must not ask it.
     std::optional<RoundTripQuestion> saveAsks = std::nullopt;
     // What the record holds from choices made before the form showed (the patient picked before a wizard),
@@ -112,6 +128,9 @@ struct RoundTripForm
     QStringList unusualRemovedKeys = {};
     // The key of the record's object that a save's body stands for (an emitter's "profile"), checked by (c).
     QString sentAs = {};
+    // Its save writes other records beside this one (one setting written to every flow): only the writes to
+    // this one are checked by (c).
+    bool writesOthers = false;
 };
 
 // GoogleTest names a form by its name.

@@ -782,7 +782,7 @@ RoundTripForm chargeForm(const char* name, QList<RoundTripField> fields)
         .formName = "chargePatientDialog",
         .saveButton = "chargeMain",
         .createsOnly = true,
-        .savedInPlace = true,
+        .staysOpen = true,
         .storedFromOpening = { { "entry_id", "fe25" }, { "amount_cents", 25000 } },
         .fields = std::move(fields) };
 }
@@ -1540,7 +1540,7 @@ const RoundTripForm moneyRoundTripForms[] = {
         .formName = "pixReceiveDialog",
         .saveButton = "pixQrGenerate",
         .createsOnly = true,
-        .savedInPlace = true,
+        .staysOpen = true,
         .storedFromOpening = { { "address_key", moneyPixKey } },
         .fields = pixQrFields() },
     { .name = "treatment_plan",
