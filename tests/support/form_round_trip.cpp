@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -174,8 +175,12 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     }
     auto* check = roundTripPart<QAbstractButton>(root, name);
     ASSERT_NE(check, nullptr) << name.toStdString();
-    if (check->isChecked() != (field.typed == u"sim"))
-        QTest::mouseClick(check, Qt::LeftButton);
+    if (check->isChecked() == (field.typed == u"sim"))
+        return;
+    // A check box is pressed on its box: a wide one's middle may lie past its text.
+    const bool box = qobject_cast<QCheckBox*>(check) != nullptr;
+    QTest::mouseClick(check, Qt::LeftButton, {}, box ? QPoint(8, check->height() / 2) : QPoint());
+    EXPECT_EQ(check->isChecked(), field.typed == u"sim") << name.toStdString() << " did not take the click";
 }
 
 // What a form that did not save tells: its notices and the errors under its fields.
@@ -223,7 +228,7 @@ QWidget* FormRoundTripTest::openForm(const RoundTripForm& form, const QString& i
     for (const RoundTripField& field : form.fields) {
         if (!root)
             break;
-        if (editing && field.creatingOnly)
+        if ((editing && field.creatingOnly) || field.appearsLater)
             continue;
         const QString fieldName = editing && !field.editName.isEmpty() ? field.editName : field.name;
         EXPECT_TRUE(waitUntil([&] {

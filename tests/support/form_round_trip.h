@@ -63,6 +63,8 @@ struct RoundTripField
     QString unusualShown = {};
     QString editName = {}; // the widget's object name in the editing form, when it differs
     bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
+    // Shown only once an earlier field is set (a question answered "Sim"): not waited for as the form opens.
+    bool appearsLater = false;
 };
 
 struct RoundTripForm

@@ -1,0 +1,425 @@
+// The round trip of the forms about people and their care: patients, appointments and blocks, the waiting
+// list, the team and its access, reminders, automations, marketing, referrals, support, the record's notes,
+// prescriptions, exams and documents (see form_round_trip.h). A new form is a new entry.
+
+#include "core/api/http_client.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/patient_form_dialog.h"
+#include "features/patients/services/cep_lookup_service.h"
+
+#include "dev_context.h"
+#include "form_round_trip.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+// A name at the length people do type, with every kind of accent.
+const QString peopleLongName = QStringLiteral(
+    "Maria da Conceição Araújo Gonçalves de Magalhães Brandão Ênio Müller Ñúñez Ícaro Ôtto Ãngela Üwe Ástrid");
+
+// The widget `name` of the shown top-level `form`, once it is there.
+template <typename T> T* peopleShownPart(const QString& form, const QString& name)
+{
+    T* part = nullptr;
+    waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->objectName() == form)
+                part = findNamed<T>(top, name);
+        }
+        return part != nullptr;
+    });
+    return part;
+}
+
+bool peopleSelectOffers(const AppSelectField* select, const QString& label)
+{
+    return std::any_of(select->options().cbegin(), select->options().cend(),
+        [&label](const AppSelectOption& option) { return option.label == label; });
+}
+
+// The patient form opens on its record or empty; it is filled once the clinic's lists, members, partnerships
+// and field settings have come (they replace the built-in choices as they come).
+void openPatient(const RoundTripHost& on, const QString& id)
+{
+    PatientFormInputs inputs;
+    if (!id.isEmpty())
+        inputs.patientId = id;
+    inputs.skipScheduleOffer = true;
+    whileAlive(on.window, showPatientFormDialog(on.window, std::move(inputs)), [](std::optional<QString>) {});
+    const QString dialog = QStringLiteral("patientFormDialog");
+    const auto offers = [&dialog](const char* select, const char* label) {
+        auto* field = peopleShownPart<AppSelectField>(dialog, QLatin1String(select));
+        EXPECT_TRUE(field && waitUntil([field, label] { return peopleSelectOffers(field, QString::fromUtf8(label)); }))
+            << select << " never offered " << label;
+    };
+    offers("patientInsurer", "Bradesco Saúde");
+    offers("patientResponsibleUser", "Dr. Bruno Lima");
+    offers("patientReferralPartnership", "Farmácia Vida");
+    EXPECT_NE(peopleShownPart<QWidget>(dialog, QStringLiteral("patient-custom-profissao")), nullptr);
+    EXPECT_NE(peopleShownPart<QWidget>(dialog, QStringLiteral("patientTag-Retorno")), nullptr);
+}
+
+QList<RoundTripField> patientPersonalFields()
+{
+    return {
+        { .name = "patient-field-first_name",
+            .typed = "Conceição",
+            .key = "first_name",
+            .stored = "Conceição",
+            .unusual = "Maria da Conceição Araújo Gonçalves",
+            .unusualShown = "Maria da Conceição Araújo Gonçalves" },
+        { .name = "patient-field-last_name",
+            .typed = "Araújo Gonçalves",
+            .key = "last_name",
+            .stored = "Araújo Gonçalves",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+        { .name = "patient-field-document",
+            .typed = "11144477735",
+            .key = "document",
+            .stored = "111.444.777-35",
+            .shown = "111.444.777-35",
+            .unusual = "111.444.777-35",
+            .unusualShown = "111.444.777-35" },
+        { .name = "patient-field-rg",
+            .typed = "12.345.678-X",
+            .key = "rg",
+            .stored = "12.345.678-X",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "patient-field-birth_date",
+            .typed = "02101990",
+            .key = "birth_date",
+            .stored = "1990-10-02",
+            .shown = "02/10/1990",
+            .unusual = "outubro de 1990",
+            .unusualShown = "outubro de 1990" },
+        { .name = "patientGender",
+            .input = RoundTripInput::select,
+            .typed = "Feminino",
+            .key = "gender",
+            .stored = "female",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "Não informado" },
+        { .name = "patient-field-mother_name",
+            .typed = "Benedita Araújo",
+            .key = "mother_name",
+            .stored = "Benedita Araújo",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+        { .name = "patient-field-phone",
+            .typed = "11912341234",
+            .key = "phone",
+            .stored = "11912341234",
+            .shown = "(11) 91234-1234",
+            .unusual = "5511912341234",
+            .unusualShown = "+55 (11) 91234-1234" },
+        { .name = "patient-field-whatsapp",
+            .typed = "21987654321",
+            .key = "whatsapp",
+            .stored = "21987654321",
+            .shown = "(21) 98765-4321",
+            .unusual = "+351 912 345 678",
+            .unusualShown = "+351 912 345 678" },
+        { .name = "patient-field-email",
+            .typed = "conceicao.araujo@exemplo.com.br",
+            .key = "email",
+            .stored = "conceicao.araujo@exemplo.com.br",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "patientResponsibleUser",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno Lima",
+            .key = "responsible_user_id",
+            .stored = 2 },
+    };
+}
+
+QList<RoundTripField> patientAddressFields()
+{
+    return {
+        { .name = "patient-field-cep",
+            .typed = "01310100",
+            .key = "cep",
+            .stored = "01310-100",
+            .shown = "01310-100",
+            .unusual = "01310100",
+            .unusualShown = "01310-100" },
+        { .name = "patient-field-street",
+            .typed = "Rua Ênio Müller",
+            .key = "street",
+            .stored = "Rua Ênio Müller",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+        { .name = "patient-field-number", .typed = "1500", .key = "number", .stored = "1500" },
+        { .name = "patient-field-complement",
+            .typed = "Bloco B, apto 42",
+            .key = "complement",
+            .stored = "Bloco B, apto 42",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "patient-field-neighborhood",
+            .typed = "Jardim Ângela",
+            .key = "neighborhood",
+            .stored = "Jardim Ângela" },
+        { .name = "patient-field-city", .typed = "Guarulhos", .key = "city", .stored = "Guarulhos" },
+        { .name = "patient-field-state", .typed = "MG", .key = "state", .stored = "MG" },
+    };
+}
+
+// The financial responsible with an address of their own.
+QList<RoundTripField> patientResponsibleFields()
+{
+    return {
+        { .name = "patientResponsibleYes",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "financial_responsible.name",
+            .stored = "Antônio Gonçalves" },
+        { .name = "patientResponsibleName",
+            .typed = "Antônio Gonçalves",
+            .key = "financial_responsible.name",
+            .stored = "Antônio Gonçalves",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName,
+            .appearsLater = true },
+        { .name = "patientResponsibleRelationship",
+            .typed = "Pai",
+            .key = "financial_responsible.relationship",
+            .stored = "Pai",
+            .appearsLater = true },
+        { .name = "patientResponsibleDocument",
+            .typed = "11222333000181",
+            .key = "financial_responsible.document",
+            .stored = "11.222.333/0001-81",
+            .shown = "11.222.333/0001-81",
+            .appearsLater = true },
+        { .name = "patientResponsiblePhone",
+            .typed = "1132104567",
+            .key = "financial_responsible.phone",
+            .stored = "1132104567",
+            .shown = "(11) 3210-4567",
+            .unusual = "5511912341234",
+            .unusualShown = "+55 (11) 91234-1234",
+            .appearsLater = true },
+        { .name = "patientResponsibleEmail",
+            .typed = "antonio@exemplo.com.br",
+            .key = "financial_responsible.email",
+            .stored = "antonio@exemplo.com.br",
+            .appearsLater = true },
+        { .name = "patientResponsibleSameAddress",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "financial_responsible.same_address",
+            .stored = false,
+            .appearsLater = true },
+        { .name = "patientResponsible-cep",
+            .typed = "20040002",
+            .key = "financial_responsible.cep",
+            .stored = "20040-002",
+            .shown = "20040-002",
+            .appearsLater = true },
+        { .name = "patientResponsible-street",
+            .typed = "Rua da Assembleia",
+            .key = "financial_responsible.street",
+            .stored = "Rua da Assembleia",
+            .appearsLater = true },
+        { .name = "patientResponsible-number",
+            .typed = "10",
+            .key = "financial_responsible.number",
+            .stored = "10",
+            .appearsLater = true },
+        { .name = "patientResponsible-complement",
+            .typed = "Sala 501",
+            .key = "financial_responsible.complement",
+            .stored = "Sala 501",
+            .appearsLater = true },
+        { .name = "patientResponsible-neighborhood",
+            .typed = "Centro",
+            .key = "financial_responsible.neighborhood",
+            .stored = "Centro",
+            .appearsLater = true },
+        { .name = "patientResponsible-city",
+            .typed = "Rio de Janeiro",
+            .key = "financial_responsible.city",
+            .stored = "Rio de Janeiro",
+            .appearsLater = true },
+        { .name = "patientResponsible-state",
+            .typed = "RJ",
+            .key = "financial_responsible.state",
+            .stored = "RJ",
+            .appearsLater = true },
+    };
+}
+
+QList<RoundTripField> patientOriginFields(bool editing)
+{
+    return {
+        { .name = "patientInsuranceYes",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "insurance_name",
+            .stored = "Bradesco Saúde" },
+        { .name = "patientInsurer",
+            .input = RoundTripInput::select,
+            .typed = "Bradesco Saúde",
+            .key = "insurance_name",
+            .stored = "Bradesco Saúde",
+            .appearsLater = true },
+        { .name = "patient-field-insurance_card_number",
+            .typed = "0 123 456789 00-1",
+            .key = "insurance_card_number",
+            .stored = "0 123 456789 00-1",
+            .appearsLater = true },
+        { .name = "patientHowFound",
+            .input = RoundTripInput::select,
+            .typed = "Indicação",
+            .key = "how_found",
+            .stored = "Indicação" },
+        // A patient who came by referral with no referral kind stored shows the first kind and stores none.
+        { .name = "patientReferral-other",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "referral_type",
+            .stored = "other",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "não",
+            .appearsLater = true },
+        { .name = "patientReferralNote",
+            .typed = "Dra. Ângela, da UBS",
+            .key = "referral_note",
+            .stored = "Dra. Ângela, da UBS",
+            .appearsLater = true },
+        { .name = "patientStatus",
+            .input = RoundTripInput::select,
+            .typed = "Inativo",
+            .key = "status",
+            .stored = "Inativo" },
+        { .name = "patientBloodType",
+            .input = RoundTripInput::select,
+            .typed = "AB-",
+            .key = "blood_type",
+            .stored = "AB-" },
+        { .name = "patient-field-allergies",
+            .typed = "Dipirona; látex",
+            .key = "allergies",
+            .stored = "Dipirona; látex",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "patient-field-medications_in_use",
+            .typed = "Losartana 50 mg",
+            .key = "medications_in_use",
+            .stored = "Losartana 50 mg" },
+        { .name = "patient-field-important_notes",
+            .typed = "Prefere manhãs",
+            .key = "important_notes",
+            .stored = "Prefere manhãs" },
+        // The consent an unanswered record shows off, and keeps unanswered when saved untouched.
+        { .name = "patient-ai-assistants",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "ai_assistants_enabled",
+            .stored = true,
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "não" },
+        { .name = "patientTag-Retorno",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "tags",
+            .stored = editing ? QJsonArray { "VIP", "Retorno" } : QJsonArray { "Retorno" } },
+        { .name = "patient-notes",
+            .input = RoundTripInput::textArea,
+            .typed = "Chega sempre cedo.",
+            .key = "notes",
+            .stored = "<p>Chega sempre cedo.</p>" },
+    };
+}
+
+QList<RoundTripField> patientCustomFields()
+{
+    return {
+        { .name = "patient-custom-profissao",
+            .typed = "Arquiteta",
+            .key = "custom_fields.profissao",
+            .stored = "Arquiteta" },
+        { .name = "patient-custom-contato_preferido",
+            .input = RoundTripInput::select,
+            .typed = "Ligação",
+            .key = "custom_fields.contato_preferido",
+            .stored = "Ligação" },
+        { .name = "patient-custom-aceita_novidades",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "custom_fields.aceita_novidades",
+            .stored = true },
+        { .name = "patient-custom-ultima_revisao",
+            .typed = "30062026",
+            .key = "custom_fields.ultima_revisao",
+            .stored = "2026-06-30",
+            .shown = "30/06/2026",
+            .unusual = "junho de 2026",
+            .unusualShown = "junho de 2026" },
+    };
+}
+
+QList<RoundTripField> patientFields(bool editing)
+{
+    QList<RoundTripField> fields = patientPersonalFields();
+    fields.append(patientAddressFields());
+    fields.append(patientResponsibleFields());
+    fields.append(patientOriginFields(editing));
+    fields.append(patientCustomFields());
+    return fields;
+}
+
+const RoundTripForm peopleRoundTripForms[] = {
+    { .name = "patient_new",
+        .collection = "patients",
+        .open = openPatient,
+        .formName = "patientFormDialog",
+        .saveButton = "patientFormSubmit",
+        .fields = patientFields(false) },
+    { .name = "patient_edit",
+        .collection = "patients",
+        .recordId = "1",
+        .open = openPatient,
+        .formName = "patientFormDialog",
+        .saveButton = "patientFormSubmit",
+        .fields = patientFields(true) },
+};
+
+// The postcode lookups go to the development service's own postcode routes.
+class PeopleRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
+{
+protected:
+    void SetUp() override
+    {
+        FormRoundTripTest::SetUp();
+        scope().overrideWith(cepLookupServiceProvider, [this](ProviderScope& s) {
+            QUrl primary = service().origin();
+            primary.setPath(QStringLiteral("/dev/postcode/primary"));
+            QUrl fallback = service().origin();
+            fallback.setPath(QStringLiteral("/dev/postcode/fallback"));
+            return std::make_unique<CepLookupService>(
+                s.read(httpClientProvider), CepServiceBases { primary, fallback });
+        });
+    }
+};
+
+} // namespace
+
+TEST_P(PeopleRoundTrips, StoresWhatWasTypedAndKeepsItUntouched) { checkRoundTrip(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(People, PeopleRoundTrips, ::testing::ValuesIn(peopleRoundTripForms),
+    [](const ::testing::TestParamInfo<RoundTripForm>& info) { return std::string(info.param.name); });
+
+} // namespace oravela::tests
