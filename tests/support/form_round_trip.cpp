@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -164,6 +165,11 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     if (field.input == RoundTripInput::patient) {
         auto* picker = roundTripPart<PatientPickerField>(root, name);
         ASSERT_NE(picker, nullptr) << name.toStdString();
+        // A chosen patient is removed first, as the user does to choose another.
+        if (picker->patient()) {
+            EXPECT_TRUE(removePickedPatient(picker)) << name.toStdString();
+            EXPECT_TRUE(waitUntil([picker] { return pickerPart<QLineEdit>(picker, "patientInlineSearchBox"); }));
+        }
         // Into the search box first, as a click puts the user there.
         if (auto* box = pickerPart<QLineEdit>(picker, "patientInlineSearchBox")) {
             box->window()->activateWindow();
@@ -183,10 +189,20 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     EXPECT_EQ(check->isChecked(), field.typed == u"sim") << name.toStdString() << " did not take the click";
 }
 
-// What a form that did not save tells: its notices and the errors under its fields.
+// What a form that did not save tells: its notices, the errors under its fields and a question left open.
 QString roundTripRefusal(QWidget* root)
 {
     QStringList told = noticesOn(*root);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == root || !top->isVisible() || !top->isModal())
+            continue;
+        QStringList texts;
+        for (const QLabel* label : top->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                texts.append(label->text());
+        }
+        told.append(QStringLiteral("a dialog ") + top->objectName() + QStringLiteral(" asks: ") + texts.join(u' '));
+    }
     for (const AppFieldFrame* frame : root->findChildren<AppFieldFrame*>()) {
         if (frame->isVisible() && !frame->errorText().isEmpty())
             told.append(frame->label() + QStringLiteral(": ") + frame->errorText());
@@ -194,7 +210,10 @@ QString roundTripRefusal(QWidget* root)
     return told.join(QStringLiteral(" | "));
 }
 
-bool roundTripIsWrite(const RecordedRequest& request) { return request.method != "GET" && request.method != "HEAD"; }
+bool roundTripIsWrite(const RecordedRequest& request, const RoundTripForm& form)
+{
+    return request.method != "GET" && request.method != "HEAD" && !form.askPaths.contains(request.path);
+}
 
 } // namespace
 
@@ -283,6 +302,8 @@ QList<QJsonObject> FormRoundTripTest::save(
         EXPECT_NE(button, nullptr) << "no save button " << buttonName.toStdString();
         if (!button)
             return {};
+        if (form.settled)
+            EXPECT_TRUE(waitUntil([&form, root] { return form.settled(root); })) << "the form's checks never answered";
         const QPointer<QWidget> guard(root);
         QTest::mouseClick(button, Qt::LeftButton);
         if (root->isWindow()) {
@@ -297,7 +318,7 @@ QList<QJsonObject> FormRoundTripTest::save(
     QList<QJsonObject> bodies;
     const std::vector<RecordedRequest>& requests = service().requests();
     for (size_t i = before; i < requests.size(); ++i) {
-        if (roundTripIsWrite(requests[i]))
+        if (roundTripIsWrite(requests[i], form))
             bodies.append(requests[i].json().toObject());
     }
     return bodies;

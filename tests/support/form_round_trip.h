@@ -86,6 +86,11 @@ struct RoundTripForm
     // with them, as a rich text's delta with its plain text).
     QJsonObject unusualRecord = {};
     QStringList unusualRemovedKeys = {};
+    // True once what the form checks while the user types (a slot's availability) has answered; the harness
+    // waits for it before saving, as a user reads the answer first.
+    std::function<bool(QWidget* form)> settled = {};
+    // Paths the form posts to only to ask (a slot's availability): not counted among what a save sent.
+    QStringList askPaths = {};
 };
 
 // GoogleTest names a form by its name.

@@ -1,11 +1,18 @@
-// The round trip of the forms about people and their care: patients, appointments and blocks, the waiting
-// list, the team and its access, reminders, automations, marketing, referrals, support, the record's notes,
-// prescriptions, exams and documents (see form_round_trip.h). A new form is a new entry.
+// The round trip of the forms about patients and what is kept for them: patients, appointments and their
+// series, suppliers, stock kits, lots and movements, insurers and their guides (see form_round_trip.h). A new
+// form is a new entry.
 
 #include "core/api/http_client.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/services/agenda_page_state.h"
+#include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/models/appointment_form_model.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/services/cep_lookup_service.h"
 
@@ -15,6 +22,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +389,137 @@ QList<RoundTripField> patientFields(bool editing)
     return fields;
 }
 
+// The agenda page on `day`, once it has read its appointments.
+AgendaScreen* peopleAgendaOn(const RoundTripHost& on, const QDate& day)
+{
+    readProvider(clinicClockProvider).setOffsetMinutes(-180);
+    auto* screen = new AgendaScreen(AgendaRouteValues { .date = day.toString(Qt::ISODate) });
+    on.show(screen);
+    EXPECT_TRUE(waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); }));
+    return screen;
+}
+
+// The listed appointment `id`, when it holds every value of the stored record.
+std::optional<QJsonObject> peopleListedAsStored(const JsonList& listed, const QString& id, const QJsonObject& stored)
+{
+    for (const QJsonObject& appointment : listed) {
+        if (dev::DemoStore::idText(appointment.value(u"id")) != id)
+            continue;
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            if (appointment.contains(it.key()) && appointment.value(it.key()) != it.value())
+                return std::nullopt;
+        }
+        return appointment;
+    }
+    return std::nullopt;
+}
+
+// A new appointment from the agenda's "Novo agendamento", on a Monday far from the demo week (every slot
+// free); an appointment is edited from the agenda of its day, as its detail's "Editar" does.
+void openAppointment(const RoundTripHost& on, const QString& id)
+{
+    if (id.isEmpty()) {
+        AgendaScreen* screen = peopleAgendaOn(on, QDate(2030, 3, 11));
+        EXPECT_TRUE(chooseMenuEntry(
+            findNamed<QPushButton>(screen, QStringLiteral("agenda-new-menu")), QStringLiteral("Novo agendamento")));
+        return;
+    }
+    const std::optional<QJsonObject> stored = on.store.find(QStringLiteral("appointments"), id);
+    ASSERT_TRUE(stored.has_value());
+    AgendaScreen* screen = peopleAgendaOn(on, serviceClinicDay(stored->value(u"starts_at")).value_or(QDate()));
+    // The page shows the day it remembers while it reads it again: the record is taken once it is fresh.
+    std::optional<QJsonObject> listed;
+    EXPECT_TRUE(waitUntil([&] {
+        listed = peopleListedAsStored(screen->state().unfilteredAppointments(), id, *stored);
+        return listed.has_value();
+    })) << "the agenda never listed appointment "
+        << id.toStdString() << " as stored";
+    if (!listed)
+        return;
+    auto* actions = screen->findChild<AgendaAppointmentActions*>(QStringLiteral("agendaAppointmentActions"));
+    whileAlive(screen, actions->openEditDialog(*listed), [] {});
+}
+
+// The slot check of what was typed has answered.
+bool appointmentSettled(QWidget* form)
+{
+    const AppointmentFormModel& model = static_cast<AppointmentFormDialog*>(form)->model();
+    const AvailabilityState& checked = model.availability();
+    return checked.query == model.currentQuery() && !checked.checking && checked.verdict.has_value();
+}
+
+QList<RoundTripField> appointmentFields(bool creating)
+{
+    QList<RoundTripField> fields {
+        { .name = "appointmentPatient",
+            .input = RoundTripInput::patient,
+            .typed = "José Carlos",
+            .key = "patient_id",
+            .stored = 2,
+            .shown = "José Carlos Pereira" },
+        { .name = "appointmentProfessional",
+            .input = RoundTripInput::select,
+            .typed = "Dr. Bruno Lima",
+            .key = "professional_name",
+            .stored = "Dr. Bruno Lima" },
+        { .name = "appointmentRoom",
+            .input = RoundTripInput::select,
+            .typed = "Consultório 2",
+            .key = "room",
+            .stored = "Consultório 2" },
+        { .name = "appointmentCategory",
+            .input = RoundTripInput::select,
+            .typed = "Ortodontia",
+            .key = "procedure_category_id",
+            .stored = "2" },
+        { .name = "appointmentActivity",
+            .input = RoundTripInput::select,
+            .typed = "Manutenção de aparelho",
+            .key = "service",
+            .stored = "Manutenção de aparelho" },
+        { .name = "appointmentDate",
+            .typed = "13032030",
+            .key = "starts_at",
+            .stored = "2030-03-13T13:30:00.000Z",
+            .shown = "13/03/2030" },
+        { .name = "appointmentTime",
+            .typed = "1030",
+            .key = "starts_at",
+            .stored = "2030-03-13T13:30:00.000Z",
+            .shown = "10:30" },
+        { .name = "appointmentDuration",
+            .typed = "45",
+            .key = "ends_at",
+            .stored = "2030-03-13T14:15:00.000Z",
+            .shown = "45" },
+        { .name = "appointmentProfessionalDuration",
+            .typed = "40",
+            .key = "professional_duration_minutes",
+            .stored = 40,
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "appointmentTelemedicine",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "is_telemedicine",
+            .stored = true },
+        { .name = "appointmentNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Trazer os exames de sangue.",
+            .key = "notes",
+            .stored = "Trazer os exames de sangue.",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+    };
+    if (!creating)
+        fields.append({ .name = "appointmentStatus",
+            .input = RoundTripInput::select,
+            .typed = "Confirmado",
+            .key = "status",
+            .stored = "confirmed" });
+    return fields;
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -395,6 +534,23 @@ const RoundTripForm peopleRoundTripForms[] = {
         .formName = "patientFormDialog",
         .saveButton = "patientFormSubmit",
         .fields = patientFields(true) },
+    { .name = "appointment_new",
+        .collection = "appointments",
+        .open = openAppointment,
+        .formName = "appointmentFormDialog",
+        .saveButton = "appointmentSubmit",
+        .fields = appointmentFields(true),
+        .settled = appointmentSettled,
+        .askPaths = { "/v1/appointments/validate-availability" } },
+    { .name = "appointment_edit",
+        .collection = "appointments",
+        .recordId = "49",
+        .open = openAppointment,
+        .formName = "appointmentFormDialog",
+        .saveButton = "appointmentSubmit",
+        .fields = appointmentFields(false),
+        .settled = appointmentSettled,
+        .askPaths = { "/v1/appointments/validate-availability" } },
 };
 
 // The postcode lookups go to the development service's own postcode routes.
