@@ -15,6 +15,7 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/services/cep_lookup_service.h"
+#include "features/stock/supplier_form.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -520,6 +521,84 @@ QList<RoundTripField> appointmentFields(bool creating)
     return fields;
 }
 
+// The supplier form opens on the record the suppliers' list read, or empty.
+void openSupplier(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> supplier;
+    if (!id.isEmpty())
+        supplier = on.store.find(QStringLiteral("suppliers"), id);
+    whileAlive(on.window, showSupplierFormDialog(on.window, supplier), [](std::optional<QString>) {});
+}
+
+// A CPF, so that no company registry fills the form over what is typed.
+QList<RoundTripField> supplierFields()
+{
+    return {
+        { .name = "supplierDocument",
+            .typed = "11144477735",
+            .key = "document",
+            .stored = "11144477735",
+            .shown = "111.444.777-35",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "supplierName",
+            .typed = "Dental Conceição",
+            .key = "name",
+            .stored = "Dental Conceição",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+        { .name = "supplierLegalName",
+            .typed = "Dental Conceição Araújo Ltda",
+            .key = "legal_name",
+            .stored = "Dental Conceição Araújo Ltda",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "supplierPhone",
+            .typed = "11987654321",
+            .key = "phone",
+            .stored = "11987654321",
+            .shown = "(11) 98765-4321",
+            .unusual = "5511987654321",
+            .unusualShown = "+55 (11) 98765-4321" },
+        { .name = "supplierEmail",
+            .typed = "vendas@conceicao.exemplo.com.br",
+            .key = "email",
+            .stored = "vendas@conceicao.exemplo.com.br",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "supplierCep",
+            .typed = "01310100",
+            .key = "cep",
+            .stored = "01310100",
+            .shown = "01310-100",
+            .unusual = "01310-100",
+            .unusualShown = "01310-100" },
+        { .name = "supplierStreet",
+            .typed = "Rua Ênio Müller",
+            .key = "street",
+            .stored = "Rua Ênio Müller",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+        { .name = "supplierNumber", .typed = "1500", .key = "number", .stored = "1500" },
+        { .name = "supplierComplement",
+            .typed = "Galpão 3",
+            .key = "complement",
+            .stored = "Galpão 3",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "" },
+        { .name = "supplierNeighbourhood", .typed = "Jardim Ângela", .key = "neighborhood", .stored = "Jardim Ângela" },
+        { .name = "supplierCity", .typed = "Guarulhos", .key = "city", .stored = "Guarulhos" },
+        { .name = "supplierState", .typed = "mg", .key = "state", .stored = "MG", .shown = "MG" },
+        { .name = "supplierNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Entrega às terças, pedido mínimo R$ 300.",
+            .key = "notes",
+            .stored = "Entrega às terças, pedido mínimo R$ 300.",
+            .unusual = "Entrega às terças.\n\nPedido mínimo: R$ 300,00 — à vista.",
+            .unusualShown = "Entrega às terças.\n\nPedido mínimo: R$ 300,00 — à vista." },
+    };
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -551,6 +630,19 @@ const RoundTripForm peopleRoundTripForms[] = {
         .fields = appointmentFields(false),
         .settled = appointmentSettled,
         .askPaths = { "/v1/appointments/validate-availability" } },
+    { .name = "supplier_new",
+        .collection = "suppliers",
+        .open = openSupplier,
+        .formName = "supplierFormDialog",
+        .saveButton = "supplierSave",
+        .fields = supplierFields() },
+    { .name = "supplier_edit",
+        .collection = "suppliers",
+        .recordId = "su1",
+        .open = openSupplier,
+        .formName = "supplierFormDialog",
+        .saveButton = "supplierSave",
+        .fields = supplierFields() },
 };
 
 // The postcode lookups go to the development service's own postcode routes.
