@@ -13,6 +13,7 @@
 #include "features/agenda/services/agenda_page_state.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/models/appointment_form_model.h"
+#include "features/convenios/widgets/health_insurer_form_dialog.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/services/cep_lookup_service.h"
 #include "features/stock/supplier_form.h"
@@ -599,6 +600,101 @@ QList<RoundTripField> supplierFields()
     };
 }
 
+// The insurer form opens on the record the insurers' settings listed, or empty.
+void openInsurer(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> insurer;
+    if (!id.isEmpty())
+        insurer = on.store.find(QStringLiteral("health_insurers"), id);
+    whileAlive(on.window, showHealthInsurerFormDialog(on.window, insurer), [](std::optional<bool>) {});
+}
+
+// Days and terms at their limits in (d), a stored whole number written as a fraction among them.
+QList<RoundTripField> insurerFields()
+{
+    const auto number = [](const char* name, const char* typed, const char* key, QJsonValue unusual) {
+        const QString shown = unusual.isNull() ? QString() : QString::number(unusual.toInteger());
+        return RoundTripField { .name = QString::fromUtf8(name),
+            .typed = QString::fromUtf8(typed),
+            .key = QString::fromUtf8(key),
+            .stored = QString::fromUtf8(typed).toInt(),
+            .unusual = unusual,
+            .unusualShown = shown };
+    };
+    return {
+        { .name = "insurerKind",
+            .input = RoundTripInput::select,
+            .typed = "Operadora da ANS",
+            .key = "kind",
+            .stored = "ans_operator" },
+        { .name = "insurerName",
+            .typed = "Saúde Conceição",
+            .key = "name",
+            .stored = "Saúde Conceição",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+        { .name = "insurerRegistry",
+            .typed = "419761",
+            .key = "ans_registry",
+            .stored = "419761",
+            .unusual = "000001",
+            .unusualShown = "000001" },
+        { .name = "insurerCnpj",
+            .typed = "11.222.333/0001-81",
+            .key = "cnpj",
+            .stored = "11.222.333/0001-81",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "insurerProviderCode",
+            .typed = "PRE-00731",
+            .key = "provider_code",
+            .stored = "PRE-00731",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "" },
+        { .name = "insurerChannel",
+            .input = RoundTripInput::select,
+            .typed = "Webservice",
+            .key = "billing_channel",
+            .stored = "webservice" },
+        { .name = "insurerVersion",
+            .input = RoundTripInput::select,
+            .typed = "4.02.00",
+            .key = "tiss_version",
+            .stored = "4.02.00" },
+        number("insurerDayFrom", "5", "submission_day_from", 1),
+        number("insurerDayTo", "20", "submission_day_to", 31),
+        number("insurerPaymentTerm", "45", "payment_term_days", 0),
+        number("insurerAuthorizationValidity", "90", "authorization_validity_days", 365.0),
+        number("insurerReturnWindow", "15", "return_window_days", QJsonValue(QJsonValue::Null)),
+        { .name = "insurerCardMask",
+            .typed = "000 0000 0000",
+            .key = "card_mask",
+            .stored = "000 0000 0000",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "insurerPortal",
+            .typed = "https://portal.saudeconceicao.example/prestador",
+            .key = "portal_url",
+            .stored = "https://portal.saudeconceicao.example/prestador",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "insurerNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Lote até o dia 20, guias em papel também.",
+            .key = "notes",
+            .stored = "Lote até o dia 20, guias em papel também.",
+            .unusual = "Lote até o dia 20.\n\nRetorno: 15 dias — não cobrar.",
+            .unusualShown = "Lote até o dia 20.\n\nRetorno: 15 dias — não cobrar." },
+        { .name = "insurerActive",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "is_active",
+            .stored = false,
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "sim" },
+    };
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -643,6 +739,19 @@ const RoundTripForm peopleRoundTripForms[] = {
         .formName = "supplierFormDialog",
         .saveButton = "supplierSave",
         .fields = supplierFields() },
+    { .name = "insurer_new",
+        .collection = "health_insurers",
+        .open = openInsurer,
+        .formName = "healthInsurerFormDialog",
+        .saveButton = "healthInsurerSave",
+        .fields = insurerFields() },
+    { .name = "insurer_edit",
+        .collection = "health_insurers",
+        .recordId = "401",
+        .open = openInsurer,
+        .formName = "healthInsurerFormDialog",
+        .saveButton = "healthInsurerSave",
+        .fields = insurerFields() },
 };
 
 // The postcode lookups go to the development service's own postcode routes.
