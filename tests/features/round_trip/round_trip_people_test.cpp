@@ -17,6 +17,7 @@
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/services/cep_lookup_service.h"
 #include "features/stock/supplier_form.h"
+#include "features/stock/widgets/stock_lot_edit_dialog.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -31,6 +32,9 @@
 namespace oravela::tests {
 
 namespace {
+
+// An amount as a money field shows it.
+QString roundTripPeopleMoney(const char* amount) { return QStringLiteral("R$\u00A0") + QString::fromUtf8(amount); }
 
 // A name at the length people do type, with every kind of accent.
 const QString peopleLongName = QStringLiteral(
@@ -695,6 +699,58 @@ QList<RoundTripField> insurerFields()
     };
 }
 
+// A lot is edited from its item's lots, on the lot as listed.
+void openStockLot(const RoundTripHost& on, const QString& id)
+{
+    const std::optional<QJsonObject> lot = on.store.find(QStringLiteral("stock_lots"), id);
+    ASSERT_TRUE(lot.has_value());
+    whileAlive(on.window, showStockLotEditDialog(on.window, lot->value(u"item_id").toString(), *lot), [](bool) {});
+}
+
+QList<RoundTripField> stockLotFields()
+{
+    return {
+        { .name = "stockLotNumber",
+            .typed = "LT-2027/Ç01",
+            .key = "batch_number",
+            .stored = "LT-2027/Ç01",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "stockLotCost",
+            .typed = "4590",
+            .key = "unit_cost",
+            .stored = 45.9,
+            .shown = roundTripPeopleMoney("45,90"),
+            .unusual = 33.125,
+            .unusualShown = "33,125" },
+        { .name = "supplierAutocompleteEdit",
+            .typed = "Distribuidora Conceição",
+            .key = "supplier",
+            .stored = "Distribuidora Conceição",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+        { .name = "stockLotBrand",
+            .typed = "Müller Ästhetik",
+            .key = "brand",
+            .stored = "Müller Ästhetik",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "" },
+        { .name = "stockLotExpiry",
+            .typed = "31122027",
+            .key = "expiry_date",
+            .stored = "2027-12-31",
+            .shown = "31/12/2027",
+            .unusual = "2099-12-31",
+            .unusualShown = "31/12/2099" },
+        { .name = "stockLotBarcode",
+            .typed = "7891234567895",
+            .key = "barcode",
+            .stored = "7891234567895",
+            .unusual = "07891234567895",
+            .unusualShown = "07891234567895" },
+    };
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -752,6 +808,13 @@ const RoundTripForm peopleRoundTripForms[] = {
         .formName = "healthInsurerFormDialog",
         .saveButton = "healthInsurerSave",
         .fields = insurerFields() },
+    { .name = "stock_lot_edit",
+        .collection = "stock_lots",
+        .recordId = "lt2",
+        .open = openStockLot,
+        .formName = "stockLotEditDialog",
+        .saveButton = "stockLotSave",
+        .fields = stockLotFields() },
 };
 
 // The postcode lookups go to the development service's own postcode routes.
