@@ -3,6 +3,7 @@
 // form is a new entry.
 
 #include "core/api/http_client.h"
+#include "core/api/patient_record/patient_record_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -14,6 +15,7 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/convenios/widgets/health_insurer_form_dialog.h"
+#include "features/convenios/widgets/insurance_card_form_dialog.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/services/cep_lookup_service.h"
 #include "features/stock/supplier_form.h"
@@ -751,6 +753,70 @@ QList<RoundTripField> stockLotFields()
     };
 }
 
+// A patient's card is edited as the patient's cards list it (the insurer's name beside it), or added to the
+// patient's cards; the form is filled once the clinic's insurers have come.
+void openInsuranceCard(const RoundTripHost& on, const QString& id)
+{
+    const QString patientId = id.isEmpty()
+        ? QStringLiteral("8")
+        : dev::DemoStore::idText(on.store.find(QStringLiteral("insurance_cards"), id)->value(u"patient_id"));
+    std::optional<QJsonObject> card;
+    if (!id.isEmpty()) {
+        QCoro::Task<JsonList> read = readProvider(patientRecordApiProvider).getPatientInsuranceCards(patientId);
+        const JsonList cards = waitForTask(std::move(read));
+        for (const QJsonObject& listed : cards) {
+            if (dev::DemoStore::idText(listed.value(u"id")) == id)
+                card = listed;
+        }
+        ASSERT_TRUE(card.has_value()) << "no card " << id.toStdString();
+    }
+    whileAlive(on.window, showInsuranceCardFormDialog(on.window, patientId, card), [](std::optional<bool>) {});
+    auto* insurer = peopleShownPart<AppSelectField>(
+        QStringLiteral("insuranceCardFormDialog"), QStringLiteral("insuranceCardInsurer"));
+    EXPECT_TRUE(insurer && waitUntil([insurer] {
+        return peopleSelectOffers(insurer, QStringLiteral("Sorriso Pleno Saúde"));
+    })) << "the insurers never came";
+}
+
+QList<RoundTripField> insuranceCardFields(bool editing)
+{
+    QList<RoundTripField> fields {
+        { .name = "insuranceCardInsurer",
+            .input = RoundTripInput::select,
+            .typed = "Sorriso Pleno Saúde",
+            .key = "health_insurer_id",
+            .stored = 402 },
+        { .name = "insuranceCardNumber",
+            .typed = "4343 5353 6363 7",
+            .key = "card_number",
+            .stored = "4343 5353 6363 7",
+            .unusual = "0000000000000000000012345",
+            .unusualShown = "0000000000000000000012345" },
+        { .name = "insuranceCardPlan",
+            .typed = "Essencial Ônix",
+            .key = "plan_name",
+            .stored = "Essencial Ônix",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "insuranceCardValidity",
+            .input = RoundTripInput::date,
+            .typed = "31/12/2027",
+            .key = "valid_until",
+            .stored = "2027-12-31",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+    };
+    if (editing)
+        fields.append({ .name = "insuranceCardActive",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "is_active",
+            .stored = false,
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "sim" });
+    return fields;
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -815,6 +881,19 @@ const RoundTripForm peopleRoundTripForms[] = {
         .formName = "stockLotEditDialog",
         .saveButton = "stockLotSave",
         .fields = stockLotFields() },
+    { .name = "insurance_card_new",
+        .collection = "insurance_cards",
+        .open = openInsuranceCard,
+        .formName = "insuranceCardFormDialog",
+        .saveButton = "insuranceCardSave",
+        .fields = insuranceCardFields(false) },
+    { .name = "insurance_card_edit",
+        .collection = "insurance_cards",
+        .recordId = "cc6",
+        .open = openInsuranceCard,
+        .formName = "insuranceCardFormDialog",
+        .saveButton = "insuranceCardSave",
+        .fields = insuranceCardFields(true) },
 };
 
 // The postcode lookups go to the development service's own postcode routes.
