@@ -4,6 +4,7 @@
 
 #include "core/api/http_client.h"
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/tiss/tiss_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -16,6 +17,7 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/convenios/widgets/health_insurer_form_dialog.h"
 #include "features/convenios/widgets/insurance_card_form_dialog.h"
+#include "features/convenios/widgets/tiss_guide_dialog.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/services/cep_lookup_service.h"
 #include "features/stock/supplier_form.h"
@@ -817,6 +819,81 @@ QList<RoundTripField> insuranceCardFields(bool editing)
     return fields;
 }
 
+// A guide is edited from its appointment, as the service answers it for the appointment.
+void openTissGuide(const RoundTripHost& on, const QString& id)
+{
+    const std::optional<QJsonObject> stored = on.store.find(QStringLiteral("tiss_guides"), id);
+    ASSERT_TRUE(stored.has_value());
+    const QString appointmentId = dev::DemoStore::idText(stored->value(u"appointment_id"));
+    QCoro::Task<std::optional<QJsonObject>> read = readProvider(tissApiProvider).getAppointmentTissGuide(appointmentId);
+    const std::optional<QJsonObject> guide = waitForTask(std::move(read));
+    ASSERT_TRUE(guide.has_value());
+    whileAlive(
+        on.window, showTissGuideDialog(on.window, appointmentId, *guide, false), [](std::optional<QJsonObject>) {});
+}
+
+QList<RoundTripField> tissGuideFields()
+{
+    const auto date = [](const char* name, const char* typed, const char* key, const char* stored, QJsonValue unusual,
+                          const char* unusualShown) {
+        return RoundTripField { .name = name,
+            .input = RoundTripInput::date,
+            .typed = typed,
+            .key = key,
+            .stored = stored,
+            .unusual = unusual,
+            .unusualShown = unusualShown };
+    };
+    return {
+        { .name = "tissGuidePassword",
+            .typed = "SENHA-Ç2027",
+            .key = "authorization_password",
+            .stored = "SENHA-Ç2027",
+            .unusual = "12345678901234567890",
+            .unusualShown = "12345678901234567890" },
+        { .name = "tissGuideOperatorNumber",
+            .typed = "OP-000123456",
+            .key = "operator_guide_number",
+            .stored = "OP-000123456",
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        date("tissGuideAuthorizationDate", "05/01/2027", "authorization_date", "2027-01-05",
+            QJsonValue(QJsonValue::Undefined), ""),
+        date("tissGuidePasswordValidity", "04/02/2027", "authorization_valid_until", "2027-02-04", "2099-12-31",
+            "31/12/2099"),
+        { .name = "tissGuideToken",
+            .typed = "987654",
+            .key = "validation_code",
+            .stored = "987654",
+            .unusual = "0000000001",
+            .unusualShown = "0000000001" },
+        { .name = "tissGuideCardNumber",
+            .typed = "2040 6080 1010 3030 9",
+            .key = "card_number",
+            .stored = "2040 6080 1010 3030 9",
+            .unusual = "123456789012345678901234567890",
+            .unusualShown = "123456789012345678901234567890" },
+        date("tissGuideCardValidity", "31/12/2027", "card_valid_until", "2027-12-31", QJsonValue(QJsonValue::Null), ""),
+        { .name = "tissGuideCareType",
+            .input = RoundTripInput::select,
+            .typed = "Exame",
+            .key = "care_type",
+            .stored = "23" },
+        { .name = "tissGuideCareCharacter",
+            .input = RoundTripInput::select,
+            .typed = "Urgência ou emergência",
+            .key = "care_character",
+            .stored = "2" },
+        { .name = "tissGuideIndication",
+            .input = RoundTripInput::textArea,
+            .typed = "Dor à mastigação — avaliar ATM.",
+            .key = "clinical_indication",
+            .stored = "Dor à mastigação — avaliar ATM.",
+            .unusual = QJsonValue(QJsonValue::Undefined),
+            .unusualShown = "" },
+    };
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -894,6 +971,13 @@ const RoundTripForm peopleRoundTripForms[] = {
         .formName = "insuranceCardFormDialog",
         .saveButton = "insuranceCardSave",
         .fields = insuranceCardFields(true) },
+    { .name = "tiss_guide_edit",
+        .collection = "tiss_guides",
+        .recordId = "tg4",
+        .open = openTissGuide,
+        .formName = "tissGuideDialog",
+        .saveButton = "tissGuideSave",
+        .fields = tissGuideFields() },
 };
 
 // The postcode lookups go to the development service's own postcode routes.
