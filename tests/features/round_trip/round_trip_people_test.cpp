@@ -4,6 +4,7 @@
 
 #include "core/api/http_client.h"
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/stock/stock_api.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
@@ -22,6 +23,7 @@
 #include "features/patients/services/cep_lookup_service.h"
 #include "features/stock/supplier_form.h"
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
+#include "features/stock/widgets/stock_movement_dialog.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -894,6 +896,57 @@ QList<RoundTripField> tissGuideFields()
     };
 }
 
+QCoro::Task<> sendPeopleStockMovement(StockMovementSubmission submission)
+{
+    const QJsonObject payload = submission.payload;
+    const QJsonObject answer = co_await readProvider(stockApiProvider).createStockMovement(payload);
+    Q_UNUSED(answer);
+}
+
+// A purchase entered into an item makes a new lot, which is then edited as the item's lots list it.
+void openStockEntry(const RoundTripHost& on, const QString& id)
+{
+    if (!id.isEmpty()) {
+        openStockLot(on, id);
+        return;
+    }
+    StockMovementInputs inputs;
+    inputs.item = *on.store.find(QStringLiteral("stock_items"), QStringLiteral("si1"));
+    for (const QJsonValue& lot : on.store.all(QStringLiteral("stock_lots"))) {
+        if (lot.toObject().value(u"item_id").toString() == u"si1")
+            inputs.lots.append(lot.toObject());
+    }
+    for (const QJsonValue& location : on.store.all(QStringLiteral("stock_locations")))
+        inputs.locations.append(location.toObject());
+    inputs.initialType = QStringLiteral("in");
+    inputs.initialLocationId = dev::DemoStore::idText(inputs.locations.value(0).value(u"id"));
+    whileAlive(on.window, showStockMovementDialog(on.window, std::move(inputs), sendPeopleStockMovement),
+        [](StockMovementOutcome) {});
+    // The reason is the movement's, not the lot's: typed here, as every entry asks for one.
+    auto* reason
+        = peopleShownPart<QLineEdit>(QStringLiteral("stockMovementDialog"), QStringLiteral("stockMovementReason"));
+    ASSERT_NE(reason, nullptr);
+    type(reason, QStringLiteral("Compra do mês"));
+}
+
+// The entry's fields are the lot's, named apart in the movement form, and the quantity it brings in.
+QList<RoundTripField> stockEntryFields()
+{
+    static const QHash<QString, QString> entryNames { { "stockLotNumber", "stockMovementEntryLot" },
+        { "stockLotCost", "stockMovementCost" }, { "supplierAutocompleteEdit", "stockMovementSupplier" },
+        { "stockLotBrand", "stockMovementBrand" }, { "stockLotExpiry", "stockMovementExpiry" },
+        { "stockLotBarcode", "stockMovementBarcode" } };
+    QList<RoundTripField> fields;
+    for (RoundTripField field : stockLotFields()) {
+        field.editName = field.name;
+        field.name = entryNames.value(field.editName);
+        fields.append(field);
+    }
+    fields.append(
+        { .name = "stockMovementQuantity", .typed = "12", .key = "quantity", .stored = 12, .creatingOnly = true });
+    return fields;
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -958,6 +1011,14 @@ const RoundTripForm peopleRoundTripForms[] = {
         .formName = "stockLotEditDialog",
         .saveButton = "stockLotSave",
         .fields = stockLotFields() },
+    { .name = "stock_entry_new_lot",
+        .collection = "stock_lots",
+        .open = openStockEntry,
+        .formName = "stockMovementDialog",
+        .editFormName = "stockLotEditDialog",
+        .saveButton = "stockMovementSubmit",
+        .editSaveButton = "stockLotSave",
+        .fields = stockEntryFields() },
     { .name = "insurance_card_new",
         .collection = "insurance_cards",
         .open = openInsuranceCard,
