@@ -442,6 +442,8 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();
     expectStored(form, id);
+    if (creating && form.storedBeside)
+        form.storedBeside(devService().store(), id);
 
     expectShown(form, id, false);
     expectUntouchedSaveKeeps(form, id);

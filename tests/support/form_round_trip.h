@@ -91,6 +91,8 @@ struct RoundTripForm
     std::function<bool(QWidget* form)> settled = {};
     // Paths the form posts to only to ask (a slot's availability): not counted among what a save sent.
     QStringList askPaths = {};
+    // (a) for what a creating form stores beside the record `id` (the other appointments of a series).
+    std::function<void(const dev::DemoStore& store, const QString& id)> storedBeside = {};
 };
 
 // GoogleTest names a form by its name.

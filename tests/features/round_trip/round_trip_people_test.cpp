@@ -947,6 +947,53 @@ QList<RoundTripField> stockEntryFields()
     return fields;
 }
 
+// A weekly series: each occurrence is stored as one appointment, the first of them edited as any other.
+QList<RoundTripField> appointmentSeriesFields()
+{
+    QList<RoundTripField> fields = appointmentFields(true);
+    // An occurrence keeps no pattern of its own: the series is checked apart, in appointmentSeriesStored.
+    fields.append({ .name = "appointmentRepeat",
+        .input = RoundTripInput::check,
+        .typed = "sim",
+        .key = "recurrence",
+        .stored = QJsonValue(QJsonValue::Undefined),
+        .creatingOnly = true });
+    fields.append({ .name = "appointmentRecurrenceCount",
+        .typed = "4",
+        .key = "recurrence_count",
+        .stored = QJsonValue(QJsonValue::Undefined),
+        .creatingOnly = true,
+        .appearsLater = true });
+    return fields;
+}
+
+// Four appointments a week apart, one series, each holding what the first holds.
+void appointmentSeriesStored(const dev::DemoStore& store, const QString& id)
+{
+    const std::optional<QJsonObject> first = store.find(QStringLiteral("appointments"), id);
+    ASSERT_TRUE(first.has_value());
+    const QJsonValue group = first->value(u"recurrence_group_id");
+    ASSERT_TRUE(group.isString() && !group.toString().isEmpty()) << "the first occurrence names no series";
+    const QStringList own { "id", "starts_at", "ends_at", "created_at", "updated_at" };
+    const QDateTime start = QDateTime::fromString(first->value(u"starts_at").toString(), Qt::ISODate);
+    int count = 0;
+    for (const QJsonValue& value : store.all(QStringLiteral("appointments"))) {
+        QJsonObject occurrence = value.toObject();
+        if (occurrence.value(u"recurrence_group_id") != group)
+            continue;
+        const QDateTime at = QDateTime::fromString(occurrence.value(u"starts_at").toString(), Qt::ISODate);
+        EXPECT_EQ(start.daysTo(at), 7 * count) << "occurrence " << count << " is a week after the one before";
+        QJsonObject expected = *first;
+        for (const QString& key : own) {
+            occurrence.remove(key);
+            expected.remove(key);
+        }
+        EXPECT_EQ(occurrence, expected) << "occurrence " << count << " holds what the first holds";
+        ++count;
+    }
+    EXPECT_EQ(count, 4) << "the series holds as many appointments as typed";
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -969,6 +1016,15 @@ const RoundTripForm peopleRoundTripForms[] = {
         .fields = appointmentFields(true),
         .settled = appointmentSettled,
         .askPaths = { "/v1/appointments/validate-availability" } },
+    { .name = "appointment_series_new",
+        .collection = "appointments",
+        .open = openAppointment,
+        .formName = "appointmentFormDialog",
+        .saveButton = "appointmentSubmit",
+        .fields = appointmentSeriesFields(),
+        .settled = appointmentSettled,
+        .askPaths = { "/v1/appointments/validate-availability" },
+        .storedBeside = appointmentSeriesStored },
     { .name = "appointment_edit",
         .collection = "appointments",
         .recordId = "49",
