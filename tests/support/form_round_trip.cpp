@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -358,6 +359,11 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     if (field.input == RoundTripInput::patient) {
         auto* picker = roundTripPart<PatientPickerField>(root, name);
         ASSERT_NE(picker, nullptr) << name.toStdString();
+        // A chosen patient is removed first, as the user does to choose another.
+        if (picker->patient()) {
+            EXPECT_TRUE(removePickedPatient(picker)) << name.toStdString();
+            EXPECT_TRUE(waitUntil([picker] { return pickerPart<QLineEdit>(picker, "patientInlineSearchBox"); }));
+        }
         // Into the search box first, as a click puts the user there.
         if (auto* box = pickerPart<QLineEdit>(picker, "patientInlineSearchBox")) {
             box->window()->activateWindow();
@@ -372,6 +378,10 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     if (check->isChecked() == (field.typed == u"sim"))
         return;
     QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, roundTripClickPoint(check));
+    // A plain button standing for a choice (a colour swatch) is pressed, not checked.
+    if (check->isCheckable()) {
+        EXPECT_EQ(check->isChecked(), field.typed == u"sim") << name.toStdString() << " did not take the click";
+    }
 }
 
 void roundTripPress(QWidget* root, const QString& name)
@@ -383,10 +393,20 @@ void roundTripPress(QWidget* root, const QString& name)
     settleLayouts();
 }
 
-// What a form that did not save tells: its notices and the errors under its fields.
+// What a form that did not save tells: its notices, the errors under its fields and a question left open.
 QString roundTripRefusal(QWidget* root)
 {
     QStringList told = noticesOn(*root);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == root || !top->isVisible() || !top->isModal())
+            continue;
+        QStringList texts;
+        for (const QLabel* label : top->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                texts.append(label->text());
+        }
+        told.append(QStringLiteral("a dialog ") + top->objectName() + QStringLiteral(" asks: ") + texts.join(u' '));
+    }
     for (const AppFieldFrame* frame : root->findChildren<AppFieldFrame*>()) {
         if (frame->isVisible() && !frame->errorText().isEmpty())
             told.append(frame->label() + QStringLiteral(": ") + frame->errorText());
@@ -413,7 +433,10 @@ void roundTripExpectSentAsHeld(const QJsonObject& sent, const QJsonObject& held,
     }
 }
 
-bool roundTripIsWrite(const RecordedRequest& request) { return request.method != "GET" && request.method != "HEAD"; }
+bool roundTripIsWrite(const RecordedRequest& request, const RoundTripForm& form)
+{
+    return request.method != "GET" && request.method != "HEAD" && !form.askPaths.contains(request.path);
+}
 
 bool roundTripWritesRecord(const RoundTripForm& form, const RecordedRequest& request)
 {
@@ -559,6 +582,9 @@ QList<QJsonObject> FormRoundTripTest::save(
         EXPECT_NE(button, nullptr) << "no save button " << buttonName.toStdString();
         if (!button)
             return {};
+        if (form.settled) {
+            EXPECT_TRUE(waitUntil([&form, root] { return form.settled(root); })) << "the form's checks never answered";
+        }
         const QPointer<QWidget> guard(root);
         const bool closes = root->isWindow() && !form.staysOpen;
         QTest::mouseClick(button, Qt::LeftButton);
@@ -588,7 +614,7 @@ QList<QJsonObject> FormRoundTripTest::save(
     QList<QJsonObject> bodies;
     const std::vector<RecordedRequest>& requests = service().requests();
     for (size_t i = before; i < requests.size(); ++i) {
-        if (roundTripIsWrite(requests[i]) && roundTripWritesRecord(form, requests[i]))
+        if (roundTripIsWrite(requests[i], form) && roundTripWritesRecord(form, requests[i]))
             bodies.append(requests[i].json().toObject());
     }
     return bodies;
@@ -731,6 +757,8 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();
     expectStored(form, id);
+    if (creating && form.storedBeside)
+        form.storedBeside(devService().store(), id);
     if (form.createsOnly)
         return;
 

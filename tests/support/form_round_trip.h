@@ -131,6 +131,13 @@ struct RoundTripForm
     // Its save writes other records beside this one (one setting written to every flow): only the writes to
     // this one are checked by (c).
     bool writesOthers = false;
+    // True once what the form checks while the user types (a slot's availability) has answered; the harness
+    // waits for it before saving, as a user reads the answer first.
+    std::function<bool(QWidget* form)> settled = {};
+    // Paths the form posts to only to ask (a slot's availability): not counted among what a save sent.
+    QStringList askPaths = {};
+    // (a) for what a creating form stores beside the record `id` (the other appointments of a series).
+    std::function<void(const dev::DemoStore& store, const QString& id)> storedBeside = {};
 };
 
 // GoogleTest names a form by its name.
