@@ -27,6 +27,7 @@
 #include "features/payment_account/pay_bill.h"
 #include "features/payment_account/widgets/pix_receive_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
+#include "features/payment_settings/widgets/open_account_dialog.h"
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/register_payment_dialog.h"
@@ -1358,6 +1359,48 @@ QList<RoundTripField> chargeAppointmentFields()
     };
 }
 
+// ---- A receiving account opened in the clinic's name, as a company or as a person -------------------------
+
+void openOpenAccount(const RoundTripHost& on, const QString&)
+{
+    whileAlive(on.window, showOpenAccountDialog(on.window, {}), [](bool) {});
+}
+
+RoundTripField openAccountText(const char* key, const char* typed, QJsonValue stored)
+{
+    return { .name = QStringLiteral("openAccount_") + QLatin1String(key),
+        .typed = QString::fromUtf8(typed),
+        .key = QLatin1String(key),
+        .stored = std::move(stored) };
+}
+
+QList<RoundTripField> openAccountFields(bool company)
+{
+    QList<RoundTripField> fields { openAccountText(
+        "name", "Clínica Sorriso Conceição Ltda", "Clínica Sorriso Conceição Ltda") };
+    if (company) {
+        fields.append(openAccountText("document", "11222333000181", "11222333000181"));
+        fields.append({ .name = "openAccountCompanyType",
+            .input = RoundTripInput::select,
+            .typed = "Sociedade limitada (LTDA)",
+            .key = "company_type",
+            .stored = "LIMITED",
+            .revealed = true });
+    } else {
+        fields.append(openAccountText("document", "52998224725", "52998224725"));
+        fields.append(openAccountText("birth_date", "15031985", "1985-03-15"));
+    }
+    fields.append(openAccountText("email", "financeiro@sorrisoconceicao.com.br", "financeiro@sorrisoconceicao.com.br"));
+    fields.append(openAccountText("mobile_phone", "27999990000", "27999990000"));
+    fields.append(openAccountText("income_value", "5000000", 50000.0));
+    fields.append(openAccountText("postal_code", "29101010", "29101010"));
+    fields.append(openAccountText("address", "Avenida Champagnat", "Avenida Champagnat"));
+    fields.append(openAccountText("address_number", "911", "911"));
+    fields.append(openAccountText("province", "Praia da Costa", "Praia da Costa"));
+    fields.append(openAccountText("complement", "Sala 1204", "Sala 1204"));
+    return fields;
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1602,6 +1645,20 @@ const RoundTripForm moneyRoundTripForms[] = {
         .createsOnly = true,
         .storedFromOpening = { { "patient_id", 8 }, { "appointment_id", 1 } },
         .fields = chargeAppointmentFields() },
+    { .name = "open_account_company",
+        .collection = "patient_payment_accounts",
+        .open = openOpenAccount,
+        .formName = "openAccountDialog",
+        .saveButton = "openAccountSubmit",
+        .createsOnly = true,
+        .fields = openAccountFields(true) },
+    { .name = "open_account_person",
+        .collection = "patient_payment_accounts",
+        .open = openOpenAccount,
+        .formName = "openAccountDialog",
+        .saveButton = "openAccountSubmit",
+        .createsOnly = true,
+        .fields = openAccountFields(false) },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
