@@ -499,12 +499,12 @@ void FormRoundTripTest::putUnusualValues(const RoundTripForm& form, const QStrin
 void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
 {
     // A form that only creates may open on another record (the entry a payment is for).
-    const bool creating = form.recordId.isEmpty() || form.createsOnly;
+    const bool creating = (form.recordId.isEmpty() || form.createsOnly) && !form.editsOnly;
     QStringList before;
     for (const QJsonValue& value : devService().store().all(form.collection))
         before.append(dev::DemoStore::idText(value.toObject().value(u"id")));
 
-    if (!creating) {
+    if (!creating && !form.editsOnly) {
         SCOPED_TRACE("(c) the stored record saved untouched");
         ASSERT_NE(openForm(form, form.recordId), nullptr);
         expectUntouchedSaveKeeps(form, form.recordId);
@@ -521,7 +521,7 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();
     expectStored(form, id);
-    if (form.createsOnly)
+    if (form.createsOnly || form.editsOnly)
         return;
 
     expectShown(form, id, false);

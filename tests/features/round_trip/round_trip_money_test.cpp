@@ -19,7 +19,9 @@
 #include "features/financial/widgets/card_machine_dialog.h"
 #include "features/financial/widgets/financial_category_dialog.h"
 #include "features/fiscal/emit_nfse_dialog.h"
+#include "features/fiscal/models/nfse_invoice.h"
 #include "features/fiscal/screens/fiscal_screen.h"
+#include "features/fiscal/widgets/cancel_nfse_dialog.h"
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 #include "features/payment_account/charge_patient.h"
@@ -28,6 +30,7 @@
 #include "features/payment_account/widgets/pix_receive_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
 #include "features/payment_settings/widgets/open_account_dialog.h"
+#include "features/payment_settings/widgets/refund_dialog.h"
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/register_payment_dialog.h"
@@ -1401,6 +1404,21 @@ QList<RoundTripField> openAccountFields(bool company)
     return fields;
 }
 
+// ---- Changes made to a stored record by a dialog that does not open it again --------------------------------
+
+void openRefund(const RoundTripHost& on, const QString& chargeId)
+{
+    whileAlive(
+        on.window, showRefundDialog(on.window, chargeId, 100000, QStringLiteral("Maria Aparecida")), [](bool) {});
+}
+
+void openCancelNfse(const RoundTripHost& on, const QString& id)
+{
+    const std::optional<QJsonObject> invoice = on.store.find(QStringLiteral("fiscal_invoices"), id);
+    ASSERT_TRUE(invoice.has_value());
+    whileAlive(on.window, CancelNfseDialog::show(on.window, NfseInvoice::fromJson(*invoice)), [](bool) {});
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1659,6 +1677,33 @@ const RoundTripForm moneyRoundTripForms[] = {
         .saveButton = "openAccountSubmit",
         .createsOnly = true,
         .fields = openAccountFields(false) },
+    { .name = "charge_refund_partial",
+        .collection = "patient_charges",
+        .recordId = "ch2",
+        .open = openRefund,
+        .formName = "refundDialog",
+        .saveButton = "refundSubmit",
+        .storedFromOpening = { { "status", "cancelled" } },
+        .fields = { { .name = "refundPartial", .input = RoundTripInput::check, .typed = "sim" },
+            { .name = "refundAmount", .typed = "35000", .key = "refunded_cents", .stored = 35000, .revealed = true },
+            { .name = "refundReason",
+                .typed = "Sessão cancelada pela paciente",
+                .key = "refund_description",
+                .stored = "Sessão cancelada pela paciente" } },
+        .editsOnly = true },
+    { .name = "nfse_cancel",
+        .collection = "fiscal_invoices",
+        .recordId = "nf1",
+        .open = openCancelNfse,
+        .formName = "cancelNfseDialog",
+        .saveButton = "cancelNfseSubmit",
+        .storedFromOpening = { { "status", "pending_cancel" } },
+        .fields = { { .name = "cancelNfseReason",
+            .input = RoundTripInput::textArea,
+            .typed = "Valor lançado em duplicidade — nota reemitida.",
+            .key = "cancel_reason",
+            .stored = "Valor lançado em duplicidade — nota reemitida." } },
+        .editsOnly = true },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
