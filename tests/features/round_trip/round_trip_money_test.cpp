@@ -29,6 +29,7 @@
 #include "features/payment_account/pay_bill.h"
 #include "features/payment_account/widgets/pix_receive_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
+#include "features/payment_settings/widgets/account_name_dialog.h"
 #include "features/payment_settings/widgets/open_account_dialog.h"
 #include "features/payment_settings/widgets/refund_dialog.h"
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
@@ -1419,6 +1420,13 @@ void openCancelNfse(const RoundTripHost& on, const QString& id)
     whileAlive(on.window, CancelNfseDialog::show(on.window, NfseInvoice::fromJson(*invoice)), [](bool) {});
 }
 
+void openAccountName(const RoundTripHost& on, const QString& id)
+{
+    const std::optional<QJsonObject> account = on.store.find(QStringLiteral("patient_payment_accounts"), id);
+    ASSERT_TRUE(account.has_value());
+    whileAlive(on.window, showAccountNameDialog(on.window, id, account->value(u"label").toString()), [](bool) {});
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1704,6 +1712,18 @@ const RoundTripForm moneyRoundTripForms[] = {
             .key = "cancel_reason",
             .stored = "Valor lançado em duplicidade — nota reemitida." } },
         .editsOnly = true },
+    { .name = "receiving_account_name",
+        .collection = "patient_payment_accounts",
+        .recordId = "pa2",
+        .open = openAccountName,
+        .formName = "accountNameDialog",
+        .saveButton = "accountNameSave",
+        .fields = { { .name = "accountNameField",
+            .typed = "Dr. Bruno — repasse de implantes",
+            .key = "label",
+            .stored = "Dr. Bruno — repasse de implantes",
+            .unusual = moneyLongName,
+            .unusualShown = moneyLongName } } },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
