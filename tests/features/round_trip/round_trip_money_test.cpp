@@ -6,6 +6,8 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -33,6 +35,7 @@
 #include "features/payment_settings/widgets/open_account_dialog.h"
 #include "features/payment_settings/widgets/refund_dialog.h"
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
+#include "features/payments/card_receivables_section.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/revenue/revenue_creation_flow.h"
@@ -46,6 +49,8 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -1427,6 +1432,37 @@ void openAccountName(const RoundTripHost& on, const QString& id)
     whileAlive(on.window, showAccountNameDialog(on.window, id, account->value(u"label").toString()), [](bool) {});
 }
 
+// ---- An anticipation of the first pending card receivable, chosen on its section -----------------------
+
+void openAnticipation(const RoundTripHost& on, const QString&)
+{
+    auto* section = new CardReceivablesSection;
+    on.show(section);
+    ASSERT_TRUE(waitUntil([section] { return section->table()->model()->rowCount() > 0; }));
+    const QJsonObject first = section->table()->model()->records().first();
+    section->table()->selectIds({ dev::DemoStore::idText(first.value(u"id")) });
+    auto* anticipate = section->findChild<QPushButton*>(QStringLiteral("receivablesAnticipate"));
+    ASSERT_TRUE(anticipate && waitUntil([anticipate] { return anticipate->isEnabled(); }));
+    QTest::mouseClick(anticipate, Qt::LeftButton);
+}
+
+QList<RoundTripField> anticipationFields()
+{
+    return {
+        { .name = "landedAmount", .typed = "100", .key = "received_cents", .stored = 100 },
+        { .name = "landedDay",
+            .input = RoundTripInput::date,
+            .typed = "15/12/2026",
+            .key = "received_at",
+            .stored = "2026-12-15" },
+        { .name = "landedAccount",
+            .input = RoundTripInput::select,
+            .typed = "Itaú — conta corrente",
+            .key = "bank_account_id",
+            .stored = "ba1" },
+    };
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1724,6 +1760,13 @@ const RoundTripForm moneyRoundTripForms[] = {
             .stored = "Dr. Bruno — repasse de implantes",
             .unusual = moneyLongName,
             .unusualShown = moneyLongName } } },
+    { .name = "card_anticipation",
+        .collection = "card_anticipations",
+        .open = openAnticipation,
+        .formName = "anticipationDialog",
+        .saveButton = "anticipationConfirm",
+        .createsOnly = true,
+        .fields = anticipationFields() },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>

@@ -67,6 +67,7 @@ QLabel* settleLine(const QString& text)
 AppSelectField* addAccountField(SettleDialog* dialog, const JsonList& accounts)
 {
     auto* account = new AppSelectField(QStringLiteral("Conta em que caiu (opcional)"));
+    account->setObjectName(QStringLiteral("landedAccount"));
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Não informar") } };
     for (const QJsonObject& row : accounts) {
         const QString name = readText(row, u"name");
@@ -142,6 +143,7 @@ SettleDialog* anticipationDialog(
     dialog->fields()->addFullWidthField(fee);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* confirm = makeFilledButton(QStringLiteral("Registrar antecipação"));
+    confirm->setObjectName(QStringLiteral("anticipationConfirm"));
     const auto follow = [dialog, fee, confirm, netCents] {
         const qint64 landed = AppMasks::parseCurrencyCents(dialog->landed->text()).value_or(0);
         fee->setText(anticipationFeeLine(netCents, landed));
