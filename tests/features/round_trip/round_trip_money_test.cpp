@@ -1434,16 +1434,27 @@ void openAccountName(const RoundTripHost& on, const QString& id)
 
 // ---- An anticipation of the first pending card receivable, chosen on its section -----------------------
 
-void openAnticipation(const RoundTripHost& on, const QString&)
+// The receivable `id` (the first listed when none) chosen in its row, then the section's button pressed.
+void actOnReceivable(const RoundTripHost& on, const QString& id, const QString& button)
 {
     auto* section = new CardReceivablesSection;
     on.show(section);
     ASSERT_TRUE(waitUntil([section] { return section->table()->model()->rowCount() > 0; }));
     const QJsonObject first = section->table()->model()->records().first();
-    section->table()->selectIds({ dev::DemoStore::idText(first.value(u"id")) });
-    auto* anticipate = section->findChild<QPushButton*>(QStringLiteral("receivablesAnticipate"));
-    ASSERT_TRUE(anticipate && waitUntil([anticipate] { return anticipate->isEnabled(); }));
-    QTest::mouseClick(anticipate, Qt::LeftButton);
+    section->table()->selectIds({ id.isEmpty() ? dev::DemoStore::idText(first.value(u"id")) : id });
+    auto* action = section->findChild<QPushButton*>(button);
+    ASSERT_TRUE(action && waitUntil([action] { return action->isEnabled(); }));
+    QTest::mouseClick(action, Qt::LeftButton);
+}
+
+void openAnticipation(const RoundTripHost& on, const QString&)
+{
+    actOnReceivable(on, {}, QStringLiteral("receivablesAnticipate"));
+}
+
+void openMarkReceived(const RoundTripHost& on, const QString& id)
+{
+    actOnReceivable(on, id, QStringLiteral("receivablesReceive"));
 }
 
 QList<RoundTripField> anticipationFields()
@@ -1767,6 +1778,19 @@ const RoundTripForm moneyRoundTripForms[] = {
         .saveButton = "anticipationConfirm",
         .createsOnly = true,
         .fields = anticipationFields() },
+    { .name = "card_receivable_received",
+        .collection = "card_receivables",
+        .recordId = "cr3",
+        .open = openMarkReceived,
+        .formName = "markReceivedDialog",
+        .saveButton = "markReceivedConfirm",
+        .storedFromOpening = { { "status", "received" } },
+        .fields = { { .name = "landedDay",
+            .input = RoundTripInput::date,
+            .typed = "14/12/2026",
+            .key = "received_at",
+            .stored = "2026-12-14" } },
+        .editsOnly = true },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>

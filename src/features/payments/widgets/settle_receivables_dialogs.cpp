@@ -106,6 +106,7 @@ SettleDialog* receivedDialog(QWidget* context, int count, qint64 netCents, SendR
     dialog->fields()->addFullWidthField(day);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* confirm = makeFilledButton(QStringLiteral("Marcar como recebido"));
+    confirm->setObjectName(QStringLiteral("markReceivedConfirm"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
     dialog->setActions({ cancel, confirm });
     auto* save = new SaveAction(dialog, confirm, QStringLiteral("Não foi possível registrar"));
