@@ -735,12 +735,12 @@ void FormRoundTripTest::putUnusualValues(const RoundTripForm& form, const QStrin
 void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
 {
     // A form that only creates may open on another record (the entry a payment is for).
-    const bool creating = form.recordId.isEmpty() || form.createsOnly;
+    const bool creating = (form.recordId.isEmpty() || form.createsOnly) && !form.editsOnly;
     QStringList before;
     for (const QJsonValue& value : devService().store().all(form.collection))
         before.append(dev::DemoStore::idText(value.toObject().value(u"id")));
 
-    if (!creating) {
+    if (!creating && !form.editsOnly) {
         SCOPED_TRACE("(c) the stored record saved untouched");
         ASSERT_NE(openForm(form, form.recordId), nullptr);
         expectUntouchedSaveKeeps(form, form.recordId);
@@ -759,7 +759,7 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
     expectStored(form, id);
     if (creating && form.storedBeside)
         form.storedBeside(devService().store(), id);
-    if (form.createsOnly)
+    if (form.createsOnly || form.editsOnly)
         return;
 
     expectShown(form, id, false);

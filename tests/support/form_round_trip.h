@@ -128,6 +128,8 @@ struct RoundTripForm
     QStringList unusualRemovedKeys = {};
     // The key of the record's object that a save's body stands for (an emitter's "profile"), checked by (c).
     QString sentAs = {};
+    // Changes the record it opens on (`recordId`), and no form opens that change again (a refund): (a) alone.
+    bool editsOnly = false;
     // Its save writes other records beside this one (one setting written to every flow): only the writes to
     // this one are checked by (c).
     bool writesOthers = false;

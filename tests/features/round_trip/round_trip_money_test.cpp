@@ -6,6 +6,8 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -19,7 +21,9 @@
 #include "features/financial/widgets/card_machine_dialog.h"
 #include "features/financial/widgets/financial_category_dialog.h"
 #include "features/fiscal/emit_nfse_dialog.h"
+#include "features/fiscal/models/nfse_invoice.h"
 #include "features/fiscal/screens/fiscal_screen.h"
+#include "features/fiscal/widgets/cancel_nfse_dialog.h"
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 #include "features/payment_account/charge_patient.h"
@@ -27,7 +31,11 @@
 #include "features/payment_account/pay_bill.h"
 #include "features/payment_account/widgets/pix_receive_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
+#include "features/payment_settings/widgets/account_name_dialog.h"
+#include "features/payment_settings/widgets/open_account_dialog.h"
+#include "features/payment_settings/widgets/refund_dialog.h"
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
+#include "features/payments/card_receivables_section.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/revenue/revenue_creation_flow.h"
@@ -41,6 +49,8 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -1358,6 +1368,112 @@ QList<RoundTripField> chargeAppointmentFields()
     };
 }
 
+// ---- A receiving account opened in the clinic's name, as a company or as a person -------------------------
+
+void openOpenAccount(const RoundTripHost& on, const QString&)
+{
+    whileAlive(on.window, showOpenAccountDialog(on.window, {}), [](bool) {});
+}
+
+RoundTripField openAccountText(const char* key, const char* typed, QJsonValue stored)
+{
+    return { .name = QStringLiteral("openAccount_") + QLatin1String(key),
+        .typed = QString::fromUtf8(typed),
+        .key = QLatin1String(key),
+        .stored = std::move(stored) };
+}
+
+QList<RoundTripField> openAccountFields(bool company)
+{
+    QList<RoundTripField> fields { openAccountText(
+        "name", "Clínica Sorriso Conceição Ltda", "Clínica Sorriso Conceição Ltda") };
+    if (company) {
+        fields.append(openAccountText("document", "11222333000181", "11222333000181"));
+        fields.append({ .name = "openAccountCompanyType",
+            .input = RoundTripInput::select,
+            .typed = "Sociedade limitada (LTDA)",
+            .key = "company_type",
+            .stored = "LIMITED",
+            .revealed = true });
+    } else {
+        fields.append(openAccountText("document", "52998224725", "52998224725"));
+        fields.append(openAccountText("birth_date", "15031985", "1985-03-15"));
+    }
+    fields.append(openAccountText("email", "financeiro@sorrisoconceicao.com.br", "financeiro@sorrisoconceicao.com.br"));
+    fields.append(openAccountText("mobile_phone", "27999990000", "27999990000"));
+    fields.append(openAccountText("income_value", "5000000", 50000.0));
+    fields.append(openAccountText("postal_code", "29101010", "29101010"));
+    fields.append(openAccountText("address", "Avenida Champagnat", "Avenida Champagnat"));
+    fields.append(openAccountText("address_number", "911", "911"));
+    fields.append(openAccountText("province", "Praia da Costa", "Praia da Costa"));
+    fields.append(openAccountText("complement", "Sala 1204", "Sala 1204"));
+    return fields;
+}
+
+// ---- Changes made to a stored record by a dialog that does not open it again --------------------------------
+
+void openRefund(const RoundTripHost& on, const QString& chargeId)
+{
+    whileAlive(
+        on.window, showRefundDialog(on.window, chargeId, 100000, QStringLiteral("Maria Aparecida")), [](bool) {});
+}
+
+void openCancelNfse(const RoundTripHost& on, const QString& id)
+{
+    const std::optional<QJsonObject> invoice = on.store.find(QStringLiteral("fiscal_invoices"), id);
+    ASSERT_TRUE(invoice.has_value());
+    whileAlive(on.window, CancelNfseDialog::show(on.window, NfseInvoice::fromJson(*invoice)), [](bool) {});
+}
+
+void openAccountName(const RoundTripHost& on, const QString& id)
+{
+    const std::optional<QJsonObject> account = on.store.find(QStringLiteral("patient_payment_accounts"), id);
+    ASSERT_TRUE(account.has_value());
+    whileAlive(on.window, showAccountNameDialog(on.window, id, account->value(u"label").toString()), [](bool) {});
+}
+
+// ---- An anticipation of the first pending card receivable, chosen on its section -----------------------
+
+// The receivable `id` (the first listed when none) chosen in its row, then the section's button pressed.
+void actOnReceivable(const RoundTripHost& on, const QString& id, const QString& button)
+{
+    auto* section = new CardReceivablesSection;
+    on.show(section);
+    ASSERT_TRUE(waitUntil([section] { return section->table()->model()->rowCount() > 0; }));
+    const QJsonObject first = section->table()->model()->records().first();
+    section->table()->selectIds({ id.isEmpty() ? dev::DemoStore::idText(first.value(u"id")) : id });
+    auto* action = section->findChild<QPushButton*>(button);
+    ASSERT_TRUE(action && waitUntil([action] { return action->isEnabled(); }));
+    QTest::mouseClick(action, Qt::LeftButton);
+}
+
+void openAnticipation(const RoundTripHost& on, const QString&)
+{
+    actOnReceivable(on, {}, QStringLiteral("receivablesAnticipate"));
+}
+
+void openMarkReceived(const RoundTripHost& on, const QString& id)
+{
+    actOnReceivable(on, id, QStringLiteral("receivablesReceive"));
+}
+
+QList<RoundTripField> anticipationFields()
+{
+    return {
+        { .name = "landedAmount", .typed = "100", .key = "received_cents", .stored = 100 },
+        { .name = "landedDay",
+            .input = RoundTripInput::date,
+            .typed = "15/12/2026",
+            .key = "received_at",
+            .stored = "2026-12-15" },
+        { .name = "landedAccount",
+            .input = RoundTripInput::select,
+            .typed = "Itaú — conta corrente",
+            .key = "bank_account_id",
+            .stored = "ba1" },
+    };
+}
+
 const RoundTripForm moneyRoundTripForms[] = {
     { .name = "income_entry_new",
         .collection = "financial_entries",
@@ -1602,6 +1718,79 @@ const RoundTripForm moneyRoundTripForms[] = {
         .createsOnly = true,
         .storedFromOpening = { { "patient_id", 8 }, { "appointment_id", 1 } },
         .fields = chargeAppointmentFields() },
+    { .name = "open_account_company",
+        .collection = "patient_payment_accounts",
+        .open = openOpenAccount,
+        .formName = "openAccountDialog",
+        .saveButton = "openAccountSubmit",
+        .createsOnly = true,
+        .fields = openAccountFields(true) },
+    { .name = "open_account_person",
+        .collection = "patient_payment_accounts",
+        .open = openOpenAccount,
+        .formName = "openAccountDialog",
+        .saveButton = "openAccountSubmit",
+        .createsOnly = true,
+        .fields = openAccountFields(false) },
+    { .name = "charge_refund_partial",
+        .collection = "patient_charges",
+        .recordId = "ch2",
+        .open = openRefund,
+        .formName = "refundDialog",
+        .saveButton = "refundSubmit",
+        .storedFromOpening = { { "status", "cancelled" } },
+        .fields = { { .name = "refundPartial", .input = RoundTripInput::check, .typed = "sim" },
+            { .name = "refundAmount", .typed = "35000", .key = "refunded_cents", .stored = 35000, .revealed = true },
+            { .name = "refundReason",
+                .typed = "Sessão cancelada pela paciente",
+                .key = "refund_description",
+                .stored = "Sessão cancelada pela paciente" } },
+        .editsOnly = true },
+    { .name = "nfse_cancel",
+        .collection = "fiscal_invoices",
+        .recordId = "nf1",
+        .open = openCancelNfse,
+        .formName = "cancelNfseDialog",
+        .saveButton = "cancelNfseSubmit",
+        .storedFromOpening = { { "status", "pending_cancel" } },
+        .fields = { { .name = "cancelNfseReason",
+            .input = RoundTripInput::textArea,
+            .typed = "Valor lançado em duplicidade — nota reemitida.",
+            .key = "cancel_reason",
+            .stored = "Valor lançado em duplicidade — nota reemitida." } },
+        .editsOnly = true },
+    { .name = "receiving_account_name",
+        .collection = "patient_payment_accounts",
+        .recordId = "pa2",
+        .open = openAccountName,
+        .formName = "accountNameDialog",
+        .saveButton = "accountNameSave",
+        .fields = { { .name = "accountNameField",
+            .typed = "Dr. Bruno — repasse de implantes",
+            .key = "label",
+            .stored = "Dr. Bruno — repasse de implantes",
+            .unusual = moneyLongName,
+            .unusualShown = moneyLongName } } },
+    { .name = "card_anticipation",
+        .collection = "card_anticipations",
+        .open = openAnticipation,
+        .formName = "anticipationDialog",
+        .saveButton = "anticipationConfirm",
+        .createsOnly = true,
+        .fields = anticipationFields() },
+    { .name = "card_receivable_received",
+        .collection = "card_receivables",
+        .recordId = "cr3",
+        .open = openMarkReceived,
+        .formName = "markReceivedDialog",
+        .saveButton = "markReceivedConfirm",
+        .storedFromOpening = { { "status", "received" } },
+        .fields = { { .name = "landedDay",
+            .input = RoundTripInput::date,
+            .typed = "14/12/2026",
+            .key = "received_at",
+            .stored = "2026-12-14" } },
+        .editsOnly = true },
 };
 
 class MoneyFormRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
