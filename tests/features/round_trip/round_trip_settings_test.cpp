@@ -8,6 +8,7 @@
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/room/room_api.h"
 #include "core/api/unit/unit_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/select/app_select_field.h"
@@ -36,6 +37,8 @@
 #include "features/settings/widgets/wristband_template_dialog.h"
 #include "features/terms_settings/signature_settings_tab.h"
 #include "features/terms_settings/term_template_editor_dialog.h"
+#include "features/whatsapp/models/whatsapp_instance_rules.h"
+#include "features/whatsapp/widgets/whatsapp_instance_form_dialog.h"
 #include "features/whatsapp/widgets/whatsapp_template_dialog.h"
 
 #include "dev_context.h"
@@ -998,6 +1001,59 @@ QList<RoundTripField> messageTemplateFields()
     };
 }
 
+// The number as the numbers page read it (its units spelled out), saved as that page saves it.
+void openWhatsAppInstance(const RoundTripHost& on, const QString& id)
+{
+    const WhatsAppApi& api = readProvider(whatsAppApiProvider);
+    WhatsAppInstanceFormInputs inputs;
+    inputs.offeredUnits = activeUnits(waitForTask(readProvider(unitApiProvider).getUnits()));
+    if (id.isEmpty()) {
+        inputs.save = [&api](QJsonObject payload) { return api.createWhatsAppInstance(payload); };
+    } else {
+        for (const QJsonObject& instance : waitForTask(api.getWhatsAppInstances())) {
+            if (dev::DemoStore::idText(instance.value(u"id")) == id)
+                inputs.record = instance;
+        }
+        inputs.save = [&api, id](QJsonObject payload) { return api.updateWhatsAppInstance(id, payload); };
+    }
+    whileAlive(on.window, showWhatsAppInstanceForm(on.window, std::move(inputs)), [](std::optional<QJsonObject>) {});
+}
+
+QList<RoundTripField> whatsAppInstanceFields()
+{
+    return {
+        { .name = "instanceName",
+            .typed = "Recepção — Unidade São João",
+            .key = "name",
+            .stored = "Recepção — Unidade São João",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "instancePhone",
+            .typed = "11987654321",
+            .key = "phone",
+            .stored = "11987654321",
+            .shown = "(11) 98765-4321",
+            // A number kept with its country code.
+            .unusual = "+55 (11) 98765-4321",
+            .unusualShown = "+55 (11) 98765-4321" },
+        { .name = "instanceEvolutionConsent",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "provider",
+            .stored = "evolution" },
+        { .name = "instanceUnit-10",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "unit_ids",
+            .stored = QJsonArray { "10" } },
+        { .name = "instanceUnit-11",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "unit_ids",
+            .stored = QJsonArray { "10" } },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -1307,6 +1363,19 @@ const RoundTripForm roundTripSettingsForms[] = {
                 .typed = "sim",
                 .key = "color",
                 .stored = "gold" } } },
+    { .name = "whatsapp_number_new",
+        .collection = "whatsapp_instances",
+        .open = openWhatsAppInstance,
+        .formName = "whatsAppInstanceFormDialog",
+        .saveButton = "instanceSave",
+        .fields = whatsAppInstanceFields() },
+    { .name = "whatsapp_number_edit",
+        .collection = "whatsapp_instances",
+        .recordId = "w2",
+        .open = openWhatsAppInstance,
+        .formName = "whatsAppInstanceFormDialog",
+        .saveButton = "instanceSave",
+        .fields = whatsAppInstanceFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
