@@ -7,6 +7,7 @@
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/room/room_api.h"
+#include "core/api/team_chat/team_chat_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/async/while_alive.h"
@@ -39,6 +40,7 @@
 #include "features/terms_settings/term_template_editor_dialog.h"
 #include "features/whatsapp/models/whatsapp_instance_rules.h"
 #include "features/whatsapp/widgets/whatsapp_instance_form_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_team_dialog.h"
 #include "features/whatsapp/widgets/whatsapp_template_dialog.h"
 
 #include "dev_context.h"
@@ -1054,6 +1056,40 @@ QList<RoundTripField> whatsAppInstanceFields()
     };
 }
 
+// The team as the teams page read it (its members spelled out), with the people that page offers.
+void openWhatsAppTeam(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> team;
+    const QJsonObject teams = waitForTask(readProvider(whatsAppApiProvider).getWhatsAppTeams());
+    for (const QJsonValue& read : teams.value(u"teams").toArray()) {
+        if (!id.isEmpty() && dev::DemoStore::idText(read.toObject().value(u"id")) == id)
+            team = read.toObject();
+    }
+    JsonList members = waitForTask(readProvider(teamChatApiProvider).getTeamChatMembers());
+    whileAlive(on.window, showWhatsAppTeamDialog(on.window, std::move(team), std::move(members)), [](bool) {});
+}
+
+// People go in the order they were ticked: from none, or from the demo's second team, the same.
+QList<RoundTripField> whatsAppTeamFields()
+{
+    const QJsonArray people { 2 };
+    return {
+        { .name = "teamName",
+            .typed = "Pós-venda — implantes",
+            .key = "name",
+            .stored = "Pós-venda — implantes",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "teamReceivesNew",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "is_default",
+            .stored = true },
+        { .name = "teamMember-3", .input = RoundTripInput::check, .typed = "não", .key = "user_ids", .stored = people },
+        { .name = "teamMember-2", .input = RoundTripInput::check, .typed = "sim", .key = "user_ids", .stored = people },
+    };
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -1376,6 +1412,19 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "whatsAppInstanceFormDialog",
         .saveButton = "instanceSave",
         .fields = whatsAppInstanceFields() },
+    { .name = "whatsapp_team_new",
+        .collection = "whatsapp_teams",
+        .open = openWhatsAppTeam,
+        .formName = "whatsAppTeamDialog",
+        .saveButton = "teamSave",
+        .fields = whatsAppTeamFields() },
+    { .name = "whatsapp_team_edit",
+        .collection = "whatsapp_teams",
+        .recordId = "tm2",
+        .open = openWhatsAppTeam,
+        .formName = "whatsAppTeamDialog",
+        .saveButton = "teamSave",
+        .fields = whatsAppTeamFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
