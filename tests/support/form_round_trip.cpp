@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -302,10 +303,10 @@ void roundTripPickChips(QWidget* root, const RoundTripField& field, const QStrin
     EXPECT_EQ(roundTripChipsShown(root, name).toStdString(), field.typed.toStdString()) << name.toStdString();
 }
 
-// A check box takes a click on its box and label only, not across the row it is stretched over.
+// A check box or radio button takes a click on its mark and label only, not across the row it is stretched over.
 QPoint roundTripClickPoint(const QAbstractButton* button)
 {
-    if (qobject_cast<const QCheckBox*>(button))
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button))
         return QPoint(button->height() / 2, button->height() / 2);
     return button->rect().center();
 }

@@ -17,6 +17,7 @@
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/telemedicine_settings_tab.h"
 #include "features/agenda_settings/widgets/temporary_assignment_form.h"
+#include "features/ai_settings/widgets/prescription_assistant_dialog.h"
 #include "features/api_settings/widgets/new_api_key_dialog.h"
 #include "features/api_settings/widgets/webhook_form_dialog.h"
 #include "features/concierge/concierge_settings_tab.h"
@@ -1090,6 +1091,53 @@ QList<RoundTripField> whatsAppTeamFields()
     };
 }
 
+// The settings as the medicines tab read them (without their id).
+void openPrescriptionAssistant(const RoundTripHost& on, const QString& id)
+{
+    QJsonObject settings = on.store.find(QStringLiteral("prescription_assistant"), id).value_or(QJsonObject());
+    settings.remove(QStringLiteral("id"));
+    whileAlive(
+        on.window, PrescriptionAssistantDialog::show(on.window, settings, true), [](std::optional<QJsonObject>) {});
+}
+
+// A source or scope the clinic never stored is shown at its default and stays unstored until moved.
+QList<RoundTripField> prescriptionAssistantFields()
+{
+    QList<RoundTripField> fields {
+        { .name = "assistantPatientScope-patient",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "patient_scope",
+            .stored = "patient",
+            .unusual = absent,
+            .unusualShown = "não" },
+        { .name = "assistantPrescriberScope-all",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "prescriber_scope",
+            .stored = "all",
+            .unusual = absent,
+            .unusualShown = "sim" },
+        { .name = "prescriptionAssistantPrompts",
+            .input = RoundTripInput::textArea,
+            .typed = "Fórmula para acne — adolescente",
+            .key = "prompts",
+            .stored = QJsonArray { "Fórmula para acne — adolescente" } },
+    };
+    const std::pair<const char*, bool> sources[] = { { "use_models", false }, { "use_files", false },
+        { "use_history", false }, { "use_catalog", false }, { "use_pubmed", true }, { "general_knowledge", false } };
+    for (const auto& [key, on] : sources) {
+        fields.append({ .name = QStringLiteral("assistantSource-") + QLatin1String(key),
+            .input = RoundTripInput::check,
+            .typed = on ? "sim" : "não",
+            .key = QLatin1String(key),
+            .stored = on,
+            .unusual = absent,
+            .unusualShown = "sim" });
+    }
+    return fields;
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -1425,6 +1473,13 @@ const RoundTripForm roundTripSettingsForms[] = {
         .formName = "whatsAppTeamDialog",
         .saveButton = "teamSave",
         .fields = whatsAppTeamFields() },
+    { .name = "prescription_assistant",
+        .collection = "prescription_assistant",
+        .recordId = "1",
+        .open = openPrescriptionAssistant,
+        .formName = "prescriptionAssistantDialog",
+        .saveButton = "prescriptionAssistantSave",
+        .fields = prescriptionAssistantFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
