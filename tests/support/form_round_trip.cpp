@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -313,15 +314,18 @@ void roundTripPickChips(QWidget* root, const RoundTripField& field, const QStrin
     EXPECT_EQ(roundTripChipsShown(root, name).toStdString(), field.typed.toStdString()) << name.toStdString();
 }
 
-// A check box answers a click on its box and text only, not anywhere along the row it is stretched over.
+// A check box or radio button answers a click on its mark and text only, not anywhere along the row it is
+// stretched over.
 QPoint roundTripClickPoint(QAbstractButton* button)
 {
-    auto* box = qobject_cast<QCheckBox*>(button);
-    if (!box)
+    QStyle::SubElement mark = QStyle::SE_CheckBoxIndicator;
+    if (qobject_cast<QRadioButton*>(button))
+        mark = QStyle::SE_RadioButtonIndicator;
+    else if (!qobject_cast<QCheckBox*>(button))
         return button->rect().center();
     QStyleOptionButton option;
-    option.initFrom(box);
-    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    option.initFrom(button);
+    return button->style()->subElementRect(mark, &option, button).center();
 }
 
 void roundTripPick(QWidget* root, const RoundTripField& field, const QString& name)

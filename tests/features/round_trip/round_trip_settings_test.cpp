@@ -7,7 +7,9 @@
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/room/room_api.h"
+#include "core/api/team_chat/team_chat_api.h"
 #include "core/api/unit/unit_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/select/app_select_field.h"
@@ -15,6 +17,7 @@
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/telemedicine_settings_tab.h"
 #include "features/agenda_settings/widgets/temporary_assignment_form.h"
+#include "features/ai_settings/widgets/prescription_assistant_dialog.h"
 #include "features/api_settings/widgets/new_api_key_dialog.h"
 #include "features/api_settings/widgets/webhook_form_dialog.h"
 #include "features/concierge/concierge_settings_tab.h"
@@ -36,6 +39,9 @@
 #include "features/settings/widgets/wristband_template_dialog.h"
 #include "features/terms_settings/signature_settings_tab.h"
 #include "features/terms_settings/term_template_editor_dialog.h"
+#include "features/whatsapp/models/whatsapp_instance_rules.h"
+#include "features/whatsapp/widgets/whatsapp_instance_form_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_team_dialog.h"
 #include "features/whatsapp/widgets/whatsapp_template_dialog.h"
 
 #include "dev_context.h"
@@ -998,6 +1004,140 @@ QList<RoundTripField> messageTemplateFields()
     };
 }
 
+// The number as the numbers page read it (its units spelled out), saved as that page saves it.
+void openWhatsAppInstance(const RoundTripHost& on, const QString& id)
+{
+    const WhatsAppApi& api = readProvider(whatsAppApiProvider);
+    WhatsAppInstanceFormInputs inputs;
+    inputs.offeredUnits = activeUnits(waitForTask(readProvider(unitApiProvider).getUnits()));
+    if (id.isEmpty()) {
+        inputs.save = [&api](QJsonObject payload) { return api.createWhatsAppInstance(payload); };
+    } else {
+        for (const QJsonObject& instance : waitForTask(api.getWhatsAppInstances())) {
+            if (dev::DemoStore::idText(instance.value(u"id")) == id)
+                inputs.record = instance;
+        }
+        inputs.save = [&api, id](QJsonObject payload) { return api.updateWhatsAppInstance(id, payload); };
+    }
+    whileAlive(on.window, showWhatsAppInstanceForm(on.window, std::move(inputs)), [](std::optional<QJsonObject>) {});
+}
+
+QList<RoundTripField> whatsAppInstanceFields()
+{
+    return {
+        { .name = "instanceName",
+            .typed = "Recepção — Unidade São João",
+            .key = "name",
+            .stored = "Recepção — Unidade São João",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "instancePhone",
+            .typed = "11987654321",
+            .key = "phone",
+            .stored = "11987654321",
+            .shown = "(11) 98765-4321",
+            // A number kept with its country code.
+            .unusual = "+55 (11) 98765-4321",
+            .unusualShown = "+55 (11) 98765-4321" },
+        { .name = "instanceEvolutionConsent",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "provider",
+            .stored = "evolution" },
+        { .name = "instanceUnit-10",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "unit_ids",
+            .stored = QJsonArray { "10" } },
+        { .name = "instanceUnit-11",
+            .input = RoundTripInput::check,
+            .typed = "não",
+            .key = "unit_ids",
+            .stored = QJsonArray { "10" } },
+    };
+}
+
+// The team as the teams page read it (its members spelled out), with the people that page offers.
+void openWhatsAppTeam(const RoundTripHost& on, const QString& id)
+{
+    std::optional<QJsonObject> team;
+    const QJsonObject teams = waitForTask(readProvider(whatsAppApiProvider).getWhatsAppTeams());
+    for (const QJsonValue& read : teams.value(u"teams").toArray()) {
+        if (!id.isEmpty() && dev::DemoStore::idText(read.toObject().value(u"id")) == id)
+            team = read.toObject();
+    }
+    JsonList members = waitForTask(readProvider(teamChatApiProvider).getTeamChatMembers());
+    whileAlive(on.window, showWhatsAppTeamDialog(on.window, std::move(team), std::move(members)), [](bool) {});
+}
+
+// People go in the order they were ticked: from none, or from the demo's second team, the same.
+QList<RoundTripField> whatsAppTeamFields()
+{
+    const QJsonArray people { 2 };
+    return {
+        { .name = "teamName",
+            .typed = "Pós-venda — implantes",
+            .key = "name",
+            .stored = "Pós-venda — implantes",
+            .unusual = longAccentedText,
+            .unusualShown = longAccentedText },
+        { .name = "teamReceivesNew",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "is_default",
+            .stored = true },
+        { .name = "teamMember-3", .input = RoundTripInput::check, .typed = "não", .key = "user_ids", .stored = people },
+        { .name = "teamMember-2", .input = RoundTripInput::check, .typed = "sim", .key = "user_ids", .stored = people },
+    };
+}
+
+// The settings as the medicines tab read them (without their id).
+void openPrescriptionAssistant(const RoundTripHost& on, const QString& id)
+{
+    QJsonObject settings = on.store.find(QStringLiteral("prescription_assistant"), id).value_or(QJsonObject());
+    settings.remove(QStringLiteral("id"));
+    whileAlive(
+        on.window, PrescriptionAssistantDialog::show(on.window, settings, true), [](std::optional<QJsonObject>) {});
+}
+
+// A source or scope the clinic never stored is shown at its default and stays unstored until moved.
+QList<RoundTripField> prescriptionAssistantFields()
+{
+    QList<RoundTripField> fields {
+        { .name = "assistantPatientScope-patient",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "patient_scope",
+            .stored = "patient",
+            .unusual = absent,
+            .unusualShown = "não" },
+        { .name = "assistantPrescriberScope-all",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "prescriber_scope",
+            .stored = "all",
+            .unusual = absent,
+            .unusualShown = "sim" },
+        { .name = "prescriptionAssistantPrompts",
+            .input = RoundTripInput::textArea,
+            .typed = "Fórmula para acne — adolescente",
+            .key = "prompts",
+            .stored = QJsonArray { "Fórmula para acne — adolescente" } },
+    };
+    const std::pair<const char*, bool> sources[] = { { "use_models", false }, { "use_files", false },
+        { "use_history", false }, { "use_catalog", false }, { "use_pubmed", true }, { "general_knowledge", false } };
+    for (const auto& [key, on] : sources) {
+        fields.append({ .name = QStringLiteral("assistantSource-") + QLatin1String(key),
+            .input = RoundTripInput::check,
+            .typed = on ? "sim" : "não",
+            .key = QLatin1String(key),
+            .stored = on,
+            .unusual = absent,
+            .unusualShown = "sim" });
+    }
+    return fields;
+}
+
 const RoundTripForm roundTripSettingsForms[] = {
     { .name = "personalization",
         .collection = "organization",
@@ -1307,6 +1447,39 @@ const RoundTripForm roundTripSettingsForms[] = {
                 .typed = "sim",
                 .key = "color",
                 .stored = "gold" } } },
+    { .name = "whatsapp_number_new",
+        .collection = "whatsapp_instances",
+        .open = openWhatsAppInstance,
+        .formName = "whatsAppInstanceFormDialog",
+        .saveButton = "instanceSave",
+        .fields = whatsAppInstanceFields() },
+    { .name = "whatsapp_number_edit",
+        .collection = "whatsapp_instances",
+        .recordId = "w2",
+        .open = openWhatsAppInstance,
+        .formName = "whatsAppInstanceFormDialog",
+        .saveButton = "instanceSave",
+        .fields = whatsAppInstanceFields() },
+    { .name = "whatsapp_team_new",
+        .collection = "whatsapp_teams",
+        .open = openWhatsAppTeam,
+        .formName = "whatsAppTeamDialog",
+        .saveButton = "teamSave",
+        .fields = whatsAppTeamFields() },
+    { .name = "whatsapp_team_edit",
+        .collection = "whatsapp_teams",
+        .recordId = "tm2",
+        .open = openWhatsAppTeam,
+        .formName = "whatsAppTeamDialog",
+        .saveButton = "teamSave",
+        .fields = whatsAppTeamFields() },
+    { .name = "prescription_assistant",
+        .collection = "prescription_assistant",
+        .recordId = "1",
+        .open = openPrescriptionAssistant,
+        .formName = "prescriptionAssistantDialog",
+        .saveButton = "prescriptionAssistantSave",
+        .fields = prescriptionAssistantFields() },
 };
 
 class SettingsRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
