@@ -302,8 +302,9 @@ QList<QJsonObject> FormRoundTripTest::save(
         EXPECT_NE(button, nullptr) << "no save button " << buttonName.toStdString();
         if (!button)
             return {};
-        if (form.settled)
+        if (form.settled) {
             EXPECT_TRUE(waitUntil([&form, root] { return form.settled(root); })) << "the form's checks never answered";
+        }
         const QPointer<QWidget> guard(root);
         QTest::mouseClick(button, Qt::LeftButton);
         if (root->isWindow()) {
