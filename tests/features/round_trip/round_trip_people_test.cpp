@@ -5,6 +5,7 @@
 #include "core/api/http_client.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/stock/stock_api.h"
+#include "core/api/stock_register/stock_register_api.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
@@ -21,7 +22,9 @@
 #include "features/convenios/widgets/tiss_guide_dialog.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/services/cep_lookup_service.h"
+#include "features/stock/stock_item_form.h"
 #include "features/stock/supplier_form.h"
+#include "features/stock/widgets/stock_kit_composition_section.h"
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 
@@ -994,6 +997,64 @@ void appointmentSeriesStored(const dev::DemoStore& store, const QString& id)
     EXPECT_EQ(count, 4) << "the series holds as many appointments as typed";
 }
 
+// A kit is edited in the item form as a kit, with the clinic's stocks, places, categories and units.
+void openStockKit(const RoundTripHost& on, const QString& id)
+{
+    const StockRegisterApi& registers = readProvider(stockRegisterApiProvider);
+    StockItemFormInputs inputs;
+    inputs.isKit = true;
+    inputs.categories = waitForTask(registers.getStockCategories());
+    inputs.units = waitForTask(registers.getStockUnits());
+    inputs.locations = waitForTask(registers.getStockLocations());
+    inputs.physicalLocations = waitForTask(registers.getStockPhysicalLocations());
+    inputs.item = on.store.find(QStringLiteral("stock_items"), id);
+    whileAlive(on.window, showStockItemFormDialog(on.window, std::move(inputs)), [](bool) {});
+}
+
+// A kit saves once its composition has come, as a user sees its components listed first.
+bool stockKitSettled(QWidget* form)
+{
+    const auto* section = form->findChild<StockKitCompositionSection*>();
+    return section && section->status() == StockKitCompositionSection::Status::ready;
+}
+
+QList<RoundTripField> stockKitFields()
+{
+    return {
+        { .name = "stockItemName",
+            .typed = "Kit clareamento Ômega",
+            .key = "name",
+            .stored = "Kit clareamento Ômega",
+            .unusual = peopleLongName,
+            .unusualShown = peopleLongName },
+        { .name = "stockItemSalePrice",
+            .typed = "89900",
+            .key = "sale_price",
+            .stored = 899.0,
+            .shown = roundTripPeopleMoney("899,00"),
+            .unusual = QJsonValue(QJsonValue::Null),
+            .unusualShown = "" },
+        { .name = "stockItemMinQuantity",
+            .typed = "3",
+            .key = "min_quantity",
+            .stored = 3,
+            .unusual = 0,
+            .unusualShown = "0" },
+        { .name = "stockItemCategory",
+            .input = RoundTripInput::select,
+            .typed = "Anestésicos",
+            .key = "category",
+            .stored = "Anestésicos" },
+        { .name = "stockItemNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Montar na véspera.",
+            .key = "notes",
+            .stored = "Montar na véspera.",
+            .unusual = "Montar na véspera.\n\nConferir validade — gel e seringa.",
+            .unusualShown = "Montar na véspera.\n\nConferir validade — gel e seringa." },
+    };
+}
+
 const RoundTripForm peopleRoundTripForms[] = {
     { .name = "patient_new",
         .collection = "patients",
@@ -1067,6 +1128,17 @@ const RoundTripForm peopleRoundTripForms[] = {
         .formName = "stockLotEditDialog",
         .saveButton = "stockLotSave",
         .fields = stockLotFields() },
+    { .name = "stock_kit_edit",
+        .collection = "stock_items",
+        .recordId = "si12",
+        .open = openStockKit,
+        .formName = "stockItemFormDialog",
+        .saveButton = "stockItemSave",
+        .fields = stockKitFields(),
+        .settled = stockKitSettled,
+        // Every save writes the kit's composition whole, one upsert per component, by design: the kit's
+        // own record is what is compared here.
+        .askPaths = { "/v1/stock/items/si12/kit-components" } },
     { .name = "stock_entry_new_lot",
         .collection = "stock_lots",
         .open = openStockEntry,
