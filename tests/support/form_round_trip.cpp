@@ -328,6 +328,37 @@ QPoint roundTripClickPoint(QAbstractButton* button)
     return button->style()->subElementRect(mark, &option, button).center();
 }
 
+void roundTripPickPatient(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    auto* picker = roundTripPart<PatientPickerField>(root, name);
+    ASSERT_NE(picker, nullptr) << name.toStdString();
+    // A chosen patient is removed first, as the user does to choose another.
+    if (picker->patient()) {
+        EXPECT_TRUE(removePickedPatient(picker)) << name.toStdString();
+        EXPECT_TRUE(waitUntil([picker] { return pickerPart<QLineEdit>(picker, "patientInlineSearchBox"); }));
+    }
+    // Into the search box first, as a click puts the user there.
+    if (auto* box = pickerPart<QLineEdit>(picker, "patientInlineSearchBox")) {
+        box->window()->activateWindow();
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(box, Qt::LeftButton);
+    }
+    EXPECT_TRUE(choosePatientInPicker(picker, field.typed)) << name.toStdString();
+}
+
+void roundTripPickCheck(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    auto* check = roundTripPart<QAbstractButton>(root, name);
+    ASSERT_NE(check, nullptr) << name.toStdString();
+    if (check->isChecked() == (field.typed == u"sim"))
+        return;
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, roundTripClickPoint(check));
+    // A plain button standing for a choice (a colour swatch) is pressed, not checked.
+    if (check->isCheckable()) {
+        EXPECT_EQ(check->isChecked(), field.typed == u"sim") << name.toStdString() << " did not take the click";
+    }
+}
+
 void roundTripPick(QWidget* root, const RoundTripField& field, const QString& name)
 {
     roundTripShowTab(root, field);
@@ -360,32 +391,9 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
         EXPECT_TRUE(waitUntil([date, picked] { return date->value() == picked; })) << name.toStdString();
         return;
     }
-    if (field.input == RoundTripInput::patient) {
-        auto* picker = roundTripPart<PatientPickerField>(root, name);
-        ASSERT_NE(picker, nullptr) << name.toStdString();
-        // A chosen patient is removed first, as the user does to choose another.
-        if (picker->patient()) {
-            EXPECT_TRUE(removePickedPatient(picker)) << name.toStdString();
-            EXPECT_TRUE(waitUntil([picker] { return pickerPart<QLineEdit>(picker, "patientInlineSearchBox"); }));
-        }
-        // Into the search box first, as a click puts the user there.
-        if (auto* box = pickerPart<QLineEdit>(picker, "patientInlineSearchBox")) {
-            box->window()->activateWindow();
-            box->setFocus(Qt::MouseFocusReason);
-            QTest::mouseClick(box, Qt::LeftButton);
-        }
-        EXPECT_TRUE(choosePatientInPicker(picker, field.typed)) << name.toStdString();
-        return;
-    }
-    auto* check = roundTripPart<QAbstractButton>(root, name);
-    ASSERT_NE(check, nullptr) << name.toStdString();
-    if (check->isChecked() == (field.typed == u"sim"))
-        return;
-    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, roundTripClickPoint(check));
-    // A plain button standing for a choice (a colour swatch) is pressed, not checked.
-    if (check->isCheckable()) {
-        EXPECT_EQ(check->isChecked(), field.typed == u"sim") << name.toStdString() << " did not take the click";
-    }
+    if (field.input == RoundTripInput::patient)
+        return roundTripPickPatient(root, field, name);
+    roundTripPickCheck(root, field, name);
 }
 
 void roundTripPress(QWidget* root, const QString& name)
