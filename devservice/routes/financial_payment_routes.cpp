@@ -96,9 +96,14 @@ FakeAnswer receivePatientPayment(DemoStore& store, const RecordedRequest& reques
         store.update(financialEntriesKey, entryId,
             { { "paid_amount_cents", paid }, { "status", whole ? QStringLiteral("paid") : QStringLiteral("partial") },
                 { "paid_at", whole ? QJsonValue(body.value(u"paid_at")) : QJsonValue() } });
-        store.create(QStringLiteral("financial_payments"),
-            { { "entry_id", entry->value(u"id") }, { "paid_at", body.value(u"paid_at") }, { "amount_cents", cents },
-                { "payment_method", body.value(u"payment_method") } });
+        QJsonObject payment { { "entry_id", entry->value(u"id") }, { "paid_at", body.value(u"paid_at") },
+            { "amount_cents", cents }, { "payment_method", body.value(u"payment_method") } };
+        // Where the money went and the receptionist's note stay with each payment.
+        for (const char* key : { "notes", "bank_account_id", "card_machine_id", "card_brand", "installments" }) {
+            if (body.contains(QLatin1String(key)))
+                payment.insert(QLatin1String(key), body.value(QLatin1String(key)));
+        }
+        store.create(QStringLiteral("financial_payments"), payment);
     }
     if (left > 0) {
         const qint64 balance = demoCreditBalance(store, patientId) + left;

@@ -647,7 +647,13 @@ void registerScheduleRoutes(DevContext& context)
         return FakeAnswer::json(QJsonObject { { "receivables", updated }, { "updated", updated.size() } });
     };
     context.onAuthed("POST", QStringLiteral("/v1/financial/card-receivables/anticipate"),
-        [settle](const RecordedRequest& r, const QJsonObject&) { return settle(r, QStringLiteral("anticipated")); });
+        [settle, &store](const RecordedRequest& r, const QJsonObject&) {
+            // What landed, and where, is kept with the anticipation: the receivables keep only their day.
+            QJsonObject anticipation = r.json().toObject();
+            anticipation.insert("created_at", store.clock().nowText());
+            store.create(QStringLiteral("card_anticipations"), anticipation);
+            return settle(r, QStringLiteral("anticipated"));
+        });
     context.onAuthed("POST", QStringLiteral("/v1/financial/card-receivables/receive"),
         [settle](const RecordedRequest& r, const QJsonObject&) { return settle(r, QStringLiteral("received")); });
     context.onAuthed(

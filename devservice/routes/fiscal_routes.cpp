@@ -391,9 +391,13 @@ FakeAnswer emitInvoice(DemoStore& store, const QJsonObject& body, const QJsonObj
         return DevContext::unprocessable(QStringLiteral("Origem da nota desconhecida."));
     }
     if (!patientId.isEmpty()) {
-        invoice.insert("patient_id", patientId);
+        // Kept as the patients are keyed (1, not "1"), as the invoices read from the seed are.
+        const auto patient = store.find(QStringLiteral("patients"), patientId);
+        invoice.insert("patient_id", patient ? patient->value(u"id") : QJsonValue(patientId));
         invoice.insert("patient", invoicePatient(store, patientId));
     }
+    if (!fiscalText(body, u"service_code").isEmpty())
+        invoice.insert("service_code", fiscalText(body, u"service_code"));
     if (body.contains(u"notes"))
         invoice.insert("notes", body.value(u"notes"));
     return FakeAnswer::json(QJsonObject { { "invoice", store.create(invoicesKey, invoice) } }, 201);

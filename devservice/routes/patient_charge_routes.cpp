@@ -378,8 +378,11 @@ void registerChargeActionRoutes(DevContext& context)
             return DevContext::notFound();
         const qint64 amount
             = r.json().toObject().value(u"amount_cents").toInteger(found->value(u"amount_cents").toInteger());
-        return changeCharge(store, r, { { "status", QStringLiteral("cancelled") }, { "refunded_cents", amount } },
-            QStringLiteral("Estorno solicitado."));
+        QJsonObject refund { { "status", QStringLiteral("cancelled") }, { "refunded_cents", amount } };
+        // The reason given goes with the refund.
+        if (const QString reason = r.json().toObject().value(u"description").toString().trimmed(); !reason.isEmpty())
+            refund.insert("refund_description", reason);
+        return changeCharge(store, r, refund, QStringLiteral("Estorno solicitado."));
     });
 }
 

@@ -176,12 +176,17 @@ FakeAnswer withdraw(DevContext& context, const RecordedRequest& request)
         store.update(QStringLiteral("payment_account"), QStringLiteral("1"),
             { { "free_transfers_used", account.value(u"free_transfers_used").toInteger() + 1 } });
     }
-    const QJsonObject transfer = store.create(QStringLiteral("account_transfers"),
-        { { "status", QStringLiteral("processing") }, { "created_at", store.clock().nowText() },
-            { "effective_at", QJsonValue() },
-            { "operation_type", internal ? QStringLiteral("INTERNAL") : QStringLiteral("PIX") },
-            { "bank_summary", QJsonValue() }, { "amount_cents", value }, { "fail_reason", QJsonValue() },
-            { "receipt_url", QJsonValue() } });
+    QJsonObject record { { "status", QStringLiteral("processing") }, { "created_at", store.clock().nowText() },
+        { "effective_at", QJsonValue() },
+        { "operation_type", internal ? QStringLiteral("INTERNAL") : QStringLiteral("PIX") },
+        { "bank_summary", QJsonValue() }, { "amount_cents", value }, { "fail_reason", QJsonValue() },
+        { "receipt_url", QJsonValue() } };
+    // The destination stays with the transfer as it was sent.
+    for (const char* key : { "pix_key", "wallet_id" }) {
+        if (body.value(QLatin1String(key)).isString())
+            record.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
+    const QJsonObject transfer = store.create(QStringLiteral("account_transfers"), record);
     loseAnswerWhenAsked(context, request);
     return FakeAnswer::json(QJsonObject { { "transfer", transfer }, { "balance_cents", demoAccountBalance(store) },
         { "message",

@@ -37,6 +37,15 @@ enum class RoundTripInput {
     date, // an AppDateField: `typed` is dd/MM/yyyy, picked in the calendar
     check, // a check box or switch: `typed` is "sim" or "não"
     patient, // a PatientPickerField: `typed` is searched and the first match taken; it shows the patient's name
+    press, // a button pressed: a wizard's next step (no key) or a choice (a chip: its key and value); never read back
+    swatch, // colour swatches inside the named widget: `typed` is the swatch's tool tip (or accessible name)
+    color, // an AppColorPickerField: `typed` is "#RRGGBB", confirmed in its colour dialog; it shows it upper case
+    // A WeekdayHoursEditor: `typed` is "<day key> HH:mm-HH:mm" (the day switched on, its working window set);
+    // it shows the day's chips joined by ", ".
+    weekdayHours,
+    // AppTabChips inside the named widget: `typed` lists the labels to have selected, ", " between them (the
+    // others are put off); it shows the selected ones' labels the same way.
+    chips,
 };
 
 // Where a form opens: the test's window, and the development service's records (what a page would have
@@ -54,7 +63,9 @@ struct RoundTripField
     QString name; // the widget's object name (in the creating form, when the forms differ)
     RoundTripInput input = RoundTripInput::text;
     QString typed;
-    QString key; // the record's key; "address.city" for a key of a nested object
+    // The record's key; "address.city" for a key of a nested object; "recurrence_id:financial_recurrences.frequency"
+    // for a key of the record another collection keeps under the id the record holds (checked by (a) alone).
+    QString key;
     QJsonValue stored; // what the record holds once the form saved `typed`
     QString shown = {}; // what the field shows opened on the record; `typed` when empty
     // (d): a value put into the record (an undefined one takes the key out), and what the field shows for
@@ -63,13 +74,30 @@ struct RoundTripField
     QString unusualShown = {};
     QString editName = {}; // the widget's object name in the editing form, when it differs
     bool creatingOnly = false; // the editing form does not show it (checked by (a) alone)
+    // Shown once an earlier field is set (a switch, a unit or a question answered "Sim" uncovers it): not waited
+    // for as the form opens, but before it is filled.
+    bool revealed = false;
+    // The object name of a dialog an earlier press opened over the form, where the field is (a plan's payment).
+    QString within = {};
+    // The tab it sits on, as "<AppTabBar's object name>:<index>", chosen before it is filled or read.
+    QString onTab = {};
+};
+
+// A dialog a save opens before it sends (the reason of an edit): typed in, then confirmed.
+struct RoundTripQuestion
+{
+    QString dialog; // its object name
+    QString field; // the text field typed in
+    QString typed;
+    QString button; // the button that confirms
 };
 
 struct RoundTripForm
 {
     const char* name;
     QString collection; // where the development service keeps the records
-    // The record to edit; empty for a form that creates one (it is then found as the new record).
+    // The record to edit; empty for a form that creates one (it is then found as the new record). A form that
+    // only creates may open on a record of its own (the entry a payment is for).
     QString recordId;
     // Shows the form over the host's window: on the record `id`, or empty for a new one.
     std::function<void(const RoundTripHost& host, const QString& id)> open;
@@ -79,11 +107,39 @@ struct RoundTripForm
     QString editSaveButton = {};
     // Pressed Enter in each text field instead of a save button (a form that saves each field as it leaves it).
     bool savesEachField = false;
+    // No save button: each pick writes at once (switches, swatches). An untouched "save" is then the form
+    // opened and left, which must write nothing.
+    bool savesAsPicked = false;
+    // A form that creates records and edits none, or that no form opens again once stored (a payment, a
+    // substitution, a key): (a) alone.
+    bool createsOnly = false;
+    // A dialog that stays open once saved (to show what it made, or as its other parts go on being edited):
+    // the harness waits for the save to end, then closes it.
+    bool staysOpen = false;
+    // Asked by an edit's save that changes something; an untouched save must not ask it.
+    std::optional<RoundTripQuestion> saveAsks = std::nullopt;
+    // What the record holds from choices made before the form showed (the patient picked before a wizard),
+    // by key as the fields' keys go; checked by (a).
+    QJsonObject storedFromOpening = {};
     QList<RoundTripField> fields;
     // (d): keys put into the record, and keys taken out of it, beside the fields' unusual values (what goes
     // with them, as a rich text's delta with its plain text).
     QJsonObject unusualRecord = {};
     QStringList unusualRemovedKeys = {};
+    // The key of the record's object that a save's body stands for (an emitter's "profile"), checked by (c).
+    QString sentAs = {};
+    // Changes the record it opens on (`recordId`), and no form opens that change again (a refund): (a) alone.
+    bool editsOnly = false;
+    // Its save writes other records beside this one (one setting written to every flow): only the writes to
+    // this one are checked by (c).
+    bool writesOthers = false;
+    // True once what the form checks while the user types (a slot's availability) has answered; the harness
+    // waits for it before saving, as a user reads the answer first.
+    std::function<bool(QWidget* form)> settled = {};
+    // Paths the form posts to only to ask (a slot's availability): not counted among what a save sent.
+    QStringList askPaths = {};
+    // (a) for what a creating form stores beside the record `id` (the other appointments of a series).
+    std::function<void(const dev::DemoStore& store, const QString& id)> storedBeside = {};
 };
 
 // GoogleTest names a form by its name.
@@ -103,8 +159,11 @@ private:
     void fill(QWidget* root, const RoundTripForm& form, bool editing);
     // Saves and waits until the save is over; answers the bodies of the writes it sent. `record` is the id of
     // the record a form that saves each field writes the typed values to (none when saved untouched).
-    QList<QJsonObject> save(QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {});
+    QList<QJsonObject> save(
+        QWidget* root, const RoundTripForm& form, bool editing, const QString& record = {}, bool touched = false);
+    void answerQuestion(const RoundTripQuestion& question);
     QString createdRecord(const RoundTripForm& form, const QStringList& before);
+    QJsonValue storedValue(const QJsonObject& record, const QString& key);
     void expectStored(const RoundTripForm& form, const QString& id);
     void expectShown(const RoundTripForm& form, const QString& id, bool unusual);
     void expectUntouchedSaveKeeps(const RoundTripForm& form, const QString& id);

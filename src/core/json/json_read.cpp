@@ -73,6 +73,13 @@ std::optional<qint64> jsonIdAsInt(const QJsonValue& value)
     return value.isString() ? integerText(value.toString()) : std::nullopt;
 }
 
+QJsonValue jsonIdValue(const QString& id)
+{
+    if (const std::optional<qint64> number = integerText(id))
+        return QJsonValue(*number);
+    return QJsonValue(id);
+}
+
 std::optional<bool> jsonFlag(const QJsonValue& value)
 {
     if (value.isBool())

@@ -23,6 +23,9 @@ std::optional<QString> jsonIdAsString(const QJsonValue& value);
 // the same. Anything else reads as none: a number with a fraction (1.5), one outside the 64-bit range, a
 // text with blanks, a sign "+" or other characters (" 42", "+42", "42a").
 std::optional<qint64> jsonIdAsInt(const QJsonValue& value);
+// An id read as text going back to the service in the shape it keys records by: the whole number its digits
+// make ("42" → 42, as the service sent it), else the text itself.
+QJsonValue jsonIdValue(const QString& id);
 // A flag: true or false, the whole numbers 0 and 1, or the texts "true"/"false"/"1"/"0" (any case, nothing
 // around them); anything else (2, 2^63, 0.5, " true") is none.
 std::optional<bool> jsonFlag(const QJsonValue& value);

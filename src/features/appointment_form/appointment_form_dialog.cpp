@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -265,6 +266,8 @@ AppointmentFormDialog::AppointmentFormDialog(QWidget* context, AppointmentFormIn
     refreshRecurrence();
     showAvailability();
     connectModel();
+    if (m_model->isEditing())
+        m_openedPayload = fullPayload();
 }
 
 AppointmentFormDialog::~AppointmentFormDialog() = default;
@@ -733,6 +736,7 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     grid->addFieldRow({ durationStepper(durationFrame, m_duration, QStringLiteral("duração em sala"), true),
         durationStepper(professionalFrame, m_professionalDuration, QStringLiteral("duração c/ profissional"), false) });
     m_telemedicine = new QCheckBox(QString::fromUtf8("Teleconsulta por vídeo"));
+    m_telemedicine->setObjectName(QStringLiteral("appointmentTelemedicine"));
     m_telemedicine->setChecked(values.telemedicine);
     connect(m_telemedicine, &QCheckBox::toggled, this,
         [this](bool on) { m_model->changeValues([on](AppointmentFormValues& values) { values.telemedicine = on; }); });
@@ -1140,13 +1144,33 @@ QCoro::Task<> AppointmentFormDialog::resolveMainSlot()
     self->readWhen();
 }
 
-QJsonObject AppointmentFormDialog::payload() const
+QJsonObject AppointmentFormDialog::fullPayload() const
 {
     QJsonObject payload = m_model->basePayload();
     insertPlanLinkPayload(payload, m_planTab->link());
     m_money->insertPayloadKeys(payload);
     insertRecurrenceServices(payload, m_model->values(), m_money->state().additional);
     return payload;
+}
+
+QJsonObject AppointmentFormDialog::payload() const
+{
+    const QJsonObject full = fullPayload();
+    if (!m_model->isEditing())
+        return full;
+    // The service takes a partial update: what the user left alone is not written again in the form's own
+    // shape (an instant as the form writes it, an empty note as none). A moved slot goes whole, so the
+    // agenda's check before the save and the service see the time with its professional and room.
+    QJsonObject changed = changedEntries(m_openedPayload, full);
+    static const QStringList slotKeys { QStringLiteral("starts_at"), QStringLiteral("ends_at"),
+        QStringLiteral("professional_name"), QStringLiteral("professional_user_id"), QStringLiteral("room") };
+    const bool moved = std::any_of(
+        slotKeys.cbegin(), slotKeys.cend(), [&changed](const QString& key) { return changed.contains(key); });
+    for (const QString& key : slotKeys) {
+        if (moved && full.contains(key))
+            changed.insert(key, full.value(key));
+    }
+    return changed;
 }
 
 void AppointmentFormDialog::submit()

@@ -62,9 +62,11 @@ public:
     using AppFormDialog::show;
 
     const AppointmentFormModel& model() const { return *m_model; }
+    // What the save sends: the whole booking, or for an edit only what changed since the form opened.
     QJsonObject payload() const;
 
 private:
+    QJsonObject fullPayload() const;
     void buildFrame();
     QWidget* buildGeneralTab();
     QWidget* buildPlanTab(PlanCoverageBanner* banner);
@@ -116,6 +118,8 @@ private:
     // Tells the payer field, when there is one, which patient's cards to offer.
     std::function<void(std::optional<QString>)> m_setPayerPatient;
     AppointmentSave m_save;
+    // An edit's payload as it opened, to send only what the user changed.
+    QJsonObject m_openedPayload;
 
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;

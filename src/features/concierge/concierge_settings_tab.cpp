@@ -162,8 +162,10 @@ void ConciergeSettingsTab::takeFields(const JsonList& flows)
         const QString key = flow.value(u"flow").toString();
         if (key.isEmpty())
             continue;
+        // A flow that never chose one shows the default and is sent none until one is picked.
         const QString policy = flow.value(u"reconnect_policy").toString();
-        m_policies.insert(key, policy.isEmpty() ? QStringLiteral("discard") : policy);
+        if (!policy.isEmpty())
+            m_policies.insert(key, policy);
     }
 }
 

@@ -92,13 +92,16 @@ ReviewLinkDialog::ReviewLinkDialog(QWidget* context, QString currentLink)
 
 void ReviewLinkDialog::save()
 {
-    if (m_save->isSaving() || !validateAndScrollToFirstError(this))
+    if (m_save->isSaving())
         return;
     const QString link = m_link->text().trimmed();
+    // A link kept from before the check went in is left as it is, not refused.
     if (link == m_current.trimmed()) {
         reject();
         return;
     }
+    if (!validateAndScrollToFirstError(this))
+        return;
     m_save->run([link] { return writeReviewLink(link); }, link);
 }
 

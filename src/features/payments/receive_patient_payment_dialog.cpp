@@ -163,6 +163,7 @@ void ReceivePatientPaymentDialog::addPaymentFields()
     fields()->addField(amountFrame);
 
     auto* date = new AppDateField(QStringLiteral("Data do pagamento"));
+    date->setObjectName(QStringLiteral("receiveDate"));
     const auto [first, last] = paymentDateLimits(m_paidAt);
     date->setLimits(first, last);
     date->setValue(m_paidAt);

@@ -24,6 +24,7 @@ AppFieldFrame* fieldFrameOfAddress(QLineEdit* edit) { return static_cast<AppFiel
 
 AddressFields::AddressFields(const QJsonValue& stored, QWidget* parent)
     : QWidget(parent)
+    , m_stored(stored)
 {
     setObjectName(QStringLiteral("addressFields"));
     const AddressValues start = addressValuesFromStored(stored);
@@ -53,6 +54,7 @@ AddressFields::AddressFields(const QJsonValue& stored, QWidget* parent)
     connect(m_postcode, &PostcodeAutofill::lookupFailed, this,
         [this](const QString& message) { AppNotice::show(this, message); });
     connect(m_cep, &QLineEdit::returnPressed, m_postcode, &PostcodeAutofill::lookUp);
+    m_opened = values();
 }
 
 // One row of fields side by side, 8 px apart, aligned at the top, each taking its share of the width.

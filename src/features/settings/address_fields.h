@@ -25,8 +25,9 @@ class AddressFields : public QWidget
 public:
     explicit AddressFields(const QJsonValue& stored, QWidget* parent = nullptr);
 
-    // What a save sends; nothing at all for an untouched blank block.
-    std::optional<QJsonObject> buildAddress() const { return buildAddressMap(values()); }
+    // What a save sends: the stored map with the parts the user changed; nothing at all for an untouched
+    // blank block.
+    std::optional<QJsonObject> buildAddress() const { return buildAddressMapOver(m_stored, m_opened, values()); }
     AddressValues values() const;
     bool isLookingUp() const;
 
@@ -43,6 +44,8 @@ private:
     QLineEdit* addField(QWidget* row, int share, const QString& label, const char* name, const QString& text);
     void addCep(QWidget* row);
 
+    QJsonValue m_stored;
+    AddressValues m_opened;
     QLineEdit* m_cep = nullptr;
     QLineEdit* m_street = nullptr;
     QLineEdit* m_number = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -214,6 +215,7 @@ QCoro::Task<> SignatureSettingsTab::load()
 
 void SignatureSettingsTab::showSettings(const SignatureSettings& settings)
 {
+    m_opened = settings;
     m_email->setChecked(settings.emailChannel);
     m_whatsApp->setChecked(settings.whatsAppChannel);
     m_selfie->setChecked(settings.captureSelfie);
@@ -242,12 +244,17 @@ QCoro::Task<> SignatureSettingsTab::save()
     m_saving = true;
     redraw();
     try {
-        // Only this tab's keys: the service keeps the ones the "Envio" sub-tab writes.
-        const QJsonObject body = settings.toBody();
-        auto task = readProvider(printSettingsApiProvider).updateContractMessageSettings(body);
-        co_await std::move(task);
-        if (self)
+        // Only this tab's keys the user changed: the service keeps the others (the "Envio" sub-tab's, and a
+        // setting never stored stays unstored at its default).
+        const QJsonObject body = changedEntries(m_opened.toBody(), settings.toBody());
+        if (!body.isEmpty()) {
+            auto task = readProvider(printSettingsApiProvider).updateContractMessageSettings(body);
+            co_await std::move(task);
+        }
+        if (self) {
+            m_opened = settings;
             AppNotice::success(this, QStringLiteral("Ajustes de assinatura salvos."));
+        }
     } catch (...) {
         if (self)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));

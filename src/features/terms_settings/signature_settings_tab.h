@@ -45,6 +45,8 @@ private:
     SignatureSettings chosen() const;
     void redraw();
 
+    // What the switches showed as read (or as last saved): a save sends only what differs from it.
+    SignatureSettings m_opened;
     bool m_loaded = false;
     bool m_loading = false;
     bool m_saving = false;

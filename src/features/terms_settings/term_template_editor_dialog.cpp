@@ -2,6 +2,7 @@
 
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/async/while_alive.h"
+#include "core/json/json_changes.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
@@ -151,6 +152,7 @@ TermTemplateEditorDialog::TermTemplateEditorDialog(
     if (m_dispatch)
         typed.append(m_dispatch->daysField());
     m_guard = new UnsavedChangesPopScope(this, typed);
+    m_opened = payload();
     m_name->setFocus();
 }
 
@@ -382,7 +384,8 @@ void TermTemplateEditorDialog::save()
 {
     if (!validateAndScrollToFirstError(fields()))
         return;
-    const QJsonObject sent = payload();
+    // The service takes the keys sent whole: those left alone go back as they were read, or not at all.
+    const QJsonObject sent = isExisting() ? untouchedKeysAsStored(payload(), m_opened, m_record) : payload();
     const PrintSettingsApi& api = readProvider(printSettingsApiProvider);
     if (isExisting())
         m_saveAction->run([&api, sent, id = m_id] { return discardValue(api.updateTermContractTemplate(id, sent)); });

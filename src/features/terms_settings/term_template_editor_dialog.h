@@ -76,6 +76,8 @@ private:
 
     QString m_id;
     QJsonObject m_record;
+    // What a save would have sent as the dialog opened.
+    QJsonObject m_opened;
     TermTemplateChoices m_choices;
     QStringList m_linked;
     RichTextController* m_controller = nullptr;

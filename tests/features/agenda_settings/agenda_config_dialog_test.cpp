@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -158,7 +159,7 @@ TEST_F(AgendaConfigDialogTest, AFailedSaveKeepsTheDialogAndClosingAnswersNothing
     EXPECT_EQ(**answer, std::optional(false));
 }
 
-TEST_F(AgendaConfigDialogTest, ARecordsMissingValuesShowAndSaveTheirDefaults)
+TEST_F(AgendaConfigDialogTest, ARecordsMissingValuesShowTheirDefaultsAndStayUnsetUntilChanged)
 {
     const QJsonObject record { { "id", "305" }, { "name", "Rui Alves" }, { "color", "  " }, { "icon", "foguete" },
         { "specialty", "   " }, { "default_room_id", "999" } };
@@ -168,16 +169,21 @@ TEST_F(AgendaConfigDialogTest, ARecordsMissingValuesShowAndSaveTheirDefaults)
     for (const AppSelectOption& option : dialog->roomField()->options())
         options.append(option.label);
     EXPECT_EQ(options, (QStringList { "Nenhuma", "Consultório 1", "Sala" }));
+    EXPECT_TRUE(dialog->findChild<AppSwitch*>(QStringLiteral("agendaConfigActive"))->isChecked())
+        << "absent counts as active";
+    // Saved as shown, only the room the clinic no longer has goes: the defaults shown stay unset.
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Profissional salvo")); }));
-    const auto puts = service().requestsTo("PUT", "/v1/settings/agenda-professionals/305");
+    auto puts = service().requestsTo("PUT", "/v1/settings/agenda-professionals/305");
     ASSERT_EQ(puts.size(), 1u);
-    const QJsonObject body = puts.front().json().toObject();
-    EXPECT_EQ(body.value(u"color").toString(), u"#3B82F6");
-    EXPECT_EQ(body.value(u"icon").toString(), u"meeting_room");
-    EXPECT_EQ(body.value(u"specialty"), QJsonValue(QJsonValue::Null));
-    EXPECT_EQ(body.value(u"default_room_id"), QJsonValue(QJsonValue::Null));
-    EXPECT_EQ(body.value(u"active"), QJsonValue(true)) << "absent counts as active";
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "default_room_id", QJsonValue::Null } }));
+    // Then what the user changes, and nothing else.
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("agendaConfigSpecialty")), QStringLiteral("Endodontia"));
+    dialog->saveButton()->click();
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/settings/agenda-professionals/305").size() == 2; }));
+    puts = service().requestsTo("PUT", "/v1/settings/agenda-professionals/305");
+    EXPECT_EQ(puts.back().json().toObject(), (QJsonObject { { "specialty", "Endodontia" } }));
 }
 
 TEST_F(AgendaConfigDialogTest, TheHoursOfANameAloneWithShorterTabsOnASmallWindow)

@@ -94,7 +94,8 @@ TEST_F(ProcedureGuideTabTest, SavesOnlyItsKeysOverWhatTheFlowHoldsNow)
                                    .value(u"config")
                                    .toObject();
     EXPECT_EQ(config.value(u"reminder_count").toInt(), 7) << "the other screen's key is kept";
-    EXPECT_TRUE(config.value(u"execution_followup_enabled").toBool());
+    EXPECT_FALSE(config.contains(u"execution_followup_enabled"))
+        << "a switch moved and moved back is left as the flow holds it now";
     EXPECT_EQ(config.value(u"execution_followup_initial_wait_hours").toInt(), 5 * 24);
 }
 

@@ -142,15 +142,15 @@ TEST_F(PrescriptionAssistantTest, ConfigureWaitsForTheStoredSettingsAndSavesThro
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<PrescriptionAssistantDialog>() == nullptr; }));
     const QJsonObject sent = service().requestsTo("PUT", assistantPath).back().json().toObject();
-    EXPECT_EQ(sent.value("use_models"), false);
-    EXPECT_EQ(sent.value("use_pubmed"), false);
-    EXPECT_EQ(sent.value("prescriber_scope"), "mine");
-    EXPECT_EQ(sent.value("prompts").toArray(), (QJsonArray { "Primeiro", "Segundo" }));
+    // Only what was changed; the service keeps the rest.
+    EXPECT_EQ(sent, (QJsonObject { { "use_models", false }, { "prompts", QJsonArray { "Primeiro", "Segundo" } } }));
     ASSERT_TRUE(
         waitUntil([this] { return notices().contains(QString::fromUtf8("Configuração do assistente salva.")); }));
     settleLayouts();
     EXPECT_TRUE(shows(tab, QStringLiteral("2 pedidos prontos.")));
     EXPECT_EQ(tab->settings().value("use_models"), false);
+    EXPECT_EQ(tab->settings().value("use_pubmed"), false);
+    EXPECT_EQ(tab->settings().value("prescriber_scope"), "mine");
 }
 
 // The settings go out as they stood at "Salvar": a source or scope switched while they travel would be

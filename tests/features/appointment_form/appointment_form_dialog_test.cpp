@@ -48,6 +48,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -448,9 +449,10 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
     EXPECT_TRUE(click(dialog, QStringLiteral("Concluído")));
     EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
+    // Left alone, the edit writes nothing again: not even the price the form works out from the record.
     const QJsonObject payload = dialog->payload();
-    EXPECT_EQ(payload.value("value_cents"), 10000);
-    EXPECT_EQ(payload.value("status"), "confirmed");
+    EXPECT_FALSE(payload.contains("value_cents"));
+    EXPECT_FALSE(payload.contains("status"));
     EXPECT_FALSE(payload.contains("services"));
     EXPECT_FALSE(payload.contains("recurrence"));
     ASSERT_TRUE(
@@ -462,6 +464,35 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
+}
+
+// An edit sends what the user changed; a moved time goes with its end, professional and room, so the slot
+// the service checks is the one shown. A video visit the form stored opens as one.
+TEST_F(AppointmentFormTest, AnEditSendsOnlyWhatChangedAndAMovedSlotWhole)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.appointment = QJsonObject { { "id", 77 }, { "patient_id", 3 }, { "patient_name", "Ana Beatriz Souza" },
+        { "starts_at", "2030-03-05T12:00:00Z" }, { "ends_at", "2030-03-05T12:45:00Z" },
+        { "professional_name", "Dr. Bruno Lima" }, { "professional_user_id", 2 }, { "room", "Consultório 2" },
+        { "service", "consulta de avaliação" }, { "status", "confirmed" }, { "is_telemedicine", true } };
+    AppointmentFormDialog* dialog = open(inputs);
+    EXPECT_TRUE(part<QCheckBox>(dialog, "appointmentTelemedicine")->isChecked());
+
+    auto* notes = part<QPlainTextEdit>(dialog, "appointmentNotes");
+    notes->setFocus();
+    type(notes, QStringLiteral("Chega mais cedo."));
+    QJsonObject payload = dialog->payload();
+    EXPECT_EQ(payload.keys(), QStringList { QStringLiteral("notes") });
+
+    retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("10:00"));
+    payload = dialog->payload();
+    EXPECT_EQ(payload.value("starts_at"), "2030-03-05T13:00:00.000Z");
+    EXPECT_EQ(payload.value("ends_at"), "2030-03-05T13:45:00.000Z");
+    EXPECT_EQ(payload.value("professional_name"), "Dr. Bruno Lima");
+    EXPECT_EQ(payload.value("room"), "Consultório 2");
+    EXPECT_FALSE(payload.contains("status"));
+    EXPECT_FALSE(payload.contains("is_telemedicine"));
 }
 
 // What the "Geral" tab says about itself: a video consultation's meaning, and for an edited appointment that

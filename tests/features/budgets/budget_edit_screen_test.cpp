@@ -119,7 +119,7 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
         { u"discount_type", u"discount_percentage", u"installments_count", u"payment_type", u"notes", u"valid_until" })
         EXPECT_FALSE(body.contains(unchanged)) << unchanged.toString().toStdString();
     const QJsonObject first = body.value(u"items").toArray().first().toObject();
-    EXPECT_EQ(first.value(u"id").toString(), QStringLiteral("11"));
+    EXPECT_EQ(first.value(u"id"), QJsonValue(11)) << "as the service keys it";
     EXPECT_FALSE(first.contains(u"item_type")) << "a stored item goes by its id";
     EXPECT_TRUE(first.value(u"procedure_id").isNull());
 }
@@ -132,6 +132,16 @@ TEST_F(BudgetEditScreenTest, ARefusedSaveKeepsTheReasonDialogOpenWithItsTextUnti
                         : FakeAnswer::json(QJsonObject { { "id", "1" } });
     });
     BudgetEditScreen* screen = open(QStringLiteral("1"), 3);
+    // Untouched, there is nothing to explain: the page leaves and nothing is written (a reason alone would add
+    // a history entry).
+    ASSERT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/patients/1/budgets/1").empty());
+    closed = 0;
+
+    ASSERT_TRUE(chooseOption(
+        screen->findChild<AppSelectField*>(QStringLiteral("budgetPayment")), QStringLiteral("Cartão parcelado")));
     ASSERT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
     QPlainTextEdit* reason = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -157,6 +167,7 @@ TEST_F(BudgetEditScreenTest, ARefusedSaveKeepsTheReasonDialogOpenWithItsTextUnti
     ASSERT_EQ(puts.size(), 2u);
     EXPECT_EQ(puts.back().json().toObject().value(u"justification").toString(),
         QStringLiteral("Paciente pediu outra forma de pagamento"));
+    EXPECT_EQ(puts.back().json().toObject().value(u"payment_type"), QJsonValue("card_installments"));
 }
 
 TEST_F(BudgetEditScreenTest, AnUnknownBudgetIsNotFound)

@@ -145,7 +145,7 @@ TEST(BudgetRules, TheBodyCarriesOnlyValidItemsAndThePaymentKeysItsTypeTakes)
     const QJsonArray items = body.value(u"items").toArray();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items.at(1).toObject(),
-        (QJsonObject { { "item_name", "Clareamento" }, { "item_type", "procedure" }, { "procedure_id", "7" },
+        (QJsonObject { { "item_name", "Clareamento" }, { "item_type", "procedure" }, { "procedure_id", 7 },
             { "quantity", 1 }, { "unit_value_cents", 9990 } }));
 
     form.paymentType = QStringLiteral("card_installments");

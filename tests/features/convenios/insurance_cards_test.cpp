@@ -92,7 +92,7 @@ TEST_F(InsuranceCardsTest, TheCardsShowTheirStateAndANewOneIsSaved)
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<InsuranceCardFormDialog>(); }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/patients/1/insurance-cards").front().json().toObject();
     EXPECT_EQ(sent,
-        (QJsonObject { { "health_insurer_id", "401" }, { "card_number", "4321 8765 0000 1111" },
+        (QJsonObject { { "health_insurer_id", 401 }, { "card_number", "4321 8765 0000 1111" },
             { "plan_name", QJsonValue::Null }, { "valid_until", QJsonValue::Null }, { "is_active", true } }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Carteirinha salva")); }));
     ASSERT_TRUE(waitUntil([section] { return section->state().value()->size() == 6; }));
@@ -114,9 +114,9 @@ TEST_F(InsuranceCardsTest, ACardOfADeactivatedInsurerKeepsItAndAHiddenNumberStay
                   .front()
                   .json()
                   .toObject()
-                  .value(u"health_insurer_id")
-                  .toString(),
-        u"403");
+                  .value(u"health_insurer_id"),
+        QJsonValue(403))
+        << "the insurer's id as the service gave it";
 
     dialog = openForm(section, card(section, QStringLiteral("cc5")));
     ASSERT_TRUE(dialog);

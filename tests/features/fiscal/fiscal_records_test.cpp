@@ -462,7 +462,7 @@ TEST(NfseEmitBody, BySourceAndEmitter)
     manual.notes = QStringLiteral("pago no cartão");
     EXPECT_EQ(nfseEmitBody(manual),
         (QJsonObject { { "source_type", "manual" }, { "description", "Consulta" }, { "amount_cents", 15000 },
-            { "patient_id", "3" }, { "fiscal_profile_id", "em1" } }));
+            { "patient_id", 3 }, { "fiscal_profile_id", "em1" } }));
     NfseEmitForm entry;
     entry.source = NfseSource::financialEntry;
     entry.prefill = NfseEmitPrefill::forFinancialEntry(

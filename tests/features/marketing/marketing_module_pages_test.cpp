@@ -330,7 +330,8 @@ TEST_F(MarketingModulePagesTest, EditingKeepsAQuestionsOtherKeysAndTheNameIsRequ
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Pesquisa atualizada"); }));
     const QJsonObject sent = service().requestsTo("PUT", "/v1/marketing/nps/n1").back().json().toObject();
     EXPECT_EQ(sent.value(u"questions").toArray().first().toObject().value(u"max").toInt(), 10);
-    EXPECT_EQ(sent.value(u"status").toString(), u"published");
+    EXPECT_FALSE(sent.contains(u"status")) << "an untouched status is not sent again";
+    EXPECT_EQ(sent.value(u"name").toString(), u"Pós-consulta");
 }
 
 TEST_F(MarketingModulePagesTest, TheGeneralLinkOffersPosterAndKioskAndAPatientLinkOnlyWhatsappAndCopy)
@@ -564,8 +565,8 @@ TEST_F(MarketingModulePagesTest, PublishesEditsSettingsAndDeletes)
     ASSERT_TRUE(click(settings, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Configurações salvas"); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/marketing/landing-pages/lp4").back().json().toObject(),
-        (QJsonObject { { "name", "Avaliação gratuita de implantes" }, { "status", "draft" },
-            { "seo_title", "Avaliação sem custo" }, { "seo_description", "" }, { "integrate_crm", false } }));
+        (QJsonObject { { "name", "Avaliação gratuita de implantes" }, { "seo_title", "Avaliação sem custo" } }))
+        << "what the page never held stays unwritten";
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains(u"Avaliação gratuita de implantes"); }));
 
     answers().answerNext(confirmDialogKey, true);

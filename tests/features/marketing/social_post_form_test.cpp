@@ -367,8 +367,10 @@ TEST_F(SocialPostFormTest, TheFormChecksItselfAndSchedulesOnTheClinicClock)
     QTest::keyClicks(content, QStringLiteral("Sorria sem medo, de novo"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Post atualizado."); }));
-    EXPECT_EQ(lastBody("PUT", "/v1/marketing/social-posts/sp1").value(u"scheduled_at").toString(),
-        u"2025-03-10T21:00:00.000Z");
+    EXPECT_FALSE(lastBody("PUT", "/v1/marketing/social-posts/sp1").contains(u"scheduled_at"))
+        << "an untouched schedule is not sent again";
+    EXPECT_EQ(devService().store().find(QStringLiteral("social_posts"), QStringLiteral("sp1"))->value(u"scheduled_at"),
+        QJsonValue(QStringLiteral("2025-03-10T21:00:00Z")));
 
     // A scheduled post without a date is told in the form; the day picked gets 18:00 when the time is dismissed.
     ASSERT_TRUE(click(screen, QStringLiteral("Novo post")));
@@ -464,7 +466,12 @@ TEST_F(SocialPostFormTest, WithoutTheSchedulerTheNetworksAreChosenAndMediaGoBack
     const QJsonObject body = lastBody("PUT", "/v1/marketing/social-posts/sp3");
     EXPECT_EQ(body.value(u"networks").toArray(), (QJsonArray { "facebook" }));
     EXPECT_EQ(body.value(u"target_channel_ids").toArray(), QJsonArray());
-    const QJsonArray media = body.value(u"media_urls").toArray();
+    EXPECT_FALSE(body.contains(u"media_urls")) << "untouched media are not sent again";
+    const QJsonArray media = devService()
+                                 .store()
+                                 .find(QStringLiteral("social_posts"), QStringLiteral("sp3"))
+                                 ->value(u"media_urls")
+                                 .toArray();
     ASSERT_EQ(media.size(), 2);
     EXPECT_EQ(media[1].toObject().value(u"type").toString(), u"video");
 }

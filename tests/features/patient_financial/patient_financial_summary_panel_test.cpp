@@ -464,7 +464,7 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     EXPECT_EQ(sent.value(u"description").toString(), "Ajuste mensal");
     EXPECT_EQ(sent.value(u"due_date").toString(), "2026-12-16");
     EXPECT_EQ(sent.value(u"appointment_id").toString(), "ua2");
-    EXPECT_EQ(sent.value(u"patient_id").toString(), "1");
+    EXPECT_EQ(sent.value(u"patient_id"), QJsonValue(1)) << "as the service keys its patients";
     EXPECT_FALSE(sent.contains(u"payment_method")) << "no method chosen, none sent";
     EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog open";
     EXPECT_EQ(amount->text(), "R$\u00a01.234,56");

@@ -190,7 +190,7 @@ TEST_F(PatientFiscalInvoicesPanelTest, IssuesAFreeInvoiceOfThePatientAndReloads)
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/fiscal/nfse").empty(); }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/fiscal/nfse").back().json().toObject();
     EXPECT_EQ(sent.value(u"source_type").toString(), u"manual");
-    EXPECT_EQ(sent.value(u"patient_id").toString(), u"3");
+    EXPECT_EQ(sent.value(u"patient_id"), QJsonValue(3)) << "as the service keys its patients";
     EXPECT_EQ(sent.value(u"amount_cents").toInteger(), 15000);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/fiscal/invoices").size() > loads; }));
 }

@@ -179,7 +179,7 @@ TEST(PatientFormModels, LoadedRecordFillsNamesInsuranceResponsibleAndDates)
     EXPECT_EQ(values.lastName, QString());
     EXPECT_EQ(values.selectedInsurance, QStringLiteral("Outros"));
     EXPECT_EQ(values.otherInsuranceName, QStringLiteral("Golden"));
-    EXPECT_EQ(values.birthDate, QString());
+    EXPECT_EQ(values.birthDate, QStringLiteral("14/03/1958")) << "a stored text that is no ISO date shows as it is";
 }
 
 TEST(PatientFormModels, PrefillSplitsNamesAndTakesOnlyBrazilianMobileNumbers)

@@ -391,7 +391,7 @@ TEST_F(PatientFormScreenTest, EditingWithAFileSendsOneMultipartPut)
     EXPECT_TRUE(names.contains(QStringLiteral("custom_field_files[encaminhamento]")));
     // Only what was changed travels: the notes and custom fields left alone stay as stored.
     const QJsonObject payload = patientFormPayloadPart(posts.front());
-    EXPECT_EQ(payload, (QJsonObject { { "id", "1" }, { "last_name", "Aparecida Souza" } }));
+    EXPECT_EQ(payload, (QJsonObject { { "id", 1 }, { "last_name", "Aparecida Souza" } }));
     const QJsonObject stored = waitForTask(api().patients().getPatient(QStringLiteral("1")));
     EXPECT_EQ(stored.value(u"custom_fields").toObject().value(u"encaminhamento").toObject().value(u"original_name"),
         QJsonValue("carta.pdf"));
@@ -411,7 +411,7 @@ TEST_F(PatientFormScreenTest, APatientSavedUntouchedStaysAsStoredWithItsConsentU
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     const auto puts = saves("PUT", "/v1/patients/1");
     ASSERT_EQ(puts.size(), 1u);
-    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "id", "1" } }));
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "id", 1 } }));
     QJsonObject after = *devService().store().find(QStringLiteral("patients"), QStringLiteral("1"));
     after.insert("updated_at", before.value(u"updated_at"));
     EXPECT_EQ(after, before);
@@ -425,7 +425,7 @@ TEST_F(PatientFormScreenTest, APatientSavedUntouchedStaysAsStoredWithItsConsentU
     ASSERT_TRUE(click(formOf(again), QStringLiteral("Salvar alterações")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_EQ(saves("PUT", "/v1/patients/1").back().json().toObject(),
-        (QJsonObject { { "id", "1" }, { "ai_assistants_enabled", true } }));
+        (QJsonObject { { "id", 1 }, { "ai_assistants_enabled", true } }));
 
     m_result = std::make_shared<std::optional<std::optional<QString>>>();
     PatientFormScreen* fresh = formOf(openDialog());

@@ -249,6 +249,17 @@ TEST_F(PatientPaymentsTabTest, ARefusedRenameKeepsTheDialogAndItsText)
     EXPECT_EQ(patches.back().json().toObject(), QJsonObject({ { "label", "Repasse do Bruno" } }));
 }
 
+TEST_F(PatientPaymentsTabTest, ARenameLeftAsItWasWritesNothing)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    iconButton(tileNamed(tab, QStringLiteral("Dr. Bruno (repasse)")), QStringLiteral("Renomear"))->click();
+    auto* dialog = visibleDialog<AccountNameDialog>();
+    ASSERT_TRUE(dialog);
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AccountNameDialog>(); }));
+    EXPECT_TRUE(service().requestsTo("PATCH", "/v1/billing/patient-payments/accounts/pa2").empty());
+}
+
 TEST_F(PatientPaymentsTabTest, AnAccountIsMadeDefaultAndRemoved)
 {
     PatientPaymentsSettingsTab* tab = openTab();

@@ -174,13 +174,15 @@ TEST_F(RemindersTest, TheRuleFormTakesNoEditsWhileItIsSaving)
         QJsonObject { { "id", 6302 }, { "name", "Lembrete" }, { "trigger_unit", "days" }, { "message", "Oi" } });
     form->show();
     service().injectFault("PUT", "/v1/agenda/reminder-rules/6302", { FakeFault::Kind::late, 300ms });
+    // An untouched rule sends nothing: a changed title makes the save travel.
+    retype(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral("Lembrete da véspera"));
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
 
     type(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral(" novo"));
     type(form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-message")), QStringLiteral(" tudo bem?"));
-    EXPECT_EQ(form->draft().name.toStdString(), "Lembrete");
+    EXPECT_EQ(form->draft().name.toStdString(), "Lembrete da véspera");
     EXPECT_EQ(form->draft().message.toStdString(), "Oi");
     for (const char* key : { "reminder-changes-status", "reminder-one-per-day", "reminder-advance-settings",
              "reminder-professionals-button" }) {

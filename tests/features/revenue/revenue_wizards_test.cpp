@@ -392,7 +392,7 @@ TEST_F(RevenueWizardsTest, APlanFromATemplateReachesThePaymentAndIsCreated)
     EXPECT_EQ(body.value(u"installments_count").toInt(), 3);
     const QJsonArray items = body.value(u"items").toArray();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items.at(0).toObject().value(u"procedure_id"), QJsonValue("109"));
+    EXPECT_EQ(items.at(0).toObject().value(u"procedure_id"), QJsonValue(109));
     EXPECT_EQ(items.at(1).toObject().value(u"item_type"), QJsonValue("other"));
     EXPECT_EQ(approvals(QStringLiteral("3")).size(), 1u);
 }

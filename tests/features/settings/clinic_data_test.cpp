@@ -87,7 +87,7 @@ TEST_F(ClinicDataTest, ShowsTheRecordAndSavesWhatIsShown)
     EXPECT_EQ(sent.value(u"phone").toString(), u"21987654321") << "the digits as typed, the shape the service keeps";
     EXPECT_EQ(sent.value(u"document").toString(), u"12.345.678/0001-95");
     const QJsonObject written = sent.value(u"address").toObject();
-    EXPECT_EQ(written.value(u"cep").toString(), u"01310100");
+    EXPECT_EQ(written.value(u"cep").toString(), u"01310-100") << "the CEP left alone goes back as stored";
     EXPECT_EQ(written.value(u"complement").toString(), u"Conjunto 42");
     EXPECT_EQ(written.value(u"full").toString(), u"Avenida Paulista, 1000, Conjunto 42, São Paulo - SP, CEP 01310-100");
     EXPECT_FALSE(sent.contains(u"settings")) << "the settings are not this form's";

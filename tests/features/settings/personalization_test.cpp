@@ -67,9 +67,10 @@ TEST_F(PersonalizationTest, ANewTimeZoneMovesTheClinicClockAtOnce)
     EXPECT_EQ(clock.offsetMinutes(), -240);
     EXPECT_EQ(clock.today(), QDate(2026, 3, 9)) << "the agenda's today follows the clinic's new zone";
 
-    // Only the two sections go; the others stay as the service holds them.
+    // Only the section changed goes (the welcome message was left alone); the others stay as the service
+    // holds them.
     const QJsonObject sent = service().requestsTo("PUT", "/v1/settings/organization").front().json().toObject();
-    EXPECT_EQ(sent.value(u"settings").toObject().keys(), (QStringList { "branding", "timezone" }));
+    EXPECT_EQ(sent.value(u"settings").toObject().keys(), (QStringList { "timezone" }));
     const QJsonObject stored = storedSettings();
     EXPECT_EQ(stored.value(u"timezone").toString(), u"America/Manaus");
     EXPECT_EQ(stored.value(u"brand_color").toString(), u"#0F766E");

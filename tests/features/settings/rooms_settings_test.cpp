@@ -354,6 +354,8 @@ TEST_F(RoomsTest, TheRoomFormTakesNoEditsWhileItIsSaving)
     service().injectFault("PUT", "/v1/settings/rooms/202", { FakeFault::Kind::late, 300ms });
     auto* dialog = new RoomConfigDialog(&window(), inputs);
     dialog->show();
+    // A change to send: an untouched room writes nothing.
+    QTest::mouseClick(dialog->findChild<AppSwitch*>(QStringLiteral("roomActive")), Qt::LeftButton);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/rooms/202").has_value(); }));
 
@@ -381,6 +383,8 @@ TEST_F(RoomsTest, ClosingTheDialogMidSaveShowsNothingLater)
         FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(std::chrono::milliseconds(100)));
     auto* dialog = new RoomConfigDialog(&window(), inputs);
     dialog->show();
+    // A change to send: an untouched room writes nothing.
+    QTest::mouseClick(dialog->findChild<AppSwitch*>(QStringLiteral("roomActive")), Qt::LeftButton);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/rooms/202").has_value(); }));
     delete dialog;

@@ -152,6 +152,23 @@ TEST(AddressMap, StoredShapesAndTheMapWritten)
         EXPECT_EQ(*map, settingsJson(c.map));
     }
     EXPECT_FALSE(buildAddressMap({ " ", "", "  ", "", "", "", "" })) << "a blank block writes no address";
+
+    // An edit rewrites only the parts changed: the CEP left alone keeps its stored form, a key the block does
+    // not show stays, and the line follows the new parts.
+    const QJsonValue stored = settingsValue(R"({"cep": "01310-100", "street": "Av. Paulista", "number": 1000,
+        "state": "SP", "reference": "Portão azul"})");
+    const AddressValues opened { "01310-100", "Av. Paulista", "1000", "", "", "", "SP" };
+    AddressValues edited = opened;
+    EXPECT_EQ(buildAddressMapOver(stored, opened, opened), stored.toObject()) << "untouched, it goes back as read";
+    edited.complement = QStringLiteral("Sala 4");
+    EXPECT_EQ(buildAddressMapOver(stored, opened, edited),
+        settingsJson(R"({"cep": "01310-100", "street": "Av. Paulista", "number": 1000, "state": "SP",
+            "reference": "Portão azul", "complement": "Sala 4",
+            "full": "Av. Paulista, 1000, Sala 4, SP, CEP 01310-100"})"));
+    edited.number.clear();
+    EXPECT_FALSE(buildAddressMapOver(stored, opened, edited)->contains(u"number")) << "a part emptied is taken out";
+    EXPECT_EQ(buildAddressMapOver(QJsonValue(QStringLiteral("Rua A")), {}, edited), buildAddressMap(edited))
+        << "an address kept as text is written as a map";
 }
 
 TEST(UnitRules, SubtitleDeletionAndTheCnes)
@@ -350,7 +367,13 @@ TEST(Personalization, ValuesReadAndTheSectionsASaveWrites)
     }
     const QJsonObject fresh = settingsJson(
         R"({"settings": {"brand_color": "#111111", "branding": {"welcome_message": "a", "accent": "sage"}}})");
-    EXPECT_EQ(personalizationSections(fresh, QStringLiteral("  Bem-vindos  "), QStringLiteral("America/Recife")),
+    EXPECT_EQ(personalizationSections(
+                  fresh, PersonalizationValues {}, QStringLiteral("  Bem-vindos  "), QStringLiteral("America/Recife")),
         settingsJson(R"({"timezone": "America/Recife", "branding": {"welcome_message": "Bem-vindos",
                          "accent": "sage"}})"));
+    // What the tab opened with and the user left alone is not written: a zone never chosen stays unchosen.
+    const PersonalizationValues opened { QStringLiteral("  a "), defaultClinicTimezone };
+    EXPECT_EQ(personalizationSections(fresh, opened, QStringLiteral("  a "), defaultClinicTimezone), QJsonObject());
+    EXPECT_EQ(personalizationSections(fresh, opened, QStringLiteral("  a "), QStringLiteral("America/Recife")),
+        settingsJson(R"({"timezone": "America/Recife"})"));
 }

@@ -101,6 +101,32 @@ TEST_F(StockLotEditTest, AnEditedLotIsSavedAndTheViewShowsIt)
         << "the view reloads its lots";
 }
 
+// Saved untouched, a lot keeps every key as it was, a brand it never had included; a changed field goes alone.
+TEST_F(StockLotEditTest, TheSaveSendsOnlyWhatChanged)
+{
+    StockScreen* screen = open();
+    StockItemViewDialog* view = openItemView(screen, "si1");
+    ASSERT_NE(view, nullptr);
+    devService().store().removeKeys(QStringLiteral("stock_lots"), QStringLiteral("lt1"), { QStringLiteral("brand") });
+    const QJsonObject before = *devService().store().find(QStringLiteral("stock_lots"), QStringLiteral("lt1"));
+    StockLotEditDialog* editor = openLotEditor(view, "lt1");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Lote atualizado."); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").back().json().toObject(), QJsonObject());
+    QJsonObject after = *devService().store().find(QStringLiteral("stock_lots"), QStringLiteral("lt1"));
+    after.insert(QStringLiteral("updated_at"), before.value(u"updated_at"));
+    EXPECT_EQ(after, before);
+
+    editor = openLotEditor(view, "lt1");
+    ASSERT_NE(editor, nullptr);
+    retype(findNamed<QLineEdit>(editor, "stockLotBarcode"), QStringLiteral("7891234567895"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").size() == 2; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").back().json().toObject(),
+        (QJsonObject { { "barcode", "7891234567895" } }));
+}
+
 TEST_F(StockLotEditTest, CorrectingTheQuantityMovesTheLotInsteadOfEditingIt)
 {
     StockScreen* screen = open();

@@ -114,7 +114,7 @@ protected:
 
 } // namespace
 
-TEST_F(SignatureSettingsTabTest, TheStoredSettingsShowAndASaveSendsOnlyThisTabsKeys)
+TEST_F(SignatureSettingsTabTest, TheStoredSettingsShowAndASaveSendsOnlyTheChangedKeys)
 {
     SignatureSettingsTab* tab = openTab();
     ASSERT_TRUE(tab->isLoaded());
@@ -143,9 +143,9 @@ TEST_F(SignatureSettingsTabTest, TheStoredSettingsShowAndASaveSendsOnlyThisTabsK
     const auto sent = writes();
     ASSERT_EQ(sent.size(), 1u);
     const QJsonObject body = sent.front().json().toObject();
+    // Only what was changed: a setting left alone is not written again.
     EXPECT_EQ(body,
-        (QJsonObject { { "signature_channels", QJsonArray { "whatsapp" } }, { "capture_selfie", true },
-            { "capture_location", true }, { "require_signer_cpf", true }, { "require_signer_address", false },
+        (QJsonObject { { "signature_channels", QJsonArray { "whatsapp" } }, { "capture_location", true },
             { "bundle_documents", true } }));
 
     // The other tab's keys are still in the record: a new tab reads them back with these.

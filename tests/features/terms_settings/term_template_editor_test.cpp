@@ -188,7 +188,8 @@ TEST_F(TermTemplateEditorTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->nameField()->text(), u"Consentimento revisado");
     const QJsonObject sent = lastBody("PUT", "/v1/settings/term-contract-templates/601");
-    EXPECT_EQ(sent.value(u"procedure_ids").toArray(), (QJsonArray { "101", "102" })) << "numeric ids read as text";
+    EXPECT_EQ(sent.value(u"procedure_ids").toArray(), (QJsonArray { 101, "102" }))
+        << "activities left alone go back as read";
     EXPECT_EQ(sent.value(u"auto_dispatch_resend_days"), QJsonValue(30));
     EXPECT_EQ(sent.value(u"task_assignee_user_id"), QJsonValue(1));
 }

@@ -177,7 +177,7 @@ TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWi
     mainButton()->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento criado")); }));
     const QJsonObject created = lastBody("POST", "/v1/treatment-plans");
-    EXPECT_EQ(created.value("patient_id"), "1");
+    EXPECT_EQ(created.value("patient_id"), 1) << "as the service keys its patients";
     EXPECT_EQ(created.value("title"), "Protocolo Botox");
     EXPECT_EQ(created.value("fee_total_cents").toInteger(), 30000);
     EXPECT_EQ(created.value("validity_months").toInt(), 6);
@@ -299,6 +299,7 @@ TEST_F(PlanFormScreenTest, AnApprovedPlanAsksWhyAndAnUpdateThatKeptSessionsSaysS
 {
     open({ .planId = "1" });
     EXPECT_TRUE(screen->editor().state().approved);
+    retype(findNamed<QLineEdit>(screen, "planTitle"), QStringLiteral("Reabilitação e clareamento (revisto)"));
     forward(4);
     ASSERT_EQ(screen->step(), 4);
     // Giving up the reason abandons the save without a word.
@@ -314,9 +315,10 @@ TEST_F(PlanFormScreenTest, AnApprovedPlanAsksWhyAndAnUpdateThatKeptSessionsSaysS
     mainButton()->click();
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(lockedPlanItemsDialogKey); }));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/treatment-plans/1/payments").empty(); }));
-    // Saved without a change, the plan gets its reason and nothing else: its items and pricing stay as stored.
+    // The plan gets its reason and the one change: its items and pricing stay as stored.
     EXPECT_EQ(lastBody("PUT", "/v1/treatment-plans/1"),
-        (QJsonObject { { "justification", "Paciente pediu mais uma sessão" } }));
+        (QJsonObject { { "justification", "Paciente pediu mais uma sessão" },
+            { "title", "Reabilitação e clareamento (revisto)" } }));
     EXPECT_EQ(
         lastBody("PUT", "/v1/treatment-plans/1/payments").value("justification"), "Paciente pediu mais uma sessão");
     EXPECT_FALSE(notices().contains(QStringLiteral("Plano de tratamento atualizado")));
@@ -325,6 +327,22 @@ TEST_F(PlanFormScreenTest, AnApprovedPlanAsksWhyAndAnUpdateThatKeptSessionsSaysS
             "Plano atualizado, mas 1 sessão continuou no plano porque já foi usada ou tem agendamento ativo. "
             "Para tirar do plano uma sessão ainda não realizada, cancele o agendamento dela e edite de "
             "novo."));
+}
+
+TEST_F(PlanFormScreenTest, AnApprovedPlanSavedUntouchedAsksNothingAndWritesNothing)
+{
+    AppRouter& router = readProvider(appRouterProvider);
+    const QString before = router.current().location();
+    open({ .planId = "1" });
+    forward(4);
+    ASSERT_EQ(screen->step(), 4);
+    mainButton()->click();
+    // A reason alone would add a history entry for a plan that did not change.
+    ASSERT_TRUE(waitUntil([&] { return router.current().location() != before; })) << "the editor did not leave";
+    EXPECT_EQ(visibleDialog<AppDialog>(), nullptr);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/1").empty());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/1/payments").empty());
+    EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty()) << "no draft is left";
 }
 
 TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCannotBeLeftWhileSaving)

@@ -132,6 +132,9 @@ TEST(PlanRecord, TheSaveBodyFollowsTheModeAndLeavesUnreferencedLinesOut)
     EXPECT_TRUE(items[1].toObject().value("estimated_duration_minutes").isNull());
     EXPECT_EQ(items[1].toObject().value("description"), "Ácido hialurônico");
     EXPECT_TRUE(items[0].toObject().value("supplies").isNull());
+    // Ids go back as the service keys them; a stock item's own text id stays text.
+    EXPECT_EQ(created.value("patient_id"), 5);
+    EXPECT_EQ(items[0].toObject().value("procedure_id"), 101);
     EXPECT_EQ(created.value("protocol").toObject().value("duration_months").toInt(), 0);
     EXPECT_EQ(created.value("protocol").toObject().value("duration_weeks").toInt(), 4);
 

@@ -3,6 +3,7 @@
 #include "core/api/room/room_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -124,8 +125,14 @@ AgendaConfigDialog::AgendaConfigDialog(QWidget* context, AgendaConfigInputs inpu
     column->addWidget(m_tabs);
     m_pages = new QStackedWidget(this);
     column->addWidget(m_pages, 1);
-    if (m_inputs.manageProfessional)
+    if (m_inputs.manageProfessional) {
         m_pages->addWidget(buildInfoTab());
+        m_opened = payload();
+        // A room the clinic no longer has counts as changed: the next save clears it.
+        const QJsonValue storedRoom = m_inputs.agendaProfessional.value_or(QJsonObject()).value(u"default_room_id");
+        if (!m_defaultRoomId && !storedRoom.isUndefined() && !storedRoom.isNull())
+            m_opened.insert(QStringLiteral("default_room_id"), storedRoom);
+    }
     m_weekPage = agendaConfigEditorPage(m_pages);
     m_blocksPage = agendaConfigEditorPage(m_pages);
     m_pages->addWidget(m_weekPage);
@@ -182,6 +189,7 @@ QWidget* AgendaConfigDialog::buildInfoTab()
     form->addWidget(new AppFieldFrame(QStringLiteral("Especialidade (opcional)"), m_specialty, tab));
     addIconField(form, tab);
     m_colorField = new AppColorPickerField(QStringLiteral("Cor na agenda"), m_color, tab);
+    m_colorField->setObjectName(QStringLiteral("agendaConfigColor"));
     connect(m_colorField, &AppColorPickerField::colorChanged, this, [this](const QString& color) {
         m_color = color;
         showIcon();
@@ -370,10 +378,13 @@ void AgendaConfigDialog::save()
 {
     if (!validateAndScrollToFirstError(m_pages->widget(0)))
         return;
-    const QJsonObject body = payload();
+    const QJsonObject shown = payload();
+    // A stored record takes only what changed: an icon, a colour or a room it never had stays unset.
+    const QJsonObject body = m_recordId ? changedEntries(m_opened, shown) : shown;
     QPointer<AgendaConfigDialog> self(this);
     m_saveAction->runInPlace([self, body] { return storeRecord(self, self ? self->m_recordId : std::nullopt, body); },
-        [this, name = body.value(u"name").toString()] {
+        [this, shown, name = shown.value(u"name").toString()] {
+            m_opened = shown;
             m_saved = true;
             AppNotice::info(this, QStringLiteral("Profissional salvo"));
             if (name != m_committedName) {
@@ -388,6 +399,8 @@ QCoro::Task<> AgendaConfigDialog::storeRecord(
 {
     const RoomApi& rooms = readProvider(roomApiProvider);
     if (id) {
+        if (body.isEmpty())
+            co_return;
         auto update = rooms.updateAgendaProfessional(*id, body);
         co_await std::move(update);
         co_return;

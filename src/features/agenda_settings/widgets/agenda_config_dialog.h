@@ -95,6 +95,8 @@ private:
     QStringList m_roomNames;
     JsonList m_rooms;
     std::optional<QString> m_recordId;
+    // The record as the form showed it when opened or last saved: a save sends what differs from it.
+    QJsonObject m_opened;
     QString m_icon;
     QString m_color;
     std::optional<QString> m_defaultRoomId;

@@ -95,10 +95,13 @@ QWidget* AgendaGeneralTab::buildForm()
     column->addWidget(heading);
     auto* row = new QHBoxLayout;
     m_start = new AppTimeField(QStringLiteral("Início"), form);
+    m_start->setObjectName(QStringLiteral("agendaGeneralStart"));
     m_start->setHint(QStringLiteral("Selecionar"));
     m_end = new AppTimeField(QStringLiteral("Fim"), form);
+    m_end->setObjectName(QStringLiteral("agendaGeneralEnd"));
     m_end->setHint(QStringLiteral("Selecionar"));
     m_interval = new AppSelectField(QStringLiteral("Intervalo Padrão"), form);
+    m_interval->setObjectName(QStringLiteral("agendaGeneralInterval"));
     QList<AppSelectOption> options;
     for (const int minutes : intervalChoices)
         options.append({ minutes, QString::number(minutes) + QStringLiteral(" min") });
@@ -145,10 +148,13 @@ void AgendaGeneralTab::load()
 
 void AgendaGeneralTab::fill(const AgendaScheduleSettings& settings)
 {
-    m_settings = settings;
     m_start->setText(timeOfMinutes(settings.startMinute));
     m_end->setText(timeOfMinutes(settings.endMinute));
     m_interval->setValue(intervalChoices.contains(settings.intervalMinutes) ? settings.intervalMinutes : 30);
+    // After the select: a stored length it does not offer stays until another is picked.
+    m_settings = settings;
+    m_opened = AgendaScheduleSettings { minutesOf(m_start->text()).value_or(settings.startMinute),
+        minutesOf(m_end->text()).value_or(settings.endMinute), settings.intervalMinutes };
     m_save->setEnabled(true);
     m_pages->setCurrentIndex(formPage);
 }
@@ -166,6 +172,11 @@ void AgendaGeneralTab::save()
         return;
     }
     const AgendaScheduleSettings chosen { *start, *end, m_settings.intervalMinutes };
+    // Hours left as they opened are not written again (a clinic that never stored any keeps none).
+    if (chosen == m_opened) {
+        m_saveAction->run([]() -> QCoro::Task<> { co_return; }, QVariant::fromValue(agendaScheduleToJson(chosen)));
+        return;
+    }
     m_saveAction->run([chosen] { return storeSchedule(chosen); }, QVariant::fromValue(agendaScheduleToJson(chosen)));
 }
 

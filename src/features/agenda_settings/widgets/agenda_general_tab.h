@@ -39,6 +39,8 @@ private:
     void save();
 
     AgendaScheduleSettings m_settings;
+    // The hours as the tab showed them when it opened.
+    AgendaScheduleSettings m_opened;
     bool m_loaded = false;
     QStackedWidget* m_pages;
     ErrorState* m_error;

@@ -154,19 +154,20 @@ void OnlineBookingSettingsTab::showSections()
         for (const QJsonObject& category : std::as_const(m_state.categories))
             categories.append(
                 { jsonIdAsString(category.value(u"id")).value_or(QString()), online_booking::categoryLabel(category) });
+        QWidget* offered = chips(categories, &OnlineBookingChoices::categoryIds,
+            QStringLiteral("Cadastre categorias em Configurações > Serviços > Categorias para oferecê-las online."));
+        offered->setObjectName(QStringLiteral("onlineBookingCategories"));
         column->addWidget(section(QStringLiteral("Atendimentos oferecidos"),
-            QStringLiteral("Nenhum selecionado significa que todos os atendimentos estão disponíveis."),
-            chips(categories, &OnlineBookingChoices::categoryIds,
-                QStringLiteral("Cadastre categorias em Configurações > Serviços > Categorias para oferecê-las "
-                               "online."))));
+            QStringLiteral("Nenhum selecionado significa que todos os atendimentos estão disponíveis."), offered));
         QList<std::pair<QString, QString>> people;
         for (const QString& name : std::as_const(m_state.professionals))
             people.append({ name, name });
+        QWidget* bookable = chips(people, &OnlineBookingChoices::professionals,
+            QStringLiteral("Cadastre profissionais e configure a jornada em Configurações > Equipe > Profissionais."));
+        bookable->setObjectName(QStringLiteral("onlineBookingProfessionals"));
         column->addWidget(section(QStringLiteral("Profissionais"),
             QStringLiteral("Nenhum selecionado significa que todos os profissionais com jornada estão disponíveis."),
-            chips(people, &OnlineBookingChoices::professionals,
-                QStringLiteral(
-                    "Cadastre profissionais e configure a jornada em Configurações > Equipe > Profissionais."))));
+            bookable));
         column->addWidget(section(QStringLiteral("Quando os pacientes podem marcar"),
             QStringLiteral("Defina o intervalo mínimo e o período disponível para agendamento."), numbersRow()));
         m_intro = new QPlainTextEdit(m_state.choices.intro);

@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -182,8 +183,17 @@ QCoro::Task<> ProcedureGuideSettingsTab::load()
         m_followUpBlock->setVisible(settings->followUp);
         m_task->setChecked(settings->createTask);
         m_attempts->setState(settings->attempts);
+        m_opened = procedure_guide::config(QJsonObject(), shownSettings());
     }
     redraw();
+}
+
+ProcedureGuideSettings ProcedureGuideSettingsTab::shownSettings() const
+{
+    const QVariant instance = m_instance->value();
+    return ProcedureGuideSettings { m_send->isChecked(), m_message->toPlainText(),
+        instance.isNull() ? std::nullopt : std::optional(instance.toString()), m_followUp->isChecked(),
+        m_task->isChecked(), m_attempts->state() };
 }
 
 void ProcedureGuideSettingsTab::offerInstances(const JsonList& instances)
@@ -222,18 +232,21 @@ QCoro::Task<> ProcedureGuideSettingsTab::save()
     QPointer<ProcedureGuideSettingsTab> self(this);
     m_saving = true;
     redraw();
-    const QVariant instance = m_instance->value();
-    const ProcedureGuideSettings settings { m_send->isChecked(), m_message->toPlainText(),
-        instance.isNull() ? std::nullopt : std::optional(instance.toString()), m_followUp->isChecked(),
-        m_task->isChecked(), m_attempts->state() };
+    // Only the keys the user changed: a default the tab shows for a key never stored is not written.
+    const QJsonObject edited = procedure_guide::config(QJsonObject(), shownSettings());
+    const QJsonObject opened = m_opened;
     try {
-        // Read again: another screen may have changed the flow's other keys since this tab loaded.
-        auto fresh = fetchTermsFlow();
-        const QJsonObject flow = co_await std::move(fresh);
-        QJsonObject body;
-        body.insert(QStringLiteral("config"), procedure_guide::config(flow.value(u"config").toObject(), settings));
-        auto update = readProvider(conciergeApiProvider).updateConciergeFlow(QStringLiteral("termos"), body);
-        co_await std::move(update);
+        if (edited != opened) {
+            // Read again: another screen may have changed the flow's other keys since this tab loaded.
+            auto fresh = fetchTermsFlow();
+            const QJsonObject flow = co_await std::move(fresh);
+            QJsonObject body;
+            body.insert(QStringLiteral("config"), storedWithChanges(flow.value(u"config").toObject(), opened, edited));
+            auto update = readProvider(conciergeApiProvider).updateConciergeFlow(QStringLiteral("termos"), body);
+            co_await std::move(update);
+        }
+        if (self)
+            m_opened = edited;
         if (self)
             AppNotice::info(this, QStringLiteral("Guia de procedimento salva."));
     } catch (...) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/agenda_settings/models/procedure_guide.h"
 
+#include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -36,8 +38,11 @@ private:
     void offerInstances(const JsonList& instances);
     void manageWhatsApp();
     void redraw();
+    ProcedureGuideSettings shownSettings() const;
 
     bool m_loaded = false;
+    // The guide's keys as the tab showed them when loaded or last saved.
+    QJsonObject m_opened;
     bool m_saving = false;
     QStackedWidget* m_pages;
     ErrorState* m_error;

@@ -3,6 +3,7 @@
 #include "core/api/room/room_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -152,6 +153,7 @@ QCoro::Task<> TelemedicineSettingsTab::load()
 void TelemedicineSettingsTab::apply(const TelemedicineSettings& settings)
 {
     m_settings = settings;
+    m_opened = settings.toJson();
     const QSignalBlocker quiet(m_consent);
     m_consent->setPlainText(settings.consentText);
     m_message->setPlainText(settings.linkMessage);
@@ -183,13 +185,17 @@ QCoro::Task<> TelemedicineSettingsTab::save()
     typed.linkMessage = m_message->toPlainText();
     m_saving = true;
     redraw();
+    // Only what changed: a switch the clinic never set stays unset, a text left alone is not rewritten.
+    const QJsonObject changes = changedEntries(m_opened, typed.toJson());
     try {
-        auto task = readProvider(roomApiProvider).updateTelemedicineSettings(typed.toJson());
-        const QJsonObject stored = co_await std::move(task);
-        if (!self)
-            co_return;
-        // The form shows what the service kept.
-        apply(TelemedicineSettings::fromJson(stored));
+        if (!changes.isEmpty()) {
+            auto task = readProvider(roomApiProvider).updateTelemedicineSettings(changes);
+            const QJsonObject stored = co_await std::move(task);
+            if (!self)
+                co_return;
+            // The form shows what the service kept.
+            apply(TelemedicineSettings::fromJson(stored));
+        }
         AppNotice::info(this, QStringLiteral("Configuração da teleconsulta salva."));
     } catch (...) {
         if (!self)

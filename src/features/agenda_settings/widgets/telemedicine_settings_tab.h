@@ -2,6 +2,7 @@
 
 #include "features/agenda_settings/models/telemedicine_settings.h"
 
+#include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -42,6 +43,8 @@ private:
     bool canWrite() const;
 
     TelemedicineSettings m_settings;
+    // What the form would have sent as it showed the settings last read.
+    QJsonObject m_opened;
     bool m_loaded = false;
     bool m_saving = false;
     QStackedWidget* m_pages;

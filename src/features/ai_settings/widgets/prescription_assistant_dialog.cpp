@@ -1,6 +1,7 @@
 #include "features/ai_settings/widgets/prescription_assistant_dialog.h"
 
 #include "core/api/ai_settings/ai_settings_api.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -42,14 +43,17 @@ PrescriptionAssistantDialog::PrescriptionAssistantDialog(QWidget* context, const
     grid->addFullWidthField(scopeGroup(QStringLiteral("Pacientes que a IA pode consultar"),
         { { "all", QStringLiteral("Todos os pacientes da clínica (só as receitas, sem nome)") },
             { "patient", QStringLiteral("Só o paciente da receita") } },
-        PrescriptionAssistantSettings::patientScope(settings), m_patientScope));
+        PrescriptionAssistantSettings::patientScope(settings), m_patientScope,
+        QStringLiteral("assistantPatientScope-")));
     grid->addFullWidthField(scopeGroup(QStringLiteral("Receitas de quais médicos"),
         { { "all", QStringLiteral("De todos os médicos") },
             { "mine", QStringLiteral("Só as de quem está prescrevendo") } },
-        PrescriptionAssistantSettings::prescriberScope(settings), m_prescriberScope));
+        PrescriptionAssistantSettings::prescriberScope(settings), m_prescriberScope,
+        QStringLiteral("assistantPrescriberScope-")));
     grid->addFullWidthField(makeWrappedLabel(QStringLiteral("Fontes"), nullptr, "subtitle"));
     for (const AssistantSource& source : PrescriptionAssistantSettings::sources()) {
         auto* row = new AppSwitchRow(source.label, QString(), nullptr);
+        row->toggle()->setObjectName(QStringLiteral("assistantSource-") + source.key);
         row->toggle()->setChecked(PrescriptionAssistantSettings::sourceOn(settings, source.key));
         row->toggle()->setEnabled(canEdit);
         m_sources.append(row->toggle());
@@ -74,7 +78,9 @@ PrescriptionAssistantDialog::PrescriptionAssistantDialog(QWidget* context, const
         setActions({ cancel });
         return;
     }
+    m_opened = chosen();
     QPushButton* saveButton = makeFilledButton(QStringLiteral("Salvar"), this);
+    saveButton->setObjectName(QStringLiteral("prescriptionAssistantSave"));
     m_saveAction = new SaveAction(this, saveButton, QStringLiteral("Não salvou"));
     // A scope or source switched while the settings travel would be closed away unsaved.
     m_saveAction->lockWhileSaving({ cancel, fields() });
@@ -83,7 +89,8 @@ PrescriptionAssistantDialog::PrescriptionAssistantDialog(QWidget* context, const
 }
 
 QWidget* PrescriptionAssistantDialog::scopeGroup(const QString& heading,
-    const QList<std::pair<QString, QString>>& options, const QString& current, QButtonGroup*& group)
+    const QList<std::pair<QString, QString>>& options, const QString& current, QButtonGroup*& group,
+    const QString& namePrefix)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -92,6 +99,7 @@ QWidget* PrescriptionAssistantDialog::scopeGroup(const QString& heading,
     group = new QButtonGroup(box);
     for (const auto& [value, label] : options) {
         auto* option = new QRadioButton(label, box);
+        option->setObjectName(namePrefix + value);
         option->setProperty("scopeValue", value);
         option->setChecked(value == current);
         option->setEnabled(m_canEdit);
@@ -118,7 +126,8 @@ void PrescriptionAssistantDialog::save()
 {
     if (!m_saveAction)
         return;
-    const QJsonObject settings = chosen();
+    // Only what was changed: a source or scope never stored stays unstored at the default shown.
+    const QJsonObject settings = changedEntries(m_opened, chosen());
     // The dialog closes with what the service stored, which the tab shows from then on.
     auto saved = std::make_shared<QJsonObject>();
     m_saveAction->runInPlace([settings, saved] { return storeAssistantSettings(settings, saved); },

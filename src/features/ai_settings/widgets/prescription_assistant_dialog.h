@@ -37,10 +37,12 @@ public:
 
 private:
     QWidget* scopeGroup(const QString& heading, const QList<std::pair<QString, QString>>& options,
-        const QString& current, QButtonGroup*& group);
+        const QString& current, QButtonGroup*& group, const QString& namePrefix);
     void save();
 
     bool m_canEdit;
+    // The settings as shown on opening: a save sends only what differs from them.
+    QJsonObject m_opened;
     QButtonGroup* m_patientScope = nullptr;
     QButtonGroup* m_prescriberScope = nullptr;
     QList<AppSwitch*> m_sources;

@@ -40,9 +40,11 @@ WebhookFormDialog::WebhookFormDialog(QWidget* context, JsonList events, QJsonObj
     , m_url(new QLineEdit)
 {
     setObjectName(QStringLiteral("webhookFormDialog"));
+    m_name->setObjectName(QStringLiteral("webhookName"));
     m_name->setPlaceholderText(QString::fromUtf8("Ex.: CRM da clínica"));
     m_name->setText(m_webhook.value(u"name").toString());
     fields()->addFullWidthField(new AppFieldFrame(QString::fromUtf8("Para qual sistema é este aviso"), m_name));
+    m_url->setObjectName(QStringLiteral("webhookUrl"));
     m_url->setPlaceholderText(QStringLiteral("https://crm.suaclinica.com.br/webhooks/oravela"));
     m_url->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     m_url->setText(m_webhook.value(u"url").toString());
@@ -56,6 +58,7 @@ WebhookFormDialog::WebhookFormDialog(QWidget* context, JsonList events, QJsonObj
     if (isEditing()) {
         auto* activeRow = new AppSwitchRow(QStringLiteral("Ativo"), QString(), nullptr);
         m_active = activeRow->toggle();
+        m_active->setObjectName(QStringLiteral("webhookActive"));
         m_active->setChecked(m_webhook.value(u"is_active").toBool(true));
         fields()->addFullWidthField(activeRow);
         locked.append(m_active);
@@ -63,6 +66,7 @@ WebhookFormDialog::WebhookFormDialog(QWidget* context, JsonList events, QJsonObj
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     auto* confirm = makeFilledButton(isEditing() ? QStringLiteral("Salvar") : QStringLiteral("Criar"));
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    confirm->setObjectName(QStringLiteral("webhookSave"));
     connect(confirm, &QPushButton::clicked, this, &WebhookFormDialog::save);
     setActions({ cancel, confirm });
     m_save = new SaveAction(this, confirm, QStringLiteral("Erro ao salvar"));
@@ -85,6 +89,7 @@ QWidget* WebhookFormDialog::eventsBox()
         const QString key = event.value(u"key").toString();
         const QString label = event.value(u"label").toString();
         auto* tick = new QCheckBox(label.isEmpty() ? key : label, box);
+        tick->setObjectName(QStringLiteral("webhookEvent-") + key);
         tick->setChecked(m_chosen.contains(key));
         // The events go out in the order they were ticked.
         connect(tick, &QCheckBox::toggled, this, [this, key](bool ticked) {

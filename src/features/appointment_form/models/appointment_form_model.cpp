@@ -101,7 +101,8 @@ void AppointmentFormModel::readAppointment(const QJsonObject& record)
     m_values.balanceDueDate = parseServiceDate(record.value(u"balance_due_date"));
     m_values.promisedPaymentDate = parseServiceDate(record.value(u"promised_payment_date"));
     m_values.notes = readText(record, u"notes");
-    m_values.telemedicine = record.contains("telemedicine");
+    // The service's video room marks a telemedicine visit; a record holding the form's own flag is one too.
+    m_values.telemedicine = record.contains("telemedicine") || record.value("is_telemedicine") == QJsonValue(true);
     m_values.healthInsurerId = jsonIdAsString(record.value(u"health_insurer_id"));
     m_values.patientInsuranceCardId = jsonIdAsString(record.value(u"patient_insurance_card_id"));
     m_values.planId = jsonIdAsString(record.value(u"treatment_plan_id"));

@@ -36,14 +36,15 @@ QJsonObject BudgetItemDraft::toPayload() const
 {
     QJsonObject item { { "item_name", itemName() }, { "quantity", quantityValue() },
         { "unit_value_cents", unitCents() } };
+    // Ids go back as the service keys them: a stored item's 11 stays 11, never "11".
     if (storedId) {
-        item.insert("id", *storedId);
-        item.insert("procedure_id", procedureId ? QJsonValue(*procedureId) : QJsonValue(QJsonValue::Null));
+        item.insert("id", jsonIdValue(*storedId));
+        item.insert("procedure_id", procedureId ? jsonIdValue(*procedureId) : QJsonValue(QJsonValue::Null));
         return item;
     }
     item.insert("item_type", procedureId ? QStringLiteral("procedure") : QStringLiteral("other"));
     if (procedureId)
-        item.insert("procedure_id", *procedureId);
+        item.insert("procedure_id", jsonIdValue(*procedureId));
     return item;
 }
 

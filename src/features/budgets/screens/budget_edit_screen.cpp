@@ -226,6 +226,7 @@ QWidget* BudgetEditScreen::informationStep()
     });
     const QDate today = readProvider(clinicClockProvider).today();
     m_validUntil = new AppDateField(QStringLiteral("Validade do orçamento (opcional)"));
+    m_validUntil->setObjectName(QStringLiteral("budgetValidUntil"));
     // A stored day outside the usual range still opens: the range widens to hold it.
     m_validUntil->setLimits(std::min(QDate(2020, 1, 1), m_loaded.validUntil.isValid() ? m_loaded.validUntil : today),
         std::max(today.addDays(730), m_loaded.validUntil));
@@ -381,6 +382,11 @@ QCoro::Task<> BudgetEditScreen::save()
     if (const std::optional<BudgetEditProblem> problem = budgetEditProblem(current)) {
         showStep(problem->step);
         AppNotice::info(this, problem->message);
+        co_return;
+    }
+    // Nothing changed: nothing to explain nor to store (the reason alone would add a history entry).
+    if (budgetEditBody(current, {}) == budgetEditBody(m_loaded, {})) {
+        m_close();
         co_return;
     }
     // The page stays as it is under the reason's dialog until the service took the change.

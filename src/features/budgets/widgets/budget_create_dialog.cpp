@@ -54,6 +54,7 @@ BudgetCreateDialog::BudgetCreateDialog(
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     connect(cancel, &QPushButton::clicked, this, &BudgetCreateDialog::reject);
     QPushButton* confirm = makeFilledButton(QStringLiteral("Criar"), this);
+    confirm->setObjectName(QStringLiteral("budgetCreate"));
     connect(confirm, &QPushButton::clicked, this, &BudgetCreateDialog::submit);
     setActions({ cancel, confirm });
     m_save = new SaveAction(this, confirm, QStringLiteral("Erro ao criar orçamento"));
@@ -94,6 +95,7 @@ void BudgetCreateDialog::addTermsFields(QDate today)
             m_terms->paymentField(), m_terms->installmentsFrame(), m_terms->firstDueField() })
         fields()->addField(field);
     m_validUntil = new AppDateField(QStringLiteral("Validade do orçamento (opcional)"));
+    m_validUntil->setObjectName(QStringLiteral("budgetValidUntil"));
     m_validUntil->setLimits(today, today.addDays(730));
     fields()->addField(m_validUntil);
     m_preview = budgetLabel({});

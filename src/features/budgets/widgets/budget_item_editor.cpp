@@ -56,6 +56,7 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
         column->addWidget(m_sessions);
     }
     m_procedure = new AppSelectField(QStringLiteral("Procedimento (opcional)"));
+    m_procedure->setObjectName(QStringLiteral("budgetItemProcedure"));
     m_procedure->setOptions(procedureOptions(procedures));
     m_procedure->setValue(m_procedureId.value_or(manualChoice));
     connect(m_procedure, &AppSelectField::valueChanged, this, &BudgetItemEditor::chooseProcedure);

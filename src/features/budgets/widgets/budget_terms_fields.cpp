@@ -34,6 +34,7 @@ BudgetTermsFields::BudgetTermsFields(QDate firstDueFrom, QDate firstDueTo, QObje
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_discountPercent));
     m_discountPercentFrame = new AppFieldFrame(QStringLiteral("Desconto (%)"), m_discountPercent);
     m_payment = new AppSelectField(QStringLiteral("Forma de pagamento"));
+    m_payment->setObjectName(QStringLiteral("budgetPayment"));
     QList<AppSelectOption> payments;
     for (const BudgetCode& type : budgetPaymentTypes())
         payments.append({ type.code, type.label });
@@ -44,6 +45,7 @@ BudgetTermsFields::BudgetTermsFields(QDate firstDueFrom, QDate firstDueTo, QObje
     installInputFormatter(m_installments, AppMasks::digitsOnly());
     m_installmentsFrame = new AppFieldFrame(QStringLiteral("Número de parcelas"), m_installments);
     m_firstDue = new AppDateField(QStringLiteral("1º vencimento (opcional)"));
+    m_firstDue->setObjectName(QStringLiteral("budgetFirstDue"));
     m_firstDue->setLimits(firstDueFrom, firstDueTo);
 
     connect(m_discountKind, &AppSelectField::valueChanged, this, [this] {

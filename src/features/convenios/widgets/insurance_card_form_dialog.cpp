@@ -4,6 +4,7 @@
 #include "core/api/tiss/tiss_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -48,6 +49,7 @@ InsuranceCardFormDialog::InsuranceCardFormDialog(QWidget* context, QString patie
     m_saveAction->lockWhileSaving({ cancel });
     showInsurers();
     loadInsurers();
+    m_opened = body();
 }
 
 InsuranceCardFormDialog::~InsuranceCardFormDialog() = default;
@@ -129,7 +131,7 @@ void InsuranceCardFormDialog::loadInsurers()
             // A card of an insurer no longer offered keeps it.
             if (m_insurerId && !recordWithId(insurers, m_insurerId)) {
                 const QString name = readText(m_card, u"insurer_name");
-                insurers.append(QJsonObject { { "id", *m_insurerId },
+                insurers.append(QJsonObject { { "id", m_card.value(u"health_insurer_id") },
                     { "name", name.isEmpty() ? QStringLiteral("Convênio desativado") : name } });
             }
             m_insurers = std::move(insurers);
@@ -190,11 +192,32 @@ InsuranceCardFormValues InsuranceCardFormDialog::values() const
     return values;
 }
 
+// The insurer's id as the service gave it (a number stays a number), not as the picker holds it.
+QJsonValue InsuranceCardFormDialog::insurerIdValue() const
+{
+    if (!m_insurerId)
+        return QString();
+    if (const std::optional<QJsonObject> listed = recordWithId(m_insurers.value_or(JsonList {}), m_insurerId))
+        return listed->value(u"id");
+    if (jsonIdAsString(m_card.value(u"health_insurer_id")) == m_insurerId)
+        return m_card.value(u"health_insurer_id");
+    return *m_insurerId;
+}
+
+QJsonObject InsuranceCardFormDialog::body() const
+{
+    QJsonObject body = insuranceCardBody(values());
+    body.insert(QStringLiteral("health_insurer_id"), insurerIdValue());
+    return body;
+}
+
 void InsuranceCardFormDialog::save()
 {
     if ((m_insurers && m_insurers->isEmpty()) || !m_insurersError.isEmpty() || !validateAndScrollToFirstError(fields()))
         return;
-    const QJsonObject body = insuranceCardBody(values());
+    // The service checks the insurer on every save, so the body stays whole; what the user left alone goes back
+    // as read, and a key the card never had (an old card without "is_active") is not made up.
+    const QJsonObject body = isEditing() ? untouchedKeysAsStored(this->body(), m_opened, m_card) : this->body();
     const PatientRecordApi& api = readProvider(patientRecordApiProvider);
     const QString patientId = m_patientId;
     if (!isEditing()) {

@@ -46,10 +46,13 @@ private:
     void showInsurers();
     void refreshNumberHelper();
     void openInsurersSettings();
+    QJsonValue insurerIdValue() const;
+    QJsonObject body() const;
     void save();
 
     QString m_patientId;
     QJsonObject m_card;
+    QJsonObject m_opened;
     std::optional<QString> m_insurerId;
     std::optional<JsonList> m_insurers;
     QString m_insurersError;

@@ -18,6 +18,7 @@ NewConnectorDialog::NewConnectorDialog(QWidget* context)
     , m_name(new QLineEdit(QString::fromUtf8("Computador da recepção")))
 {
     setObjectName(QStringLiteral("newConnectorDialog"));
+    m_name->setObjectName(QStringLiteral("newConnectorName"));
     m_name->setPlaceholderText(QString::fromUtf8("Ex.: Sala de endoscopia, Computador da nutrição"));
     auto* frame = new AppFieldFrame(QStringLiteral("Onde ele vai ficar instalado"), m_name);
     frame->setValidator([this]() -> std::optional<QString> {
@@ -28,6 +29,7 @@ NewConnectorDialog::NewConnectorDialog(QWidget* context)
     fields()->addFullWidthField(frame);
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     auto* confirm = makeFilledButton(QStringLiteral("Criar"));
+    confirm->setObjectName(QStringLiteral("newConnectorCreate"));
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(confirm, &QPushButton::clicked, this, &NewConnectorDialog::create);
     connect(m_name, &QLineEdit::returnPressed, this, &NewConnectorDialog::create);

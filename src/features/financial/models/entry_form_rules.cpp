@@ -1,5 +1,6 @@
 #include "features/financial/models/entry_form_rules.h"
 
+#include "core/json/json_read.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "domain/financial/financial_entry.h"
@@ -88,7 +89,7 @@ QJsonObject newEntryBody(const NewEntryValues& values)
     if (income && values.providerId)
         body.insert(QStringLiteral("provider_user_id"), entryFormMemberId(values.providerId));
     if (income && values.patientId)
-        body.insert(QStringLiteral("patient_id"), *values.patientId);
+        body.insert(QStringLiteral("patient_id"), jsonIdValue(*values.patientId));
     if (const QString notes = values.notes.trimmed(); !notes.isEmpty())
         body.insert(QStringLiteral("notes"), notes);
     body.insert(QStringLiteral("reminder_enabled"), values.reminder);

@@ -53,6 +53,7 @@ BankAccountDialog::BankAccountDialog(QWidget* context, std::optional<QJsonObject
     fields()->addFullWidthField(m_bank);
     addLine(QStringLiteral("bankAgency"), QStringLiteral("Agência"), account.value(u"agency").toString(), false);
     addLine(QStringLiteral("bankNumber"), QStringLiteral("Conta"), account.value(u"account_number").toString(), false);
+    m_type->setObjectName(QStringLiteral("bankType"));
     m_type->setOptions(labeledValueOptions({ { QStringLiteral("corrente"), QStringLiteral("Conta corrente") },
         { QStringLiteral("poupanca"), QStringLiteral("Poupança") },
         { QStringLiteral("pagamento"), QStringLiteral("Pagamento") },
@@ -71,6 +72,7 @@ BankAccountDialog::BankAccountDialog(QWidget* context, std::optional<QJsonObject
     m_day->setLimits(QDate(), today);
     m_day->setValue(m_balanceDay);
     keepDayOnClear(m_day, [this](QDate day) { m_balanceDay = day; });
+    m_day->setObjectName(QStringLiteral("bankBalanceDay"));
     fields()->addField(m_day);
     if (editingAccount) {
         m_openedCurrent = bankAccountMoneyText(account, u"current_balance_cents", false);

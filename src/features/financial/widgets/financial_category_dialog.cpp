@@ -59,6 +59,7 @@ FinancialCategoryDialog::FinancialCategoryDialog(QWidget* context, FinancialCate
         fields()->addFullWidthField(captionedField(QStringLiteral("Cor"), buildPalette(), nullptr));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
+    m_saveButton->setObjectName(QStringLiteral("categorySave"));
     connect(m_saveButton, &QPushButton::clicked, this, &FinancialCategoryDialog::save);
     m_saveAction->lockWhileSaving({ cancel });
     setActions({ cancel, m_saveButton });
@@ -84,6 +85,7 @@ QWidget* FinancialCategoryDialog::buildPalette()
     };
     for (const QString& hex : financialCategoryPalette()) {
         auto* swatch = new QPushButton(palette);
+        swatch->setObjectName(QStringLiteral("categoryColor%1").arg(m_swatches.size() + 1));
         swatch->setProperty("hex", hex);
         swatch->setCheckable(true);
         swatch->setFixedSize(28, 28);

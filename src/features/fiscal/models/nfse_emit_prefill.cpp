@@ -81,7 +81,7 @@ QJsonObject nfseEmitBody(const NfseEmitForm& form)
             body.insert(QStringLiteral("appointment_id"), *form.prefill->appointmentId);
     }
     if (form.patientId && !form.patientId->isEmpty())
-        body.insert(QStringLiteral("patient_id"), *form.patientId);
+        body.insert(QStringLiteral("patient_id"), jsonIdValue(*form.patientId));
     if (!form.serviceCode.trimmed().isEmpty())
         body.insert(QStringLiteral("service_code"), form.serviceCode.trimmed());
     if (form.fiscalProfileId)

@@ -2,6 +2,7 @@
 
 #include "core/api/social_marketing/social_marketing_api.h"
 #include "core/async/while_alive.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -102,6 +103,7 @@ SocialPostFormDialog::SocialPostFormDialog(QWidget* context, SocialPostFormInput
         [](std::exception_ptr) { return QStringLiteral("Não foi possível salvar o post."); });
     m_saveAction->lockWhileSaving({ cancel });
     refresh();
+    m_opened = body();
 }
 
 SocialPostFormDialog::~SocialPostFormDialog() = default;
@@ -207,13 +209,28 @@ void SocialPostFormDialog::save()
         AppNotice::show(this, *problem);
         return;
     }
-    const QJsonObject post = body();
+    const QJsonObject post = isNew() ? body() : changedPost();
     const std::optional<QString> id
         = m_input.post ? jsonIdAsString(m_input.post->value(u"id")) : std::optional<QString>();
-    m_saveAction->run([post, id] {
+    m_saveAction->run([post, id]() -> QCoro::Task<> {
+        if (id && post.isEmpty())
+            co_return;
         const SocialMarketingApi& api = readProvider(socialMarketingApiProvider);
-        return id ? discardValue(api.updateSocialPost(*id, post)) : discardValue(api.createSocialPost(post));
+        QCoro::Task<QJsonObject> write = id ? api.updateSocialPost(*id, post) : api.createSocialPost(post);
+        co_await std::move(write);
     });
+}
+
+QJsonObject SocialPostFormDialog::changedPost()
+{
+    const QJsonObject post = body();
+    QJsonObject changed = changedEntries(m_opened, post);
+    // Where the post goes is one choice: a change of the networks or the channels sends both.
+    if (changed.contains(u"networks") || changed.contains(u"target_channel_ids")) {
+        for (const char* key : { "networks", "target_channel_ids" })
+            changed.insert(QLatin1String(key), post.value(QLatin1String(key)));
+    }
+    return changed;
 }
 
 void SocialPostFormDialog::generate()

@@ -34,8 +34,9 @@ struct SocialPostFormInput
 
 // Creates or edits a social post: text (or the service's AI writing it from a brief), destinations (the
 // connected scheduler channels, else the five networks), media uploaded to the scheduler (pictures through
-// the crop dialog), hashtags, status and schedule. It checks the text and the schedule itself and closes
-// only once the service stored the post; "Salvar" waits while a file is uploading.
+// the crop dialog), hashtags, status and schedule; an edit sends only what changed. It checks the text and
+// the schedule itself and closes only once the service stored the post; "Salvar" waits while a file is
+// uploading.
 class SocialPostFormDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -67,8 +68,11 @@ private:
     void generateFrom(const QString& brief);
     void readFields();
     void refresh();
+    // What an edit sends: the keys the user changed.
+    QJsonObject changedPost();
 
     SocialPostFormInput m_input;
+    QJsonObject m_opened;
     SocialPostDraft m_draft;
     bool m_uploading = false;
     bool m_generating = false;

@@ -101,6 +101,7 @@ SocialTagManagerDialog::SocialTagManagerDialog(QWidget* context, JsonList tags)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     close->setAutoDefault(false);
     m_add->setAutoDefault(false);
+    m_add->setObjectName(QStringLiteral("socialTagAdd"));
     actions->addWidget(close);
     actions->addWidget(m_add);
     column->addLayout(actions);

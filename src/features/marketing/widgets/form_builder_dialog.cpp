@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
@@ -69,6 +70,7 @@ FormBuilderDialog::FormBuilderDialog(QWidget* context, std::optional<QJsonObject
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar formulário"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->lockWhileSaving({ m_cancel, m_editorScroll });
+    m_opened = m_draft.body();
 }
 
 FormBuilderDialog::~FormBuilderDialog() = default;
@@ -395,12 +397,14 @@ void FormBuilderDialog::save()
         AppNotice::show(this, *error);
         return;
     }
-    const QJsonObject body = m_draft.body();
     const MarketingApi& forms = readProvider(marketingApiProvider);
     if (isEditing()) {
+        // What was left alone goes back as read (a text with its spaces, a message never written stays unwritten).
+        const QJsonObject body = untouchedKeysAsStored(m_draft.body(), m_opened, *m_existing);
         const QString id = jsonIdAsString(m_existing->value(u"id")).value_or(QString());
         m_saveAction->run([&forms, id, body] { return discardValue(forms.updateMarketingForm(id, body)); });
     } else {
+        const QJsonObject body = m_draft.body();
         m_saveAction->run([&forms, body] { return discardValue(forms.createMarketingForm(body)); });
     }
 }

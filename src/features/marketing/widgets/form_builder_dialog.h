@@ -74,6 +74,8 @@ private:
 
     std::optional<QJsonObject> m_existing;
     MarketingFormDraft m_draft;
+    // What a save would have sent as the dialog opened.
+    QJsonObject m_opened;
     bool m_wide = false;
     QScrollArea* m_editorScroll = nullptr;
     FormBuilderPreview* m_preview = nullptr;

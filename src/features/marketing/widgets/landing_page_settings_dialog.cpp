@@ -1,6 +1,7 @@
 #include "features/marketing/widgets/landing_page_settings_dialog.h"
 
 #include "core/api/marketing/marketing_api.h"
+#include "core/json/json_changes.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -47,6 +48,7 @@ LandingPageSettingsDialog::LandingPageSettingsDialog(QWidget* context, QJsonObje
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Descrição SEO"), m_seoDescription));
     auto* crm = new AppSwitchRow(QStringLiteral("Integrar com CRM"), QString(), nullptr);
     m_crm = crm->toggle();
+    m_crm->setObjectName(QStringLiteral("landingPageSettingsCrm"));
     m_crm->setChecked(readBool(m_page, u"integrate_crm"));
     fields()->addFullWidthField(crm);
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
@@ -58,6 +60,7 @@ LandingPageSettingsDialog::LandingPageSettingsDialog(QWidget* context, QJsonObje
     m_saveAction = new SaveAction(this, save, QStringLiteral("Erro ao salvar"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->lockWhileSaving({ cancel });
+    m_opened = body();
 }
 
 LandingPageSettingsDialog::~LandingPageSettingsDialog() = default;
@@ -76,9 +79,14 @@ void LandingPageSettingsDialog::save()
     if (!m_nameFrame->validate())
         return;
     const QString id = jsonIdAsString(m_page.value(u"id")).value_or(QString());
-    const QJsonObject page = body();
-    m_saveAction->run(
-        [id, page] { return discardValue(readProvider(marketingApiProvider).updateLandingPage(id, page)); });
+    // Only what the user changed goes: a key the page never held stays unwritten, a stored text untrimmed.
+    const QJsonObject page = changedEntries(m_opened, body());
+    m_saveAction->run([id, page]() -> QCoro::Task<> {
+        if (page.isEmpty())
+            co_return;
+        QCoro::Task<QJsonObject> update = readProvider(marketingApiProvider).updateLandingPage(id, page);
+        co_await std::move(update);
+    });
 }
 
 QCoro::Task<std::optional<bool>> showLandingPageSettingsDialog(QWidget* context, QJsonObject page)

@@ -35,6 +35,8 @@ private:
     void save();
 
     QJsonObject m_page;
+    // The body as the dialog opened: a save sends what differs from it.
+    QJsonObject m_opened;
     QLineEdit* m_name = nullptr;
     AppFieldFrame* m_nameFrame = nullptr;
     AppSelectField* m_status = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/api/marketing/marketing_api.h"
 #include "core/async/while_alive.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -55,6 +56,7 @@ NpsSurveyDialog::NpsSurveyDialog(QWidget* context, std::optional<QJsonObject> ex
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar pesquisa"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->lockWhileSaving({ cancel });
+    m_opened = typedSurvey();
 }
 
 NpsSurveyDialog::~NpsSurveyDialog() = default;
@@ -210,15 +212,21 @@ std::optional<QJsonObject> NpsSurveyDialog::body()
     const bool kioskOk = m_kioskFrame->validate();
     if (!nameOk || !kioskOk)
         return std::nullopt;
+    return typedSurvey();
+}
+
+QJsonObject NpsSurveyDialog::typedSurvey() const
+{
     const QString question = m_question->toPlainText().trimmed();
     const QVariant status = m_status->value();
-    QJsonObject survey { { "name", m_name->text().trimmed() },
+    const std::variant<int, QString> kiosk = npsKioskReset(m_kiosk->text());
+    // A stored reset out of range opens unread; the check keeps it from being sent.
+    const QJsonValue seconds = std::holds_alternative<int>(kiosk) ? QJsonValue(std::get<int>(kiosk)) : QJsonValue();
+    return { { "name", m_name->text().trimmed() },
         { "status", status.isNull() ? QStringLiteral("draft") : status.toString() },
         { "nps_question", question.isEmpty() ? npsDefaultQuestion() : question },
-        { "thank_you_message", m_thankYou->text().trimmed() },
-        { "kiosk_reset_seconds", std::get<int>(npsKioskReset(m_kiosk->text())) },
+        { "thank_you_message", m_thankYou->text().trimmed() }, { "kiosk_reset_seconds", seconds },
         { "questions", toJsonArray(npsQuestionsInOrder(m_questions)) } };
-    return survey;
 }
 
 void NpsSurveyDialog::save()
@@ -229,7 +237,14 @@ void NpsSurveyDialog::save()
     const MarketingApi& marketing = readProvider(marketingApiProvider);
     if (isEditing()) {
         const QString id = jsonIdAsString(m_existing->value(u"id")).value_or(QString());
-        m_saveAction->run([&marketing, id, survey] { return discardValue(marketing.updateNpsSurvey(id, *survey)); });
+        // A stored survey takes what the user changed: what it never held stays unwritten.
+        const QJsonObject changed = changedEntries(m_opened, *survey);
+        m_saveAction->run([&marketing, id, changed]() -> QCoro::Task<> {
+            if (changed.isEmpty())
+                co_return;
+            QCoro::Task<QJsonObject> update = marketing.updateNpsSurvey(id, changed);
+            co_await std::move(update);
+        });
     } else {
         m_saveAction->run([&marketing, survey] { return discardValue(marketing.createNpsSurvey(*survey)); });
     }

@@ -21,8 +21,8 @@ class SaveAction;
 struct NpsTemplate;
 
 // Creates or edits an NPS survey: name, status, the 0-to-10 question, thank-you message, kiosk reset and
-// the extra questions, a new one from a template. Closes with true once the service stored it; a refused
-// save keeps everything typed.
+// the extra questions, a new one from a template; an edit sends only what changed. Closes with true once
+// the service stored it; a refused save keeps everything typed.
 class NpsSurveyDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -46,8 +46,11 @@ private:
     void editQuestion(int index);
     void addQuestion();
     void save();
+    QJsonObject typedSurvey() const;
 
     std::optional<QJsonObject> m_existing;
+    // The survey as the dialog opened: an edit sends what differs from it.
+    QJsonObject m_opened;
     JsonList m_questions;
     QLineEdit* m_name = nullptr;
     AppFieldFrame* m_nameFrame = nullptr;

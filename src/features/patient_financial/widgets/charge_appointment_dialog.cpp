@@ -151,8 +151,10 @@ std::optional<QJsonObject> ChargeAppointmentDialog::body() const
     const QString method = m_method->value().toString();
     if (!method.isEmpty())
         sent.insert(QStringLiteral("payment_method"), method);
-    sent.insert(QStringLiteral("patient_id"), m_patientId);
-    sent.insert(QStringLiteral("appointment_id"), jsonIdAsString(m_appointment.value(u"id")).value_or(QString()));
+    // Ids go back as the service keys them (8, not "8").
+    sent.insert(QStringLiteral("patient_id"), jsonIdValue(m_patientId));
+    sent.insert(
+        QStringLiteral("appointment_id"), jsonIdValue(jsonIdAsString(m_appointment.value(u"id")).value_or(QString())));
     return sent;
 }
 

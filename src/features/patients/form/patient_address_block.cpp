@@ -96,6 +96,14 @@ QLineEdit* PatientAddressBlock::neighborhood() const { return m_fields.at(neighb
 QLineEdit* PatientAddressBlock::city() const { return m_fields.at(cityIndex)->edit(); }
 QLineEdit* PatientAddressBlock::state() const { return m_fields.at(stateIndex)->edit(); }
 
+void PatientAddressBlock::nameFields(const QString& prefix)
+{
+    const QStringList keys { QStringLiteral("cep"), QStringLiteral("number"), QStringLiteral("street"),
+        QStringLiteral("complement"), QStringLiteral("neighborhood"), QStringLiteral("city"), QStringLiteral("state") };
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_fields.at(i)->edit()->setObjectName(prefix + keys.at(i));
+}
+
 void PatientAddressBlock::setStoredCep(const QString& text) { m_postcode->putStoredCep(text); }
 
 bool PatientAddressBlock::isLookingUp() const { return m_postcode->isLookingUp(); }

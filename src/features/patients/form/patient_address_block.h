@@ -32,6 +32,8 @@ public:
     QLineEdit* city() const;
     QLineEdit* state() const;
     QList<QObject*> textFields() const;
+    // Names each line edit `prefix` + its key ("cep", "street"…), for a block whose fields follow no settings.
+    void nameFields(const QString& prefix);
     // Puts a stored CEP into the field without looking it up.
     void setStoredCep(const QString& text);
     bool isLookingUp() const;

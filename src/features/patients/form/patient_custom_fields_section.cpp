@@ -129,6 +129,14 @@ QWidget* PatientCustomFieldsSection::buildInput(const QJsonObject& definition)
     else
         input = buildText(key, type, label, required);
     m_widgets.insert(key, input);
+    // The line, area, select or switch that takes the answer is named after its key.
+    QWidget* answer = m_inputs.value(key);
+    if (!answer)
+        answer = m_areas.value(key);
+    if (!answer)
+        answer = type == u"boolean" ? input->findChild<AppSwitch*>() : input;
+    if (answer && type != u"file")
+        answer->setObjectName(QStringLiteral("patient-custom-") + key);
     return input;
 }
 
@@ -139,24 +147,28 @@ QWidget* PatientCustomFieldsSection::buildText(
     QLineEdit* edit = field->edit();
     m_inputs.insert(key, edit);
     const QJsonValue value = m_values.value(key);
-    edit->setText(type == u"date"                   ? customDateText(value)
-            : value.isUndefined() || value.isNull() ? QString()
-                                                    : value.toVariant().toString());
     const bool date = type == u"date";
+    if (date) {
+        // The mask first, so a stored text it cannot show (an old free-text date) is shown and kept as it is.
+        makeDateInput(key, edit);
+        setMaskedText(edit, customDateText(value));
+    } else {
+        edit->setText(value.isUndefined() || value.isNull() ? QString() : value.toVariant().toString());
+    }
     field->setValidator([edit, required, date]() -> std::optional<QString> {
         const QString text = edit->text().trimmed();
         if (text.isEmpty())
             return required ? std::optional(QStringLiteral("Campo obrigatório")) : std::nullopt;
+        if (date && !formattedFieldEdited(edit))
+            return std::nullopt;
         if (date && AppMasks::strip(text).size() != 8)
             return QStringLiteral("Data incompleta (dd/mm/aaaa)");
         if (date && !QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid())
             return QStringLiteral("Data inválida");
         return std::nullopt;
     });
-    if (date) {
-        makeDateInput(key, edit);
+    if (date)
         return field;
-    }
     if (type == u"number")
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& text) { m_values.insert(key, text); });
@@ -166,7 +178,6 @@ QWidget* PatientCustomFieldsSection::buildText(
 QWidget* PatientCustomFieldsSection::buildTextArea(const QString& key, const QString& label, bool required)
 {
     auto* area = new QPlainTextEdit(this);
-    area->setObjectName(QStringLiteral("customTextArea"));
     area->setTabChangesFocus(true);
     keepTextAreaLines(area, 4, 4);
     m_areas.insert(key, area);

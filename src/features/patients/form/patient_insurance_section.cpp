@@ -24,6 +24,9 @@ PatientInsuranceSection::PatientInsuranceSection(const PatientFieldSettings* set
 {
     setObjectName(QStringLiteral("patientInsuranceSection"));
     m_question->setObjectName(QStringLiteral("patientInsuranceQuestion"));
+    m_question->yesSegment()->setObjectName(QStringLiteral("patientInsuranceYes"));
+    m_insurer->setObjectName(QStringLiteral("patientInsurer"));
+    otherName()->setObjectName(QStringLiteral("patientInsurerOther"));
     addRow(m_question);
     auto* block = new QVBoxLayout(m_insurerBlock);
     block->setContentsMargins(0, 0, 0, 0);

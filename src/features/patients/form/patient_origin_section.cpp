@@ -49,6 +49,8 @@ PatientOriginSection::PatientOriginSection(QWidget* parent)
     , m_referral(new PatientReferralBlock(this))
 {
     setObjectName(QStringLiteral("patientOriginSection"));
+    m_howFound->setObjectName(QStringLiteral("patientHowFound"));
+    m_status->setObjectName(QStringLiteral("patientStatus"));
     m_status->setOptions({ patientChoice(QStringLiteral("Ativo"), QStringLiteral("Ativo")),
         patientChoice(QStringLiteral("Inativo"), QStringLiteral("Inativo")) });
     m_status->setValue(m_statusValue);
@@ -71,6 +73,7 @@ PatientOriginSection::PatientOriginSection(QWidget* parent)
 void PatientOriginSection::buildClinical()
 {
     m_bloodType = new AppSelectField(QStringLiteral("Tipo sanguíneo"), pairParent());
+    m_bloodType->setObjectName(QStringLiteral("patientBloodType"));
     m_bloodType->setOptions(patientTextChoices(QStringLiteral("Não informado"),
         { QStringLiteral("A+"), QStringLiteral("A-"), QStringLiteral("B+"), QStringLiteral("B-"), QStringLiteral("AB+"),
             QStringLiteral("AB-"), QStringLiteral("O+"), QStringLiteral("O-") }));

@@ -51,11 +51,15 @@ PatientPersonalSection::PatientPersonalSection(bool newPatient, const PatientFie
             return m_settings->isRequired(QStringLiteral("birth_date"))
                 ? std::optional(QStringLiteral("Informe a data de nascimento"))
                 : std::nullopt;
+        // A stored text left as it was is the record's own, whatever its shape.
+        if (!formattedFieldEdited(m_birthDate->edit()))
+            return std::nullopt;
         if (digits.size() != 8)
             return QStringLiteral("Informe a data completa (dd/mm/aaaa)");
         return parsePatientBirthDate(text) ? std::nullopt : std::optional(QStringLiteral("Data inválida"));
     });
     m_gender = new AppSelectField(QStringLiteral("Sexo"), pairParent());
+    m_gender->setObjectName(QStringLiteral("patientGender"));
     m_gender->setOptions({ patientChoice(QVariant(), QStringLiteral("Não informado")),
         patientChoice(QStringLiteral("male"), QStringLiteral("Masculino")),
         patientChoice(QStringLiteral("female"), QStringLiteral("Feminino")) });
@@ -67,6 +71,7 @@ PatientPersonalSection::PatientPersonalSection(bool newPatient, const PatientFie
     buildContact();
 
     m_responsible = new AppSelectField(QStringLiteral("Médico responsável"), this);
+    m_responsible->setObjectName(QStringLiteral("patientResponsibleUser"));
     m_responsible->setPlaceholder(QStringLiteral("Profissional que acompanha este paciente"));
     m_responsible->setHelperText(QStringLiteral("Médico que acompanha este paciente"));
     m_responsible->setOptions(memberSelectOptionsInt({}, QStringLiteral("Nenhum")));
@@ -123,6 +128,7 @@ void PatientPersonalSection::buildContact()
     m_whatsapp->addLeading(m_whatsappCode);
     installInputFormatter(m_whatsapp->edit(), AppMasks::phone());
     m_sameWhatsapp = new QCheckBox(QStringLiteral("Mesmo que telefone"), m_whatsappBlock);
+    m_sameWhatsapp->setObjectName(QStringLiteral("patientSameWhatsapp"));
     block->addWidget(m_whatsapp);
     block->addWidget(m_sameWhatsapp);
     connect(m_sameWhatsapp, &QCheckBox::toggled, this, &PatientPersonalSection::setSameWhatsapp);

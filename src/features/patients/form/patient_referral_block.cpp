@@ -34,7 +34,7 @@ PatientReferralBlock::PatientReferralBlock(QWidget* parent)
     for (const auto& [type, text] : kinds) {
         auto* button = new QPushButton(text, this);
         button->setCheckable(true);
-        button->setObjectName(QStringLiteral("segmentButton"));
+        button->setObjectName(QStringLiteral("patientReferral-") + type);
         button->setProperty("referralType", type);
         group->addButton(button);
         row->addWidget(button);
@@ -46,6 +46,9 @@ PatientReferralBlock::PatientReferralBlock(QWidget* parent)
     layout->addWidget(m_patient);
     layout->addWidget(m_partnership);
     layout->addWidget(m_note);
+    m_patient->setObjectName(QStringLiteral("patientReferralPatient"));
+    m_partnership->setObjectName(QStringLiteral("patientReferralPartnership"));
+    m_note->edit()->setObjectName(QStringLiteral("patientReferralNote"));
     m_note->edit()->setPlaceholderText(QStringLiteral("Escreva o nome de quem indicou"));
     connect(m_partnership, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         const QString id = value.toString();

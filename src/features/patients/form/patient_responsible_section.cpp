@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -28,6 +29,14 @@ PatientResponsibleSection::PatientResponsibleSection(QWidget* parent)
 {
     setObjectName(QStringLiteral("patientResponsibleSection"));
     m_question->setObjectName(QStringLiteral("patientResponsibleQuestion"));
+    m_question->yesSegment()->setObjectName(QStringLiteral("patientResponsibleYes"));
+    name()->setObjectName(QStringLiteral("patientResponsibleName"));
+    m_relationship->edit()->setObjectName(QStringLiteral("patientResponsibleRelationship"));
+    m_document->edit()->setObjectName(QStringLiteral("patientResponsibleDocument"));
+    m_phone->edit()->setObjectName(QStringLiteral("patientResponsiblePhone"));
+    m_email->edit()->setObjectName(QStringLiteral("patientResponsibleEmail"));
+    m_sameAddress->setObjectName(QStringLiteral("patientResponsibleSameAddress"));
+    m_address->nameFields(QStringLiteral("patientResponsible-"));
     addRow(m_question);
     auto* layout = new QVBoxLayout(m_details);
     layout->setContentsMargins(0, 0, 0, 0);

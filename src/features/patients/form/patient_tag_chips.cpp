@@ -63,7 +63,7 @@ void PatientTagChips::rebuild()
     }
     for (const QString& text : std::as_const(shown)) {
         auto* button = new QPushButton(text, m_row->parentWidget());
-        button->setObjectName(QStringLiteral("filterChip"));
+        button->setObjectName(QStringLiteral("patientTag-") + text);
         button->setCheckable(true);
         button->setChecked(m_tags.contains(text));
         connect(button, &QPushButton::toggled, this, [this, text](bool on) { toggle(text, on); });

@@ -15,6 +15,8 @@ public:
     PatientYesNoQuestion(const QString& question, QWidget* parent);
 
     bool value() const;
+    // The "Sim" segment, for a caller that names it.
+    QPushButton* yesSegment() const { return m_yes; }
     void setValue(bool value);
 
 Q_SIGNALS:

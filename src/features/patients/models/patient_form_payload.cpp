@@ -292,7 +292,8 @@ PatientFormValues patientFormValuesFromRecord(const QJsonObject& patient, const 
         v.tags = readTexts(patient, u"tags");
     v.customValues = patient.value(u"custom_fields").toObject();
     const std::optional<QDate> birth = parseServiceDate(patient.value(u"birth_date"));
-    v.birthDate = birth ? birth->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    // A stored text that is no date (an old free-text one) shows as it is rather than as no date.
+    v.birthDate = birth ? birth->toString(QStringLiteral("dd/MM/yyyy")) : readText(patient, u"birth_date");
     return v;
 }
 

@@ -297,6 +297,7 @@ void PatientFormScreen::showPatient(const QJsonObject& patient)
     const PatientFormValues values = patientFormValuesFromRecord(patient, m_insuranceOptions);
     m_settings.setHiddenCategories(QSet<QString>(values.piiHidden.cbegin(), values.piiHidden.cend()));
     m_storedPhotoUrl = values.storedPhotoUrl;
+    m_storedId = patient.value(u"id");
     writeValues(values);
     applySettings();
     m_openedValues = currentValues();
@@ -344,7 +345,7 @@ QJsonObject PatientFormScreen::payload() const
     // form cannot show as stored (or a switch the record never answered) stays as it is.
     QJsonObject changed
         = changedEntries(patientFormPayload(m_openedValues, m_definitions, m_settings, m_inputs.patientId), shown);
-    changed.insert("id", *m_inputs.patientId);
+    changed.insert("id", m_storedId.isUndefined() ? QJsonValue(*m_inputs.patientId) : m_storedId);
     return changed;
 }
 

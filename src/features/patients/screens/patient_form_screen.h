@@ -8,6 +8,7 @@
 #include "features/patients/patient_form_inputs.h"
 
 #include <QHash>
+#include <QJsonValue>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -112,6 +113,8 @@ private:
     PatientFormValues m_loadedValues;
     // The loaded patient as the form showed it: an edit sends only what differs from it.
     PatientFormValues m_openedValues;
+    // The record's id as read (a number or a text), sent back in its own form.
+    QJsonValue m_storedId;
     LookupFill* m_documentFill = nullptr;
     std::optional<PickedFile> m_pendingPhoto;
     std::optional<QString> m_storedPhotoUrl;

@@ -295,6 +295,7 @@ QWidget* PayBillDialog::buildScheduleRow(const QJsonObject& simulation, QWidget*
     if (!slip.overdue) {
         QPushButton* pick
             = makeTextButton(m_scheduleDate ? QStringLiteral("Trocar data") : QStringLiteral("Agendar"), row);
+        pick->setObjectName(QStringLiteral("payBillPickDay"));
         pick->setEnabled(!sending);
         connect(pick, &QPushButton::clicked, this, [this] { whileAlive(this, pickScheduleDate(), [] {}); });
         layout->addWidget(pick);

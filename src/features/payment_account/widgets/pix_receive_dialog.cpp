@@ -157,9 +157,11 @@ QWidget* PixReceiveDialog::buildQrForm(QWidget* parent)
     column->addWidget(m_valueFrame);
     m_multiple = new AppSwitchRow(QStringLiteral("Aceitar mais de um pagamento"),
         QStringLiteral("Desative para um QR que só pode ser pago uma vez."), form);
+    m_multiple->setObjectName(QStringLiteral("pixQrMultiple"));
     m_multiple->toggle()->setChecked(true);
     column->addWidget(m_multiple);
     m_generate = moneyDialogTonalButton(QStringLiteral("Gerar QR Pix"), QStringLiteral("qr_code"), form);
+    m_generate->setObjectName(QStringLiteral("pixQrGenerate"));
     connect(m_generate, &QPushButton::clicked, this, [this] { run(createQrCode()); });
     column->addWidget(m_generate, 0, Qt::AlignLeft);
     return form;

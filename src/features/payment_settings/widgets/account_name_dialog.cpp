@@ -16,6 +16,7 @@ namespace oravela {
 AccountNameDialog::AccountNameDialog(QWidget* context, QString accountId, const QString& label)
     : AppFormDialog(context, QStringLiteral("Renomear conta"), Sizing { .requestedWidth = 380 })
     , m_accountId(std::move(accountId))
+    , m_storedName(label.trimmed())
     , m_name(new QLineEdit(label))
 {
     setObjectName(QStringLiteral("accountNameDialog"));
@@ -23,6 +24,7 @@ AccountNameDialog::AccountNameDialog(QWidget* context, QString accountId, const 
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Nome da conta"), m_name));
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     auto* saveButton = makeFilledButton(QStringLiteral("Salvar"));
+    saveButton->setObjectName(QStringLiteral("accountNameSave"));
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(saveButton, &QPushButton::clicked, this, &AccountNameDialog::save);
     connect(m_name, &QLineEdit::returnPressed, this, &AccountNameDialog::save);
@@ -38,7 +40,8 @@ void AccountNameDialog::save()
     if (m_save->isSaving())
         return;
     const QString name = m_name->text().trimmed();
-    if (name.isEmpty()) {
+    // Emptied or left as it was: nothing to write.
+    if (name.isEmpty() || name == m_storedName) {
         closeWith(false);
         return;
     }

@@ -25,6 +25,7 @@ private:
     void save();
 
     QString m_accountId;
+    QString m_storedName;
     QLineEdit* m_name;
     SaveAction* m_save;
 };

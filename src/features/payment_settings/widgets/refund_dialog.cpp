@@ -55,6 +55,7 @@ RefundDialog::RefundDialog(QWidget* context, QString chargeId, qint64 refundable
                              "provedor."),
         13, this));
     m_partial = new AppSwitchRow(QStringLiteral("Estorno parcial"), fullRefundLine(m_refundable), nullptr);
+    m_partial->setObjectName(QStringLiteral("refundPartial"));
     fields()->addFullWidthField(m_partial);
     m_amount->setObjectName(QStringLiteral("refundAmount"));
     // The kit's money field, typed as cents.

@@ -56,6 +56,7 @@ RoutingRuleDialog::RoutingRuleDialog(QWidget* context, JsonList accounts)
         [this](const QVariant& value) { chooseScope(value.isValid() ? value.toString() : QStringLiteral("patient")); });
     fields()->addField(m_scope);
 
+    m_patient->setObjectName(QStringLiteral("routingRulePatient"));
     m_target->addWidget(m_patient);
     auto* procedurePage = new QWidget;
     auto* procedureColumn = new QVBoxLayout(procedurePage);

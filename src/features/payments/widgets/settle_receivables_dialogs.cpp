@@ -67,6 +67,7 @@ QLabel* settleLine(const QString& text)
 AppSelectField* addAccountField(SettleDialog* dialog, const JsonList& accounts)
 {
     auto* account = new AppSelectField(QStringLiteral("Conta em que caiu (opcional)"));
+    account->setObjectName(QStringLiteral("landedAccount"));
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Não informar") } };
     for (const QJsonObject& row : accounts) {
         const QString name = readText(row, u"name");
@@ -107,6 +108,7 @@ SettleDialog* receivedDialog(QWidget* context, int count, qint64 netCents, SendR
     dialog->fields()->addFullWidthField(day);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* confirm = makeFilledButton(QStringLiteral("Marcar como recebido"));
+    confirm->setObjectName(QStringLiteral("markReceivedConfirm"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
     dialog->setActions({ cancel, confirm });
     auto* save = new SaveAction(dialog, confirm, QStringLiteral("Não foi possível registrar"));
@@ -144,6 +146,7 @@ SettleDialog* anticipationDialog(
     dialog->fields()->addFullWidthField(fee);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* confirm = makeFilledButton(QStringLiteral("Registrar antecipação"));
+    confirm->setObjectName(QStringLiteral("anticipationConfirm"));
     const auto follow = [dialog, fee, confirm, netCents] {
         const qint64 landed = AppMasks::parseCurrencyCents(dialog->landed->text()).value_or(0);
         fee->setText(anticipationFeeLine(netCents, landed));

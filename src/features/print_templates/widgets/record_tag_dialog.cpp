@@ -95,6 +95,7 @@ RecordTagDialog::RecordTagDialog(
     setDocumentTypes(std::move(documentTypes));
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     auto* ok = makeFilledButton(QStringLiteral("Salvar"));
+    ok->setObjectName(QStringLiteral("tagSave"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &RecordTagDialog::save);
     setActions({ cancel, ok });

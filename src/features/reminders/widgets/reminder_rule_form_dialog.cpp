@@ -5,6 +5,7 @@
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/member_options.h"
@@ -158,6 +159,7 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
     , m_saveAction(new SaveAction(this, m_submit, QStringLiteral("Não foi possível salvar a regra")))
 {
     setObjectName(QStringLiteral("reminderRuleForm"));
+    m_submit->setObjectName(QStringLiteral("reminderRuleSave"));
     buildBasics();
     buildResponse();
     m_followUps->setState(m_draft.followUps);
@@ -174,6 +176,7 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
     // The lock lifts every control at the end of a save; the rule's own states come back over it.
     connect(m_saveAction, &SaveAction::savingChanged, this, &ReminderRuleFormDialog::refresh);
     refresh();
+    m_opened = openedBody();
     loadOptions();
 }
 
@@ -552,6 +555,21 @@ void ReminderRuleFormDialog::openAdvance()
     }(self, options, draft().sendAtTimeWritten().has_value());
 }
 
+QJsonObject ReminderRuleFormDialog::openedBody() const
+{
+    QJsonObject opened = reminderRuleBody(draft());
+    if (!m_rule)
+        return opened;
+    // A key the rule holds counts as held: one the form corrects (a reply asked of a link rule) goes out even
+    // untouched, one it only defaults stays unwritten until the user changes it.
+    const QStringList keys = opened.keys();
+    for (const QString& key : keys) {
+        if (m_rule->contains(key))
+            opened.insert(key, m_rule->value(key));
+    }
+    return opened;
+}
+
 ReminderRuleDraft ReminderRuleFormDialog::draft() const
 {
     ReminderRuleDraft draft = m_draft;
@@ -570,12 +588,15 @@ void ReminderRuleFormDialog::save()
         AppNotice::error(this, *problem);
         return;
     }
-    const QJsonObject body = reminderRuleBody(current);
     const std::optional<QString> id = m_rule ? jsonIdAsString(m_rule->value(u"id")) : std::optional<QString>();
     const bool existing = m_rule.has_value();
+    // A stored rule takes only what the user changed: the keys the form derives or defaults stay as stored.
+    const QJsonObject body = existing ? changedEntries(m_opened, reminderRuleBody(current)) : reminderRuleBody(current);
     m_saveAction->run([body, id, existing]() -> QCoro::Task<> {
         auto& agenda = readProvider(agendaApiProvider);
         if (existing) {
+            if (body.isEmpty())
+                co_return;
             const QString ruleId = id.value_or(QString());
             co_await agenda.updateReminderRule(ruleId, body);
         } else {

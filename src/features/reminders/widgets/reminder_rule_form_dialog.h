@@ -22,7 +22,8 @@ class FollowUpAttemptsEditor;
 class SaveAction;
 
 // Creates or edits one reminder rule: when it leaves, from which number, to whom, the message, the link,
-// the reply handling with its follow-ups and the staff tasks. Every key of the rule is written back.
+// the reply handling with its follow-ups and the staff tasks. An edit writes back only the keys that
+// changed.
 class ReminderRuleFormDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -50,9 +51,12 @@ private:
     void refreshTexts(bool smartSupported);
     void buildProfessionals();
     void redrawProfessionals();
+    QJsonObject openedBody() const;
 
     std::optional<QJsonObject> m_rule;
     ReminderRuleDraft m_draft;
+    // The body the form would have sent as it opened: an edit sends what differs from it.
+    QJsonObject m_opened;
     JsonList m_members;
     QLineEdit* m_name;
     QLineEdit* m_trigger;

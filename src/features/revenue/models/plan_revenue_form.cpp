@@ -222,7 +222,7 @@ QJsonObject PlanRevenueForm::budgetPayload(bool draft, QDate today) const
         QJsonObject line;
         const bool service = item.itemMode == u"service";
         if (service && item.procedureId)
-            line.insert("procedure_id", *item.procedureId);
+            line.insert("procedure_id", jsonIdValue(*item.procedureId));
         line.insert("item_name", planItemName(catalogue, item));
         line.insert("item_type", service ? QStringLiteral("procedure") : QStringLiteral("other"));
         line.insert("quantity", item.quantity());

@@ -121,7 +121,7 @@ QJsonObject StandaloneRevenueForm::budgetPayload(bool draft, QDate today) const
     const qint64 integral = integralCents();
     QJsonObject line;
     if (procedureId)
-        line.insert("procedure_id", *procedureId);
+        line.insert("procedure_id", jsonIdValue(*procedureId));
     const QString label = procedureLabel();
     line.insert("item_name", label.isEmpty() ? QStringLiteral("Serviço") : label);
     line.insert("item_type", "procedure");

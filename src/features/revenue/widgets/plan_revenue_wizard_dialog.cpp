@@ -113,6 +113,8 @@ QWidget* PlanRevenueWizardDialog::originPage()
     auto* cards = new QHBoxLayout;
     m_importCard = new PlanOriginCard(QStringLiteral("Importar Modelo"), QStringLiteral("Usar um plano existente"));
     m_createCard = new PlanOriginCard(QStringLiteral("Criar agora"), QStringLiteral("Montar composição agora"));
+    m_importCard->setObjectName(QStringLiteral("planOriginImport"));
+    m_createCard->setObjectName(QStringLiteral("planOriginCreate"));
     cards->addWidget(m_importCard, 1);
     cards->addWidget(m_createCard, 1);
     card->column()->addLayout(cards);

@@ -83,4 +83,31 @@ std::optional<QJsonObject> buildAddressMap(const AddressValues& values)
     return map;
 }
 
+std::optional<QJsonObject> buildAddressMapOver(
+    const QJsonValue& stored, const AddressValues& opened, const AddressValues& values)
+{
+    const std::optional<QJsonObject> fresh = buildAddressMap(values);
+    if (!stored.isObject())
+        return fresh;
+    QJsonObject map = stored.toObject();
+    if (values == opened)
+        return map.isEmpty() ? std::nullopt : std::optional<QJsonObject>(map);
+    const QJsonObject typed = fresh.value_or(QJsonObject());
+    const std::pair<const char*, bool> parts[]
+        = { { "cep", values.cep != opened.cep }, { "street", values.street != opened.street },
+              { "number", values.number != opened.number }, { "complement", values.complement != opened.complement },
+              { "neighborhood", values.neighborhood != opened.neighborhood }, { "city", values.city != opened.city },
+              { "state", values.state != opened.state }, { "full", true } };
+    for (const auto& [key, changed] : parts) {
+        const QString name = QLatin1String(key);
+        if (!changed)
+            continue;
+        if (typed.contains(name))
+            map.insert(name, typed.value(name));
+        else
+            map.remove(name);
+    }
+    return map.isEmpty() ? std::nullopt : std::optional<QJsonObject>(map);
+}
+
 } // namespace oravela

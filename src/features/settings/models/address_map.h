@@ -29,5 +29,9 @@ AddressValues addressValuesFromStored(const QJsonValue& stored);
 // The address map of the fields ("cep" as digits, "state" in upper case, "full" the address on one line),
 // or none when every field is blank, so a blank block never writes an empty address.
 std::optional<QJsonObject> buildAddressMap(const AddressValues& values);
+// The address map of an edit: the stored map with only the parts the user changed from `opened` rewritten
+// (and "full" with them), so an untouched CEP keeps its stored form and keys the block does not show stay.
+std::optional<QJsonObject> buildAddressMapOver(
+    const QJsonValue& stored, const AddressValues& opened, const AddressValues& values);
 
 } // namespace oravela

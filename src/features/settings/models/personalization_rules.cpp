@@ -24,12 +24,19 @@ PersonalizationValues personalizationValuesOf(const QJsonObject& record)
     return values;
 }
 
-QJsonObject personalizationSections(const QJsonObject& freshRecord, const QString& welcome, const QString& timezone)
+QJsonObject personalizationSections(const QJsonObject& freshRecord, const PersonalizationValues& opened,
+    const QString& welcome, const QString& timezone)
 {
-    const QJsonValue settings = freshRecord.value(u"settings");
-    QJsonObject branding = settings.isObject() ? readMap(settings.toObject(), u"branding") : QJsonObject();
-    branding.insert(QStringLiteral("welcome_message"), welcome.trimmed());
-    return QJsonObject { { "timezone", timezone }, { "branding", branding } };
+    QJsonObject sections;
+    if (timezone != opened.timezone)
+        sections.insert(QStringLiteral("timezone"), timezone);
+    if (welcome != opened.welcomeMessage) {
+        const QJsonValue settings = freshRecord.value(u"settings");
+        QJsonObject branding = settings.isObject() ? readMap(settings.toObject(), u"branding") : QJsonObject();
+        branding.insert(QStringLiteral("welcome_message"), welcome.trimmed());
+        sections.insert(QStringLiteral("branding"), branding);
+    }
+    return sections;
 }
 
 } // namespace oravela

@@ -22,7 +22,9 @@ PersonalizationValues personalizationValuesOf(const QJsonObject& record);
 
 // The settings sections a save writes, from the record as the service holds it now: "timezone", and
 // "branding" as stored with its welcome message replaced (trimmed); the other branding keys go back as
-// they are, and no other section is sent.
-QJsonObject personalizationSections(const QJsonObject& freshRecord, const QString& welcome, const QString& timezone);
+// they are, and no other section is sent. Only what the user changed from what the tab `opened` with goes:
+// a zone the clinic never chose stays unchosen, a message left alone is not rewritten.
+QJsonObject personalizationSections(const QJsonObject& freshRecord, const PersonalizationValues& opened,
+    const QString& welcome, const QString& timezone);
 
 } // namespace oravela

@@ -147,6 +147,8 @@ SettingsCard* NotificationSettingsTab::buildSection(NotificationScope scope, QWi
     for (const NotificationCategory& category : notificationCategories()) {
         auto* row = new AppSwitchRow(category.label, category.description, card, category.icon);
         AppSwitch* toggle = row->toggle();
+        toggle->setObjectName(
+            (mine ? QStringLiteral("ownNotification_") : QStringLiteral("clinicNotification_")) + category.key);
         m_switches.insert(notificationSwitchKey(scope, category.key), toggle);
         connect(toggle, &AppSwitch::clicked, this,
             [this, scope, key = category.key](bool on) { this->toggle(scope, key, on); });

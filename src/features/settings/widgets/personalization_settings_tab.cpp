@@ -45,11 +45,16 @@ QCoro::Task<PersonalizationValues> fetchPersonalization(const UnitApi* units)
 
 // Reads the record again so that sections changed elsewhere meanwhile are kept, writes the two values and,
 // when the zone changed, refreshes the session so the clinic's clock follows it.
-QCoro::Task<> savePersonalization(const UnitApi* units, AuthNotifier* auth, QString welcome, QString timezone)
+QCoro::Task<> savePersonalization(
+    const UnitApi* units, AuthNotifier* auth, PersonalizationValues opened, QString welcome, QString timezone)
 {
     const QJsonObject fresh = co_await fetchOrganizationRecord(units);
     const QString storedZone = personalizationValuesOf(fresh).timezone;
-    co_await units->updateOrganizationSettings(personalizationSections(fresh, welcome, timezone));
+    const QJsonObject sections = personalizationSections(fresh, opened, welcome, timezone);
+    // Nothing changed: nothing is written.
+    if (sections.isEmpty())
+        co_return;
+    co_await units->updateOrganizationSettings(sections);
     if (storedZone != timezone)
         co_await auth->refreshUser();
 }
@@ -231,9 +236,14 @@ void PersonalizationSettingsTab::save()
     const QString welcome = m_welcome->toPlainText();
     const RequestOwnerGuard owner(this);
     whileAlive(
-        this, savePersonalization(&readProvider(unitApiProvider), &readProvider(authProvider), welcome, m_timezone),
-        [this, welcome] {
+        this,
+        savePersonalization(
+            &readProvider(unitApiProvider), &readProvider(authProvider), *m_state.value(), welcome, m_timezone),
+        [this, welcome, zone = m_timezone] {
             m_saving->setSaving(false);
+            // What is saved is what the next save compares with.
+            if (PersonalizationValues* held = m_state.edit())
+                *held = PersonalizationValues { welcome, zone };
             readProvider(accentPresetProvider).setWelcomeMessage(welcome.trimmed());
             AppNotice::show(this, QStringLiteral("Personalização salva"));
         },

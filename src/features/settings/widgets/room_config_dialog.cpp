@@ -4,6 +4,7 @@
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -139,6 +140,7 @@ RoomConfigDialog::RoomConfigDialog(QWidget* context, RoomConfigInputs inputs)
     m_saveAction->lockWhileSaving({ m_cancelButton, m_pages });
     if (!isEditing())
         QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
+    m_opened = payload();
 }
 
 RoomConfigDialog::~RoomConfigDialog() = default;
@@ -235,6 +237,7 @@ void RoomConfigDialog::addIconRow()
 void RoomConfigDialog::addColorRow()
 {
     auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("roomColor"));
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -415,8 +418,15 @@ void RoomConfigDialog::save()
     const QJsonObject room = payload();
     const RoomApi& rooms = readProvider(roomApiProvider);
     if (isEditing()) {
+        // Only what the user changed: a colour, a schedule or a default the dialog shows in its own form goes
+        // back as stored.
         const QString id = jsonIdAsString(m_existing->value(u"id")).value_or(QString());
-        m_saveAction->run([&rooms, id, room] { return discardValue(rooms.updateRoom(id, room)); });
+        const QJsonObject changes = changedEntries(m_opened, room);
+        if (changes.isEmpty()) {
+            m_saveAction->run([]() -> QCoro::Task<> { co_return; });
+            return;
+        }
+        m_saveAction->run([&rooms, id, changes] { return discardValue(rooms.updateRoom(id, changes)); });
     } else {
         m_saveAction->run([&rooms, room] { return discardValue(rooms.createRoom(room)); });
     }

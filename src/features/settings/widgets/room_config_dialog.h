@@ -85,6 +85,8 @@ private:
     std::optional<qint64> m_responsibleId;
     int m_capacityValue = 1;
     std::unique_ptr<RoomWeeklySchedule> m_schedule;
+    // What the dialog would have sent as it opened: an edit sends only what differs from it.
+    QJsonObject m_opened;
 
     FormFieldGrid* m_info = nullptr;
     AppTabBar* m_tabs = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -116,6 +117,7 @@ StockLotEditDialog::StockLotEditDialog(
 
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* confirm = makeFilledButton(QStringLiteral("Salvar"));
+    confirm->setObjectName(QStringLiteral("stockLotSave"));
     QList<QPushButton*> actions { cancel };
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (offersCorrection) {
@@ -130,6 +132,7 @@ StockLotEditDialog::StockLotEditDialog(
     setActions(actions);
     m_save = new SaveAction(this, confirm, QStringLiteral("Erro ao salvar ") + kind);
     m_save->lockWhileSaving({ cancel, fields() });
+    m_opened = payload();
 }
 
 QLineEdit* StockLotEditDialog::addEdit(
@@ -203,7 +206,8 @@ void StockLotEditDialog::save()
     m_costFrame->setErrorText({});
     const QString itemId = m_itemId;
     const QString lotId = stockItemId(m_lot);
-    const QJsonObject body = payload();
+    // The service takes a partial update: a value left alone is not written again (an absent brand as none).
+    const QJsonObject body = changedEntries(m_opened, payload());
     const QString done = m_isKit ? QStringLiteral("Conjunto atualizado.") : QStringLiteral("Lote atualizado.");
     QPointer<QWidget> page = parentWidget();
     m_save->run([itemId, lotId, body, done, page] { return saveStockLot(itemId, lotId, body, done, page); });

@@ -28,7 +28,8 @@ class StockLotEditDialog : public AppFormDialog
 public:
     StockLotEditDialog(QWidget* context, QString itemId, QJsonObject lot, bool isKit, bool offersCorrection);
 
-    // What the save sends (every key but an expiry that was never set).
+    // The lot as the form now holds it (every key but an expiry that was never set); the save sends what of
+    // it changed since the form opened.
     QJsonObject payload() const;
     void save();
 
@@ -40,6 +41,7 @@ private:
 
     QString m_itemId;
     QJsonObject m_lot;
+    QJsonObject m_opened;
     bool m_isKit;
     std::optional<QDate> m_expiry;
     QLineEdit* m_number = nullptr;

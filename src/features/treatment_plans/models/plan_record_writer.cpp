@@ -1,6 +1,7 @@
 #include "features/treatment_plans/models/plan_record_writer.h"
 
 #include "core/json/json_changes.h"
+#include "core/json/json_read.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_rules.h"
 #include "features/treatment_plans/models/plan_pricing.h"
@@ -11,6 +12,9 @@ namespace oravela {
 namespace {
 
 QJsonValue planOptionalJson(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
+
+// A record's id goes back as the service keys it: 106, not "106".
+QJsonValue planOptionalIdJson(const std::optional<QString>& id) { return id ? jsonIdValue(*id) : QJsonValue(); }
 
 QJsonValue planOptionalCentsJson(const std::optional<qint64>& cents)
 {
@@ -69,7 +73,7 @@ QJsonArray buildPlanItemsPayload(const PlanFormState& state, const PlanCatalogue
             map.insert(QStringLiteral("procedure_category_id"),
                 planOptionalJson(line->subcategoryId ? line->subcategoryId : line->categoryId));
         if (line->mode == planServiceMode) {
-            map.insert(QStringLiteral("procedure_id"), planOptionalJson(line->procedureId));
+            map.insert(QStringLiteral("procedure_id"), planOptionalIdJson(line->procedureId));
             if (line->procedureId)
                 map.insert(QStringLiteral("supplies"),
                     line->supplies ? QJsonValue(toJsonArray(*line->supplies)) : QJsonValue());
@@ -86,7 +90,7 @@ QJsonObject buildPlanSaveBody(const PlanFormState& state, const PlanCatalogues& 
 {
     QJsonObject body { { "title", state.title.trimmed() } };
     if (!save.isTemplate)
-        body.insert(QStringLiteral("patient_id"), planOptionalJson(state.patientId));
+        body.insert(QStringLiteral("patient_id"), planOptionalIdJson(state.patientId));
     if (save.asDraft)
         body.insert(QStringLiteral("status"), QStringLiteral("draft"));
     else if (state.completingDraft)

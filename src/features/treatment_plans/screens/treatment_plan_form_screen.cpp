@@ -188,6 +188,7 @@ QWidget* TreatmentPlanFormScreen::buildNavigation()
     row->addWidget(m_cancel);
     row->addStretch(1);
     m_back = makePlanIconButton(QStringLiteral("Voltar"), QStringLiteral("chevron_left"), false, m_navigation);
+    m_back->setObjectName(QStringLiteral("planFormBack"));
     connect(m_back, &QPushButton::clicked, this, [this] { requestStep(m_step - 1); });
     row->addWidget(m_back);
     m_draft = makePlanIconButton(QStringLiteral("Salvar rascunho"), QStringLiteral("bookmark"), false, m_navigation);
@@ -289,6 +290,7 @@ QCoro::Task<> TreatmentPlanFormScreen::open()
             m_editor->setSavedProtocolKey(planProtocolKey(m_editor->state()));
             m_openedBody = buildPlanSaveBody(
                 m_editor->state(), m_editor->catalogues(), { .isTemplate = m_inputs.isTemplate, .editing = true });
+            m_openedPayments = m_editor->state().payments;
         }
         if (!m_inputs.isTemplate)
             ensurePatient(m_editor->state().patientId);
@@ -503,6 +505,12 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
             co_return;
         }
     }
+    // Nothing changed: no reason to ask and nothing to write (a reason alone would add a history entry).
+    if (!asDraft && leftAsOpened()) {
+        dropLocalDraft();
+        finishSave(m_editor->planId());
+        co_return;
+    }
     auto asking = askPlanJustification(this, state.approved);
     const std::optional<QString> justification = co_await std::move(asking);
     if (!self || !justification)
@@ -559,12 +567,7 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
     }
     if (!self)
         co_return;
-    m_autosave.reset();
-    if (m_autosaver) {
-        m_autosaver->discard();
-        m_autosaver->deleteLater();
-        m_autosaver = nullptr;
-    }
+    dropLocalDraft();
     if (creating || locked < 1) {
         AppNotice::success(this,
             asDraft        ? QStringLiteral("Rascunho salvo. Ele fica na lista do paciente até você concluir.")
@@ -578,6 +581,25 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
     }
     setSaving(false);
     finishSave(savedId);
+}
+
+void TreatmentPlanFormScreen::dropLocalDraft()
+{
+    m_autosave.reset();
+    if (m_autosaver) {
+        m_autosaver->discard();
+        m_autosaver->deleteLater();
+        m_autosaver = nullptr;
+    }
+}
+
+bool TreatmentPlanFormScreen::leftAsOpened() const
+{
+    if (!m_editor->editing() || m_openedBody.isEmpty() || m_editor->state().completingDraft)
+        return false;
+    const QJsonObject now = buildPlanSaveBody(
+        m_editor->state(), m_editor->catalogues(), { .isTemplate = m_inputs.isTemplate, .editing = true });
+    return planEditChanges(m_openedBody, now).isEmpty() && m_editor->state().payments == m_openedPayments;
 }
 
 void TreatmentPlanFormScreen::finishSave(std::optional<QString> savedId)

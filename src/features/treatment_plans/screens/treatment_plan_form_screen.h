@@ -4,6 +4,7 @@
 #include "features/treatment_plans/models/plan_form_inputs.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -83,6 +84,10 @@ private:
     void setSaving(bool saving);
     QCoro::Task<std::optional<QString>> sendPlan(QJsonObject body, int& locked);
     void finishSave(std::optional<QString> savedId);
+    // A stored plan whose fields and payments are as it was opened.
+    bool leftAsOpened() const;
+    // The work kept on this computer goes once the service holds the plan as shown.
+    void dropLocalDraft();
 
     TreatmentPlanFormInputs m_inputs;
     PlanFormSaved m_onSaved;
@@ -108,6 +113,7 @@ private:
     QString m_draftKey;
     // The stored plan as the editor opened it: a save sends only what differs from it.
     QJsonObject m_openedBody;
+    QList<QJsonObject> m_openedPayments;
     std::unique_ptr<ClockTimer> m_autosave;
     WriteAction m_writes;
     int m_step = 0;

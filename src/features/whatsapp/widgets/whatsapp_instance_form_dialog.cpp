@@ -239,6 +239,7 @@ QWidget* WhatsAppInstanceFormDialog::buildUnitsSection()
     for (const QJsonObject& unit : m_inputs.offeredUnits) {
         const QString id = jsonIdAsString(unit.value(u"id")).value_or(QString());
         auto* box = new QCheckBox(readText(unit, u"name"), section);
+        box->setObjectName(QStringLiteral("instanceUnit-") + id);
         box->setChecked(m_unitIds.contains(id));
         connect(box, &QCheckBox::toggled, this, [this, id](bool ticked) { toggleUnit(id, ticked); });
         column->addWidget(box);

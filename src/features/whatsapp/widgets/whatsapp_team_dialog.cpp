@@ -65,6 +65,7 @@ WhatsAppTeamDialog::WhatsAppTeamDialog(QWidget* context, std::optional<QJsonObje
         if (!id)
             continue;
         auto* box = new QCheckBox(readText(member, u"name"), people);
+        box->setObjectName(QStringLiteral("teamMember-") + QString::number(*id));
         box->setChecked(m_memberIds.contains(*id));
         connect(box, &QCheckBox::toggled, this, [this, memberId = *id](bool ticked) {
             m_memberIds.removeAll(memberId);

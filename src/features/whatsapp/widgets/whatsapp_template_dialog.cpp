@@ -1,6 +1,7 @@
 #include "features/whatsapp/widgets/whatsapp_template_dialog.h"
 
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/json/json_changes.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -142,8 +143,13 @@ void WhatsAppTemplateDialog::save()
     const QJsonObject body = whatsAppTemplateBody(m_name->text(), m_message->toPlainText(), m_chosenCategory);
     const WhatsAppApi& api = readProvider(whatsAppApiProvider);
     if (isEditing()) {
+        // What was left alone goes back as stored: a message kept with its spaces, or with no category, is
+        // neither trimmed nor given the one shown.
+        const QJsonObject opened = whatsAppTemplateBody(
+            readText(*m_record, u"name"), readText(*m_record, u"body"), initialTemplateCategory(m_record));
+        const QJsonObject changed = untouchedKeysAsStored(body, opened, *m_record);
         const QString id = jsonIdAsString(m_record->value(u"id")).value_or(QString());
-        m_saveAction->run([&api, id, body] { return discardValue(api.updateWhatsAppTemplate(id, body)); });
+        m_saveAction->run([&api, id, changed] { return discardValue(api.updateWhatsAppTemplate(id, changed)); });
     } else {
         m_saveAction->run([&api, body] { return discardValue(api.createWhatsAppTemplate(body)); });
     }
