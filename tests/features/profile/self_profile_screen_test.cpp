@@ -5,6 +5,8 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/app_image_upload_picker.h"
@@ -280,6 +282,37 @@ TEST_F(SelfProfileScreenTest, ACertificateIsTakenOnlyWithItsPassword)
     EXPECT_TRUE(card->passwordField()->text().isEmpty());
     const QJsonObject sent = service().requestsTo("POST", "/v1/profile/certificate").back().json().toObject();
     EXPECT_EQ(sent.value(u"pfx_base64").toString(), QString::fromLatin1(QByteArray("demo-pfx-bytes").toBase64()));
+}
+
+// "Remover" asks first; a refused removal says so and leaves the card usable, a done one says so.
+TEST_F(SelfProfileScreenTest, TheCertificateIsRemovedOnlyOnceConfirmed)
+{
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible() && button(card, "Remover");
+    }));
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(card, "Remover"));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
+    settleLayouts();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/profile/certificate").empty());
+
+    bool refuse = true;
+    service().replace("DELETE", "/v1/profile/certificate", [&refuse](const RecordedRequest&) {
+        return refuse ? FakeAnswer::json(QJsonObject { { "message", "Erro interno" } }, 500) : FakeAnswer::empty();
+    });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(card, "Remover"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível remover."); }));
+    EXPECT_TRUE(button(card, "Remover")->isEnabled()) << "no longer busy";
+
+    refuse = false;
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(card, "Remover"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Certificado removido."); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/profile/certificate").size(), 2u);
 }
 
 TEST_F(SelfProfileScreenTest, ARefusedDelegationSwitchGoesBack)

@@ -402,6 +402,8 @@ TEST_F(StockItemViewTest, LowStockIsDrawnAndThePhotoOrIconHeadsTheView)
         auto* box = dialog->findChild<QWidget*>(QStringLiteral("stockViewLow"));
         if (!box)
             box = dialog->findChild<QWidget*>(QStringLiteral("stockViewEnough"));
+        // Laid out first: a busy machine may show the dialog a turn before the box has its height.
+        EXPECT_TRUE(waitUntil([box] { return box->height() >= box->sizeHint().height() && box->height() > 24; }));
         const QImage drawn = box->grab().toImage();
         return QColor(drawn.pixel(drawn.width() - 12, drawn.height() - 12));
     };

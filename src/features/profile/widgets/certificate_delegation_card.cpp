@@ -19,6 +19,7 @@
 #include "features/profile/certificate_pfx_pick_button.h"
 #include "features/profile/memed_account_dialog.h"
 #include "features/profile/models/profile_rules.h"
+#include "features/profile/widgets/confirmed_card_change.h"
 #include "features/profile/widgets/profile_card_parts.h"
 
 #include <QCheckBox>
@@ -485,33 +486,31 @@ QCoro::Task<> CertificateDelegationCard::uploadCertificate()
 
 QCoro::Task<> CertificateDelegationCard::removeCertificate()
 {
+    ConfirmedCardChange change { .question
+        = { .title = QStringLiteral("Remover certificado"),
+            .message = QStringLiteral("Sem o certificado você não poderá assinar documentos por aqui. Deseja remover?"),
+            .confirmLabel = QStringLiteral("Remover") },
+        .doneText = QStringLiteral("Certificado removido."),
+        .failedText = QStringLiteral("Não foi possível remover.") };
+    return runConfirmedCardChange(
+        this, std::move(change),
+        [this](bool busy) {
+            m_busy = busy;
+            render();
+        },
+        [this] { return sendRemoval(); });
+}
+
+QCoro::Task<bool> CertificateDelegationCard::sendRemoval()
+{
     const QPointer<CertificateDelegationCard> self(this);
-    const ConfirmOptions question { .title = QStringLiteral("Remover certificado"),
-        .message = QStringLiteral("Sem o certificado você não poderá assinar documentos por aqui. Deseja remover?"),
-        .confirmLabel = QStringLiteral("Remover") };
-    auto asked = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    m_busy = true;
-    render();
-    try {
-        auto removed = readProvider(profileApiProvider).deleteMyCertificate();
-        co_await std::move(removed);
-        if (!self)
-            co_return;
-        auto reloaded = reloadAfterChange();
-        co_await std::move(reloaded);
-        if (!self)
-            co_return;
-        AppNotice::success(this, QStringLiteral("Certificado removido."));
-    } catch (...) {
-        if (!self)
-            co_return;
-        AppNotice::error(this, QStringLiteral("Não foi possível remover."));
-    }
-    m_busy = false;
-    render();
+    auto removed = readProvider(profileApiProvider).deleteMyCertificate();
+    co_await std::move(removed);
+    if (!self)
+        co_return false;
+    auto reloaded = reloadAfterChange();
+    co_await std::move(reloaded);
+    co_return !self.isNull();
 }
 
 QCoro::Task<> CertificateDelegationCard::saveCloudSession(std::optional<int> minutes)

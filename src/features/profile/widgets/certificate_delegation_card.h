@@ -61,6 +61,7 @@ private:
     QCoro::Task<> pickPfx();
     QCoro::Task<> uploadCertificate();
     QCoro::Task<> removeCertificate();
+    QCoro::Task<bool> sendRemoval();
     QCoro::Task<> saveCloudSession(std::optional<int> minutes);
 
     bool m_loaded = false;

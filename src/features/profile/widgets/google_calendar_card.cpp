@@ -14,6 +14,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/profile/widgets/confirmed_card_change.h"
 #include "features/profile/widgets/outside_service_address.h"
 #include "features/profile/widgets/profile_card_parts.h"
 
@@ -126,31 +127,32 @@ QCoro::Task<> GoogleCalendarCard::connectCalendar()
 
 QCoro::Task<> GoogleCalendarCard::disconnectCalendar()
 {
+    ConfirmedCardChange change { .question
+        = { .title = QStringLiteral("Desconectar a agenda do Google?"),
+            .message
+            = QStringLiteral("Os compromissos do Google somem da agenda da clínica. Nada é apagado no Google."),
+            .confirmLabel = QStringLiteral("Desconectar") },
+        .doneText = QStringLiteral("Agenda do Google desconectada."),
+        .failedText = QStringLiteral("Não consegui desconectar agora."),
+        .serviceReason = true };
+    return runConfirmedCardChange(
+        this, std::move(change),
+        [this](bool busy) {
+            m_busy = busy;
+            render();
+        },
+        [this] { return sendDisconnection(); });
+}
+
+QCoro::Task<bool> GoogleCalendarCard::sendDisconnection()
+{
     const QPointer<GoogleCalendarCard> self(this);
-    const ConfirmOptions question { .title = QStringLiteral("Desconectar a agenda do Google?"),
-        .message = QStringLiteral("Os compromissos do Google somem da agenda da clínica. Nada é apagado no Google."),
-        .confirmLabel = QStringLiteral("Desconectar") };
-    auto asked = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    m_busy = true;
-    render();
-    try {
-        auto sent = readProvider(academyApiProvider).disconnectGoogleCalendar();
-        co_await std::move(sent);
-        if (!self)
-            co_return;
-        m_connection.reset();
-        AppNotice::success(this, QStringLiteral("Agenda do Google desconectada."));
-    } catch (...) {
-        if (!self)
-            co_return;
-        AppNotice::error(
-            this, messageFromError(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
-    }
-    m_busy = false;
-    render();
+    auto sent = readProvider(academyApiProvider).disconnectGoogleCalendar();
+    co_await std::move(sent);
+    if (!self)
+        co_return false;
+    m_connection.reset();
+    co_return true;
 }
 
 } // namespace oravela

@@ -25,6 +25,7 @@ private:
     void render();
     QCoro::Task<> connectCalendar();
     QCoro::Task<> disconnectCalendar();
+    QCoro::Task<bool> sendDisconnection();
 
     bool m_loaded = false;
     bool m_available = false;

@@ -1,0 +1,35 @@
+#include "features/profile/widgets/confirmed_card_change.h"
+
+#include "core/diagnostics/error_message.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace oravela {
+
+QCoro::Task<> runConfirmedCardChange(
+    QWidget* card, ConfirmedCardChange change, std::function<void(bool)> busy, std::function<QCoro::Task<bool>()> send)
+{
+    const QPointer<QWidget> self(card);
+    auto asked = confirmAction(card, change.question);
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
+        co_return;
+    busy(true);
+    try {
+        auto sent = send();
+        const bool stillShown = co_await std::move(sent);
+        if (!stillShown || !self)
+            co_return;
+        AppNotice::success(card, change.doneText);
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppNotice::error(card,
+            change.serviceReason ? messageFromError(std::current_exception(), change.failedText) : change.failedText);
+    }
+    busy(false);
+}
+
+} // namespace oravela
