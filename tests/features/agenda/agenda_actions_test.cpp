@@ -301,7 +301,9 @@ TEST_F(AgendaActionsTest, ACompletedAppointmentIssuesItsInvoice)
     const QJsonObject body = dialog->body();
     EXPECT_EQ(body.value(u"source_type").toString(), u"appointment");
     EXPECT_EQ(body.value(u"appointment_id").toString(), idOf(appointment));
-    EXPECT_EQ(body.value(u"patient_id").toString(), appointment.value("patient_id").toVariant().toString());
+    // The patient's id goes as the service keys patients (a number), whichever way the appointment gave it.
+    EXPECT_TRUE(body.value(u"patient_id").isDouble());
+    EXPECT_EQ(body.value(u"patient_id").toVariant().toString(), appointment.value("patient_id").toVariant().toString());
     EXPECT_FALSE(body.contains(u"amount_cents")) << "the service prices what it issues from";
     dialog->reject();
 }

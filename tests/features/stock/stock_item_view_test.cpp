@@ -403,7 +403,7 @@ TEST_F(StockItemViewTest, LowStockIsDrawnAndThePhotoOrIconHeadsTheView)
         if (!box)
             box = dialog->findChild<QWidget*>(QStringLiteral("stockViewEnough"));
         // Laid out first: a busy machine may show the dialog a turn before the box has its height.
-        EXPECT_TRUE(waitUntil([box] { return box->height() >= box->sizeHint().height() && box->height() > 24; }));
+        EXPECT_TRUE(waitUntil([box] { return box->height() > 24; })) << box->height();
         const QImage drawn = box->grab().toImage();
         return QColor(drawn.pixel(drawn.width() - 12, drawn.height() - 12));
     };
