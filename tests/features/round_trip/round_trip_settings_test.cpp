@@ -49,6 +49,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -1214,7 +1216,19 @@ const RoundTripForm roundTripSettingsForms[] = {
     { .name = "procedure_guide",
         .collection = "concierge_flows",
         .recordId = "termos",
-        .open = [](const RoundTripHost& on, const QString&) { openAgendaSettings(on, 5); },
+        .open =
+            [](const RoundTripHost& on, const QString&) {
+                openAgendaSettings(on, 5);
+                // Its fields show once the flow is read, which fills them: typed before, they would be read over.
+                EXPECT_TRUE(waitUntil([] {
+                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                        auto* save = top->findChild<QAbstractButton*>(QStringLiteral("guideSave"));
+                        if (save && save->isVisible() && save->isEnabled())
+                            return true;
+                    }
+                    return false;
+                }));
+            },
         .formName = "agendaSettingsDialog",
         .saveButton = "guideSave",
         .staysOpen = true,
