@@ -521,9 +521,13 @@ void FormRoundTripTest::fill(QWidget* root, const RoundTripForm& form, bool edit
             })) << "setting the fields before did not show "
                 << name.toStdString();
         }
-        if (field.input == RoundTripInput::press)
+        if (field.input == RoundTripInput::press) {
+            const QPointer<QWidget> dialog(field.within.isEmpty() ? nullptr : scope);
             roundTripPress(scope, name);
-        else if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
+            // A dialog a press closed hands its answer to the form once it is gone, as a user sees it go.
+            if (dialog && !dialog->isVisible())
+                waitUntil([&dialog] { return !dialog; });
+        } else if (field.input == RoundTripInput::text || field.input == RoundTripInput::textArea)
             roundTripType(scope, field, name);
         else
             roundTripPick(scope, field, name);
@@ -681,8 +685,9 @@ void FormRoundTripTest::expectShown(const RoundTripForm& form, const QString& id
     QWidget* root = openForm(form, id);
     ASSERT_NE(root, nullptr);
     for (const RoundTripField& field : form.fields) {
+        // A field of a dialog the form opens is not there once it closed: (a) and (c) keep it.
         if ((unusual && !field.unusual) || field.creatingOnly || field.input == RoundTripInput::press
-            || roundTripIsReference(field))
+            || roundTripIsReference(field) || !field.within.isEmpty())
             continue;
         const QString name = !field.editName.isEmpty() ? field.editName : field.name;
         const QString expected = unusual ? field.unusualShown : (field.shown.isEmpty() ? field.typed : field.shown);

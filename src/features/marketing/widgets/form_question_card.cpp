@@ -138,6 +138,7 @@ void FormQuestionCard::buildOptions(const QStringList& options)
     for (const QString& option : options)
         addOption(option);
     QPushButton* add = questionCardTextButton(QStringLiteral("Adicionar opção"), QStringLiteral("add"), m_optionsBox);
+    add->setObjectName(QStringLiteral("formQuestionAddOption"));
     connect(add, &QPushButton::clicked, this, [this] {
         addOption(QString());
         if (!m_options.isEmpty() && m_options.last())
@@ -235,6 +236,7 @@ QWidget* FormQuestionCard::buildWideFooter()
     QHBoxLayout* row = nullptr;
     QWidget* holder = questionCardRow(this, &row);
     QPushButton* extras = makeTextButton(QString(), holder);
+    extras->setObjectName(QStringLiteral("formQuestionExtras"));
     m_extrasToggles.append(extras);
     row->addWidget(extras);
     row->addStretch(1);

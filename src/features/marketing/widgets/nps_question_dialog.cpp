@@ -61,6 +61,7 @@ NpsQuestionDialog::NpsQuestionDialog(QWidget* context, std::optional<QJsonObject
     fields()->addField(m_type);
     auto* required = new AppSwitchRow(QStringLiteral("Obrigatória"), QString(), nullptr);
     m_required = required->toggle();
+    m_required->setObjectName(QStringLiteral("npsQuestionRequired"));
     m_required->setChecked(readBool(m_existing, u"required"));
     fields()->addFullWidthField(required);
     addTypeSections();
@@ -99,6 +100,7 @@ void NpsQuestionDialog::addTypeSections()
     connect(m_newOption, &QLineEdit::returnPressed, this, &NpsQuestionDialog::addOption);
     addRow->addWidget(m_newOption, 1);
     auto* add = makeTextButton(QStringLiteral("Adicionar"));
+    add->setObjectName(QStringLiteral("npsQuestionAddOption"));
     connect(add, &QPushButton::clicked, this, &NpsQuestionDialog::addOption);
     addRow->addWidget(add);
     options->addLayout(addRow);

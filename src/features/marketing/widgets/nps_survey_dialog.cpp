@@ -162,6 +162,7 @@ void NpsSurveyDialog::showQuestions()
         texts->addWidget(type);
         layout->addLayout(texts, 1);
         auto* edit = new AppIconButton(AppIconKind::edit, QStringLiteral("Editar pergunta"));
+        edit->setObjectName(QStringLiteral("npsSurveyEditQuestion"));
         connect(edit, &AppIconButton::clicked, this, [this, index] { editQuestion(index); });
         layout->addWidget(edit);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir pergunta"));
