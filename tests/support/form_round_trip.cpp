@@ -17,7 +17,9 @@
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/patients/patient_picker_field.h"
 
 #include "dev_context.h"
@@ -32,6 +34,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -195,6 +198,49 @@ void roundTripShowTab(QWidget* root, const RoundTripField& field)
     settleLayouts();
 }
 
+QString roundTripMultiChipsShown(const AppMultiChipSelect* select)
+{
+    QStringList labels;
+    for (const AppSelectOption& option : select->options()) {
+        if (select->selectedValues().contains(option.value))
+            labels.append(option.label);
+    }
+    return labels.join(QStringLiteral(", "));
+}
+
+// The menu is opened on the chip, each option whose check differs from the wanted one clicked, and closed.
+void roundTripPickMultiChips(QWidget* root, const RoundTripField& field, const QString& name)
+{
+    auto* select = roundTripPart<AppMultiChipSelect>(root, name);
+    ASSERT_NE(select, nullptr) << name.toStdString();
+    const QStringList wanted = field.typed.isEmpty() ? QStringList() : field.typed.split(QStringLiteral(", "));
+    EXPECT_TRUE(waitUntil([select, &wanted] {
+        return std::all_of(wanted.begin(), wanted.end(), [select](const QString& label) {
+            return std::any_of(select->options().begin(), select->options().end(),
+                [&label](const AppSelectOption& option) { return option.label == label; });
+        });
+    })) << name.toStdString()
+        << " never offered " << field.typed.toStdString();
+    QTest::mouseClick(select, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([select] { return select->openPanel() && select->openPanel()->isVisible(); }))
+        << name.toStdString() << " opened no menu";
+    QListView* list = select->openPanel()->list();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QString label = index.data(Qt::DisplayRole).toString();
+        const bool checked = std::any_of(
+            select->options().begin(), select->options().end(), [select, &label](const AppSelectOption& option) {
+                return option.label == label && select->selectedValues().contains(option.value);
+            });
+        if (checked == wanted.contains(label))
+            continue;
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+    }
+    select->toggleMenu();
+    EXPECT_EQ(roundTripMultiChipsShown(select).toStdString(), field.typed.toStdString()) << name.toStdString();
+}
+
 // What the field shows; none when the form has no such field.
 std::optional<QString> roundTripShown(QWidget* root, const RoundTripField& field, const QString& name)
 {
@@ -243,6 +289,10 @@ std::optional<QString> roundTripShown(QWidget* root, const RoundTripField& field
             return picker->patient() ? picker->patient()->value(u"full_name").toString() : QString();
         break;
     case RoundTripInput::press:
+        break;
+    case RoundTripInput::multiChips:
+        if (auto* select = roundTripPart<AppMultiChipSelect>(root, name))
+            return roundTripMultiChipsShown(select);
         break;
     }
     return std::nullopt;
@@ -364,6 +414,8 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
     roundTripShowTab(root, field);
     if (field.input == RoundTripInput::chips)
         return roundTripPickChips(root, field, name);
+    if (field.input == RoundTripInput::multiChips)
+        return roundTripPickMultiChips(root, field, name);
     if (field.input == RoundTripInput::swatch)
         return roundTripPickSwatch(root, field, name);
     if (field.input == RoundTripInput::color)

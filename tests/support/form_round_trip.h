@@ -46,6 +46,9 @@ enum class RoundTripInput {
     // AppTabChips inside the named widget: `typed` lists the labels to have selected, ", " between them (the
     // others are put off); it shows the selected ones' labels the same way.
     chips,
+    // An AppMultiChipSelect: `typed` lists the labels to have checked in its menu, ", " between them (the others
+    // are unchecked); it shows the checked ones' labels the same way, in the menu's order.
+    multiChips,
 };
 
 // Where a form opens: the test's window, and the development service's records (what a page would have

@@ -5,6 +5,7 @@
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
@@ -233,6 +234,11 @@ QCoro::Task<> ContractMessagesSettingsTab::load()
     m_loading = false;
     showConcierge();
     redraw();
+    if (m_loaded) {
+        m_openedSettings = typedSettings();
+        m_openedFlow = typedFlow();
+        m_openedRoute = m_route->value();
+    }
 }
 
 // Without the numbers or the routes the card hides and a save leaves the routes alone.
@@ -298,42 +304,38 @@ QCoro::Task<> ContractMessagesSettingsTab::save()
     m_saving = true;
     redraw();
     const LegalConciergeConfig config = m_config;
-    const QString message = config.message.trimmed();
-    QJsonArray notifyIds;
-    if (m_notify->isChecked()) {
-        for (const QVariant& id : m_notifyMembers->selectedValues())
-            notifyIds.append(id.toLongLong());
-    }
-    const QJsonObject settings { { QStringLiteral("email_message_template"), message },
-        { QStringLiteral("whatsapp_message_template"), message },
-        { QStringLiteral("notify_on_signature"), m_notify->isChecked() },
-        { QStringLiteral("notify_user_ids"), notifyIds } };
+    const QJsonObject settings = changedEntries(m_openedSettings, typedSettings());
+    const bool writeFlow = typedFlow() != m_openedFlow;
     const QVariant route = m_route->value();
     const QJsonObject routes { { QStringLiteral("juridico"),
         route.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(route.toString()) } };
-    const bool writeRoutes = m_whatsAppAvailable;
+    const bool writeRoutes = m_whatsAppAvailable && route != m_openedRoute;
     QStringList written;
     QString failure;
     try {
-        auto settingsTask = readProvider(printSettingsApiProvider).updateContractMessageSettings(settings);
-        co_await std::move(settingsTask);
-        written.append(QStringLiteral("mensagens e avisos"));
+        if (!settings.isEmpty()) {
+            auto settingsTask = readProvider(printSettingsApiProvider).updateContractMessageSettings(settings);
+            co_await std::move(settingsTask);
+            written.append(QStringLiteral("mensagens e avisos"));
+        }
         if (writeRoutes) {
             auto routesTask = readProvider(whatsAppApiProvider).updateWhatsAppDispatchRoutes(routes);
             co_await std::move(routesTask);
             written.append(QStringLiteral("número do WhatsApp"));
         }
-        // Read again: the guide tab and the record settings write other keys of the same flow.
-        auto freshTask = fetchTermsFlow();
-        const QJsonObject fresh = co_await std::move(freshTask);
-        QJsonObject merged = fresh.value(u"config").toObject();
-        const QJsonObject ours = config.toConfig();
-        for (auto it = ours.begin(); it != ours.end(); ++it)
-            merged.insert(it.key(), it.value());
-        const QJsonObject flowBody { { QStringLiteral("enabled"), config.enabled },
-            { QStringLiteral("config"), merged } };
-        auto flowTask = readProvider(conciergeApiProvider).updateConciergeFlow(termsFlow, flowBody);
-        co_await std::move(flowTask);
+        if (writeFlow) {
+            // Read again: the guide tab and the record settings write other keys of the same flow.
+            auto freshTask = fetchTermsFlow();
+            const QJsonObject fresh = co_await std::move(freshTask);
+            QJsonObject merged = fresh.value(u"config").toObject();
+            const QJsonObject ours = config.toConfig();
+            for (auto it = ours.begin(); it != ours.end(); ++it)
+                merged.insert(it.key(), it.value());
+            const QJsonObject flowBody { { QStringLiteral("enabled"), config.enabled },
+                { QStringLiteral("config"), merged } };
+            auto flowTask = readProvider(conciergeApiProvider).updateConciergeFlow(termsFlow, flowBody);
+            co_await std::move(flowTask);
+        }
     } catch (...) {
         failure = errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception());
         if (!written.isEmpty())
@@ -346,6 +348,25 @@ QCoro::Task<> ContractMessagesSettingsTab::save()
     redraw();
     if (failure.isEmpty())
         load();
+}
+
+QJsonObject ContractMessagesSettingsTab::typedSettings() const
+{
+    const QString message = m_config.message.trimmed();
+    QJsonArray notifyIds;
+    if (m_notify->isChecked()) {
+        for (const QVariant& id : m_notifyMembers->selectedValues())
+            notifyIds.append(id.toLongLong());
+    }
+    return { { QStringLiteral("email_message_template"), message },
+        { QStringLiteral("whatsapp_message_template"), message },
+        { QStringLiteral("notify_on_signature"), m_notify->isChecked() },
+        { QStringLiteral("notify_user_ids"), notifyIds } };
+}
+
+QJsonObject ContractMessagesSettingsTab::typedFlow() const
+{
+    return { { QStringLiteral("enabled"), m_config.enabled }, { QStringLiteral("config"), m_config.toConfig() } };
 }
 
 void ContractMessagesSettingsTab::redraw()

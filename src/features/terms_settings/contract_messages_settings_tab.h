@@ -3,6 +3,8 @@
 #include "core/json/json_read.h"
 #include "features/terms_settings/models/legal_concierge_config.h"
 
+#include <QJsonObject>
+#include <QVariant>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -48,6 +50,8 @@ private:
     void offerInstances();
     void showConcierge();
     void redraw();
+    QJsonObject typedSettings() const;
+    QJsonObject typedFlow() const;
 
     bool m_loading = false;
     bool m_loaded = false;
@@ -56,6 +60,10 @@ private:
     JsonList m_members;
     JsonList m_instances;
     LegalConciergeConfig m_config;
+    // What a save would have sent as the tab was read: a save writes only what differs from it.
+    QJsonObject m_openedSettings;
+    QJsonObject m_openedFlow;
+    QVariant m_openedRoute;
     QStackedWidget* m_pages;
     ErrorState* m_error;
     QProgressBar* m_progress = nullptr;

@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "features/marketing/widgets/form_builder_dialog.h"
 #include "features/marketing/widgets/nps_survey_dialog.h"
+#include "features/terms_settings/contract_messages_settings_tab.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -234,6 +235,44 @@ QJsonArray npsUnusualQuestions()
     };
 }
 
+// The number that sends contracts is kept with the other routes, the sending text with the concierge's flow as
+// well: those are read back by (b); the notices and the texts are the record's.
+QList<RoundTripField> contractMessagesFields()
+{
+    const QString text = QStringLiteral("{{periodo_dia}}, {{primeiro_nome}}! Seu termo da Clínica São João está aqui: "
+                                        "{{link_assinatura}}");
+    return outreachOpenedLater({
+        { .name = "contractMessagesRoute", .input = RoundTripInput::select, .typed = "Financeiro — (11) 94444-3333" },
+        { .name = "contractMessagesNotify",
+            .input = RoundTripInput::check,
+            .typed = "sim",
+            .key = "notify_on_signature",
+            .stored = true,
+            .unusual = absent,
+            .unusualShown = "não" },
+        { .name = "contractMessagesNotifyMembers",
+            .input = RoundTripInput::multiChips,
+            .typed = "Dr. Bruno Lima",
+            .key = "notify_user_ids",
+            .stored = QJsonArray { 2 },
+            .revealed = true },
+        outreachPress("contractMessagesConfigure"),
+        { .name = "legalConciergeMessage",
+            .input = RoundTripInput::textArea,
+            .typed = text,
+            .key = "email_message_template",
+            .stored = text,
+            .within = "legalConciergeDialog" },
+        { .name = "legalConciergeMessage",
+            .input = RoundTripInput::textArea,
+            .typed = text,
+            .key = "whatsapp_message_template",
+            .stored = text,
+            .within = "legalConciergeDialog" },
+        outreachPress("legalConciergeSave", "legalConciergeDialog"),
+    });
+}
+
 const RoundTripForm roundTripOutreachForms[] = {
     { .name = "marketing_form_new",
         .collection = "marketing_forms",
@@ -256,6 +295,17 @@ const RoundTripForm roundTripOutreachForms[] = {
         .saveButton = "npsSurveySave",
         .fields = npsEditQuestionFields(),
         .unusualRecord = { { "questions", npsUnusualQuestions() } } },
+    { .name = "contract_messages",
+        .collection = "contract_messages",
+        .recordId = "1",
+        .open = [](const RoundTripHost& on, const QString&) { on.show(new ContractMessagesSettingsTab); },
+        .formName = "contractMessagesSettingsTab",
+        .saveButton = "contractMessagesSave",
+        .fields = contractMessagesFields(),
+        // A member no longer in the clinic and texts apart per channel, as an older version stored them.
+        .unusualRecord = { { "notify_on_signature", false }, { "notify_user_ids", QJsonArray { 2, 999 } },
+            { "email_message_template", "  Olá, {paciente}: assine aqui — {link}  " },
+            { "whatsapp_message_template", "Oi {paciente}! {link}" } } },
 };
 
 class OutreachRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>

@@ -87,6 +87,8 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
         chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("legal-interval-unit")), QStringLiteral("Dias")));
     findNamed<QCheckBox>(dialog, QStringLiteral("legalChannel-email"))->click();
     dialog->attempts()->attemptFields().last()->setPlainText(QStringLiteral("Assine: {{link_assinatura}}"));
+    findNamed<QPlainTextEdit>(dialog, QStringLiteral("legalConciergeMessage"))
+        ->setPlainText(QStringLiteral("Olá, {{primeiro_nome}}: {{link_assinatura}}"));
     grabDialogToPng(dialog, "legal_concierge_dialog");
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(
@@ -94,6 +96,8 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     EXPECT_TRUE(service().requestsTo("PUT", QStringLiteral("/v1/concierge/flows/termos")).empty())
         << "nothing is written before \"Salvar\"";
 
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute")),
+        QStringLiteral("Comercial — (11) 95555-4444")));
     saveAndWait(tab);
     EXPECT_TRUE(notices().contains(QStringLiteral("Configuração de envio salva.")))
         << notices().join(u'|').toStdString();
@@ -121,14 +125,14 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
                                    .value(u"routes")
                                    .toObject();
     EXPECT_EQ(routes.value(u"financeiro"), QJsonValue("w2"));
-    EXPECT_EQ(routes.value(u"juridico"), QJsonValue("w1"));
+    EXPECT_EQ(routes.value(u"juridico"), QJsonValue("w3"));
 
+    // The sending text goes to both channels; the notices, left alone, are not written again.
     const auto settingsWrites = service().requestsTo("PUT", QStringLiteral("/v1/settings/contract-messages"));
     ASSERT_EQ(settingsWrites.size(), 1u);
     const QJsonObject settings = settingsWrites.front().json().toObject();
-    EXPECT_EQ(settings.keys(),
-        (QStringList {
-            "email_message_template", "notify_on_signature", "notify_user_ids", "whatsapp_message_template" }));
+    EXPECT_EQ(settings.keys(), (QStringList { "email_message_template", "whatsapp_message_template" }));
+    EXPECT_EQ(settings.value(u"email_message_template"), QJsonValue("Olá, {{primeiro_nome}}: {{link_assinatura}}"));
     EXPECT_EQ(settings.value(u"email_message_template"), settings.value(u"whatsapp_message_template"));
 }
 
@@ -218,6 +222,15 @@ TEST_F(ContractMessagesTabTest, ASaveFailingMidwaySaysWhatWasWritten)
     ContractMessagesSettingsTab* tab = openTab();
     service().replace(
         "PUT", "/v1/concierge/flows/termos", FakeAnswer::json(QJsonObject { { "message", "recusado" } }, 500));
+    // The notices, the number and the concierge all changed.
+    findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"))->click();
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute")),
+        QStringLiteral("Comercial — (11) 95555-4444")));
+    LegalConciergeDialog* dialog = openDialog(tab);
+    ASSERT_TRUE(dialog);
+    findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeEnabled"))->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->config().enabled; }));
     saveAndWait(tab);
     const QStringList shown = notices();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
@@ -226,6 +239,16 @@ TEST_F(ContractMessagesTabTest, ASaveFailingMidwaySaysWhatWasWritten)
     })) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Configuração de envio salva.")));
     EXPECT_TRUE(tab->saveButton()->isEnabled());
+}
+
+TEST_F(ContractMessagesTabTest, SavedUntouchedItWritesNothing)
+{
+    ContractMessagesSettingsTab* tab = openTab();
+    const size_t before = service().requests().size();
+    saveAndWait(tab);
+    for (size_t i = before; i < service().requests().size(); ++i)
+        EXPECT_EQ(service().requests()[i].method.toStdString(), "GET") << service().requests()[i].path.toStdString();
+    EXPECT_TRUE(notices().contains(QStringLiteral("Configuração de envio salva.")));
 }
 
 TEST_F(ContractMessagesTabTest, ANumberWithoutAPhoneIsOfferedByItsName)
