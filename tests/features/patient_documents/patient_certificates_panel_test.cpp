@@ -98,13 +98,15 @@ TEST_F(PatientCertificatesPanelTest, AnUnreadableStoredDayGoesBackAsItWasAndAFai
 
     service().replace("PUT", "/v1/patients/{id}/certificates/{certificateId}",
         FakeAnswer::json(QJsonObject { { "message", "Indisponível." } }, 500));
+    form->reasonField()->setPlainText(QStringLiteral("Comparecimento à consulta das 14h às 16h."));
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1/certificates/5452").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_TRUE(form->isVisible()) << "a failed save keeps the form open";
     const QJsonObject body = service().requestsTo("PUT", "/v1/patients/1/certificates/5452").back().json().toObject();
-    EXPECT_EQ(body.value(u"issue_date").toString(), QStringLiteral("ontem"));
-    EXPECT_EQ(body.value(u"certificate_type").toString(), QStringLiteral("declaracao"));
+    // Only the changed reason is sent: the day left alone is not written over.
+    EXPECT_EQ(body.keys(), QStringList { QStringLiteral("reason") });
+    EXPECT_EQ(body.value(u"reason").toString(), QStringLiteral("Comparecimento à consulta das 14h às 16h."));
     form->forceReject();
     delete form;
 }

@@ -1,6 +1,7 @@
 #include "features/patient_documents/widgets/certificate_form_dialog.h"
 
 #include "core/api/patient_file/medical_certificate_api.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -39,6 +40,8 @@ CertificateForm initialForm(const std::optional<QJsonObject>& existing, QDate to
 
 QCoro::Task<> saveCertificate(QString patientId, std::optional<QString> id, QJsonObject body)
 {
+    if (id && body.isEmpty())
+        co_return;
     const MedicalCertificateApi& api = readProvider(medicalCertificateApiProvider);
     QCoro::Task<QJsonObject> write
         = id ? api.updateMedicalCertificate(patientId, *id, body) : api.createMedicalCertificate(patientId, body);
@@ -56,12 +59,14 @@ CertificateFormDialog::CertificateFormDialog(
 {
     setObjectName(QStringLiteral("certificateFormDialog"));
     m_kind = new AppSelectField(QStringLiteral("Tipo"));
+    m_kind->setObjectName(QStringLiteral("certificateKind"));
     m_kind->setOptions({ { QStringLiteral("atestado"), QStringLiteral("Atestado") },
         { QStringLiteral("declaracao"), QStringLiteral("Declaração") },
         { QStringLiteral("laudo"), QStringLiteral("Laudo") } });
     m_kind->setValue(m_initial.kind);
     fields()->addField(m_kind);
     m_date = new AppDateField(QStringLiteral("Data de emissão"));
+    m_date->setObjectName(QStringLiteral("certificateDate"));
     m_date->setLimits(today.addDays(-365), today.addDays(30));
     if (m_initial.issueDate)
         m_date->setValue(*m_initial.issueDate);
@@ -87,6 +92,7 @@ CertificateFormDialog::CertificateFormDialog(
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     connect(cancel, &QPushButton::clicked, this, &CertificateFormDialog::reject);
     QPushButton* confirm = makeFilledButton(m_existing ? QStringLiteral("Salvar") : QStringLiteral("Criar"), this);
+    confirm->setObjectName(QStringLiteral("certificateSave"));
     connect(confirm, &QPushButton::clicked, this, &CertificateFormDialog::save);
     setActions({ cancel, confirm });
     m_saveAction = new SaveAction(this, confirm,
@@ -98,7 +104,7 @@ CertificateForm CertificateFormDialog::form() const
 {
     CertificateForm chosen = m_initial;
     const QString kind = m_kind->value().toString();
-    chosen.kind = kind.isEmpty() ? QStringLiteral("atestado") : kind;
+    chosen.kind = kind.isEmpty() ? m_initial.kind : kind;
     if (m_date->value().isValid())
         chosen.issueDate = m_date->value();
     chosen.validityDays = certificateValidity(m_validity->text()).value_or(1);
@@ -110,7 +116,10 @@ void CertificateFormDialog::save()
 {
     if (m_saveAction->isSaving() || !validateAndScrollToFirstError(this))
         return;
-    const QJsonObject body = certificateBody(form());
+    // The service takes a partial change: what was left alone (a kind or a validity the form cannot show)
+    // stays as stored.
+    const QJsonObject typed = certificateBody(form());
+    const QJsonObject body = m_existing ? changedEntries(certificateBody(m_initial), typed) : typed;
     const QString patientId = m_patientId;
     const std::optional<QString> id = m_existing ? jsonIdAsString(m_existing->value(u"id")) : std::optional<QString>();
     m_saveAction->run([patientId, id, body] { return saveCertificate(patientId, id, body); });
