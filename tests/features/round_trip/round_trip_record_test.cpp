@@ -3,9 +3,16 @@
 
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/documents/models/prescription_composer_mode.h"
 #include "features/patient_documents/widgets/certificate_form_dialog.h"
+#include "features/patient_documents_panel/patient_documents_panel.h"
+#include "features/patient_documents_panel/widgets/document_signing.h"
+#include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -75,7 +82,133 @@ QList<RoundTripField> certificateFields()
     };
 }
 
+// The patient's documents of one kind, written in the composer and generated without a signature (asked as the
+// user answers it, "Não assinar"); the preview that follows is closed.
+void openDocuments(const RoundTripHost& on, const QString& kind)
+{
+    PatientDocumentsPanelInputs inputs;
+    inputs.patientId = QStringLiteral("3");
+    inputs.patient = { { "id", 3 }, { "full_name", "Ana Beatriz Souza" }, { "email", "ana.souza3@exemplo.com.br" },
+        { "whatsapp", "(11) 98211-1633" } };
+    inputs.canCreate = true;
+    inputs.kind = kind;
+    auto* panel = qobject_cast<PatientDocumentsPanel*>(createPatientDocumentsPanel(std::move(inputs), nullptr));
+    on.show(panel);
+    // Its tags and lists come together; a user picks once they show.
+    EXPECT_TRUE(waitUntil([panel] { return !panel->isLoading(); }));
+    readProvider(modalAnswersProvider).answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignPath::none)));
+}
+
+QList<RoundTripField> documentFields()
+{
+    return {
+        { .name = "documentTitleField",
+            .typed = "Declaração de acompanhante — Ênio Müller",
+            .key = "title",
+            .stored = "Declaração de acompanhante — Ênio Müller" },
+        { .name = "documentProfessionalField",
+            .input = RoundTripInput::select,
+            .typed = "Dra. Carla Mendes",
+            .key = "professional_user_id",
+            .stored = 3 },
+        { .name = "documentBodyEditor",
+            .input = RoundTripInput::textArea,
+            .typed = "Declaro que Ana Beatriz Souza esteve acompanhada de Ênio Müller das 14h às 15h30.",
+            .key = "body",
+            .stored = "Declaro que Ana Beatriz Souza esteve acompanhada de Ênio Müller das 14h às 15h30." },
+        { .name = "documentTagPicker",
+            .input = RoundTripInput::chips,
+            .typed = "Pós-procedimento",
+            .key = "tag_ids",
+            .stored = QJsonArray { "5522" } },
+    };
+}
+
+// An exam request is written as a document of its own kind.
+QList<RoundTripField> examRequestFields()
+{
+    return {
+        { .name = "documentTitleField",
+            .typed = "Hemograma completo e glicemia — jejum de 8h",
+            .key = "title",
+            .stored = "Hemograma completo e glicemia — jejum de 8h" },
+        { .name = "documentBodyEditor",
+            .input = RoundTripInput::textArea,
+            .typed = "Solicito hemograma completo, glicemia em jejum e TSH. Indicação: check-up anual (CID Z00.0).",
+            .key = "body",
+            .stored = "Solicito hemograma completo, glicemia em jejum e TSH. Indicação: check-up anual (CID Z00.0)." },
+    };
+}
+
+// A prescription with its medications, one line filled after the other, in the medication composer the user
+// last chose; a simple prescription, not signed.
+void openPrescriptions(const RoundTripHost& on, const QString&)
+{
+    (void)readProvider(preferencesProvider)
+        .setValue(prescriptionComposerModeKey, prescriptionComposerModeName(PrescriptionComposerMode::assisted));
+    readProvider(modalAnswersProvider).answerNext(AppChoiceDialog::dialogKey, QVariant(false));
+    openDocuments(on, QStringLiteral("prescricao"));
+}
+
+QList<RoundTripField> prescriptionLine(int index, const std::array<const char*, 6>& texts)
+{
+    static const char* const names[] { "medicationName", "medicationDosage", "medicationQuantity",
+        "medicationFrequency", "medicationRoute", "medicationNotes" };
+    static const char* const keys[] { "name", "dosage", "quantity", "frequency", "route", "notes" };
+    QList<RoundTripField> fields;
+    for (int field = 0; field < 6; ++field) {
+        const QString text = QString::fromUtf8(texts[field]);
+        fields.append({ .name = QString::fromLatin1(names[field]),
+            .typed = text,
+            .key = QStringLiteral("medications.%1.%2").arg(index).arg(QLatin1String(keys[field])),
+            .stored = text,
+            .revealed = true });
+    }
+    return fields;
+}
+
+QList<RoundTripField> prescriptionFields()
+{
+    QList<RoundTripField> fields { { .name = "documentTitleField",
+        .typed = "Pós-operatório — extração do 38",
+        .key = "title",
+        .stored = "Pós-operatório — extração do 38" } };
+    fields += prescriptionLine(
+        0, { "Amoxicilina", "500mg", "21 cápsulas", "1 cápsula de 8/8h por 7 dias", "via oral", "após as refeições" });
+    fields.append({ .name = "prescriptionFormNext", .input = RoundTripInput::press, .revealed = true });
+    fields += prescriptionLine(1,
+        { "Dipirona sódica", "1g", "10 comprimidos", "1 comprimido de 6/6h se dor", "via oral", "não exceder 4g/dia" });
+    return fields;
+}
+
 const RoundTripForm roundTripRecordForms[] = {
+    { .name = "exam_request_new",
+        .collection = "documents",
+        .open = [](const RoundTripHost& on, const QString&) { openDocuments(on, QStringLiteral("exames")); },
+        .formName = "documentComposer",
+        .saveButton = "composerGenerate",
+        .createsOnly = true,
+        .staysOpen = true,
+        .storedFromOpening = { { "patient_id", "3" }, { "status", "draft" } },
+        .fields = examRequestFields() },
+    { .name = "prescription_new",
+        .collection = "prescriptions",
+        .open = openPrescriptions,
+        .formName = "documentComposer",
+        .saveButton = "composerGenerate",
+        .createsOnly = true,
+        .staysOpen = true,
+        .storedFromOpening = { { "type", "common" } },
+        .fields = prescriptionFields() },
+    { .name = "document_new",
+        .collection = "documents",
+        .open = [](const RoundTripHost& on, const QString&) { openDocuments(on, QStringLiteral("outros")); },
+        .formName = "documentComposer",
+        .saveButton = "composerGenerate",
+        .createsOnly = true,
+        .staysOpen = true,
+        .storedFromOpening = { { "patient_id", "3" }, { "status", "draft" } },
+        .fields = documentFields() },
     { .name = "certificate_new",
         .collection = "patient_certificates",
         .open = openCertificate,

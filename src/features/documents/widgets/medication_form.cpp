@@ -96,8 +96,11 @@ void MedicationForm::buildFields()
         { QStringLiteral("Observações"), m_notes } };
     const QList<MedicationField> order { MedicationField::name, MedicationField::dosage, MedicationField::quantity,
         MedicationField::frequency, MedicationField::route, MedicationField::notes };
+    static const char* const names[] { "medicationName", "medicationDosage", "medicationQuantity",
+        "medicationFrequency", "medicationRoute", "medicationNotes" };
     for (int i = 0; i < fields.size(); ++i) {
         fields[i].second->setAccessibleName(fields[i].first);
+        fields[i].second->setObjectName(QLatin1String(names[i]));
         bind(fields[i].second, draft, int(order[i]));
         m_frames.append(new AppFieldFrame(fields[i].first, fields[i].second, m_fieldsHost));
     }
