@@ -834,7 +834,9 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
     expectShown(form, id, false);
     expectUntouchedSaveKeeps(form, id);
 
-    if (std::none_of(form.fields.begin(), form.fields.end(), [](const RoundTripField& f) { return f.unusual; }))
+    // Odd values the form's table puts in the record whole (a list of lines) count as well.
+    if (std::none_of(form.fields.begin(), form.fields.end(), [](const RoundTripField& f) { return f.unusual; })
+        && form.unusualRecord.isEmpty())
         return;
     putUnusualValues(form, id);
     expectShown(form, id, true);

@@ -163,9 +163,11 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
     const auto saves = service().requestsTo("PUT", prescriptions + "5961");
     const QJsonArray medications = saves.back().json().toObject().value("medications").toArray();
     ASSERT_EQ(medications.size(), 2);
+    // The row goes back whole: why and where it came from stay beside the changed dose.
     EXPECT_EQ(medications[0].toObject(),
         (QJsonObject { { "name", "Dipirona" }, { "dosage", "1 g" }, { "quantity", "1 caixa" }, { "route", "oral" },
-            { "frequency", "de 6 em 6 horas se dor" }, { "notes", "Tomar com água." } }));
+            { "frequency", "de 6 em 6 horas se dor" }, { "notes", "Tomar com água." },
+            { "why", "Citado na consulta para a dor." }, { "origin", "consulta" } }));
 }
 
 // The rows are locked while the edit travels: nothing typed or taken out meanwhile is closed away unsent.

@@ -13,6 +13,7 @@
 #include "features/patient_documents_panel/patient_documents_panel.h"
 #include "features/patient_documents_panel/widgets/document_signing.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
+#include "features/post_visit/widgets/prescription_edit_dialog.h"
 
 #include "dev_context.h"
 #include "form_round_trip.h"
@@ -181,6 +182,52 @@ QList<RoundTripField> prescriptionFields()
     return fields;
 }
 
+// A prescription the post-visit reopens: its medications as the post-visit hands them over ("items").
+void openPostVisitPrescription(const RoundTripHost& on, const QString& id)
+{
+    QJsonObject prescription = on.store.find(QStringLiteral("prescriptions"), id).value_or(QJsonObject());
+    prescription.insert(QStringLiteral("items"), prescription.value(u"medications"));
+    const QString patient = dev::DemoStore::idText(prescription.value(u"patient_id"));
+    whileAlive(on.window, editPostVisitPrescription(on.window, patient, prescription), [](bool) {});
+}
+
+// The first line edited; the second and what the dialog has no field for (the route, the duration) stay.
+QList<RoundTripField> postVisitPrescriptionFields()
+{
+    return {
+        { .name = "prescription_name",
+            .typed = "Amoxicilina + clavulanato",
+            .key = "medications.0.name",
+            .stored = "Amoxicilina + clavulanato" },
+        { .name = "prescription_dosage",
+            .typed = "875 mg comprimido",
+            .key = "medications.0.dosage",
+            .stored = "875 mg comprimido" },
+        { .name = "prescription_frequency",
+            .typed = "1 comprimido de 12/12h",
+            .key = "medications.0.frequency",
+            .stored = "1 comprimido de 12/12h" },
+        { .name = "prescription_quantity",
+            .typed = "14 comprimidos",
+            .key = "medications.0.quantity",
+            .stored = "14 comprimidos" },
+        { .name = "prescription_notes",
+            .typed = "Tomar após o café — não interromper",
+            .key = "medications.0.notes",
+            .stored = "Tomar após o café — não interromper" },
+    };
+}
+
+// Lines as an older version or the assistant left them: spaces kept, keys missing, keys of their own.
+QJsonArray unusualMedications()
+{
+    return {
+        QJsonObject { { "name", recordLongText }, { "dosage", "  500 mg  " }, { "why", "Citado na consulta." },
+            { "origin", "consulta" }, { "controlled", true } },
+        QJsonObject { { "name", "Colírio" }, { "frequency", "" }, { "duration", "por 30 dias" } },
+    };
+}
+
 const RoundTripForm roundTripRecordForms[] = {
     { .name = "exam_request_new",
         .collection = "documents",
@@ -209,6 +256,14 @@ const RoundTripForm roundTripRecordForms[] = {
         .staysOpen = true,
         .storedFromOpening = { { "patient_id", "3" }, { "status", "draft" } },
         .fields = documentFields() },
+    { .name = "prescription_edit",
+        .collection = "prescriptions",
+        .recordId = "1",
+        .open = openPostVisitPrescription,
+        .formName = "postVisitPrescriptionEdit",
+        .saveButton = "prescriptionSave",
+        .fields = postVisitPrescriptionFields(),
+        .unusualRecord = { { "medications", unusualMedications() } } },
     { .name = "certificate_new",
         .collection = "patient_certificates",
         .open = openCertificate,

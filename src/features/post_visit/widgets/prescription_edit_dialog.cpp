@@ -54,10 +54,12 @@ public:
         add->setIcon(themedIcon(u"add", appColors().sage700));
         connect(add, &QPushButton::clicked, this, [this] {
             m_items.append(QJsonObject());
+            m_opened.append(QJsonObject());
             render();
         });
         fields()->addFullWidthField(add);
         m_items = readList(prescription, u"items");
+        m_opened = m_items;
         QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
         m_save = makeFilledButton(QStringLiteral("Salvar a receita"));
         m_save->setObjectName(QStringLiteral("prescriptionSave"));
@@ -108,6 +110,7 @@ private:
         connect(remove, &QPushButton::clicked, this, [this, index] {
             collect();
             m_items.removeAt(index);
+            m_opened.removeAt(index);
             m_edits.clear();
             // The button belongs to the row that goes: the rows are made again after its click.
             QMetaObject::invokeMethod(
@@ -144,7 +147,7 @@ private:
         if (m_items.isEmpty() || !validateAndScrollToFirstError(this))
             return;
         collect();
-        const QJsonArray medications = prescriptionEditBody(m_items);
+        const QJsonArray medications = prescriptionEditBody(m_items, m_opened);
         m_saveAction->run([patient = m_patientId, id = m_prescriptionId, medications] {
             return savePrescriptionMedications(patient, id, medications);
         });
@@ -153,6 +156,8 @@ private:
     QString m_patientId;
     QString m_prescriptionId;
     JsonList m_items;
+    // Each row as it was read (empty for a row added here), in the same order.
+    JsonList m_opened;
     QList<QHash<QString, QPointer<QLineEdit>>> m_edits;
     QVBoxLayout* m_rows = nullptr;
     QPushButton* m_save = nullptr;
@@ -161,13 +166,21 @@ private:
 
 } // namespace
 
-QJsonArray prescriptionEditBody(const JsonList& rows)
+QJsonArray prescriptionEditBody(const JsonList& rows, const JsonList& opened)
 {
     QJsonArray medications;
-    for (const QJsonObject& row : rows) {
-        QJsonObject medication;
-        for (const QString& key : medicationKeys)
-            medication.insert(key, row.value(key).toString().trimmed());
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const QJsonObject& row = rows.at(index);
+        const QJsonObject read = opened.value(index);
+        // The row as read (its keys the dialog has no field for included), each text changed trimmed.
+        QJsonObject medication = read;
+        for (const QString& key : medicationKeys) {
+            const QString typed = row.value(key).toString();
+            if (read.contains(key) && typed == read.value(key).toString())
+                continue;
+            if (read.contains(key) || !typed.trimmed().isEmpty() || read.isEmpty())
+                medication.insert(key, typed.trimmed());
+        }
         medications.append(medication);
     }
     return medications;

@@ -16,7 +16,8 @@ inline const QString prescriptionEditDialogKey = QStringLiteral("postVisitPrescr
 // open with everything typed until the service accepted the save. True once saved.
 QCoro::Task<bool> editPostVisitPrescription(QWidget* context, QString patientId, QJsonObject prescription);
 
-// The medications as the dialog sends them: every row with its six keys, texts trimmed (empty ones too).
-QJsonArray prescriptionEditBody(const JsonList& rows);
+// The medications as the dialog sends them, given the rows as edited and as read (an empty one for a row added):
+// each row as read with the texts changed trimmed; a row added holds the six keys (empty ones too).
+QJsonArray prescriptionEditBody(const JsonList& rows, const JsonList& opened);
 
 } // namespace oravela
