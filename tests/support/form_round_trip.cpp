@@ -670,6 +670,10 @@ QList<QJsonObject> FormRoundTripTest::save(
             })) << "the save did not end, saying "
                 << roundTripRefusal(root).toStdString();
         }
+        if (form.writtenWhen) {
+            waitUntil([&guard] { return !guard; });
+            EXPECT_TRUE(waitUntil(form.writtenWhen)) << "the page never wrote what the form handed it";
+        }
         if (form.saveAsks && !touched) {
             QWidget* asked = roundTripShownNamed(&window(), form.saveAsks->dialog);
             EXPECT_EQ(asked, nullptr) << "an untouched save asked " << form.saveAsks->dialog.toStdString();

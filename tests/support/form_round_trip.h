@@ -143,6 +143,9 @@ struct RoundTripForm
     QStringList askPaths = {};
     // (a) for what a creating form stores beside the record `id` (the other appointments of a series).
     std::function<void(const dev::DemoStore& store, const QString& id)> storedBeside = {};
+    // A dialog that hands what was typed to the page under it, which writes it once the dialog is gone (a
+    // procedure's automation): true once that write is over. The dialog is first waited for until it is gone.
+    std::function<bool()> writtenWhen = {};
 };
 
 // GoogleTest names a form by its name.

@@ -272,6 +272,7 @@ ConciergeAutomation ConciergeAutomation::fromApi(const QJsonObject& record, cons
     automation.negative = ConciergeBranch::fromApi(handling.value(confirmation ? u"declined" : u"negative"), true);
     automation.indeterminate
         = ConciergeBranch::fromApi(handling.value(confirmation ? u"unclear" : u"indeterminate"), confirmation);
+    automation.stored = record;
     return automation;
 }
 
@@ -290,6 +291,14 @@ ConciergeAutomation ConciergeAutomation::blank(const ConciergeMomentDef& moment,
 }
 
 QJsonObject ConciergeAutomation::toConfig(const ConciergeMomentDef& moment) const
+{
+    const QJsonObject shaped = shapedConfig(moment);
+    if (!stored.isEmpty() && shaped == fromApi(stored, this->moment).shapedConfig(moment))
+        return stored;
+    return shaped;
+}
+
+QJsonObject ConciergeAutomation::shapedConfig(const ConciergeMomentDef& moment) const
 {
     const QString trimmedName = name.trimmed();
     QJsonObject map { { "id", id }, { "name", trimmedName.isEmpty() ? QStringLiteral("Automação") : trimmedName },

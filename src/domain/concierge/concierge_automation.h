@@ -105,6 +105,9 @@ struct ConciergeAutomation
     ConciergeBranch indeterminate { .replyAllowed = false };
     std::optional<QString> formId;
     std::optional<QString> whatsappInstanceId;
+    // The record as it was read (empty for one made here): written back as it was while nothing of it changed,
+    // its spaces, empty messages and keys of other versions included.
+    QJsonObject stored;
 
     // Throws ResponseTypeError when a list it reads ("messages", "stages", "times_before",
     // "remarketing_windows", the follow-up's "messages") is there and is no list.
@@ -113,6 +116,8 @@ struct ConciergeAutomation
     static ConciergeAutomation blank(const ConciergeMomentDef& moment, int number);
 
     QJsonObject toConfig(const ConciergeMomentDef& moment) const;
+    // The automation in the moment's shape, whatever was read.
+    QJsonObject shapedConfig(const ConciergeMomentDef& moment) const;
     // The one-line description of a list: messages, timing, template, per day, follow-up.
     QString summary(const ConciergeMomentDef& moment) const;
 };

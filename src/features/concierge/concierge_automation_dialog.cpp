@@ -429,7 +429,9 @@ void ConciergeAutomationDialog::addMessages(QVBoxLayout* column, QWidget* parent
         };
         inputs.attach = [this, draft](ConciergeAttachmentKind kind) { attach(draft, kind); };
         inputs.changed = [this] { redraw(); };
-        column->addWidget(new ConciergeMessageEditor(inputs, parent));
+        auto* editor = new ConciergeMessageEditor(inputs, parent);
+        editor->setObjectName(QStringLiteral("conciergeMessage-") + QString::number(index + 1));
+        column->addWidget(editor);
     }
     if (m_request.viewOnly || m_messages.size() >= maxMessages)
         return;

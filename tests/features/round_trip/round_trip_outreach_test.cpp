@@ -3,8 +3,15 @@
 // automated steps (see form_round_trip.h). A new form is a new entry.
 
 #include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/concierge/concierge_automation_dialog.h"
 #include "features/marketing/widgets/form_builder_dialog.h"
 #include "features/marketing/widgets/nps_survey_dialog.h"
+#include "features/procedures/procedure_concierge_editor.h"
+#include "features/procedures/procedure_form.h"
+#include "features/procedures/widgets/procedure_concierge_section.h"
+#include "features/procedures/widgets/procedure_form_dialog.h"
 #include "features/terms_settings/contract_messages_settings_tab.h"
 
 #include "dev_context.h"
@@ -12,6 +19,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -273,6 +282,95 @@ QList<RoundTripField> contractMessagesFields()
     });
 }
 
+// The procedure's own automations of the moment before it ("Pré-execução"), on its form's concierge tab.
+ProcedureConciergeSection* shownConciergeSection()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* section = top->isVisible()
+            ? top->findChild<ProcedureConciergeSection*>(QStringLiteral("procedureConcierge"))
+            : nullptr;
+        if (section && section->isVisible())
+            return section;
+    }
+    return nullptr;
+}
+
+// A new automation is added; the stored one is the moment's last, opened with its "Editar".
+void openProcedureAutomation(const RoundTripHost& on, const QString& id)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* earlier = qobject_cast<ProcedureFormDialog*>(top); earlier && earlier->isVisible())
+            earlier->reject();
+    }
+    auto* host = new QWidget;
+    on.show(host);
+    ProcedureFormInputs inputs;
+    inputs.existing = QJsonObject { { "id", "109" }, { "name", "Aplicação de toxina" } };
+    whileAlive(host, showProcedureFormDialog(host, std::move(inputs)), [](bool) {});
+    ProcedureFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureFormDialog>()) && !dialog->isLoading(); }));
+    dialog->findChild<AppTabBar*>(QStringLiteral("procedureFormTabs"))->setCurrentIndex(3);
+    ProcedureConciergeSection* section = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (section = shownConciergeSection()) && !section->isLoading() && !section->isSaving(); }));
+    section->tabs()->setCurrentIndex(1);
+    settleLayouts();
+    QAbstractButton* opener = nullptr;
+    for (QAbstractButton* button : section->findChildren<QAbstractButton*>()) {
+        const bool wanted = button->objectName() == (id.isEmpty() ? u"conciergeAdd" : u"conciergeAutomationEdit");
+        if (wanted && button->isVisible())
+            opener = button;
+    }
+    ASSERT_NE(opener, nullptr);
+    opener->click();
+}
+
+bool conciergeSectionWrote()
+{
+    ProcedureConciergeSection* section = shownConciergeSection();
+    return section && !section->isSaving() && !section->isLoading();
+}
+
+// Two messages one after the other, sent a number of days before.
+QList<RoundTripField> procedureAutomationFields()
+{
+    return {
+        { .name = "conciergeName",
+            .typed = "Preparo — jejum e acompanhante",
+            .key = "automations.pre.1.name",
+            .stored = "Preparo — jejum e acompanhante" },
+        { .name = "conciergeOffset", .typed = "2", .key = "automations.pre.1.offset_value", .stored = 2 },
+        { .name = "conciergeMessage-1",
+            .input = RoundTripInput::textArea,
+            .typed = "Olá, {primeiro_nome}! Faltam 2 dias para a sua aplicação.",
+            .key = "automations.pre.1.messages.0.message",
+            .stored = "Olá, {primeiro_nome}! Faltam 2 dias para a sua aplicação." },
+        { .name = "conciergeAddMessage", .input = RoundTripInput::press },
+        { .name = "conciergeMessage-2",
+            .input = RoundTripInput::textArea,
+            .typed = "Venha em jejum de 4h & traga um acompanhante — São João agradece.",
+            .key = "automations.pre.1.messages.1.message",
+            .stored = "Venha em jejum de 4h & traga um acompanhante — São João agradece.",
+            .revealed = true },
+    };
+}
+
+// The moment's only automation as an older version stored it: its name with spaces around, no follow-up
+// messages, a message with a long accented text and one left empty.
+QJsonObject unusualAutomations()
+{
+    const QJsonObject task { { "assignee_id", QJsonValue(QJsonValue::Null) }, { "enabled", false }, { "message", "" } };
+    const QJsonObject followUp { { "enabled", false }, { "interval_unit", "hours" }, { "interval_value", 2 },
+        { "max_attempts", 1 }, { "messages", QJsonArray() }, { "reply_task", task }, { "task", task },
+        { "wait_unit", "hours" }, { "wait_value", 2 } };
+    const QJsonObject automation { { "enabled", false }, { "follow_up", followUp }, { "id", "a-antiga" },
+        { "messages",
+            QJsonArray { QJsonObject { { "message", outreachLongText } }, QJsonObject { { "message", "" } } } },
+        { "mode", "manual" }, { "name", "  Preparo antigo  " }, { "offset_unit", "hours" }, { "offset_value", 0 },
+        { "whatsapp_instance_id", QJsonValue(QJsonValue::Null) } };
+    return { { "pre", QJsonArray { automation } } };
+}
+
 const RoundTripForm roundTripOutreachForms[] = {
     { .name = "marketing_form_new",
         .collection = "marketing_forms",
@@ -295,6 +393,17 @@ const RoundTripForm roundTripOutreachForms[] = {
         .saveButton = "npsSurveySave",
         .fields = npsEditQuestionFields(),
         .unusualRecord = { { "questions", npsUnusualQuestions() } } },
+    { .name = "procedure_automation_new",
+        .collection = "procedure_concierge",
+        .open = openProcedureAutomation,
+        .formName = "conciergeAutomation",
+        .saveButton = "conciergeSave",
+        .fields = procedureAutomationFields(),
+        // The tab sends the moment's whole list under "config", shaped apart from the record: the record's
+        // own byte check judges an untouched save.
+        .unusualRecord = { { "automations", unusualAutomations() } },
+        .askPaths = { "/v1/settings/procedures/109/concierge" },
+        .writtenWhen = conciergeSectionWrote },
     { .name = "contract_messages",
         .collection = "contract_messages",
         .recordId = "1",
@@ -308,8 +417,15 @@ const RoundTripForm roundTripOutreachForms[] = {
             { "whatsapp_message_template", "Oi {paciente}! {link}" } } },
 };
 
+// The program hands the procedure's concierge tab the automation editor as it starts.
 class OutreachRoundTrips : public FormRoundTripTest, public ::testing::WithParamInterface<RoundTripForm>
 {
+protected:
+    void SetUp() override
+    {
+        FormRoundTripTest::SetUp();
+        scope().read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
+    }
 };
 
 } // namespace
