@@ -20,9 +20,15 @@ QString failureTitle(OAuthProvider provider)
     case OAuthProvider::vidaas:
         return QStringLiteral("Erro na autorização VIDaaS");
     case OAuthProvider::postiz:
-        break;
+        return QStringLiteral("Erro na conexão com o Postiz");
     }
     return QStringLiteral("Autorização não concluída");
+}
+
+QString successText(OAuthProvider provider)
+{
+    return provider == OAuthProvider::postiz ? QStringLiteral("Conexão autorizada. Você pode fechar esta janela.")
+                                             : QStringLiteral("Autorização concluída. Você pode fechar esta janela.");
 }
 
 } // namespace
@@ -35,7 +41,7 @@ OAuthCallbackScreen::OAuthCallbackScreen(OAuthProvider provider, const QUrl& add
     auto* content = new QWidget;
     QVBoxLayout* column = authColumn(content);
     if (m_result.success) {
-        column->addWidget(authTitle(QStringLiteral("Autorização concluída. Você pode fechar esta janela.")));
+        column->addWidget(authTitle(successText(provider)));
     } else {
         column->addWidget(authTitle(failureTitle(provider)));
         column->addSpacing(12);

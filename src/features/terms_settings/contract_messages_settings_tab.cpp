@@ -4,8 +4,11 @@
 #include "core/api/concierge/concierge_api.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
@@ -24,6 +27,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/terms_settings/legal_concierge_dialog.h"
 #include "features/terms_settings/widgets/terms_page_parts.h"
+#include "features/whatsapp/whatsapp_settings_dialog.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -120,8 +124,28 @@ QWidget* ContractMessagesSettingsTab::dispatchCard()
         QStringLiteral("WhatsApp"), QStringLiteral("Número que envia os contratos e as cobranças de assinatura."));
     m_route = new AppSelectField(QStringLiteral("Enviar por"), column->parentWidget());
     m_route->setObjectName(QStringLiteral("contractMessagesRoute"));
+    m_route->setManage(AppSelectManage { [this] { manageWhatsApp(); },
+        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write")),
+        QStringLiteral("Gerenciar WhatsApp") });
     column->addWidget(m_route);
     return card;
+}
+
+// The numbers are managed over the tab, so what was edited here stays; the list is read again afterwards.
+void ContractMessagesSettingsTab::manageWhatsApp()
+{
+    whileAlive(this, showWhatsAppSettingsDialog(this), [this] {
+        whileAlive(
+            this, readProvider(whatsAppApiProvider).getWhatsAppInstances(),
+            [this](JsonList instances) {
+                const QVariant chosen = m_route->value();
+                m_instances = std::move(instances);
+                offerInstances();
+                m_route->setValue(chosen);
+            },
+            // The numbers offered stay as they were.
+            [](std::exception_ptr) {});
+    });
 }
 
 QWidget* ContractMessagesSettingsTab::conciergeCard()

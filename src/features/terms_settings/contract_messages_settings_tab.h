@@ -48,6 +48,7 @@ private:
     QCoro::Task<> save();
     QCoro::Task<> editConcierge();
     void offerInstances();
+    void manageWhatsApp();
     void showConcierge();
     void redraw();
     QJsonObject typedSettings() const;

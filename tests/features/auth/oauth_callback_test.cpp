@@ -146,9 +146,9 @@ TEST_F(OAuthCallbackTest, TheAnswerOfTheIssuedStateShowsItsOutcome)
             "Código de autorização não recebido" },
         { OAuthProvider::vidaas, "code=abc%E2%80%AEcba", "Erro na autorização VIDaaS",
             "Código de autorização não recebido" },
-        { OAuthProvider::postiz, "code=ab%E2%80%8Bc", "Autorização não concluída",
+        { OAuthProvider::postiz, "code=ab%E2%80%8Bc", "Erro na conexão com o Postiz",
             "Código de autorização não recebido" },
-        { OAuthProvider::postiz, "code=" + QString(2048, u'a'), "Autorização concluída. Você pode fechar esta janela.",
+        { OAuthProvider::postiz, "code=" + QString(2048, u'a'), "Conexão autorizada. Você pode fechar esta janela.",
             nullptr },
     };
     for (const auto& c : cases) {

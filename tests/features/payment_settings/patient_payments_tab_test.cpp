@@ -4,6 +4,7 @@
 // refunds, the account's documents and the outflow contacts.
 
 #include "core/api/api_call_log.h"
+#include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -336,14 +337,38 @@ TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocumen
     EXPECT_TRUE(tileNamed(tab, QStringLiteral("Clínica Demo Oravela")));
 }
 
+namespace {
+
+// Records what would open in the system browser.
+class BrowserDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+} // namespace
+
 TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog)
 {
+    // Outlives the scope's teardown, which may still reach the desktop.
+    static BrowserDesktop desktop;
+    desktop.opened.clear();
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
     PatientPaymentsSettingsTab* tab = openTab();
     click(tab, QStringLiteral("Conectar minha conta"));
     auto* dialog = visibleDialog<ApiKeyConnectDialog>();
     ASSERT_TRUE(dialog);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("payment_settings_api_key"));
+    // The provider's help on making a key opens in the browser, over https.
+    ASSERT_TRUE(click(dialog, QStringLiteral("Onde pegar a chave do Asaas →")));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.front().scheme(), u"https");
     EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Password);
     type(dialog->keyField(), QStringLiteral("   "));
     click(dialog, QStringLiteral("Conectar"));

@@ -9,6 +9,7 @@
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/storage_upload_banner.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/print_templates/screens/print_template_builder_screen.h"
@@ -253,6 +254,11 @@ TEST_F(PrintTemplateBuilderTest, WhileASaveTravelsNothingChangesAndTheBuilderCan
     service().injectFault("PUT", "/v1/settings/print-templates/501", { FakeFault::Kind::late, 300ms });
     screen->saveButton()->click();
     ASSERT_TRUE(screen->isSaving());
+    // The button turns a spinner in place of its text while the save travels.
+    EXPECT_TRUE(screen->saveButton()->text().isEmpty());
+    auto* spinner = screen->saveButton()->findChild<BusySpinner*>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isTurning());
     qr->click();
     retype(name, QStringLiteral("Mudado durante o envio"));
     part<QAbstractButton>(screen, QStringLiteral("builderClose"))->click();
@@ -260,6 +266,8 @@ TEST_F(PrintTemplateBuilderTest, WhileASaveTravelsNothingChangesAndTheBuilderCan
 
     ASSERT_TRUE(waitUntil([screen] { return !screen->isSaving(); }));
     EXPECT_TRUE(notices().contains(QStringLiteral("Modelo salvo")));
+    EXPECT_EQ(screen->saveButton()->text(), u"Salvar");
+    EXPECT_FALSE(spinner->isVisible());
     // What the switch shows is what the next save sends.
     EXPECT_EQ(qr->isChecked(), screen->layout().flag(QStringLiteral("show_patient_qr")));
     EXPECT_TRUE(screen->layout().flag(QStringLiteral("show_patient_qr")));

@@ -28,6 +28,7 @@
 #include "features/profile/widgets/email_change_dialog.h"
 #include "features/profile/widgets/profile_getting_started.h"
 #include "features/profile/widgets/profile_identity_row.h"
+#include "features/profile/widgets/sncr_card.h"
 #include "features/team_chat/support_ticket_launcher.h"
 #include "features/time_clock/time_clock_management.h"
 
@@ -49,6 +50,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace oravela::tests {
 
@@ -405,11 +407,11 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogIsLockedWhileItLinks)
 TEST_F(SelfProfileScreenTest, OutsideAddressesOpenOnlyOverHttps)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(waitUntil([&] { return button(screen, "Reconectar gov.br"); }));
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Conectar de novo"); }));
     EXPECT_TRUE(shows(screen,
         "Numeração do mês reservada: 12 receitas de controle especial ainda saem com o número "
         "da Anvisa. O sistema pede para conectar de novo quando acabar ou virar o mês."));
-    ASSERT_TRUE(click(screen, "Reconectar gov.br"));
+    ASSERT_TRUE(click(screen, "Conectar de novo"));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.front().scheme(), QStringLiteral("https"));
     EXPECT_EQ(desktop.opened.front().host(), QStringLiteral("sso.acesso.gov.br"));
@@ -422,6 +424,41 @@ TEST_F(SelfProfileScreenTest, OutsideAddressesOpenOnlyOverHttps)
     const QJsonObject start
         = service().requestsTo("POST", "/v1/integrations/google-calendar/connect").front().json().toObject();
     EXPECT_FALSE(start.value(u"return_to").toString().startsWith(u"file:"));
+}
+
+// The Anvisa card shows every action in a row from 420 px; narrower, a connected card folds "Atualizar" and
+// "Desconectar" into "Mais ações".
+TEST_F(SelfProfileScreenTest, TheAnvisaCardsActionsFoldIntoAMenuOnANarrowCard)
+{
+    session();
+    // A window of its own, so that its width is the one given.
+    const auto owned = std::make_unique<SncrCard>();
+    SncrCard* card = owned.get();
+    card->resize(600, 200);
+    ASSERT_TRUE(waitUntil([card] { return card->isVisible(); }));
+    const auto visible = [card](const char* name) {
+        for (QAbstractButton* button : card->findChildren<QAbstractButton*>()) {
+            if ((button->text() == QString::fromUtf8(name) || button->toolTip() == QString::fromUtf8(name))
+                && button->isVisible())
+                return true;
+        }
+        return false;
+    };
+    const struct
+    {
+        int width;
+        bool refresh, disconnect, more;
+    } widths[] = { { 600, true, true, false }, { 420, true, true, false }, { 419, false, false, true } };
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.width);
+        card->resize(w.width, card->height());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(visible("Conectar de novo"));
+        EXPECT_EQ(visible("Atualizar"), w.refresh);
+        EXPECT_EQ(visible("Desconectar"), w.disconnect);
+        EXPECT_EQ(visible("Mais ações"), w.more);
+        grabToPng(card, QStringLiteral("profile_anvisa_card_%1").arg(w.width));
+    }
 }
 
 TEST_F(SelfProfileScreenTest, WithoutSavedHoursTheCardLeadsToTheAgendaAndGoesOnceHoursExist)

@@ -2,11 +2,14 @@
 // saved over the shared "termos" flow without losing the keys other screens wrote, the legal route written
 // alone, and the failures that must not let a guess be saved.
 
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/terms_settings/contract_messages_settings_tab.h"
 #include "features/terms_settings/legal_concierge_dialog.h"
 
@@ -260,4 +263,35 @@ TEST_F(ContractMessagesTabTest, ANumberWithoutAPhoneIsOfferedByItsName)
         offered << option.label;
     EXPECT_TRUE(offered.contains(QStringLiteral("Secretaria"))) << offered.join(u'|').toStdString();
     EXPECT_TRUE(offered.contains(QStringLiteral("Recepção — (11) 93333-2222")));
+}
+
+// "Gerenciar WhatsApp" opens the numbers over the tab, so nothing edited here is lost, and offers the numbers
+// read again once they close, the one chosen still chosen.
+TEST_F(ContractMessagesTabTest, TheNumberSelectManagesWhatsAppAndOffersTheNumbersReadAgain)
+{
+    ContractMessagesSettingsTab* tab = openTab();
+    auto* route = findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute"));
+    ASSERT_TRUE(route);
+    ASSERT_TRUE(chooseOption(route, QStringLiteral("Secretaria")));
+    const QVariant chosen = route->value();
+    devService().store().create(
+        "whatsapp_instances", QJsonObject { { "name", "Financeiro" }, { "phone", "5511955554444" } });
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    route->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar WhatsApp");
+    EXPECT_TRUE(entry->isEnabled());
+    entry->click();
+    const auto offers = [route](const QString& label) {
+        for (const AppSelectOption& option : route->options()) {
+            if (option.label.startsWith(label))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Financeiro")); }));
+    EXPECT_EQ(route->value(), chosen);
 }

@@ -8,7 +8,6 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QUuid>
 
@@ -18,15 +17,11 @@ SaveAction::SaveAction(AppDialog* dialog, QPushButton* saveButton, QString failu
     : QObject(dialog)
     , m_dialog(dialog)
     , m_button(saveButton)
-    , m_spinner(new BusySpinner(18, currentAccent().onSecondary, saveButton))
+    , m_spinner(BusySpinner::inside(saveButton))
     , m_label(saveButton->text())
     , m_context(std::move(failureContext))
     , m_topic(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    m_spinner->hide();
-    auto* layout = new QHBoxLayout(saveButton);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_spinner, 0, Qt::AlignCenter);
     dialog->addLeaveGuard(this, [this] { return !m_saving; }, {});
 }
 

@@ -1,6 +1,11 @@
 #include "core/widgets/foundation/busy_spinner.h"
 
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 namespace oravela {
@@ -18,6 +23,16 @@ BusySpinner::BusySpinner(int size, const QColor& color, QWidget* parent)
         m_angle = (m_angle + 8) % 360;
         update();
     });
+}
+
+BusySpinner* BusySpinner::inside(QPushButton* button)
+{
+    auto* spinner = new BusySpinner(18, currentAccent().onSecondary, button);
+    spinner->hide();
+    auto* layout = new QHBoxLayout(button);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    return spinner;
 }
 
 bool BusySpinner::isTurning() const { return m_timer->isActive(); }

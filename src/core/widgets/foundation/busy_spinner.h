@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
+class QPushButton;
 class QTimer;
 
 namespace oravela {
@@ -14,6 +15,9 @@ class BusySpinner : public QWidget
 
 public:
     BusySpinner(int size, const QColor& color, QWidget* parent = nullptr);
+
+    // A hidden spinner centred on a filled button, shown in place of its text while the button's work runs.
+    static BusySpinner* inside(QPushButton* button);
 
     // Whether the arc is turning now: only while the spinner is shown.
     bool isTurning() const;

@@ -1,6 +1,7 @@
 #include "features/payment_settings/widgets/api_key_connect_dialog.h"
 
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
+#include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/select/app_select_field.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -21,6 +23,8 @@ namespace oravela {
 namespace {
 
 const QString asaasKeyLabel = QStringLiteral("API key do Asaas");
+// Where the provider's own help tells how to make an API key.
+const QUrl asaasKeyHelp(QStringLiteral("https://docs.asaas.com/"));
 
 std::optional<QString> unlessEmpty(const QString& text)
 {
@@ -63,6 +67,17 @@ ApiKeyConnectDialog::ApiKeyConnectDialog(QWidget* context)
     auto* keyFrame = new AppFieldFrame(asaasKeyLabel, m_key);
     keyFrame->setHelperText(QStringLiteral("Menu do usuário → Integrações → Gerar nova Chave de API."));
     fields()->addFullWidthField(keyFrame);
+    auto* helpRow = new QWidget;
+    auto* helpLine = new QHBoxLayout(helpRow);
+    helpLine->setContentsMargins(0, 0, 0, 0);
+    auto* help = makeTextButton(QStringLiteral("Onde pegar a chave do Asaas →"), helpRow);
+    help->setObjectName(QStringLiteral("apiKeyHelp"));
+    helpLine->addWidget(help);
+    helpLine->addStretch(1);
+    help->setIcon(themedIcon(u"open_in_new", appColors().sage700));
+    connect(
+        help, &QPushButton::clicked, this, [] { readProvider(desktopServiceProvider).openInBrowser(asaasKeyHelp); });
+    fields()->addFullWidthField(helpRow);
     m_token->setObjectName(QStringLiteral("apiKeyWebhookToken"));
     m_token->setPlaceholderText(QStringLiteral("Um segredo que o provedor envia no header"));
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Token do webhook (opcional)"), m_token));

@@ -12,6 +12,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
@@ -87,6 +88,7 @@ QWidget* PrintTemplateBuilderScreen::buildTopBar()
     m_save = new QPushButton(QStringLiteral("Salvar"), bar);
     m_save->setObjectName(QStringLiteral("builderSave"));
     m_save->setProperty("variant", QStringLiteral("filled"));
+    m_saveSpinner = BusySpinner::inside(m_save);
     connect(m_save, &QPushButton::clicked, this, &PrintTemplateBuilderScreen::save);
     row->addWidget(m_save);
     return bar;
@@ -278,7 +280,8 @@ void PrintTemplateBuilderScreen::changed()
 void PrintTemplateBuilderScreen::refreshButtons()
 {
     m_save->setEnabled(!m_loading && !m_saving && !m_loadError);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+    m_save->setText(m_saving ? QString() : QStringLiteral("Salvar"));
+    m_saveSpinner->setVisible(m_saving);
     // Nothing may change between the send and the answer, which writes the sent options and images back.
     if (m_panel)
         m_panel->setEnabled(!m_saving);

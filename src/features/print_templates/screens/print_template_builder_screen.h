@@ -17,6 +17,7 @@ class QStackedWidget;
 namespace oravela {
 
 class AppIconButton;
+class BusySpinner;
 class PrintTemplateLivePreview;
 class PrintTemplateTabs;
 
@@ -78,6 +79,7 @@ private:
     AppIconButton* m_close = nullptr;
     QLabel* m_title = nullptr;
     QPushButton* m_save = nullptr;
+    BusySpinner* m_saveSpinner = nullptr;
     QStackedWidget* m_body = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_editor = nullptr;

@@ -10,6 +10,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -19,8 +20,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -29,6 +32,8 @@ namespace oravela {
 namespace {
 
 const QString sncrLoginName = QStringLiteral("gov.br");
+// Below this width the card's actions fold into a menu.
+constexpr int sncrWideFrom = 420;
 
 } // namespace
 
@@ -51,6 +56,11 @@ SncrCard::SncrCard(QWidget* parent)
     m_disconnect = makeTextButton(QStringLiteral("Desconectar"), this);
     connect(m_disconnect, &QPushButton::clicked, this, [this] { disconnectAccount(); });
     actions->addWidget(m_disconnect);
+    m_more = new AppIconButton(AppIconKind::tune, QStringLiteral("Mais ações"), this);
+    m_more->setIconName(QStringLiteral("more_vert"));
+    m_more->setObjectName(QStringLiteral("sncrMoreActions"));
+    connect(m_more, &AppIconButton::clicked, this, &SncrCard::openMoreActions);
+    actions->addWidget(m_more);
     actions->addStretch(1);
     column->addLayout(actions);
     hide();
@@ -84,12 +94,39 @@ void SncrCard::render()
             : QStringLiteral("Numeração do mês reservada: ") + QString::number(left)
                 + QStringLiteral(" receitas de controle especial ainda saem com o número da Anvisa. O sistema pede "
                                  "para conectar de novo quando acabar ou virar o mês."));
-    m_connect->setText((left < 1 ? QStringLiteral("Conectar ") : QStringLiteral("Reconectar ")) + sncrLoginName);
+    m_connect->setText(left < 1 ? QStringLiteral("Conectar ") + sncrLoginName : QStringLiteral("Conectar de novo"));
+    const QColor ink = appColors().inkSoft;
+    m_connect->setIcon(m_narrow ? QIcon() : themedIcon(u"verified_user", ink));
+    m_refresh->setIcon(m_narrow ? QIcon() : themedIcon(u"refresh", ink));
+    m_disconnect->setIcon(themedIcon(u"link_off", ink));
     m_connect->setEnabled(!m_busy);
-    m_refresh->setVisible(!connected);
+    // Wide: every action in a row; narrow: a connected card folds the other two into "Mais ações".
+    m_refresh->setVisible(!m_narrow || !connected);
     m_refresh->setEnabled(!m_busy);
-    m_disconnect->setVisible(connected);
+    m_disconnect->setVisible(!m_narrow && connected);
     m_disconnect->setEnabled(!m_busy);
+    m_more->setVisible(m_narrow && connected);
+    m_more->setEnabled(!m_busy);
+}
+
+void SncrCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = event->size().width() < sncrWideFrom;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    render();
+}
+
+void SncrCard::openMoreActions()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("sncrMoreActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QStringLiteral("Atualizar")), &QAction::triggered, this, [this] { load(); });
+    connect(menu->addAction(QStringLiteral("Desconectar")), &QAction::triggered, this, [this] { disconnectAccount(); });
+    menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height())));
 }
 
 void SncrCard::connectAccount()

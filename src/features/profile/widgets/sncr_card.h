@@ -8,8 +8,11 @@
 
 class QLabel;
 class QPushButton;
+class QResizeEvent;
 
 namespace oravela {
+
+class AppIconButton;
 
 // "Anvisa (SNCR)": the controlled-prescription numbers reserved for the month and the way to the
 // government login that reserves them. Shown only when the service says the clinic uses it.
@@ -22,17 +25,23 @@ public:
 
     QCoro::Task<> load();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void render();
+    void openMoreActions();
     void connectAccount();
     QCoro::Task<> disconnectAccount();
 
     std::optional<QJsonObject> m_status;
     bool m_busy = false;
+    bool m_narrow = false;
     QLabel* m_text = nullptr;
     QPushButton* m_connect = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_disconnect = nullptr;
+    AppIconButton* m_more = nullptr;
 };
 
 } // namespace oravela
