@@ -12,6 +12,7 @@
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/money_cell_delegate.h"
+#include "core/widgets/data/widest_text_meter.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QContextMenuEvent>
@@ -95,19 +96,18 @@ void DataTable::measureWholeTexts()
 {
     const QList<int> before = m_wholeTextWidths;
     m_wholeTextWidths = QList<int>(m_model->columnCount(), 0);
-    const QFontMetrics metrics(m_view->font());
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const DataColumn& shown = m_model->column(column);
         if (!shown.keepsWholeText)
             continue;
-        int widest = 0;
+        WidestTextMeter meter(m_view->font());
         for (int row = 0; row < m_model->rowCount(); ++row) {
             // A cell of two lines is as wide as its widest.
             for (const QString& line : shown.displayText(m_model->record(row)).split(u'\n'))
-                widest = std::max(widest, metrics.horizontalAdvance(line));
+                meter.add(line);
         }
         // A pixel more: the shaped line runs a fraction past the whole ones.
-        m_wholeTextWidths[column] = widest + 2 * dataTableMetrics::cellPaddingX + 2;
+        m_wholeTextWidths[column] = meter.widest() + 2 * dataTableMetrics::cellPaddingX + 2;
     }
     if (m_wholeTextWidths != before)
         applyColumnWidths();
