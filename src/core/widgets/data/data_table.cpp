@@ -1,5 +1,6 @@
 #include "core/widgets/data/data_table.h"
 
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/badge_cell_delegate.h"
 #include "core/widgets/data/check_cell_delegate.h"
@@ -21,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -94,16 +96,46 @@ void DataTable::setColumns(QList<DataColumn> columns)
 
 void DataTable::measureWholeTexts()
 {
+    ++m_wholeTextRound;
+    const int rows = m_model->rowCount();
+    const int inSight = rowsEverInSight();
+    if (rows <= inSight) {
+        measureWholeTextsOf(rows);
+        return;
+    }
+    // The rows a first frame can show now, every row once that frame is out: a long list read whole held its
+    // first frame for tens of milliseconds. A column the rest widen grows then, before any is scrolled to.
+    measureWholeTextsOf(inSight);
+    afterNextFrame(this, [this, round = m_wholeTextRound] {
+        if (round == m_wholeTextRound)
+            measureWholeTextsOf(m_model->rowCount());
+    });
+}
+
+int DataTable::rowsEverInSight() const
+{
+    const QScreen* screen = m_view->screen();
+    const int height = screen ? screen->availableGeometry().height() : 1080;
+    return height / std::max(1, m_view->verticalHeader()->defaultSectionSize()) + 1;
+}
+
+// The widths of the columns that keep their texts whole, from the first `rows` rows in the order shown.
+void DataTable::measureWholeTextsOf(int rows)
+{
     const QList<int> before = m_wholeTextWidths;
     m_wholeTextWidths = QList<int>(m_model->columnCount(), 0);
+    const bool all = rows >= m_model->rowCount();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const DataColumn& shown = m_model->column(column);
         if (!shown.keepsWholeText)
             continue;
         WidestTextMeter meter(m_view->font());
-        for (int row = 0; row < m_model->rowCount(); ++row) {
+        for (int row = 0; row < rows; ++row) {
+            const int record = all ? row : m_proxy->mapToSource(m_proxy->index(row, 0)).row();
+            if (record < 0)
+                continue;
             // A cell of two lines is as wide as its widest.
-            for (const QString& line : shown.displayText(m_model->record(row)).split(u'\n'))
+            for (const QString& line : shown.displayText(m_model->record(record)).split(u'\n'))
                 meter.add(line);
         }
         // A pixel more: the shaped line runs a fraction past the whole ones.
