@@ -44,6 +44,7 @@ TEST(WidestTextMeter, NeverNarrowerThanTheWidestShapedText)
         { "numbers that tie", numbered(QStringLiteral("%1"), 5000) },
         { "amounts", numbered(QStringLiteral("R$ %1,00"), 3000) },
         { "kerned pairs", { "AVATAR", "WAVE", "Tê", "LT", "To", "AWAY", "VA.", "Pago R$ 1.800,00 · Glosa R$ 10,00" } },
+        { "kerned pairs alone", { "AVAVAVAVAVAVAVAVAVAV", "WAWAWAWAWAWAWA", "To To To To" } },
         { "ligatures", { "fifl", "office", "ffi", "waffle", "ii" } },
         { "marks and surrogates", { QString::fromUtf8("Jose\u0301"), QString::fromUtf8("🙂🙂🙂"), "abc" } },
         { "one wide among many", numbered(QStringLiteral("%1"), 900) << QStringLiteral("Novembro de 2026") },
