@@ -756,3 +756,55 @@ TEST_F(DataTableWidthsTest, ColumnsFillTheRoomTheVerticalScrollBarLeaves)
         }
     }
 }
+
+namespace {
+
+// Many amounts, the widest `widest` at `at`; the others short.
+JsonList amountRows(int count, int at, const QString& widest)
+{
+    JsonList rows;
+    for (int id = 1; id <= count; ++id)
+        rows.append({ { QStringLiteral("id"), id }, { QStringLiteral("name"), QStringLiteral("Guia %1").arg(id) },
+            { QStringLiteral("total"), id == at ? widest : QStringLiteral("R$ %1,00").arg(id % 90) } });
+    return rows;
+}
+
+QList<DataColumn> amountColumns()
+{
+    return { DataColumn::text(QStringLiteral("name"), QStringLiteral("Guia")),
+        DataColumn::text(QStringLiteral("total"), QStringLiteral("Total")).withWidth(80).keepingWholeText() };
+}
+
+} // namespace
+
+// A column that keeps its texts whole is as wide as its widest text, wherever that row stands in a long list,
+// once the table is on screen; texts of records replaced before that are not kept.
+TEST_F(DataTableWidthsTest, AWholeTextColumnTakesTheWidestOfEveryRowOnceShown)
+{
+    const QString widest = QStringLiteral("R$ 1.234.567.890,00\nPago R$ 1.234.567.890,00 · Glosa R$ 0,00");
+    const QString replaced = QStringLiteral("R$ 9.999.999.999.999.999,00 · R$ 9.999.999.999.999.999,00");
+    const struct
+    {
+        const char* name;
+        int rows;
+        int at;
+        bool replacedFirst;
+    } cases[] = { { "a short list", 5, 3, false }, { "its last row", 2000, 2000, false },
+        { "its first row", 2000, 1, false }, { "a list replaced before showing", 2000, 1500, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resizeWindow(1366 - 272, 768 - 160);
+        auto* table = place(new DataTable);
+        table->setColumns(amountColumns());
+        if (c.replacedFirst)
+            table->setRecords(amountRows(c.rows, 7, replaced));
+        table->setRecords(amountRows(c.rows, c.at, widest));
+        table->show();
+        settleTable();
+        const int widestLine = QFontMetrics(table->view()->font()).horizontalAdvance(widest.section(u'\n', 1));
+        const int width = table->view()->columnWidth(1);
+        EXPECT_GE(width, widestLine + 32) << "the widest text whole";
+        EXPECT_LT(width, widestLine + 48) << "no wider than the widest text shown";
+        delete table;
+    }
+}

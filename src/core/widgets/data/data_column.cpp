@@ -196,10 +196,13 @@ QString DataColumn::displayText(const QJsonObject& record) const
         break;
     }
     const QVariant shown = value(record);
-    // JSON numbers arrive as doubles; whole ones (ids, counts) read as integers, never in exponent form.
-    const double number = shown.toDouble();
-    if (shown.typeId() == QMetaType::Double && std::floor(number) == number && std::abs(number) < 1e15)
-        return QString::number(qint64(number));
+    // JSON numbers arrive as doubles; whole ones (ids, counts) read as integers, never in exponent form. Only a
+    // double is read as a number: a text would be parsed for nothing, row after row.
+    if (shown.typeId() == QMetaType::Double) {
+        const double number = shown.toDouble();
+        if (std::floor(number) == number && std::abs(number) < 1e15)
+            return QString::number(qint64(number));
+    }
     return shown.toString();
 }
 

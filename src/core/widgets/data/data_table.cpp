@@ -1,5 +1,6 @@
 #include "core/widgets/data/data_table.h"
 
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/badge_cell_delegate.h"
 #include "core/widgets/data/check_cell_delegate.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/money_cell_delegate.h"
+#include "core/widgets/data/widest_text_meter.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QContextMenuEvent>
@@ -20,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -93,21 +96,50 @@ void DataTable::setColumns(QList<DataColumn> columns)
 
 void DataTable::measureWholeTexts()
 {
+    ++m_wholeTextRound;
+    const int rows = m_model->rowCount();
+    const int inSight = rowsEverInSight();
+    if (rows <= inSight) {
+        measureWholeTextsOf(rows);
+        return;
+    }
+    // The rows a first frame can show now, every row once that frame is out: a long list read whole held its
+    // first frame for tens of milliseconds. A column the rest widen grows then, before any is scrolled to.
+    measureWholeTextsOf(inSight);
+    afterNextFrame(this, [this, round = m_wholeTextRound] {
+        if (round == m_wholeTextRound)
+            measureWholeTextsOf(m_model->rowCount());
+    });
+}
+
+int DataTable::rowsEverInSight() const
+{
+    const QScreen* screen = m_view->screen();
+    const int height = screen ? screen->availableGeometry().height() : 1080;
+    return height / std::max(1, m_view->verticalHeader()->defaultSectionSize()) + 1;
+}
+
+// The widths of the columns that keep their texts whole, from the first `rows` rows in the order shown.
+void DataTable::measureWholeTextsOf(int rows)
+{
     const QList<int> before = m_wholeTextWidths;
     m_wholeTextWidths = QList<int>(m_model->columnCount(), 0);
-    const QFontMetrics metrics(m_view->font());
+    const bool all = rows >= m_model->rowCount();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const DataColumn& shown = m_model->column(column);
         if (!shown.keepsWholeText)
             continue;
-        int widest = 0;
-        for (int row = 0; row < m_model->rowCount(); ++row) {
+        WidestTextMeter meter(m_view->font());
+        for (int row = 0; row < rows; ++row) {
+            const int record = all ? row : m_proxy->mapToSource(m_proxy->index(row, 0)).row();
+            if (record < 0)
+                continue;
             // A cell of two lines is as wide as its widest.
-            for (const QString& line : shown.displayText(m_model->record(row)).split(u'\n'))
-                widest = std::max(widest, metrics.horizontalAdvance(line));
+            for (const QString& line : shown.displayText(m_model->record(record)).split(u'\n'))
+                meter.add(line);
         }
         // A pixel more: the shaped line runs a fraction past the whole ones.
-        m_wholeTextWidths[column] = widest + 2 * dataTableMetrics::cellPaddingX + 2;
+        m_wholeTextWidths[column] = meter.widest() + 2 * dataTableMetrics::cellPaddingX + 2;
     }
     if (m_wholeTextWidths != before)
         applyColumnWidths();

@@ -100,6 +100,8 @@ private:
     void holdEdgeColumns(bool overflows, const QList<int>& widths);
     // The widths of the widest texts of the columns that keep them whole, for the records held.
     void measureWholeTexts();
+    void measureWholeTextsOf(int rows);
+    int rowsEverInSight() const;
     DataTablePinnedColumn* pinnedAt(Qt::Edge edge);
     void sortByHeader(int section, Qt::SortOrder order);
     void markServerSort(int section);
@@ -126,6 +128,8 @@ private:
     QStringList m_editableColumns;
     // Per column, the width its whole texts need (0 for the columns that may cut theirs).
     QList<int> m_wholeTextWidths;
+    // Each measuring of the records; a later one drops the rest of an earlier one.
+    int m_wholeTextRound = 0;
     std::optional<int> m_markColumn;
     Qt::SortOrder m_markOrder = Qt::AscendingOrder;
 };
