@@ -140,6 +140,9 @@ struct RoundTripForm
     QStringList askPaths = {};
     // (a) for what a creating form stores beside the record `id` (the other appointments of a series).
     std::function<void(const dev::DemoStore& store, const QString& id)> storedBeside = {};
+    // True once what a save goes on writing after its form closed (a question asked, then the request sent)
+    // has reached the service: waited for before (a) reads the record.
+    std::function<bool(const dev::DemoStore& store)> written = {};
 };
 
 // GoogleTest names a form by its name.
