@@ -34,6 +34,18 @@ QString stockMoneyShown(const char* amount) { return QStringLiteral("R$\u00A0") 
 QCoro::Task<> sendStockRoundTripMovement(StockMovementSubmission submission)
 {
     const QJsonObject payload = submission.payload;
+    if (submission.toClinic) {
+        StockTransfer transfer;
+        transfer.destinationUnitId = payload.value(u"destination_unit_id").toString();
+        transfer.quantity = payload.value(u"quantity").toDouble();
+        if (payload.value(u"lot_id").isString())
+            transfer.lotId = payload.value(u"lot_id").toString();
+        transfer.reason = payload.value(u"reason").toString();
+        const QString item = QStringLiteral("si1");
+        const QJsonObject sent = co_await readProvider(stockApiProvider).sendStockToUnit(item, transfer);
+        Q_UNUSED(sent);
+        co_return;
+    }
     const QJsonObject answer = co_await readProvider(stockApiProvider).createStockMovement(payload);
     Q_UNUSED(answer);
 }
@@ -49,6 +61,8 @@ void openItemMovement(const RoundTripHost& on, const QString&)
     inputs.locations = waitForTask(registers.getStockLocations());
     inputs.physicalLocations = waitForTask(registers.getStockPhysicalLocations());
     inputs.units = waitForTask(registers.getStockUnits());
+    // The other clinic that shares its stock with this one.
+    inputs.partnerClinics = { QJsonObject { { "id", 11 }, { "name", "Unidade Jardins" }, { "shares_stock", true } } };
     whileAlive(on.window, showStockMovementDialog(on.window, std::move(inputs), sendStockRoundTripMovement),
         [](StockMovementOutcome) {});
 }
@@ -147,6 +161,25 @@ QList<RoundTripField> stockTransferFields()
         { .name = "stockMovementQuantity", .typed = "4", .key = "quantity", .stored = 4, .revealed = true } };
     fields.append(movementCommonFields("Reposição do almoxarifado"));
     return fields;
+}
+
+// Part of a lot sent to the other clinic: the clinic and the lot, no stock or place of this one.
+QList<RoundTripField> stockSendToClinicFields()
+{
+    return { movementType("Transferência", "transfer"),
+        { .name = "stockMovementToClinic", .input = RoundTripInput::press, .revealed = true },
+        { .name = "stockMovementClinic",
+            .input = RoundTripInput::select,
+            .typed = "Unidade Jardins",
+            .key = "destination_unit_id",
+            .stored = "11",
+            .revealed = true },
+        secondLot, { .name = "stockMovementQuantity", .typed = "4", .key = "quantity", .stored = 4, .revealed = true },
+        { .name = "stockMovementReason",
+            .typed = "Empréstimo para a Unidade Jardins — devolução em janeiro",
+            .key = "reason",
+            .stored = "Empréstimo para a Unidade Jardins — devolução em janeiro",
+            .revealed = true } };
 }
 
 // ---- A kit: the item form as a kit, new or stored ----------------------------------------------------------
@@ -258,6 +291,14 @@ const RoundTripForm stockRoundTripForms[] = {
         .createsOnly = true,
         .storedFromOpening = { { "item_id", "si1" }, { "location_id", "sl2" } },
         .fields = stockTransferFields() },
+    { .name = "stock_send_to_clinic",
+        .collection = "stock_movements",
+        .open = openItemMovement,
+        .formName = "stockMovementDialog",
+        .saveButton = "stockMovementSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "item_id", "si1" }, { "destination_unit.name", "Unidade Jardins" } },
+        .fields = stockSendToClinicFields() },
     { .name = "stock_kit_new",
         .collection = "stock_items",
         .open = openNewStockKit,

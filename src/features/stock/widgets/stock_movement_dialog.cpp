@@ -590,10 +590,14 @@ void StockMovementDialog::redrawSelects()
                                           m_state.fields().sendToClinic = false;
                                           redraw();
                                       } },
-        AppSegmentedItem { QStringLiteral("Outra clínica"), f.sendToClinic, [this] {
-                              m_state.fields().sendToClinic = true;
-                              redraw();
-                          } } });
+        AppSegmentedItem { .label = QStringLiteral("Outra clínica"),
+            .selected = f.sendToClinic,
+            .onTap =
+                [this] {
+                    m_state.fields().sendToClinic = true;
+                    redraw();
+                },
+            .objectName = QStringLiteral("stockMovementToClinic") } });
     const bool incoming = m_state.isIncoming();
     m_location->frame()->setLabel(incoming ? QStringLiteral("Estoque *") : QStringLiteral("Estoque"));
     refreshSelect(m_location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
