@@ -261,8 +261,9 @@ QList<RoundTripField> kitCompositionFields()
             .typed = "2,5",
             .key = "quantity",
             .stored = 2.5,
-            .unusual = 0.125,
-            .unusualShown = "0,125" },
+            // A fraction of a unit per kit, to the ten-thousandth the kit's entries read.
+            .unusual = 0.0625,
+            .unusualShown = "0,0625" },
     };
 }
 
