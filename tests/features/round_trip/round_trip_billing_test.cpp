@@ -22,8 +22,10 @@
 #include "widget_driver.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -88,6 +90,13 @@ QString evidenceDigest(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+// What the file dialog "chooses": the fixture's files, or more of them for a form that asks so.
+QStringList& pickedEvidence()
+{
+    static QStringList paths;
+    return paths;
+}
+
 void openChargebackDispute(const RoundTripHost& on, const QString& id)
 {
     whileAlive(on.window, showChargebackDisputeDialog(on.window, id, QStringLiteral("Marcos Antônio Carvalho")),
@@ -95,6 +104,19 @@ void openChargebackDispute(const RoundTripHost& on, const QString& id)
 }
 
 // What the service keeps of the files sent: each one's name, size and digest, in the order attached.
+// Twelve files chosen at once where eleven at most are sent: the first eleven go, in the order chosen.
+void openChargebackDisputeWithTwelve(const RoundTripHost& on, const QString& id)
+{
+    const QString folder = QFileInfo(pickedEvidence().first()).absolutePath();
+    for (int index = 3; index <= 12; ++index) {
+        QFile written(QDir(folder).filePath(QStringLiteral("comprovante %1.jpg").arg(index)));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(QByteArray(index, 'j'));
+        pickedEvidence().append(written.fileName());
+    }
+    openChargebackDispute(on, id);
+}
+
 QJsonObject chargebackDisputeStored()
 {
     QJsonObject stored { { "status", "IN_DISPUTE" }, { "evidence_count", 2 } };
@@ -163,6 +185,20 @@ QList<RoundTripField> planApprovalFields()
     };
 }
 
+// A card in ten: by the clinic's card rule each instalment is a payment of its own, a month apart.
+QList<RoundTripField> planApprovalCardFields()
+{
+    return {
+        { .name = "planPaymentMethod",
+            .input = RoundTripInput::select,
+            .typed = "Cartão de crédito",
+            .key = "payments.0.method",
+            .stored = "cartao_credito" },
+        { .name = "planPaymentInstallments", .typed = "10", .key = "payments.9.method", .stored = "cartao_credito" },
+        { .name = "planPaymentAmount", .typed = "466000", .key = "payments.9.amount_cents", .stored = 46600 },
+    };
+}
+
 bool planApproved(const dev::DemoStore& store)
 {
     const std::optional<QJsonObject> plan = store.find(QStringLiteral("treatment_plans"), QStringLiteral("2"));
@@ -194,28 +230,56 @@ QList<RoundTripField> resplitFields()
     };
 }
 
-// The three instalments hold what was open, a month apart after the first; the one replaced is cancelled and
-// the one part paid stays.
+// The instalments of the new plan, in the order made.
+QList<QJsonObject> resplitInstalments(const dev::DemoStore& store)
+{
+    QList<QJsonObject> made;
+    for (const QJsonValue& value : store.all(QStringLiteral("financial_entries"))) {
+        if (value.toObject().value(u"description").toString().startsWith(u"Autoclave nova ("))
+            made.append(value.toObject());
+    }
+    return made;
+}
+
+// The one replaced is cancelled and the one part paid stays.
+void expectResplitReplaced(const dev::DemoStore& store)
+{
+    const auto status = [&store](const char* entry) {
+        return store.find(QStringLiteral("financial_entries"), QLatin1String(entry))->value(u"status").toString();
+    };
+    EXPECT_EQ(status("fe63").toStdString(), "cancelled");
+    EXPECT_EQ(status("fe62").toStdString(), "partial");
+}
+
+// The three instalments hold what was open, a month apart after the first.
 void resplitStoredBeside(const dev::DemoStore& store, const QString& id)
 {
     const std::optional<QJsonObject> first = store.find(QStringLiteral("financial_entries"), id);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->value(u"description").toString().toStdString(), "Autoclave nova (1/3)");
     QStringList dues;
-    for (const QJsonValue& value : store.all(QStringLiteral("financial_entries"))) {
-        const QJsonObject entry = value.toObject();
-        if (!entry.value(u"description").toString().startsWith(u"Autoclave nova ("))
-            continue;
+    for (const QJsonObject& entry : resplitInstalments(store)) {
         EXPECT_EQ(entry.value(u"amount_cents").toInteger(), 40000)
             << entry.value(u"description").toString().toStdString();
         dues.append(entry.value(u"due_date").toString());
     }
     EXPECT_EQ(dues, (QStringList { "2026-12-30", "2027-02-05", "2027-03-05" }));
-    const auto status = [&store](const char* entry) {
-        return store.find(QStringLiteral("financial_entries"), QLatin1String(entry))->value(u"status").toString();
-    };
-    EXPECT_EQ(status("fe63").toStdString(), "cancelled");
-    EXPECT_EQ(status("fe62").toStdString(), "partial");
+    expectResplitReplaced(store);
+}
+
+// Seven instalments of R$ 1.200,00: the same amount each, what is left over on the last, each a month after
+// the one before from the first proposed.
+void resplitSevenStoredBeside(const dev::DemoStore& store, const QString&)
+{
+    const QList<QJsonObject> made = resplitInstalments(store);
+    ASSERT_EQ(made.size(), 7);
+    for (int index = 0; index < made.size(); ++index) {
+        EXPECT_EQ(made.at(index).value(u"amount_cents").toInteger(), index < 6 ? 17142 : 17148) << index;
+        EXPECT_EQ(
+            made.at(index).value(u"due_date").toString(), QDate(2027, 1, 5).addMonths(index).toString(Qt::ISODate))
+            << index;
+    }
+    expectResplitReplaced(store);
 }
 
 const RoundTripForm billingRoundTripForms[] = {
@@ -249,6 +313,16 @@ const RoundTripForm billingRoundTripForms[] = {
         .formName = "chargebackDisputeDialog",
         .saveButton = "chargebackDisputeSend",
         .storedFromOpening = chargebackDisputeStored(),
+        .fields = { { .name = "chargebackDisputeAttach", .input = RoundTripInput::press } },
+        .editsOnly = true },
+    { .name = "chargeback_dispute_most_files",
+        .collection = "chargebacks",
+        .recordId = "cb1",
+        .open = openChargebackDisputeWithTwelve,
+        .formName = "chargebackDisputeDialog",
+        .saveButton = "chargebackDisputeSend",
+        .storedFromOpening = { { "evidence_count", 11 }, { "evidence_files.0.name", "recibo-marcos.pdf" },
+            { "evidence_files.10.name", "comprovante 11.jpg" }, { "evidence_files.10.size_bytes", 11 } },
         .fields = { { .name = "chargebackDisputeAttach", .input = RoundTripInput::press } },
         .editsOnly = true },
     { .name = "treatment_plan_status",
@@ -304,6 +378,25 @@ const RoundTripForm billingRoundTripForms[] = {
         .fields = planApprovalFields(),
         .editsOnly = true,
         .written = planApproved },
+    { .name = "treatment_plan_approval_card",
+        .collection = "treatment_plans",
+        .recordId = "2",
+        .open = openPlanApproval,
+        .formName = "treatmentPlanPaymentsDialog",
+        .saveButton = "planPaymentsSave",
+        .storedFromOpening = { { "status", "active" } },
+        .fields = planApprovalCardFields(),
+        .editsOnly = true,
+        .written = planApproved },
+    { .name = "expense_series_resplit_seven",
+        .collection = "financial_entries",
+        .open = openResplit,
+        .formName = "resplitInstallmentsDialog",
+        .saveButton = "resplitSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "status", "pending" }, { "description", "Autoclave nova (1/7)" } },
+        .fields = { { .name = "resplitCount", .typed = "7" } },
+        .storedBeside = resplitSevenStoredBeside },
     { .name = "expense_series_resplit",
         .collection = "financial_entries",
         .open = openResplit,
@@ -322,20 +415,26 @@ protected:
     void SetUp() override
     {
         FormRoundTripTest::SetUp();
+        pickedEvidence().clear();
         for (const EvidenceFile& file : evidenceFiles) {
             QFile written(QDir(m_folder.path()).filePath(file.name));
             ASSERT_TRUE(written.open(QIODevice::WriteOnly));
             written.write(file.bytes);
-            m_paths.append(written.fileName());
+            pickedEvidence().append(written.fileName());
         }
-        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
-            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(m_paths));
+        scope().overrideWith(filePickerProvider, [](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(pickedEvidence()));
         });
+    }
+
+    void TearDown() override
+    {
+        FormRoundTripTest::TearDown();
+        pickedEvidence().clear();
     }
 
 private:
     QTemporaryDir m_folder;
-    QStringList m_paths;
 };
 
 } // namespace

@@ -121,6 +121,30 @@ QList<RoundTripField> stockExitFields()
     return fields;
 }
 
+// The whole of a lot out at once, with a reason as long as people type.
+QList<RoundTripField> stockExitLimitFields()
+{
+    return { movementType("Saída", "out"),
+        { .name = "stockMovementLocation",
+            .input = RoundTripInput::select,
+            .typed = "Consultório 1",
+            .key = "location_id",
+            .stored = "sl2",
+            .revealed = true },
+        secondLot, { .name = "stockMovementQuantity", .typed = "9", .key = "quantity", .stored = 9, .revealed = true },
+        { .name = "stockMovementReason",
+            .typed = stockLongName,
+            .key = "reason",
+            .stored = stockLongName,
+            .revealed = true },
+        { .name = "stockMovementNotes",
+            .input = RoundTripInput::textArea,
+            .typed = "Lote inteiro descartado: embalagem úmida — ver foto no grupo; avisar o fornecedor até sexta.",
+            .key = "notes",
+            .stored = "Lote inteiro descartado: embalagem úmida — ver foto no grupo; avisar o fornecedor até sexta.",
+            .revealed = true } };
+}
+
 // A correction of one lot: "Acrescentar" is its first choice, and the lot's difference what is sent.
 QList<RoundTripField> stockAdjustmentFields()
 {
@@ -276,6 +300,14 @@ const RoundTripForm stockRoundTripForms[] = {
         .createsOnly = true,
         .storedFromOpening = { { "item_id", "si1" } },
         .fields = stockExitFields() },
+    { .name = "stock_exit_whole_lot",
+        .collection = "stock_movements",
+        .open = openItemMovement,
+        .formName = "stockMovementDialog",
+        .saveButton = "stockMovementSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "item_id", "si1" }, { "new_quantity", 9 } },
+        .fields = stockExitLimitFields() },
     { .name = "stock_adjustment",
         .collection = "stock_movements",
         .open = openItemMovement,
