@@ -145,11 +145,54 @@ QList<RoundTripField> stockExitLimitFields()
             .revealed = true } };
 }
 
-// A correction of one lot: "Acrescentar" is its first choice, and the lot's difference what is sent.
+// A sale to a patient: the patient is asked for, and the lot and quantity go with it.
+QList<RoundTripField> stockSaleFields()
+{
+    return { movementType("Venda", "sale"),
+        { .name = "stockMovementLocation",
+            .input = RoundTripInput::select,
+            .typed = "Consultório 1",
+            .key = "location_id",
+            .stored = "sl2",
+            .revealed = true },
+        secondLot, { .name = "stockMovementQuantity", .typed = "2", .key = "quantity", .stored = 2, .revealed = true },
+        { .name = "stockMovementSalePatient",
+            .input = RoundTripInput::patient,
+            .typed = "José Carlos",
+            .key = "patient_id",
+            .stored = "2",
+            .revealed = true },
+        { .name = "stockMovementReason",
+            .typed = "Kit de higiene levado pelo paciente",
+            .key = "reason",
+            .stored = "Kit de higiene levado pelo paciente",
+            .revealed = true } };
+}
+
+// A return to the supplier leaves as an exit, its reason saying it was a return.
+QList<RoundTripField> stockReturnFields()
+{
+    return { movementType("Devolução", "out"),
+        { .name = "stockMovementReturn-out", .input = RoundTripInput::press, .revealed = true },
+        { .name = "stockMovementLocation",
+            .input = RoundTripInput::select,
+            .typed = "Consultório 1",
+            .key = "location_id",
+            .stored = "sl2",
+            .revealed = true },
+        secondLot, { .name = "stockMovementQuantity", .typed = "1", .key = "quantity", .stored = 1, .revealed = true },
+        { .name = "stockMovementReason",
+            .typed = "Caixa violada na entrega",
+            .key = "reason",
+            .stored = "Devolução: Caixa violada na entrega",
+            .revealed = true } };
+}
+
+// A correction of one lot: "Acrescentar", and the lot's difference what is sent.
 QList<RoundTripField> stockAdjustmentFields()
 {
     QList<RoundTripField> fields { movementType("Correção", "adjustment"),
-        { .name = "stockMovementAdjust",
+        { .name = "stockMovementAdjust-increase",
             .input = RoundTripInput::press,
             .key = "lot_delta",
             .stored = 2.5,
@@ -308,6 +351,22 @@ const RoundTripForm stockRoundTripForms[] = {
         .createsOnly = true,
         .storedFromOpening = { { "item_id", "si1" }, { "new_quantity", 9 } },
         .fields = stockExitLimitFields() },
+    { .name = "stock_sale",
+        .collection = "stock_movements",
+        .open = openItemMovement,
+        .formName = "stockMovementDialog",
+        .saveButton = "stockMovementSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "item_id", "si1" } },
+        .fields = stockSaleFields() },
+    { .name = "stock_return_to_supplier",
+        .collection = "stock_movements",
+        .open = openItemMovement,
+        .formName = "stockMovementDialog",
+        .saveButton = "stockMovementSubmit",
+        .createsOnly = true,
+        .storedFromOpening = { { "item_id", "si1" }, { "new_quantity", 17 } },
+        .fields = stockReturnFields() },
     { .name = "stock_adjustment",
         .collection = "stock_movements",
         .open = openItemMovement,
