@@ -151,6 +151,17 @@ const RoundTripQuestion planStatusReason { .dialog = "planReasonDialog",
     .typed = "Paciente mudou de cidade.",
     .button = "planReasonConfirm" };
 
+// The plan stopped, and its open charge nothing was paid of cancelled as chosen; the one part paid stays.
+bool planInterruptedCancellingCharges(const dev::DemoStore& store)
+{
+    const std::optional<QJsonObject> plan = store.find(QStringLiteral("treatment_plans"), QStringLiteral("1"));
+    const std::optional<QJsonObject> unpaid = store.find(QStringLiteral("financial_entries"), QStringLiteral("fe70"));
+    const std::optional<QJsonObject> partPaid = store.find(QStringLiteral("financial_entries"), QStringLiteral("fe91"));
+    return plan && plan->value(u"status") == QJsonValue("interrupted") && unpaid
+        && unpaid->value(u"status") == QJsonValue("cancelled") && partPaid
+        && partPaid->value(u"status") == QJsonValue("partial");
+}
+
 // ---- The instalments a plan without payments is approved with ---------------------------------------------
 
 void openPlanApproval(const RoundTripHost& on, const QString& id)
@@ -332,6 +343,8 @@ const RoundTripForm billingRoundTripForms[] = {
         .formName = "planStatusDialog",
         .saveButton = "planStatusSave",
         .saveAsks = planStatusReason,
+        // The reason is kept in the plan's history.
+        .storedFromOpening = { { "history.0.justification", "Paciente mudou de cidade." } },
         .fields = { { .name = "planStatusField",
                         .input = RoundTripInput::select,
                         .typed = "Interrompido",
@@ -339,12 +352,7 @@ const RoundTripForm billingRoundTripForms[] = {
                         .stored = "interrupted" },
             { .name = "planStatusCancelCharges", .input = RoundTripInput::check, .typed = "sim", .revealed = true } },
         .editsOnly = true,
-        .written =
-            [](const dev::DemoStore& store) {
-                const std::optional<QJsonObject> plan
-                    = store.find(QStringLiteral("treatment_plans"), QStringLiteral("1"));
-                return plan && plan->value(u"status") == QJsonValue("interrupted");
-            } },
+        .written = planInterruptedCancellingCharges },
     // A plan never approved changes status without a reason, and its dialog opens on the status stored: an
     // expired plan's status is none of the choices, and an untouched save keeps it.
     { .name = "treatment_plan_status_unapproved",
