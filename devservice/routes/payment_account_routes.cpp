@@ -12,6 +12,7 @@
 #include "payment_account_demo.h"
 #include "routes/routes.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -224,9 +225,16 @@ void registerChargebackRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return listChargebacks(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/financial/chargebacks/{id}/dispute"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
+            // What was sent is kept with the chargeback: each file's name, size and digest, in the order sent.
+            QJsonArray evidence;
+            for (const auto& part : r.parts)
+                evidence.append(QJsonObject { { "name", part.fileName }, { "size_bytes", part.body.size() },
+                    { "sha256",
+                        QString::fromLatin1(
+                            QCryptographicHash::hash(part.body, QCryptographicHash::Sha256).toHex()) } });
             const auto chargeback = store.update(QStringLiteral("chargebacks"), accountRouteId(r),
                 { { "status", QStringLiteral("IN_DISPUTE") }, { "can_dispute", false },
-                    { "evidence_count", r.parts.size() } });
+                    { "evidence_count", r.parts.size() }, { "evidence_files", evidence } });
             if (!chargeback)
                 return DevContext::notFound();
             const QString message

@@ -1,7 +1,7 @@
 // Money leaving the demo payment account and money coming in by Pix. Withdrawals, Pix payments and boleto
 // payments leave only with the outflow confirmation code while `payment_account/outflow_confirmations.json`
 // lists an e-mail or phone; the demo "sends" the code nowhere: it is the one written in data/README.md.
-// Every outflow debits the balance; a withdrawal also becomes a transfer of the page's list.
+// Every outflow debits the balance; a withdrawal and a Pix paid also become a transfer of the page's list.
 //
 // `payment_account/demo_switches.json`: `lose_outflow_answer` (the money leaves, then the connection drops
 // before the answer: the client must not pay twice), `prices_hidden` (the Pix QR codes come without values).
@@ -322,6 +322,13 @@ FakeAnswer payPix(DevContext& context, const RecordedRequest& request)
         return DevContext::unprocessable(decoded.value(u"cannot_be_paid_reason").toString());
     if (const auto refusal = debitOutflow(store, body, decoded.value(u"value_cents").toInteger()))
         return *refusal;
+    // Kept among the balance's transfers, as the page lists what left the account, with the code paid.
+    store.create(QStringLiteral("account_transfers"),
+        { { "status", QStringLiteral("processing") }, { "created_at", store.clock().nowText() },
+            { "effective_at", QJsonValue() }, { "operation_type", QStringLiteral("PIX") },
+            { "bank_summary", QJsonValue() }, { "amount_cents", decoded.value(u"value_cents") },
+            { "fail_reason", QJsonValue() }, { "receipt_url", QJsonValue() }, { "payload", body.value(u"payload") },
+            { "receiver_name", decoded.value(u"receiver_name") } });
     loseAnswerWhenAsked(context, request);
     return FakeAnswer::json(QJsonObject { { "balance_cents", demoAccountBalance(store) },
         { "message", QStringLiteral("Pix enviado para %1.").arg(decoded.value(u"receiver_name").toString()) } });

@@ -1,6 +1,6 @@
 // Stock movements that follow lots: entries into a lot or a new one, exits out of a lot, corrections by a
 // lot's difference or to a new total, transfers that move a lot (or part of it), sales with their charge,
-// kit assembly from the chosen lots and kit purchases, and sending stock to another unit.
+// kit assembly from the chosen lots and kit purchases, and sending stock to another unit (kept as a transfer).
 
 #include "routes/stock_item_values.h"
 
@@ -251,6 +251,19 @@ FakeAnswer sendStockToOtherUnit(DemoStore& store, const RecordedRequest& request
             { { "quantity", stockRounded(stockRecordAmount(lot->value(u"quantity")) - quantity) } });
     store.update(stockItemsCollection, itemId, { { "current_quantity", left } });
     const QJsonObject unit = namedRecord(store, QStringLiteral("units"), body.value(u"destination_unit_id"));
+    // Kept as a transfer of the item's history, to the clinic it went to.
+    QJsonObject movement { { "item_id", itemId }, { "item_name", item->value(u"name") },
+        { "type", QStringLiteral("transfer") }, { "quantity", quantity }, { "reason", body.value(u"reason") },
+        { "destination_unit_id", body.value(u"destination_unit_id") }, { "destination_unit", unit },
+        { "created_at", store.clock().nowText() },
+        { "previous_quantity", stockRecordAmount(item->value(u"current_quantity")) }, { "new_quantity", left } };
+    if (lot) {
+        movement.insert("lot_id", lot->value(u"id"));
+        movement.insert("lot",
+            QJsonObject {
+                { "batch_number", lot->value(u"batch_number") }, { "expiry_date", lot->value(u"expiry_date") } });
+    }
+    store.create(QStringLiteral("stock_movements"), movement);
     return FakeAnswer::json(QJsonObject { { "message",
         QString(u"Enviado para " + unit.value(u"name").toString(QStringLiteral("a outra clínica")) + u'.') } });
 }

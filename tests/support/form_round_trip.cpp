@@ -826,6 +826,10 @@ void FormRoundTripTest::checkRoundTrip(const RoundTripForm& form)
         if (::testing::Test::HasFatalFailure())
             return;
         save(root, form, !creating, creating ? QString() : form.recordId, true);
+        if (form.written) {
+            EXPECT_TRUE(waitUntil([&] { return form.written(devService().store()); }))
+                << "the save's writes never reached the service";
+        }
     }
     const QString id = creating ? createdRecord(form, before) : form.recordId;
     ASSERT_FALSE(id.isEmpty()) << "the form stored no record in " << form.collection.toStdString();

@@ -144,8 +144,12 @@ struct RoundTripForm
     // (a) for what a creating form stores beside the record `id` (the other appointments of a series).
     std::function<void(const dev::DemoStore& store, const QString& id)> storedBeside = {};
     // A dialog that hands what was typed to the page under it, which writes it once the dialog is gone (a
-    // procedure's automation): true once that write is over. The dialog is first waited for until it is gone.
+    // procedure's automation): true once that write is over. The dialog is first waited for until it is gone;
+    // every save of the form waits for it.
     std::function<bool()> writtenWhen = {};
+    // True once what a save goes on writing after its form closed (a question asked, then the request sent)
+    // has reached the service: waited for before (a) reads the record.
+    std::function<bool(const dev::DemoStore& store)> written = {};
 };
 
 // GoogleTest names a form by its name.

@@ -74,6 +74,7 @@ ResplitInstallmentsDialog::ResplitInstallmentsDialog(QWidget* context, const QJs
     , m_saveAction(new SaveAction(this, m_submit, QStringLiteral("Não foi possível reparcelar")))
 {
     setObjectName(QStringLiteral("resplitInstallmentsDialog"));
+    m_submit->setObjectName(QStringLiteral("resplitSubmit"));
     auto* intro = new QLabel(
         QStringLiteral("Em aberto reparcelável: %1. As parcelas pagas ficam como estão.").arg(formatCents(m_total)));
     intro->setWordWrap(true);
@@ -134,6 +135,7 @@ void ResplitInstallmentsDialog::showRows(const QList<ResplitRow>& rows)
         connect(amount, &QLineEdit::textChanged, this, &ResplitInstallmentsDialog::showSum);
         layout->addWidget(new AppFieldFrame(QStringLiteral("Valor (R$)"), amount, line), 1);
         auto* due = new AppDateField(QStringLiteral("Vencimento"), line);
+        due->setObjectName(QStringLiteral("resplitDue"));
         due->setHint(QStringLiteral("Não definida"));
         due->setLimits(QDate(2000, 1, 1), QDate(2100, 12, 31));
         due->setValue(rows.at(index).dueDate);

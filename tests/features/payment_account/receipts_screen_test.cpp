@@ -422,6 +422,11 @@ TEST_F(ReceiptsScreenTest, MoneyActionsReloadOnlyWhenMoneyMoved)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<PayPixDialog>() == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return screen->state().balanceCents == 1845320 - 15000; }));
     EXPECT_EQ(screen->balanceCard()->balanceText(), QString::fromUtf8("R$\u00a018.303,20"));
+    // The Pix paid is what left the account last: the first of the transfers listed.
+    ASSERT_TRUE(waitUntil([&] { return !screen->state().transfers.isEmpty(); }));
+    const QJsonObject paid = screen->state().transfers.first();
+    EXPECT_EQ(paid.value(u"operation_type"), QJsonValue("PIX"));
+    EXPECT_EQ(paid.value(u"amount_cents"), QJsonValue(15000));
 }
 
 // Receiving by Pix: a key created where there was none, a QR code with a fixed value made and deactivated.

@@ -73,6 +73,7 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         const AppSegmentedItem& item = m_items.at(i);
         button->setText(item.label);
         button->setToolTip(item.toolTip);
+        button->setObjectName(item.objectName);
         button->setSelected(item.selected);
         button->setInteractive(bool(item.onTap));
         button->setFilled(item.selected && (m_options.multiSelect || m_track->highlight().isEmpty()));

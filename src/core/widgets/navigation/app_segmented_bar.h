@@ -23,6 +23,8 @@ struct AppSegmentedItem
     std::function<void()> onTap = {};
     std::optional<AppIconKind> icon = std::nullopt;
     QString toolTip = {};
+    // The segment's object name, for a segment found by name (a form's choice).
+    QString objectName = {};
 };
 
 struct AppSegmentedBarOptions

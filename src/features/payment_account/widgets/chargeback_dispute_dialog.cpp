@@ -50,6 +50,7 @@ ChargebackDisputeDialog::ChargebackDisputeDialog(
         chargeText(QStringLiteral("Envie comprovante do serviço (recibo, contrato, foto). No máximo 11 arquivos."), 13,
             ChargeTextLook::muted, content));
     m_attach = makeOutlinedButton(QStringLiteral("Anexar arquivos"), content);
+    m_attach->setObjectName(QStringLiteral("chargebackDisputeAttach"));
     m_attach->setIcon(themedIcon(u"attach_file", appColors().sage700));
     m_attach->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(appColors().sage100.name()));
     connect(m_attach, &QPushButton::clicked, this, [this] { whileAlive(this, pick(), [] {}); });

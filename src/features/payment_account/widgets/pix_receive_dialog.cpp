@@ -347,6 +347,7 @@ void PixReceiveDialog::renderKeys()
             chargeText(QStringLiteral("A clínica ainda não tem uma chave Pix."), 13, ChargeTextLook::plain, box));
         if (m_canManage) {
             QPushButton* create = makeFilledButton(QStringLiteral("Criar chave Pix"), box);
+            create->setObjectName(QStringLiteral("pixCreateKey"));
             create->setEnabled(!m_busy);
             connect(create, &QPushButton::clicked, this, [this] { run(createKey()); });
             box->layout()->addWidget(create);

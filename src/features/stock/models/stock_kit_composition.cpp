@@ -61,7 +61,8 @@ void StockKitComposition::addComponents(const JsonList& components, bool remembe
             m_items.insert(id, item);
         }
         m_componentIds.append(id);
-        m_quantityTexts.insert(id, formatStockThousandths(stockThousandths(component.value(u"quantity")).value_or(0)));
+        // Written to the ten-thousandth the kit's entries read: a stored 0,0625 per kit reopens and saves as is.
+        m_quantityTexts.insert(id, formatStockQuantity(component.value(u"quantity"), perKitScale));
     }
 }
 
@@ -70,6 +71,11 @@ void StockKitComposition::setQuantityText(const QString& id, const QString& text
 qint64 StockKitComposition::quantityOf(const QString& id) const
 {
     return std::max<qint64>(0, stockQuantityFromInput(m_quantityTexts.value(id)).value_or(0));
+}
+
+double StockKitComposition::perKitOf(const QString& id) const
+{
+    return std::max(0.0, parseStockDecimal(QJsonValue(m_quantityTexts.value(id)), perKitScale));
 }
 
 StockPickList StockKitComposition::asPicks() const

@@ -31,6 +31,9 @@ struct StockKitCompositionCall
 class StockKitComposition
 {
 public:
+    // Decimals of a quantity per kit as it is shown and sent.
+    static constexpr int perKitScale = 4;
+
     // Fills the composition from what the service answered: every ordinary item but the kit itself as a
     // candidate, and the kit's components (`remembersRecords` when the form edits that very kit, so that a
     // removed component's record is deleted on save).
@@ -47,6 +50,8 @@ public:
     QString quantityText(const QString& id) const { return m_quantityTexts.value(id); }
     void setQuantityText(const QString& id, const QString& text);
     qint64 quantityOf(const QString& id) const;
+    // The quantity per kit as written, to the ten-thousandth (what a save sends); 0 when it is no number.
+    double perKitOf(const QString& id) const;
 
     // The picker's starting cart and what to do with its answer: kept components keep their place (their
     // text changes only when the picked quantity differs), new ones follow in the picker's order.

@@ -29,9 +29,9 @@ QCoro::Task<> StockKitCompositionWriter::write(QString kitId)
                 QCoro::Task<void> remove = api.deleteStockKitComponent(kitId, call.recordId);
                 co_await std::move(remove);
             } else {
-                QCoro::Task<QJsonObject> write = api.createStockKitComponent(kitId,
-                    QJsonObject {
-                        { "component_item_id", call.itemId }, { "quantity", stockQuantityValue(call.thousandths) } });
+                const QJsonObject body { { "component_item_id", call.itemId },
+                    { "quantity", m_composition.perKitOf(call.itemId) } };
+                QCoro::Task<QJsonObject> write = api.createStockKitComponent(kitId, body);
                 auto awaitedWritten = co_await std::move(write);
                 written = std::move(awaitedWritten);
             }

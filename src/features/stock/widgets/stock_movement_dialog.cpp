@@ -567,19 +567,26 @@ void StockMovementDialog::redrawSelects()
 {
     const StockMovementFields& f = m_state.fields();
     const bool kit = m_state.isKit();
-    const auto direction
-        = [this](AppSegmentedBar* bar, std::optional<QString> StockMovementFields::*field, const QString& first,
-              const QString& firstLabel, const QString& second, const QString& secondLabel) {
-              const std::optional<QString>& chosen = m_state.fields().*field;
-              const auto tap = [this, field](QString value) {
-                  return [this, field, value] {
-                      m_state.fields().*field = value;
-                      redraw();
-                  };
-              };
-              bar->setItems({ AppSegmentedItem { firstLabel, chosen == first, tap(first) },
-                  AppSegmentedItem { secondLabel, chosen == second, tap(second) } });
-          };
+    const auto direction = [this](AppSegmentedBar* bar, std::optional<QString> StockMovementFields::*field,
+                               const QString& first, const QString& firstLabel, const QString& second,
+                               const QString& secondLabel) {
+        const std::optional<QString>& chosen = m_state.fields().*field;
+        const auto tap = [this, field](QString value) {
+            return [this, field, value] {
+                m_state.fields().*field = value;
+                redraw();
+            };
+        };
+        // Each segment named after its bar and its value ("stockMovementAdjust-decrease").
+        const auto named = [bar](const QString& value) -> QString { return bar->objectName() + u'-' + value; };
+        bar->setItems(
+            { AppSegmentedItem {
+                  .label = firstLabel, .selected = chosen == first, .onTap = tap(first), .objectName = named(first) },
+                AppSegmentedItem { .label = secondLabel,
+                    .selected = chosen == second,
+                    .onTap = tap(second),
+                    .objectName = named(second) } });
+    };
     direction(m_adjust, &StockMovementFields::adjustDirection, QStringLiteral("increase"),
         QStringLiteral("Acrescentar"), QStringLiteral("decrease"), QStringLiteral("Reduzir"));
     direction(m_return, &StockMovementFields::returnDirection, QStringLiteral("in"),
@@ -590,10 +597,14 @@ void StockMovementDialog::redrawSelects()
                                           m_state.fields().sendToClinic = false;
                                           redraw();
                                       } },
-        AppSegmentedItem { QStringLiteral("Outra clínica"), f.sendToClinic, [this] {
-                              m_state.fields().sendToClinic = true;
-                              redraw();
-                          } } });
+        AppSegmentedItem { .label = QStringLiteral("Outra clínica"),
+            .selected = f.sendToClinic,
+            .onTap =
+                [this] {
+                    m_state.fields().sendToClinic = true;
+                    redraw();
+                },
+            .objectName = QStringLiteral("stockMovementToClinic") } });
     const bool incoming = m_state.isIncoming();
     m_location->frame()->setLabel(incoming ? QStringLiteral("Estoque *") : QStringLiteral("Estoque"));
     refreshSelect(m_location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
