@@ -40,6 +40,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -739,6 +740,32 @@ TEST_F(RemindersTest, TheRuleCoversTheChosenAgendas)
     ASSERT_TRUE(waitUntil([chooser] { return chooser->text() == QStringLiteral("Dra. Carla Mendes"); }));
     ASSERT_TRUE(chooseMenuEntry(chooser, QStringLiteral("Dr. Diego Rocha")));
     EXPECT_EQ(chooser->text(), QStringLiteral("Dra. Carla Mendes, Dr. Diego Rocha"));
+    // Several agendas are ticked in one visit: the menu stays open and its ticks follow each click.
+    QTest::mouseClick(chooser, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    const auto entry = [menu](const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* diego = entry(QStringLiteral("Dr. Diego Rocha"));
+    ASSERT_NE(diego, nullptr);
+    const struct
+    {
+        bool ticked;
+        const char* shown;
+    } clicks[] = { { false, "Dra. Carla Mendes" }, { true, "Dra. Carla Mendes, Dr. Diego Rocha" } };
+    for (const auto& c : clicks) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(diego).center());
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(diego->isChecked(), c.ticked);
+        EXPECT_FALSE(entry(QStringLiteral("Todos"))->isChecked());
+        EXPECT_EQ(chooser->text(), QString::fromUtf8(c.shown));
+    }
+    menu->close();
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
