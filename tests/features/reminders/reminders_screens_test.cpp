@@ -715,6 +715,14 @@ TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
     ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Nome completo")));
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá {nome}, até logo{hora}"));
     EXPECT_EQ(message->textCursor().position(), 10);
+    // Selected characters are replaced.
+    cursor.setPosition(12);
+    cursor.setPosition(15, QTextCursor::KeepAnchor);
+    message->setTextCursor(cursor);
+    ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Dia da semana")));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá {nome}, {dia_semana} logo{hora}"));
+    EXPECT_EQ(message->textCursor().position(), 24);
+    EXPECT_FALSE(message->textCursor().hasSelection());
 
     auto* notice = form->findChild<QLabel*>(QStringLiteral("reminderConsultaNotice"));
     EXPECT_FALSE(notice->isVisible());
