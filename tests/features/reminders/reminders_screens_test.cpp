@@ -9,6 +9,7 @@
 #include "core/storage/system_file_opener.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -671,9 +672,38 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
         view->setSendingEnabled(true);
         ASSERT_TRUE(waitUntil([view] { return button(view, QStringLiteral("Enviar")) != nullptr; }));
         EXPECT_EQ(view->findChildren<QPushButton*>(QStringLiteral("coverageSend")).size(), 1);
+        // A narrow row puts "Enviar" under the state; a wide one at its end.
+        for (const int width : { ReminderCoverageView::compactWidth - 20, ReminderCoverageView::compactWidth + 200 }) {
+            view->resize(width, view->height());
+            const bool under = width < ReminderCoverageView::compactWidth;
+            EXPECT_TRUE(waitUntil([view, under] {
+                auto* send = button(view, QStringLiteral("Enviar"));
+                QLabel* state = nullptr;
+                for (auto* label : view->findChildren<QLabel*>()) {
+                    if (label->text() == QStringLiteral("Não saiu") && label->isVisible())
+                        state = label;
+                }
+                if (!send || !state || !send->isVisible())
+                    return false;
+                const int stateBottom = state->mapTo(view, QPoint(0, state->height())).y();
+                return (send->mapTo(view, QPoint(0, 0)).y() >= stateBottom) == under;
+            })) << width;
+            if (under && !c.byHand)
+                grabToPng(view, QStringLiteral("reminder_coverage_narrow"));
+        }
         ASSERT_TRUE(click(view, QStringLiteral("Enviar")));
         if (!c.byHand) {
             EXPECT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Enviado agora")); }));
+            // The sent row keeps its title: the start time beside the patient.
+            const QString time = readProvider(clinicClockProvider)
+                                     .at(parseServiceInstant(QJsonValue(start)).value())
+                                     .toString(QStringLiteral("HH:mm"));
+            EXPECT_TRUE(waitUntil([view, &time] {
+                const QList<QLabel*> labels = view->findChildren<QLabel*>();
+                return std::count_if(labels.begin(), labels.end(), [&time](const QLabel* label) {
+                    return label->text() == time && label->isVisible();
+                }) == 2;
+            }));
             EXPECT_TRUE(notices().contains(QStringLiteral("Confirmação enviada pelo WhatsApp.")));
         } else {
             QDialog* manual = nullptr;
