@@ -26,6 +26,7 @@
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/screens/appointment_reminders_screen.h"
 #include "features/reminders/widgets/clinic_holidays_dialog.h"
+#include "features/reminders/widgets/powered_by_switch.h"
 #include "features/reminders/widgets/reminder_advance_dialog.h"
 #include "features/reminders/widgets/reminder_coverage_view.h"
 #include "features/reminders/widgets/reminder_rule_basics.h"
@@ -287,6 +288,68 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
     screen->remove(QJsonObject { { "id", 6302 } });
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra removida.")); }));
     EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("3 regras")); }));
+}
+
+// "Relatório de envios" reads tomorrow first and opens filled; a failed read leaves the day to the report.
+TEST_F(RemindersTest, TheSendingReportOpensWithTomorrowAlreadyRead)
+{
+    const QJsonObject coverage { { "rules", QJsonObject { { "simple_active", 1 } } },
+        { "summary", QJsonObject { { "total", 1 }, { "sent", 1 }, { "missing", 0 } } },
+        { "appointments",
+            QJsonArray {
+                QJsonObject { { "appointment_id", "1" }, { "status", "sent" }, { "patient_name", "Ana" } } } } };
+    const struct
+    {
+        bool preloadFails;
+        size_t reads;
+    } cases[] = { { false, 1 }, { true, 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preloadFails);
+        const auto calls = std::make_shared<int>(0);
+        service().replace(
+            "GET", "/v1/agenda/reminder-coverage", [calls, coverage, fails = c.preloadFails](const RecordedRequest&) {
+                return ++*calls == 1 && fails ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500)
+                                              : FakeAnswer::json(coverage);
+            });
+        auto* screen = openRules();
+        service().clearRequests();
+        ASSERT_TRUE(click(screen, QStringLiteral("Relatório de envios")));
+        QDialog* report = nullptr;
+        ASSERT_TRUE(waitUntil([&report] {
+            report = visibleDialog<QDialog>();
+            return report && report->objectName() == QStringLiteral("reminderCoverageDialog");
+        }));
+        EXPECT_TRUE(
+            waitUntil([report] { return shows(report, QStringLiteral("Todas as 1 consulta recebeu o lembrete")); }));
+        const auto reads = service().requestsTo("GET", QStringLiteral("/v1/agenda/reminder-coverage"));
+        EXPECT_EQ(reads.size(), c.reads);
+        for (const RecordedRequest& read : reads)
+            EXPECT_EQ(read.queryValue(QStringLiteral("date")), today().addDays(1).toString(Qt::ISODate));
+        closeAndRelease(report);
+    }
+}
+
+// The banner and the credit line's switch belong to the list of rules: without rules only the empty state shows.
+TEST_F(RemindersTest, AnEmptyRuleListShowsOnlyTheEmptyState)
+{
+    const auto rules = std::make_shared<QJsonArray>();
+    service().replace("GET", "/v1/agenda/reminder-rules", [rules](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "rules", *rules } });
+    });
+    auto* screen = show(new AppointmentRemindersScreen(false));
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Nenhuma regra configurada")); }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("0 regras")));
+    EXPECT_FALSE(shows(screen,
+        QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
+                       "definir quais mensagens solicitam confirmação do paciente.")));
+    auto* credit = screen->findChild<PoweredBySwitch*>();
+    ASSERT_TRUE(credit);
+    EXPECT_FALSE(credit->isVisible());
+    rules->append(QJsonObject { { "id", 1 }, { "name", "Lembrete de volta" } });
+    ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Lembrete de volta")); }));
+    EXPECT_TRUE(credit->isVisible());
+    EXPECT_TRUE(shows(screen, QStringLiteral("1 regra")));
 }
 
 // A reload that fails over the rules shown replaces them with the error state, whose retry lists them again.
