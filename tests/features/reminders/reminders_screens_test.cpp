@@ -596,6 +596,28 @@ namespace {
 
 // From the rule form to the clinic's holidays: a holiday is added and the whole sorted list is saved, and the
 // rule then writes the holiday choices it was given.
+// The holidays line follows the eve's warning, and turning the weekend off takes the eve with it.
+TEST_F(RemindersTest, TheAnticipationLinesFollowTheChoices)
+{
+    const QString eveKept = QStringLiteral("Antecipa para o último dia útil e mantém o aviso da véspera. Feriado na "
+                                           "sexta: segunda recebe na quinta e no domingo.");
+    const QString dayBefore
+        = QStringLiteral("O envio que cair em um feriado selecionado passa para o dia anterior disponível.");
+    auto* advance = new ReminderAdvanceDialog(&window(), ReminderAdvanceOptions { true, true, false, false }, true);
+    advance->show();
+    EXPECT_TRUE(shows(advance, eveKept));
+    auto* eve = advance->findChild<AppSwitch*>(QStringLiteral("reminder-weekend-also-eve"));
+    eve->click();
+    EXPECT_TRUE(shows(advance, dayBefore));
+    EXPECT_FALSE(shows(advance, eveKept));
+    eve->click();
+    EXPECT_TRUE(shows(advance, eveKept));
+    advance->findChild<AppSwitch*>(QStringLiteral("reminder-skip-weekend"))->click();
+    EXPECT_FALSE(eve->isVisible());
+    EXPECT_TRUE(shows(advance, dayBefore));
+    delete advance;
+}
+
 TEST_F(RemindersTest, AHolidayIsAddedFromTheAnticipationSettings)
 {
     auto* form = new ReminderRuleFormDialog(&window(),
