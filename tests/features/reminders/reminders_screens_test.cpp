@@ -722,6 +722,41 @@ TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
     delete alive.data();
 }
 
+// Holidays are added only to a list that was read, and two the service holds on one date are removed one at a time.
+TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
+{
+    const auto failing = std::make_shared<bool>(true);
+    const QJsonArray twice { QJsonObject { { "date", "2026-04-21" }, { "name", "Tiradentes" } },
+        QJsonObject { { "date", "2026-04-21" }, { "name", "Festa local" }, { "id", 7 } } };
+    service().replace("GET", "/v1/agenda/reminder-holidays", [failing, twice](const RecordedRequest&) {
+        return *failing ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500)
+                        : FakeAnswer::json(QJsonObject { { "holidays", twice } });
+    });
+    auto* holidays = new ClinicHolidaysDialog(&window());
+    holidays->show();
+    ASSERT_TRUE(
+        waitUntil([holidays] { return shows(holidays, QStringLiteral("Não foi possível carregar os feriados.")); }));
+    auto* name = holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name"));
+    EXPECT_FALSE(name->isVisible());
+    EXPECT_FALSE(button(holidays, QStringLiteral("Adicionar feriado"))->isVisible());
+    EXPECT_FALSE(button(holidays, QStringLiteral("Salvar feriados"))->isEnabled());
+    *failing = false;
+    ASSERT_TRUE(click(holidays, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 2; }));
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_TRUE(button(holidays, QStringLiteral("Salvar feriados"))->isEnabled());
+    QAbstractButton* first = nullptr;
+    for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
+        if (!first && candidate->isVisible() && candidate->toolTip() == QStringLiteral("Remover feriado"))
+            first = candidate;
+    }
+    ASSERT_TRUE(first);
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_EQ(holidays->holidays().size(), 1);
+    EXPECT_EQ(holidays->holidays().first().value(u"name").toString(), QStringLiteral("Festa local"));
+    delete holidays;
+}
+
 // "Enviar" on a reminder that did not leave: the service sends it, or, without an automation, the message
 // goes by hand through a WhatsApp chat address of digits only.
 TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
