@@ -25,6 +25,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/screens/appointment_reminders_screen.h"
+#include "features/reminders/widgets/agenda_charts.h"
 #include "features/reminders/widgets/clinic_holidays_dialog.h"
 #include "features/reminders/widgets/powered_by_switch.h"
 #include "features/reminders/widgets/reminder_advance_dialog.h"
@@ -37,6 +38,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,6 +51,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QValueAxis>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -432,6 +436,38 @@ TEST_F(RemindersTest, TheRuleFormsTimeIsMaskedAndItsBasicsFollowTheFormsWidth)
 }
 
 // The agenda's report buttons lead to the report; the coverage chip opens it on "Envios".
+// The vertical axis starts at 0 and ends 15 % over the largest value (at 1 when all are 0), its labels at whole
+// values only.
+TEST_F(RemindersTest, TheLineChartsAxisEndsOverItsLargestValue)
+{
+    const struct
+    {
+        double largest;
+        double top;
+    } cases[] = { { 0, 1 }, { 10, 11.5 }, { 3, 3.45 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.largest);
+        AgendaChartLines data;
+        data.labels = { "01/03", "02/03" };
+        data.lines.append({ QStringLiteral("Agendamentos"), { 0.0, c.largest } });
+        std::unique_ptr<QWidget> chart(makeAgendaLineChart(data, QString(), nullptr));
+        auto* view = chart->findChild<QChartView*>();
+        ASSERT_TRUE(view);
+        auto* axis = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+        ASSERT_TRUE(axis);
+        EXPECT_DOUBLE_EQ(axis->min(), 0);
+        EXPECT_NEAR(axis->max(), c.top, 1e-9);
+        EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_DOUBLE_EQ(axis->tickAnchor(), 0);
+        EXPECT_GE(axis->tickInterval(), 1);
+        EXPECT_DOUBLE_EQ(axis->tickInterval(), std::floor(axis->tickInterval()));
+        if (c.largest == 10) {
+            chart->resize(480, 240);
+            grabToPng(chart.get(), QStringLiteral("agenda_line_chart_axis"));
+        }
+    }
+}
+
 TEST_F(RemindersTest, TheAgendaOpensTheReportOnTheAskedTab)
 {
     ScreenRegistry registry;
