@@ -15,6 +15,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -623,6 +624,33 @@ TEST_F(RemindersTest, TheFormAndTheReportFitSmallWindows)
             grabToPng(dialog, QStringLiteral("%1_%2").arg(dialog->objectName()).arg(size.width));
             delete dialog;
         }
+    }
+}
+
+// The report's paired cards share a line while there are 720 px for them, else one stands under the other.
+TEST_F(RemindersTest, TheReportsPairedCardsStackWhenNarrow)
+{
+    const struct
+    {
+        int window;
+        bool stacked;
+    } cases[] = { { 1366, false }, { 700, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        resizeWindow(c.window, 768);
+        auto* dialog = new AgendaReportDialog(&window(), today(), 0);
+        dialog->show();
+        QList<ResponsiveRow*> pairs;
+        ASSERT_TRUE(waitUntil([dialog, &pairs] {
+            auto* general = dialog->findChild<QWidget*>(QStringLiteral("agenda-report-general"));
+            pairs = general ? general->findChildren<ResponsiveRow*>() : QList<ResponsiveRow*>();
+            return pairs.size() == 2 && pairs.first()->width() > 0;
+        }));
+        settleLayouts();
+        for (ResponsiveRow* pair : pairs)
+            EXPECT_EQ(pair->isStacked(), c.stacked) << pair->width();
+        grabToPng(dialog, QStringLiteral("agenda_report_pairs_%1").arg(c.window));
+        delete dialog;
     }
 }
 
