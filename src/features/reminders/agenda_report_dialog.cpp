@@ -119,6 +119,7 @@ QWidget* indicators(const QJsonObject& summary)
     auto* attended = kpi(QStringLiteral("Atendidos"), agendaReportCount(summary, u"attended"),
         QStringLiteral("done_all"),
         withoutOutcome.value_or(0) >= 1 ? QStringLiteral("%1 passaram sem fechar").arg(*withoutOutcome) : QString());
+    attended->setLook({ {}, {}, {}, appColors().gold700 });
     auto* missed = kpi(QStringLiteral("Faltas e cancelamentos"), agendaRateText(rate), QStringLiteral("block"),
         QStringLiteral("%1 %2 · %3 %4")
             .arg(agendaReportCount(summary, u"no_show"),
