@@ -14,6 +14,7 @@
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
+#include "features/dashboard/widgets/dashboard_chart_view.h"
 #include "features/dashboard/widgets/drilldown_items_dialog.h"
 #include "features/team_chat/support_ticket_launcher.h"
 
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -475,6 +477,46 @@ TEST_F(DashboardScreenTest, AFailedChartFetchPutsThePeriodBackAndSaysSo)
     EXPECT_EQ(card->period(), 14);
     EXPECT_EQ(period->value().toInt(), 14);
     EXPECT_TRUE(period->isEnabled());
+}
+
+// A chart card whose overview brought no series, or of an id with no chart, takes no room; a fetched empty series
+// keeps the card with its renderer's empty text.
+TEST_F(DashboardScreenTest, AChartCardWithoutASeriesTakesNoRoom)
+{
+    session();
+    const QJsonObject charts { { "appointments_last_14_days", QJsonArray {} },
+        { "new_patients_last_3_months",
+            QJsonArray { QJsonObject { { "label", "jan" }, { "count", 2 }, { "month", "2026-01" } } } } };
+    // Laid out as the grid lays its cards: added to a shown column, not shown one by one.
+    auto* column = show(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    const auto place = [&](const QString& id) {
+        auto* card = new DashboardChartCard(
+            id, charts, [](const QString&) {}, column);
+        layout->addWidget(card);
+        settle();
+        return card;
+    };
+    const struct
+    {
+        const char* id;
+        bool shown;
+    } cases[] = { { "chart_appointments_14d", false }, { "chart_unknown", false }, { "chart_new_patients_6m", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        DashboardChartCard* card = place(QString::fromLatin1(c.id));
+        EXPECT_EQ(card->isVisible() && card->height() > 0, c.shown);
+        delete card;
+    }
+    service().replace("GET", "/v1/dashboard/charts", FakeAnswer::json(QJsonObject { { "series", QJsonArray {} } }));
+    DashboardChartCard* card = place(QStringLiteral("chart_new_patients_6m"));
+    ASSERT_TRUE(
+        chooseOption(card->findChild<AppChipSelect*>(QStringLiteral("chartPeriod")), QStringLiteral("6 meses")));
+    ASSERT_TRUE(waitUntil([card] {
+        auto* view = card->findChild<DashboardChartView*>();
+        return view && view->emptyText() == QString::fromUtf8("Nenhum paciente cadastrado no período");
+    }));
+    EXPECT_TRUE(card->isVisible());
 }
 
 TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompactWindow)
