@@ -3,10 +3,12 @@
 // answers that arrive late or fail.
 
 #include "core/auth/auth_notifier.h"
+#include "core/routing/app_router.h"
 #include "core/storage/preferences.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/status_badge.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -23,7 +25,9 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGridLayout>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -576,6 +580,62 @@ TEST_F(DashboardScreenTest, ADrilldownConfirmationIsSentOnceHoweverFastItsButton
     EXPECT_TRUE(button->isEnabled());
     dialog->reject();
     settle();
+}
+
+// A row is clicked as a whole: it opens its route, or, with details, opens and closes their table (cut or padded
+// to the column titles); in a window under 480 px its badge leaves the row's end for the line under the title.
+TEST_F(DashboardScreenTest, ADrilldownRowOpensItsRouteOrItsDetails)
+{
+    session();
+    const QJsonObject status { { "kind", "status" }, { "status", "confirmed" }, { "appointment_id", 7 } };
+    const QJsonObject routed { { "label", "Ana Souza" }, { "route", "/pacientes" }, { "badge", "Hoje" },
+        { "actions", QJsonArray { status } } };
+    const QJsonObject detailed { { "label", "Luvas" }, { "route", "/estoque" },
+        { "details_columns", QJsonArray { "Lote", "Qtd" } },
+        { "details", QJsonArray { QJsonArray { "L1", 3, "sobra" }, QJsonArray { "L2" } } } };
+    const struct
+    {
+        int window;
+        bool badgeUnderTitle;
+    } widths[] = { { 479, true }, { 480, false } };
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.window);
+        resizeWindow(w.window, 700);
+        DrilldownInputs inputs;
+        inputs.iconName = QStringLiteral("inventory_2");
+        inputs.title = QStringLiteral("Itens");
+        inputs.items = { routed, detailed };
+        auto shown = DrilldownItemsDialog::show(&window(), inputs);
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+        const QList<QWidget*> tiles = dialog->findChildren<QWidget*>(QStringLiteral("drilldownTile"));
+        ASSERT_EQ(tiles.size(), 2);
+        auto* badge = tiles[0]->findChild<StatusBadge*>();
+        auto* title = tiles[0]->findChildren<QLabel*>().value(1);
+        ASSERT_TRUE(badge && title);
+        settle();
+        const int titleBottom = title->mapTo(tiles[0], QPoint(0, title->height())).y();
+        EXPECT_EQ(badge->mapTo(tiles[0], QPoint()).y() >= titleBottom, w.badgeUnderTitle);
+
+        auto* details = tiles[1]->findChild<QWidget*>(QStringLiteral("drilldownDetails"));
+        ASSERT_TRUE(details);
+        EXPECT_FALSE(details->isVisible());
+        dashboardClick(tiles[1]->findChildren<QLabel*>().value(1));
+        EXPECT_TRUE(details->isVisible()) << "a row with details opens them rather than its route";
+        auto* grid = qobject_cast<QGridLayout*>(details->layout());
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->columnCount(), 2);
+        EXPECT_EQ(grid->rowCount(), 3);
+        grabToPng(dialog, QStringLiteral("dashboard_drilldown_details_%1").arg(w.window));
+        dashboardClick(tiles[1]->findChildren<QLabel*>().value(1));
+        EXPECT_FALSE(details->isVisible());
+
+        dashboardClick(title);
+        ASSERT_TRUE(waitUntil([] { return !dashboardOpenDialog(QStringLiteral("drilldownItemsDialog")); }));
+        EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes"));
+        settle();
+    }
 }
 
 // Thirty days of bars keep 48 px each: the chart scrolls sideways and opens on the newest days.
