@@ -5,6 +5,8 @@
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/storage/preferences.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
@@ -14,6 +16,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
 #include "features/dashboard/widgets/dashboard_chart_view.h"
@@ -636,6 +639,26 @@ TEST_F(DashboardScreenTest, ADrilldownRowOpensItsRouteOrItsDetails)
         EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes"));
         settle();
     }
+}
+
+// An alert's colour comes from its severity through the theme's colour set, in the dark theme too.
+TEST_F(DashboardScreenTest, AlertColoursFollowTheSeverityInEitherTheme)
+{
+    const struct
+    {
+        const char* severity;
+        QColor AppColorsExt::*colour;
+    } cases[] = { { "error", &AppColorsExt::danger }, { "warning", &AppColorsExt::gold600 },
+        { "info", &AppColorsExt::blue500 }, { "", &AppColorsExt::blue500 }, { "critical", &AppColorsExt::inkMuted } };
+    for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
+        readProvider(themeModeProvider).set(mode);
+        const AppColorsExt& colours = mode == ThemeMode::dark ? AppColorsExt::dark() : AppColorsExt::light();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.severity) + (mode == ThemeMode::dark ? " dark" : " light"));
+            EXPECT_EQ(DashboardAlertsCard::severityColor(QString::fromLatin1(c.severity)), colours.*c.colour);
+        }
+    }
+    readProvider(themeModeProvider).set(ThemeMode::light);
 }
 
 // Thirty days of bars keep 48 px each: the chart scrolls sideways and opens on the newest days.
