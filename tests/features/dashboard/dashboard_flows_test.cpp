@@ -21,6 +21,7 @@
 #include "features/dashboard/widgets/dashboard_chart_card.h"
 #include "features/dashboard/widgets/dashboard_chart_view.h"
 #include "features/dashboard/widgets/drilldown_items_dialog.h"
+#include "features/dashboard/widgets/quick_access_section.h"
 #include "features/team_chat/support_ticket_launcher.h"
 
 #include "dashboard_screen_fixture.h"
@@ -34,6 +35,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -659,6 +661,39 @@ TEST_F(DashboardScreenTest, AlertColoursFollowTheSeverityInEitherTheme)
         }
     }
     readProvider(themeModeProvider).set(ThemeMode::light);
+}
+
+// From 600 px the shortcuts wrap over lines; a narrower card keeps them on one line that scrolls sideways.
+TEST_F(DashboardScreenTest, NarrowQuickAccessScrollsSidewaysInOneLine)
+{
+    session();
+    const struct
+    {
+        int window;
+        bool oneLine;
+    } cases[] = { { 480, true }, { 620, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        resizeWindow(c.window, 700);
+        auto* section = show(new QuickAccessSection(readProvider(authProvider).user(), {}, nullptr));
+        settle();
+        QList<QToolButton*> chips;
+        ASSERT_TRUE(waitUntil([section, &chips] {
+            chips = section->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^quickAccess_")));
+            return chips.size() >= 5 && chips.first()->isVisible();
+        }));
+        settle();
+        auto* strip = section->findChild<QScrollArea*>(QStringLiteral("quickAccessStrip"));
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->isVisible(), c.oneLine);
+        QSet<int> lines;
+        for (QToolButton* chip : chips)
+            lines.insert(chip->mapTo(section, QPoint()).y());
+        EXPECT_EQ(lines.size() == 1, c.oneLine) << lines.size();
+        grabToPng(section, QStringLiteral("dashboard_quick_access_%1").arg(c.window));
+        if (c.oneLine)
+            EXPECT_GT(strip->horizontalScrollBar()->maximum(), 0) << "seven shortcuts do not fit 480 px";
+    }
 }
 
 // Thirty days of bars keep 48 px each: the chart scrolls sideways and opens on the newest days.
