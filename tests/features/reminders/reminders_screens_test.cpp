@@ -800,15 +800,24 @@ TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
     holidays->show();
     ASSERT_TRUE(
         waitUntil([holidays] { return shows(holidays, QStringLiteral("Não foi possível carregar os feriados.")); }));
+    // Found whether shown or not.
+    const auto labelled = [holidays](const QString& text) {
+        for (QPushButton* candidate : holidays->findChildren<QPushButton*>()) {
+            if (candidate->text() == text)
+                return candidate;
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
     auto* name = holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name"));
+    ASSERT_TRUE(name && labelled(QStringLiteral("Adicionar feriado")) && labelled(QStringLiteral("Salvar feriados")));
     EXPECT_FALSE(name->isVisible());
-    EXPECT_FALSE(button(holidays, QStringLiteral("Adicionar feriado"))->isVisible());
-    EXPECT_FALSE(button(holidays, QStringLiteral("Salvar feriados"))->isEnabled());
+    EXPECT_FALSE(labelled(QStringLiteral("Adicionar feriado"))->isVisible());
+    EXPECT_FALSE(labelled(QStringLiteral("Salvar feriados"))->isEnabled());
     *failing = false;
     ASSERT_TRUE(click(holidays, QStringLiteral("Tentar novamente")));
     ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 2; }));
     EXPECT_TRUE(name->isVisible());
-    EXPECT_TRUE(button(holidays, QStringLiteral("Salvar feriados"))->isEnabled());
+    EXPECT_TRUE(labelled(QStringLiteral("Salvar feriados"))->isEnabled());
     QAbstractButton* first = nullptr;
     for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
         if (!first && candidate->isVisible() && candidate->toolTip() == QStringLiteral("Remover feriado"))
