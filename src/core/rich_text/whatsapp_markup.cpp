@@ -116,12 +116,33 @@ MarkupSpan::Style whatsAppMarkerStyle(QChar marker)
     return MarkupSpan::Style::mono;
 }
 
-// The blanks that end a marked piece: the ASCII ones only, as WhatsApp reads them (a no-break space is a
-// character like any other there).
+// The blanks that a marked piece may not start or end with: the white space of the messages' own markup rule,
+// the Unicode spaces (the no-break space among them) with the line ends and the byte-order mark.
 bool isWhatsAppBlank(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    switch (c.unicode()) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+        return true;
+    default:
+        return c.unicode() >= 0x2000 && c.unicode() <= 0x200A;
+    }
 }
+
+// The characters a marked piece never crosses.
+bool isWhatsAppLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
 
 int whatsAppMarkerKind(QChar c)
 {
@@ -182,12 +203,12 @@ QList<MarkupSpan> whatsAppMarkdownSpans(const QString& text)
     QString plain;
     qsizetype start = 0;
     while (start <= text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
+        qsizetype end = start;
+        while (end < text.size() && !isWhatsAppLineEnd(text[end]))
+            ++end;
         appendWhatsAppLine(QStringView(text).mid(start, end - start), spans, plain);
         if (end < text.size())
-            plain += u'\n';
+            plain += text[end];
         start = end + 1;
     }
     if (!plain.isEmpty())

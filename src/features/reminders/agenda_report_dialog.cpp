@@ -12,6 +12,7 @@
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -59,14 +60,11 @@ QWidget* reportCard(const QString& title, const QString& subtitle, QWidget* cont
     return card;
 }
 
+// Two cards share a line from 720 px of width, else one stands under the other.
 QWidget* sideBySide(QWidget* first, QWidget* second)
 {
-    auto* pair = new QWidget;
-    auto* row = new QHBoxLayout(pair);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(first, 1);
-    row->addWidget(second, 1);
+    auto* pair = new ResponsiveRow({ first, second });
+    pair->setStackBelowWidth(720);
     return pair;
 }
 
@@ -121,6 +119,7 @@ QWidget* indicators(const QJsonObject& summary)
     auto* attended = kpi(QStringLiteral("Atendidos"), agendaReportCount(summary, u"attended"),
         QStringLiteral("done_all"),
         withoutOutcome.value_or(0) >= 1 ? QStringLiteral("%1 passaram sem fechar").arg(*withoutOutcome) : QString());
+    attended->setLook({ {}, {}, {}, appColors().gold700 });
     auto* missed = kpi(QStringLiteral("Faltas e cancelamentos"), agendaRateText(rate), QStringLiteral("block"),
         QStringLiteral("%1 %2 · %3 %4")
             .arg(agendaReportCount(summary, u"no_show"),

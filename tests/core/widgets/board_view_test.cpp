@@ -169,6 +169,33 @@ TEST_F(BoardViewTest, EveryColumnOffersALandingStripWhileACardIsDragged)
     EXPECT_EQ(endZone("empty"), BoardCardDelegate::endZoneIdle);
 }
 
+// An empty column says its empty text, and its drop text while a dragged card hovers it.
+TEST_F(BoardViewTest, AnEmptyColumnSaysWhereACardWouldGoWhileOneHoversIt)
+{
+    m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
+    m_board->setDropColumnText(QStringLiteral("Soltar aqui"));
+    m_board->setColumns({ boardViewColumn("todo", { "a" }, { "a" }), boardViewColumn("empty", {}, {}) });
+    settleLayouts();
+    BoardCardList* list = m_board->cardList("empty");
+    auto* delegate = qobject_cast<BoardCardDelegate*>(list->itemDelegate());
+    ASSERT_TRUE(delegate);
+    EXPECT_EQ(delegate->endZoneText(), QStringLiteral("Sem conversas"));
+    m_board->setDraggingCardId("a");
+    EXPECT_EQ(delegate->endZoneText(), QStringLiteral("Sem conversas")) << "dragged elsewhere";
+    QMimeData* mime = boardCardMime({ "a", "todo" });
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_EQ(delegate->endZoneText(), QStringLiteral("Soltar aqui"));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(list->viewport(), &leave);
+    EXPECT_EQ(delegate->endZoneText(), QStringLiteral("Sem conversas"));
+    delete mime;
+    m_board->setDraggingCardId({});
+    EXPECT_TRUE(m_board->cardList("todo")->itemDelegate()
+        && qobject_cast<BoardCardDelegate*>(m_board->cardList("todo")->itemDelegate())->endZoneText().isEmpty());
+}
+
 TEST_F(BoardViewTest, AThousandCardsAreRowsOfAModelNotWidgets)
 {
     QList<BoardColumnData> columns;

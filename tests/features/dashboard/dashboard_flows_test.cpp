@@ -3,18 +3,25 @@
 // answers that arrive late or fail.
 
 #include "core/auth/auth_notifier.h"
+#include "core/routing/app_router.h"
 #include "core/storage/preferences.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/status_badge.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
+#include "features/dashboard/widgets/dashboard_chart_view.h"
 #include "features/dashboard/widgets/drilldown_items_dialog.h"
+#include "features/dashboard/widgets/quick_access_section.h"
 #include "features/team_chat/support_ticket_launcher.h"
 
 #include "dashboard_screen_fixture.h"
@@ -22,14 +29,18 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGridLayout>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -477,6 +488,46 @@ TEST_F(DashboardScreenTest, AFailedChartFetchPutsThePeriodBackAndSaysSo)
     EXPECT_TRUE(period->isEnabled());
 }
 
+// A chart card whose overview brought no series, or of an id with no chart, takes no room; a fetched empty series
+// keeps the card with its renderer's empty text.
+TEST_F(DashboardScreenTest, AChartCardWithoutASeriesTakesNoRoom)
+{
+    session();
+    const QJsonObject charts { { "appointments_last_14_days", QJsonArray {} },
+        { "new_patients_last_3_months",
+            QJsonArray { QJsonObject { { "label", "jan" }, { "count", 2 }, { "month", "2026-01" } } } } };
+    // Laid out as the grid lays its cards: added to a shown column, not shown one by one.
+    auto* column = show(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    const auto place = [&](const QString& id) {
+        auto* card = new DashboardChartCard(
+            id, charts, [](const QString&) {}, column);
+        layout->addWidget(card);
+        settle();
+        return card;
+    };
+    const struct
+    {
+        const char* id;
+        bool shown;
+    } cases[] = { { "chart_appointments_14d", false }, { "chart_unknown", false }, { "chart_new_patients_6m", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        DashboardChartCard* card = place(QString::fromLatin1(c.id));
+        EXPECT_EQ(card->isVisible() && card->height() > 0, c.shown);
+        delete card;
+    }
+    service().replace("GET", "/v1/dashboard/charts", FakeAnswer::json(QJsonObject { { "series", QJsonArray {} } }));
+    DashboardChartCard* card = place(QStringLiteral("chart_new_patients_6m"));
+    ASSERT_TRUE(
+        chooseOption(card->findChild<AppChipSelect*>(QStringLiteral("chartPeriod")), QStringLiteral("6 meses")));
+    ASSERT_TRUE(waitUntil([card] {
+        auto* view = card->findChild<DashboardChartView*>();
+        return view && view->emptyText() == QString::fromUtf8("Nenhum paciente cadastrado no período");
+    }));
+    EXPECT_TRUE(card->isVisible());
+}
+
 TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompactWindow)
 {
     resizeWindow(1024, 700);
@@ -534,6 +585,115 @@ TEST_F(DashboardScreenTest, ADrilldownConfirmationIsSentOnceHoweverFastItsButton
     EXPECT_TRUE(button->isEnabled());
     dialog->reject();
     settle();
+}
+
+// A row is clicked as a whole: it opens its route, or, with details, opens and closes their table (cut or padded
+// to the column titles); in a window under 480 px its badge leaves the row's end for the line under the title.
+TEST_F(DashboardScreenTest, ADrilldownRowOpensItsRouteOrItsDetails)
+{
+    session();
+    const QJsonObject status { { "kind", "status" }, { "status", "confirmed" }, { "appointment_id", 7 } };
+    const QJsonObject routed { { "label", "Ana Souza" }, { "route", "/pacientes" }, { "badge", "Hoje" },
+        { "actions", QJsonArray { status } } };
+    const QJsonObject detailed { { "label", "Luvas" }, { "route", "/estoque" },
+        { "details_columns", QJsonArray { "Lote", "Qtd" } },
+        { "details", QJsonArray { QJsonArray { "L1", 3, "sobra" }, QJsonArray { "L2" } } } };
+    const struct
+    {
+        int window;
+        bool badgeUnderTitle;
+    } widths[] = { { 479, true }, { 480, false } };
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.window);
+        resizeWindow(w.window, 700);
+        DrilldownInputs inputs;
+        inputs.iconName = QStringLiteral("inventory_2");
+        inputs.title = QStringLiteral("Itens");
+        inputs.items = { routed, detailed };
+        auto shown = DrilldownItemsDialog::show(&window(), inputs);
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+        const QList<QWidget*> tiles = dialog->findChildren<QWidget*>(QStringLiteral("drilldownTile"));
+        ASSERT_EQ(tiles.size(), 2);
+        auto* badge = tiles[0]->findChild<StatusBadge*>();
+        auto* title = tiles[0]->findChildren<QLabel*>().value(1);
+        ASSERT_TRUE(badge && title);
+        settle();
+        const int titleBottom = title->mapTo(tiles[0], QPoint(0, title->height())).y();
+        EXPECT_EQ(badge->mapTo(tiles[0], QPoint()).y() >= titleBottom, w.badgeUnderTitle);
+
+        auto* details = tiles[1]->findChild<QWidget*>(QStringLiteral("drilldownDetails"));
+        ASSERT_TRUE(details);
+        EXPECT_FALSE(details->isVisible());
+        dashboardClick(tiles[1]->findChildren<QLabel*>().value(1));
+        EXPECT_TRUE(details->isVisible()) << "a row with details opens them rather than its route";
+        auto* grid = qobject_cast<QGridLayout*>(details->layout());
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->columnCount(), 2);
+        EXPECT_EQ(grid->rowCount(), 3);
+        grabToPng(dialog, QStringLiteral("dashboard_drilldown_details_%1").arg(w.window));
+        dashboardClick(tiles[1]->findChildren<QLabel*>().value(1));
+        EXPECT_FALSE(details->isVisible());
+
+        dashboardClick(title);
+        ASSERT_TRUE(waitUntil([] { return !dashboardOpenDialog(QStringLiteral("drilldownItemsDialog")); }));
+        EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes"));
+        settle();
+    }
+}
+
+// An alert's colour comes from its severity through the theme's colour set, in the dark theme too.
+TEST_F(DashboardScreenTest, AlertColoursFollowTheSeverityInEitherTheme)
+{
+    const struct
+    {
+        const char* severity;
+        QColor AppColorsExt::*colour;
+    } cases[] = { { "error", &AppColorsExt::danger }, { "warning", &AppColorsExt::gold600 },
+        { "info", &AppColorsExt::blue500 }, { "", &AppColorsExt::blue500 }, { "critical", &AppColorsExt::inkMuted } };
+    for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
+        readProvider(themeModeProvider).set(mode);
+        const AppColorsExt& colours = mode == ThemeMode::dark ? AppColorsExt::dark() : AppColorsExt::light();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.severity) + (mode == ThemeMode::dark ? " dark" : " light"));
+            EXPECT_EQ(DashboardAlertsCard::severityColor(QString::fromLatin1(c.severity)), colours.*c.colour);
+        }
+    }
+    readProvider(themeModeProvider).set(ThemeMode::light);
+}
+
+// From 600 px the shortcuts wrap over lines; a narrower card keeps them on one line that scrolls sideways.
+TEST_F(DashboardScreenTest, NarrowQuickAccessScrollsSidewaysInOneLine)
+{
+    session();
+    const struct
+    {
+        int window;
+        bool oneLine;
+    } cases[] = { { 480, true }, { 620, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        resizeWindow(c.window, 700);
+        auto* section = show(new QuickAccessSection(readProvider(authProvider).user(), {}, nullptr));
+        settle();
+        QList<QToolButton*> chips;
+        ASSERT_TRUE(waitUntil([section, &chips] {
+            chips = section->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^quickAccess_")));
+            return chips.size() >= 5 && chips.first()->isVisible();
+        }));
+        settle();
+        auto* strip = section->findChild<QScrollArea*>(QStringLiteral("quickAccessStrip"));
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->isVisible(), c.oneLine);
+        QSet<int> lines;
+        for (QToolButton* chip : chips)
+            lines.insert(chip->mapTo(section, QPoint()).y());
+        EXPECT_EQ(lines.size() == 1, c.oneLine) << lines.size();
+        grabToPng(section, QStringLiteral("dashboard_quick_access_%1").arg(c.window));
+        if (c.oneLine)
+            EXPECT_GT(strip->horizontalScrollBar()->maximum(), 0) << "seven shortcuts do not fit 480 px";
+    }
 }
 
 // Thirty days of bars keep 48 px each: the chart scrolls sideways and opens on the newest days.

@@ -131,6 +131,38 @@ TEST_F(DashboardScreenTest, ShowsTheDemoClinicsDayWithEveryCard)
     grabToPng(&window(), QStringLiteral("dashboard_tall_light"));
 }
 
+// A failed read of the overview shows the error state, on the first load and over figures read before (they
+// may no longer hold); its retry reads again, and the figures held show again while a load runs.
+TEST_F(DashboardScreenTest, AFailedOverviewShowsTheErrorStateAndItsRetryReadsAgain)
+{
+    const QString overview = QStringLiteral("/v1/dashboard/overview");
+    session();
+    answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
+    service().injectFault("GET", overview, { FakeFault::Kind::truncatedJson });
+    auto* screen = show(new DashboardScreen(nullptr));
+    auto* page = screen->findChild<PageScaffold*>();
+    ASSERT_TRUE(page);
+    const QString failure = QString::fromUtf8("Não foi possível carregar o dashboard.");
+    ASSERT_TRUE(waitUntil([page] { return page->status() == PageStatus::error; }));
+    EXPECT_TRUE(shows(screen, failure));
+    auto* whatsNew = screen->findChild<QWidget*>(QStringLiteral("dashboardWhatsNew"));
+    ASSERT_TRUE(whatsNew);
+    EXPECT_FALSE(whatsNew->isVisible()) << "no campaign is held before an overview";
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QWidget*>(QStringLiteral("dashboardCardGrid")); }));
+    EXPECT_TRUE(waitUntil([page] { return page->status() == PageStatus::data; }));
+
+    service().injectFault("GET", overview, { FakeFault::Kind::truncatedJson });
+    screen->load();
+    EXPECT_EQ(page->status(), PageStatus::data) << "the figures held stay while the reload runs";
+    ASSERT_TRUE(waitUntil([page] { return page->status() == PageStatus::error; }));
+    EXPECT_TRUE(shows(screen, failure));
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    EXPECT_TRUE(waitUntil([page, screen] {
+        return page->status() == PageStatus::data && screen->state().hasValue() && !screen->state().isLoading();
+    }));
+}
+
 // The first frame that shows the answers already holds every key figure in its place: neither the body nor
 // its cards come a turn later, after a frame of their own.
 TEST_F(DashboardScreenTest, TheFirstFrameWithTheAnswersHoldsEveryKeyFigure)

@@ -216,6 +216,7 @@ TEST(ReminderRuleRules, ProblemsStopTheSave)
         { "1", "", "   ", "Escreva a mensagem que será enviada." },
         { "1", "24:00", "Oi", "Informe um horário de envio válido (HH:MM)." },
         { "1", "08:6", "Oi", "Informe um horário de envio válido (HH:MM)." },
+        { "1", "08:60", "Oi", "Informe um horário de envio válido (HH:MM)." },
         { "1", "08:05", "Oi", "" },
     };
     for (const auto& c : cases) {
@@ -225,6 +226,34 @@ TEST(ReminderRuleRules, ProblemsStopTheSave)
         draft.sendAtTime = QString::fromUtf8(c.time);
         draft.message = QString::fromUtf8(c.message);
         EXPECT_EQ(reminderRuleProblem(draft).value_or(QString()), QString::fromUtf8(c.problem));
+    }
+}
+
+TEST(ReminderRuleRules, FollowUpTimesAreWrittenInHoursAndOnlyTwoTextsBelongToTheRule)
+{
+    const struct
+    {
+        FollowUpAttemptsState followUps;
+        int wait;
+        int interval;
+        QJsonValue second;
+    } cases[] = {
+        { { "10", FollowUpUnit::days, "", FollowUpUnit::hours, { "a", "b" } }, 168, 4, "b" },
+        { { "", FollowUpUnit::days, "2", FollowUpUnit::days, { "a", "b", "c", "d", "e" } }, 96, 48, "b" },
+        { { "0", FollowUpUnit::hours, "x", FollowUpUnit::days, { "a" } }, 1, 96, QJsonValue() },
+        { { "3", FollowUpUnit::hours, "500", FollowUpUnit::hours, { " a ", "  " } }, 3, 500, QJsonValue() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.followUps.waitText.toStdString() + "/" + std::to_string(c.followUps.count()));
+        ReminderRuleDraft draft = ReminderRuleDraft::fromRule({});
+        draft.followUps = c.followUps;
+        const QJsonObject body = reminderRuleBody(draft);
+        EXPECT_EQ(body.value(u"initial_wait_hours").toInt(), c.wait);
+        EXPECT_EQ(body.value(u"attempt_interval_hours").toInt(), c.interval);
+        EXPECT_EQ(body.value(u"max_attempts").toInt(), c.followUps.count());
+        EXPECT_EQ(body.value(u"followup_message_1").toString(), QStringLiteral("a"));
+        EXPECT_EQ(body.value(u"followup_message_2"), c.second);
+        EXPECT_FALSE(body.contains(u"followup_message_3"));
     }
 }
 

@@ -9,11 +9,13 @@
 #include "core/storage/system_file_opener.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -24,7 +26,9 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/screens/appointment_reminders_screen.h"
+#include "features/reminders/widgets/agenda_charts.h"
 #include "features/reminders/widgets/clinic_holidays_dialog.h"
+#include "features/reminders/widgets/powered_by_switch.h"
 #include "features/reminders/widgets/reminder_advance_dialog.h"
 #include "features/reminders/widgets/reminder_coverage_view.h"
 #include "features/reminders/widgets/reminder_rule_basics.h"
@@ -35,16 +39,20 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QValueAxis>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -287,6 +295,68 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
     EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("3 regras")); }));
 }
 
+// "Relatório de envios" reads tomorrow first and opens filled; a failed read leaves the day to the report.
+TEST_F(RemindersTest, TheSendingReportOpensWithTomorrowAlreadyRead)
+{
+    const QJsonObject coverage { { "rules", QJsonObject { { "simple_active", 1 } } },
+        { "summary", QJsonObject { { "total", 1 }, { "sent", 1 }, { "missing", 0 } } },
+        { "appointments",
+            QJsonArray {
+                QJsonObject { { "appointment_id", "1" }, { "status", "sent" }, { "patient_name", "Ana" } } } } };
+    const struct
+    {
+        bool preloadFails;
+        size_t reads;
+    } cases[] = { { false, 1 }, { true, 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preloadFails);
+        const auto calls = std::make_shared<int>(0);
+        service().replace(
+            "GET", "/v1/agenda/reminder-coverage", [calls, coverage, fails = c.preloadFails](const RecordedRequest&) {
+                return ++*calls == 1 && fails ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500)
+                                              : FakeAnswer::json(coverage);
+            });
+        auto* screen = openRules();
+        service().clearRequests();
+        ASSERT_TRUE(click(screen, QStringLiteral("Relatório de envios")));
+        QDialog* report = nullptr;
+        ASSERT_TRUE(waitUntil([&report] {
+            report = visibleDialog<QDialog>();
+            return report && report->objectName() == QStringLiteral("reminderCoverageDialog");
+        }));
+        EXPECT_TRUE(
+            waitUntil([report] { return shows(report, QStringLiteral("Todas as 1 consulta recebeu o lembrete")); }));
+        const auto reads = service().requestsTo("GET", QStringLiteral("/v1/agenda/reminder-coverage"));
+        EXPECT_EQ(reads.size(), c.reads);
+        for (const RecordedRequest& read : reads)
+            EXPECT_EQ(read.queryValue(QStringLiteral("date")), today().addDays(1).toString(Qt::ISODate));
+        closeAndRelease(report);
+    }
+}
+
+// The banner and the credit line's switch belong to the list of rules: without rules only the empty state shows.
+TEST_F(RemindersTest, AnEmptyRuleListShowsOnlyTheEmptyState)
+{
+    const auto rules = std::make_shared<QJsonArray>();
+    service().replace("GET", "/v1/agenda/reminder-rules", [rules](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "rules", *rules } });
+    });
+    auto* screen = show(new AppointmentRemindersScreen(false));
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Nenhuma regra configurada")); }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("0 regras")));
+    EXPECT_FALSE(shows(screen,
+        QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
+                       "definir quais mensagens solicitam confirmação do paciente.")));
+    auto* credit = screen->findChild<PoweredBySwitch*>();
+    ASSERT_TRUE(credit);
+    EXPECT_FALSE(credit->isVisible());
+    rules->append(QJsonObject { { "id", 1 }, { "name", "Lembrete de volta" } });
+    ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Lembrete de volta")); }));
+    EXPECT_TRUE(credit->isVisible());
+    EXPECT_TRUE(shows(screen, QStringLiteral("1 regra")));
+}
+
 // A reload that fails over the rules shown replaces them with the error state, whose retry lists them again.
 TEST_F(RemindersTest, AFailedReloadOverTheRulesSaysSo)
 {
@@ -367,6 +437,38 @@ TEST_F(RemindersTest, TheRuleFormsTimeIsMaskedAndItsBasicsFollowTheFormsWidth)
 }
 
 // The agenda's report buttons lead to the report; the coverage chip opens it on "Envios".
+// The vertical axis starts at 0 and ends 15 % over the largest value (at 1 when all are 0), its labels at whole
+// values only.
+TEST_F(RemindersTest, TheLineChartsAxisEndsOverItsLargestValue)
+{
+    const struct
+    {
+        double largest;
+        double top;
+    } cases[] = { { 0, 1 }, { 10, 11.5 }, { 3, 3.45 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.largest);
+        AgendaChartLines data;
+        data.labels = { "01/03", "02/03" };
+        data.lines.append({ QStringLiteral("Agendamentos"), { 0.0, c.largest } });
+        std::unique_ptr<QWidget> chart(makeAgendaLineChart(data, QString(), nullptr));
+        auto* view = chart->findChild<QChartView*>();
+        ASSERT_TRUE(view);
+        auto* axis = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+        ASSERT_TRUE(axis);
+        EXPECT_DOUBLE_EQ(axis->min(), 0);
+        EXPECT_NEAR(axis->max(), c.top, 1e-9);
+        EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_DOUBLE_EQ(axis->tickAnchor(), 0);
+        EXPECT_GE(axis->tickInterval(), 1);
+        EXPECT_DOUBLE_EQ(axis->tickInterval(), std::floor(axis->tickInterval()));
+        if (c.largest == 10) {
+            chart->resize(480, 240);
+            grabToPng(chart.get(), QStringLiteral("agenda_line_chart_axis"));
+        }
+    }
+}
+
 TEST_F(RemindersTest, TheAgendaOpensTheReportOnTheAskedTab)
 {
     ScreenRegistry registry;
@@ -525,12 +627,61 @@ TEST_F(RemindersTest, TheFormAndTheReportFitSmallWindows)
     }
 }
 
+// The report's paired cards share a line while there are 720 px for them, else one stands under the other.
+TEST_F(RemindersTest, TheReportsPairedCardsStackWhenNarrow)
+{
+    const struct
+    {
+        int window;
+        bool stacked;
+    } cases[] = { { 1366, false }, { 700, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        resizeWindow(c.window, 768);
+        auto* dialog = new AgendaReportDialog(&window(), today(), 0);
+        dialog->show();
+        QList<ResponsiveRow*> pairs;
+        ASSERT_TRUE(waitUntil([dialog, &pairs] {
+            auto* general = dialog->findChild<QWidget*>(QStringLiteral("agenda-report-general"));
+            pairs = general ? general->findChildren<ResponsiveRow*>() : QList<ResponsiveRow*>();
+            return pairs.size() == 2 && pairs.first()->width() > 0;
+        }));
+        settleLayouts();
+        for (ResponsiveRow* pair : pairs)
+            EXPECT_EQ(pair->isStacked(), c.stacked) << pair->width();
+        grabToPng(dialog, QStringLiteral("agenda_report_pairs_%1").arg(c.window));
+        delete dialog;
+    }
+}
+
 } // namespace
 
 namespace {
 
 // From the rule form to the clinic's holidays: a holiday is added and the whole sorted list is saved, and the
 // rule then writes the holiday choices it was given.
+// The holidays line follows the eve's warning, and turning the weekend off takes the eve with it.
+TEST_F(RemindersTest, TheAnticipationLinesFollowTheChoices)
+{
+    const QString eveKept = QStringLiteral("Antecipa para o último dia útil e mantém o aviso da véspera. Feriado na "
+                                           "sexta: segunda recebe na quinta e no domingo.");
+    const QString dayBefore
+        = QStringLiteral("O envio que cair em um feriado selecionado passa para o dia anterior disponível.");
+    auto* advance = new ReminderAdvanceDialog(&window(), ReminderAdvanceOptions { true, true, false, false }, true);
+    advance->show();
+    EXPECT_TRUE(shows(advance, eveKept));
+    auto* eve = advance->findChild<AppSwitch*>(QStringLiteral("reminder-weekend-also-eve"));
+    eve->click();
+    EXPECT_TRUE(shows(advance, dayBefore));
+    EXPECT_FALSE(shows(advance, eveKept));
+    eve->click();
+    EXPECT_TRUE(shows(advance, eveKept));
+    advance->findChild<AppSwitch*>(QStringLiteral("reminder-skip-weekend"))->click();
+    EXPECT_FALSE(eve->isVisible());
+    EXPECT_TRUE(shows(advance, dayBefore));
+    delete advance;
+}
+
 TEST_F(RemindersTest, AHolidayIsAddedFromTheAnticipationSettings)
 {
     auto* form = new ReminderRuleFormDialog(&window(),
@@ -635,6 +786,50 @@ TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
     delete alive.data();
 }
 
+// Holidays are added only to a list that was read, and two the service holds on one date are removed one at a time.
+TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
+{
+    const auto failing = std::make_shared<bool>(true);
+    const QJsonArray twice { QJsonObject { { "date", "2026-04-21" }, { "name", "Tiradentes" } },
+        QJsonObject { { "date", "2026-04-21" }, { "name", "Festa local" }, { "id", 7 } } };
+    service().replace("GET", "/v1/agenda/reminder-holidays", [failing, twice](const RecordedRequest&) {
+        return *failing ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500)
+                        : FakeAnswer::json(QJsonObject { { "holidays", twice } });
+    });
+    auto* holidays = new ClinicHolidaysDialog(&window());
+    holidays->show();
+    ASSERT_TRUE(
+        waitUntil([holidays] { return shows(holidays, QStringLiteral("Não foi possível carregar os feriados.")); }));
+    // Found whether shown or not.
+    const auto labelled = [holidays](const QString& text) {
+        for (QPushButton* candidate : holidays->findChildren<QPushButton*>()) {
+            if (candidate->text() == text)
+                return candidate;
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    auto* name = holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name"));
+    ASSERT_TRUE(name && labelled(QStringLiteral("Adicionar feriado")) && labelled(QStringLiteral("Salvar feriados")));
+    EXPECT_FALSE(name->isVisible());
+    EXPECT_FALSE(labelled(QStringLiteral("Adicionar feriado"))->isVisible());
+    EXPECT_FALSE(labelled(QStringLiteral("Salvar feriados"))->isEnabled());
+    *failing = false;
+    ASSERT_TRUE(click(holidays, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 2; }));
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_TRUE(labelled(QStringLiteral("Salvar feriados"))->isEnabled());
+    QAbstractButton* first = nullptr;
+    for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
+        if (!first && candidate->isVisible() && candidate->toolTip() == QStringLiteral("Remover feriado"))
+            first = candidate;
+    }
+    ASSERT_TRUE(first);
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_EQ(holidays->holidays().size(), 1);
+    EXPECT_EQ(holidays->holidays().first().value(u"name").toString(), QStringLiteral("Festa local"));
+    delete holidays;
+}
+
 // "Enviar" on a reminder that did not leave: the service sends it, or, without an automation, the message
 // goes by hand through a WhatsApp chat address of digits only.
 TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
@@ -670,9 +865,38 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
         view->setSendingEnabled(true);
         ASSERT_TRUE(waitUntil([view] { return button(view, QStringLiteral("Enviar")) != nullptr; }));
         EXPECT_EQ(view->findChildren<QPushButton*>(QStringLiteral("coverageSend")).size(), 1);
+        // A narrow row puts "Enviar" under the state; a wide one at its end.
+        for (const int width : { ReminderCoverageView::compactWidth - 20, ReminderCoverageView::compactWidth + 200 }) {
+            view->resize(width, view->height());
+            const bool under = width < ReminderCoverageView::compactWidth;
+            EXPECT_TRUE(waitUntil([view, under] {
+                auto* send = button(view, QStringLiteral("Enviar"));
+                QLabel* state = nullptr;
+                for (auto* label : view->findChildren<QLabel*>()) {
+                    if (label->text() == QStringLiteral("Não saiu") && label->isVisible())
+                        state = label;
+                }
+                if (!send || !state || !send->isVisible())
+                    return false;
+                const int stateBottom = state->mapTo(view, QPoint(0, state->height())).y();
+                return (send->mapTo(view, QPoint(0, 0)).y() >= stateBottom) == under;
+            })) << width;
+            if (under && !c.byHand)
+                grabToPng(view, QStringLiteral("reminder_coverage_narrow"));
+        }
         ASSERT_TRUE(click(view, QStringLiteral("Enviar")));
         if (!c.byHand) {
             EXPECT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Enviado agora")); }));
+            // The sent row keeps its title: the start time beside the patient.
+            const QString time = readProvider(clinicClockProvider)
+                                     .at(parseServiceInstant(QJsonValue(start)).value())
+                                     .toString(QStringLiteral("HH:mm"));
+            EXPECT_TRUE(waitUntil([view, &time] {
+                const QList<QLabel*> labels = view->findChildren<QLabel*>();
+                return std::count_if(labels.begin(), labels.end(), [&time](const QLabel* label) {
+                    return label->text() == time && label->isVisible();
+                }) == 2;
+            }));
             EXPECT_TRUE(notices().contains(QStringLiteral("Confirmação enviada pelo WhatsApp.")));
         } else {
             QDialog* manual = nullptr;
@@ -714,6 +938,14 @@ TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
     ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Nome completo")));
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá {nome}, até logo{hora}"));
     EXPECT_EQ(message->textCursor().position(), 10);
+    // Selected characters are replaced.
+    cursor.setPosition(12);
+    cursor.setPosition(15, QTextCursor::KeepAnchor);
+    message->setTextCursor(cursor);
+    ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Dia da semana")));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá {nome}, {dia_semana} logo{hora}"));
+    EXPECT_EQ(message->textCursor().position(), 24);
+    EXPECT_FALSE(message->textCursor().hasSelection());
 
     auto* notice = form->findChild<QLabel*>(QStringLiteral("reminderConsultaNotice"));
     EXPECT_FALSE(notice->isVisible());
@@ -739,6 +971,32 @@ TEST_F(RemindersTest, TheRuleCoversTheChosenAgendas)
     ASSERT_TRUE(waitUntil([chooser] { return chooser->text() == QStringLiteral("Dra. Carla Mendes"); }));
     ASSERT_TRUE(chooseMenuEntry(chooser, QStringLiteral("Dr. Diego Rocha")));
     EXPECT_EQ(chooser->text(), QStringLiteral("Dra. Carla Mendes, Dr. Diego Rocha"));
+    // Several agendas are ticked in one visit: the menu stays open and its ticks follow each click.
+    QTest::mouseClick(chooser, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    const auto entry = [menu](const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* diego = entry(QStringLiteral("Dr. Diego Rocha"));
+    ASSERT_NE(diego, nullptr);
+    const struct
+    {
+        bool ticked;
+        const char* shown;
+    } clicks[] = { { false, "Dra. Carla Mendes" }, { true, "Dra. Carla Mendes, Dr. Diego Rocha" } };
+    for (const auto& c : clicks) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(diego).center());
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(diego->isChecked(), c.ticked);
+        EXPECT_FALSE(entry(QStringLiteral("Todos"))->isChecked());
+        EXPECT_EQ(chooser->text(), QString::fromUtf8(c.shown));
+    }
+    menu->close();
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));

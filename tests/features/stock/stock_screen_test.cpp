@@ -728,6 +728,24 @@ TEST_F(StockScreenTest, AComponentRowAdjustsAndShowsItsSupply)
             tips.append(action.tooltip);
     }
     EXPECT_EQ(tips, (QStringList { "Ajustar este insumo", "Visualizar insumo" }));
+    // The component's cells tell how its figures come about.
+    const JsonRecordModel* model = screen->table()->model();
+    const auto tipOf = [&](const QString& key) {
+        const std::optional<int> row = model->rowOfId(QStringLiteral("kit:si12:0"));
+        for (int column = 0; row && column < model->columnCount(); ++column) {
+            if (model->column(column).key == key)
+                return model->index(*row, column).data(Qt::ToolTipRole).toString();
+        }
+        return QString();
+    };
+    const QString quantity = tipOf(QStringLiteral("current_quantity"));
+    EXPECT_TRUE(quantity.contains(QStringLiteral(" por kit × ")) && quantity.endsWith(QStringLiteral(" kits montados")))
+        << quantity.toStdString();
+    EXPECT_TRUE(tipOf(QStringLiteral("min_quantity"))
+                    .startsWith(QStringLiteral("O mínimo é do insumo avulso, na aba Insumos: ")));
+    const QString status = tipOf(QStringLiteral("status"));
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Fora dos kits: ")) && status.contains(QStringLiteral(" soltos")))
+        << status.toStdString();
 }
 
 // The items come read apart as records when every one is an object, and from the answer's list otherwise.

@@ -458,7 +458,10 @@ TEST(WhatsAppMarkupRules, MarkedPiecesOfAMessage)
         { "*x *y*", { span("x *y", Style::bold) } },
         { "*a*b*", { span("a", Style::bold), span("b*", Style::plain) } },
         { "**", { span("**", Style::plain) } },
-        { "*\u00A0a\u00A0*", { span("\u00A0a\u00A0", Style::bold) } },
+        { "*\u00A0a\u00A0*", { span("*\u00A0a\u00A0*", Style::plain) } },
+        { "*a\u2003*", { span("*a\u2003*", Style::plain) } },
+        { "*a\rb*", { span("*a\rb*", Style::plain) } },
+        { "*a\u2028b* *c*", { span("*a\u2028b* ", Style::plain), span("c", Style::bold) } },
         { "`a` *b\n*c*", { span("a", Style::mono), span(" *b\n", Style::plain), span("c", Style::bold) } },
         { "", {} },
     };

@@ -175,6 +175,15 @@ bool BoardCardDelegate::showsEmptyText() const
     return !m_list->emptyText().isEmpty() && m_list->cardModel()->cards().isEmpty();
 }
 
+QString BoardCardDelegate::endZoneText() const
+{
+    if (!m_list->cardModel()->cards().isEmpty())
+        return {};
+    if (m_list->isDragging() && m_list->isEndZoneHovered() && !m_list->dropText().isEmpty())
+        return m_list->dropText();
+    return m_list->emptyText();
+}
+
 void BoardCardDelegate::paintEndZone(QPainter& painter, const QRect& row) const
 {
     if (!m_list->isDragging()) {
@@ -197,6 +206,11 @@ void BoardCardDelegate::paintEndZone(QPainter& painter, const QRect& row) const
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(appColors().border, 0.2));
         painter.drawRoundedRect(zone, 3, 3);
+    }
+    // A board that words the drop has its empty columns say, while a card is dragged, where it would go.
+    if (const QString text = endZoneText(); !text.isEmpty() && !m_list->dropText().isEmpty()) {
+        painter.setPen(appColors().inkMuted);
+        painter.drawText(zone, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     painter.restore();
 }

@@ -47,6 +47,9 @@ public:
     // Forgets the cards painted (an image of the service arrived, the theme changed).
     void clearPainted() { m_painted.clear(); }
 
+    // What an empty column's end zone says: its drop text while a dragged card hovers it, else its empty text.
+    QString endZoneText() const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

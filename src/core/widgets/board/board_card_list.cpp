@@ -143,6 +143,14 @@ void BoardCardList::setEmptyText(const QString& text)
     doItemsLayout();
 }
 
+void BoardCardList::setDropText(const QString& text)
+{
+    if (text == m_dropText)
+        return;
+    m_dropText = text;
+    viewport()->update();
+}
+
 void BoardCardList::setDraggingCardId(const QString& cardId)
 {
     if (cardId == m_draggingId)

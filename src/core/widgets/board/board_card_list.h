@@ -41,6 +41,9 @@ public:
     // Said in muted text where a column without cards would show them (nothing unless told).
     void setEmptyText(const QString& text);
     const QString& emptyText() const { return m_emptyText; }
+    // Said instead while a dragged card hovers an empty column (nothing unless told).
+    void setDropText(const QString& text);
+    const QString& dropText() const { return m_dropText; }
 
     // The card lifted anywhere on the board (empty when none); its own card is drawn faded.
     void setDraggingCardId(const QString& cardId);
@@ -107,6 +110,7 @@ private:
     bool m_endHovered = false;
     bool m_cardsDraggable = true;
     QString m_emptyText;
+    QString m_dropText;
     std::optional<QPoint> m_mouse;
     // The press that may become a click or a drag.
     std::optional<int> m_pressedRow;

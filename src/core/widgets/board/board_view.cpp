@@ -48,6 +48,13 @@ void BoardView::setEmptyColumnText(const QString& text)
         shown->cardList()->setEmptyText(text);
 }
 
+void BoardView::setDropColumnText(const QString& text)
+{
+    m_dropColumnText = text;
+    for (BoardColumnPanel* shown : std::as_const(m_panels))
+        shown->cardList()->setDropText(text);
+}
+
 void BoardView::setHeaderFactory(HeaderFactory factory) { m_headerFactory = std::move(factory); }
 
 QList<BoardColumnPanel*> BoardView::panels() const
@@ -114,6 +121,7 @@ BoardColumnPanel* BoardView::panelFor(const QString& columnId)
     auto* created = new BoardColumnPanel(m_painter.get(), m_strip);
     created->cardList()->setCardsDraggable(m_cardsDraggable);
     created->cardList()->setEmptyText(m_emptyColumnText);
+    created->cardList()->setDropText(m_dropColumnText);
     connectPanel(created);
     return created;
 }

@@ -44,6 +44,8 @@ public:
     void setCardsDraggable(bool draggable);
     // What a column without cards says (nothing unless told).
     void setEmptyColumnText(const QString& text);
+    // What an empty column says while a dragged card hovers it (its empty text unless told).
+    void setDropColumnText(const QString& text);
     // A control after the last column (ownership taken), aligned to the top.
     void setTrailing(QWidget* trailing);
 
@@ -85,6 +87,7 @@ private:
     QString m_draggingId;
     bool m_cardsDraggable = true;
     QString m_emptyColumnText;
+    QString m_dropColumnText;
 };
 
 } // namespace oravela

@@ -20,11 +20,28 @@ ResponsiveRow::ResponsiveRow(QList<QWidget*> widgets, QWidget* parent)
 
 bool ResponsiveRow::isStacked() const { return m_layout->direction() == QBoxLayout::TopToBottom; }
 
+void ResponsiveRow::setStackBelowWidth(int width)
+{
+    m_stackBelow = width;
+    arrange();
+}
+
+void ResponsiveRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_stackBelow > 0)
+        arrange();
+}
+
 void ResponsiveRow::arrange()
 {
-    const bool stacked = AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
-    m_layout->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_layout->setSpacing(stacked ? 12 : 8);
+    const bool ownWidth = m_stackBelow > 0;
+    const bool stacked
+        = ownWidth ? width() < m_stackBelow : AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
+    const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_layout->direction() != direction)
+        m_layout->setDirection(direction);
+    m_layout->setSpacing(stacked || ownWidth ? 12 : 8);
 }
 
 } // namespace oravela

@@ -8,7 +8,7 @@ class QBoxLayout;
 namespace oravela {
 
 // Widgets side by side, aligned at their tops, on windows that are not compact; one under another on
-// compact windows. Follows the window as it is resized.
+// compact windows. Follows the window as it is resized, or, once told a width, its own width instead.
 class ResponsiveRow : public QWidget
 {
     Q_OBJECT
@@ -17,11 +17,17 @@ public:
     explicit ResponsiveRow(QList<QWidget*> widgets, QWidget* parent = nullptr);
 
     bool isStacked() const;
+    // Stacks while the row itself is narrower than `width` (12 px apart either way), whatever the window.
+    void setStackBelowWidth(int width);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void arrange();
 
     QBoxLayout* m_layout;
+    int m_stackBelow = 0;
 };
 
 } // namespace oravela

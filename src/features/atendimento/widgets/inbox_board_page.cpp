@@ -90,6 +90,7 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     m_board = new BoardView(std::make_shared<InboxCardPainter>(), m_body);
     m_board->setObjectName(QStringLiteral("inboxBoard"));
     m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
+    m_board->setDropColumnText(QStringLiteral("Soltar aqui"));
     m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
         return new BoardColumnHeader(
             readText(column.column, u"name"), inboxStageColor(column.column), int(column.shownCards.size()));

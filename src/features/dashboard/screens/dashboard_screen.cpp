@@ -19,7 +19,6 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/prompt_turns.h"
-#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
@@ -162,9 +161,7 @@ void DashboardScreen::load()
 
 void DashboardScreen::onLoaded(std::exception_ptr error)
 {
-    // The reason stays with the service: the page only says the dashboard could not be read.
-    if (error && m_state.hasValue())
-        AppNotice::show(this, QString::fromUtf8("Não foi possível carregar o dashboard."));
+    // The reason stays with the service: the error state only says the dashboard could not be read.
     redraw();
     if (error)
         releaseStartAfterFrame();
@@ -271,7 +268,7 @@ void DashboardScreen::redraw()
     redrawHeaderActions();
     m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar o dashboard."));
     // The data shows with its body, built below: a frame between them would show the page empty.
-    if (const PageStatus status = pageStatusOf(m_state, false); status != PageStatus::data)
+    if (const PageStatus status = pageStatus(); status != PageStatus::data)
         showStatus(status);
     // Many changes can arrive in one turn (the load, the layout, the session): the body is built once.
     if (m_rebuildQueued)
@@ -298,9 +295,16 @@ void DashboardScreen::showStatus(PageStatus status)
         m_scaffold->setStatus(status);
 }
 
+PageStatus DashboardScreen::pageStatus() const
+{
+    // A failed reload puts the error over the figures it read before: they may no longer hold. The next load
+    // shows them again while it runs.
+    return m_state.status() == LoadStatus::failed ? PageStatus::error : pageStatusOf(m_state, false);
+}
+
 void DashboardScreen::rebuildBody()
 {
-    showStatus(pageStatusOf(m_state, false));
+    showStatus(pageStatus());
     // The body takes its width before it is filled, and is filled hidden: shown at once, every card is made
     // for that width and laid out in this turn, not shown one turn later by its layout (a frame without it).
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

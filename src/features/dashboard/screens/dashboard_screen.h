@@ -51,6 +51,7 @@ private:
     void showSubtitle();
     void redraw();
     void followSession();
+    PageStatus pageStatus() const;
     void showStatus(PageStatus status);
     void redrawHeaderActions();
     void rebuildBody();

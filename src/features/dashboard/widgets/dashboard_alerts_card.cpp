@@ -44,12 +44,13 @@ DashboardAlertsCard::DashboardAlertsCard(DashboardAlertsInputs inputs, QWidget* 
 
 QColor DashboardAlertsCard::severityColor(const QString& severity)
 {
+    // From the theme's colour set, so a dark theme draws the alerts in its own shades.
     if (severity == u"error")
-        return QColor(0xC4, 0x5C, 0x4C);
+        return appColors().danger;
     if (severity == u"warning")
         return appColors().gold600;
     if (severity.isEmpty() || severity == u"info")
-        return QColor(0x5A, 0x7A, 0x9B);
+        return appColors().blue500;
     return appColors().inkMuted;
 }
 

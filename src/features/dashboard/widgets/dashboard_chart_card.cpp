@@ -121,6 +121,14 @@ void DashboardChartCard::redrawChart()
         delete item;
     }
     const JsonList series = m_fetched ? *m_fetched : parseSeries(m_charts.value(m_definition.overviewKey));
+    // A card of no chart, or whose overview brought no series, takes no room; a fetched empty series is drawn,
+    // with its empty text.
+    const bool drawn = dashboardChartDefinition(m_cardId).has_value() && (m_fetched || !series.isEmpty());
+    if (!drawn) {
+        setFixedSize(0, 0);
+        hide();
+        return;
+    }
     auto* view
         = new DashboardChartView(dashboardChartKind(m_cardId), series, m_navigate, m_chartLayout->parentWidget());
     const auto [from, to] = effectiveRange();

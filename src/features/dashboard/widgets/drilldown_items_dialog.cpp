@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_changes_watch.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -31,6 +32,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -214,9 +217,9 @@ QWidget* DrilldownItemsDialog::buildList(const JsonList& items, QWidget* parent)
 
 QWidget* DrilldownItemsDialog::buildTile(const QJsonObject& item, QWidget* parent)
 {
-    auto* tile = new QFrame(parent);
+    // The row is clicked as a whole: it opens its route, or, with details, opens and closes their table.
+    auto* tile = new PressableWidget(parent);
     tile->setObjectName(QStringLiteral("drilldownTile"));
-    tile->setFrameShape(QFrame::NoFrame);
     auto* outer = new QVBoxLayout(tile);
     outer->setContentsMargins(0, 8, 0, 8);
     auto* row = new QHBoxLayout;
@@ -238,8 +241,13 @@ QWidget* DrilldownItemsDialog::buildTile(const QJsonObject& item, QWidget* paren
     auto* trailing = new QHBoxLayout;
     trailing->setSpacing(4);
     const QString badge = readText(item, u"badge");
-    if (!badge.isEmpty())
-        trailing->addWidget(new StatusBadge(badge, badgeToneFromColorName(readText(item, u"badge_color")), {}, tile));
+    // In a narrow window the badge joins the line under the title, leaving the title its width.
+    const QWidget* window = parentWidget() ? parentWidget()->window() : this;
+    const bool narrow = !badge.isEmpty() && window->width() < 480;
+    if (!badge.isEmpty()) {
+        auto* status = new StatusBadge(badge, badgeToneFromColorName(readText(item, u"badge_color")), {}, tile);
+        (narrow ? inlineRow : trailing)->addWidget(status);
+    }
     for (const QJsonObject& action : actions) {
         const bool inlineAction = readText(action, u"kind") == u"status" || readText(action, u"button") == u"text";
         (inlineAction ? inlineRow : trailing)->addWidget(actionButton(action, tile));
@@ -248,37 +256,72 @@ QWidget* DrilldownItemsDialog::buildTile(const QJsonObject& item, QWidget* paren
     text->addLayout(inlineRow);
     row->addLayout(text, 1);
     const std::optional<QString> route = readOptionalText(item, u"route");
-    if (actions.isEmpty() && route && !route->isEmpty()) {
+    const bool routed = route && !route->isEmpty();
+    QWidget* detailsBox = buildDetails(item, tile);
+    if (actions.isEmpty() && !detailsBox && routed) {
         auto* open = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Abrir"), tile, 18, 32);
         connect(open, &QAbstractButton::clicked, this, [this, target = *route] { goTo(target); });
         trailing->addWidget(open);
     }
+    AppIconButton* expand = nullptr;
+    if (detailsBox) {
+        expand = new AppIconButton(AppIconKind::expandMore, QStringLiteral("Detalhes"), tile, 20, 32);
+        expand->setObjectName(QStringLiteral("drilldownExpand"));
+        trailing->addWidget(expand);
+    }
     row->addLayout(trailing);
     outer->addLayout(row);
-    const QJsonArray details = item.value(u"details").toArray();
-    if (!details.isEmpty()) {
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(32, 4, 0, 0);
-        const QStringList columns = readTexts(item, u"details_columns");
-        int line = 0;
-        for (int c = 0; c < columns.size(); ++c)
-            grid->addWidget(dashboardMuted(columns[c], tile), line, c, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
-        if (!columns.isEmpty())
-            ++line;
-        for (const QJsonValue& detail : details) {
-            if (!detail.isArray())
-                continue;
-            const QJsonArray values = detail.toArray();
-            const int cells = columns.isEmpty() ? int(values.size()) : int(columns.size());
-            for (int c = 0; c < cells; ++c)
-                grid->addWidget(makeWrappedLabel(c < values.size() ? drilldownCellText(values[c]) : QString(), tile),
-                    line, c, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
-            ++line;
-        }
-        grid->setColumnStretch(0, 3);
-        outer->addLayout(grid);
+    if (detailsBox) {
+        outer->addWidget(detailsBox);
+        const auto toggle = [detailsBox, expand] {
+            const bool open = detailsBox->isHidden();
+            detailsBox->setVisible(open);
+            expand->setIconKind(open ? AppIconKind::expandLess : AppIconKind::expandMore);
+        };
+        connect(expand, &QAbstractButton::clicked, tile, toggle);
+        connect(tile, &PressableWidget::clicked, tile, toggle);
+    } else if (routed) {
+        tile->setCursor(Qt::PointingHandCursor);
+        connect(tile, &PressableWidget::clicked, this, [this, target = *route] { goTo(target); });
     }
     return tile;
+}
+
+QWidget* DrilldownItemsDialog::buildDetails(const QJsonObject& item, QWidget* parent) const
+{
+    const QJsonArray details = item.value(u"details").toArray();
+    const bool anyLine
+        = std::any_of(details.begin(), details.end(), [](const QJsonValue& line) { return line.isArray(); });
+    if (!anyLine)
+        return nullptr;
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("drilldownDetails"));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(32, 4, 0, 0);
+    const QStringList columns = readTexts(item, u"details_columns");
+    int line = 0;
+    int widest = int(columns.size());
+    for (int c = 0; c < columns.size(); ++c)
+        grid->addWidget(dashboardMuted(columns[c], box), line, c, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    if (!columns.isEmpty())
+        ++line;
+    for (const QJsonValue& detail : details) {
+        if (!detail.isArray())
+            continue;
+        const QJsonArray values = detail.toArray();
+        const int cells = columns.isEmpty() ? int(values.size()) : int(columns.size());
+        widest = std::max(widest, cells);
+        for (int c = 0; c < cells; ++c)
+            grid->addWidget(makeWrappedLabel(c < values.size() ? drilldownCellText(values[c]) : QString(), box), line,
+                c, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        ++line;
+    }
+    // The first column takes the free width three to one against the fourth on; the second and third fit.
+    grid->setColumnStretch(0, 3);
+    for (int c = 3; c < widest; ++c)
+        grid->setColumnStretch(c, 1);
+    box->hide();
+    return box;
 }
 
 QWidget* DrilldownItemsDialog::actionButton(const QJsonObject& action, QWidget* parent)

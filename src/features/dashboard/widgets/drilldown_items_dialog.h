@@ -60,6 +60,8 @@ private:
     void rebuild();
     QWidget* buildList(const JsonList& items, QWidget* parent);
     QWidget* buildTile(const QJsonObject& item, QWidget* parent);
+    // The table of an item's details, hidden until its row is opened; none without detail lines.
+    QWidget* buildDetails(const QJsonObject& item, QWidget* parent) const;
     QWidget* actionButton(const QJsonObject& action, QWidget* parent);
     void goTo(const QString& route);
     QCoro::Task<> runAction(QJsonObject action, QPointer<QAbstractButton> pressed);

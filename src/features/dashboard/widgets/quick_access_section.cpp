@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -115,8 +117,31 @@ QuickAccessSection::QuickAccessSection(
     m_shortcuts = new FlowLayout(nullptr, 8, 8);
     m_shortcuts->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_shortcuts);
+    // A narrow card keeps its shortcuts on one line that scrolls sideways.
+    m_strip = new QScrollArea(content);
+    m_strip->setObjectName(QStringLiteral("quickAccessStrip"));
+    m_strip->setFrameShape(QFrame::NoFrame);
+    m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip->setWidgetResizable(true);
+    auto* strip = new QWidget(m_strip);
+    m_stripRow = new QHBoxLayout(strip);
+    m_stripRow->setContentsMargins(0, 0, 0, 0);
+    m_stripRow->setSpacing(8);
+    m_strip->setWidget(strip);
+    m_strip->hide();
+    layout->addWidget(m_strip);
     finishDashboardCard(frame);
     connect(&readProvider(quickAccessProvider), &Notifier::changed, this, &QuickAccessSection::rebuild);
+    rebuild();
+}
+
+void QuickAccessSection::resizeEvent(QResizeEvent* event)
+{
+    AppSurfaceCard::resizeEvent(event);
+    const bool narrow = event->size().width() < wrapWidth;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
     rebuild();
 }
 
@@ -124,16 +149,18 @@ void QuickAccessSection::rebuild()
 {
     QLayout* flow = m_shortcuts;
     QWidget* content = flow->parentWidget();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    for (QLayout* shortcuts : { flow, static_cast<QLayout*>(m_stripRow) }) {
+        while (QLayoutItem* item = shortcuts->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
     }
-    int shown = 0;
+    QList<QToolButton*> chips;
     for (const QString& key : readProvider(quickAccessProvider).items()) {
         const std::optional<QuickAccessItem> item = quickAccessItem(key);
         if (!item || !quickAccessAvailable(*item, m_user))
             continue;
-        auto* chip = new QToolButton(content);
+        auto* chip = new QToolButton(m_narrow ? m_strip->widget() : content);
         chip->setObjectName(QStringLiteral("quickAccess_") + item->key);
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIcon(themedIcon(item->iconName, appColors().sage700));
@@ -144,10 +171,19 @@ void QuickAccessSection::rebuild()
             if (m_navigate)
                 m_navigate(route);
         });
-        flow->addWidget(chip);
-        ++shown;
+        chips << chip;
     }
-    if (shown == 0) {
+    m_strip->setVisible(m_narrow && !chips.isEmpty());
+    if (m_narrow && !chips.isEmpty()) {
+        for (QToolButton* chip : chips)
+            m_stripRow->addWidget(chip);
+        m_stripRow->addStretch(1);
+        m_strip->setFixedHeight(std::max(40, m_strip->widget()->sizeHint().height()));
+        return;
+    }
+    for (QToolButton* chip : chips)
+        flow->addWidget(chip);
+    if (chips.isEmpty()) {
         QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar atalhos"), content);
         add->setObjectName(QStringLiteral("quickAccessAdd"));
         connect(add, &QPushButton::clicked, this, [this] { openEditor(); });

@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
+class QScrollArea;
+
 namespace oravela {
 
 class FlowLayout;
@@ -22,6 +25,12 @@ class QuickAccessSection final : public AppSurfaceCard
 public:
     QuickAccessSection(std::optional<QJsonObject> user, std::function<void(const QString&)> navigate, QWidget* parent);
 
+    // Below this width the shortcuts keep one line that scrolls sideways.
+    static constexpr int wrapWidth = 600;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     QCoro::Task<> openEditor();
@@ -29,6 +38,9 @@ private:
     std::optional<QJsonObject> m_user;
     std::function<void(const QString&)> m_navigate;
     FlowLayout* m_shortcuts = nullptr;
+    QScrollArea* m_strip = nullptr;
+    QHBoxLayout* m_stripRow = nullptr;
+    bool m_narrow = false;
 };
 
 // Ticks and orders the shortcuts; closes with the chosen keys in order, or nullopt.

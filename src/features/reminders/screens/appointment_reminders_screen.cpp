@@ -43,14 +43,13 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
     , m_count(new QLabel(this))
     , m_list(new QWidget)
     , m_column(new QVBoxLayout(m_list))
+    , m_poweredBy(new PoweredBySwitch(m_list))
 {
     setObjectName(QStringLiteral("appointmentRemindersScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
     m_page->setHeader(buildHeader());
-    // The clinic's credit line in the reminders sits above the rules, whatever they hold.
-    m_page->setToolbar(new PoweredBySwitch);
     auto* empty = new EmptyState(QStringLiteral("Nenhuma regra configurada"),
         QStringLiteral("Crie uma regra para enviar confirmações e lembretes de consulta automaticamente."));
     auto* first = makeFilledButton(QStringLiteral("Criar primeira regra"));
@@ -109,17 +108,21 @@ void AppointmentRemindersScreen::redraw()
     // A failed reload shows the failure over the rules it loaded before: they may no longer be what is stored.
     const bool failed = m_rules.status() == LoadStatus::failed;
     m_page->setStatus(failed ? PageStatus::error : pageStatusOf(m_rules, rules.isEmpty()));
+    // The credit line's switch is read once and kept across redraws.
     while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (item->widget())
+        if (item->widget() && item->widget() != m_poweredBy)
             item->widget()->deleteLater();
         delete item;
     }
+    // It belongs to the list of rules: an empty list shows neither it nor the banner.
+    m_poweredBy->setVisible(!rules.isEmpty());
     if (rules.isEmpty())
         return;
     m_column->addWidget(
         makeWrappedLabel(QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
                                         "definir quais mensagens solicitam confirmação do paciente."),
             m_list, "muted"));
+    m_column->addWidget(m_poweredBy);
     for (const QJsonObject& rule : rules)
         m_column->addWidget(ruleCard(rule));
     m_column->addStretch(1);
@@ -239,7 +242,23 @@ void AppointmentRemindersScreen::openCoverage()
 {
     // Tomorrow on the clinic's calendar, not 24 hours from now (a daylight-saving day is not 24 hours).
     const QDate tomorrow = readProvider(clinicClockProvider).today().addDays(1);
-    showReminderCoverageDialog(this, tomorrow);
+    // The day is read before the report opens, so it opens filled; a failed read leaves it to the report.
+    QPointer<AppointmentRemindersScreen> self(this);
+    [](QPointer<AppointmentRemindersScreen> screen, QDate day) -> QCoro::Task<> {
+        std::optional<QJsonObject> initial;
+        try {
+            auto task = readProvider(agendaApiProvider).getReminderCoverage(day);
+            auto reply = co_await std::move(task);
+            initial = std::move(reply);
+        } catch (...) {
+            initial.reset();
+        }
+        if (!screen)
+            co_return;
+        const QPointer<QWidget> context(screen.data());
+        auto report = showReminderCoverageDialog(context, day, std::move(initial));
+        co_await std::move(report);
+    }(self, tomorrow);
 }
 
 } // namespace oravela

@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class PageScaffold;
+class PoweredBySwitch;
 
 // The clinic's reminder rules: each rule's moment, destination and reply handling, switched on or off,
 // edited, deleted, and the sending report of tomorrow. `embedded` drops the page header's back, report and
@@ -44,6 +45,7 @@ private:
     QPushButton* m_refresh = nullptr;
     QWidget* m_list;
     QVBoxLayout* m_column;
+    PoweredBySwitch* m_poweredBy;
 };
 
 } // namespace oravela

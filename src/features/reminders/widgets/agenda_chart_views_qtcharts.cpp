@@ -15,6 +15,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace oravela {
 
@@ -42,7 +43,12 @@ void addAgendaChartAxes(QChart* chart, qsizetype points, const QStringList& labe
     xAxis->setRange(0, std::max<double>(1, double(points - 1)));
     xAxis->setGridLineVisible(false);
     auto* yAxis = new QValueAxis(chart);
-    yAxis->setRange(0, top > 0 ? top * 1.15 : 1);
+    const double upper = top > 0 ? top * 1.15 : 1;
+    yAxis->setRange(0, upper);
+    // Ticks from 0 in whole steps: a label written as an integer stands at that value, never at 2.875.
+    yAxis->setTickType(QValueAxis::TicksDynamic);
+    yAxis->setTickAnchor(0);
+    yAxis->setTickInterval(std::max(1.0, std::ceil(upper / 4)));
     yAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);

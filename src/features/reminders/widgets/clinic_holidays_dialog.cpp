@@ -57,6 +57,7 @@ ClinicHolidaysDialog::ClinicHolidaysDialog(QWidget* context)
     auto* addButton = makeTextButton(QStringLiteral("Adicionar feriado"));
     connect(addButton, &QPushButton::clicked, this, &ClinicHolidaysDialog::add);
     fields()->addFullWidthField(addButton);
+    m_addForm = { nameFrame, m_date, addButton };
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_save, &QPushButton::clicked, this, &ClinicHolidaysDialog::save);
@@ -129,6 +130,11 @@ void ClinicHolidaysDialog::redraw()
         delete item;
     }
     m_save->setEnabled(!m_loading && !m_failed && !m_saveAction->isSaving());
+    // Holidays are added only to a list that was read: one added to nothing could never be saved.
+    for (QWidget* part : std::as_const(m_addForm))
+        part->setVisible(!m_loading && !m_failed);
+    if (m_loading || m_failed)
+        m_dateError->hide();
     if (m_loading) {
         m_listColumn->addWidget(makeWrappedLabel(QStringLiteral("Carregando..."), m_list, "muted"));
         return;
@@ -156,9 +162,10 @@ void ClinicHolidaysDialog::redraw()
         auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover feriado"), row);
         remove->setIconName(QStringLiteral("delete"));
         remove->setEnabled(!m_saveAction->isSaving());
-        const QString date = holiday.value(u"date").toString();
-        connect(remove, &QAbstractButton::clicked, this, [this, date] {
-            m_holidays.removeIf([&date](const QJsonObject& h) { return h.value(u"date").toString() == date; });
+        // By place: two holidays the service holds on one date are two rows, removed one at a time.
+        connect(remove, &QAbstractButton::clicked, this, [this, i] {
+            if (i < m_holidays.size())
+                m_holidays.removeAt(i);
             redraw();
         });
         layout->addWidget(remove);

@@ -42,6 +42,8 @@ private:
     QLineEdit* m_name;
     QPushButton* m_date;
     QLabel* m_dateError;
+    // The name, the date and "Adicionar feriado", shown once the list was read.
+    QList<QWidget*> m_addForm;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listColumn;
     QPushButton* m_save;

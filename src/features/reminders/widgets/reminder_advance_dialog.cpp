@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -68,8 +69,9 @@ ReminderAdvanceDialog::ReminderAdvanceDialog(QWidget* context, const ReminderAdv
         QStringLiteral("Com 1 dia de antecedência, quem vem na segunda recebe na sexta e no domingo."));
     fields()->addFullWidthField(m_eveRow);
     fields()->addFullWidthField(new DividerLine);
-    fields()->addFullWidthField(advanceRow(m_holidays, QStringLiteral("Repetir o comportamento para feriados"),
-        QStringLiteral("O envio que cair em um feriado selecionado passa para o dia anterior disponível.")));
+    QWidget* holidaysRow = advanceRow(m_holidays, QStringLiteral("Repetir o comportamento para feriados"), QString());
+    m_holidaysNote = holidaysRow->findChildren<QLabel*>().value(1);
+    fields()->addFullWidthField(holidaysRow);
     m_kinds = new QWidget;
     auto* kinds = new QVBoxLayout(m_kinds);
     kinds->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +91,10 @@ ReminderAdvanceDialog::ReminderAdvanceDialog(QWidget* context, const ReminderAdv
         m_choice.eve = m_choice.eve && on;
         redraw();
     });
-    connect(m_eve, &AppSwitch::toggled, this, [this](bool on) { m_choice.eve = on; });
+    connect(m_eve, &AppSwitch::toggled, this, [this](bool on) {
+        m_choice.eve = on;
+        redraw();
+    });
     connect(m_holidays, &AppSwitch::toggled, this, [this](bool on) {
         m_choice.holidays = on;
         if (on && !m_choice.national && !m_choice.clinic)
@@ -112,6 +117,11 @@ void ReminderAdvanceDialog::redraw()
     m_eveRow->setVisible(m_choice.weekend);
     m_national->setChecked(m_choice.national);
     m_kinds->setVisible(m_choice.holidays);
+    // With the eve's warning kept, a holiday moves the message to the last working day.
+    m_holidaysNote->setText(m_choice.eve
+            ? QStringLiteral("Antecipa para o último dia útil e mantém o aviso da véspera. Feriado na sexta: segunda "
+                             "recebe na quinta e no domingo.")
+            : QStringLiteral("O envio que cair em um feriado selecionado passa para o dia anterior disponível."));
 }
 
 void ReminderAdvanceDialog::apply()

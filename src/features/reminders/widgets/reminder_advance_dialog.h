@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QCheckBox;
+class QLabel;
 
 namespace oravela {
 
@@ -34,6 +35,7 @@ private:
     QCheckBox* m_national;
     QCheckBox* m_clinic;
     QWidget* m_eveRow;
+    QLabel* m_holidaysNote = nullptr;
     QWidget* m_kinds;
 };
 

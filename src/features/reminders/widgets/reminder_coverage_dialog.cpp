@@ -11,14 +11,15 @@
 
 namespace oravela {
 
-QCoro::Task<> showReminderCoverageDialog(QPointer<QWidget> context, QDate day)
+QCoro::Task<> showReminderCoverageDialog(QPointer<QWidget> context, QDate day, std::optional<QJsonObject> initialData)
 {
     if (!context)
         co_return;
     auto* dialog = new AppFormDialog(context, QStringLiteral("Relatório de envios"), { .requestedWidth = 560 });
     dialog->setObjectName(QStringLiteral("reminderCoverageDialog"));
-    dialog->fields()->addFullWidthField(new ReminderCoverageView(
-        [](QDate shown) { return readProvider(agendaApiProvider).getReminderCoverage(shown); }, day, std::nullopt));
+    dialog->fields()->addFullWidthField(
+        new ReminderCoverageView([](QDate shown) { return readProvider(agendaApiProvider).getReminderCoverage(shown); },
+            day, std::move(initialData)));
     auto* close = makeTextButton(QStringLiteral("Fechar"));
     QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
     dialog->setActions({ close });

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -126,8 +127,11 @@ void ReminderCoverageView::redrawChips()
 void ReminderCoverageView::redraw()
 {
     redrawChips();
-    if (m_body)
+    // The old body leaves the layout at once; it is freed once its events are done.
+    if (m_body) {
+        m_body->hide();
         m_body->deleteLater();
+    }
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -264,6 +268,31 @@ QCoro::Task<bool> ReminderCoverageView::sendByLink(QString id, QString patientNa
     co_return !self.isNull();
 }
 
+QHBoxLayout* ReminderCoverageView::rowTitle(const QJsonObject& row, QWidget* parent) const
+{
+    auto* title = new QHBoxLayout;
+    if (const auto start = parseServiceInstant(row.value(u"starts_at"))) {
+        const QString time = readProvider(clinicClockProvider).at(*start).toString(QStringLiteral("HH:mm"));
+        title->addWidget(makeWrappedLabel(time, parent, "subtitle"));
+    }
+    const QString name = row.value(u"patient_name").toString(QStringLiteral("Paciente"));
+    const auto patientId
+        = row.value(u"patient_id").isString() ? std::optional(row.value(u"patient_id").toString()) : std::nullopt;
+    title->addWidget(new PatientLink(name, patientId, PatientLink::Options { .push = true }, parent), 1);
+    return title;
+}
+
+void ReminderCoverageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = event->size().width() < compactWidth;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    if (m_body)
+        redraw();
+}
+
 QWidget* ReminderCoverageView::rowOf(const QJsonObject& row)
 {
     const QString id = row.value(u"appointment_id").toVariant().toString();
@@ -275,7 +304,7 @@ QWidget* ReminderCoverageView::rowOf(const QJsonObject& row)
         icon->setPixmap(iconPixmap(QStringLiteral("check_circle"), appColors().success, 20));
         layout->addWidget(icon, 0, Qt::AlignTop);
         auto* text = new QVBoxLayout;
-        text->addWidget(makeWrappedLabel(row.value(u"patient_name").toString(QStringLiteral("Paciente")), done));
+        text->addLayout(rowTitle(row, done));
         auto* sentNow = makeWrappedLabel(QStringLiteral("Enviado agora"), done);
         paintCoverageText(sentNow, appColors().success);
         text->addWidget(sentNow);
@@ -292,23 +321,18 @@ QWidget* ReminderCoverageView::rowOf(const QJsonObject& row)
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    auto* title = new QHBoxLayout;
-    if (const auto start = parseServiceInstant(row.value(u"starts_at"))) {
-        const QString time = readProvider(clinicClockProvider).at(*start).toString(QStringLiteral("HH:mm"));
-        title->addWidget(makeWrappedLabel(time, line, "subtitle"));
-    }
-    const QString name = row.value(u"patient_name").toString(QStringLiteral("Paciente"));
-    const auto patientId
-        = row.value(u"patient_id").isString() ? std::optional(row.value(u"patient_id").toString()) : std::nullopt;
-    title->addWidget(new PatientLink(name, patientId, PatientLink::Options { .push = true }, line), 1);
-    text->addLayout(title);
+    text->addLayout(rowTitle(row, line));
     auto* status = makeWrappedLabel(coverageStateText(row), line);
     paintCoverageText(status, color);
     text->addWidget(status);
     layout->addLayout(text, 1);
     const QString answer = coverageAnswerText(row);
     if (m_sendingEnabled && coverageRowSendable(row, readProvider(clinicClockProvider).currentInstant())) {
-        layout->addWidget(sendButton(row, line), 0, Qt::AlignVCenter);
+        // A narrow row keeps the button under the state so the name keeps its line.
+        if (m_compact)
+            text->addWidget(sendButton(row, line), 0, Qt::AlignLeft);
+        else
+            layout->addWidget(sendButton(row, line), 0, Qt::AlignVCenter);
     } else if (!answer.isEmpty()) {
         const bool good = answer == u"Confirmou" || answer == u"Confirmado";
         const BadgeTone tone = good  ? BadgeTone::success

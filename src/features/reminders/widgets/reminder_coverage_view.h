@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace oravela {
@@ -35,12 +36,20 @@ public:
     void setSendingEnabled(bool enabled);
     QCoro::Task<> send(QJsonObject row);
 
+    // Below this width a row's "Enviar" stands under its state.
+    static constexpr int compactWidth = 420;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void fetch();
     void pickOtherDay();
     void redraw();
     void redrawChips();
     QWidget* rowOf(const QJsonObject& row);
+    // The start time and the patient link.
+    QHBoxLayout* rowTitle(const QJsonObject& row, QWidget* parent) const;
     QWidget* sendButton(const QJsonObject& row, QWidget* parent);
     void tell(const QJsonObject& reply, const QString& fallback);
     QCoro::Task<bool> sendByLink(QString id, QString patientName);
@@ -52,6 +61,7 @@ private:
     AppTabChip* m_tomorrow;
     AppTabChip* m_other;
     bool m_sendingEnabled = false;
+    bool m_compact = false;
     std::optional<QString> m_sending;
     QSet<QString> m_sent;
     QWidget* m_body = nullptr;

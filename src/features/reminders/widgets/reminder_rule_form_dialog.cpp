@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/stay_open_menu.h"
 #include "features/reminders/models/reminder_variables.h"
 #include "features/reminders/widgets/reminder_advance_dialog.h"
 #include "features/reminders/widgets/reminder_rule_basics.h"
@@ -277,33 +278,49 @@ void ReminderRuleFormDialog::buildProfessionals()
     m_professionals = makeOutlinedButton(QStringLiteral("Todos"), m_professionalsRow);
     m_professionals->setObjectName(QStringLiteral("reminder-professionals-button"));
     row->addWidget(m_professionals, 1);
-    auto* menu = new QMenu(m_professionals);
+    // Several agendas are ticked in one visit: the menu stays open and its ticks follow the selection.
+    auto* menu = new StayOpenMenu(m_professionals);
     connect(m_professionals, &QPushButton::clicked, menu,
         [this, menu] { menu->popup(m_professionals->mapToGlobal(QPoint(0, m_professionals->height()))); });
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        auto* all = menu->addAction(QStringLiteral("Todos"), this, [this] {
+        const bool enabled = !m_saveAction->isSaving();
+        auto* all = menu->addAction(QStringLiteral("Todos"), this, [this, menu] {
             m_draft.professionalIds.clear();
             redrawProfessionals();
+            tickProfessionals(menu);
         });
         all->setCheckable(true);
-        all->setChecked(m_draft.professionalIds.isEmpty());
+        all->setEnabled(enabled);
         menu->addSeparator();
         for (const ReminderProfessional& professional : reminderProfessionals(m_members)) {
-            auto* entry = menu->addAction(professional.label, this, [this, id = professional.id](bool on) {
+            auto* entry = menu->addAction(professional.label, this, [this, menu, id = professional.id](bool on) {
                 if (on && !m_draft.professionalIds.contains(id))
                     m_draft.professionalIds.append(id);
                 if (!on)
                     m_draft.professionalIds.removeAll(id);
                 redrawProfessionals();
+                tickProfessionals(menu);
             });
             entry->setCheckable(true);
-            entry->setChecked(m_draft.professionalIds.contains(professional.id));
-            entry->setEnabled(!m_saveAction->isSaving());
+            entry->setData(professional.id);
+            entry->setEnabled(enabled);
         }
+        tickProfessionals(menu);
     });
     fields()->addFullWidthField(m_professionalsRow);
     redrawProfessionals();
+}
+
+void ReminderRuleFormDialog::tickProfessionals(QMenu* menu) const
+{
+    for (QAction* action : menu->actions()) {
+        if (!action->isCheckable())
+            continue;
+        const QVariant id = action->data();
+        action->setChecked(
+            id.isValid() ? m_draft.professionalIds.contains(id.toLongLong()) : m_draft.professionalIds.isEmpty());
+    }
 }
 
 void ReminderRuleFormDialog::redrawProfessionals()

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -51,6 +52,8 @@ private:
     void refreshTexts(bool smartSupported);
     void buildProfessionals();
     void redrawProfessionals();
+    // The menu's ticks as the selection stands.
+    void tickProfessionals(QMenu* menu) const;
     QJsonObject openedBody() const;
 
     std::optional<QJsonObject> m_rule;

@@ -154,9 +154,19 @@ QJsonObject stockComponentRow(const QJsonObject& kit, const QJsonObject& entry, 
     row.insert("_category", stockRowText(component, u"category"));
     row.insert("_location", stockRowText(component.value(u"location").toObject(), u"name"));
     row.insert("_quantity", QString(formatStockThousandths(inKits) + u' ' + unit));
+    row.insert("_quantity_tip",
+        QString(formatStockThousandths(perKit) + u' ' + unit + QStringLiteral(" por kit × ")
+            + formatStockThousandths(kits) + QStringLiteral(" kits montados")));
     row.insert("_minimum", QStringLiteral("—"));
-    const bool spare = stockRowThousandths(component.value(u"current_quantity")) >= perKit;
+    row.insert("_minimum_tip",
+        QString(QStringLiteral("O mínimo é do insumo avulso, na aba Insumos: ")
+            + formatStockThousandths(stockRowThousandths(component.value(u"min_quantity"))) + u' ' + unit));
+    const qint64 loose = stockRowThousandths(component.value(u"current_quantity"));
+    const bool spare = loose >= perKit;
     row.insert("_status", spare ? QStringLiteral("Tem sobra") : QStringLiteral("Sem sobra"));
+    row.insert("_status_tip",
+        QString(QStringLiteral("Fora dos kits: ") + formatStockThousandths(loose) + u' ' + unit
+            + QStringLiteral(" soltos") + (spare ? QString() : QStringLiteral(" — não dá para montar outro kit"))));
     row.insert("_status_color", spare ? QStringLiteral("green") : QStringLiteral("orange"));
     fillStockMoneyCells(row, component, inKits, QStringLiteral("Total nos kits: "),
         stockTotalCents(stockRowCost(component), inKits).value_or(0));

@@ -145,8 +145,9 @@ QList<DataColumn> stockColumns(const StockCells& cells)
     });
     status.key = QStringLiteral("status");
     status.tooltip = stockOnCells(cells, [](const QJsonObject& row) {
+        // A kit's component row tells what is left outside the kits.
         if (!stockRowIsItem(row))
-            return QString();
+            return row.value(u"_status_tip").toString();
         QStringList tips;
         for (const StockRowBadge& badge : stockItemBadges(row.value(u"_item").toObject())) {
             if (badge.tooltip.isEmpty())
@@ -157,9 +158,9 @@ QList<DataColumn> stockColumns(const StockCells& cells)
         }
         return tips.join(u'\n');
     });
-    DataColumn quantity
-        = stockTextColumn(cells, QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity")
-              .withWidth(170);
+    DataColumn quantity = stockTextColumn(
+        cells, QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity", "_quantity_tip")
+                              .withWidth(170);
     quantity.textColor = [cells](const QJsonObject& row) {
         return cells->of(row).value(u"_low").toBool() ? appColors().danger : QColor();
     };
@@ -201,7 +202,8 @@ QList<DataColumn> stockColumns(const StockCells& cells)
         stockTextColumn(cells, QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
         stockTextColumn(cells, QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
         quantity,
-        stockTextColumn(cells, QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
+        stockTextColumn(cells, QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum", "_minimum_tip")
+            .withWidth(100),
         status.withWidth(200), cost, sale, actions.withWidth(136) };
 }
 
