@@ -8,6 +8,7 @@
 #include "core/auth/unit_scope.h"
 #include "core/auth/unit_scope_listener.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
@@ -569,8 +570,9 @@ void FinancialScreen::redraw()
         header && header->subtitle() != financialSubtitle())
         header->setSubtitle(financialSubtitle());
     const FinancialPageData page = data();
-    const int overdue
-        = page.receivablesSummary.value(u"overdue_count").toInt() + page.expenseSummary.value(u"overdue_count").toInt();
+    // The whole part of each count, whatever number form it came in.
+    const qint64 overdue = jsonWholePart(page.receivablesSummary.value(u"overdue_count")).value_or(0)
+        + jsonWholePart(page.expenseSummary.value(u"overdue_count")).value_or(0);
     m_bell->setText(overdue > 0 ? QString::number(overdue) : QString());
     const QString tab = m_tabs->currentKey();
     const FinancialTabPanel* sub = subTabsOf(tab);
