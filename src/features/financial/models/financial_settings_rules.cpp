@@ -138,6 +138,40 @@ bool financialCategoryBefore(const QJsonObject& a, const QJsonObject& b)
     return a.value(u"name").toString() < b.value(u"name").toString();
 }
 
+std::optional<QColor> financialCategoryColor(const QJsonValue& color)
+{
+    const QString text = color.isString() ? color.toString() : QString();
+    if (text.isEmpty())
+        return std::nullopt;
+    // The "#" stands for an opaque alpha byte; "0x" marks hexadecimal, anything else is read as decimal.
+    QString number = text;
+    if (const qsizetype hash = number.indexOf(u'#'); hash >= 0)
+        number.replace(hash, 1, QStringLiteral("0xFF"));
+    number = number.trimmed();
+    const bool negative = number.startsWith(u'-');
+    if (negative || number.startsWith(u'+'))
+        number.remove(0, 1);
+    bool read = false;
+    qint64 value = 0;
+    if (number.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
+        const QString digits = number.mid(2);
+        const bool hexadecimal = !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
+        });
+        value = hexadecimal ? digits.toLongLong(&read, 16) : 0;
+        read = read && hexadecimal;
+    } else {
+        const bool decimal = !number.isEmpty()
+            && std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        value = decimal ? number.toLongLong(&read, 10) : 0;
+        read = read && decimal;
+    }
+    if (!read)
+        return QColor::fromRgba(0xFF9E9E9E);
+    const quint64 bits = negative ? quint64(0) - quint64(value) : quint64(value);
+    return QColor::fromRgba(static_cast<QRgb>(bits & 0xFFFFFFFFu));
+}
+
 int nextFinancialCategoryOrder(const JsonList& categories, const QString& type, const std::optional<QString>& parentId)
 {
     int largest = -1;

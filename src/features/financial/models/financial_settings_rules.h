@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QJsonObject>
@@ -55,6 +56,9 @@ QJsonObject bankAccountBody(const BankAccountForm& form, const std::optional<QJs
 
 // Categories of one level in their order: display order, then name by character codes.
 bool financialCategoryBefore(const QJsonObject& a, const QJsonObject& b);
+// A category's colour: "#" and the alpha-less hexadecimal digits ("#10b981"), or a number; none when the
+// category has no colour (the caller's muted colour), grey for a text that reads as neither.
+std::optional<QColor> financialCategoryColor(const QJsonValue& color);
 int financialCategoryOrder(const QJsonObject& category);
 // The order a new category of a level takes: one past the largest of its siblings (0 for the first).
 int nextFinancialCategoryOrder(const JsonList& categories, const QString& type, const std::optional<QString>& parentId);
