@@ -49,14 +49,15 @@ QString financialNoticeDaysText(const QJsonObject& pricingConfig)
 
 QJsonObject financialNoticePreferences(const QHash<QString, bool>& flags, const QString& daysText)
 {
+    // Any whole number is held to the range, however long; only a text that is none counts as the default.
     bool ok = false;
-    int days = daysText.trimmed().toInt(&ok);
+    qint64 days = daysText.trimmed().toLongLong(&ok);
     if (!ok)
         days = financialNoticeDefaultDays;
     QJsonObject prefs;
     for (const QString& key : financialNoticeKeys())
         prefs.insert(key, flags.value(key));
-    prefs.insert(QStringLiteral("dias_antecedencia"), std::clamp(days, 0, financialNoticeMaxDays));
+    prefs.insert(QStringLiteral("dias_antecedencia"), std::clamp<qint64>(days, 0, financialNoticeMaxDays));
     return prefs;
 }
 
