@@ -227,6 +227,10 @@ FinancialScreen::FinancialScreen(
     setObjectName(QStringLiteral("financialScreen"));
     m_actions = new FinancialEntryActions(
         this, std::move(hooks), [this] { return data(); }, [this] { load(); });
+    connect(m_actions, &FinancialEntryActions::linkedToPlan, this, [this] {
+        if (m_pending)
+            m_pending->load();
+    });
     // Asked for before the page is made: the service starts on the longest answer while the widgets are built.
     const FinancialRouteFilters filters = financialRouteFilters(route);
     m_openEntryId = route.entry;
