@@ -495,6 +495,45 @@ TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
     QTest::keyClick(dialog, Qt::Key_Escape);
 }
 
+TEST_F(FinancialPageTest, TheBankAccountDialogSaysUnderItsFieldsWhatTheyDo)
+{
+    const struct
+    {
+        const char* name;
+        bool editing;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        { "new account", false,
+            { "O saldo do extrato no dia ao lado", "Descontado do líquido ao registrar um pix aqui",
+                "Lança sozinha, todo mês, em Custo com taxas bancárias" },
+            { "Corrigir aqui ajusta o saldo atual pela diferença",
+                "Recebimentos e despesas pagos na conta já entram sozinhos" } },
+        { "editing", true,
+            { "Corrigir aqui ajusta o saldo atual pela diferença",
+                "Recebimentos e despesas pagos na conta já entram sozinhos",
+                "Descontado do líquido ao registrar um pix aqui" },
+            { "O saldo do extrato no dia ao lado" } },
+    };
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    FinancialAccountsSettings* accounts = screen->settings()->accounts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* where = c.editing ? accounts->findChild<QWidget*>(QStringLiteral("bankAccount_ba2")) : accounts;
+        ASSERT_TRUE(where);
+        ASSERT_TRUE(click(where, c.editing ? QStringLiteral("Editar") : QStringLiteral("Adicionar")));
+        BankAccountDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BankAccountDialog>()) != nullptr; }));
+        settleLayouts();
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shows(dialog, text)) << text.toStdString();
+        for (const QString& text : c.hidden)
+            EXPECT_FALSE(shows(dialog, text)) << text.toStdString();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<BankAccountDialog>(); }));
+    }
+}
+
 TEST_F(FinancialPageTest, AHalfDoneReorderIsPutBackAndTold)
 {
     FinancialScreen* screen = openSettings(QStringLiteral("cat_despesa"));
