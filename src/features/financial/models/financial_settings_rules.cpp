@@ -5,6 +5,7 @@
 #include "domain/financial/financial_entry.h"
 
 #include <QJsonValue>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -67,10 +68,23 @@ std::optional<double> financialRateText(const QString& text)
     return percent ? std::optional<double>(percent->value()) : std::nullopt;
 }
 
+QString financialPlainNumberText(const QJsonValue& value)
+{
+    // The shortest form that reads back as the same number: saving a field left as shown changes nothing.
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return {};
+}
+
 QString financialRateFieldText(const QJsonValue& value)
 {
-    // Shown with a decimal comma, as typed rates are.
-    return value.isDouble() ? QString::number(value.toDouble()).replace(u'.', u',') : QString();
+    // Shown with a decimal comma, as typed rates are; a text is kept as it came.
+    QString text = financialPlainNumberText(value);
+    return value.isDouble() ? text.replace(u'.', u',') : text;
 }
 
 QJsonObject financialPricingBody(QJsonObject config, const QString& taxText, const QString& cardFeeText)

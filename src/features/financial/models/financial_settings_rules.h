@@ -23,8 +23,11 @@ QJsonObject financialNoticePreferences(const QHash<QString, bool>& flags, const 
 
 // A rate as typed, "2,5" or "2.5"; none when blank or unreadable.
 std::optional<double> financialRateText(const QString& text);
-// The text a stored rate shows in its field ("2,5", "5"); empty when missing.
+// The text a stored rate shows in a card machine's field: the number's shortest text with a decimal comma
+// ("2,5", "5"); a value stored as text as it is; empty when missing.
 QString financialRateFieldText(const QJsonValue& value);
+// The same with a decimal point ("2.5"), as a pricing default and a machine's listed rate show it.
+QString financialPlainNumberText(const QJsonValue& value);
 // The whole pricing map with the two defaults that read as numbers put in.
 QJsonObject financialPricingBody(QJsonObject config, const QString& taxText, const QString& cardFeeText);
 
