@@ -1,6 +1,8 @@
-// The income statement tab as a manager reads it: each category's colour dot and the result in its colour.
+// The income statement tab and the expense report as a manager reads them: each category's colour dot, the
+// result, the classes and what is still to pay.
 
 #include "core/theme/app_colors.h"
+#include "features/financial/widgets/expense_report_section.h"
 #include "features/financial/widgets/financial_statement_tab.h"
 
 #include "financial_screen_fixture.h"
@@ -40,4 +42,30 @@ TEST_F(StatementTabTest, CategoryDotsShowTheirColourGreyWhenUnreadableAndNothing
     EXPECT_TRUE(shows(tab, QStringLiteral("Prejuízo líquido")));
     EXPECT_TRUE(shows(tab, QStringLiteral("-12.5%")));
     EXPECT_FALSE(shows(tab, QStringLiteral("Custo dos atendimentos")));
+}
+
+TEST_F(StatementTabTest, TheExpenseReportListsItsClassesAndDotsAsTheCategoriesDo)
+{
+    const QJsonArray categories { QJsonObject {
+                                      { "name", "Aluguel" }, { "color", "#ef4444" }, { "amount_cents", 30000 } },
+        QJsonObject { { "name", "Energia" }, { "color", "red" }, { "amount_cents", 15000 } },
+        QJsonObject { { "name", "Taxas" }, { "amount_cents", 5000 } } };
+    const QJsonObject expenses { { "total_cents", 50000 }, { "open_cents", 15000 }, { "open_count", 3 },
+        { "categories", categories },
+        { "by_classification",
+            QJsonObject { { "fixed_cents", 20000 }, { "variable_cents", 10000 }, { "investment_cents", 0 } } } };
+    auto* report = show(new ExpenseReportSection);
+    report->setStatement(QJsonObject { { "expenses", expenses } });
+    settleLayouts();
+    QList<QRgb> dots;
+    for (const QLabel* dot : report->findChildren<QLabel*>(QStringLiteral("expenseReportDot")))
+        dots.append(dot->property("color").value<QColor>().rgba());
+    const QRgb muted = appColors().inkMuted.rgba();
+    // The classes first (no colour), then the categories by amount.
+    EXPECT_EQ(dots, (QList<QRgb> { muted, muted, muted, 0xFFEF4444, 0xFF9E9E9E, muted }));
+    QStringList texts;
+    for (const QLabel* label : report->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Sem classe")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Investimento")));
 }
