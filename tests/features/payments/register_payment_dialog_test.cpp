@@ -121,7 +121,7 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
     const auto cardSales = [this] {
         std::pair<qint64, qint64> grossAndFee;
         const QJsonObject answer = waitForTask(api().financial().getCardReceivables("pending"));
-        for (const QJsonValue& receivable : answer.value("receivables").toArray()) {
+        for (const QJsonValue& receivable : answer.value("card_receivables").toArray()) {
             if (receivable.toObject().value("entry_id") == "fe8") {
                 grossAndFee.first += receivable.toObject().value("gross_cents").toInteger();
                 grossAndFee.second += receivable.toObject().value("fee_cents").toInteger();

@@ -19,9 +19,7 @@ QString receivableDay(const QJsonValue& value)
 
 JsonList cardReceivablesOf(const QJsonObject& answer)
 {
-    // The demo service answers the list under "receivables".
-    return answer.contains(u"card_receivables") ? readList(answer, u"card_receivables")
-                                                : readList(answer, u"receivables");
+    return readList(answer, u"card_receivables");
 }
 
 bool isPendingReceivable(const QJsonObject& receivable) { return readText(receivable, u"status") == u"pending"; }
