@@ -17,10 +17,7 @@ QString receivableDay(const QJsonValue& value)
 
 } // namespace
 
-JsonList cardReceivablesOf(const QJsonObject& answer)
-{
-    return readList(answer, u"card_receivables");
-}
+JsonList cardReceivablesOf(const QJsonObject& answer) { return readList(answer, u"card_receivables"); }
 
 bool isPendingReceivable(const QJsonObject& receivable) { return readText(receivable, u"status") == u"pending"; }
 
