@@ -413,6 +413,8 @@ TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreW
     EXPECT_EQ(stock.quantityText, "3");
     EXPECT_EQ(stock.unitPriceText, QStringLiteral("R$\u00A09,00"));
     settle();
+    // Three units drawn on their card are no single delivery.
+    EXPECT_EQ(screen->editor().state().items.last().frequency, "weekly");
     EXPECT_EQ(part<QLabel>(screen, "planCompositionTotal")->text(),
         QStringLiteral("Total: <b>4 sessões • R$\u00A01.427,00</b>"));
     // Its own markup, drawn as bold rather than shown as tags.
