@@ -105,6 +105,10 @@ TEST(PlanPanelRulesTest, TheCardMenuAndButtonsFollowThePlansState)
     EXPECT_FALSE(planCanBookSessions(
         approvedWithoutProtocol, QJsonObject { { "modules", QJsonObject { { "agenda", false } } } }))
         << "the agenda is off";
+    EXPECT_FALSE(planCanBookSessions(approvedWithoutProtocol, QJsonObject { { "modules", QJsonObject {} } }))
+        << "a module list without the agenda";
+    EXPECT_TRUE(planCanBookSessions(
+        approvedWithoutProtocol, QJsonObject { { "modules", QJsonObject { { "agenda", true } } } }));
     QJsonObject unapproved = approvedWithoutProtocol;
     unapproved.remove(QStringLiteral("approved_at"));
     EXPECT_FALSE(planCanBookSessions(unapproved, std::nullopt));
