@@ -127,7 +127,7 @@ FakeAnswer cardReceivablesList(const DemoStore& store, const RecordedRequest& re
         if (status.isEmpty() || status == u"all" || (status == u"confirmed" ? landed : own == status))
             kept.append(value);
     }
-    return FakeAnswer::json(QJsonObject { { "receivables", kept } });
+    return FakeAnswer::json(QJsonObject { { "card_receivables", kept } });
 }
 
 } // namespace

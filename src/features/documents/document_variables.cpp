@@ -3,7 +3,6 @@
 #include "core/json/json_read.h"
 #include "core/utils/age_text.h"
 #include "core/utils/app_masks.h"
-#include "core/utils/gender_text.h"
 #include "features/documents/models/placeholder_fill.h"
 
 #include <QRegularExpression>
@@ -53,6 +52,17 @@ QString shownDate(const QString& text)
     }
     const QDate date = QDate::fromString(text, Qt::ISODate);
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : text;
+}
+
+// Only the spellings of male and female get a word; any other value is printed as the register holds it.
+QString genderWord(const QString& text)
+{
+    const QString code = text.toLower();
+    if (code == u"male" || code == u"m" || code == u"masculino")
+        return QStringLiteral("Masculino");
+    if (code == u"female" || code == u"f" || code == u"feminino")
+        return QStringLiteral("Feminino");
+    return text;
 }
 
 QString withoutRqe(const QString& text)
@@ -159,7 +169,7 @@ void putPatient(VariableValues& values, const QJsonObject& patient, const QDate&
     const QString documentText = fieldText(patient, u"document");
     const QString document = AppMasks::formatDocument(documentText);
     const QString birth = fieldText(patient, u"birth_date");
-    const QString gender = genderLabel(fieldText(patient, u"gender"));
+    const QString gender = genderWord(fieldText(patient, u"gender"));
     const QString address = joinedParts({ fieldText(patient, u"street"), fieldText(patient, u"number"),
         fieldText(patient, u"complement"), fieldText(patient, u"neighborhood"), fieldText(patient, u"city"),
         fieldText(patient, u"state"), fieldText(patient, u"cep") });

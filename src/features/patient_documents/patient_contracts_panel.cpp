@@ -209,6 +209,7 @@ void PatientContractsPanel::buildHeader(QVBoxLayout* column)
         connect(attach, &QPushButton::clicked, this, [this] { attachSignedDocument(this); });
         row->addWidget(attach);
         m_attach = attach;
+        showAttachLabel();
     }
     column->addWidget(header);
 }
@@ -428,8 +429,17 @@ int PatientContractsPanel::tableTermWidth() const
 void PatientContractsPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    showAttachLabel();
     if (!m_loading && !shownContracts().isEmpty() && tableTermWidth() != m_tableTermWidth)
         redraw();
+}
+
+void PatientContractsPanel::showAttachLabel()
+{
+    // A compact window keeps the short form, so the header's buttons stay on the title's line.
+    if (m_attach)
+        m_attach->setText(AppBreakpoints::isCompact(this) ? QStringLiteral("Anexar assinado")
+                                                          : QStringLiteral("Anexar documento assinado"));
 }
 
 void PatientContractsPanel::redrawFilters()

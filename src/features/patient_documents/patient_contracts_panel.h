@@ -11,6 +11,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -86,6 +87,7 @@ private:
     void setFilterControls();
     void redraw();
     void redrawFilters();
+    void showAttachLabel();
     QWidget* buildRow(const QJsonObject& contract, QWidget* parent);
     int tableTermWidth() const;
     QWidget* buildActions(const QJsonObject& contract);
@@ -120,7 +122,7 @@ private:
     int m_tableTermWidth = 0;
     QLabel* m_count = nullptr;
     QWidget* m_sendNew = nullptr;
-    QWidget* m_attach = nullptr;
+    QPushButton* m_attach = nullptr;
     FilterBar* m_filterBar = nullptr;
     AppChipSelect* m_creatorChip = nullptr;
     QProgressBar* m_progress = nullptr;

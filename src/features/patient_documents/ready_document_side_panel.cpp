@@ -229,7 +229,9 @@ QCoro::Task<> ReadyDocSidePanel::load()
     m_selectedInstance = preferredInstanceId(m_instances, routes.value(u"routes"),
         m_inputs.isPrescription ? QStringLiteral("receitas") : QStringLiteral("prontuario"));
     const QJsonValue whatsapp = readPatient.value(u"whatsapp");
-    m_patientWhatsapp = whatsapp.isUndefined() ? readText(readPatient, u"phone") : whatsapp.toVariant().toString();
+    // No WhatsApp on the record (absent or null) falls back to the phone; an empty one is none.
+    m_patientWhatsapp = whatsapp.isUndefined() || whatsapp.isNull() ? readText(readPatient, u"phone")
+                                                                    : whatsapp.toVariant().toString();
     m_email->setText(readText(readPatient, u"email"));
     if (!m_inputs.variableTokens) {
         const std::optional<QJsonObject>& user = readProvider(authProvider).user();

@@ -75,7 +75,7 @@ QCoro::Task<void> playChime(NotificationTone& tone)
         QCoro::Task<void> playing = tone.play();
         co_await std::move(playing);
     } catch (...) {
-        logRecordingFailure("silence chime", std::current_exception());
+        logRecordingFailure("Apito do silêncio não tocou: ", std::current_exception());
     }
 }
 

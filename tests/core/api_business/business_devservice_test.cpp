@@ -76,7 +76,7 @@ TEST_F(BusinessRoutesTest, EntriesReportsAndRegistersAgree)
     EXPECT_TRUE(waitForTask(api().financial().exportFinancialEntries("csv")).startsWith("id;type;"));
     EXPECT_FALSE(waitForTask(api().financial().getInstallmentSeries()).isEmpty());
     EXPECT_FALSE(waitForTask(api().financial().getFinancialAlerts("2")).isEmpty());
-    EXPECT_TRUE(waitForTask(api().financial().getCardReceivables("pending")).value("receivables").isArray());
+    EXPECT_TRUE(waitForTask(api().financial().getCardReceivables("pending")).value("card_receivables").isArray());
 
     EXPECT_EQ(waitForTask(api().financialRegisters().getBankAccounts()).size(), 3);
     EXPECT_EQ(waitForTask(api().financialRegisters().getBankAccounts(true)).size(), 2);

@@ -4,6 +4,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "features/financial/models/card_machine_rules.h"
+#include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/card_brand_editor.h"
 #include "features/financial/widgets/card_machine_dialog.h"
@@ -48,7 +49,34 @@ TEST(CardMachineRules, StoredRatesShowWithACommaAndGoBackAsNumbers)
     EXPECT_EQ(body.value(u"anticipates"), QJsonValue(true));
     EXPECT_FALSE(body.contains(u"id"));
     EXPECT_EQ(cardMachineSummary(stored),
-        QStringList({ QStringLiteral("Stone"), QStringLiteral("Antecipa · Visa"), QStringLiteral("Débito 1,5%") }));
+        QStringList({ QStringLiteral("Stone"), QStringLiteral("Antecipa · Visa"), QStringLiteral("Débito 1.5%") }));
+}
+
+// A field shows the stored number as its own text (a comma in a field, a point in a listed rate); a rate stored
+// as text stays as it came rather than going blank (and then null when saved).
+TEST(CardMachineRules, StoredRatesShowAsTheShortestTextThatReadsBack)
+{
+    const struct
+    {
+        QJsonValue stored;
+        const char* field;
+        const char* plain;
+    } cases[] = {
+        { 2.99, "2,99", "2.99" },
+        { 3.0, "3", "3" },
+        { 0.5, "0,5", "0.5" },
+        { 12.3456, "12,3456", "12.3456" },
+        { "2.5", "2.5", "2.5" },
+        { QJsonValue::Null, "", "" },
+        { QJsonValue::Undefined, "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(financialRateFieldText(c.stored).toStdString(), c.field);
+        EXPECT_EQ(financialPlainNumberText(c.stored).toStdString(), c.plain);
+    }
+    const CardMachineForm form = cardMachineForm(QJsonObject { { "pix_rate", "2.5" } });
+    EXPECT_EQ(cardMachineBody(form).value(u"pix_rate"), QJsonValue(2.5)) << "a rate stored as text is not lost";
 }
 
 TEST(CardMachineRules, RatesMustReadWithinAHundredAndBrandsNeedAName)
@@ -139,8 +167,8 @@ TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeeps
     EXPECT_TRUE(shows(machines, QStringLiteral("Stone — recepção")));
     EXPECT_TRUE(shows(findNamed<QWidget>(machines, "cardMachine_cm1"), QStringLiteral("Visa · Mastercard")));
     EXPECT_TRUE(
-        shows(findNamed<QWidget>(machines, "cardMachine_cm2"), QStringLiteral("Débito 1,59% · Crédito à vista")))
-        << "rates with a decimal comma";
+        shows(findNamed<QWidget>(machines, "cardMachine_cm2"), QStringLiteral("Débito 1.59% · Crédito à vista")))
+        << "listed rates as their own number text";
     grabToPng(&window(), "financial_card_machines");
 
     ASSERT_TRUE(click(machines, QStringLiteral("Adicionar")));

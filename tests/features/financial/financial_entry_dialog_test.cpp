@@ -23,6 +23,7 @@
 #include "features/financial/widgets/expense_form_dialog.h"
 #include "features/financial/widgets/financial_categories_manager.h"
 #include "features/financial/widgets/financial_entry_dialog.h"
+#include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/schedule_painting.h"
@@ -618,6 +619,18 @@ TEST_F(FinancialEntryScreenTest, TheDemoServiceSplitsACountOfInstalmentsItself)
 TEST_F(FinancialEntryScreenTest, AReceivableIsLinkedToThePlanThatCoversItsAppointment)
 {
     FinancialScreen* screen = openPage(QStringLiteral("income"));
+    // The pendencies read once, before the link.
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
+    const auto undated = [this] {
+        int count = 0;
+        for (const RecordedRequest& request : service().requestsTo("GET", "/v1/financial/receivables"))
+            count += request.queryValue("scope") == u"undated" ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(
+        waitUntil([&] { return undated() == 1 && !screen->pending()->statusText().startsWith(u"Carregando"); }));
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("cronograma"));
+    settleLayouts();
     // The receivables' own schedule: the page's schedule() is the payables' one.
     FinancialScheduleTable* table = nullptr;
     for (FinancialScheduleTable* shown : screen->findChildren<FinancialScheduleTable*>()) {
@@ -640,6 +653,7 @@ TEST_F(FinancialEntryScreenTest, AReceivableIsLinkedToThePlanThatCoversItsAppoin
     ASSERT_TRUE(
         waitUntil([&] { return ready(screen) && !entryOf(screen, "fe67").value(u"linkable_plan").isObject(); }));
     EXPECT_TRUE(table->partRect(QStringLiteral("fe67"), ScheduleHit::linkPlan).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return undated() == 2; })) << "the pendencies are read again after the link";
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "features/financial/models/financial_ai_conversation.h"
 #include "features/financial/models/financial_notice_rules.h"
 #include "features/financial/models/financial_schedule_rules.h"
+#include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/models/schedule_range.h"
 #include "features/financial/models/schedule_row_view.h"
 
@@ -848,6 +849,26 @@ TEST(FinancialNotices, HoldersPaymentsValuesAndCounts)
     EXPECT_EQ(noticePlanValueText(modelsEntry(R"({})")), QStringLiteral("—"));
     EXPECT_EQ(noticePlanValueText(modelsEntry(R"({"budget": {"final_value_cents": 466000}})")),
         QStringLiteral("R$\u00a04.660,00"));
+}
+
+TEST(FinancialNoticePreferences, MissingChoicesShowTheirDefaultsAndTheDaysAreHeldToNinety)
+{
+    const QHash<QString, bool> defaults = financialNoticeFlags(QJsonObject {});
+    EXPECT_EQ(defaults,
+        (QHash<QString, bool> { { "parcela_vencida", true }, { "parcela_proxima", true }, { "despesa_vencida", true },
+            { "despesa_proxima", true }, { "meta_receita", false } }));
+    EXPECT_EQ(financialNoticeDaysText(QJsonObject {}), QStringLiteral("3"));
+    const struct
+    {
+        const char* typed;
+        int sent;
+    } cases[] = { { "", 3 }, { " ", 3 }, { "0", 0 }, { "7", 7 }, { "95", 90 }, { "99999999999", 90 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QJsonObject sent = financialNoticePreferences(defaults, QString::fromLatin1(c.typed));
+        EXPECT_EQ(sent.value(u"dias_antecedencia"), QJsonValue(c.sent));
+        EXPECT_EQ(sent.size(), 6) << "every flag goes with the days";
+    }
 }
 
 TEST(FinancialAssistant, OneRequestAtATimeWithTheConversationAsHistory)

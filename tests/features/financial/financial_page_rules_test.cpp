@@ -39,7 +39,7 @@ QJsonObject pageRulesUser(const char* json) { return QJsonDocument::fromJson(QBy
 
 } // namespace
 
-TEST(FinancialPageRules, AMonthOfALinkIsReadStrictly)
+TEST(FinancialPageRules, AMonthOfALinkRollsOverAsOnACalendar)
 {
     const struct
     {
@@ -50,8 +50,8 @@ TEST(FinancialPageRules, AMonthOfALinkIsReadStrictly)
         { "2025-02", QDate(2025, 2, 1), QDate(2025, 2, 28) },
         { "2024-02", QDate(2024, 2, 1), QDate(2024, 2, 29) },
         { "2026-12", QDate(2026, 12, 1), QDate(2026, 12, 31) },
-        { "2024-13", {}, {} },
-        { "2024-00", {}, {} },
+        { "2024-13", QDate(2025, 1, 1), QDate(2025, 1, 31) },
+        { "2024-00", QDate(2023, 12, 1), QDate(2023, 12, 31) },
         { "2024-1", {}, {} },
         { "2024-01-05", {}, {} },
         { "fev/2024", {}, {} },
@@ -77,15 +77,17 @@ TEST(FinancialPageRules, TheHistoryWindowGivesTheEarliestDay)
         QDate floor;
     } cases[] = {
         { R"({"role":"member","permissions_meta":{"financial.history":{"value":1,"unit":"month"}}})",
-            QDateTime(QDate(2025, 3, 31), QTime(10, 0)), QDate(2025, 2, 28) },
+            QDateTime(QDate(2025, 3, 31), QTime(10, 0)), QDate(2025, 3, 3) },
         { R"({"role":"member","permissions_meta":{"financial.history":{"value":1,"unit":"month"}}})",
-            QDateTime(QDate(2024, 3, 31), QTime(10, 0)), QDate(2024, 2, 29) },
+            QDateTime(QDate(2024, 3, 31), QTime(10, 0)), QDate(2024, 3, 2) },
+        { R"({"role":"member","permissions_meta":{"financial.history":{"value":14,"unit":"month"}}})",
+            QDateTime(QDate(2026, 1, 15), QTime(10, 0)), QDate(2024, 11, 15) },
         { R"({"role":"member","permissions_meta":{"financial.history":{"value":2,"unit":"week"}}})",
             QDateTime(QDate(2026, 5, 20), QTime(10, 0)), QDate(2026, 5, 6) },
         { R"({"role":"member","permissions_meta":{"financial.history":{"value":11,"unit":"hour"}}})",
             QDateTime(QDate(2026, 5, 20), QTime(10, 0)), QDate(2026, 5, 19) },
         { R"({"role":"member","permissions_meta":{"financial.history":{"value":1,"unit":"year"}}})",
-            QDateTime(QDate(2024, 2, 29), QTime(10, 0)), QDate(2023, 2, 28) },
+            QDateTime(QDate(2024, 2, 29), QTime(10, 0)), QDate(2023, 3, 1) },
         { R"({"role":"member","permissions_meta":{"financial.history":{"value":3,"unit":"day"}}})",
             QDateTime(QDate(2026, 1, 2), QTime(0, 30)), QDate(2025, 12, 30) },
         { R"({"role":"member","permissions_meta":{"financial.history":{"value":0,"unit":"day"}}})",

@@ -27,6 +27,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -173,6 +174,37 @@ TEST_F(FinancialScreenTest, ANewExpenseSavedToPayNowOpensItsPayment)
         }
         return false;
     }));
+}
+
+TEST_F(FinancialScreenTest, TheBellCountsTheOverdueReceivablesAndPayablesTogether)
+{
+    const struct
+    {
+        const char* name;
+        QJsonValue income;
+        QJsonValue expense;
+        const char* shown;
+    } cases[] = {
+        { "none overdue", 0, 0, "" },
+        { "counts missing", QJsonValue::Undefined, QJsonValue::Undefined, "" },
+        { "two and three", 2, 3, "5" },
+        { "a count with a fraction", 2.5, 3, "5" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/financial/receivables", [&c](const RecordedRequest& request) {
+            const QJsonValue count = request.queryValue(QStringLiteral("type")) == u"expense" ? c.expense : c.income;
+            QJsonObject summary;
+            if (!count.isUndefined())
+                summary.insert(QStringLiteral("overdue_count"), count);
+            return FakeAnswer::json(QJsonObject { { "receivables", QJsonArray() }, { "summary", summary } });
+        });
+        FinancialScreen* screen = openPage();
+        const auto* bell = screen->findChild<QPushButton*>(QStringLiteral("financialNoticesBell"));
+        ASSERT_TRUE(bell);
+        EXPECT_EQ(bell->text().toStdString(), c.shown);
+        screen->hide();
+    }
 }
 
 TEST_F(FinancialScreenTest, ANoticeOpensTheScheduleOfItsEntryWithTheEntryInFocus)

@@ -144,8 +144,8 @@ TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
         { "a month", { .type = "income", .month = "2025-02" }, "receitas", "cronograma", "", "income", "2025-02-01",
             "2025-02-28" },
         { "a leap month alone", { .month = "2024-02" }, "dashboard", "", "", "", "2024-02-01", "2024-02-29" },
-        { "month 13 is ignored", { .type = "income", .month = "2024-13" }, "receitas", "cronograma", "", "income", "",
-            "" },
+        { "month 13 rolls into January", { .type = "income", .month = "2024-13" }, "receitas", "cronograma", "",
+            "income", "2025-01-01", "2025-01-31" },
         { "accounts report", { .relatorio = "contas" }, "configuracoes", "contas", "", "", "", "" },
         { "unknown report", { .relatorio = "xyz" }, "dashboard", "", "", "", "", "" },
         { "report, then the entries", { .type = "expense", .relatorio = "contas" }, "despesas", "cronograma", "",
@@ -493,6 +493,45 @@ TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
     EXPECT_FALSE(body.contains(u"balance_date"));
     EXPECT_EQ(body.value(u"name"), QJsonValue("Santander renomeada"));
     QTest::keyClick(dialog, Qt::Key_Escape);
+}
+
+TEST_F(FinancialPageTest, TheBankAccountDialogSaysUnderItsFieldsWhatTheyDo)
+{
+    const struct
+    {
+        const char* name;
+        bool editing;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        { "new account", false,
+            { "O saldo do extrato no dia ao lado", "Descontado do líquido ao registrar um pix aqui",
+                "Lança sozinha, todo mês, em Custo com taxas bancárias" },
+            { "Corrigir aqui ajusta o saldo atual pela diferença",
+                "Recebimentos e despesas pagos na conta já entram sozinhos" } },
+        { "editing", true,
+            { "Corrigir aqui ajusta o saldo atual pela diferença",
+                "Recebimentos e despesas pagos na conta já entram sozinhos",
+                "Descontado do líquido ao registrar um pix aqui" },
+            { "O saldo do extrato no dia ao lado" } },
+    };
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    FinancialAccountsSettings* accounts = screen->settings()->accounts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* where = c.editing ? accounts->findChild<QWidget*>(QStringLiteral("bankAccount_ba2")) : accounts;
+        ASSERT_TRUE(where);
+        ASSERT_TRUE(click(where, c.editing ? QStringLiteral("Editar") : QStringLiteral("Adicionar")));
+        BankAccountDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BankAccountDialog>()) != nullptr; }));
+        settleLayouts();
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shows(dialog, text)) << text.toStdString();
+        for (const QString& text : c.hidden)
+            EXPECT_FALSE(shows(dialog, text)) << text.toStdString();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<BankAccountDialog>(); }));
+    }
 }
 
 TEST_F(FinancialPageTest, AHalfDoneReorderIsPutBackAndTold)

@@ -586,6 +586,22 @@ QStringList menuEntriesOf(QWidget* row)
 } // namespace
 
 // Only a draft can still be edited, sent or deleted: a contract that went out or was signed keeps its record.
+TEST_F(PatientContractsPanelTest, ACompactWindowShortensTheAttachButton)
+{
+    const struct
+    {
+        int width;
+        const char* label;
+    } cases[] = { { 599, "Anexar assinado" }, { 600, "Anexar documento assinado" } };
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeWindow(c.width, 768);
+        settleLayouts();
+        EXPECT_TRUE(button(panel, QString::fromUtf8(c.label)) != nullptr);
+    }
+}
+
 TEST_F(PatientContractsPanelTest, TheMenuOffersEditingSendingAndDeletionOnlyForDrafts)
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"));

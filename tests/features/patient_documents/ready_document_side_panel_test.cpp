@@ -171,4 +171,33 @@ TEST_F(ReadyDocSidePanelTest, AFailedReadIsTriedAgainOnTheNextOpening)
     EXPECT_EQ(side->instanceField()->options().front().label, "Automático");
 }
 
+TEST_F(ReadyDocSidePanelTest, ARecordWithoutWhatsAppSendsToItsPhone)
+{
+    const struct
+    {
+        const char* name;
+        QJsonValue whatsapp;
+        const char* line;
+    } cases[] = {
+        { "null", QJsonValue::Null, "Para: (11) 98137-1211 (da ficha)" },
+        { "absent", QJsonValue::Undefined, "Para: (11) 98137-1211 (da ficha)" },
+        { "empty", "", "Paciente sem WhatsApp na ficha" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject patient { { "id", 1 }, { "name", "Maria" }, { "phone", "(11) 98137-1211" } };
+        if (!c.whatsapp.isUndefined())
+            patient.insert(QStringLiteral("whatsapp"), c.whatsapp);
+        service().replace("GET", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "patient", patient } }));
+        ReadyDocumentInputs inputs;
+        inputs.documentId = QStringLiteral("5813");
+        inputs.documentTitle = QStringLiteral("Pedido");
+        ReadyDocSidePanel* side = open(std::move(inputs));
+        ASSERT_TRUE(click(side, "WhatsApp"));
+        ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+        EXPECT_EQ(side->recipientLine()->text().toStdString(), c.line);
+        side->hide();
+    }
+}
+
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
     const auto cardSales = [this] {
         std::pair<qint64, qint64> grossAndFee;
         const QJsonObject answer = waitForTask(api().financial().getCardReceivables("pending"));
-        for (const QJsonValue& receivable : answer.value("receivables").toArray()) {
+        for (const QJsonValue& receivable : answer.value("card_receivables").toArray()) {
             if (receivable.toObject().value("entry_id") == "fe8") {
                 grossAndFee.first += receivable.toObject().value("gross_cents").toInteger();
                 grossAndFee.second += receivable.toObject().value("fee_cents").toInteger();
@@ -145,6 +145,34 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
     EXPECT_EQ(after.first - before.first, 18000);
     EXPECT_EQ(after.second - before.second, 628);
     EXPECT_TRUE(noticesOn(window()).contains("Pagamento registrado."));
+}
+
+// The interest typed stays when its type changes and is read in the new way: 5,00 of interest is 5 %.
+TEST_F(RegisterPaymentDialogTest, TheInterestTypedIsReadAgainWhenItsTypeChanges)
+{
+    RegisterPaymentDialog* dialog = open("fe1"); // 250,00 open
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    retype(row->amountInput(), "20000");
+    part<AppSwitch>(dialog, "reconcileBalance")->click();
+    type(part<QLineEdit>(dialog, "interestAmount"), "500");
+    const struct
+    {
+        const char* type;
+        qint64 balance;
+    } cases[] = {
+        { "R$ (valor)", 5500 },
+        { "% (porcentagem)", 5250 },
+        { "R$ (valor)", 5500 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "interestType"), QString::fromUtf8(c.type)));
+        ASSERT_EQ(dialog->draft().balance.size(), 1);
+        EXPECT_EQ(dialog->draft().balance.first().cents, c.balance);
+    }
 }
 
 TEST_F(RegisterPaymentDialogTest, PartialPaymentMovesTheBalanceWithInterest)

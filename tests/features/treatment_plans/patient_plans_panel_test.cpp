@@ -495,8 +495,8 @@ TEST_F(PatientPlansPanelTest, TheCreateDialogNeedsATemplateWhenAskedToUseOneAndS
     EXPECT_EQ(choice->sellerId, 2);
 }
 
-// ".write" is not enough to approve or delete, and without "values.revenue" no plan is created here.
-TEST_F(PatientPlansPanelTest, AUserWhoMayOnlyWriteNeitherApprovesNorCreates)
+// ".write" approves but does not delete, and without "values.revenue" no plan is created here.
+TEST_F(PatientPlansPanelTest, AUserWhoMayOnlyWriteApprovesButNeitherDeletesNorCreates)
 {
     session();
     changeUser(QJsonObject { { "role", "staff" }, { "permissions", QJsonArray { "treatment_plans.write" } } });
@@ -504,7 +504,7 @@ TEST_F(PatientPlansPanelTest, AUserWhoMayOnlyWriteNeitherApprovesNorCreates)
     EXPECT_FALSE(named(panel, QStringLiteral("patientPlansCreate")));
     AppSurfaceCard* quote = card(panel, QStringLiteral("8"));
     ASSERT_TRUE(quote);
-    EXPECT_FALSE(named(quote, QStringLiteral("planCardApprove")));
+    EXPECT_TRUE(named(quote, QStringLiteral("planCardApprove")));
     named(quote, QStringLiteral("planCardMenu"))->click();
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));

@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -412,6 +413,8 @@ TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreW
     EXPECT_EQ(stock.quantityText, "3");
     EXPECT_EQ(stock.unitPriceText, QStringLiteral("R$\u00A09,00"));
     settle();
+    // Three units drawn on their card are no single delivery.
+    EXPECT_EQ(screen->editor().state().items.last().frequency, "weekly");
     EXPECT_EQ(part<QLabel>(screen, "planCompositionTotal")->text(),
         QStringLiteral("Total: <b>4 sessões • R$\u00A01.427,00</b>"));
     // Its own markup, drawn as bold rather than shown as tags.
@@ -608,4 +611,27 @@ TEST_F(PlanFormScreenTest, TheScheduleDownloadWaitsForTheProtocolToBeSaved)
     EXPECT_TRUE(notices().contains(QStringLiteral("O cronograma sai do que está salvo, e estas semanas ainda não "
                                                   "foram salvas. Salve o plano e baixe de novo.")));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/treatment-plans/1/schedule-pdf").empty());
+}
+
+TEST_F(PlanFormScreenTest, TheScheduleDownloadStaysWhileEveryWeekIsHiddenByAShorterDuration)
+{
+    open({ .planId = "1" });
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(screen, "planDurationUnit"), QStringLiteral("semanas")));
+    retype(part<QLineEdit>(screen, "planDuration"), QStringLiteral("2"));
+    screen->requestStep(2);
+    ASSERT_EQ(screen->step(), 2);
+    // Only the first week's session is left in sight; the others lie beyond the two weeks.
+    part<QAbstractButton>(screen, "planEntryRemove")->click();
+    settle();
+    const QList<QAbstractButton*> removes = screen->findChildren<QAbstractButton*>(QStringLiteral("planEntryRemove"));
+    EXPECT_TRUE(std::none_of(
+        removes.begin(), removes.end(), [this](QAbstractButton* button) { return button->isVisibleTo(screen); }));
+    QStringList hints;
+    for (QLabel* hint : screen->findChildren<QLabel*>(QStringLiteral("plan-schedule-pdf-hint"))) {
+        if (hint->isVisibleTo(screen))
+            hints.append(hint->text());
+    }
+    EXPECT_EQ(hints,
+        QStringList {
+            QStringLiteral("Há mudanças no Protocolo que ainda não foram salvas. Salve o plano antes de baixar.") });
 }

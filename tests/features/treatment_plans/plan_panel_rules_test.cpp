@@ -52,8 +52,8 @@ QJsonObject protocolWithOneEntry()
 
 } // namespace
 
-// The shell's rule: no list is the old role rule; ".write" gives create and update, never approve or delete.
-TEST(PlanPanelRulesTest, RightsFollowTheShellsPermissionRule)
+// No list allows everything; ".write" gives every action but deleting; money needs "values.revenue" once listed.
+TEST(PlanPanelRulesTest, RightsFollowThePlansPermissionRule)
 {
     const struct
     {
@@ -62,10 +62,9 @@ TEST(PlanPanelRulesTest, RightsFollowTheShellsPermissionRule)
         bool create, update, approve, remove, money;
     } cases[] = {
         { "owner without a list", QJsonObject { { "role", "owner" } }, true, true, true, true, true },
-        { "staff without a list", QJsonObject { { "role", "staff" } }, false, false, false, false, true },
-        { "write only", userWith({ "treatment_plans.write" }), true, true, false, false, false },
-        { "write and revenue", userWith({ "treatment_plans.write", "values.revenue" }), true, true, false, false,
-            true },
+        { "staff without a list", QJsonObject { { "role", "staff" } }, true, true, true, true, true },
+        { "write only", userWith({ "treatment_plans.write" }), true, true, true, false, false },
+        { "write and revenue", userWith({ "treatment_plans.write", "values.revenue" }), true, true, true, false, true },
         { "approve by name", userWith({ "treatment_plans.approve", "treatment_plans.delete" }), false, false, true,
             true, false },
         { "empty list", userWith({}), false, false, false, false, true },
@@ -106,6 +105,10 @@ TEST(PlanPanelRulesTest, TheCardMenuAndButtonsFollowThePlansState)
     EXPECT_FALSE(planCanBookSessions(
         approvedWithoutProtocol, QJsonObject { { "modules", QJsonObject { { "agenda", false } } } }))
         << "the agenda is off";
+    EXPECT_FALSE(planCanBookSessions(approvedWithoutProtocol, QJsonObject { { "modules", QJsonObject {} } }))
+        << "a module list without the agenda";
+    EXPECT_TRUE(planCanBookSessions(
+        approvedWithoutProtocol, QJsonObject { { "modules", QJsonObject { { "agenda", true } } } }));
     QJsonObject unapproved = approvedWithoutProtocol;
     unapproved.remove(QStringLiteral("approved_at"));
     EXPECT_FALSE(planCanBookSessions(unapproved, std::nullopt));

@@ -109,6 +109,10 @@ TEST_F(TreatmentPlansScreensTest, TheListPageStartsOnItsAddresssStatusAndOpensEa
     EXPECT_TRUE(templateCards->isVisible());
     EXPECT_EQ(templateCards->view()->model()->rowCount(), 3);
     EXPECT_FALSE(screen->findChild<DataCardList*>(QStringLiteral("treatmentPlansRows"))->isVisible());
+    // Templates are searched like plans, their status label included.
+    screen->setSearch(QStringLiteral("rascunho"));
+    EXPECT_EQ(screen->shownRows().size(), 3);
+    screen->setSearch(QString());
     resizeWindow(1024, 700);
     snap(&window(), "treatment_plans_templates_small");
     screen->openPlan(screen->shownRows().at(1));

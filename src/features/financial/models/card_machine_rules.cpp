@@ -147,7 +147,7 @@ QStringList cardMachineSummary(const QJsonObject& machine)
         const QJsonObject rate = row.toObject();
         QString text = readText(rate, u"label");
         if (rate.contains(u"rate"))
-            text += QStringLiteral(" ") + financialRateFieldText(rate.value(u"rate")) + QStringLiteral("%");
+            text += QStringLiteral(" ") + financialPlainNumberText(rate.value(u"rate")) + QStringLiteral("%");
         if (!text.trimmed().isEmpty())
             third.append(text.trimmed());
     }

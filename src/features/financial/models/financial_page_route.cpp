@@ -7,13 +7,26 @@
 
 namespace oravela {
 
+namespace {
+
+// A day from a year, a month and a day that may lie outside their ranges: they roll over as on a calendar
+// (month 13 is January of the next year, 31 February is early March).
+QDate rolledDate(int year, int month, int day)
+{
+    const int months = year * 12 + month - 1;
+    const int wholeYears = months >= 0 ? months / 12 : (months - 11) / 12;
+    return QDate(wholeYears, months - wholeYears * 12 + 1, 1).addDays(day - 1);
+}
+
+} // namespace
+
 std::optional<PeriodSelection> financialMonthPeriod(const QString& month)
 {
     static const QRegularExpression shape(QStringLiteral("^(\\d{4})-(\\d{2})$"));
     const QRegularExpressionMatch match = shape.match(month);
     if (!match.hasMatch())
         return std::nullopt;
-    const QDate first(match.captured(1).toInt(), match.captured(2).toInt(), 1);
+    const QDate first = rolledDate(match.captured(1).toInt(), match.captured(2).toInt(), 1);
     if (!first.isValid())
         return std::nullopt;
     return PeriodSelection { QStringLiteral("custom"), first, first.addMonths(1).addDays(-1) };
@@ -50,10 +63,11 @@ std::optional<QDate> financialHistoryFloor(const std::optional<QJsonObject>& use
         return now.addSecs(-value * 24 * secondsPerHour).date();
     if (unit == u"week")
         return now.addSecs(-value * 7 * 24 * secondsPerHour).date();
+    const QDate today = now.date();
     if (unit == u"month")
-        return now.date().addMonths(static_cast<int>(-value));
+        return rolledDate(today.year(), today.month() - static_cast<int>(value), today.day());
     if (unit == u"year")
-        return now.date().addYears(static_cast<int>(-value));
+        return rolledDate(today.year() - static_cast<int>(value), today.month(), today.day());
     return std::nullopt;
 }
 

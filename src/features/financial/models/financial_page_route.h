@@ -21,8 +21,8 @@ struct FinancialPageRoute
     std::optional<QString> relatorio = std::nullopt;
 };
 
-// The whole month of a "yyyy-MM" text as a custom period; none for anything else. A month 13 is refused
-// rather than rolled into the next year: a mistyped link must not show another year's entries.
+// The whole month of a "yyyy-MM" text as a custom period; none for anything else. A month out of range rolls
+// over as on a calendar (2024-13 is January 2025), as the links of other pages may compute it.
 std::optional<PeriodSelection> financialMonthPeriod(const QString& month);
 
 // The entries' filters a route opens the page with: its status and type (a status alone shows receivables), and
@@ -36,8 +36,8 @@ struct FinancialRouteFilters
 FinancialRouteFilters financialRouteFilters(const FinancialPageRoute& route);
 
 // The earliest day `user` may look back to from `now` (clinic time), or none. Owners and admins, and users
-// without a "financial.history" window, have none. Month and year steps land on the last day of a shorter
-// month rather than rolling past it, so the window never grows shorter than granted.
+// without a "financial.history" window, have none. Month and year steps keep the day, and a day past the end of
+// the month reached rolls into the next one (31 March less one month is 3 March).
 std::optional<QDate> financialHistoryFloor(const std::optional<QJsonObject>& user, const QDateTime& now);
 
 // Where a `relatorio` value leads: the main tab and its sub-tab (empty: the tab has none); none for an

@@ -5,6 +5,7 @@
 #include "domain/financial/financial_entry.h"
 
 #include <QJsonValue>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -49,14 +50,15 @@ QString financialNoticeDaysText(const QJsonObject& pricingConfig)
 
 QJsonObject financialNoticePreferences(const QHash<QString, bool>& flags, const QString& daysText)
 {
+    // Any whole number is held to the range, however long; only a text that is none counts as the default.
     bool ok = false;
-    int days = daysText.trimmed().toInt(&ok);
+    qint64 days = daysText.trimmed().toLongLong(&ok);
     if (!ok)
         days = financialNoticeDefaultDays;
     QJsonObject prefs;
     for (const QString& key : financialNoticeKeys())
         prefs.insert(key, flags.value(key));
-    prefs.insert(QStringLiteral("dias_antecedencia"), std::clamp(days, 0, financialNoticeMaxDays));
+    prefs.insert(QStringLiteral("dias_antecedencia"), std::clamp<qint64>(days, 0, financialNoticeMaxDays));
     return prefs;
 }
 
@@ -66,10 +68,23 @@ std::optional<double> financialRateText(const QString& text)
     return percent ? std::optional<double>(percent->value()) : std::nullopt;
 }
 
+QString financialPlainNumberText(const QJsonValue& value)
+{
+    // The shortest form that reads back as the same number: saving a field left as shown changes nothing.
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return {};
+}
+
 QString financialRateFieldText(const QJsonValue& value)
 {
-    // Shown with a decimal comma, as typed rates are.
-    return value.isDouble() ? QString::number(value.toDouble()).replace(u'.', u',') : QString();
+    // Shown with a decimal comma, as typed rates are; a text is kept as it came.
+    QString text = financialPlainNumberText(value);
+    return value.isDouble() ? text.replace(u'.', u',') : text;
 }
 
 QJsonObject financialPricingBody(QJsonObject config, const QString& taxText, const QString& cardFeeText)
@@ -136,6 +151,40 @@ bool financialCategoryBefore(const QJsonObject& a, const QJsonObject& b)
     if (left != right)
         return left < right;
     return a.value(u"name").toString() < b.value(u"name").toString();
+}
+
+std::optional<QColor> financialCategoryColor(const QJsonValue& color)
+{
+    const QString text = color.isString() ? color.toString() : QString();
+    if (text.isEmpty())
+        return std::nullopt;
+    // The "#" stands for an opaque alpha byte; "0x" marks hexadecimal, anything else is read as decimal.
+    QString number = text;
+    if (const qsizetype hash = number.indexOf(u'#'); hash >= 0)
+        number.replace(hash, 1, QStringLiteral("0xFF"));
+    number = number.trimmed();
+    const bool negative = number.startsWith(u'-');
+    if (negative || number.startsWith(u'+'))
+        number.remove(0, 1);
+    bool read = false;
+    qint64 value = 0;
+    if (number.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
+        const QString digits = number.mid(2);
+        const bool hexadecimal = !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
+        });
+        value = hexadecimal ? digits.toLongLong(&read, 16) : 0;
+        read = read && hexadecimal;
+    } else {
+        const bool decimal = !number.isEmpty()
+            && std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        value = decimal ? number.toLongLong(&read, 10) : 0;
+        read = read && decimal;
+    }
+    if (!read)
+        return QColor::fromRgba(0xFF9E9E9E);
+    const quint64 bits = negative ? quint64(0) - quint64(value) : quint64(value);
+    return QColor::fromRgba(static_cast<QRgb>(bits & 0xFFFFFFFFu));
 }
 
 int nextFinancialCategoryOrder(const JsonList& categories, const QString& type, const std::optional<QString>& parentId)

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QJsonObject>
@@ -22,8 +23,11 @@ QJsonObject financialNoticePreferences(const QHash<QString, bool>& flags, const 
 
 // A rate as typed, "2,5" or "2.5"; none when blank or unreadable.
 std::optional<double> financialRateText(const QString& text);
-// The text a stored rate shows in its field ("2,5", "5"); empty when missing.
+// The text a stored rate shows in a card machine's field: the number's shortest text with a decimal comma
+// ("2,5", "5"); a value stored as text as it is; empty when missing.
 QString financialRateFieldText(const QJsonValue& value);
+// The same with a decimal point ("2.5"), as a pricing default and a machine's listed rate show it.
+QString financialPlainNumberText(const QJsonValue& value);
 // The whole pricing map with the two defaults that read as numbers put in.
 QJsonObject financialPricingBody(QJsonObject config, const QString& taxText, const QString& cardFeeText);
 
@@ -55,6 +59,9 @@ QJsonObject bankAccountBody(const BankAccountForm& form, const std::optional<QJs
 
 // Categories of one level in their order: display order, then name by character codes.
 bool financialCategoryBefore(const QJsonObject& a, const QJsonObject& b);
+// A category's colour: "#" and the alpha-less hexadecimal digits ("#10b981"), or a number; none when the
+// category has no colour (the caller's muted colour), grey for a text that reads as neither.
+std::optional<QColor> financialCategoryColor(const QJsonValue& color);
 int financialCategoryOrder(const QJsonObject& category);
 // The order a new category of a level takes: one past the largest of its siblings (0 for the first).
 int nextFinancialCategoryOrder(const JsonList& categories, const QString& type, const std::optional<QString>& parentId);

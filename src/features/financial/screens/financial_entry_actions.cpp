@@ -466,6 +466,7 @@ void FinancialEntryActions::linkToPlan(const QJsonObject& entry)
                 [this, title](const QJsonObject&) {
                     AppNotice::info(m_page, QStringLiteral("Vinculado ao plano \"%1\".").arg(title));
                     m_reload();
+                    emit linkedToPlan();
                 },
                 [this](std::exception_ptr error) {
                     AppNotice::error(m_page, errorNotice(QStringLiteral("Erro ao vincular ao plano"), error));

@@ -46,6 +46,10 @@ public:
     // does not hold.
     void payBill(const QJsonObject& entry);
 
+signals:
+    // An appointment became a session of a plan: its receivable leaves the list of pendencies.
+    void linkedToPlan();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -8,6 +8,7 @@
 #include "core/auth/unit_scope.h"
 #include "core/auth/unit_scope_listener.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
@@ -226,6 +227,10 @@ FinancialScreen::FinancialScreen(
     setObjectName(QStringLiteral("financialScreen"));
     m_actions = new FinancialEntryActions(
         this, std::move(hooks), [this] { return data(); }, [this] { load(); });
+    connect(m_actions, &FinancialEntryActions::linkedToPlan, this, [this] {
+        if (m_pending)
+            m_pending->load();
+    });
     // Asked for before the page is made: the service starts on the longest answer while the widgets are built.
     const FinancialRouteFilters filters = financialRouteFilters(route);
     m_openEntryId = route.entry;
@@ -569,8 +574,9 @@ void FinancialScreen::redraw()
         header && header->subtitle() != financialSubtitle())
         header->setSubtitle(financialSubtitle());
     const FinancialPageData page = data();
-    const int overdue
-        = page.receivablesSummary.value(u"overdue_count").toInt() + page.expenseSummary.value(u"overdue_count").toInt();
+    // The whole part of each count, whatever number form it came in.
+    const qint64 overdue = jsonWholePart(page.receivablesSummary.value(u"overdue_count")).value_or(0)
+        + jsonWholePart(page.expenseSummary.value(u"overdue_count")).value_or(0);
     m_bell->setText(overdue > 0 ? QString::number(overdue) : QString());
     const QString tab = m_tabs->currentKey();
     const FinancialTabPanel* sub = subTabsOf(tab);

@@ -4,6 +4,7 @@
 #include "core/api/request_failure.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/app_select_option.h"
@@ -17,6 +18,8 @@
 #include "features/financial/bank_select_field.h"
 #include "features/financial/widgets/financial_fields.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -61,10 +64,9 @@ BankAccountDialog::BankAccountDialog(QWidget* context, std::optional<QJsonObject
     m_type->setValue(readText(account, u"account_type", QStringLiteral("corrente")));
     fields()->addField(m_type);
     m_openedInitial = editingAccount ? bankAccountMoneyText(account, u"initial_balance_cents", false) : QString();
-    QLineEdit* initial
-        = addLine(QStringLiteral("bankInitial"), QStringLiteral("Saldo inicial (R$)"), m_openedInitial, true);
-    initial->setToolTip(editingAccount ? QStringLiteral("Corrigir aqui ajusta o saldo atual pela diferença")
-                                       : QStringLiteral("O saldo do extrato no dia ao lado"));
+    addLine(QStringLiteral("bankInitial"), QStringLiteral("Saldo inicial (R$)"), m_openedInitial, true,
+        editingAccount ? QStringLiteral("Corrigir aqui ajusta o saldo atual pela diferença")
+                       : QStringLiteral("O saldo do extrato no dia ao lado"));
     const QDate today = readProvider(clinicClockProvider).today();
     const QDate stored = QDate::fromString(account.value(u"balance_date").toString().left(10), Qt::ISODate);
     m_balanceDay = stored.isValid() ? stored : today;
@@ -76,15 +78,17 @@ BankAccountDialog::BankAccountDialog(QWidget* context, std::optional<QJsonObject
     fields()->addField(m_day);
     if (editingAccount) {
         m_openedCurrent = bankAccountMoneyText(account, u"current_balance_cents", false);
-        addLine(QStringLiteral("bankCurrent"), QStringLiteral("Saldo atual (R$)"), m_openedCurrent, true)
-            ->setToolTip(QStringLiteral("Recebimentos e despesas pagos na conta já entram sozinhos"));
+        addLine(QStringLiteral("bankCurrent"), QStringLiteral("Saldo atual (R$)"), m_openedCurrent, true,
+            QStringLiteral("Recebimentos e despesas pagos na conta já entram sozinhos"));
     }
     addLine(QStringLiteral("bankPixFee"), QStringLiteral("Custo por pix recebido (R$)"),
-        bankAccountMoneyText(account, u"pix_fee_cents", true), true);
+        bankAccountMoneyText(account, u"pix_fee_cents", true), true,
+        QStringLiteral("Descontado do líquido ao registrar um pix aqui"));
     addLine(QStringLiteral("bankBoletoFee"), QStringLiteral("Custo por boleto recebido (R$)"),
         bankAccountMoneyText(account, u"boleto_fee_cents", true), true);
     addLine(QStringLiteral("bankBasketFee"), QStringLiteral("Cesta de serviços (R$ por mês)"),
-        bankAccountMoneyText(account, u"basket_fee_cents", true), true);
+        bankAccountMoneyText(account, u"basket_fee_cents", true), true,
+        QStringLiteral("Lança sozinha, todo mês, em Custo com taxas bancárias"));
     const std::optional<qint64> basketDay = jsonWholePart(account.value(u"basket_due_day"));
     QLineEdit* day = addLine(QStringLiteral("bankBasketDay"), QStringLiteral("Dia do mês da cesta"),
         basketDay ? QString::number(*basketDay) : QString(), false);
@@ -99,7 +103,8 @@ BankAccountDialog::BankAccountDialog(QWidget* context, std::optional<QJsonObject
     setActions({ cancel, m_saveButton });
 }
 
-QLineEdit* BankAccountDialog::addLine(const QString& name, const QString& caption, const QString& text, bool money)
+QLineEdit* BankAccountDialog::addLine(
+    const QString& name, const QString& caption, const QString& text, bool money, const QString& help)
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
@@ -108,6 +113,16 @@ QLineEdit* BankAccountDialog::addLine(const QString& name, const QString& captio
         installInputFormatter(edit, AppMasks::currency(name == u"bankInitial" || name == u"bankCurrent"));
     edit->setText(text);
     QWidget* field = captionedField(caption, edit, nullptr);
+    if (!help.isEmpty()) {
+        // Under the field, in sight: what the value does is part of filling it in.
+        auto* helper = new QLabel(help, field);
+        helper->setObjectName(name + QStringLiteral("Help"));
+        helper->setTextFormat(Qt::PlainText);
+        helper->setWordWrap(true);
+        helper->setProperty("textRole", QStringLiteral("caption"));
+        helper->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
+        field->layout()->addWidget(helper);
+    }
     if (name == u"bankName")
         fields()->addFullWidthField(field);
     else

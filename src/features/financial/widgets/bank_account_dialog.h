@@ -35,7 +35,8 @@ public:
     QLineEdit* field(const QString& objectName) const;
 
 private:
-    QLineEdit* addLine(const QString& name, const QString& caption, const QString& text, bool money);
+    QLineEdit* addLine(
+        const QString& name, const QString& caption, const QString& text, bool money, const QString& help = {});
     void save();
 
     std::optional<QJsonObject> m_editing;

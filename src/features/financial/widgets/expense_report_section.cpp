@@ -2,10 +2,10 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/color_text.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
 #include "domain/financial/financial_entry.h"
+#include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/models/financial_statement.h"
 #include "features/financial/widgets/financial_fields.h"
 
@@ -62,9 +62,15 @@ QWidget* reportRow(const QJsonObject& row, qint64 total)
     layout->setContentsMargins(level == 2 ? 16 : 0, 2, 0, 2);
     auto* dot = new QLabel;
     dot->setFixedSize(10, 10);
-    const QString color = readText(row, u"color");
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px")
-                           .arg(color.isEmpty() ? appColors().inkMuted.name() : parseHexColor(color).name()));
+    // Without a colour the muted one; a text that reads as no colour is grey.
+    const QColor color = financialCategoryColor(row.value(u"color")).value_or(appColors().inkMuted);
+    dot->setObjectName(QStringLiteral("expenseReportDot"));
+    dot->setProperty("color", color);
+    dot->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, %4); border-radius: 5px")
+                           .arg(color.red())
+                           .arg(color.green())
+                           .arg(color.blue())
+                           .arg(color.alpha()));
     layout->addWidget(dot);
     const QString name = readText(row, u"name");
     layout->addWidget(reportLabel(name.isEmpty() ? QStringLiteral("Sem categoria") : name,

@@ -132,8 +132,8 @@ void FinancialAccountsSettings::setData(
 {
     m_pricing = pricingConfig;
     m_pricingLoaded = pricingLoaded;
-    m_tax->setText(financialRateFieldText(pricingConfig.value(u"default_tax_percentage")));
-    m_cardFee->setText(financialRateFieldText(pricingConfig.value(u"default_card_fee_percentage")));
+    m_tax->setText(financialPlainNumberText(pricingConfig.value(u"default_tax_percentage")));
+    m_cardFee->setText(financialPlainNumberText(pricingConfig.value(u"default_card_fee_percentage")));
     m_zeroWriter->reset(pricingConfig.value(accountsSettingsZeroKey).toBool(false));
     m_blocked->setVisible(!pricingLoaded);
     m_pricingSave->setEnabled(pricingLoaded && !m_pricingSaving);

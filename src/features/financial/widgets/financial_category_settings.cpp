@@ -5,7 +5,6 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/color_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -178,8 +177,14 @@ QWidget* FinancialCategorySettings::buildRow(
     }
     auto* dot = new QLabel;
     dot->setFixedSize(14, 14);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px")
-                           .arg(parseHexColor(category.value(u"color").toString()).name()));
+    const QColor color = financialCategoryColor(category.value(u"color")).value_or(appColors().inkMuted);
+    dot->setObjectName(QStringLiteral("categoryColor"));
+    dot->setProperty("color", color);
+    dot->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, %4); border-radius: 7px")
+                           .arg(color.red())
+                           .arg(color.green())
+                           .arg(color.blue())
+                           .arg(color.alpha()));
     layout->addWidget(dot);
     auto* name = new QLabel(category.value(u"name").toString());
     name->setTextFormat(Qt::PlainText);

@@ -5,11 +5,11 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/color_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/notices/app_notice.h"
 #include "domain/financial/financial_entry.h"
+#include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/models/financial_statement.h"
 
 #include <QFrame>
@@ -58,9 +58,16 @@ QWidget* statementCategoryRow(const QJsonObject& row)
     layout->setContentsMargins(level == 2 ? 16 : 0, 1, 0, 1);
     auto* dot = new QLabel;
     dot->setFixedSize(10, 10);
-    const QString color = row.value(u"color").toString();
-    if (!color.isEmpty())
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px").arg(parseHexColor(color).name()));
+    dot->setObjectName(QStringLiteral("statementDot"));
+    // Without a colour the dot's place stays empty.
+    if (const std::optional<QColor> color = financialCategoryColor(row.value(u"color"))) {
+        dot->setProperty("color", *color);
+        dot->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, %4); border-radius: 5px")
+                               .arg(color->red())
+                               .arg(color->green())
+                               .arg(color->blue())
+                               .arg(color->alpha()));
+    }
     layout->addWidget(dot);
     const QString style = QStringLiteral("font-size: 12px;") + statementStyle(level == 1);
     layout->addWidget(statementLabel(readText(row, u"name", QStringLiteral("—")), style), 1);

@@ -45,8 +45,10 @@ QCoro::Task<> exportReceitaSaudeFile(QPointer<QWidget> where, QString from, QStr
         choices.append({ QVariant(professional), AppIconKind::personAdd,
             name.isEmpty() ? QStringLiteral("Profissional") : name, receitaSaudeChoiceText(professional) });
     }
-    const std::optional<QVariant> chosen = co_await showAppChoiceDialog(
-        where, choices, receitaSaudeSubtitle(summary), QStringLiteral("Recibos do Receita Saúde"));
+    // Named first: a string made inside a co_await's operand is freed twice by the optimised build.
+    const QString subtitle = receitaSaudeSubtitle(summary);
+    const QString title = QStringLiteral("Recibos do Receita Saúde");
+    const std::optional<QVariant> chosen = co_await showAppChoiceDialog(where, choices, subtitle, title);
     if (!chosen || !where)
         co_return;
     const QJsonObject professional = chosen->toJsonObject();

@@ -17,12 +17,7 @@ QString receivableDay(const QJsonValue& value)
 
 } // namespace
 
-JsonList cardReceivablesOf(const QJsonObject& answer)
-{
-    // The demo service answers the list under "receivables".
-    return answer.contains(u"card_receivables") ? readList(answer, u"card_receivables")
-                                                : readList(answer, u"receivables");
-}
+JsonList cardReceivablesOf(const QJsonObject& answer) { return readList(answer, u"card_receivables"); }
 
 bool isPendingReceivable(const QJsonObject& receivable) { return readText(receivable, u"status") == u"pending"; }
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/money_rules.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -128,9 +130,13 @@ QWidget* PartialPaymentSection::buildInterestRow()
     layout->addWidget(percentFrame, 1);
     connect(
         m_interestType, &AppSelectField::valueChanged, this, [this, amountFrame, percentFrame](const QVariant& value) {
-            m_interestType->setValue(value.toBool());
-            amountFrame->setVisible(!value.toBool());
-            percentFrame->setVisible(value.toBool());
+            const bool percent = value.toBool();
+            // What was typed stays and is read in the other way: 5,00 of interest becomes 5 %, and back.
+            if (percent != !percentFrame->isHidden())
+                carryInterest(percent);
+            m_interestType->setValue(percent);
+            amountFrame->setVisible(!percent);
+            percentFrame->setVisible(percent);
             interestChanged();
         });
     return row;
@@ -240,6 +246,20 @@ void PartialPaymentSection::showRows()
         row->setEditable(hybrid);
         row->setRemovable(hybrid && m_rows.size() > 1);
     }
+}
+
+void PartialPaymentSection::carryInterest(bool toPercent)
+{
+    const QSignalBlocker amountBlocker(m_interest);
+    const QSignalBlocker percentBlocker(m_interestPercent);
+    if (toPercent) {
+        const std::optional<double> amount = AppMasks::parseCurrency(m_interest->text());
+        m_interestPercent->setText(
+            amount ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*amount, 'f', 2) : QString());
+        return;
+    }
+    const std::optional<Percent> percent = parsePercent(m_interestPercent->text().trimmed());
+    setMaskedText(m_interest, percent ? AppMasks::formatCurrency(percent->value()) : QString());
 }
 
 void PartialPaymentSection::interestChanged()

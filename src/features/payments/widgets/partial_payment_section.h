@@ -46,6 +46,8 @@ private:
     void removeInstallment(BalanceInstallmentRow* row);
     void showRows();
     void interestChanged();
+    // Moves the typed interest into the input of the other type, as the same number.
+    void carryInterest(bool toPercent);
 
     QDate m_today;
     std::function<qint64()> m_balanceWithInterest;

@@ -242,9 +242,10 @@ void applyPlanCategoryAutofill(const PlanCatalogues& catalogues, PlanComposition
                 child = candidate;
         }
     }
-    qint64 minutes = child ? readInt(*child, u"duration_minutes") : 0;
-    if (minutes <= 0)
-        minutes = readInt(*top, u"duration_minutes");
+    // A subcategory's own minutes win even when zero: zero leaves the typed duration alone.
+    const QJsonValue ownMinutes = child ? child->value(u"duration_minutes") : QJsonValue(QJsonValue::Undefined);
+    const qint64 minutes = ownMinutes.isUndefined() || ownMinutes.isNull() ? readInt(*top, u"duration_minutes")
+                                                                           : readInt(*child, u"duration_minutes");
     if (minutes > 0)
         item.durationText = QString::number(minutes);
     std::optional<qint64> price = child ? planOptionalCents(*child, u"price_cents") : std::nullopt;

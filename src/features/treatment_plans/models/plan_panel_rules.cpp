@@ -7,6 +7,8 @@
 #include "features/treatment_plans/utils/plan_schedule.h"
 #include "features/treatment_plans/utils/treatment_plan_labels.h"
 
+#include <QJsonArray>
+
 namespace oravela {
 
 namespace {
@@ -61,7 +63,16 @@ bool planHoldsStockItems(const QJsonObject& plan)
 
 bool planUserCan(const UserMap& user, const QString& action)
 {
-    return canTenantAction(user, QStringLiteral("treatment_plans"), action);
+    // Plans keep a rule of their own: no list allows everything, and ".write" grants all but reading and deleting.
+    const QJsonValue permissions = user ? user->value(u"permissions") : QJsonValue();
+    if (!permissions.isArray())
+        return true;
+    const QJsonArray granted = permissions.toArray();
+    if (granted.contains(QJsonValue(QStringLiteral("treatment_plans.") + action)))
+        return true;
+    if (action == u"read" || action == u"delete")
+        return false;
+    return granted.contains(QJsonValue(QStringLiteral("treatment_plans.write")));
 }
 
 PlanRights planRightsOf(const UserMap& user)

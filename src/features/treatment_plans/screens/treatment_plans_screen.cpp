@@ -242,7 +242,8 @@ JsonList TreatmentPlansScreen::matchingRows() const
 {
     if (!m_state.hasValue())
         return {};
-    return m_templates ? matchingPlanTemplates(*m_state.value(), m_search) : matchingPlans(*m_state.value(), m_search);
+    // Templates are searched as plans are: title, patient, description and status label.
+    return matchingPlans(*m_state.value(), m_search);
 }
 
 JsonList TreatmentPlansScreen::shownRows() const { return newestPlansFirst(matchingRows()); }

@@ -399,6 +399,14 @@ void PlanLineCard::refreshFrequency()
                                                   : QStringLiteral("Separar em %1 sessões").arg(line->quantity()));
     if (!m_frequency)
         return;
+    // A line of several sessions or units that came as "single" (loaded, picked from stock) turns weekly once
+    // drawn, as when its quantity is typed.
+    if (!planFrequencyKeysFor(*line).contains(line->frequency)) {
+        const QString quantityText = line->quantityText;
+        m_editor.edit(
+            [&](PlanFormState& state) { setPlanItemQuantity(state, m_localId, quantityText); }, PlanChange::fields);
+        line = m_editor.state().item(m_localId);
+    }
     QList<AppSelectOption> options;
     for (const QString& key : planFrequencyKeysFor(*line))
         options.append({ key, planFrequencyLabel(key) });

@@ -82,7 +82,8 @@ void PlanProtocolStep::redraw()
         if (!warnings.isEmpty())
             column->addWidget(buildWarnings(warnings));
         column->addWidget(buildGrid());
-        if (m_editor.planId() && !m_editor.isTemplate() && !buildPlanProtocolEntries(state).isEmpty())
+        // Entries hidden by a shorter duration still count: the download then says the protocol changed.
+        if (m_editor.planId() && !m_editor.isTemplate() && !state.entries.isEmpty())
             column->addWidget(buildDownloadSection());
     }
     column->addStretch(1);

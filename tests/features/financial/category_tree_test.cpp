@@ -1,0 +1,200 @@
+// The category tree of the financial settings as a manager uses it: the empty tree, the order of siblings
+// and their arrows, the place a new category takes, what an edit sends, and each category's colour dot.
+
+#include "core/theme/app_colors.h"
+#include "features/financial/models/financial_settings_rules.h"
+#include "features/financial/widgets/financial_category_dialog.h"
+#include "features/financial/widgets/financial_category_settings.h"
+
+#include "financial_screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(FinancialCategoryColor, ReadsAHashAsAnOpaqueAlphaAndAnythingElseAsANumber)
+{
+    const struct
+    {
+        QJsonValue color;
+        std::optional<QRgb> shown;
+    } cases[] = {
+        { "#10b981", 0xFF10B981 },
+        { "#AA10b981", 0xAA10B981 },
+        { "10b981", 0xFF9E9E9E },
+        { "red", 0xFF9E9E9E },
+        { "", std::nullopt },
+        { QJsonValue::Undefined, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color.toString().toStdString());
+        const std::optional<QColor> color = financialCategoryColor(c.color);
+        ASSERT_EQ(color.has_value(), c.shown.has_value());
+        if (color) {
+            EXPECT_EQ(color->rgba(), *c.shown);
+        }
+    }
+}
+
+namespace {
+
+QJsonObject category(const char* id, const char* name, QJsonValue order, const char* parent = nullptr)
+{
+    QJsonObject record { { "id", id }, { "name", name }, { "type", "expense" }, { "color", "#3b82f6" } };
+    if (!order.isUndefined())
+        record.insert("display_order", order);
+    if (parent)
+        record.insert("parent_id", parent);
+    return record;
+}
+
+class CategoryTreeTest : public FinancialScreenFixture
+{
+protected:
+    FinancialCategorySettings* openTree(const QString& type, const JsonList& categories)
+    {
+        auto* tree = show(new FinancialCategorySettings(type));
+        redraw(tree, categories);
+        return tree;
+    }
+
+    // As a page load hands the tree its categories; the rows it replaced go at once.
+    void redraw(FinancialCategorySettings* tree, const JsonList& categories)
+    {
+        tree->setData(categories, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleLayouts();
+    }
+
+    static QStringList rowIds(const FinancialCategorySettings* tree)
+    {
+        QStringList ids;
+        for (const QWidget* row : tree->findChildren<QWidget*>()) {
+            if (row->objectName().startsWith(u"categoryRow_") && row->isVisible())
+                ids.append(row->objectName().mid(12));
+        }
+        return ids;
+    }
+
+    static QWidget* row(const FinancialCategorySettings* tree, const QString& id)
+    {
+        return tree->findChild<QWidget*>(QStringLiteral("categoryRow_") + id);
+    }
+
+    // Types `name` into the category dialog that opens and saves it.
+    static FinancialCategoryDialog* saveDialog(const QString& name)
+    {
+        FinancialCategoryDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<FinancialCategoryDialog>()) != nullptr; }));
+        if (!dialog)
+            return nullptr;
+        type(dialog->findChild<QLineEdit*>(QStringLiteral("categoryName")), name);
+        EXPECT_TRUE(click(dialog, QStringLiteral("Salvar")));
+        return dialog;
+    }
+};
+
+} // namespace
+
+TEST_F(CategoryTreeTest, AnEmptyTreeOffersTheDefaultCategoriesOnlyForExpenses)
+{
+    for (const QString type : { QStringLiteral("expense"), QStringLiteral("income") }) {
+        SCOPED_TRACE(type.toStdString());
+        FinancialCategorySettings* tree = openTree(type, {});
+        EXPECT_TRUE(shows(tree, QStringLiteral("Nenhuma categoria criada.")));
+        EXPECT_EQ(button(tree, QStringLiteral("Criar categorias padrão")) != nullptr, type == u"expense");
+        tree->hide();
+    }
+}
+
+TEST_F(CategoryTreeTest, SiblingsOfOneOrderGoByNameAndTheEndsCannotMoveFurther)
+{
+    FinancialCategorySettings* tree = openTree(QStringLiteral("expense"),
+        { category("c1", "Beta", 2), category("c2", "Alfa", 2), category("c3", "Zeta", QJsonValue::Undefined),
+            category("c4", "Órfã", 0, "nenhuma") });
+    EXPECT_EQ(rowIds(tree), QStringList({ "c3", "c2", "c1" })) << "a missing order counts as 0; an orphan is not shown";
+    const auto arrow = [&](const char* id, const char* name) {
+        return row(tree, QString::fromLatin1(id))->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    };
+    EXPECT_FALSE(arrow("c3", "categoryUp")->isEnabled());
+    EXPECT_TRUE(arrow("c3", "categoryDown")->isEnabled());
+    EXPECT_FALSE(arrow("c1", "categoryDown")->isEnabled());
+}
+
+TEST_F(CategoryTreeTest, ANewCategoryTakesThePlaceAfterTheLastOfItsLevel)
+{
+    FinancialCategorySettings* tree = openTree(QStringLiteral("expense"),
+        { category("c1", "Aluguel", 0), category("c2", "Pessoal", 3), category("c3", "Impostos", 7) });
+    ASSERT_TRUE(click(tree, QStringLiteral("Nova categoria")));
+    FinancialCategoryDialog* dialog = saveDialog(QStringLiteral("   "));
+    EXPECT_TRUE(dialog && dialog->isVisible()) << "a blank name sends nothing";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/categories").empty());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<FinancialCategoryDialog>(); }));
+
+    const struct
+    {
+        const char* name;
+        const char* parent;
+        int order;
+    } cases[] = {
+        { "top level after 0, 3 and 7", nullptr, 8 },
+        { "first subcategory", "c2", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        QWidget* where = c.parent ? row(tree, QString::fromLatin1(c.parent)) : tree;
+        ASSERT_TRUE(
+            click(where, c.parent ? QStringLiteral("Adicionar subcategoria") : QStringLiteral("Nova categoria")));
+        saveDialog(QStringLiteral("Nova"));
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<FinancialCategoryDialog>(); }));
+        const auto sent = service().requestsTo("POST", "/v1/financial/categories");
+        ASSERT_EQ(sent.size(), 1u);
+        const QJsonObject body = sent.front().json().toObject();
+        EXPECT_EQ(body.value(u"display_order"), QJsonValue(c.order));
+        EXPECT_EQ(body.value(u"type"), QJsonValue("expense"));
+        EXPECT_EQ(body.value(u"color"), QJsonValue("#10b981"));
+        EXPECT_EQ(body.contains(u"parent_id"), c.parent != nullptr);
+    }
+    redraw(tree,
+        { category("c1", "Aluguel", 0), category("c2", "Pessoal", 3), category("c3", "Impostos", 7),
+            category("c5", "Nova", 0, "c2") });
+    EXPECT_EQ(rowIds(tree), QStringList({ "c1", "c2", "c5", "c3" })) << "the new subcategory's parent is open";
+}
+
+TEST_F(CategoryTreeTest, AnEditSendsTheNameAndColourAndEachDotShowsItsColour)
+{
+    QJsonObject plain = category("c2", "Sem cor", 1);
+    plain.remove(QStringLiteral("color"));
+    QJsonObject unreadable = category("c3", "Cor escrita", 2);
+    unreadable.insert(QStringLiteral("color"), QStringLiteral("10b981"));
+    FinancialCategorySettings* tree
+        = openTree(QStringLiteral("expense"), { category("c1", "Aluguel", 0), plain, unreadable });
+    const auto dot = [&](const char* id) {
+        return row(tree, QString::fromLatin1(id))
+            ->findChild<QLabel*>(QStringLiteral("categoryColor"))
+            ->property("color")
+            .value<QColor>();
+    };
+    EXPECT_EQ(dot("c1").rgba(), 0xFF3B82F6);
+    EXPECT_EQ(dot("c2"), appColors().inkMuted);
+    EXPECT_EQ(dot("c3").rgba(), 0xFF9E9E9E);
+
+    service().replace("PUT", "/v1/financial/categories/{id}", FakeAnswer::json(QJsonObject {}));
+    ASSERT_TRUE(click(row(tree, QStringLiteral("c1")), QStringLiteral("Editar")));
+    saveDialog(QStringLiteral(" Fixo"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<FinancialCategoryDialog>(); }));
+    const auto sent = service().requestsTo("PUT", "/v1/financial/categories/c1");
+    ASSERT_EQ(sent.size(), 1u);
+    const QJsonObject body = sent.front().json().toObject();
+    EXPECT_EQ(body.keys(), QStringList({ "color", "name" }));
+    EXPECT_EQ(body.value(u"color").toString().toStdString(), "#3b82f6");
+    EXPECT_FALSE(body.value(u"name").toString().isEmpty());
+}
