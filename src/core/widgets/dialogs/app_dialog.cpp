@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QMoveEvent>
 #include <QPointer>
 
@@ -101,6 +102,27 @@ void AppDialog::askToDiscardChanges()
                 forceReject();
         },
         [this](std::exception_ptr) { m_askingToDiscard = false; });
+}
+
+bool AppDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        growToWrappedContent();
+    return handled;
+}
+
+void AppDialog::growToWrappedContent()
+{
+    // Once shown, a window's layout raises only its minimum size, which counts a wrapped line at its widest:
+    // text that arrives later (a load's answer) would get one line's height. The height for the dialog's
+    // width is what it needs.
+    QLayout* content = layout();
+    if (!isVisible() || !content || !content->hasHeightForWidth())
+        return;
+    const int needed = content->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void AppDialog::showEvent(QShowEvent* event)
