@@ -14,6 +14,8 @@
 #include <QMoveEvent>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace oravela {
 
 AppDialog::AppDialog(QWidget* parent)
@@ -120,7 +122,10 @@ void AppDialog::growToWrappedContent()
     QLayout* content = layout();
     if (!isVisible() || !content || !content->hasHeightForWidth())
         return;
-    const int needed = content->totalHeightForWidth(width());
+    int needed = content->totalHeightForWidth(width());
+    // Within its window, as every dialog opens: past that, its content scrolls or squeezes as before.
+    if (const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr)
+        needed = std::min(needed, host->height() - (frameGeometry().height() - height()));
     if (needed > height())
         resize(width(), needed);
 }
