@@ -183,7 +183,7 @@ static void expectFolderNamesWhole(QWidget* panel)
         SCOPED_TRACE(name->text().toStdString());
         const QWidget* row = name->parentWidget()->parentWidget();
         EXPECT_TRUE(name->toolTip().isEmpty()) << "cut with an ellipsis";
-        EXPECT_GE(name->height(), name->sizeHint().height()) << "every line it takes is shown" << name->parentWidget()->height() << " hfw " << name->parentWidget()->heightForWidth(name->parentWidget()->width()) << " w " << name->parentWidget()->width() << " row " << row->height() << " rowhfw " << row->heightForWidth(row->width()) << " " << row->sizeHint().height() << " " << name->parentWidget()->sizePolicy().verticalPolicy();
+        EXPECT_GE(name->height(), name->sizeHint().height()) << "every line it takes is shown";
         EXPECT_TRUE(row->rect().contains(QRect(name->mapTo(row, QPoint()), name->size())));
     }
 }
