@@ -13,6 +13,7 @@
 #include "features/auth/widgets/busy_push_button.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -36,8 +37,14 @@ InviteAcceptScreen::InviteAcceptScreen(QString token, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
+    // Centred by a row rather than by alignment: the column then measures the card's height at the width it
+    // gets (at most 400), and its wrapped lines do not squeeze the fields.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(buildCard(), 100);
+    row->addStretch(1);
     layout->addStretch(1);
-    layout->addWidget(buildCard(), 0, Qt::AlignHCenter);
+    layout->addLayout(row);
     layout->addStretch(1);
     render();
 }

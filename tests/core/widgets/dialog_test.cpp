@@ -39,6 +39,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
@@ -819,6 +820,41 @@ TEST_F(FormDialogTest, AConfirmationSizesToItsTextAndButtons)
         }
         dialog->reject();
         EXPECT_FALSE(waitForTask(std::move(asked)));
+    }
+}
+
+// Text that arrives after the dialog opened (a load's answer) takes every line it wraps to, however many
+// lines each label holds.
+TEST_F(FormDialogTest, TextArrivingAfterTheDialogOpenedIsShownWhole)
+{
+    const QString sentence = QStringLiteral("E-mails enviados para o endereço abaixo viram conversas nesta caixa de "
+                                            "entrada da clínica, com a resposta de cada paciente.");
+    for (const int repeats : { 1, 3 }) {
+        SCOPED_TRACE(repeats);
+        auto* dialog = new AppDialog(&m_window);
+        dialog->setFixedWidth(440);
+        auto* column = new QVBoxLayout(dialog);
+        auto* placeholder = new QLabel(QStringLiteral("…"), dialog);
+        column->addWidget(placeholder);
+        column->addWidget(new QPushButton(QStringLiteral("Fechar"), dialog));
+        dialog->open();
+        ASSERT_TRUE(waitUntil([dialog] { return dialog->isVisible(); }));
+        settleLayouts();
+        delete placeholder;
+        QList<QLabel*> lines;
+        for (const QString& text : { sentence.repeated(repeats), QStringLiteral("atendimento@entrada.dev") }) {
+            auto* line = new QLabel(text, dialog);
+            line->setWordWrap(true);
+            column->insertWidget(column->count() - 1, line);
+            lines.append(line);
+        }
+        settleLayouts();
+        for (const QLabel* line : std::as_const(lines)) {
+            SCOPED_TRACE(line->text().toStdString());
+            ASSERT_TRUE(waitUntil([line] { return line->height() >= line->heightForWidth(line->width()); }))
+                << line->height() << " of " << line->heightForWidth(line->width());
+        }
+        delete dialog;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,10 @@ TEST(FloatingClearance, ControlsAreWhatTakesClicksAndTypingCutToWhatShows)
     EXPECT_TRUE(std::any_of(controls.cbegin(), controls.cend(), [&](const QRect& rect) {
         return viewport.contains(rect) && rect.height() < 60 && rect.height() > 0;
     })) << "the scrolled button, cut to its viewport";
+    // A scroll bar runs the page's height: a floating thing may sit over it, never over the page's buttons.
+    const QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FALSE(controls.contains(QRect(bar->mapTo(&surface, QPoint()), bar->size())));
 
     // Only what meets the strip asked about.
     const QList<QRect> strip = controlsUnder(&surface, &surface, {}, QRect(250, 240, 150, 60));

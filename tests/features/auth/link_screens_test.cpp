@@ -7,6 +7,9 @@
 #include "features/auth/verify_email_screen.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 
+#include "screenshot.h"
+#include "widget_driver.h"
+
 #include <QSignalSpy>
 
 using namespace oravela;
@@ -75,8 +78,15 @@ TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
     AppOverlay root;
     auto* screen = new InviteAcceptScreen("conv/1");
     root.setContent(screen);
-    root.resize(1280, 860);
+    root.resize(1366, 768);
     root.show();
+    // The card's wrapped line takes its height from the card's own width: no field is squeezed.
+    settleLayouts();
+    for (const char* label : { "Nome", "Senha", "Confirmar senha" }) {
+        const QWidget* shown = field(screen, label);
+        EXPECT_GE(shown->height(), shown->sizeHint().height()) << label;
+    }
+    grabToPng(&root, QStringLiteral("invite_accept_1366"));
 
     type(field(screen, "Nome"), "   ");
     type(field(screen, "Senha"), "1234567");

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -166,6 +167,27 @@ QAbstractButton* iconButton(QWidget* root, const QString& tooltip)
     return nullptr;
 }
 
+// The tree is narrow: a long folder name takes a second line rather than an ellipsis.
+static void expectFolderNamesWhole(QWidget* panel)
+{
+    settleLayouts();
+    auto* tree = panel->findChild<QWidget*>(QStringLiteral("clinicalPhotoFolderTree"));
+    ASSERT_NE(tree, nullptr);
+    QList<const ElidedLabel*> names;
+    for (const ElidedLabel* name : tree->findChildren<ElidedLabel*>()) {
+        if (name->isVisible() && qobject_cast<QPushButton*>(name->parentWidget()))
+            names.append(name);
+    }
+    ASSERT_EQ(names.size(), 5);
+    for (const ElidedLabel* name : names) {
+        SCOPED_TRACE(name->text().toStdString());
+        const QWidget* row = name->parentWidget()->parentWidget();
+        EXPECT_TRUE(name->toolTip().isEmpty()) << "cut with an ellipsis";
+        EXPECT_GE(name->height(), name->sizeHint().height()) << "every line it takes is shown";
+        EXPECT_TRUE(row->rect().contains(QRect(name->mapTo(row, QPoint()), name->size())));
+    }
+}
+
 TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
 {
     PatientPhotosPanel* panel = open();
@@ -173,6 +195,7 @@ TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
         { "Soltas", "Tratamento facial", "Testa", "Documentos digitalizados", "Corporal (restrita)" })
         EXPECT_NE(button(panel, QString::fromUtf8(folder)), nullptr) << folder;
     EXPECT_EQ(button(panel, QStringLiteral("Pasta antiga")), nullptr) << "a trashed folder";
+    expectFolderNamesWhole(panel);
     EXPECT_EQ(visibleIds(panel), (QStringList { "5806", "5805" })) << "the loose photos, newest first";
 
     ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
@@ -195,6 +218,7 @@ TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
     EXPECT_EQ(visibleIds(panel).size(), 2);
 
     resizeWindow(1024, 700);
+    expectFolderNamesWhole(panel);
     ASSERT_TRUE(click(panel, QStringLiteral("Soltas")));
     QTest::mouseClick(iconButton(panel, QStringLiteral("Ver em lista")), Qt::LeftButton);
     EXPECT_TRUE(panel->findChild<QListView*>(QStringLiteral("clinicalPhotoList"))->isVisible());

@@ -441,6 +441,14 @@ TEST_F(DashboardScreenTest, TheWhatsNewDialogStaysClosedOnceAcknowledged)
     QDialog* dialog = nullptr;
     ASSERT_TRUE(
         waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"))); }));
+    settle();
+    // As tall as its one campaign: no empty box between the campaign and "Entendi".
+    auto* tile = dialog->findChild<QWidget*>(QStringLiteral("campaignBox"));
+    ASSERT_NE(tile, nullptr);
+    const QWidget* viewport = dialog->findChild<QScrollArea*>()->viewport();
+    const int below = viewport->height() - tile->mapTo(viewport, QPoint(0, tile->height())).y();
+    EXPECT_GE(below, 0) << "the campaign is whole";
+    EXPECT_LE(below, 24);
     EXPECT_TRUE(click(dialog, QStringLiteral("Entendi")));
     settle();
 

@@ -46,6 +46,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -643,6 +644,11 @@ TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)
                       QStringLiteral("O domínio de recebimento ainda não foi configurado. Fale com o suporte "
                                      "para ativar o canal de e-mail.")),
             !configured);
+        for (const QLabel* line : dialog->findChildren<QLabel*>()) {
+            SCOPED_TRACE(line->text().toStdString());
+            EXPECT_TRUE(waitUntil([line] { return line->height() >= line->heightForWidth(line->width()); }))
+                << "every line it wraps to is shown";
+        }
         dialog->reject();
         ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialInboundEmailDialog>() == nullptr; }));
     }

@@ -31,6 +31,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -206,12 +207,38 @@ TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
     QWidget* signedRow = rowOf(panel, QStringLiteral("5401"));
     ASSERT_NE(signedRow, nullptr);
     EXPECT_EQ(badgeOf(signedRow), "Assinado");
+    // The name and who made it when are what tell two contracts apart: wrapped whole, never cut; each
+    // stage's badge shows its whole label.
+    const auto everyRowWhole = [panel] {
+        for (const QJsonObject& contract : panel->shownContracts()) {
+            QWidget* row = rowOf(panel, contract.value(u"id").toVariant().toString());
+            ASSERT_NE(row, nullptr);
+            const QString name = contract.value(u"template_name").toString();
+            EXPECT_TRUE(shows(row, name)) << name.toStdString();
+            for (const QLabel* line : row->findChildren<QLabel*>()) {
+                SCOPED_TRACE(line->text().toStdString());
+                EXPECT_TRUE(line->toolTip().isEmpty()) << "cut with an ellipsis";
+                if (line->wordWrap())
+                    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+            }
+            const auto* badge = row->findChild<StatusBadge*>();
+            ASSERT_NE(badge, nullptr);
+            EXPECT_GE(badge->width(), badge->sizeHint().width()) << badge->label().toStdString();
+            for (const QAbstractButton* action : row->findChildren<QAbstractButton*>()) {
+                const QRect shown(action->mapTo(row, QPoint()), action->size());
+                EXPECT_LE(shown.right(), 12 + contract_table::fixedWidth + panel->shownTermWidth())
+                    << "inside the actions column";
+            }
+        }
+    };
+    everyRowWhole();
     grabToPng(&window(), "contracts_table_1366");
 
     resizeWindow(1024, 700);
     settleLayouts();
     // Narrower than the table: the "Termo" column keeps its least width and the table scrolls sideways.
     EXPECT_EQ(panel->shownTermWidth(), 220);
+    everyRowWhole();
     grabToPng(&window(), "contracts_table_1024");
     resizeWindow(680, 700);
     settleLayouts();

@@ -44,6 +44,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +130,10 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     ASSERT_NE(screen->findChild<CountBadge*>(), nullptr);
     EXPECT_EQ(screen->findChild<CountBadge*>()->label(), "4 assinaturas");
     settleLayouts();
+    // Every card shows whole: the page's padding around the list does not eat into its cards.
+    const auto* view = list->findChild<QListView*>();
+    const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+    EXPECT_LE(view->visualRect(last).bottom(), view->viewport()->height());
     // Open, copy and delete for a pending request; a refused or signed one is not deleted.
     EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 3);
     EXPECT_EQ(buttonsOf(list, "Autorização de uso de imagem"), 2) << "refused";

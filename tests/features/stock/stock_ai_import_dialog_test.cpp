@@ -124,6 +124,10 @@ TEST_F(StockAiImportDialogTest, SeveralFilesAreCheckedBeforeAnythingIsSent)
     StockScreen* screen = open();
     StockAiImportDialog* dialog = openImport(screen);
     ASSERT_TRUE(dialog);
+    // The note under the button shows every line it takes.
+    const auto* note = dialog->findChild<QLabel*>(QStringLiteral("stockAiImportOneAtATime"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(waitUntil([note] { return note->height() >= note->heightForWidth(note->width()); }));
     choose({ "folha1.jpg", "nota.PDF" });
     ASSERT_TRUE(click(dialog, "Anexar arquivo"));
     EXPECT_TRUE(waitUntil([&] {

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -94,6 +95,12 @@ TEST_F(StockReportTest, PresetsAndACustomStartAskForTheirDaysFromTheClinicsToday
     EXPECT_TRUE(rowNames(dialog).contains("Luva nitrílica M"));
     EXPECT_FALSE(rowNames(dialog).contains("Kit restauração")) << "the supplies tab reports supplies";
     EXPECT_EQ(dialog->itemsModel()->horizontalHeaderItem(4)->text(), u"Entrou (30 d)");
+    // Every heading shows whole, its period included.
+    const QHeaderView* header = dialog->findChild<QTreeView*>()->header();
+    for (int column = 0; column < header->count(); ++column) {
+        SCOPED_TRACE(dialog->itemsModel()->horizontalHeaderItem(column)->text().toStdString());
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+    }
 
     clickWidget(dialog->findChild<AppTabChip*>("stockReportPreset90"));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/reports/items").size() == 2; }));

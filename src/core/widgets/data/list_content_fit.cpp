@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollArea>
@@ -32,6 +33,15 @@ ListContentFit::ListContentFit(QAbstractItemView* view, QWidget* sized)
     , m_view(view)
     , m_sized(sized)
 {
+    // A page pads what it shows with contents margins: the fitted height grows by them.
+    sized->installEventFilter(this);
+}
+
+bool ListContentFit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_sized && event->type() == QEvent::ContentsRectChange)
+        refit();
+    return QObject::eventFilter(watched, event);
 }
 
 void ListContentFit::setEnabled(bool enabled)
@@ -96,8 +106,10 @@ int ListContentFit::contentHeight() const
 
 void ListContentFit::refit()
 {
-    if (m_enabled)
-        m_sized->setFixedHeight(contentHeight());
+    if (!m_enabled)
+        return;
+    const QMargins padding = m_sized->contentsMargins();
+    m_sized->setFixedHeight(contentHeight() + padding.top() + padding.bottom());
 }
 
 void ListContentFit::followCurrent() const

@@ -28,6 +28,9 @@ public:
     int contentHeight() const;
     void refit();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void watch(QAbstractItemModel* model);
     void followCurrent() const;

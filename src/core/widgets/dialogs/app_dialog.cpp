@@ -10,8 +10,11 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QMoveEvent>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -101,6 +104,30 @@ void AppDialog::askToDiscardChanges()
                 forceReject();
         },
         [this](std::exception_ptr) { m_askingToDiscard = false; });
+}
+
+bool AppDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        growToWrappedContent();
+    return handled;
+}
+
+void AppDialog::growToWrappedContent()
+{
+    // Once shown, a window's layout raises only its minimum size, which counts a wrapped line at its widest:
+    // text that arrives later (a load's answer) would get one line's height. The height for the dialog's
+    // width is what it needs.
+    QLayout* content = layout();
+    if (!isVisible() || !content || !content->hasHeightForWidth())
+        return;
+    int needed = content->totalHeightForWidth(width());
+    // Within its window, as every dialog opens: past that, its content scrolls or squeezes as before.
+    if (const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr)
+        needed = std::min(needed, host->height() - (frameGeometry().height() - height()));
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void AppDialog::showEvent(QShowEvent* event)

@@ -47,6 +47,7 @@ public:
     void reject() override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -55,6 +56,7 @@ private:
     // Keeps the whole dialog inside the screen's free area; centres it over its window until the user
     // moves it.
     void keepOnScreen();
+    void growToWrappedContent();
 
     void askToDiscardChanges();
 

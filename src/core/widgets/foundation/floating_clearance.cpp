@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -127,8 +128,12 @@ bool isFloatingObstacle(const QWidget* widget)
         return false;
     if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
         || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget)
-        || qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QTabBar*>(widget))
+        || qobject_cast<const QTabBar*>(widget))
         return true;
+    // A page's own scroll bar runs the height of the page: counted, it left a floating button no place but
+    // over the page's buttons. The wheel scrolls the page just as well.
+    if (qobject_cast<const QAbstractSlider*>(widget))
+        return !qobject_cast<const QScrollBar*>(widget);
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
         return !text->isReadOnly();
     if (const auto* text = qobject_cast<const QTextEdit*>(widget))

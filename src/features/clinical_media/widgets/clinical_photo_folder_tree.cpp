@@ -3,6 +3,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/clinical_media/models/clinical_photo_gallery.h"
@@ -28,31 +29,56 @@ QLabel* iconLabel(QStringView name, const QColor& color, int size, QWidget* pare
     return label;
 }
 
-// A folder's name drawn as wide as its row lets it: cut with "…" where the tree is too narrow, whole in its
-// tooltip (and in its text, which is what it is read and found by).
+// A folder's name over up to two lines of its row, the second cut with "…" where the tree is too narrow;
+// whole in its tooltip (and in its text, which is what it is read and found by). The tree is narrow and
+// names such as "Documentos digitalizados" do not fit one line.
 class FolderNameButton final : public QPushButton
 {
 public:
-    FolderNameButton(const QString& name, QWidget* parent)
+    FolderNameButton(const QString& name, bool open, QWidget* parent)
         : QPushButton(name, parent)
+        , m_shown(new ElidedLabel(name, this))
     {
         setToolTip(name);
+        m_shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont font = m_shown->font();
+        font.setWeight(open ? QFont::DemiBold : QFont::Normal);
+        m_shown->setFont(font);
     }
 
-    QSize minimumSizeHint() const override
+    QSize sizeHint() const override { return { nameWidth(), heightForWidth(nameWidth()) }; }
+    QSize minimumSizeHint() const override { return { m_shown->minimumSizeHint().width(), sizeHint().height() }; }
+    // A second line only for a name too wide for one: a short name stays level with its icon.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
     {
-        return { fontMetrics().horizontalAdvance(QStringLiteral("…")), QPushButton::minimumSizeHint().height() };
+        return linesAt(width) * m_shown->fontMetrics().height() + 2 * verticalPadding;
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPushButton::resizeEvent(event);
+        // No layout of its own: the layouts would take its height for a width from that layout instead.
+        m_shown->setMaxLines(linesAt(width()));
+        m_shown->setGeometry(0, verticalPadding, width(), height() - 2 * verticalPadding);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QStylePainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);
-        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
     }
+
+private:
+    int nameWidth() const { return m_shown->fontMetrics().horizontalAdvance(text()) + 1; }
+    int linesAt(int width) const { return nameWidth() <= width ? 1 : 2; }
+
+    static constexpr int verticalPadding = 6;
+    ElidedLabel* m_shown;
 };
 
 void clearLayout(QVBoxLayout* layout)
@@ -157,14 +183,11 @@ QWidget* ClinicalPhotoFolderTree::buildRow(const std::optional<QJsonObject>& fol
     const QColor ink = appColors().inkSoft;
     layout->addWidget(iconLabel(u"folder_shared", ink, 18, row));
     const QString name = folder ? readText(*folder, u"name") : QStringLiteral("Soltas");
-    auto* opener = new FolderNameButton(name, row);
+    auto* opener = new FolderNameButton(name, open, row);
     opener->setFlat(true);
     opener->setCursor(Qt::PointingHandCursor);
-    opener->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    opener->setStyleSheet(
-        QStringLiteral("QPushButton { text-align: left; border: none; background: transparent; padding: 6px 0; "
-                       "font-weight: %1; }")
-            .arg(open ? 600 : 400));
+    opener->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    opener->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
     const std::optional<QString> id = folder ? jsonIdAsString(folder->value(u"id")) : std::nullopt;
     connect(opener, &QPushButton::clicked, this, [this, id] { Q_EMIT folderChosen(id); });
     layout->addWidget(opener, 1);

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace oravela {
@@ -122,7 +123,6 @@ DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonLis
 {
     setObjectName(QStringLiteral("dashboardWhatsNewDialog"));
     setMaximumSize(500, 600);
-    resize(500, 480);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
@@ -168,6 +168,10 @@ DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonLis
     connect(understood, &QPushButton::clicked, this, [this] { closeWith(true); });
     buttons->addWidget(understood);
     layout->addLayout(buttons);
+    // As tall as its campaigns, up to its cap: a single campaign leaves no empty box under it.
+    const int listHeight = list->hasHeightForWidth() ? list->heightForWidth(maximumWidth() - 48) : -1;
+    const int rest = layout->totalSizeHint().height() - scroll->sizeHint().height();
+    resize(maximumWidth(), std::min(maximumHeight(), rest + std::max(listHeight, list->sizeHint().height())));
 }
 
 QCoro::Task<bool> DashboardWhatsNewDialog::show(QWidget* context, JsonList campaigns)

@@ -69,10 +69,12 @@ QString contractProgressLine(const QJsonObject& contract, const ClinicClock& clo
 namespace contract_table {
 
 inline constexpr int fixedWidth = 1020;
-inline constexpr int statusWidth = 180;
+// The badge of the longest stage ("Pendente de juntada") is wider than 180 px; the actions column, whose
+// widest strip takes three icons, gives it the difference.
+inline constexpr int statusWidth = 200;
 inline constexpr int deliveryWidth = 130;
 inline constexpr int dateWidth = 150;
-inline constexpr int actionsWidth = 260;
+inline constexpr int actionsWidth = 240;
 // Narrower lists show compact rows.
 inline constexpr int fromWidth = 720;
 

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -20,19 +22,25 @@ QWidget* contractCell(int width, QWidget* parent)
     return cell;
 }
 
-// Cut to the column with an ellipsis; the whole text shows as the tooltip.
-void addCellLine(QWidget* cell, const QString& text, bool muted)
+QLabel* cellLine(QWidget* cell, bool muted)
 {
     auto* line = new QLabel(cell);
     line->setTextFormat(Qt::PlainText);
     if (muted)
         line->setProperty("textRole", QStringLiteral("muted"));
+    cell->layout()->addWidget(line);
+    return line;
+}
+
+// Cut to the column with an ellipsis; the whole text shows as the tooltip.
+void addCellLine(QWidget* cell, const QString& text, bool muted)
+{
+    QLabel* line = cellLine(cell, muted);
     const int room = cell->width() - 12;
     const QString shown = line->fontMetrics().elidedText(text, Qt::ElideRight, room);
     line->setText(shown);
     if (shown != text)
         line->setToolTip(text);
-    cell->layout()->addWidget(line);
 }
 
 QWidget* textCell(int width, const QString& text, const QString& detail, QWidget* parent)
@@ -41,6 +49,21 @@ QWidget* textCell(int width, const QString& text, const QString& detail, QWidget
     addCellLine(cell, text, false);
     if (!detail.isEmpty())
         addCellLine(cell, detail, true);
+    return cell;
+}
+
+// The term's name and who made it when name the row: wrapped whole rather than cut, as two contracts often
+// begin with the same words.
+QWidget* termCell(int width, const QString& term, const QString& created, QWidget* parent)
+{
+    QWidget* cell = contractCell(width, parent);
+    for (const auto& [text, muted] : { std::pair { term, false }, std::pair { created, true } }) {
+        if (text.isEmpty())
+            continue;
+        QLabel* line = cellLine(cell, muted);
+        line->setText(text);
+        line->setWordWrap(true);
+    }
     return cell;
 }
 
@@ -81,7 +104,7 @@ QWidget* buildContractTableCells(
     status->layout()->addWidget(badge);
     status->layout()->setAlignment(badge, Qt::AlignLeft | Qt::AlignVCenter);
     line->addWidget(status);
-    line->addWidget(textCell(termWidth, cells.term, cells.created, row));
+    line->addWidget(termCell(termWidth, cells.term, cells.created, row));
     line->addWidget(textCell(contract_table::deliveryWidth, cells.delivery, {}, row));
     line->addWidget(textCell(contract_table::dateWidth, cells.sent, {}, row));
     line->addWidget(textCell(contract_table::dateWidth, cells.received, {}, row));

@@ -202,9 +202,13 @@ QWidget* StockAiImportDialog::buildIntro()
     attach->setObjectName(QStringLiteral("stockAiImportAttach"));
     connect(attach, &QPushButton::clicked, this, &StockAiImportDialog::pickAndRead);
     column->addWidget(attach, 0, Qt::AlignHCenter);
-    column->addWidget(stockAiImportLabel(QStringLiteral("* O Davidadudo IA analisa um documento por vez."), content,
-                          QStringLiteral("caption")),
-        0, Qt::AlignHCenter);
+    // The whole width, centred in it: a wrapped label aligned in its layout gets a width that is not the one
+    // its height was measured for, and its second line is cut.
+    QLabel* oneAtATime = stockAiImportLabel(
+        QStringLiteral("* O Davidadudo IA analisa um documento por vez."), content, QStringLiteral("caption"));
+    oneAtATime->setObjectName(QStringLiteral("stockAiImportOneAtATime"));
+    oneAtATime->setAlignment(Qt::AlignHCenter);
+    column->addWidget(oneAtATime);
     column->addStretch(1);
     return stockAiImportScroll(content, this);
 }

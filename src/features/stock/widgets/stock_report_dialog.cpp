@@ -31,6 +31,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -397,8 +399,9 @@ void StockReportDialog::redrawItems()
     QHeaderView* header = m_view->header();
     header->setStretchLastSection(true);
     const int widths[] = { 230, 130, 120, 80, 115, 105, 145, 170, 110 };
+    // A heading wider than its column ("Média de uso (7 d)") widens it rather than losing its period.
     for (int column = 0; column < m_model->columnCount(); ++column)
-        header->resizeSection(column, widths[column]);
+        header->resizeSection(column, std::max(widths[column], header->sectionSizeHint(column)));
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QModelIndex index = m_model->index(row, 0);
         if (m_unfolded.contains(index.data(stockReportIdRole).toString()))
