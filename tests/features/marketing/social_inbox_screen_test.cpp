@@ -34,6 +34,7 @@
 #include "features/marketing/social/social_tag_manager_dialog.h"
 
 #include "chosen_file_picker.h"
+#include "cut_texts.h"
 #include "dev_context.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
@@ -638,6 +639,8 @@ TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)
             return shows(dialog,
                 QStringLiteral("E-mails enviados para o endereço abaixo viram conversas nesta caixa de entrada."));
         }));
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(dialog).join(u'\n').toStdString(), "") << "the wrapped lines have their height";
         EXPECT_EQ(shows(dialog, QStringLiteral("atendimento@entrada.clinica-demo.dev")), configured);
         EXPECT_EQ(shows(dialog,
                       QStringLiteral("O domínio de recebimento ainda não foi configurado. Fale com o suporte "
