@@ -735,6 +735,12 @@ TEST_F(SocialInboxScreenTest, ASmallDarkWindowKeepsBothPanesAndEveryAction)
         const ConversationFilterChip* chip = screen->chip(QStringLiteral("Orçamento enviado"));
         return chip && chip->isVisible() && chip->width() > 0;
     }));
+    auto* reply = screen->findChild<RichTextEditor*>(QStringLiteral("socialEditor"));
+    ASSERT_TRUE(reply);
+    const QWidget* typing = reply->textEdit()->viewport();
+    EXPECT_GE(typing->height(), 3 * reply->textEdit()->fontMetrics().lineSpacing()) << "three lines of the reply";
+    const QWidget* thread = screen->chat()->thread();
+    EXPECT_GE(thread->height(), 120) << "and the thread keeps room above it";
     grabToPng(&window(), QStringLiteral("social_inbox_dark"));
 }
 
