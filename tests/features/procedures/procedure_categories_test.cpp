@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/floating_clearance.h"
 #include "features/procedures/models/pricing_parameters.h"
 #include "features/procedures/models/procedure_category_rules.h"
 #include "features/procedures/widgets/pricing_settings_tab.h"
@@ -230,6 +231,7 @@ TEST_F(ProcedureCategoriesTest, PricingTabsFeesCardWrapsAndLeadsToTheFinancialPa
             "Cadastre cada maquininha/conta com as suas taxas reais em Financeiro → Config → Maquininhas.")));
     EXPECT_EQ(cutTextsUnder(card), QStringList());
     EXPECT_LE(card->geometry().right(), tab->width());
+    EXPECT_TRUE(isFloatingObstacle(card)) << "floating buttons keep off the card";
     QTest::mouseClick(card, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([this] { return scope().read(appRouterProvider).current().location() == u"/financeiro"; }));
 }

@@ -64,6 +64,8 @@ QWidget* PricingSettingsTab::buildFeesLink(QWidget* parent)
     auto* card = new AppSurfaceCard(parent);
     card->setObjectName(QStringLiteral("pricingCardFeesLink"));
     card->setTappable(true);
+    // Tapped as a whole: floating buttons keep off it as off any button.
+    card->setProperty("floatingObstacle", true);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
