@@ -901,6 +901,16 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     QTest::mouseClick(elsewhere, Qt::LeftButton);
     EXPECT_FALSE(bar->isMerged());
 
+    // Open, then its page leaves the screen (another tab): the floating card goes with it.
+    bar->toggleButton()->click();
+    ASSERT_TRUE(bar->isMerged());
+    QWidget* card = bar->filtersPanel()->parentWidget();
+    ASSERT_TRUE(card->isVisible());
+    bar->parentWidget()->hide();
+    EXPECT_FALSE(bar->isMerged());
+    EXPECT_FALSE(card->isVisible()) << "no card left over the page that took its place";
+    bar->parentWidget()->show();
+
     bar->setAlwaysExpanded(true);
     QTest::mouseClick(elsewhere, Qt::LeftButton);
     EXPECT_TRUE(bar->isMerged());
