@@ -20,7 +20,7 @@ const QHash<QString, QString>& demoIdsByPattern()
         { QStringLiteral("/academia/:id"), QStringLiteral("primeiros-passos") },
         { QStringLiteral("/marketing/landing-pages/:id/builder"), QStringLiteral("lp1") },
         { QStringLiteral("/configuracoes/modelos-impressao/:id/editor"), QStringLiteral("501") },
-        { QStringLiteral("/pagar/:id"), QStringLiteral("ch1") },
+        { QStringLiteral("/pagar/:id"), QStringLiteral("demo-link") },
     };
     return ids;
 }

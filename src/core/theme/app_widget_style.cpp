@@ -58,6 +58,36 @@ void paintCheckIndicator(QPainter* painter, const QStyleOption* option, bool foc
     painter->restore();
 }
 
+// A radio button's ring, filled with a dot when chosen: the base style's ring was lost against the surface.
+void paintRadioIndicator(QPainter* painter, const QStyleOption* option, bool focused)
+{
+    const AppColorsExt& colors = appColors();
+    const AccentPalette& accent = colors == AppColorsExt::dark() ? AccentPalette::dark() : AccentPalette::light();
+    const bool enabled = option->state.testFlag(QStyle::State_Enabled);
+    const bool on = option->state.testFlag(QStyle::State_On);
+    const qreal side = std::min(option->rect.width(), option->rect.height());
+    QRectF ring(0, 0, side, side);
+    ring.moveCenter(QRectF(option->rect).center());
+    QColor edge = focused ? accent.focus : (on ? accent.primary : colors.inkMuted);
+    QColor dot = accent.primary;
+    if (!enabled) {
+        edge.setAlphaF(0.45f);
+        dot.setAlphaF(0.45f);
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(edge, 1.5));
+    painter->setBrush(colors.surface);
+    painter->drawEllipse(ring.adjusted(0.75, 0.75, -0.75, -0.75));
+    if (on) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(dot);
+        const qreal inset = side * 0.28;
+        painter->drawEllipse(ring.adjusted(inset, inset, -inset, -inset));
+    }
+    painter->restore();
+}
+
 } // namespace
 
 InputOutline inputOutline(bool enabled, bool focused, bool error)
@@ -126,6 +156,9 @@ void AppWidgetStyle::drawPrimitive(
         break;
     case PE_IndicatorCheckBox:
         paintCheckIndicator(painter, option, focused && widget && !qobject_cast<const QAbstractItemView*>(widget));
+        return;
+    case PE_IndicatorRadioButton:
+        paintRadioIndicator(painter, option, focused && widget && !qobject_cast<const QAbstractItemView*>(widget));
         return;
     default:
         break;

@@ -243,6 +243,8 @@ void PatientFinancialSummaryPanel::buildFrame()
         { { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") }, { QStringLiteral("Pendências (0)") },
             { QStringLiteral("Relatórios") }, { QStringLiteral("Excluídos") } },
         content);
+    // Beside the two buttons the last tabs may lie past the edge on smaller windows: arrows say so.
+    m_tabs->setShowScrollArrows(true);
     tabRow->addWidget(m_tabs, 1);
     m_receive = makeOutlinedButton(QStringLiteral("Receber valor"), content);
     m_receive->setObjectName(QStringLiteral("receive-patient-payment"));

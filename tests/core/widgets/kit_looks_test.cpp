@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -383,6 +384,46 @@ TEST_F(KitLooksTest, LineEditBordersFollowTheState)
 
 // A check box is drawn in every state and theme: its indicator stands out from the surface (an empty box
 // too), and a ticked one differs from an empty one.
+// A radio button shows its ring in every theme, an unchosen one too, and a chosen one differs from it.
+TEST_F(KitLooksTest, RadioButtonsShowTheirRingInEveryTheme)
+{
+    const auto ringContrast = [](QRadioButton* button) {
+        const QImage picture = pictureOf(button);
+        double most = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < std::min(picture.width(), 22); ++x)
+                most = std::max(most, contrast(picture.pixelColor(x, y), appColors().surface));
+        }
+        return most;
+    };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            goDark();
+        auto* pair = place(new QWidget);
+        auto* row = new QHBoxLayout(pair);
+        auto* unchosen = new QRadioButton(QStringLiteral("Nunca"), pair);
+        auto* chosen = new QRadioButton(QStringLiteral("Sempre"), pair);
+        chosen->setAutoExclusive(false);
+        unchosen->setAutoExclusive(false);
+        row->addWidget(unchosen);
+        row->addWidget(chosen);
+        pair->adjustSize();
+        chosen->setChecked(true);
+        for (QRadioButton* button : { unchosen, chosen }) {
+            button->setAutoFillBackground(true);
+            QPalette surface = button->palette();
+            surface.setColor(QPalette::Window, appColors().surface);
+            button->setPalette(surface);
+        }
+        EXPECT_GT(ringContrast(unchosen), 0.25);
+        EXPECT_GT(ringContrast(chosen), 0.25);
+        EXPECT_NE(pictureOf(unchosen).copy(0, 0, 20, pictureOf(unchosen).height()),
+            pictureOf(chosen).copy(0, 0, 20, pictureOf(chosen).height()));
+        grabToPng(pair, dark ? "radio_buttons_dark" : "radio_buttons_light");
+    }
+}
+
 TEST_F(KitLooksTest, CheckBoxesAreDrawnInEveryStateAndTheme)
 {
     const auto indicatorContrast = [](QCheckBox* box) {

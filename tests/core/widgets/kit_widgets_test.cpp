@@ -727,6 +727,30 @@ TEST_F(KitWidgetsTest, SegmentedHighlightFollowsTheSelectedSegment)
     EXPECT_EQ(track->width(), track->sizeHint().width());
 }
 
+TEST_F(KitWidgetsTest, SegmentedBarArrowsShowWhereSegmentsLieBeyondItsEdges)
+{
+    QList<AppSegmentedItem> many;
+    for (int i = 0; i < 12; ++i)
+        many.append({ QStringLiteral("Segmento número %1").arg(i), i == 0, [] {} });
+    auto* bar = place(new AppSegmentedBar(many, AppSegmentedBarOptions { .scrollArrows = true }));
+    ASSERT_TRUE(waitUntil([bar] { return bar->rightArrowVisible(); })) << "the segments past the edge are announced";
+    EXPECT_FALSE(bar->leftArrowVisible());
+    const auto arrows = bar->findChildren<AppTabScrollArrow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(arrows.size(), 2);
+    const AppTabScrollArrow* right = arrows.last();
+    EXPECT_EQ(right->geometry().right(), bar->width() - 1) << "at the bar's right edge";
+    bar->strip()->scrollToOffset(bar->strip()->maximumOffset(), 0);
+    EXPECT_TRUE(bar->leftArrowVisible());
+    EXPECT_FALSE(bar->rightArrowVisible());
+
+    auto* few = place(new AppSegmentedBar(
+        { { QStringLiteral("Dados"), true, [] {} } }, AppSegmentedBarOptions { .scrollArrows = true }));
+    auto* plain = place(new AppSegmentedBar(many));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(few->leftArrowVisible() || few->rightArrowVisible()) << "nothing hidden, no arrows";
+    EXPECT_FALSE(plain->rightArrowVisible()) << "arrows only where asked for";
+}
+
 TEST_F(KitWidgetsTest, MemberPairRowBreaksBelow380)
 {
     auto* row = new MemberPairRow(QStringLiteral("Ana Souza"), {}, QStringLiteral("Bia Lima"), {}, 28);
@@ -876,6 +900,16 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     QCoreApplication::processEvents();
     QTest::mouseClick(elsewhere, Qt::LeftButton);
     EXPECT_FALSE(bar->isMerged());
+
+    // Open, then its page leaves the screen (another tab): the floating card goes with it.
+    bar->toggleButton()->click();
+    ASSERT_TRUE(bar->isMerged());
+    QWidget* card = bar->filtersPanel()->parentWidget();
+    ASSERT_TRUE(card->isVisible());
+    bar->parentWidget()->hide();
+    EXPECT_FALSE(bar->isMerged());
+    EXPECT_FALSE(card->isVisible()) << "no card left over the page that took its place";
+    bar->parentWidget()->show();
 
     bar->setAlwaysExpanded(true);
     QTest::mouseClick(elsewhere, Qt::LeftButton);

@@ -29,6 +29,7 @@
 #include "features/medical_records/screens/medical_record_screen.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
+#include "cut_texts.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -39,6 +40,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -348,6 +350,30 @@ TEST_F(HistoryWithNotesTest, WhoGetsTheCardAndItsWhatsApp)
 
 // Under 900 px the composer and the history become the tabs "Nova anotação" and "Registros (n)": the same
 // composer moves there with what was typed, and an entry opened large brings the first tab forward.
+// Side by side, the history takes two parts of five (the composer's least width allowing): enough for its
+// search and its cards, which a column left to the composer's wide toolbar cut.
+TEST_F(HistoryWithNotesTest, TheSplitOpensTwoPartsToThreeAndTheHistoryShowsItsSearchWhole)
+{
+    MedicalRecordScreen* screen = open();
+    auto* split = findNamed<QSplitter>(screen, "historyNoteSplit");
+    const auto shared = [split] {
+        const QList<int> sizes = split->sizes();
+        const int room = sizes.value(0) + sizes.value(1);
+        const int composer = std::max(room * 3 / 5, split->widget(1)->minimumSizeHint().width());
+        return split->isVisible() && room > 0 && std::abs(sizes.value(1) - composer) <= 2;
+    };
+    ASSERT_TRUE(waitUntil(shared)) << split->sizes().value(0) << "/" << split->sizes().value(1);
+    settleLayouts();
+    EXPECT_GE(split->sizes().value(0) * 3, split->sizes().value(1)) << "the history keeps a fair part";
+    QLineEdit* search = nullptr;
+    for (auto* field : split->widget(0)->findChildren<QLineEdit*>()) {
+        if (field->isVisible() && field->placeholderText().startsWith(QStringLiteral("Buscar")))
+            search = field;
+    }
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(cutsItsText(search)) << search->placeholderText().toStdString();
+}
+
 TEST_F(HistoryWithNotesTest, NarrowTabShowsComposerAndRecordsAsTabs)
 {
     MedicalRecordScreen* screen = open();

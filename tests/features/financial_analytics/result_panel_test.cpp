@@ -19,6 +19,7 @@
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/result_panel_toolbar.h"
 
+#include "cut_texts.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -162,6 +163,21 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
 
 // Each drawing of the dashboard builds all its cards and charts: it opens with them waiting, asks for them after
 // that first frame and is drawn once more, when the answer comes.
+// Beside its ring, a pie's legend keeps each name whole on the small window: a long one takes a second line.
+TEST_F(ResultPanelTest, ThePieLegendsShowTheirNamesWhole)
+{
+    resizeWindow(1024, 700);
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(
+        waitUntil([panel] { return !panel->findChildren<QLabel*>(QStringLiteral("analyticsPieName")).isEmpty(); }));
+    settleLayouts();
+    const QList<QLabel*> names = panel->findChildren<QLabel*>(QStringLiteral("analyticsPieName"));
+    for (const QLabel* name : names) {
+        EXPECT_FALSE(cutsItsText(name)) << name->text().toStdString() << " " << name->width();
+        EXPECT_GE(name->height(), name->heightForWidth(name->width())) << name->text().toStdString();
+    }
+}
+
 TEST_F(ResultPanelTest, TheDashboardOpensWaitingAndIsDrawnOnceMoreWithItsAnswer)
 {
     class DrawingCount final : public QObject

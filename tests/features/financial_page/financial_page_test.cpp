@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -1061,6 +1062,28 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().isEmpty() && !manager->isBusy(); }));
     settleLayouts();
     grabToPng(manager, "financial_categories_manager");
+}
+
+// A new category's ten colours fit the narrow dialog on the smaller window, none past its edges.
+TEST_F(FinancialPageTest, TheNewCategoryColoursFitTheirDialog)
+{
+    resizeWindow(1024, 700);
+    auto* host = show(new QWidget);
+    FinancialCategoryTarget target;
+    target.type = QStringLiteral("income");
+    auto* dialog = new FinancialCategoryDialog(host, target);
+    dialog->show();
+    settleLayouts();
+    const QList<QPushButton*> swatches
+        = dialog->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^categoryColor")));
+    ASSERT_EQ(swatches.size(), 10);
+    for (const QPushButton* swatch : swatches) {
+        const QRect at(swatch->mapTo(dialog, QPoint(0, 0)), swatch->size());
+        EXPECT_TRUE(dialog->rect().contains(at)) << swatch->objectName().toStdString();
+    }
+    const QRect name(dialog->nameField()->mapTo(dialog, QPoint(0, 0)), dialog->nameField()->size());
+    EXPECT_GE(name.left(), 0) << "the name field starts inside the dialog";
+    dialog->reject();
 }
 
 // "Editar" of the flat list changes the name and the type (which the tree keeps fixed), and the list reads the

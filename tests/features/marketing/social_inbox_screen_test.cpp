@@ -34,6 +34,7 @@
 #include "features/marketing/social/social_tag_manager_dialog.h"
 
 #include "chosen_file_picker.h"
+#include "cut_texts.h"
 #include "dev_context.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
@@ -639,6 +640,8 @@ TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)
             return shows(dialog,
                 QStringLiteral("E-mails enviados para o endereço abaixo viram conversas nesta caixa de entrada."));
         }));
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(dialog).join(u'\n').toStdString(), "") << "the wrapped lines have their height";
         EXPECT_EQ(shows(dialog, QStringLiteral("atendimento@entrada.clinica-demo.dev")), configured);
         EXPECT_EQ(shows(dialog,
                       QStringLiteral("O domínio de recebimento ainda não foi configurado. Fale com o suporte "
@@ -738,6 +741,12 @@ TEST_F(SocialInboxScreenTest, ASmallDarkWindowKeepsBothPanesAndEveryAction)
         const ConversationFilterChip* chip = screen->chip(QStringLiteral("Orçamento enviado"));
         return chip && chip->isVisible() && chip->width() > 0;
     }));
+    auto* reply = screen->findChild<RichTextEditor*>(QStringLiteral("socialEditor"));
+    ASSERT_TRUE(reply);
+    const QWidget* typing = reply->textEdit()->viewport();
+    EXPECT_GE(typing->height(), 3 * reply->textEdit()->fontMetrics().lineSpacing()) << "three lines of the reply";
+    const QWidget* thread = screen->chat()->thread();
+    EXPECT_GE(thread->height(), 120) << "and the thread keeps room above it";
     grabToPng(&window(), QStringLiteral("social_inbox_dark"));
 }
 

@@ -13,6 +13,8 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_financial/models/patient_financial_reports.h"
@@ -188,6 +190,14 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "patient_financial_schedule_1024");
+    // Beside "Receber valor" and "Novo orçamento" the last tabs go past the edge of a narrow panel: an arrow
+    // says so, where "Excluídos" was cut with nothing to tell.
+    resizeWindow(760, 700);
+    settleLayouts();
+    auto* tabs = panel->findChild<AppTabBar*>();
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(waitUntil([tabs] { return tabs->strip()->canScrollRight(); }));
+    EXPECT_TRUE(tabs->rightArrowVisible());
 }
 
 TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)

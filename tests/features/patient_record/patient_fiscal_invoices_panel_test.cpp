@@ -3,6 +3,7 @@
 
 #include "core/desktop/desktop_service.h"
 #include "core/utils/openable_link.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/page_body.h"
@@ -159,6 +160,23 @@ TEST_F(PatientFiscalInvoicesPanelTest, OpensOnlySafeAddressesOfTheService)
     for (auto* b : pdfButtons)
         b->click();
     EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl("https://nfse.exemplo/a.pdf") });
+}
+
+// The PDF and the XML are told apart at a glance: a document and a code icon, not two like arrows.
+TEST_F(PatientFiscalInvoicesPanelTest, ThePdfAndXmlButtonsShowDifferentIcons)
+{
+    QJsonObject invoice = invoicesPanelInvoice("a", "issued", "https://nfse.exemplo/a.pdf");
+    invoice.insert("xml_url", "https://nfse.exemplo/a.xml");
+    serveInvoices({ invoice });
+    PatientFiscalInvoicesPanel* panel = open();
+    auto* pdf = panel->findChild<AppIconButton*>(QStringLiteral("pdf_url"));
+    auto* xml = panel->findChild<AppIconButton*>(QStringLiteral("xml_url"));
+    ASSERT_TRUE(pdf && xml);
+    EXPECT_EQ(pdf->toolTip(), QStringLiteral("Abrir PDF"));
+    EXPECT_EQ(xml->toolTip(), QStringLiteral("Abrir XML"));
+    EXPECT_NE(pdf->iconKind(), AppIconKind::arrowForward);
+    EXPECT_EQ(xml->iconName(), QStringLiteral("code"));
+    EXPECT_NE(pdf->grab().toImage(), xml->grab().toImage()) << "two buttons that look alike";
 }
 
 TEST_F(PatientFiscalInvoicesPanelTest, WithoutInvoicesOffersTheFiscalSetupWhenNotReady)

@@ -123,6 +123,16 @@ TEST_F(PatientFormulariosPanelTest, AWidePanelShowsTheSendsAsATableWithTheirDays
         if (!send.value(u"answers").toArray().isEmpty())
             answered = row;
     }
+    // Every status badge whole in its column ("Respondendo" was cut to "Responde…").
+    QTableView* view = table->view();
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        const QModelIndex status = shown->index(row, 0);
+        const int needed = view->itemDelegateForIndex(status)->sizeHint(option, status).width();
+        EXPECT_LE(needed, view->columnWidth(0)) << row;
+    }
     grabToPng(&window(), "patient_record_forms_wide_light");
     ASSERT_TRUE(answered);
     const QString id = jsonIdAsString(table->model()->record(*answered).value(u"id")).value_or(QString());

@@ -53,6 +53,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -782,6 +784,30 @@ TEST_F(PatientFormScreenTest, FormPictures)
     PatientFormInputs inputs;
     inputs.patientId = QStringLiteral("1");
     grabToPng(openDialog(inputs), QStringLiteral("patient_form_edit_wide"));
+}
+
+// The chat's button floats over the window's bottom right corner: at the end of the page, the form's buttons
+// stand above it, whatever the window's width.
+TEST_F(PatientFormScreenTest, AtTheEndOfThePageTheButtonsStandAboveTheFloatingCorner)
+{
+    resizeWindow(1366, 768);
+    auto* page = show(new PatientFormScreen(PatientFormInputs {}));
+    ASSERT_TRUE(waitUntil([page] { return !customFieldsOf(page)->definitions().isEmpty(); }));
+    auto* submit = formPart<QPushButton>(page, "patientFormSubmit");
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = submit->parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(scroll);
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settleLayouts();
+        const QWidget* viewport = scroll->viewport();
+        const int below = viewport->height() - submit->mapTo(viewport, QPoint(0, submit->height())).y();
+        EXPECT_GE(below, 54) << "room under the buttons for the 46 px button and its 8 px gap";
+    }
 }
 
 // Each failure names its own cause: "check the data" only where the service judged the data, its field errors

@@ -13,6 +13,7 @@
 #include "features/payment_account/widgets/pay_pix_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
 
+#include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -294,6 +295,17 @@ TEST_F(OutflowDialogsTest, APixCodeIsReadThenPaidFromTheBalance)
 }
 
 // A boleto scheduled, then its line edited: the day goes with the boleto it was chosen for.
+// The field's example shows a whole boleto line, the five groups it is typed in, on the smaller window too.
+TEST_F(OutflowDialogsTest, TheBoletoFieldShowsItsWholeExampleLine)
+{
+    resizeWindow(1024, 700);
+    auto* dialog = open<PayBillDialog>(showPayBillDialog(m_host, std::nullopt, std::nullopt, countUnconfirmed()));
+    settleLayouts();
+    EXPECT_FALSE(cutsItsText(dialog->lineField())) << cutTextsUnder(dialog).join(u'\n').toStdString();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+}
+
 TEST_F(OutflowDialogsTest, ABoletoIsScheduledAndEditingTheLineDropsTheDay)
 {
     auto* dialog = open<PayBillDialog>(showPayBillDialog(m_host, std::nullopt, std::nullopt, countUnconfirmed()));

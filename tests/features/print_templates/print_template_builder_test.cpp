@@ -187,6 +187,23 @@ TEST_F(PrintTemplateBuilderTest, ThePanelsSitSideBySideFrom900PixelsWide)
     grabToPng(&window(), "print_template_builder_899");
 }
 
+// A line spacing the select does not offer (1.4, from another version) is named in the field and saved back as
+// it was, instead of an empty field.
+TEST_F(PrintTemplateBuilderTest, AnUnofferedLineSpacingIsShownAndKept)
+{
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("503"));
+    auto* spacing = part<AppSelectField>(screen, QStringLiteral("select_line_height"));
+    ASSERT_TRUE(spacing);
+    QString shown;
+    for (const AppSelectOption& option : spacing->options()) {
+        if (option.value == spacing->value())
+            shown = option.label;
+    }
+    EXPECT_EQ(shown, QStringLiteral("1,4 linha"));
+    const QJsonObject body = savedBody(screen, QStringLiteral("503"), 1);
+    EXPECT_DOUBLE_EQ(body.value(u"line_height").toDouble(), 1.4);
+}
+
 TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayout)
 {
     PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("501"));

@@ -1,14 +1,18 @@
 // The procedure categories tab and the pricing parameters tab, driven as a user would.
 
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/floating_clearance.h"
 #include "features/procedures/models/pricing_parameters.h"
 #include "features/procedures/models/procedure_category_rules.h"
 #include "features/procedures/widgets/pricing_settings_tab.h"
 #include "features/procedures/widgets/procedure_categories_tab.h"
 
+#include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -209,6 +213,27 @@ TEST(PricingParameters, ReadsAndWritesTheTwoParameters)
     EXPECT_EQ(PricingParameters::hourEquivalent(QStringLiteral("R$ 0,85")), u"Equivalente hora: R$ 51,00");
     EXPECT_EQ(PricingParameters::hourEquivalent(QStringLiteral("R$ 25,00")), u"Equivalente hora: R$ 1500,00");
     EXPECT_EQ(PricingParameters::hourEquivalent({}), u"Equivalente hora: R$ 0,00");
+}
+
+// The card to the fees reads whole on the small window and leads to the financial page.
+TEST_F(ProcedureCategoriesTest, PricingTabsFeesCardWrapsAndLeadsToTheFinancialPage)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new PricingSettingsTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    auto* card = tab->findChild<QWidget*>(QStringLiteral("pricingCardFeesLink"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(shows(card, QStringLiteral("Taxas de cartão, PIX e parcelamento")));
+    EXPECT_TRUE(shows(card,
+        QStringLiteral(
+            "Cadastre cada maquininha/conta com as suas taxas reais em Financeiro → Config → Maquininhas.")));
+    EXPECT_EQ(cutTextsUnder(card), QStringList());
+    EXPECT_LE(card->geometry().right(), tab->width());
+    EXPECT_TRUE(isFloatingObstacle(card)) << "floating buttons keep off the card";
+    QTest::mouseClick(card, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return scope().read(appRouterProvider).current().location() == u"/financeiro"; }));
 }
 
 TEST_F(ProcedureCategoriesTest, PricingTabSavesWhatWasTypedAndNeverOverAFailedLoad)

@@ -16,6 +16,7 @@
 #include "features/sorvena/widgets/sorvena_request_card.h"
 #include "features/sorvena/widgets/sorvena_request_dialog.h"
 
+#include "cut_texts.h"
 #include "patient_picker_driver.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -180,6 +181,30 @@ TEST_F(SorvenaScreenTest, AReferralWithTheServicesPayoutAndOneWithATypedPayoutAr
         return shows(created,
             QString::fromUtf8("Você paga R$\u00a0106,88 (R$\u00a0100,89 para a clínica + R$\u00a05,99 de taxa)"));
     })) << shownTexts(created).join(" | ").toStdString();
+}
+
+// On the smaller window the form fits its dialog: the long consent sentence wraps beside its box instead of
+// widening the form past the dialog's edge, and a click on the sentence ticks the box.
+TEST_F(SorvenaScreenTest, TheRequestFormFitsTheSmallWindowAndItsConsentSentenceWraps)
+{
+    resizeWindow(1024, 700);
+    SorvenaScreen* screen = open();
+    SorvenaRequestDialog* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    settleLayouts();
+    auto* sentence = findNamed<QLabel>(dialog, "sorvenaConsentText");
+    ASSERT_TRUE(sentence);
+    const QWidget* body = sentence->parentWidget()->parentWidget();
+    for (QWidget* field : { static_cast<QWidget*>(sentence), static_cast<QWidget*>(dialog->patientField()) }) {
+        const int right = field->mapTo(dialog, QPoint(field->width(), 0)).x();
+        EXPECT_LE(right, dialog->width()) << field->objectName().toStdString() << " runs past the dialog";
+    }
+    EXPECT_LE(body->width(), dialog->width());
+    EXPECT_EQ(cutTextsUnder(sentence->parentWidget()), QStringList());
+    EXPECT_FALSE(dialog->consentBox()->isChecked());
+    QTest::mouseClick(sentence, Qt::LeftButton);
+    EXPECT_TRUE(dialog->consentBox()->isChecked());
+    dialog->reject();
 }
 
 TEST_F(SorvenaScreenTest, ChoosingAnotherPatientClearsTheConsentAndOffersThatPatientsRecords)

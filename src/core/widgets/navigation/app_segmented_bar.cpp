@@ -1,5 +1,7 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/navigation/segmented_track.h"
@@ -30,8 +32,44 @@ AppSegmentedBar::AppSegmentedBar(const QList<AppSegmentedItem>& items, const Opt
     column->setContentsMargins(0, 0, 0, options.bottomSpacing);
     column->addWidget(m_strip);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (options.scrollArrows)
+        addScrollArrows();
     setItems(items);
 }
+
+void AppSegmentedBar::addScrollArrows()
+{
+    m_left = new AppTabScrollArrow(AppIconKind::chevronLeft, QStringLiteral("Mostrar abas anteriores"), this);
+    m_right = new AppTabScrollArrow(AppIconKind::chevronRight, QStringLiteral("Mostrar mais abas"), this);
+    m_left->hide();
+    m_right->hide();
+    const auto step = [this](int direction) {
+        const int by = AppTabBar::stepFor(m_strip->viewport()->width()) * direction;
+        m_strip->scrollToOffset(m_strip->offset() + by, 180);
+    };
+    connect(m_left, &AppTabScrollArrow::clicked, this, [step] { step(-1); });
+    connect(m_right, &AppTabScrollArrow::clicked, this, [step] { step(1); });
+    connect(m_strip, &HorizontalDragScrollView::overflowChanged, this, &AppSegmentedBar::updateArrows);
+}
+
+void AppSegmentedBar::updateArrows()
+{
+    if (!m_left)
+        return;
+    m_left->setVisible(m_strip->canScrollLeft());
+    m_right->setVisible(m_strip->canScrollRight());
+    const int y = std::max(0, (m_strip->height() - m_left->sizeHint().height()) / 2);
+    m_left->resize(m_left->sizeHint());
+    m_right->resize(m_right->sizeHint());
+    m_left->move(0, y);
+    m_right->move(width() - m_right->width(), y);
+    m_left->raise();
+    m_right->raise();
+}
+
+bool AppSegmentedBar::leftArrowVisible() const { return m_left && !m_left->isHidden(); }
+
+bool AppSegmentedBar::rightArrowVisible() const { return m_right && !m_right->isHidden(); }
 
 int AppSegmentedBar::selectedIndex() const
 {
@@ -146,6 +184,7 @@ void AppSegmentedBar::centerSelected()
 void AppSegmentedBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    updateArrows();
     measureSoon();
 }
 

@@ -12,6 +12,7 @@ class QVariantAnimation;
 
 namespace oravela {
 
+class AppTabScrollArrow;
 class HorizontalDragScrollView;
 class SegmentedTrack;
 
@@ -35,6 +36,8 @@ struct AppSegmentedBarOptions
     bool multiSelect = false;
     // Keeps the selected segment centred in view (again after resizes).
     bool centerSelected = false;
+    // Round arrows over the edges while segments lie beyond them, for bars too long to guess the rest.
+    bool scrollArrows = false;
 };
 
 // The kit's pill-shaped segmented switch: the segments in one line on a light track, a highlight that
@@ -55,6 +58,8 @@ public:
     // The highlight's rectangle in track coordinates (empty while there is none).
     QRect highlightRect() const;
     HorizontalDragScrollView* strip() const { return m_strip; }
+    bool leftArrowVisible() const;
+    bool rightArrowVisible() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -65,11 +70,15 @@ private:
     void measure();
     void centerSelected();
     int selectedIndex() const;
+    void addScrollArrows();
+    void updateArrows();
 
     Options m_options;
     QList<AppSegmentedItem> m_items;
     HorizontalDragScrollView* m_strip;
     SegmentedTrack* m_track;
+    AppTabScrollArrow* m_left = nullptr;
+    AppTabScrollArrow* m_right = nullptr;
     int m_lastCenteredIndex = -1;
     int m_highlightedIndex = -1;
     int m_lastViewWidth = -1;

@@ -303,6 +303,11 @@ bool FilterBar::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress && watched->isWidgetType() && !m_alwaysExpanded
         && !isInsideTapGroup(static_cast<QWidget*>(watched)))
         setExpanded(false);
+    // The open card floats over the page: a bar that leaves the screen (its tab switched) closes it, or the
+    // card would stay over the page that took its place.
+    else if (type == QEvent::Hide && watched->isWidgetType() && !m_alwaysExpanded
+        && (watched == this || static_cast<QWidget*>(watched)->isAncestorOf(this)))
+        setExpanded(false);
     // The floating card follows the bar as the page moves, resizes or relays the card's contents.
     else if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::LayoutRequest)
         && watched->isWidgetType()

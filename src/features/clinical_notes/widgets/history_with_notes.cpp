@@ -20,6 +20,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -127,8 +129,17 @@ void HistoryWithNotes::resizeEvent(QResizeEvent* event)
         [this] {
             m_widthQueued = false;
             applyWidth(widthWithoutScrollBar(this, width()));
+            shareSplitOnce();
         },
         Qt::QueuedConnection);
+}
+
+void HistoryWithNotes::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Built and sized before its page showed, the split takes its first shares once it is on screen.
+    QMetaObject::invokeMethod(
+        this, [this] { shareSplitOnce(); }, Qt::QueuedConnection);
 }
 
 // The same history and composer move between the split and the tabs, so nothing typed is lost.
@@ -148,6 +159,19 @@ void HistoryWithNotes::applyWidth(int width)
     }
     m_split->setVisible(!narrow);
     m_narrowPages->setVisible(narrow);
+}
+
+// The split opens two parts to three, as far as the composer's least width allows: left to their hints, the
+// composer's wide toolbar squeezed the list to a column that cut its own search and cards. Later the user's
+// drag rules.
+void HistoryWithNotes::shareSplitOnce()
+{
+    if (m_splitShared || !m_side || m_narrow || !m_split->isVisible() || m_split->width() <= 0)
+        return;
+    m_splitShared = true;
+    const int room = m_split->width() - m_split->handleWidth();
+    const int composer = std::max(room * 3 / 5, m_side->minimumSizeHint().width());
+    m_split->setSizes({ std::max(0, room - composer), composer });
 }
 
 QCoro::Task<> HistoryWithNotes::openSheet()

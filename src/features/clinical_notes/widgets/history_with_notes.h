@@ -31,10 +31,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildNarrowPages();
     void applyWidth(int width);
+    void shareSplitOnce();
     void refreshTabLabels();
     QCoro::Task<> openSheet();
     QCoro::Task<> runSheetAction(EvolutionSheetAction chosen);
@@ -50,6 +52,7 @@ private:
     QWidget* m_historyPage = nullptr;
     bool m_narrow = false;
     bool m_widthQueued = false;
+    bool m_splitShared = false;
 };
 
 } // namespace oravela

@@ -197,10 +197,13 @@ QWidget* makeAnalyticsPie(const QList<AnalyticsSlice>& slices, QWidget* parent)
         }
         dot->setPixmap(pixmap);
         line->addWidget(dot);
-        auto* name = makeAnalyticsLabel(slice.name, QString(), box);
+        // A long name goes on to a second line rather than under the amount beside it.
+        auto* name = makeAnalyticsLabel(slice.name, QString(), box, true);
         name->setObjectName(QStringLiteral("analyticsPieName"));
         name->setMinimumWidth(40);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        QSizePolicy namePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        namePolicy.setHeightForWidth(true);
+        name->setSizePolicy(namePolicy);
         line->addWidget(name, 1);
         const QString count = slice.count == std::floor(slice.count) ? QString::number(qint64(slice.count))
                                                                      : analyticsDecimalText(slice.count);

@@ -8,6 +8,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/widgets/financial_fields.h"
 
@@ -69,9 +70,9 @@ FinancialCategoryDialog::FinancialCategoryDialog(QWidget* context, FinancialCate
 QWidget* FinancialCategoryDialog::buildPalette()
 {
     auto* palette = new QWidget;
-    auto* row = new QHBoxLayout(palette);
+    // The ten colours go on to a second line in a narrow dialog: in one row they widened the form past its edge.
+    auto* row = new FlowLayout(palette, 6, 6);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     const auto ring = [this] {
         for (QPushButton* swatch : m_swatches) {
             const QString hex = swatch->property("hex").toString();
@@ -97,7 +98,6 @@ QWidget* FinancialCategoryDialog::buildPalette()
         m_swatches.append(swatch);
         row->addWidget(swatch);
     }
-    row->addStretch(1);
     ring();
     return palette;
 }

@@ -22,6 +22,7 @@ public:
 private:
     QCoro::Task<> load();
     void showAnswer(const std::optional<QJsonObject>& answer);
+    void fitHeight();
 
     QWidget* m_body;
 };

@@ -17,6 +17,7 @@
 #include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
@@ -28,6 +29,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace oravela {
 
@@ -247,11 +250,19 @@ QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidge
     auto* trailing = new QWidget;
     auto* buttons = new QHBoxLayout(trailing);
     buttons->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [key, tip] : { std::pair { "pdf_url", "Abrir PDF" }, std::pair { "xml_url", "Abrir XML" } }) {
+    // A document for the PDF, code for the XML: two like arrows could not be told apart.
+    const std::tuple<const char*, const char*, AppIconKind, QString> files[] = {
+        { "pdf_url", "Abrir PDF", AppIconKind::description, QString() },
+        { "xml_url", "Abrir XML", AppIconKind::description, QStringLiteral("code") },
+    };
+    for (const auto& [key, tip, kind, iconName] : files) {
         const QString url = invoice.value(QLatin1String(key)).toString();
         if (url.isEmpty())
             continue;
-        auto* open = new AppIconButton(AppIconKind::arrowForward, QString::fromUtf8(tip), trailing);
+        auto* open = new AppIconButton(kind, QString::fromUtf8(tip), trailing);
+        open->setObjectName(QLatin1String(key));
+        if (!iconName.isEmpty())
+            open->setIconName(iconName);
         connect(open, &AppIconButton::clicked, this, [this, url] { openInvoiceFile(url); });
         buttons->addWidget(open);
     }
@@ -273,7 +284,7 @@ QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidge
         row->setLeading(check);
     } else {
         auto* icon = new QLabel;
-        icon->setPixmap(appIconPixmap(AppIconKind::copy, appColors().inkMuted, 20));
+        icon->setPixmap(themedIcon(u"receipt", appColors().inkMuted).pixmap(20, 20));
         row->setLeading(icon);
     }
     row->setClickable(!invoice.value(u"pdf_url").toString().isEmpty() || issued);

@@ -213,7 +213,7 @@ QList<DataColumn> patientFormSendColumns(bool showAnswers)
                 const PatientFormSendStatus status = patientFormSendStatus(send);
                 return DataBadge { status.label, status.tone };
             })
-            .withWidth(140),
+            .withWidth(160), // room for the longest status, "Respondendo"
         DataColumn::text(QStringLiteral("form_name"), QStringLiteral("Formulário")).readBy([](const QJsonObject& send) {
             return QVariant(send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta")));
         }),

@@ -64,6 +64,9 @@ namespace oravela {
 
 namespace {
 
+// The chat's button in the window's corner, 46 px tall from the bottom, and the gap it keeps from controls.
+constexpr int floatingButtonRoom = 56;
+
 const QString patientSaveCheckData
     = QStringLiteral("Não foi possível salvar o paciente. Verifique os dados e tente novamente.");
 const QString patientSaveContext = QStringLiteral("Não foi possível salvar o paciente");
@@ -121,7 +124,8 @@ void PatientFormScreen::buildForm()
     m_scaffold->setScrollable(true);
     auto* form = new QWidget(m_scaffold->contentParent());
     auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // On the page, the form scrolls on past its buttons, so that they clear the chat's floating button.
+    layout->setContentsMargins(0, 0, 0, m_inputs.dialogMode ? 0 : floatingButtonRoom);
     layout->setSpacing(24);
     m_identityBlock = new PatientIdentityDocumentBlock(form);
     m_identityBlock->hide();

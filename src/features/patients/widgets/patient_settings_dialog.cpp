@@ -74,7 +74,7 @@ PatientSettingsDialog::PatientSettingsDialog(QWidget* context, PatientSettingsIn
     AppDialogTitle* heading = dialogTitleWithIcon(AppIconKind::settings, title, appColors().sage600, this);
     m_close = heading->closeButton();
     column->addWidget(heading);
-    m_bar = new AppSegmentedBar({}, this);
+    m_bar = new AppSegmentedBar({}, AppSegmentedBarOptions { .scrollArrows = true }, this);
     m_bar->setObjectName(QStringLiteral("patientSettingsTabs"));
     column->addWidget(m_bar);
     column->addWidget(new DividerLine(this));

@@ -11,11 +11,14 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -258,6 +261,13 @@ void PrintTemplateTabs::buildLayoutTab(QVBoxLayout* column)
             [this](const QVariant& value) { m_layout.fontSize = value.toInt(); })));
     QList<AppSelectOption> spacing { { 1.0, QStringLiteral("Compacto") }, { 1.15, QStringLiteral("Simples") },
         { 1.5, QStringLiteral("1,5 linha") }, { 2.0, QStringLiteral("Duplo") } };
+    // A spacing stored elsewhere (1.4) is named too, not left as an empty field, and goes back as it was.
+    const bool offered = std::any_of(spacing.cbegin(), spacing.cend(),
+        [this](const AppSelectOption& option) { return qFuzzyCompare(option.value.toDouble(), m_layout.lineHeight); });
+    if (!offered)
+        spacing.append({ m_layout.lineHeight,
+            QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m_layout.lineHeight, 'g', 3)
+                + QStringLiteral(" linha") });
     column->addWidget(m_controls->select(
         QStringLiteral("select_line_height"), QStringLiteral("Espaçamento entre linhas"), spacing,
         [this] { return QVariant(m_layout.lineHeight); },

@@ -8,17 +8,21 @@
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
 #include "features/procedures/models/pricing_parameters.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +58,39 @@ PricingSettingsTab::PricingSettingsTab(QWidget* parent)
     load();
 }
 
+// The card that leads to the card machines' fees: a wrapping text, where a button's one line was cut.
+QWidget* PricingSettingsTab::buildFeesLink(QWidget* parent)
+{
+    auto* card = new AppSurfaceCard(parent);
+    card->setObjectName(QStringLiteral("pricingCardFeesLink"));
+    card->setTappable(true);
+    // Tapped as a whole: floating buttons keep off it as off any button.
+    card->setProperty("floatingObstacle", true);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* icon = new QLabel(content);
+    icon->setPixmap(appIconPixmap(AppIconKind::payments, appColors().sage700, 24));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = makeWrappedLabel(QStringLiteral("Taxas de cartão, PIX e parcelamento"), content);
+    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    texts->addWidget(title);
+    texts->addWidget(makeWrappedLabel(
+        QStringLiteral("Cadastre cada maquininha/conta com as suas taxas reais em Financeiro → Config → Maquininhas."),
+        content, "muted"));
+    row->addLayout(texts, 1);
+    auto* chevron = new QLabel(content);
+    chevron->setPixmap(appIconPixmap(AppIconKind::chevronRight, appColors().inkMuted, 20));
+    row->addWidget(chevron, 0, Qt::AlignVCenter);
+    card->setContent(content);
+    connect(card, &AppSurfaceCard::clicked, this,
+        [] { readProvider(appRouterProvider).go(QStringLiteral("/financeiro")); });
+    return card;
+}
+
 QWidget* PricingSettingsTab::buildBody()
 {
     auto* body = new QWidget;
@@ -86,14 +123,7 @@ QWidget* PricingSettingsTab::buildBody()
     card->setContent(content);
     column->addWidget(card);
 
-    auto* link
-        = makeOutlinedButton(QStringLiteral("Taxas de cartão, PIX e parcelamento — Cadastre cada maquininha/conta "
-                                            "com as suas taxas reais em Financeiro → Config → Maquininhas."),
-            body);
-    link->setObjectName(QStringLiteral("pricingCardFeesLink"));
-    connect(
-        link, &QPushButton::clicked, this, [] { readProvider(appRouterProvider).go(QStringLiteral("/financeiro")); });
-    column->addWidget(link, 0, Qt::AlignLeft);
+    column->addWidget(buildFeesLink(body));
     column->addStretch(1);
     return body;
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     QWidget* buildBody();
+    QWidget* buildFeesLink(QWidget* parent);
     void redraw();
 
     LoadState<QJsonObject> m_state;

@@ -32,6 +32,8 @@
 #include "features/sorvena/widgets/sorvena_share_picker.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,10 +258,38 @@ void SorvenaRequestDialog::addMoneyAndTexts()
     palette.setColor(QPalette::WindowText, currentAccent().primary);
     m_summary->setPalette(palette);
     fields()->addFullWidthField(m_summary);
-    m_consent = new QCheckBox(QStringLiteral("O paciente autorizou enviar nome, contato, CPF, data de nascimento, os "
-                                             "registros e os exames marcados para a clínica que aceitar."));
+    fields()->addFullWidthField(buildConsent());
+}
+
+// The box and its long sentence side by side, the sentence wrapping: as the box's own one-line text it made the
+// form wider than the dialog, which then cut every field on the right.
+QWidget* SorvenaRequestDialog::buildConsent()
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    m_consent = new QCheckBox(row);
     m_consent->setObjectName(QStringLiteral("sorvenaConsent"));
-    fields()->addFullWidthField(m_consent);
+    m_consentText = makeWrappedLabel(QStringLiteral("O paciente autorizou enviar nome, contato, CPF, data de "
+                                                    "nascimento, os registros e os exames marcados para a clínica "
+                                                    "que aceitar."),
+        row);
+    m_consentText->setObjectName(QStringLiteral("sorvenaConsentText"));
+    m_consentText->setCursor(Qt::PointingHandCursor);
+    m_consentText->installEventFilter(this);
+    m_consent->setAccessibleName(m_consentText->text());
+    line->addWidget(m_consent, 0, Qt::AlignTop);
+    line->addWidget(m_consentText, 1);
+    return row;
+}
+
+bool SorvenaRequestDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on the sentence ticks the box, as a click on a check box's own text does.
+    if (watched == m_consentText && event->type() == QEvent::MouseButtonRelease && m_consent->isEnabled())
+        m_consent->toggle();
+    return AppFormDialog::eventFilter(watched, event);
 }
 
 void SorvenaRequestDialog::addShares()

@@ -45,7 +45,11 @@ public:
     PatientPickerField* patientField() const { return m_patientField; }
     QCheckBox* consentBox() const { return m_consent; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QWidget* buildConsent();
     void addKindAndPatient();
     void addRequestFields();
     void addPlaceFields();
@@ -86,6 +90,7 @@ private:
     QPlainTextEdit* m_notes = nullptr;
     QLabel* m_summary = nullptr;
     QCheckBox* m_consent = nullptr;
+    QLabel* m_consentText = nullptr;
     SaveAction* m_saveAction = nullptr;
 };
 
