@@ -53,19 +53,8 @@ QCoro::Task<> SocialInboundEmailDialog::load()
         answer = std::move(awaitedAnswer);
     } catch (...) {
     }
-    if (self) {
+    if (self)
         showAnswer(answer);
-        fitHeight();
-    }
-}
-
-// The answer's wrapped lines replace a spinner: the window grows to their height at its fixed width, which a
-// window's layout does not do by itself for wrapped text.
-void SocialInboundEmailDialog::fitHeight()
-{
-    layout()->activate();
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
-    setFixedHeight(std::max(height, layout()->totalMinimumSize().height()));
 }
 
 void SocialInboundEmailDialog::showAnswer(const std::optional<QJsonObject>& answer)
@@ -82,8 +71,6 @@ void SocialInboundEmailDialog::showAnswer(const std::optional<QJsonObject>& answ
         if (muted)
             label->setProperty("textRole", QStringLiteral("muted"));
         body->addWidget(label);
-        // Shown now, not on the next turn, so that the height fitted to the lines counts it.
-        label->show();
         return label;
     };
     if (!answer) {

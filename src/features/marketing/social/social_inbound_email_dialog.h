@@ -22,7 +22,6 @@ public:
 private:
     QCoro::Task<> load();
     void showAnswer(const std::optional<QJsonObject>& answer);
-    void fitHeight();
 
     QWidget* m_body;
 };
