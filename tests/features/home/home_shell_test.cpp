@@ -206,7 +206,8 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_TRUE(topBar->findChild<TopBarBrand*>(QStringLiteral("topBarLeadingLogo"))->isVisibleTo(shell));
     EXPECT_EQ(selectedTile(navPanel), u"Agenda");
     EXPECT_EQ(navPanel->sectionHeaders(),
-        QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
+        QStringList({ "Principal", "Operacional", "Comunicação", "Financeiro", "Gestão", "Sistema" }))
+        << "the section titles as written";
     EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
     // Only actions that do something: the menu has no customiser yet.
     EXPECT_EQ(footerLabels(navPanel), QStringList({ "Sair", "Ajustar", "Reduzir" }));
