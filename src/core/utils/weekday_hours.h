@@ -31,10 +31,4 @@ struct WeekdayHoursDay
     QList<WeekdayInterval> breaks;
 };
 
-// Why a break from `start` to `end` cannot be stored on `day`: it overlaps another break (the one being
-// edited, `editing`, aside) or leaves the day's working window. Nothing when it fits. `noun` names a break
-// ("intervalo", "bloqueio").
-std::optional<QString> weekdayBreakConflict(const WeekdayHoursDay& day, const QString& start, const QString& end,
-    const std::optional<WeekdayInterval>& editing, const QString& noun);
-
 } // namespace oravela

@@ -12,7 +12,6 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/choose_clinic_dialog.h"
-#include "features/auth/unit_setup_opener.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
 
 #include <QHBoxLayout>
@@ -124,7 +123,6 @@ void UnitSwitcher::setMenuOpen(bool open)
         [this, currentUnitId](const QString& target) { switchTo(target, currentUnitId); });
     connect(m_menu, &UnitSwitcherMenu::chooseClinicRequested, this, &UnitSwitcher::chooseClinic);
     connect(m_menu, &UnitSwitcherMenu::manageUnitsRequested, this, &UnitSwitcher::openManageUnits);
-    connect(m_menu, &UnitSwitcherMenu::unitSetupRequested, this, &UnitSwitcher::openUnitSetup);
     // Told while the menu is still whole (not from its destruction).
     connect(m_menu, &QDialog::finished, this, [this] {
         m_menuOpen = false;
@@ -184,12 +182,6 @@ void UnitSwitcher::chooseClinic()
 {
     setMenuOpen(false);
     showChooseClinicDialog(this);
-}
-
-void UnitSwitcher::openUnitSetup()
-{
-    setMenuOpen(false);
-    openCurrentUnitSetup(this);
 }
 
 void UnitSwitcher::openManageUnits()

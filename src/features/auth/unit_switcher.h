@@ -44,7 +44,6 @@ private:
     void showSwitchResult(bool switched);
     void chooseClinic();
     void openManageUnits();
-    void openUnitSetup();
 
     AuthNotifier& m_auth;
     Variant m_variant;

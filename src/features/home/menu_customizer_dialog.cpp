@@ -98,7 +98,7 @@ void MenuCustomizerDialog::renderRows()
     for (const AppNavItem& item : m_ordered) {
         if (item.section != section || m_list->count() == 0) {
             section = item.section;
-            auto* header = new QListWidgetItem(menuCustomizerSectionTitle(section).toUpper(), m_list);
+            auto* header = new QListWidgetItem(menuCustomizerSectionTitle(section), m_list);
             header->setFlags(Qt::ItemIsEnabled);
             header->setForeground(appColors().inkMuted);
             QFont font = m_list->font();

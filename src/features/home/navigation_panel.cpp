@@ -34,7 +34,7 @@ QWidget* divider(QWidget* parent, const QMargins& margins)
 
 QLabel* sectionHeader(const QString& title, QWidget* parent)
 {
-    auto* label = new QLabel(title.toUpper(), parent);
+    auto* label = new QLabel(title, parent);
     label->setObjectName(QStringLiteral("navSectionHeader"));
     label->setContentsMargins(16, 8, 16, 4);
     QFont font = label->font();

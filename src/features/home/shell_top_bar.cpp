@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "features/auth/impersonation_chip.h"
 #include "features/auth/impersonation_top_bar.h"
 #include "features/auth/unit_switcher.h"
@@ -21,7 +22,6 @@
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/shell_hooks.h"
 #include "features/home/shell_support_chat.h"
-#include "features/home/tab_place.h"
 #include "features/home/top_bar_brand.h"
 #include "features/team_chat/support_chat_controller.h"
 #include "features/time_clock/time_clock_shortcut.h"
@@ -54,6 +54,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_newTask(new AppIconButton(AppIconKind::add, QStringLiteral("Nova tarefa"), this))
     , m_support(new AppIconButton(AppIconKind::add, QStringLiteral("Suporte"), this))
     , m_birthdays(new AppIconButton(AppIconKind::add, QString::fromUtf8("Aniversariantes do mês"), this))
+    , m_titleDivider(new QWidget(this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
     m_logo->setObjectName(QStringLiteral("topBarLeadingLogo"));
@@ -88,19 +89,16 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
             birthdays(this);
     });
 
+    m_titleDivider->setObjectName(QStringLiteral("topBarTitleDivider"));
+    m_titleDivider->setFixedSize(1, 24);
+    m_titleDivider->setAutoFillBackground(true);
+    QPalette divider = m_titleDivider->palette();
+    divider.setColor(QPalette::Window, appColors().border);
+    m_titleDivider->setPalette(divider);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 0);
     row->setSpacing(8);
-    row->addWidget(m_leading);
-    row->addWidget(m_brand);
-    row->addStretch();
-    row->addWidget(m_birthdays);
-    row->addWidget(m_quickSlots);
-    row->addWidget(m_newTask);
-    row->addWidget(m_search);
-    row->addWidget(m_support);
-    row->addWidget(m_bell);
-    row->addWidget(m_profile);
+    arrange(false);
 
     connect(&m_auth, &Notifier::changed, this, &ShellTopBar::renderUser);
     renderUser();
@@ -126,8 +124,9 @@ void ShellTopBar::setWindowWidth(int width)
         if (m_timeClock)
             m_timeClock->setCompact(!fit.timeClockLabel);
     }
+    // The wide bar always has room for the shortcut's label.
     if (wide && m_timeClock)
-        m_timeClock->setCompact(width < extraWideFrom);
+        m_timeClock->setCompact(false);
     // A support session between 960 and 1280 px keeps the bar to what that session needs.
     if (m_timeClock)
         m_timeClock->setVisible(!tight && m_timeClock->offersButton());
@@ -137,7 +136,11 @@ void ShellTopBar::setWindowWidth(int width)
         m_units->hide();
     m_birthdays->setVisible(wide && !tight && bool(readProvider(shellHooksProvider).birthdays));
     m_quickSlots->setVisible(wide && !tight);
-    m_search->setCompact(width < extraWideFrom);
+    const bool extraWide = width >= extraWideFrom;
+    m_search->setCompact(!extraWide);
+    m_titleDivider->setVisible(extraWide);
+    if (extraWide != m_extraWide)
+        arrange(extraWide);
     m_profile->setVisible(m_auth.isAuthenticated());
     m_profile->setNameShown(wide && !tight);
 }
@@ -148,14 +151,7 @@ void ShellTopBar::showUnitSwitcher()
     if (!m_units) {
         m_units = new UnitSwitcher(UnitSwitcher::Variant::topBar, this);
         m_units->setObjectName(QStringLiteral("topBarUnitSwitcher"));
-        auto* row = static_cast<QHBoxLayout*>(layout());
-        row->insertWidget(row->indexOf(m_profile), m_units);
-        // Tab reaches it where the bar shows it, right before the profile, though it was made after the rest of
-        // the window. Qt orders only widgets that take the focus (the chip before it takes none itself).
-        QWidget* before = m_profile->previousInFocusChain();
-        while (before->focusPolicy() == Qt::NoFocus && !before->isWindow())
-            before = before->previousInFocusChain();
-        QWidget::setTabOrder(before, m_units);
+        arrange(m_extraWide);
     }
     m_units->show();
 }
@@ -167,10 +163,7 @@ void ShellTopBar::makeImpersonationChip()
     if (m_chip || !m_auth.isImpersonated())
         return;
     m_chip = new ImpersonationChip(this);
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    row->insertWidget(row->indexOf(m_bell) + 1, m_chip);
-    // Its keys come right after the brand's, as when the bar made it with the rest.
-    takeTabPlaceAfter(m_brand, m_chip);
+    arrange(m_extraWide);
     // Its first showing makes it follow the window's width, as one made with the bar: it hides itself at once
     // where the window is too narrow for it.
     m_chip->show();
@@ -220,12 +213,71 @@ void ShellTopBar::renderTimeClockShortcut()
     const std::function<bool()> gate = m_mayRemind;
     m_timeClock = new TimeClockShortcut(
         account, [gate] { return gate && gate(); }, true, this);
+    // A crowded bar squeezes its other parts (the unit's name elides), never the label "Ponto".
+    m_timeClock->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    // Its button, made again as it gains or loses its label, keeps its Tab place.
+    connect(m_timeClock, &TimeClockShortcut::buttonMade, this, [this] { orderTabs(); });
     connect(m_timeClock, &TimeClockShortcut::offerChanged, this, [this] {
         if (m_width > 0)
             setWindowWidth(m_width);
     });
+    arrange(m_extraWide);
+}
+
+void ShellTopBar::arrange(bool extraWide)
+{
+    m_extraWide = extraWide;
     auto* row = static_cast<QHBoxLayout*>(layout());
-    row->insertWidget(row->indexOf(m_search), m_timeClock);
+    // Only the layout's items go: the parts stay in the bar, so none is styled again.
+    while (QLayoutItem* item = row->takeAt(0))
+        delete item;
+    row->addWidget(m_leading);
+    row->addWidget(m_brand);
+    row->addStretch(1);
+    if (extraWide) {
+        for (QWidget* part : titleParts())
+            row->addWidget(part);
+        row->insertSpacing(row->indexOf(m_titleDivider), 4);
+        row->addStretch(1);
+    }
+    for (QWidget* part : actionParts())
+        row->addWidget(part);
+    if (!extraWide)
+        row->addWidget(m_titleDivider);
+    orderTabs();
+}
+
+QList<QWidget*> ShellTopBar::titleParts() const
+{
+    if (!m_extraWide)
+        return {};
+    return { m_search, m_titleDivider, m_quickSlots };
+}
+
+QList<QWidget*> ShellTopBar::actionParts() const
+{
+    QList<QWidget*> parts { m_chip, m_timeClock, m_birthdays, m_units };
+    if (!m_extraWide)
+        parts << m_search << m_quickSlots;
+    parts << m_newTask << m_bell << m_support << m_profile;
+    parts.removeAll(nullptr);
+    return parts;
+}
+
+// Tab follows the bar from left to right, parts made after the rest of the window included. Qt orders only the
+// widgets that take the focus, so each part brings its own keys, in the order they were made.
+void ShellTopBar::orderTabs()
+{
+    QList<QWidget*> keys;
+    for (QWidget* part : QList<QWidget*> { m_logo, m_brand } + titleParts() + actionParts()) {
+        if (part->focusPolicy() != Qt::NoFocus)
+            keys.append(part);
+        for (QWidget* inner : part->findChildren<QWidget*>()) {
+            if (inner->focusPolicy() != Qt::NoFocus)
+                keys.append(inner);
+        }
+    }
+    chainTabOrder(keys);
 }
 
 // While the chat is open the button closes it, and says so.

@@ -18,7 +18,8 @@ class TimeClockShortcut;
 class TopBarBrand;
 
 // The logged-in shell's top bar: the horizontal logo on wide windows, the fitted brand on narrow ones, and
-// the actions (support-session chip, clinic and unit, the user's profile).
+// the actions (support-session chip, time clock, birthdays, unit, search and quick slots below 1280 px, new task,
+// notifications, support, the user's profile); from 1280 px the search bar and the quick slots are its centred title.
 class ShellTopBar : public QWidget
 {
     Q_OBJECT
@@ -54,6 +55,11 @@ private:
     bool showsTimeClockShortcut() const;
     bool offersNewTask() const;
     void showSupportState();
+    // The row in the order the bar shows its parts, and Tab in the same order.
+    void arrange(bool extraWide);
+    QList<QWidget*> titleParts() const;
+    QList<QWidget*> actionParts() const;
+    void orderTabs();
 
     AuthNotifier& m_auth;
     QWidget* m_leading;
@@ -68,10 +74,13 @@ private:
     AppIconButton* m_newTask;
     AppIconButton* m_support;
     AppIconButton* m_birthdays;
+    // Between the search bar and the quick slots in the centred title of the widest bars.
+    QWidget* m_titleDivider;
     TimeClockShortcut* m_timeClock = nullptr;
     QString m_timeClockKey;
     std::function<bool()> m_mayRemind;
     int m_width = 0;
+    bool m_extraWide = false;
 };
 
 } // namespace oravela

@@ -5,7 +5,6 @@
 #include "core/diagnostics/secret_redaction.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
-#include "core/utils/luhn.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -214,7 +213,7 @@ QString CardFormDialog::failureText() const { return m_failureBox->isHidden() ? 
 std::optional<QString> CardFormDialog::numberError(const QString& text)
 {
     const QString digits = AppMasks::strip(text);
-    if (digits.size() < 13 || digits.size() > 19 || !passesLuhn(digits))
+    if (digits.size() < 13 || digits.size() > 19)
         return QStringLiteral("Número do cartão inválido");
     return std::nullopt;
 }

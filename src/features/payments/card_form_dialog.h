@@ -39,7 +39,7 @@ public:
 
     // "Use MM/AAAA", "Cartão vencido" or nullopt; `today` is the local date.
     static std::optional<QString> expiryError(const QString& text, QDate today);
-    // "Número do cartão inválido" unless the digits of `text` are 13 to 19 with a valid check digit.
+    // "Número do cartão inválido" unless `text` holds 13 to 19 digits (the payment service judges the rest).
     static std::optional<QString> numberError(const QString& text);
 
 private:

@@ -99,6 +99,7 @@ void TimeClockShortcut::renderButton()
     connect(m_button, &QAbstractButton::clicked, this, [this] { show(); });
     m_row->addWidget(m_button);
     setVisible(true);
+    Q_EMIT buttonMade();
     if (!offered)
         Q_EMIT offerChanged(true);
 }

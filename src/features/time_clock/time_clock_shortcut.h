@@ -50,6 +50,8 @@ public:
 
 Q_SIGNALS:
     void offerChanged(bool offered);
+    // A button was made anew (its compact or labelled form): it takes the Tab place of the one it replaced.
+    void buttonMade();
 
 private:
     void renderButton();

@@ -68,13 +68,13 @@ protected:
     }
 };
 
-TEST(CardNumberRuleTest, LengthAndCheckDigit)
+TEST(CardNumberRuleTest, ThirteenToNineteenDigits)
 {
     const std::pair<const char*, bool> cases[] = {
-        { "4222222222222", true }, // 13 digits, valid check digit
+        { "4222222222222", true }, // 13 digits
         { "422222222222", false }, // 12 digits
         { "4111 1111 1111 1111", true }, // grouped as typed
-        { "4111111111111112", false }, // one digit off
+        { "4111111111111112", true }, // the check digit is the payment service's to judge
         { "4917610000000000003", true }, // 19 digits
         { "49176100000000000030", false }, // 20 digits
         { "", false },
@@ -98,7 +98,7 @@ TEST_F(CardDialogTest, EachFieldRefusesWhatItMustAndNothingIsSentUntilAllPass)
         const char* typed;
         const char* error; // empty: accepted
     } cases[] = {
-        { 0, "4111111111111112", "Número do cartão inválido" },
+        { 0, "411111111111", "Número do cartão inválido" },
         { 0, "4111111111111111", "" },
         { 1, "   ", "Obrigatório" },
         { 2, "13/2099", "Use MM/AAAA" },

@@ -85,6 +85,10 @@ TEST(ReliableSelectionText, LineBreaksComeBackFromTheSource)
         { "blanks only", QStringLiteral("  \t "), source, QStringLiteral("  \t ") },
         { "no source", QStringLiteral("diasRetorno"), std::nullopt, QStringLiteral("diasRetorno") },
         { "first occurrence's stretch", QStringLiteral("a b"), QStringLiteral("a\nb a b"), QStringLiteral("a\nb") },
+        { "a source seen before, after another", QStringLiteral("diasRetorno"), source,
+            QStringLiteral("dias\nRetorno") },
+        { "a source with the same letters but other blanks", QStringLiteral("ab"), QStringLiteral("a  b"),
+            QStringLiteral("a  b") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

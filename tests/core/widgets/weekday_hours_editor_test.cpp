@@ -136,7 +136,7 @@ TEST_F(WeekdayHoursTest, EmptyDayOpensTheDefaultWindowAndAddsIt)
     EXPECT_EQ(chipLabels("tue"), QStringList { "09:00\u201318:00" });
 }
 
-TEST_F(WeekdayHoursTest, NewBreakUsesTheNounAndRefusesOverlaps)
+TEST_F(WeekdayHoursTest, NewBreakUsesTheNounAndLeavesOverlapsToTheOwner)
 {
     m_editor->controlsOf("mon").addBreak->click();
     auto* dialog = waitForDialog<TimeRangeDialog>();
@@ -148,30 +148,28 @@ TEST_F(WeekdayHoursTest, NewBreakUsesTheNounAndRefusesOverlaps)
     EXPECT_EQ(dialog->endField()->text(), QStringLiteral("13:00"));
     ASSERT_TRUE(dialog->titleEdit());
     dialog->confirm();
-    // 12:00–13:00 collides with the lunch break: nothing reaches the owner.
-    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<TimeRangeDialog>(); }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_saved.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return m_saved.size() == 1; }));
+    EXPECT_EQ(m_saved.first().range, (TimeRangeResult { "12:00", "13:00", QString() }));
+    EXPECT_FALSE(m_saved.first().edited);
 
+    // Whether a break may overlap another or leave the window is the owner's rule, not the editor's.
     const struct
     {
         const char* start;
         const char* end;
-        bool stored;
     } cases[] = {
-        { "12:30", "14:00", false }, // overlaps the lunch break
-        { "07:00", "08:30", false }, // starts before the working window
-        { "13:00", "14:00", true }, // touches the lunch break without overlapping
-        { "17:00", "18:00", true },
+        { "12:30", "14:00" }, // overlaps the lunch break
+        { "07:00", "08:30" }, // starts before the working window
+        { "13:00", "14:00" }, // touches the lunch break
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         const qsizetype before = m_saved.size();
         answers().answerNext(TimeRangeDialog::dialogKey, QVariantList { c.start, c.end, QString() });
         m_editor->controlsOf("mon").addBreak->click();
-        ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(TimeRangeDialog::dialogKey); }));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(m_saved.size(), before + (c.stored ? 1 : 0));
+        ASSERT_TRUE(waitUntil([&] { return m_saved.size() == before + 1; }));
+        EXPECT_EQ(m_saved.last().range.start, QString::fromLatin1(c.start));
+        EXPECT_EQ(m_saved.last().range.end, QString::fromLatin1(c.end));
     }
 }
 

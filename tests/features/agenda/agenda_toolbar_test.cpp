@@ -46,6 +46,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -737,37 +738,86 @@ TEST_F(AgendaToolbarTest, TheDateTitleIsNeverCut)
     }
 }
 
-// A reload of the day keeps where the user scrolled; another day opens at the start of its working hours.
+// A reload of the day keeps where the user scrolled; another day opens at the start of its working hours,
+// whether the grid scrolls inside itself or the whole page scrolls over it.
 TEST_F(AgendaToolbarTest, AnotherDayOpensAtTheStartOfTheWorkingHours)
 {
-    resizeWindow(1280, 700);
-    AgendaScreen* screen = open();
-    AgendaDayGridView* grid = agendaDayGrid(screen);
-    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);
-    const auto step = [screen](const char* tip) {
-        for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
-            if (arrow->toolTip() == QString::fromUtf8(tip))
-                arrow->click();
+    for (const int height : { 860, 700 }) {
+        SCOPED_TRACE(height);
+        resizeWindow(1280, height);
+        AgendaScreen* screen = open();
+        settleLayouts();
+        AgendaDayGridView* grid = agendaDayGrid(screen);
+        QScrollBar* bar = height < 800 ? agendaPart<QScrollArea>(screen, "agendaPageScroll")->verticalScrollBar()
+                                       : grid->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        const auto step = [screen](const char* tip) {
+            for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
+                if (arrow->toolTip() == QString::fromUtf8(tip))
+                    arrow->click();
+            }
+        };
+        const struct
+        {
+            const char* name;
+            std::function<void()> act;
+            bool kept;
+        } steps[] = {
+            { "reload of the same day", [&] { screen->state().load(); }, true },
+            { "the next day", [&] { step("Próximo dia"); }, false },
+            { "back to today", [&] { step("Dia anterior"); }, false },
+        };
+        for (const auto& c : steps) {
+            SCOPED_TRACE(c.name);
+            bar->setValue(bar->maximum() / 2);
+            const int scrolled = bar->value();
+            ASSERT_GT(scrolled, 0);
+            c.act();
+            ASSERT_TRUE(settled(screen));
+            EXPECT_EQ(bar->value(), c.kept ? scrolled : 0);
         }
-    };
+    }
+}
+
+// Short or compact windows in the day view scroll the whole page, the grid at its full height; taller windows,
+// the split day and the other views keep the toolbar in place and scroll inside the view.
+TEST_F(AgendaToolbarTest, ShortOrCompactWindowsScrollTheWholePageOverTheDay)
+{
     const struct
     {
         const char* name;
-        std::function<void()> act;
-        bool kept;
-    } steps[] = {
-        { "reload of the same day", [&] { screen->state().load(); }, true },
-        { "the next day", [&] { step("Próximo dia"); }, false },
-        { "back to today", [&] { step("Dia anterior"); }, false },
+        QSize window;
+        std::function<void(AgendaPageState&)> show;
+        bool pageScrolls;
+    } cases[] = {
+        { "700x780 day", { 700, 780 }, {}, true },
+        { "560x900 compact day", { 560, 900 }, {}, true },
+        { "700x850 day", { 700, 850 }, {}, false },
+        { "700x780 week", { 700, 780 }, [](AgendaPageState& state) { state.chooseView(AgendaView::week); }, false },
+        { "700x780 split day", { 700, 780 }, [](AgendaPageState& state) { state.toggleSplit(); }, false },
+        { "700x780 search", { 700, 780 }, [](AgendaPageState& state) { state.search(QStringLiteral("Ana")); }, false },
     };
-    for (const auto& c : steps) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
-        const int scrolled = grid->verticalScrollBar()->value();
-        ASSERT_GT(scrolled, 0);
-        c.act();
+        resizeWindow(c.window.width(), c.window.height());
+        AgendaScreen* screen = open();
+        if (c.show)
+            c.show(screen->state());
         ASSERT_TRUE(settled(screen));
-        EXPECT_EQ(grid->verticalScrollBar()->value(), c.kept ? scrolled : 0);
+        settleLayouts();
+        QScrollBar* page = agendaPart<QScrollArea>(screen, "agendaPageScroll")->verticalScrollBar();
+        AgendaDayGridView* grid = agendaDayGrid(screen);
+        EXPECT_EQ(page->maximum() > 0, c.pageScrolls);
+        if (c.pageScrolls) {
+            EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "nothing scrolls inside the grid";
+            EXPECT_GE(grid->height(), grid->contentHeight()) << "every row at its full height";
+        } else if (!c.show) {
+            EXPECT_GT(grid->verticalScrollBar()->maximum(), 0) << "the grid scrolls inside itself";
+            EXPECT_LT(grid->height(), grid->contentHeight());
+        }
+        if (!c.show)
+            grabToPng(
+                &window(), QStringLiteral("agenda_page_scroll_%1x%2").arg(c.window.width()).arg(c.window.height()));
     }
 }
 

@@ -2,6 +2,8 @@
 // and the team's access send, per-member saves, and that the dialog cannot be left while a save runs.
 
 #include "core/api/unit/unit_api.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -311,20 +313,22 @@ TEST_F(UnitSetupDialogTest, WithoutTheWritePermissionEverythingIsReadOnly)
     dismiss(dialog);
 }
 
-TEST_F(UnitSetupDialogTest, TheUnitSwitcherMenuOpensTheCurrentUnitsSetup)
+// The switcher's menu holds the switch rows and "Gerenciar clínicas", which leads to the units tab of the
+// settings, where each unit's set-up opens; it has no set-up row of its own.
+TEST_F(UnitSetupDialogTest, TheUnitSwitcherMenuLeadsToTheUnitsSettings)
 {
     session();
     auto* holder = show(new QWidget());
     auto* switcher = new UnitSwitcher(UnitSwitcher::Variant::topBar, holder);
     switcher->show();
     switcher->click();
-    ASSERT_NE(visibleDialog<UnitSwitcherMenu>(), nullptr);
-    click(visibleDialog<UnitSwitcherMenu>(), "Configurar esta clínica");
-    UnitSetupDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<UnitSetupDialog>()) != nullptr; }));
-    EXPECT_EQ(dialog->dialogTitle()->text(), u"Configurações de Unidade Centro");
-    click(dialog, "Fechar");
-    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<UnitSetupDialog>(); }));
+    UnitSwitcherMenu* menu = visibleDialog<UnitSwitcherMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(button(menu, "Configurar esta clínica"), nullptr);
+    ASSERT_TRUE(click(menu, "Gerenciar clínicas"));
+    EXPECT_TRUE(waitUntil(
+        [] { return readProvider(appRouterProvider).current().location() == u"/configuracoes?tab=unidades"; }));
+    EXPECT_FALSE(visibleDialog<UnitSwitcherMenu>());
 }
 
 TEST_F(UnitSetupDialogTest, ATopicAlreadyCopiedSaysFromWhereAndOffersNoSwitch)

@@ -17,6 +17,7 @@
 #include "features/auth/impersonation_strip.h"
 #include "features/auth/login_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
+#include "features/home/global_search_bar_button.h"
 #include "features/home/home_shell.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/module_access_gate.h"
@@ -205,7 +206,8 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_TRUE(topBar->findChild<TopBarBrand*>(QStringLiteral("topBarLeadingLogo"))->isVisibleTo(shell));
     EXPECT_EQ(selectedTile(navPanel), u"Agenda");
     EXPECT_EQ(navPanel->sectionHeaders(),
-        QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
+        QStringList({ "Principal", "Operacional", "Comunicação", "Financeiro", "Gestão", "Sistema" }))
+        << "the section titles as written";
     EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
     // Only actions that do something: the menu has no customiser yet.
     EXPECT_EQ(footerLabels(navPanel), QStringList({ "Sair", "Ajustar", "Reduzir" }));
@@ -259,6 +261,53 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_TRUE(navRail->isVisible());
     QTest::mouseClick(navRail->findChild<QAbstractButton*>(QStringLiteral("navRailPin")), Qt::LeftButton);
     EXPECT_TRUE(navPanel->isVisible());
+}
+
+// The wide top bar's parts from left to right; from 1280 px the search bar and the quick slots are the bar's title,
+// ahead of the actions, and the search icon leaves the actions. The time-clock shortcut keeps its label there.
+TEST_F(HomeShellTest, TheWideTopBarShowsItsPartsInTheirOrder)
+{
+    signIn(ownerUser());
+    router().go("/agenda");
+    RouterView view;
+    const struct
+    {
+        int width;
+        QStringList order;
+        bool searchIcon;
+    } cases[] = {
+        { 960,
+            { "timeClock", "topBarBirthdays", "topBarUnitSwitcher", "globalSearchBarButton", "quickSlotButtons",
+                "notificationsBell", "topBarSupport", "profilePill" },
+            true },
+        { 1100,
+            { "timeClock", "topBarBirthdays", "topBarUnitSwitcher", "globalSearchBarButton", "quickSlotButtons",
+                "notificationsBell", "topBarSupport", "profilePill" },
+            true },
+        { 1280,
+            { "globalSearchBarButton", "topBarTitleDivider", "quickSlotButtons", "timeClock", "topBarBirthdays",
+                "topBarUnitSwitcher", "notificationsBell", "topBarSupport", "profilePill" },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        view.resize(c.width, 800);
+        view.show();
+        settleLayouts();
+        auto* topBar = view.shell()->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
+        ASSERT_NE(topBar->timeClockShortcut(), nullptr);
+        EXPECT_FALSE(topBar->timeClockShortcut()->isCompact()) << "the label \"Ponto\" shows on wide bars";
+        int lastX = -1;
+        for (const QString& name : c.order) {
+            QWidget* part = name == u"timeClock" ? topBar->timeClockShortcut() : topBar->findChild<QWidget*>(name);
+            ASSERT_TRUE(part && part->isVisible()) << name.toStdString();
+            const int x = part->mapTo(topBar, QPoint()).x();
+            EXPECT_GT(x, lastX) << name.toStdString();
+            lastX = x;
+        }
+        EXPECT_EQ(topBar->searchButton()->isCompact(), c.searchIcon);
+        save(&view, QStringLiteral("shell_top_bar_%1").arg(c.width));
+    }
 }
 
 // A window opened narrow makes its sidebar when it is first wide enough for it: in its place left of the page, with

@@ -214,23 +214,32 @@ TEST_F(ShellKeyboardTest, TheNotificationsPanelTakesTabAfterTheTopBarBeforeTheSi
     EXPECT_GT(later, 5);
 }
 
-// The wide bar's unit switcher, made when the bar is first wide, takes Tab where the bar shows it: right before
-// the profile.
-TEST_F(ShellKeyboardTest, TheUnitSwitcherTakesTabRightBeforeTheProfile)
+// Tab crosses the top bar from left to right, the parts made after the rest of the window (the unit switcher, the
+// time-clock shortcut) included, whether the search and the quick slots stand among the actions or in the title.
+TEST_F(ShellKeyboardTest, TheTopBarsKeysFollowItsPartsFromLeftToRight)
 {
     signIn();
     router().go("/agenda");
-    auto view = shellView(1280, 800);
-    auto* topBar = view->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
-    auto* units = topBar->findChild<UnitSwitcher*>(QStringLiteral("topBarUnitSwitcher"));
-    ASSERT_TRUE(units && units->isVisible());
-    if (QApplication::focusWidget())
-        QApplication::focusWidget()->clearFocus();
-    const QList<QWidget*> stops = tabStops(view.get());
-    const qsizetype at = stops.indexOf(units);
-    ASSERT_GE(at, 0);
-    ASSERT_LT(at + 1, stops.size());
-    EXPECT_EQ(stops[at + 1]->objectName(), QStringLiteral("profilePill")) << describe(stops[at + 1]).toStdString();
+    for (const int width : { 1100, 1280, 1366 }) {
+        SCOPED_TRACE(width);
+        auto view = shellView(width, 800);
+        auto* topBar = view->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
+        auto* units = topBar->findChild<UnitSwitcher*>(QStringLiteral("topBarUnitSwitcher"));
+        ASSERT_TRUE(units && units->isVisible());
+        if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        QList<QWidget*> inBar;
+        for (QWidget* stop : tabStops(view.get())) {
+            if (topBar->isAncestorOf(stop))
+                inBar.append(stop);
+        }
+        ASSERT_GE(inBar.size(), 6);
+        EXPECT_TRUE(inBar.contains(units));
+        for (qsizetype i = 1; i < inBar.size(); ++i) {
+            EXPECT_LT(inBar[i - 1]->mapTo(topBar, QPoint()).x(), inBar[i]->mapTo(topBar, QPoint()).x())
+                << describe(inBar[i - 1]).toStdString() << " before " << describe(inBar[i]).toStdString();
+        }
+    }
 }
 
 TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)

@@ -106,7 +106,15 @@ TEST_F(SidebarPrefsTest, CustomizerOrderAndHiddenEntriesRoundTripThroughTheServi
     ASSERT_TRUE(click(shell, "Ajustar"));
     MenuCustomizerDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
-    sidebarPrefsTick(dialog->findChild<QListWidget*>(QStringLiteral("menuCustomizerList")), "Agenda", Qt::Unchecked);
+    QListWidget* list = dialog->findChild<QListWidget*>(QStringLiteral("menuCustomizerList"));
+    QStringList headers;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!(list->item(row)->flags() & Qt::ItemIsUserCheckable))
+            headers.append(list->item(row)->text());
+    }
+    EXPECT_EQ(headers.first(), u"Principal") << "the section titles as written";
+    EXPECT_TRUE(headers.contains(u"Gestão"));
+    sidebarPrefsTick(list, "Agenda", Qt::Unchecked);
     dialog->moveEntry(1, 0); // the second entry of the first section to the top
     grabToPng(dialog, "menu_customizer");
     ASSERT_TRUE(click(dialog, "Salvar"));

@@ -115,10 +115,10 @@ TEST(PatientFormOptionsTest, ListsFallBackAndNormalise)
             &PatientFormOptions::insuranceOptionsFromSettings, { "Amil", "Unimed", "Outros" } },
         { "first spelling wins", patientSettings(R"({"patients": {"tag_options": ["VIP", "Novo", " vip "]}})"),
             &PatientFormOptions::tagOptionsFromSettings, { "VIP", "Novo" } },
-        { "stored empty tags stay empty", patientSettings(R"({"patients": {"tag_options": []}})"),
-            &PatientFormOptions::tagOptionsFromSettings, {} },
+        { "stored empty tags give the defaults", patientSettings(R"({"patients": {"tag_options": []}})"),
+            &PatientFormOptions::tagOptionsFromSettings, PatientFormOptions::defaultTagOptions() },
         { "blank tags only", patientSettings(R"({"patients": {"tag_options": [" "]}})"),
-            &PatientFormOptions::tagOptionsFromSettings, {} },
+            &PatientFormOptions::tagOptionsFromSettings, PatientFormOptions::defaultTagOptions() },
         { "numbers as text", patientSettings(R"({"patients": {"how_found_options": ["Site", 42]}})"),
             &PatientFormOptions::howFoundOptionsFromSettings, { "Site", "42" } },
     };

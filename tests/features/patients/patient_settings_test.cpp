@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/patients/constants/patient_form_options.h"
 #include "features/patients/models/patient_field_settings_draft.h"
 #include "features/patients/models/patient_option_lists.h"
 #include "features/patients/models/patient_settings_tabs.h"
@@ -119,7 +120,8 @@ TEST(PatientOptionListsTest, OthersStaysLastAndRepeatsAreRefused)
     using Kind = PatientOptionLists::Kind;
     PatientOptionLists lists;
     lists.read(settingsJson(R"({"patients": {"insurance_options": ["Amil", "Outros"], "tag_options": []}})"));
-    EXPECT_TRUE(lists.list(Kind::tag).isEmpty()) << "a stored empty tag list stays empty";
+    EXPECT_EQ(lists.list(Kind::tag), PatientFormOptions::defaultTagOptions())
+        << "a stored empty tag list gives the defaults";
     EXPECT_EQ(lists.list(Kind::howFound).size(), 5) << "origins never stored: the defaults";
 
     const struct
@@ -139,8 +141,10 @@ TEST(PatientOptionListsTest, OthersStaysLastAndRepeatsAreRefused)
             { "Amil", "Unimed", "Outros" } },
         { "own text in another case", Kind::insurance, 0, "AMIL", std::nullopt, { "AMIL", "Unimed", "Outros" } },
         { "others cannot be edited", Kind::insurance, 2, "Outro plano", std::nullopt, { "AMIL", "Unimed", "Outros" } },
-        { "blank changes nothing", Kind::tag, std::nullopt, "  ", std::nullopt, {} },
-        { "a tag", Kind::tag, std::nullopt, "VIP", std::nullopt, { "VIP" } },
+        { "blank changes nothing", Kind::tag, std::nullopt, "  ", std::nullopt,
+            PatientFormOptions::defaultTagOptions() },
+        { "a tag", Kind::tag, std::nullopt, "Novo", std::nullopt,
+            PatientFormOptions::defaultTagOptions() + QStringList { "Novo" } },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lists.put(c.kind, c.index, QString::fromUtf8(c.text)), c.refusal) << c.name;
@@ -161,7 +165,8 @@ TEST(PatientOptionListsTest, OthersStaysLastAndRepeatsAreRefused)
     EXPECT_EQ(merged.value(u"theme"), QJsonValue("x"));
     const QJsonObject patients = merged.value(u"patients").toObject();
     EXPECT_EQ(patients.value(u"keep"), QJsonValue(1));
-    EXPECT_EQ(patients.value(u"tag_options"), QJsonValue(QJsonArray { "VIP" }));
+    EXPECT_EQ(patients.value(u"tag_options"),
+        QJsonValue(QJsonArray::fromStringList(PatientFormOptions::defaultTagOptions() + QStringList { "Novo" })));
 }
 
 TEST(PatientSettingsTabsTest, TabsFollowRoleRightsActionsAndTheRollout)

@@ -628,6 +628,24 @@ TEST_F(SelfProfileScreenTest, ThePhotoGoesUpAndIsRemoved)
     EXPECT_TRUE(session().user()->value(u"avatar_url").isNull());
 }
 
+// A photo the service refuses to attach is said once; it is not stored again through the other road.
+TEST_F(SelfProfileScreenTest, ARefusedPhotoIsUploadedOnceAndSaid)
+{
+    service().replace("POST", "/v1/profile/photo",
+        FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Imagem recusada.") } }, 422));
+    SelfProfileScreen* screen = open();
+    PickedFile photo {
+        QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+        QStringLiteral("eu.png")
+    };
+    Q_EMIT screen->photoPicker()->imageSelected(photo);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Imagem recusada."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/profile/photo").size(), 1u);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/files/upload").empty()) << "no second copy through the service";
+}
+
 } // namespace oravela::tests
 
 namespace oravela::tests {

@@ -1,5 +1,6 @@
 // The stock report as a manager uses it from the stock page: periods, filters, lots and the three exports.
 
+#include "core/routing/route_state.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -10,6 +11,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_movements_history_view.h"
+#include "features/stock/stock_screens.h"
 #include "features/stock/widgets/stock_report_dialog.h"
 
 #include "stock_screen_fixture.h"
@@ -242,6 +244,34 @@ TEST_F(StockReportTest, AFailedLoadIsToldAndTheMovementsTabShowsTheHistory)
     ASSERT_NE(history, nullptr);
     EXPECT_TRUE(history->isGeneral());
     ASSERT_TRUE(waitUntil([&] { return !history->movements().isEmpty(); }));
+}
+
+// Only "relatorio=1" in the address opens the report; the search and the highlighted item pass as given.
+TEST(StockRouteInputs, OnlyRelatorioOneOpensTheReport)
+{
+    const struct
+    {
+        const char* address;
+        bool openReport;
+        std::optional<QString> query;
+        std::optional<QString> highlight;
+    } cases[] = {
+        { "/estoque?relatorio=1", true, std::nullopt, std::nullopt },
+        { "/estoque?relatorio=0", false, std::nullopt, std::nullopt },
+        { "/estoque?relatorio=", false, std::nullopt, std::nullopt },
+        { "/estoque?relatorio=true", false, std::nullopt, std::nullopt },
+        { "/estoque", false, std::nullopt, std::nullopt },
+        { "/estoque?highlight=9&q=Luvas%20P", false, QStringLiteral("Luvas P"), QStringLiteral("9") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        RouteState state;
+        state.location = RouteLocation::parse(QString::fromLatin1(c.address));
+        const StockScreenInputs inputs = stockScreenInputsFromRoute(state);
+        EXPECT_EQ(inputs.openReport, c.openReport);
+        EXPECT_EQ(inputs.initialQuery, c.query);
+        EXPECT_EQ(inputs.highlightId, c.highlight);
+    }
 }
 
 TEST_F(StockReportTest, TheTotalValueFigureAndTheAddressOpenTheReport)

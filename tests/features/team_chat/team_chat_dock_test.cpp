@@ -12,6 +12,7 @@
 #include "core/widgets/foundation/motion_preference.h"
 #include "features/home/notification_tap.h"
 #include "features/team_chat/chat_head_offsets.h"
+#include "features/team_chat/support_chat_controller.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_dock.h"
 #include "features/team_chat/team_chat_dock_controller.h"
@@ -343,6 +344,38 @@ TEST_F(TeamChatDockTest, EscapeClosesThePopUpAndAFlashHoldsStillWithReducedMotio
     QTest::keyClick(popup->composer()->editor(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !dock->popup(); }));
     EXPECT_FALSE(dockState().openOrder().contains("tc2"));
+}
+
+// A team-chat notice closes the support chat; a nudge opens its conversation flashing, another notice opens it
+// still; one without a conversation opens nothing.
+TEST_F(TeamChatDockTest, TeamChatNoticesCloseTheSupportChatAndOpenTheirConversation)
+{
+    showDock();
+    const struct
+    {
+        const char* type;
+        const char* conversation;
+        bool opens;
+        bool flashes;
+    } cases[] = {
+        { "team_chat.nudge", "tc2", true, true },
+        { "team_chat.message", "tc2", true, false },
+        { "team_chat.message", "", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.conversation);
+        dockState().reset();
+        SupportChatController& support = scope().read(supportChatProvider);
+        support.open();
+        ASSERT_TRUE(support.isOpen());
+        QJsonObject data;
+        if (*c.conversation)
+            data.insert("conversation_id", c.conversation);
+        handleNotificationTap(data, QStringLiteral("/agenda"), QString::fromLatin1(c.type));
+        EXPECT_FALSE(support.isOpen());
+        EXPECT_EQ(dockState().openOrder().contains("tc2"), c.opens);
+        EXPECT_EQ(dockState().isFlashing("tc2"), c.flashes);
+    }
 }
 
 TEST_F(TeamChatDockTest, ANotificationOpensTheConversationAtAnOlderMessage)

@@ -8,7 +8,6 @@
 #include "core/widgets/fields/interval_chip.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
-#include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,20 +189,8 @@ void WeekdayHoursEditor::editBreak(const WeekdayHoursDay& day, const std::option
     settings.askTitle = m_texts.askBreakTitle;
     const QString title = (existing ? QStringLiteral("Editar ") : QStringLiteral("Novo ")) + noun;
     whileAlive(this, showTimeRangeDialog(this, title, draft.start, draft.end, settings),
-        [this, key = day.key, existing, noun](const std::optional<TimeRangeResult>& range) {
-            if (!range)
-                return;
-            const auto current = std::find_if(
-                m_days.cbegin(), m_days.cend(), [&key](const WeekdayHoursDay& d) { return d.key == key; });
-            if (current != m_days.cend()) {
-                // A break that collides with another or leaves the window would make the day ambiguous.
-                const auto conflict = weekdayBreakConflict(*current, range->start, range->end, existing, noun);
-                if (conflict) {
-                    AppNotice::warning(this, *conflict);
-                    return;
-                }
-            }
-            if (m_callbacks.onSaveBreak)
+        [this, key = day.key, existing](const std::optional<TimeRangeResult>& range) {
+            if (range && m_callbacks.onSaveBreak)
                 m_callbacks.onSaveBreak(key, *range, existing);
         });
 }

@@ -88,13 +88,21 @@ QString ReliableSelectionArea::withLineBreaksFrom(const QString& selected, const
 {
     if (selected.isEmpty() || selected.contains(u'\n') || !source || source->isEmpty())
         return selected;
-    QString compact;
-    QList<qsizetype> positions;
-    for (qsizetype i = 0; i < source->size(); ++i) {
-        if (!source->at(i).isSpace()) {
-            compact.append(source->at(i));
-            positions.append(i);
+    // A drag over a record body asks again at every step with the same source: its blank-free form is kept
+    // for the last source seen (selections live on the UI thread only).
+    static QString cachedSource;
+    static QString compact;
+    static QList<qsizetype> positions;
+    if (cachedSource.isNull() || *source != cachedSource) {
+        compact.clear();
+        positions.clear();
+        for (qsizetype i = 0; i < source->size(); ++i) {
+            if (!source->at(i).isSpace()) {
+                compact.append(source->at(i));
+                positions.append(i);
+            }
         }
+        cachedSource = *source;
     }
     QString stripped = selected;
     stripped.removeIf([](QChar c) { return c.isSpace(); });

@@ -22,7 +22,8 @@ QCoro::Task<bool> promptUnitSelectionForWrite(QWidget* context, QString actionLa
         = co_await runAppDialog(new UnitSelectionDialog(context, units, actionLabel), UnitSelectionDialog::dialogKey);
     if (!chosen || !guard)
         co_return false;
-    const bool switched = co_await auth.switchUnit(chosen->toString());
+    const QString unitId = chosen->toString();
+    const bool switched = co_await auth.switchUnit(unitId);
     co_return switched;
 }
 

@@ -30,8 +30,8 @@ AgendaPageContent::AgendaPageContent(AgendaPageState& state, QWidget* parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("agendaContent"));
-    // No view may widen or heighten the page: each fits the space it is given and scrolls inside it, so a
-    // short window keeps the shell's bottom bar on screen.
+    // No view may widen the page, nor heighten it outside the page-scroll layout: each fits the space it is
+    // given and scrolls inside it, so the toolbar stays in place.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("agendaLoading"));
@@ -108,6 +108,15 @@ void AgendaPageContent::connectPeriodViews()
     connect(m_month, &AgendaMonthView::appointmentOpened, this, &AgendaPageContent::appointmentOpened);
 }
 
+void AgendaPageContent::setPageScrolls(bool pageScrolls)
+{
+    if (pageScrolls == m_pageScrolls)
+        return;
+    m_pageScrolls = pageScrolls;
+    // The grid's full height, its minimum then, is asked of the page.
+    setSizePolicy(QSizePolicy::Ignored, pageScrolls ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+}
+
 void AgendaPageContent::redraw()
 {
     if (m_state.isLoading()) {
@@ -162,6 +171,7 @@ void AgendaPageContent::redrawDay()
     };
     options.showUnitName = readProvider(authProvider).isAllUnitsScope();
     if (!query.split) {
+        options.scrollable = !m_pageScrolls;
         m_dayGrid->setInput(std::move(grid), options);
         setCurrentWidget(m_dayCard);
         return;

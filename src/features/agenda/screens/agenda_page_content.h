@@ -29,6 +29,10 @@ public:
     AgendaPageContent(AgendaPageState& state, QWidget* parent);
 
     void redraw();
+    // In the page-scroll layout the day grid keeps its full height and the page around it scrolls; otherwise
+    // the content fills the height it is given and scrolls inside itself.
+    void setPageScrolls(bool pageScrolls);
+    bool pageScrolls() const { return m_pageScrolls; }
 
 Q_SIGNALS:
     void appointmentOpened(const QJsonObject& appointment);
@@ -53,6 +57,7 @@ private:
     AgendaWeekView* m_week = nullptr;
     AgendaMonthView* m_month = nullptr;
     AgendaSearchResultsView* m_results = nullptr;
+    bool m_pageScrolls = false;
 };
 
 } // namespace oravela

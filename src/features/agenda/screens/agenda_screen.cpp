@@ -20,6 +20,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/page_scroll_area.h"
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/page/scroll_away_header.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -50,6 +51,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -145,7 +147,14 @@ void AgendaScreen::build()
     m_page = new ScrollAwayHeader(m_scaffold->contentParent());
     m_page->setObjectName(QStringLiteral("agendaScrollAwayHeader"));
     buildHeader(m_page->headerParent());
-    auto* body = new QWidget(m_page);
+    m_pageScroll = new PageScrollArea(m_page);
+    m_pageScroll->setObjectName(QStringLiteral("agendaPageScroll"));
+    m_pageScroll->setWidgetResizable(true);
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageScroll->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget(m_pageScroll->viewport());
+    body->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -197,7 +206,8 @@ void AgendaScreen::build()
     column->addWidget(m_windowWarning);
     m_content = new AgendaPageContent(*m_state, body);
     column->addWidget(m_content, 1);
-    m_page->setParts(m_header, body);
+    m_pageScroll->setWidget(body);
+    m_page->setParts(m_header, m_pageScroll);
     m_scaffold->setContent(m_page);
     connectContent();
     buildFlows(column);
@@ -373,6 +383,26 @@ void AgendaScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     redrawFilterArea();
+    if (pageScrolls() != m_content->pageScrolls())
+        redrawContent();
+}
+
+bool AgendaScreen::pageScrolls() const
+{
+    const AgendaPageQuery& query = m_state->query();
+    const bool small = AppBreakpoints::isCompact(this) || window()->height() < 800;
+    return small && !m_state->isLoading() && !query.isSearching() && query.position.view == AgendaView::day
+        && !query.split;
+}
+
+void AgendaScreen::redrawContent()
+{
+    m_content->setPageScrolls(pageScrolls());
+    m_content->redraw();
+    const QDate day = m_state->query().position.date;
+    if (day != m_pageScrollDay)
+        m_pageScroll->verticalScrollBar()->setValue(0);
+    m_pageScrollDay = day;
 }
 
 void AgendaScreen::redrawFilterArea()
@@ -430,7 +460,7 @@ void AgendaScreen::redraw()
     const bool dayGrid = query.position.view == AgendaView::day && !query.isSearching() && !m_state->isLoading();
     m_windowWarning->setText(window.value_or(QString()));
     m_windowWarning->setVisible(window && dayGrid);
-    m_content->redraw();
+    redrawContent();
     // Another view or a search brings the header back.
     m_page->setResetKey(QVariant(int(query.position.view) * 2 + int(query.isSearching())));
 }

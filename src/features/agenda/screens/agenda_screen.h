@@ -13,6 +13,7 @@
 #include "features/agenda/services/agenda_range_loader.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 
+#include <QDate>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -20,6 +21,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace oravela {
@@ -83,6 +85,9 @@ private:
     void redrawFilterArea();
     void resizeEvent(QResizeEvent* event) override;
     void redraw();
+    // Short or compact windows scroll the whole page over the day grid at its full height.
+    bool pageScrolls() const;
+    void redrawContent();
     void runSearch();
     void backToAgenda();
     void openCoverageGap();
@@ -123,6 +128,10 @@ private:
     QPushButton* m_bannerAction = nullptr;
     QLabel* m_windowWarning = nullptr;
     AgendaPageContent* m_content = nullptr;
+    // Around the body: scrolls only in the page-scroll layout, where the content keeps its full height.
+    QScrollArea* m_pageScroll = nullptr;
+    // The day the page scroll was left on: another day opens at the top.
+    QDate m_pageScrollDay;
     AgendaCreationFlow* m_creation = nullptr;
     AgendaAppointmentActions* m_actions = nullptr;
     AgendaBlockActions* m_blockActions = nullptr;

@@ -224,8 +224,7 @@ void AgendaDayGridView::relayout()
     const int visible = viewport()->height() - headerHeight();
     verticalScrollBar()->setPageStep(visible);
     verticalScrollBar()->setRange(0, m_options.scrollable ? std::max(0, m_contentHeight - visible) : 0);
-    if (!m_options.scrollable)
-        setMinimumHeight(m_contentHeight + headerHeight());
+    setMinimumHeight(m_options.scrollable ? 0 : m_contentHeight + headerHeight());
     updateGeometry();
     viewport()->update();
 }

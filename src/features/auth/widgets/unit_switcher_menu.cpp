@@ -60,11 +60,7 @@ UnitSwitcherMenu::UnitSwitcherMenu(QWidget* anchor, const UnitSwitcherChoices& c
         connect(clinics, &QPushButton::clicked, this, &UnitSwitcherMenu::chooseClinicRequested);
     }
     addDivider();
-    // The units page of the settings is not built yet: the current unit's set-up opens from here.
-    if (!choices.currentUnitId.isEmpty()) {
-        QPushButton* setup = addRow(QStringLiteral("Configurar esta clínica"), QStringLiteral("tune"), false);
-        connect(setup, &QPushButton::clicked, this, &UnitSwitcherMenu::unitSetupRequested);
-    }
+    // A unit's set-up opens from the units tab of the settings, where this row leads.
     QPushButton* manage = addRow(QStringLiteral("Gerenciar clínicas"), QStringLiteral("settings"), false);
     connect(manage, &QPushButton::clicked, this, &UnitSwitcherMenu::manageUnitsRequested);
 }

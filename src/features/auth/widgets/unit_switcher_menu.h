@@ -26,8 +26,7 @@ struct UnitSwitcherChoices
 };
 
 // The switcher's menu: the switch rows ("Todas as clínicas", the units), "Trocar de clínica" when the user
-// has several clinics, "Configurar esta clínica" when one unit is current, and "Gerenciar clínicas". A click outside
-// closes it.
+// has several clinics, and "Gerenciar clínicas". A click outside closes it.
 class UnitSwitcherMenu : public AppPopupPanel
 {
     Q_OBJECT
@@ -42,7 +41,6 @@ Q_SIGNALS:
     void switchRequested(const QString& target);
     void chooseClinicRequested();
     void manageUnitsRequested();
-    void unitSetupRequested();
 
 private:
     void addSwitchRows(const UnitSwitcherChoices& choices, bool switching);

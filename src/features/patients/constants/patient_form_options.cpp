@@ -57,11 +57,7 @@ QStringList PatientFormOptions::howFoundOptionsFromSettings(const QJsonValue& se
 
 QStringList PatientFormOptions::tagOptionsFromSettings(const QJsonValue& settings)
 {
-    // A clinic that removed every tag keeps none: the built-in tags only stand in for a list never stored.
-    const QJsonValue stored = settings.toObject().value(u"patients").toObject().value(u"tag_options");
-    if (stored.isArray())
-        return normalizeOptions(readOptionList(settings, QStringLiteral("tag_options")), {}, std::nullopt);
-    return defaultTagOptions();
+    return normalizeOptions(readOptionList(settings, QStringLiteral("tag_options")), defaultTagOptions(), std::nullopt);
 }
 
 QStringList PatientFormOptions::readOptionList(const QJsonValue& settings, const QString& key)

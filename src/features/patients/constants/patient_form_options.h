@@ -8,8 +8,8 @@
 namespace oravela {
 
 // The clinic's own lists of insurers, ways of finding the clinic and patient tags, read from the
-// organisation settings (map "patients"); each falls back to a built-in list. Insurers and origins are never
-// empty; the tags are empty when the clinic stored an empty list.
+// organisation settings (map "patients"); each falls back to its built-in list when the stored one is absent or
+// holds no text, so none is ever empty.
 class PatientFormOptions
 {
 public:

@@ -534,14 +534,12 @@ QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
     if (file.fileName.isEmpty())
         file.fileName = QStringLiteral("avatar.jpg");
     try {
-        QJsonObject reply;
+        QString storedId;
         bool direct = true;
         try {
             auto uploaded = uploadProfileAvatarFile(files, file);
-            const QString id = co_await std::move(uploaded);
-            auto attached = profiles.attachProfilePhoto(id);
-            auto awaitedReply = co_await std::move(attached);
-            reply = std::move(awaitedReply);
+            auto awaitedId = co_await std::move(uploaded);
+            storedId = std::move(awaitedId);
         } catch (const RequestFailure&) {
             // The storage refused the bytes: the service takes them itself instead.
             direct = false;
@@ -550,11 +548,12 @@ QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
             const QString type = profilePhotoMimeType(file.fileName);
             const QString resource = QStringLiteral("user_avatar");
             auto uploaded = files.uploadStoredFileViaApi(file.bytes, file.fileName, type, resource);
-            const QString id = co_await std::move(uploaded);
-            auto attached = profiles.attachProfilePhoto(id);
-            auto awaitedReply = co_await std::move(attached);
-            reply = std::move(awaitedReply);
+            auto awaitedId = co_await std::move(uploaded);
+            storedId = std::move(awaitedId);
         }
+        // Attached once: a refused attachment is said, not answered with a second copy of the photo.
+        auto attached = profiles.attachProfilePhoto(storedId);
+        const QJsonObject reply = co_await std::move(attached);
         if (!self)
             co_return;
         const QJsonObject user = reply.value(u"user").toObject();
