@@ -87,16 +87,16 @@ void TeamChatDock::setSurface(QWidget* surface)
     relayout();
 }
 
-// The bottom of the row of discs, moved up past the page's controls under the chat's button (the send button
-// of a conversation, a form's "Salvar").
-int TeamChatDock::clearedBottom(int right, int bottom) const
+// The button's corner moved clear of the page's controls: up along the edge or, where a column of row actions
+// leaves no room up there (a list reaching the window's bottom), aside, whichever is nearer.
+QPoint TeamChatDock::clearedCorner(int right, int bottom) const
 {
     if (!m_surface)
-        return bottom;
+        return { right, bottom };
     const QRect wanted(QPoint(right - disc - 1, bottom - disc - 7), m_button->size());
-    const QRect placed = placeClearOf(
-        m_surface, this, { .wanted = wanted, .bounds = rect(), .slides = { FloatingSlide::up }, .gap = 8 });
-    return bottom + placed.top() - wanted.top();
+    const QRect placed = placeClearOf(m_surface, this,
+        { .wanted = wanted, .bounds = rect(), .slides = { FloatingSlide::up, FloatingSlide::left }, .gap = 8 });
+    return { right + placed.left() - wanted.left(), bottom + placed.top() - wanted.top() };
 }
 
 void TeamChatDock::tellSoundError()
@@ -219,8 +219,9 @@ void TeamChatDock::layoutDesktop(QRegion& shown)
         std::max(0.0, width() - 2.0 * margin - disc), std::max(0.0, height() - 2.0 * margin - reservedHeight()));
     const QPointF stored = teamChatButtonOffset().offset();
     const QPointF offset(std::clamp(stored.x(), 0.0, limit.x()), std::clamp(stored.y(), 0.0, limit.y()));
-    const int right = width() - margin - int(offset.x());
-    const int bottom = clearedBottom(right, height() - margin - int(offset.y()));
+    const QPoint corner = clearedCorner(width() - margin - int(offset.x()), height() - margin - int(offset.y()));
+    const int right = corner.x();
+    const int bottom = corner.y();
     m_button->setDraggable(true);
     placeDisc(m_button, QPointF(right, bottom));
     shown += m_button->geometry();
@@ -291,8 +292,10 @@ void TeamChatDock::layoutNarrow(QRegion& shown)
     const bool discs = windows.isEmpty() && !panelOpen;
     m_button->setVisible(discs);
     m_button->setDraggable(false);
-    int x = width() - margin;
-    const int bottom = discs ? clearedBottom(x, height() - margin) : height() - margin;
+    const QPoint corner
+        = discs ? clearedCorner(width() - margin, height() - margin) : QPoint(width() - margin, height() - margin);
+    int x = corner.x();
+    const int bottom = corner.y();
     if (discs) {
         placeDisc(m_button, QPointF(x, bottom));
         shown += m_button->geometry();

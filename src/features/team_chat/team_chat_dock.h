@@ -69,7 +69,7 @@ private:
     void startHeadDrag(const QString& id, QPointF globalPosition);
     void dragHead(const QString& id, QPointF delta);
     double reservedHeight() const;
-    int clearedBottom(int right, int bottom) const;
+    QPoint clearedCorner(int right, int bottom) const;
     void tellSoundError();
 
     TeamChatButton* m_button;

@@ -34,10 +34,12 @@
 #include <QDialog>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -101,6 +103,8 @@ protected:
         return waitUntil([&] { return window->thread()->thread().messages().size() == count; });
     }
     std::size_t sentTo(const QString& path) { return service().requestsTo("POST", path).size(); }
+    // A page (wide or narrow) of rows reaching the bottom, each with an action at its right end.
+    void expectClearOfRowActions(int width);
     void drag(QWidget* widget, QPoint by)
     {
         const QPoint start = widget->rect().center();
@@ -391,4 +395,37 @@ TEST_F(TeamChatDockTest, ANotificationOpensTheConversationAtAnOlderMessage)
     EXPECT_TRUE(shown.isValid());
     clock.advance(1800ms);
     EXPECT_TRUE(waitUntil([&] { return !chat->highlightedMessage(); }));
+}
+
+// A list whose rows reach the window's bottom, each with its actions at the right edge, leaves the chat's button no
+// place up along the edge: it steps aside instead of lying over the last row's buttons.
+TEST_F(TeamChatDockTest, TheButtonStepsAsideFromAColumnOfRowActionsReachingTheBottom)
+{
+    for (const int width : { 1366, 800 }) {
+        SCOPED_TRACE(width);
+        expectClearOfRowActions(width);
+    }
+}
+
+void TeamChatDockTest::expectClearOfRowActions(int width)
+{
+    TeamChatDock* dock = showDock(width, 700);
+    auto* rows = new QWidget(m_page);
+    rows->setGeometry(m_page->rect());
+    QList<QPushButton*> actions;
+    for (int top = 8; top + 40 <= m_page->height(); top += 48) {
+        auto* action = new QPushButton(QStringLiteral("Excluir"), rows);
+        action->setGeometry(m_page->width() - 200, top, 190, 40);
+        actions.append(action);
+    }
+    rows->show();
+    rows->stackUnder(dock);
+    dock->setSurface(rows);
+    settleLayouts();
+    ASSERT_TRUE(waitUntil([&] {
+        return std::none_of(actions.cbegin(), actions.cend(),
+            [dock](const QPushButton* action) { return dock->button()->geometry().intersects(action->geometry()); });
+    })) << "the button lies over a row's action";
+    EXPECT_TRUE(dock->button()->isVisible());
+    EXPECT_GT(dock->button()->geometry().bottom(), m_page->height() - 100) << "it stays near its corner";
 }
