@@ -28,11 +28,13 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -190,6 +192,32 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     const JsonList chosen = batch[0][0].value<JsonList>();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(agendaRecordId(chosen[0]), u"2") << "the selection is not limited to executable ones";
+}
+
+TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
+{
+    DayGridInput input;
+    input.appointments
+        = { viewsAppointment("a", "09:00", "09:30", { { "patient_name", "Maria" }, { "service_group_id", "g1" } }) };
+    input.allAppointments = input.appointments;
+    for (const AgendaDayGridLayout layout : { AgendaDayGridLayout::full, AgendaDayGridLayout::twin }) {
+        SCOPED_TRACE(layout == AgendaDayGridLayout::full ? "full" : "twin");
+        AgendaDayGridOptions options;
+        options.layout = layout;
+        AgendaDayGridView* grid = showGrid(input, options);
+        QSignalSpy opened(grid, &AgendaDayGridView::appointmentOpened);
+        const int row = rowOf(grid, "09:00", "a");
+        grid->scrollToRow(row);
+        const QRect mark = grid->partRect(row, DayGridPart::layersMark);
+        ASSERT_FALSE(mark.isEmpty());
+        QHelpEvent hover(QEvent::ToolTip, mark.center(), grid->viewport()->mapToGlobal(mark.center()));
+        QCoreApplication::sendEvent(grid->viewport(), &hover);
+        EXPECT_EQ(QToolTip::text(), u"Parte de um pacote de procedimentos");
+        QToolTip::hideText();
+        clickAt(grid, row, DayGridPart::layersMark);
+        EXPECT_EQ(opened.size(), 1);
+        delete grid;
+    }
 }
 
 TEST_F(AgendaViewsTest, WaitingRowsShareOneTickThatStopsWithTheLastOne)

@@ -294,6 +294,9 @@ QList<std::pair<DayGridHit, QRect>> AgendaDayGridView::rowParts(int index) const
     if (row.packageMembers.size() > 1)
         parts.append({ { index, DayGridPart::groupBadge },
             QRect(patientLeft + patientWidth - (twin ? 40 : 48), top - 1, twin ? 36 : 44, line + 2) });
+    else if (!readText(row.record, u"service_group_id").isEmpty())
+        parts.append(
+            { { index, DayGridPart::layersMark }, QRect(patientLeft + patientWidth - 24, top, badgeSize, badgeSize) });
     const auto [actionsLeft, actionsWidth] = cols.cells.back();
     if (twin) {
         parts.append(
@@ -362,6 +365,7 @@ void AgendaDayGridView::activate(const DayGridHit& hit, Qt::KeyboardModifiers mo
     }
     switch (hit.part) {
     case DayGridPart::row:
+    case DayGridPart::layersMark:
         emit appointmentOpened(row.record);
         return;
     case DayGridPart::statusChip:
@@ -488,6 +492,8 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
         return QStringLiteral("Agendamentos vinculados (%1)").arg(row.packageMembers.size());
     case DayGridPart::alertBadge:
         return AppointmentAlerts::fromAppointment(row.record).tooltip();
+    case DayGridPart::layersMark:
+        return QStringLiteral("Parte de um pacote de procedimentos");
     case DayGridPart::action:
         return appointmentRowActions(row.record, m_options.opensRecord && m_options.opensRecord(row.record))
             .value(hit.action)
@@ -693,8 +699,9 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
         x = alert.right() + 5;
     }
     const QRect badge = partRect(index, DayGridPart::groupBadge);
-    const bool layers = row.packageMembers.size() <= 1 && !readText(row.record, u"service_group_id").isEmpty();
-    const int nameRight = patientLeft + patientWidth - 8 - (badge.isEmpty() ? (layers ? 20 : 0) : badge.width() + 4);
+    const QRect layers = partRect(index, DayGridPart::layersMark);
+    const int nameRight
+        = patientLeft + patientWidth - 8 - (badge.isEmpty() ? (layers.isEmpty() ? 0 : 20) : badge.width() + 4);
     const QString birthday = readText(row.record, u"patient_birthday");
     if (birthday == u"today") {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -728,8 +735,8 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
         painter.drawText(badge.adjusted(mark + 5, 0, -2, 0), Qt::AlignCenter,
             row.collapsed ? QString::number(row.packageMembers.size())
                           : QStringLiteral("%1/%2").arg(position).arg(row.packageMembers.size()));
-    } else if (layers) {
-        painter.drawPixmap(nameRight + 4, top, iconPixmap(u"inventory_2", agendaPrimaryColor(), twin ? 14 : 16));
+    } else if (!layers.isEmpty()) {
+        painter.drawPixmap(layers.topLeft(), iconPixmap(u"inventory_2", agendaPrimaryColor(), layers.width()));
     }
     painter.setFont(agendaFont(font(), 0.85));
     painter.setPen(colors.inkMuted);
