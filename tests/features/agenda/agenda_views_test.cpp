@@ -192,6 +192,18 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     const JsonList chosen = batch[0][0].value<JsonList>();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(agendaRecordId(chosen[0]), u"2") << "the selection is not limited to executable ones";
+
+    // Expanded on a narrow grid: each card's badge tells its place in the package.
+    dialog->close();
+    input.appointments = input.allAppointments;
+    grid->setInput(input, {});
+    grid->resize(420, 700);
+    settleLayouts();
+    const int member = rowOf(grid, "14:30", "2");
+    grid->scrollToRow(member);
+    EXPECT_FALSE(grid->partRect(member, DayGridPart::groupBadge).isEmpty());
+    EXPECT_EQ(dayGridBadgeText(grid->rows()[member]), u"2/3");
+    grabToPng(grid, "agenda_day_grid_narrow_package");
 }
 
 TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)

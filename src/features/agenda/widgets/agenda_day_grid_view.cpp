@@ -653,6 +653,24 @@ void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row
         QColor::fromRgba(agendaStatusColor(status)), false);
 }
 
+// The package on a row: its total alone when it stands collapsed, else this row's place in it.
+void AgendaDayGridView::paintGroupBadge(
+    QPainter& painter, const DayGridRow& row, const QRect& badge, bool compact) const
+{
+    const QColor package = QColor::fromRgba(gridPackageColor);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(agendaFaded(package, 0.5));
+    painter.setBrush(agendaFaded(package, 0.12));
+    painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int mark = compact ? 12 : 14;
+    painter.drawPixmap(badge.left() + 4, badge.center().y() - mark / 2,
+        iconPixmap(row.collapsed ? u"inventory_2" : u"link", package, mark));
+    painter.setPen(package);
+    painter.setFont(agendaFont(font(), compact ? 0.8 : 0.85, QFont::Bold));
+    painter.drawText(badge.adjusted(mark + 5, 0, -2, 0), Qt::AlignCenter, dayGridBadgeText(row));
+}
+
 void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRect& rect) const
 {
     const AppColorsExt& colors = appColors();
@@ -716,25 +734,7 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
     drawAgendaText(painter, QRectF(x + (birthday == u"today" ? 4 : 0), top, nameRight - x, twin ? 2 * line : line),
         gridPatientLabel(row.record), twin ? 2 : 1);
     if (!badge.isEmpty()) {
-        const QColor package = QColor::fromRgba(gridPackageColor);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(agendaFaded(package, 0.5));
-        painter.setBrush(agendaFaded(package, 0.12));
-        painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const int mark = twin ? 12 : 14;
-        painter.drawPixmap(badge.left() + 4, badge.center().y() - mark / 2,
-            iconPixmap(row.collapsed ? u"inventory_2" : u"link", package, mark));
-        const int position
-            = int(std::find_if(row.packageMembers.cbegin(), row.packageMembers.cend(),
-                      [&](const QJsonObject& m) { return agendaRecordId(m) == agendaRecordId(row.record); })
-                  - row.packageMembers.cbegin())
-            + 1;
-        painter.setPen(package);
-        painter.setFont(agendaFont(font(), twin ? 0.8 : 0.85, QFont::Bold));
-        painter.drawText(badge.adjusted(mark + 5, 0, -2, 0), Qt::AlignCenter,
-            row.collapsed ? QString::number(row.packageMembers.size())
-                          : QStringLiteral("%1/%2").arg(position).arg(row.packageMembers.size()));
+        paintGroupBadge(painter, row, badge, twin);
     } else if (!layers.isEmpty()) {
         painter.drawPixmap(layers.topLeft(), iconPixmap(u"inventory_2", agendaPrimaryColor(), layers.width()));
     }
@@ -824,13 +824,8 @@ void AgendaDayGridView::paintNarrowAppointment(QPainter& painter, int index, con
     painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
     drawAgendaText(painter, QRectF(x, y, rect.right() - 60 - x, line), gridPatientLabel(row.record), 1);
     const QRect badge = partRect(index, DayGridPart::groupBadge);
-    if (!badge.isEmpty()) {
-        const QColor package = QColor::fromRgba(gridPackageColor);
-        painter.fillRect(badge, agendaFaded(package, 0.12));
-        painter.setPen(package);
-        painter.setFont(agendaFont(font(), 0.8, QFont::Bold));
-        painter.drawText(badge, Qt::AlignCenter, QString::number(row.packageMembers.size()));
-    }
+    if (!badge.isEmpty())
+        paintGroupBadge(painter, row, badge, true);
     y += line + 2;
     painter.setFont(font());
     painter.setPen(colors.inkMuted);
