@@ -244,6 +244,12 @@ TEST_F(AgendaViewsTest, WaitingRowsShareOneTickThatStopsWithTheLastOne)
     second->show();
     EXPECT_EQ(ticker.listeners(), 2);
     EXPECT_EQ(clock.pendingTimers(), 1);
+    const int row = rowOf(first, "11:00", "w");
+    const QPoint timer = first->partRect(row, DayGridPart::statusChip).center();
+    QHelpEvent hover(QEvent::ToolTip, timer, first->viewport()->mapToGlobal(timer));
+    QCoreApplication::sendEvent(first->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), u"Tempo aguardando atendimento · Trocar status");
+    QToolTip::hideText();
     QSignalSpy ticks(&ticker, &WaitingTicker::changed);
     clock.advance(2s);
     EXPECT_EQ(ticks.size(), 2);

@@ -484,6 +484,8 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
     const DayGridRow& row = m_rows[hit.row];
     switch (hit.part) {
     case DayGridPart::statusChip:
+        if (showsWaitingTimer(row))
+            return QStringLiteral("Tempo aguardando atendimento · Trocar status");
         // The whole label too, for the short one the twin and narrow grids draw.
         return agendaStatusLabel(appointmentStatusOf(row.record)) + QStringLiteral(" · Trocar status");
     case DayGridPart::actionsMenu:
@@ -625,10 +627,16 @@ void AgendaDayGridView::paintSlotRow(QPainter& painter, const DayGridRow& row, c
         Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+bool AgendaDayGridView::showsWaitingTimer(const DayGridRow& row) const
+{
+    return row.record.value(u"status").toString() == u"waiting"
+        && waitingSinceFrom(row.record, m_clock.currentInstant()).has_value();
+}
+
 void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row, const QRect& rect) const
 {
     const auto status = appointmentStatusOf(row.record);
-    if (status == u"waiting") {
+    if (showsWaitingTimer(row)) {
         if (const auto since = waitingSinceFrom(row.record, m_clock.currentInstant())) {
             const qint64 seconds = since->secsTo(m_clock.currentInstant());
             const QColor color = QColor::fromRgba(waitingElapsedColor(seconds));

@@ -104,6 +104,7 @@ private:
     void paintAppointment(QPainter& painter, int index, const QRect& rect) const;
     void paintNarrowAppointment(QPainter& painter, int index, const QRect& rect) const;
     void paintStatusCell(QPainter& painter, const DayGridRow& row, const QRect& rect) const;
+    bool showsWaitingTimer(const DayGridRow& row) const;
     void paintGroupBadge(QPainter& painter, const DayGridRow& row, const QRect& badge, bool compact) const;
 
     const ClinicClock& m_clock;
