@@ -232,6 +232,42 @@ TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
     }
 }
 
+TEST_F(AgendaViewsTest, TheBirthdayMarkSaysWhenTheBirthdayIs)
+{
+    const struct
+    {
+        const char* birthday;
+        const char* hint; // nothing: no mark
+    } cases[] = {
+        { "today", "Faz aniversário hoje" },
+        { "week", "Faz aniversário esta semana" },
+        { "month", nullptr },
+    };
+    for (const int width : { 1300, 420 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(width) + " " + c.birthday);
+            DayGridInput input;
+            input.appointments = { viewsAppointment(
+                "a", "09:00", "09:30", { { "patient_name", "Maria" }, { "patient_birthday", c.birthday } }) };
+            input.allAppointments = input.appointments;
+            AgendaDayGridView* grid = showGrid(input);
+            grid->resize(width, 700);
+            settleLayouts();
+            const int row = rowOf(grid, "09:00", "a");
+            grid->scrollToRow(row);
+            const QRect mark = grid->partRect(row, DayGridPart::birthdayMark);
+            ASSERT_EQ(mark.isEmpty(), c.hint == nullptr);
+            if (c.hint) {
+                QHelpEvent hover(QEvent::ToolTip, mark.center(), grid->viewport()->mapToGlobal(mark.center()));
+                QCoreApplication::sendEvent(grid->viewport(), &hover);
+                EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.hint));
+                QToolTip::hideText();
+            }
+            delete grid;
+        }
+    }
+}
+
 TEST_F(AgendaViewsTest, WaitingRowsShareOneTickThatStopsWithTheLastOne)
 {
     DayGridInput input;

@@ -269,6 +269,8 @@ QList<std::pair<DayGridHit, QRect>> AgendaDayGridView::rowParts(int index) const
             parts.append({ { index, DayGridPart::alertBadge }, QRect(x, badgeTop, 16, 16) });
             x += 20;
         }
+        if (!agendaBirthdayHint(readText(row.record, u"patient_birthday")).isEmpty())
+            parts.append({ { index, DayGridPart::birthdayMark }, QRect(x, badgeTop, 16, 16) });
         if (row.packageMembers.size() > 1)
             parts.append(
                 { { index, DayGridPart::groupBadge }, QRect(rect.right() - padding - 48, badgeTop - 2, 44, 20) });
@@ -291,6 +293,8 @@ QList<std::pair<DayGridHit, QRect>> AgendaDayGridView::rowParts(int index) const
             { { index, DayGridPart::alertBadge }, QRect(x, top + (line - badgeSize) / 2, badgeSize, badgeSize) });
         x += badgeSize + 4;
     }
+    if (!agendaBirthdayHint(readText(row.record, u"patient_birthday")).isEmpty())
+        parts.append({ { index, DayGridPart::birthdayMark }, QRect(x, top, 16, 16) });
     if (row.packageMembers.size() > 1)
         parts.append({ { index, DayGridPart::groupBadge },
             QRect(patientLeft + patientWidth - (twin ? 40 : 48), top - 1, twin ? 36 : 44, line + 2) });
@@ -366,6 +370,7 @@ void AgendaDayGridView::activate(const DayGridHit& hit, Qt::KeyboardModifiers mo
     switch (hit.part) {
     case DayGridPart::row:
     case DayGridPart::layersMark:
+    case DayGridPart::birthdayMark:
         emit appointmentOpened(row.record);
         return;
     case DayGridPart::statusChip:
@@ -496,6 +501,8 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
         return AppointmentAlerts::fromAppointment(row.record).tooltip();
     case DayGridPart::layersMark:
         return QStringLiteral("Parte de um pacote de procedimentos");
+    case DayGridPart::birthdayMark:
+        return agendaBirthdayHint(readText(row.record, u"patient_birthday"));
     case DayGridPart::action:
         return appointmentRowActions(row.record, m_options.opensRecord && m_options.opensRecord(row.record))
             .value(hit.action)

@@ -31,7 +31,7 @@ struct AgendaDayGridOptions
 };
 
 // A clickable part of a painted row.
-enum class DayGridPart { row, statusChip, action, actionsMenu, groupBadge, alertBadge, layersMark };
+enum class DayGridPart { row, statusChip, action, actionsMenu, groupBadge, alertBadge, layersMark, birthdayMark };
 
 struct DayGridHit
 {
