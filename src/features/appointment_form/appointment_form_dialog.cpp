@@ -880,8 +880,8 @@ QWidget* AppointmentFormDialog::durationStepper(QWidget* frame, QLineEdit* edit,
     layout->addWidget(frame, 1);
     auto* minus = makeTextButton(QStringLiteral("\u22125"), stepper);
     auto* plus = makeTextButton(QStringLiteral("+5"), stepper);
-    minus->setAccessibleName(QStringLiteral("Menos 5 min de ") + name);
-    plus->setAccessibleName(QStringLiteral("Mais 5 min de ") + name);
+    minus->setAccessibleName(QStringLiteral("Diminuir 5 minutos na ") + name);
+    plus->setAccessibleName(QStringLiteral("Aumentar 5 minutos na ") + name);
     minus->setToolTip(minus->accessibleName());
     plus->setToolTip(plus->accessibleName());
     connect(minus, &QPushButton::clicked, this, [this, edit, room] { edit->setText(m_model->bumpDuration(room, -5)); });

@@ -724,8 +724,8 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
         AppointmentFormDialog* dialog = open(inputs);
         chooseBooking(dialog);
-        QPushButton* longer = stepButton(dialog, QStringLiteral("Mais 5 min de duração em sala"));
-        QPushButton* shorter = stepButton(dialog, QStringLiteral("Menos 5 min de duração c/ profissional"));
+        QPushButton* longer = stepButton(dialog, QStringLiteral("Aumentar 5 minutos na duração em sala"));
+        QPushButton* shorter = stepButton(dialog, QStringLiteral("Diminuir 5 minutos na duração c/ profissional"));
         ASSERT_NE(longer, nullptr);
         ASSERT_NE(shorter, nullptr);
         longer->click();
