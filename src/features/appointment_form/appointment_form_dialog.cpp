@@ -381,7 +381,8 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         hooks.manageProcedures = [this] { manageCatalogue(createProceduresManageContent()); };
         hooks.manageCategories = [this] { manageCatalogue(createProcedureCategoriesManageContent()); };
     }
-    const PlanLink link { .planId = model.values().planId, .planItemId = model.values().planItemId };
+    const PlanLink link = planLinkOfAppointment(
+        model.values().planId, model.values().planItemId, model.values().editing.value_or(QJsonObject()));
     m_planTab = new PlanTab(std::move(hooks), link, banner);
     m_planTab->setObjectName(QStringLiteral("appointmentPlanTab"));
     m_money->compositionLoader().setPlanNextSupplies([this] { return m_planTab->linkedNextSupplies(); });
