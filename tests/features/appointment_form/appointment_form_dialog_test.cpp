@@ -733,6 +733,13 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("65"));
         EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("35"));
         EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
+        // The minutes with the professional step down to 0, which is sent as none.
+        auto* professional = part<QLineEdit>(dialog, "appointmentProfessionalDuration");
+        professional->selectAll();
+        QTest::keyClicks(professional, QStringLiteral("3"));
+        shorter->click();
+        EXPECT_EQ(professional->text(), QStringLiteral("0"));
+        EXPECT_TRUE(dialog->payload().value("professional_duration_minutes").isNull());
         part<QCheckBox>(dialog, "appointmentRepeat")->click();
         pause();
         ASSERT_TRUE(
