@@ -39,6 +39,7 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
+#include "features/appointment_form/models/room_sharing_hint.h"
 #include "features/appointment_form/models/unavailable_professionals.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
@@ -1205,7 +1206,15 @@ QCoro::Task<> AppointmentFormDialog::confirmAndFinish(AvailabilityVerdict verdic
 {
     QPointer<AppointmentFormDialog> self(this);
     const AvailabilityQuery asked = m_model->currentQuery();
-    auto question = askSlotQuestion(this, *slotQuestion(verdict));
+    SlotQuestion asking = *slotQuestion(verdict);
+    const AppointmentFormValues& values = m_model->values();
+    if (const std::optional<QString> hint
+        = roomSharingHint(values.room, values.professionalName, verdict.conflicts, m_model->inputs().roomObjects)) {
+        // Under the list of problems, above the closing note.
+        const qsizetype note = asking.message.lastIndexOf(QStringLiteral("\n\nVocê pode agendar"));
+        asking.message.insert(note < 0 ? asking.message.size() : note, QStringLiteral("\n\n") + *hint);
+    }
+    auto question = askSlotQuestion(this, std::move(asking));
     const bool confirmed = co_await std::move(question);
     // What was confirmed must still be about the slot being booked.
     if (!self || !confirmed || asked != self->m_model->currentQuery())
