@@ -142,8 +142,10 @@ QList<AppointmentChipRow::Chip> recurrenceKindChips()
 
 QList<AppSelectOption> customUnitOptions()
 {
-    return { { QStringLiteral("day"), QStringLiteral("Dias") }, { QStringLiteral("week"), QStringLiteral("Semanas") },
-        { QStringLiteral("month"), QStringLiteral("Meses") }, { QStringLiteral("year"), QStringLiteral("Anos") } };
+    return { { QStringLiteral("day"), QStringLiteral("Dia(s)") },
+        { QStringLiteral("week"), QStringLiteral("Semana(s)") },
+        { QStringLiteral("month"), QString::fromUtf8("Mês(es)") },
+        { QStringLiteral("year"), QStringLiteral("Ano(s)") } };
 }
 
 QLabel* formMutedLine(const QString& text)
@@ -725,6 +727,8 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     const AppointmentFormValues& values = m_model->values();
     m_duration = formDigitsEdit(QStringLiteral("appointmentDuration"));
     m_duration->setText(values.durationText);
+    m_duration->setPlaceholderText(
+        QStringLiteral("Vazio = %1 min (padrão da agenda)").arg(m_model->inputs().defaultDurationMinutes));
     auto* durationFrame = new AppFieldFrame(QStringLiteral("Duração em sala (min)"), m_duration);
     durationFrame->setValidator([this]() { return appointmentDurationError(m_model->values()); });
     m_professionalDuration = formDigitsEdit(QStringLiteral("appointmentProfessionalDuration"));
@@ -805,7 +809,7 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     auto* amount = new QLineEdit(QString::number(values.recurrenceIntervalDays));
     amount->setObjectName(QStringLiteral("appointmentCustomInterval"));
     amount->setValidator(new QIntValidator(0, 999, amount));
-    auto* amountFrame = new AppFieldFrame(QStringLiteral("A cada"), amount);
+    auto* amountFrame = new AppFieldFrame(QStringLiteral("Repetir a cada"), amount);
     auto* unit = new AppSelectField(QStringLiteral("Unidade"));
     unit->setObjectName(QStringLiteral("appointmentCustomUnit"));
     unit->setOptions(customUnitOptions());

@@ -765,8 +765,11 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     fillBooking(dialog);
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Repetir a cada")));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->placeholderText(),
+        QStringLiteral("Vazio = 30 min (padrão da agenda)"));
     retype(part<QLineEdit>(dialog, "appointmentCustomInterval"), QStringLiteral("2"));
-    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentCustomUnit"), QStringLiteral("Semanas")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentCustomUnit"), QStringLiteral("Semana(s)")));
     retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
     EXPECT_EQ(recurrenceRowTexts(dialog, 1).value(1), QStringLiteral("Seg., 18/03/2030"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
