@@ -23,6 +23,19 @@ std::optional<int> recurrenceMonthsPerStep(const QString& kind)
     return std::nullopt;
 }
 
+// A day past the end of the month carries into the next one (31 Jan + 1 month is 3 Mar), as the service's
+// calendar arithmetic does; each step counts from the base, never from the previous date.
+QDateTime recurrenceMonthStep(const QDateTime& base, int monthsAhead)
+{
+    const int monthIndex = base.date().year() * 12 + base.date().month() - 1 + monthsAhead;
+    const QDate firstOfMonth(monthIndex / 12, monthIndex % 12 + 1, 1);
+    const QTime time = base.time();
+    QDateTime stepped = base;
+    stepped.setDate(firstOfMonth.addDays(base.date().day() - 1));
+    stepped.setTime(QTime(time.hour(), time.minute()));
+    return stepped;
+}
+
 } // namespace
 
 QDateTime recurrenceOffset(const QString& kind, int index, const QDateTime& base, int intervalDays)
@@ -33,13 +46,8 @@ QDateTime recurrenceOffset(const QString& kind, int index, const QDateTime& base
         return base.addDays(14LL * index);
     if (kind == u"custom")
         return base.addDays(qint64(index) * std::clamp(intervalDays, 1, 365));
-    if (const auto months = recurrenceMonthsPerStep(kind)) {
-        // QDate::addMonths keeps the day inside the target month (31 Jan + 1 month is the last of Feb).
-        const QTime time = base.time();
-        QDateTime stepped = base;
-        stepped.setTime(QTime(time.hour(), time.minute()));
-        return stepped.addMonths(index * *months);
-    }
+    if (const auto months = recurrenceMonthsPerStep(kind))
+        return recurrenceMonthStep(base, index * *months);
     return base;
 }
 

@@ -39,6 +39,7 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
+#include "features/appointment_form/models/room_sharing_hint.h"
 #include "features/appointment_form/models/unavailable_professionals.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
@@ -141,8 +142,10 @@ QList<AppointmentChipRow::Chip> recurrenceKindChips()
 
 QList<AppSelectOption> customUnitOptions()
 {
-    return { { QStringLiteral("day"), QStringLiteral("Dias") }, { QStringLiteral("week"), QStringLiteral("Semanas") },
-        { QStringLiteral("month"), QStringLiteral("Meses") }, { QStringLiteral("year"), QStringLiteral("Anos") } };
+    return { { QStringLiteral("day"), QStringLiteral("Dia(s)") },
+        { QStringLiteral("week"), QStringLiteral("Semana(s)") },
+        { QStringLiteral("month"), QString::fromUtf8("Mês(es)") },
+        { QStringLiteral("year"), QStringLiteral("Ano(s)") } };
 }
 
 QLabel* formMutedLine(const QString& text)
@@ -381,7 +384,8 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         hooks.manageProcedures = [this] { manageCatalogue(createProceduresManageContent()); };
         hooks.manageCategories = [this] { manageCatalogue(createProcedureCategoriesManageContent()); };
     }
-    const PlanLink link { .planId = model.values().planId, .planItemId = model.values().planItemId };
+    const PlanLink link = planLinkOfAppointment(
+        model.values().planId, model.values().planItemId, model.values().editing.value_or(QJsonObject()));
     m_planTab = new PlanTab(std::move(hooks), link, banner);
     m_planTab->setObjectName(QStringLiteral("appointmentPlanTab"));
     m_money->compositionLoader().setPlanNextSupplies([this] { return m_planTab->linkedNextSupplies(); });
@@ -723,6 +727,8 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     const AppointmentFormValues& values = m_model->values();
     m_duration = formDigitsEdit(QStringLiteral("appointmentDuration"));
     m_duration->setText(values.durationText);
+    m_duration->setPlaceholderText(
+        QStringLiteral("Vazio = %1 min (padrão da agenda)").arg(m_model->inputs().defaultDurationMinutes));
     auto* durationFrame = new AppFieldFrame(QStringLiteral("Duração em sala (min)"), m_duration);
     durationFrame->setValidator([this]() { return appointmentDurationError(m_model->values()); });
     m_professionalDuration = formDigitsEdit(QStringLiteral("appointmentProfessionalDuration"));
@@ -803,7 +809,7 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     auto* amount = new QLineEdit(QString::number(values.recurrenceIntervalDays));
     amount->setObjectName(QStringLiteral("appointmentCustomInterval"));
     amount->setValidator(new QIntValidator(0, 999, amount));
-    auto* amountFrame = new AppFieldFrame(QStringLiteral("A cada"), amount);
+    auto* amountFrame = new AppFieldFrame(QStringLiteral("Repetir a cada"), amount);
     auto* unit = new AppSelectField(QStringLiteral("Unidade"));
     unit->setObjectName(QStringLiteral("appointmentCustomUnit"));
     unit->setOptions(customUnitOptions());
@@ -880,8 +886,8 @@ QWidget* AppointmentFormDialog::durationStepper(QWidget* frame, QLineEdit* edit,
     layout->addWidget(frame, 1);
     auto* minus = makeTextButton(QStringLiteral("\u22125"), stepper);
     auto* plus = makeTextButton(QStringLiteral("+5"), stepper);
-    minus->setAccessibleName(QStringLiteral("Menos 5 min de ") + name);
-    plus->setAccessibleName(QStringLiteral("Mais 5 min de ") + name);
+    minus->setAccessibleName(QStringLiteral("Diminuir 5 minutos na ") + name);
+    plus->setAccessibleName(QStringLiteral("Aumentar 5 minutos na ") + name);
     minus->setToolTip(minus->accessibleName());
     plus->setToolTip(plus->accessibleName());
     connect(minus, &QPushButton::clicked, this, [this, edit, room] { edit->setText(m_model->bumpDuration(room, -5)); });
@@ -1204,7 +1210,15 @@ QCoro::Task<> AppointmentFormDialog::confirmAndFinish(AvailabilityVerdict verdic
 {
     QPointer<AppointmentFormDialog> self(this);
     const AvailabilityQuery asked = m_model->currentQuery();
-    auto question = askSlotQuestion(this, *slotQuestion(verdict));
+    SlotQuestion asking = *slotQuestion(verdict);
+    const AppointmentFormValues& values = m_model->values();
+    if (const std::optional<QString> hint
+        = roomSharingHint(values.room, values.professionalName, verdict.conflicts, m_model->inputs().roomObjects)) {
+        // Under the list of problems, above the closing note.
+        const qsizetype note = asking.message.lastIndexOf(QStringLiteral("\n\nVocê pode agendar"));
+        asking.message.insert(note < 0 ? asking.message.size() : note, QStringLiteral("\n\n") + *hint);
+    }
+    auto question = askSlotQuestion(this, std::move(asking));
     const bool confirmed = co_await std::move(question);
     // What was confirmed must still be about the slot being booked.
     if (!self || !confirmed || asked != self->m_model->currentQuery())

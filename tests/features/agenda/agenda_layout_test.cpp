@@ -201,6 +201,7 @@ TEST(AgendaDayGrid, WideningCollapsedPackagesAndDurations)
     EXPECT_EQ(package->endLabel, QString::fromUtf8("até 15:40"));
     EXPECT_EQ(package->packageMembers.size(), 3);
     EXPECT_TRUE(package->collapsed);
+    EXPECT_EQ(dayGridBadgeText(*package), u"3");
 
     // Expanded: each row is one member and lasts its own time.
     input.appointments = input.allAppointments;
@@ -209,6 +210,7 @@ TEST(AgendaDayGrid, WideningCollapsedPackagesAndDurations)
         expanded.cbegin(), expanded.cend(), [](const DayGridRow& row) { return agendaRecordId(row.record) == u"2"; });
     ASSERT_NE(member, expanded.cend());
     EXPECT_FALSE(member->collapsed);
+    EXPECT_EQ(dayGridBadgeText(*member), u"2/3") << "an expanded row tells its place in the package";
     EXPECT_EQ(member->durationMinutes, 30);
     EXPECT_FALSE(member->endLabel.has_value());
 }

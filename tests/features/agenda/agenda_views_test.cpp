@@ -28,11 +28,13 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -190,6 +192,80 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     const JsonList chosen = batch[0][0].value<JsonList>();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(agendaRecordId(chosen[0]), u"2") << "the selection is not limited to executable ones";
+
+    // Expanded on a narrow grid: each card's badge tells its place in the package.
+    dialog->close();
+    input.appointments = input.allAppointments;
+    grid->setInput(input, {});
+    grid->resize(420, 700);
+    settleLayouts();
+    const int member = rowOf(grid, "14:30", "2");
+    grid->scrollToRow(member);
+    EXPECT_FALSE(grid->partRect(member, DayGridPart::groupBadge).isEmpty());
+    EXPECT_EQ(dayGridBadgeText(grid->rows()[member]), u"2/3");
+    grabToPng(grid, "agenda_day_grid_narrow_package");
+}
+
+TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
+{
+    DayGridInput input;
+    input.appointments
+        = { viewsAppointment("a", "09:00", "09:30", { { "patient_name", "Maria" }, { "service_group_id", "g1" } }) };
+    input.allAppointments = input.appointments;
+    for (const AgendaDayGridLayout layout : { AgendaDayGridLayout::full, AgendaDayGridLayout::twin }) {
+        SCOPED_TRACE(layout == AgendaDayGridLayout::full ? "full" : "twin");
+        AgendaDayGridOptions options;
+        options.layout = layout;
+        AgendaDayGridView* grid = showGrid(input, options);
+        QSignalSpy opened(grid, &AgendaDayGridView::appointmentOpened);
+        const int row = rowOf(grid, "09:00", "a");
+        grid->scrollToRow(row);
+        const QRect mark = grid->partRect(row, DayGridPart::layersMark);
+        ASSERT_FALSE(mark.isEmpty());
+        QHelpEvent hover(QEvent::ToolTip, mark.center(), grid->viewport()->mapToGlobal(mark.center()));
+        QCoreApplication::sendEvent(grid->viewport(), &hover);
+        EXPECT_EQ(QToolTip::text(), u"Parte de um pacote de procedimentos");
+        QToolTip::hideText();
+        clickAt(grid, row, DayGridPart::layersMark);
+        EXPECT_EQ(opened.size(), 1);
+        delete grid;
+    }
+}
+
+TEST_F(AgendaViewsTest, TheBirthdayMarkSaysWhenTheBirthdayIs)
+{
+    const struct
+    {
+        const char* birthday;
+        const char* hint; // nothing: no mark
+    } cases[] = {
+        { "today", "Faz aniversário hoje" },
+        { "week", "Faz aniversário esta semana" },
+        { "month", nullptr },
+    };
+    for (const int width : { 1300, 420 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(width) + " " + c.birthday);
+            DayGridInput input;
+            input.appointments = { viewsAppointment(
+                "a", "09:00", "09:30", { { "patient_name", "Maria" }, { "patient_birthday", c.birthday } }) };
+            input.allAppointments = input.appointments;
+            AgendaDayGridView* grid = showGrid(input);
+            grid->resize(width, 700);
+            settleLayouts();
+            const int row = rowOf(grid, "09:00", "a");
+            grid->scrollToRow(row);
+            const QRect mark = grid->partRect(row, DayGridPart::birthdayMark);
+            ASSERT_EQ(mark.isEmpty(), c.hint == nullptr);
+            if (c.hint) {
+                QHelpEvent hover(QEvent::ToolTip, mark.center(), grid->viewport()->mapToGlobal(mark.center()));
+                QCoreApplication::sendEvent(grid->viewport(), &hover);
+                EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.hint));
+                QToolTip::hideText();
+            }
+            delete grid;
+        }
+    }
 }
 
 TEST_F(AgendaViewsTest, WaitingRowsShareOneTickThatStopsWithTheLastOne)
@@ -204,6 +280,12 @@ TEST_F(AgendaViewsTest, WaitingRowsShareOneTickThatStopsWithTheLastOne)
     second->show();
     EXPECT_EQ(ticker.listeners(), 2);
     EXPECT_EQ(clock.pendingTimers(), 1);
+    const int row = rowOf(first, "11:00", "w");
+    const QPoint timer = first->partRect(row, DayGridPart::statusChip).center();
+    QHelpEvent hover(QEvent::ToolTip, timer, first->viewport()->mapToGlobal(timer));
+    QCoreApplication::sendEvent(first->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), u"Tempo aguardando atendimento · Trocar status");
+    QToolTip::hideText();
     QSignalSpy ticks(&ticker, &WaitingTicker::changed);
     clock.advance(2s);
     EXPECT_EQ(ticks.size(), 2);

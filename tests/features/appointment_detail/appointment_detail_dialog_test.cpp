@@ -404,6 +404,7 @@ TEST_F(AppointmentDetailDialogTest, AWaitingPatientsTimerCountsOnTheClinicsClock
     QLabel* timer = named(dialog, "appointmentDetailWaitingTimer");
     ASSERT_TRUE(timer);
     EXPECT_EQ(timer->text(), "02:05");
+    EXPECT_EQ(timer->toolTip(), u"Tempo aguardando atendimento");
     now = now.addSecs(3600);
     clock.advance(std::chrono::seconds(1));
     EXPECT_EQ(timer->text(), "1:02:05") << "hours in front once past the hour";

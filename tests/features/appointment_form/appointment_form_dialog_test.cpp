@@ -724,8 +724,8 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
         AppointmentFormDialog* dialog = open(inputs);
         chooseBooking(dialog);
-        QPushButton* longer = stepButton(dialog, QStringLiteral("Mais 5 min de duração em sala"));
-        QPushButton* shorter = stepButton(dialog, QStringLiteral("Menos 5 min de duração c/ profissional"));
+        QPushButton* longer = stepButton(dialog, QStringLiteral("Aumentar 5 minutos na duração em sala"));
+        QPushButton* shorter = stepButton(dialog, QStringLiteral("Diminuir 5 minutos na duração c/ profissional"));
         ASSERT_NE(longer, nullptr);
         ASSERT_NE(shorter, nullptr);
         longer->click();
@@ -733,6 +733,13 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("65"));
         EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("35"));
         EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
+        // The minutes with the professional step down to 0, which is sent as none.
+        auto* professional = part<QLineEdit>(dialog, "appointmentProfessionalDuration");
+        professional->selectAll();
+        QTest::keyClicks(professional, QStringLiteral("3"));
+        shorter->click();
+        EXPECT_EQ(professional->text(), QStringLiteral("0"));
+        EXPECT_TRUE(dialog->payload().value("professional_duration_minutes").isNull());
         part<QCheckBox>(dialog, "appointmentRepeat")->click();
         pause();
         ASSERT_TRUE(
@@ -758,8 +765,11 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     fillBooking(dialog);
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Repetir a cada")));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->placeholderText(),
+        QStringLiteral("Vazio = 30 min (padrão da agenda)"));
     retype(part<QLineEdit>(dialog, "appointmentCustomInterval"), QStringLiteral("2"));
-    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentCustomUnit"), QStringLiteral("Semanas")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentCustomUnit"), QStringLiteral("Semana(s)")));
     retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
     EXPECT_EQ(recurrenceRowTexts(dialog, 1).value(1), QStringLiteral("Seg., 18/03/2030"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));

@@ -6,6 +6,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "features/appointment_form/models/appointment_form_model.h"
+#include "features/appointment_form/models/room_sharing_hint.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -185,5 +186,41 @@ TEST_F(AppointmentFormModelTest, DefaultsFillOnlyWhatTheCallerAndTheStoredAppoin
         AppointmentFormModel model(inputs, &owner);
         EXPECT_EQ(model.values().professionalName, c.shownProfessional);
         EXPECT_EQ(model.values().room, c.shownRoom);
+    }
+}
+
+TEST(RoomSharingHint, OnlyAnotherProfessionalInAOnePatientRoom)
+{
+    const JsonList rooms { QJsonObject { { "name", "Sala 1" }, { "capacity", 1 } },
+        QJsonObject { { "name", "Sala 2" }, { "capacity", 3 } }, QJsonObject { { "name", "Sala 4" } } };
+    const auto conflict = [](const char* room, const char* professional) {
+        return QJsonObject { { "room", room }, { "professional_name", professional } };
+    };
+    const struct
+    {
+        const char* name;
+        std::optional<QString> room;
+        JsonList conflicts;
+        bool hint;
+    } cases[] = {
+        { "another professional in a room for one", QStringLiteral("Sala 1"), { conflict("Sala 1", "Dr. Rui") }, true },
+        { "the same professional, spaces aside", QStringLiteral("Sala 1"), { conflict("Sala 1", " Dra. Ana ") },
+            false },
+        { "a room for three", QStringLiteral("Sala 2"), { conflict("Sala 2", "Dr. Rui") }, false },
+        { "a room without capacity", QStringLiteral("Sala 4"), { conflict("Sala 4", "Dr. Rui") }, true },
+        { "a room not registered", QStringLiteral("Sala 9"), { conflict("Sala 9", "Dr. Rui") }, true },
+        { "a conflict in another room", QStringLiteral("Sala 1"), { conflict("Sala 2", "Dr. Rui") }, false },
+        { "no room", std::nullopt, { conflict("Sala 1", "Dr. Rui") }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QString> hint = roomSharingHint(c.room, QStringLiteral("Dra. Ana"), c.conflicts, rooms);
+        ASSERT_EQ(hint.has_value(), c.hint);
+        if (hint) {
+            EXPECT_EQ(*hint,
+                QString::fromUtf8("Sala dividida com outro profissional: em Equipe › Salas, no cadastro desta sala, o "
+                                  "campo \"Pacientes simultâneos nesta sala\" diz quantos cabem ao mesmo tempo. "
+                                  "Ajustado, este aviso deixa de aparecer."));
+        }
     }
 }

@@ -346,7 +346,7 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     ASSERT_TRUE(waitUntil([&] { return section->findChild<QLineEdit*>("addsvc_minutes_0") != nullptr; }));
     EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_prof_minutes_0")->text(), "40");
     for (AppIconButton* arrow : section->findChildren<AppIconButton*>()) {
-        if (arrow->accessibleName() == u"Aumentar duração em sala desta atividade" && arrow->isVisible()) {
+        if (arrow->accessibleName() == u"Aumentar 5 minutos na duração em sala desta atividade" && arrow->isVisible()) {
             arrow->click();
             break;
         }

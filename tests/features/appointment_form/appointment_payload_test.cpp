@@ -71,7 +71,7 @@ TEST(AppointmentPayload, KeysOfEachKindOfBooking)
                 { "procedure_category_id", "null" }, { "status", "scheduled" }, { "advance_payment_cents", "null" } },
             { "occurrences", "original_value_cents", "value_cents", "payment_method", "confirmed_warnings",
                 "ignore_conflicts", "treatment_plan_item_id", "financial_status" } },
-        { "monthly series clamps at the month's end",
+        { "monthly series carries past the month's end",
             [](AppointmentFormValues& v) {
                 v.recurrence = QStringLiteral("monthly");
                 v.recurrenceCount = 3;
@@ -80,7 +80,7 @@ TEST(AppointmentPayload, KeysOfEachKindOfBooking)
             },
             { { "recurrence", "monthly" }, { "recurrence_count", "3" },
                 { "occurrences",
-                    "[\"2026-01-31T12:30:00.000Z\",\"2026-02-28T12:30:00.000Z\",\"2026-03-31T12:30:00.000Z\"]" },
+                    "[\"2026-01-31T12:30:00.000Z\",\"2026-03-03T12:30:00.000Z\",\"2026-03-31T12:30:00.000Z\"]" },
                 { "ends_at", "2026-01-31T13:15:00.000Z" }, { "service_durations", "[45]" },
                 { "professional_duration_minutes", "null" } },
             {} },

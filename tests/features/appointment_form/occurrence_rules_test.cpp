@@ -135,10 +135,16 @@ TEST(AppointmentOccurrenceRules, CustomUnitsDeletionAndMonthEnds)
     values.recurrenceCount = 3;
     values.recurrenceIntervalDays = 1;
     values.customIntervalUnit = QStringLiteral("month");
-    // Month ends clamp as in the agenda's own repetition.
+    // A day past the month's end carries into the next month, each step counted from the start.
     EXPECT_EQ(appointmentOccurrences(values),
-        (QList<QDateTime> { occurrenceRulesAt(9, 0, QDate(2030, 1, 31)), occurrenceRulesAt(9, 0, QDate(2030, 2, 28)),
+        (QList<QDateTime> { occurrenceRulesAt(9, 0, QDate(2030, 1, 31)), occurrenceRulesAt(9, 0, QDate(2030, 3, 3)),
             occurrenceRulesAt(9, 0, QDate(2030, 3, 31)) }));
+    values.date = QDate(2028, 2, 29);
+    values.recurrenceCount = 2;
+    values.customIntervalUnit = QStringLiteral("year");
+    EXPECT_EQ(appointmentOccurrences(values),
+        (QList<QDateTime> { occurrenceRulesAt(9, 0, QDate(2028, 2, 29)), occurrenceRulesAt(9, 0, QDate(2029, 3, 1)) }));
+    values.recurrenceCount = 3;
 
     values.date = QDate(2030, 3, 6);
     values.recurrenceIntervalDays = 2;

@@ -208,6 +208,42 @@ TEST(PlanRules, LinkMovesBetweenStockAndServiceItems)
     EXPECT_EQ(payload["financial_status"].toString(), QStringLiteral("incluso_plano"));
 }
 
+TEST(PlanRules, AnEditedAppointmentKeepsItsSupplyLinks)
+{
+    const struct
+    {
+        const char* name;
+        const char* record;
+        bool stock;
+        QStringList extras;
+    } cases[] = {
+        { "a supply item linked as such, with further ones",
+            R"({"linked_plan_item_mode": "stock", "additional_plan_item_ids": ["8", "", 9, "10"]})", true,
+            { "8", "10" } },
+        { "a service item", R"({"linked_plan_item_mode": "service", "additional_plan_item_ids": "8"})", false, {} },
+        { "nothing stored", "{}", false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanLink link = planLinkOfAppointment(QStringLiteral("1"), QStringLiteral("7"), planRulesJson(c.record));
+        EXPECT_EQ(link.planItemId, QStringLiteral("7"));
+        EXPECT_EQ(link.stockLinkMode, c.stock);
+        QStringList extras;
+        for (const PlanItemLink& extra : link.extraItems) {
+            EXPECT_EQ(extra.planId, u"1");
+            extras.append(extra.itemId);
+        }
+        EXPECT_EQ(extras, c.extras);
+        // Saved unchanged, the further items go back as they were read.
+        QJsonObject payload;
+        insertPlanLinkPayload(payload, link);
+        QJsonArray sent;
+        for (const QString& id : c.extras)
+            sent.append(id);
+        EXPECT_EQ(payload["additional_plan_item_ids"].toArray(), sent);
+    }
+}
+
 TEST(PlanRules, WeekTimesAndWeekdays)
 {
     const QDate wednesday(2030, 3, 6);

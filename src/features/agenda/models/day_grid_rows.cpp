@@ -252,6 +252,16 @@ bool dayGridBlocksEveryone(const QJsonObject& block, const DayGridInput& input)
     return input.roomFilter && room == input.roomFilter->trimmed();
 }
 
+QString dayGridBadgeText(const DayGridRow& row)
+{
+    const qsizetype total = row.packageMembers.size();
+    if (row.collapsed)
+        return QString::number(total);
+    const auto own = std::find_if(row.packageMembers.cbegin(), row.packageMembers.cend(),
+        [&row](const QJsonObject& member) { return agendaRecordId(member) == agendaRecordId(row.record); });
+    return QStringLiteral("%1/%2").arg(own - row.packageMembers.cbegin() + 1).arg(total);
+}
+
 QList<DayGridRow> buildDayGridRows(const DayGridInput& input, const ClinicClock& clock, ClinicTimeMemo* times)
 {
     ClinicTimeMemo ownTimes(clock);

@@ -56,6 +56,8 @@ struct DayGridRow
 
 // A block closes the row for everyone shown (clinic-wide, or the one professional or room the grid shows).
 bool dayGridBlocksEveryone(const QJsonObject& block, const DayGridInput& input);
+// A package row's badge: the total when the package shows as this row, else "position/total".
+QString dayGridBadgeText(const DayGridRow& row);
 // `times`, when given, keeps the clinic times read across builds (a view rebuilding the same day).
 QList<DayGridRow> buildDayGridRows(
     const DayGridInput& input, const ClinicClock& clock, ClinicTimeMemo* times = nullptr);

@@ -268,6 +268,8 @@ QList<std::pair<DayGridHit, QRect>> AgendaDayGridView::rowParts(int index) const
             parts.append({ { index, DayGridPart::alertBadge }, QRect(x, badgeTop, 16, 16) });
             x += 20;
         }
+        if (!agendaBirthdayHint(readText(row.record, u"patient_birthday")).isEmpty())
+            parts.append({ { index, DayGridPart::birthdayMark }, QRect(x, badgeTop, 16, 16) });
         if (row.packageMembers.size() > 1)
             parts.append(
                 { { index, DayGridPart::groupBadge }, QRect(rect.right() - padding - 48, badgeTop - 2, 44, 20) });
@@ -290,9 +292,14 @@ QList<std::pair<DayGridHit, QRect>> AgendaDayGridView::rowParts(int index) const
             { { index, DayGridPart::alertBadge }, QRect(x, top + (line - badgeSize) / 2, badgeSize, badgeSize) });
         x += badgeSize + 4;
     }
+    if (!agendaBirthdayHint(readText(row.record, u"patient_birthday")).isEmpty())
+        parts.append({ { index, DayGridPart::birthdayMark }, QRect(x, top, 16, 16) });
     if (row.packageMembers.size() > 1)
         parts.append({ { index, DayGridPart::groupBadge },
             QRect(patientLeft + patientWidth - (twin ? 40 : 48), top - 1, twin ? 36 : 44, line + 2) });
+    else if (!readText(row.record, u"service_group_id").isEmpty())
+        parts.append(
+            { { index, DayGridPart::layersMark }, QRect(patientLeft + patientWidth - 24, top, badgeSize, badgeSize) });
     const auto [actionsLeft, actionsWidth] = cols.cells.back();
     if (twin) {
         parts.append(
@@ -361,6 +368,8 @@ void AgendaDayGridView::activate(const DayGridHit& hit, Qt::KeyboardModifiers mo
     }
     switch (hit.part) {
     case DayGridPart::row:
+    case DayGridPart::layersMark:
+    case DayGridPart::birthdayMark:
         emit appointmentOpened(row.record);
         return;
     case DayGridPart::statusChip:
@@ -479,6 +488,8 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
     const DayGridRow& row = m_rows[hit.row];
     switch (hit.part) {
     case DayGridPart::statusChip:
+        if (showsWaitingTimer(row))
+            return QStringLiteral("Tempo aguardando atendimento · Trocar status");
         // The whole label too, for the short one the twin and narrow grids draw.
         return agendaStatusLabel(appointmentStatusOf(row.record)) + QStringLiteral(" · Trocar status");
     case DayGridPart::actionsMenu:
@@ -487,6 +498,10 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
         return QStringLiteral("Agendamentos vinculados (%1)").arg(row.packageMembers.size());
     case DayGridPart::alertBadge:
         return AppointmentAlerts::fromAppointment(row.record).tooltip();
+    case DayGridPart::layersMark:
+        return QStringLiteral("Parte de um pacote de procedimentos");
+    case DayGridPart::birthdayMark:
+        return agendaBirthdayHint(readText(row.record, u"patient_birthday"));
     case DayGridPart::action:
         return appointmentRowActions(row.record, m_options.opensRecord && m_options.opensRecord(row.record))
             .value(hit.action)
@@ -618,10 +633,16 @@ void AgendaDayGridView::paintSlotRow(QPainter& painter, const DayGridRow& row, c
         Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+bool AgendaDayGridView::showsWaitingTimer(const DayGridRow& row) const
+{
+    return row.record.value(u"status").toString() == u"waiting"
+        && waitingSinceFrom(row.record, m_clock.currentInstant()).has_value();
+}
+
 void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row, const QRect& rect) const
 {
     const auto status = appointmentStatusOf(row.record);
-    if (status == u"waiting") {
+    if (showsWaitingTimer(row)) {
         if (const auto since = waitingSinceFrom(row.record, m_clock.currentInstant())) {
             const qint64 seconds = since->secsTo(m_clock.currentInstant());
             const QColor color = QColor::fromRgba(waitingElapsedColor(seconds));
@@ -644,6 +665,24 @@ void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row
         || agendaStatusPillWidth(painter.font(), agendaStatusLabel(status), false) > rect.width();
     paintAgendaStatusPill(painter, rect, compact ? agendaStatusShortLabel(status) : agendaStatusLabel(status),
         QColor::fromRgba(agendaStatusColor(status)), false);
+}
+
+// The package on a row: its total alone when it stands collapsed, else this row's place in it.
+void AgendaDayGridView::paintGroupBadge(
+    QPainter& painter, const DayGridRow& row, const QRect& badge, bool compact) const
+{
+    const QColor package = QColor::fromRgba(gridPackageColor);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(agendaFaded(package, 0.5));
+    painter.setBrush(agendaFaded(package, 0.12));
+    painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int mark = compact ? 12 : 14;
+    painter.drawPixmap(badge.left() + 4, badge.center().y() - mark / 2,
+        iconPixmap(row.collapsed ? u"inventory_2" : u"link", package, mark));
+    painter.setPen(package);
+    painter.setFont(agendaFont(font(), compact ? 0.8 : 0.85, QFont::Bold));
+    painter.drawText(badge.adjusted(mark + 5, 0, -2, 0), Qt::AlignCenter, dayGridBadgeText(row));
 }
 
 void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRect& rect) const
@@ -692,8 +731,9 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
         x = alert.right() + 5;
     }
     const QRect badge = partRect(index, DayGridPart::groupBadge);
-    const bool layers = row.packageMembers.size() <= 1 && !readText(row.record, u"service_group_id").isEmpty();
-    const int nameRight = patientLeft + patientWidth - 8 - (badge.isEmpty() ? (layers ? 20 : 0) : badge.width() + 4);
+    const QRect layers = partRect(index, DayGridPart::layersMark);
+    const int nameRight
+        = patientLeft + patientWidth - 8 - (badge.isEmpty() ? (layers.isEmpty() ? 0 : 20) : badge.width() + 4);
     const QString birthday = readText(row.record, u"patient_birthday");
     if (birthday == u"today") {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -708,27 +748,9 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
     drawAgendaText(painter, QRectF(x + (birthday == u"today" ? 4 : 0), top, nameRight - x, twin ? 2 * line : line),
         gridPatientLabel(row.record), twin ? 2 : 1);
     if (!badge.isEmpty()) {
-        const QColor package = QColor::fromRgba(gridPackageColor);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(agendaFaded(package, 0.5));
-        painter.setBrush(agendaFaded(package, 0.12));
-        painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const int mark = twin ? 12 : 14;
-        painter.drawPixmap(badge.left() + 4, badge.center().y() - mark / 2,
-            iconPixmap(row.collapsed ? u"inventory_2" : u"link", package, mark));
-        const int position
-            = int(std::find_if(row.packageMembers.cbegin(), row.packageMembers.cend(),
-                      [&](const QJsonObject& m) { return agendaRecordId(m) == agendaRecordId(row.record); })
-                  - row.packageMembers.cbegin())
-            + 1;
-        painter.setPen(package);
-        painter.setFont(agendaFont(font(), twin ? 0.8 : 0.85, QFont::Bold));
-        painter.drawText(badge.adjusted(mark + 5, 0, -2, 0), Qt::AlignCenter,
-            row.collapsed ? QString::number(row.packageMembers.size())
-                          : QStringLiteral("%1/%2").arg(position).arg(row.packageMembers.size()));
-    } else if (layers) {
-        painter.drawPixmap(nameRight + 4, top, iconPixmap(u"inventory_2", agendaPrimaryColor(), twin ? 14 : 16));
+        paintGroupBadge(painter, row, badge, twin);
+    } else if (!layers.isEmpty()) {
+        painter.drawPixmap(layers.topLeft(), iconPixmap(u"inventory_2", agendaPrimaryColor(), layers.width()));
     }
     painter.setFont(agendaFont(font(), 0.85));
     painter.setPen(colors.inkMuted);
@@ -816,13 +838,8 @@ void AgendaDayGridView::paintNarrowAppointment(QPainter& painter, int index, con
     painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
     drawAgendaText(painter, QRectF(x, y, rect.right() - 60 - x, line), gridPatientLabel(row.record), 1);
     const QRect badge = partRect(index, DayGridPart::groupBadge);
-    if (!badge.isEmpty()) {
-        const QColor package = QColor::fromRgba(gridPackageColor);
-        painter.fillRect(badge, agendaFaded(package, 0.12));
-        painter.setPen(package);
-        painter.setFont(agendaFont(font(), 0.8, QFont::Bold));
-        painter.drawText(badge, Qt::AlignCenter, QString::number(row.packageMembers.size()));
-    }
+    if (!badge.isEmpty())
+        paintGroupBadge(painter, row, badge, true);
     y += line + 2;
     painter.setFont(font());
     painter.setPen(colors.inkMuted);

@@ -31,7 +31,7 @@ struct AgendaDayGridOptions
 };
 
 // A clickable part of a painted row.
-enum class DayGridPart { row, statusChip, action, actionsMenu, groupBadge, alertBadge };
+enum class DayGridPart { row, statusChip, action, actionsMenu, groupBadge, alertBadge, layersMark, birthdayMark };
 
 struct DayGridHit
 {
@@ -104,6 +104,8 @@ private:
     void paintAppointment(QPainter& painter, int index, const QRect& rect) const;
     void paintNarrowAppointment(QPainter& painter, int index, const QRect& rect) const;
     void paintStatusCell(QPainter& painter, const DayGridRow& row, const QRect& rect) const;
+    bool showsWaitingTimer(const DayGridRow& row) const;
+    void paintGroupBadge(QPainter& painter, const DayGridRow& row, const QRect& badge, bool compact) const;
 
     const ClinicClock& m_clock;
     // Each instant text read once: painting reads the same records again and again.

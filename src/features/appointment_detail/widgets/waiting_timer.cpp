@@ -15,7 +15,7 @@ WaitingTimer::WaitingTimer(const QDateTime& since, QWidget* parent)
 {
     setObjectName(QStringLiteral("appointmentDetailWaitingTimer"));
     setTextFormat(Qt::PlainText);
-    setToolTip(QStringLiteral("Tempo de espera"));
+    setToolTip(QStringLiteral("Tempo aguardando atendimento"));
     QFont bold = font();
     bold.setWeight(QFont::DemiBold);
     setFont(bold);

@@ -366,7 +366,8 @@ QString AppointmentFormModel::bumpDuration(bool room, int step)
     const QString current = room ? m_values.durationText : m_values.professionalDurationText;
     const int typed = current.trimmed().toInt(&ok);
     const int base = ok ? typed : room ? m_values.activityDurationMinutes : effectiveDuration();
-    const int lowest = room && m_values.allowsZeroDuration ? 0 : 1;
+    // The minutes with the professional may reach 0 (sent as none); the room keeps 1 unless the record may last 0.
+    const int lowest = !room || m_values.allowsZeroDuration ? 0 : 1;
     const QString text = QString::number(std::clamp(base + step, lowest, 1440));
     if (room)
         setDurationText(text);

@@ -19,7 +19,7 @@ struct OccurrenceStep
     int intervalDays = 1;
 };
 
-// A custom unit maps onto the agenda's own kinds, so month ends clamp the same way everywhere.
+// A custom unit maps onto the agenda's own kinds, so a day past a month's end carries the same way everywhere.
 std::optional<OccurrenceStep> customOccurrenceStep(const AppointmentFormValues& values)
 {
     if (values.recurrence != u"custom" || values.customIntervalUnit == u"day")

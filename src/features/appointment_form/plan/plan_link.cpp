@@ -140,6 +140,19 @@ void resetPlanLink(PlanLink& link, bool keepStockLink)
         planLinkPromoteFirstExtra(link);
 }
 
+PlanLink planLinkOfAppointment(
+    const std::optional<QString>& planId, const std::optional<QString>& planItemId, const QJsonObject& appointment)
+{
+    PlanLink link { .planId = planId, .planItemId = planItemId };
+    link.stockLinkMode = appointment.value(u"linked_plan_item_mode") == QJsonValue(QStringLiteral("stock"));
+    for (const QJsonValue& id : appointment.value(u"additional_plan_item_ids").toArray()) {
+        if (id.isString() && !id.toString().isEmpty())
+            link.extraItems.append(PlanItemLink {
+                .planId = planId.value_or(QString()), .itemId = id.toString(), .label = QStringLiteral("Insumo") });
+    }
+    return link;
+}
+
 void insertPlanLinkPayload(QJsonObject& payload, const PlanLink& link)
 {
     payload.insert("treatment_plan_id", link.planId ? QJsonValue(*link.planId) : QJsonValue(QJsonValue::Null));

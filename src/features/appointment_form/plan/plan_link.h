@@ -76,6 +76,9 @@ JsonList planCategoryCandidates(const JsonList& procedures, const QString& categ
 void resetPlanLink(PlanLink& link, bool keepStockLink);
 
 // The plan keys of the appointment body; money follows the link elsewhere.
+// The link an edited appointment holds: a supply item linked as such, and the further supply items it uses.
+PlanLink planLinkOfAppointment(
+    const std::optional<QString>& planId, const std::optional<QString>& planItemId, const QJsonObject& appointment);
 void insertPlanLinkPayload(QJsonObject& payload, const PlanLink& link);
 
 } // namespace oravela

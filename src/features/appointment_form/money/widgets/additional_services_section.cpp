@@ -59,9 +59,9 @@ void addMinuteSteps(QHBoxLayout* fields, QWidget* editor, const QString& name, c
     arrows->setContentsMargins(0, 18, 0, 0);
     fields->addLayout(arrows);
     auto* up = new AppIconButton(AppIconKind::arrowUp, QStringLiteral("Mais 5 min"), editor, 16, 22);
-    up->setAccessibleName(QStringLiteral("Aumentar ") + name);
+    up->setAccessibleName(QStringLiteral("Aumentar 5 minutos na ") + name);
     auto* down = new AppIconButton(AppIconKind::arrowDown, QStringLiteral("Menos 5 min"), editor, 16, 22);
-    down->setAccessibleName(QStringLiteral("Diminuir ") + name);
+    down->setAccessibleName(QStringLiteral("Diminuir 5 minutos na ") + name);
     arrows->addWidget(up);
     arrows->addWidget(down);
     arrows->addStretch(1);
