@@ -135,7 +135,7 @@ TEST(AppointmentOccurrenceRules, CustomUnitsDeletionAndMonthEnds)
     values.recurrenceCount = 3;
     values.recurrenceIntervalDays = 1;
     values.customIntervalUnit = QStringLiteral("month");
-    // A day past the month's end carries into the next month, each step counted from the start.
+    // 31 January plus one month is 3 March; each step is counted from the first day, not from the last.
     EXPECT_EQ(appointmentOccurrences(values),
         (QList<QDateTime> { occurrenceRulesAt(9, 0, QDate(2030, 1, 31)), occurrenceRulesAt(9, 0, QDate(2030, 3, 3)),
             occurrenceRulesAt(9, 0, QDate(2030, 3, 31)) }));
