@@ -101,9 +101,6 @@ TEST(CrmFunnelRules, RestoreTexts)
 {
     EXPECT_EQ(crmOrphanLeadsText(1), "1 lead será movido de estágios personalizados.");
     EXPECT_EQ(crmOrphanLeadsText(3), "3 leads serão movidos de estágios personalizados.");
-    EXPECT_EQ(
-        crmRestoredStagesText({ "Novo", "Contato", "Fechado" }), "Os estágios voltarão para: Novo, Contato e Fechado.");
-    EXPECT_EQ(crmRestoredStagesText({ "Novo" }), "Os estágios voltarão para: Novo.");
 }
 
 TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
@@ -286,6 +283,28 @@ TEST_F(CrmFunnelTest, RestoringTheDefaultMovesTheOtherStagesLeadsWhereChosen)
     EXPECT_EQ(contact.storedCardIds.size(), 5);
     EXPECT_EQ(m_screen->board()->columns().at(2).storedCardIds, (QStringList { "l3", "l8" }))
         << "Proposta kept its leads";
+}
+
+TEST_F(CrmFunnelTest, TheRestoreDialogNamesTheFourDefaultStagesWhateverThePreviewLists)
+{
+    service().replace("GET", QStringLiteral("/v1/crm/stages/restore-default/preview"),
+        FakeAnswer::json(QJsonObject { { "has_changes", true }, { "orphan_lead_count", 1 },
+            { "default_stages",
+                QJsonArray { QJsonObject { { "name", "Novo" } }, QJsonObject { { "name", "Fechado" } } } } }));
+    open();
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelRestore"), Qt::LeftButton);
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains("Os estágios voltarão para: Novo, Contato, Proposta e Fechado."));
+    EXPECT_TRUE(texts.contains("1 lead será movido de estágios personalizados."));
+    QStringList offered;
+    for (const AppSelectOption& option : dialog->findChild<AppSelectField*>("crmRestoreOrphanTarget")->options())
+        offered.append(option.value.toString());
+    EXPECT_EQ(offered, (QStringList { "Novo", "Fechado" }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
 }
 
 TEST_F(CrmFunnelTest, ARefusedRestoreIsToldWithTheServicesReason)
