@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -297,6 +298,19 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
     dialog->nextActionField()->open();
     ASSERT_TRUE(waitUntil([dialog] { return dialog->todoField()->isVisible(); }));
     type(dialog->todoField(), QStringLiteral("Ligar de volta"));
+    // Removing the date hides what to do, and picking one again brings it back as typed.
+    AppIconButton* removeDate = nullptr;
+    for (AppIconButton* candidate : dialog->nextActionField()->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Remover data")
+            removeDate = candidate;
+    }
+    ASSERT_TRUE(removeDate);
+    QTest::mouseClick(removeDate, Qt::LeftButton);
+    EXPECT_FALSE(dialog->todoField()->isVisible());
+    answers().answerNext(datePickerKey, QDate(2026, 12, 18));
+    dialog->nextActionField()->open();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->todoField()->isVisible(); }));
+    EXPECT_EQ(dialog->todoField()->text(), u"Ligar de volta");
     ASSERT_TRUE(click(dialog, "Registrar interação"));
     ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l1/interactions").empty(); }));
     const QJsonObject body = sent("POST", "/v1/crm/leads/l1/interactions").front().json().toObject();
