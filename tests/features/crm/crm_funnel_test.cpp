@@ -216,6 +216,19 @@ TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
     };
     EXPECT_EQ(note("cs2"), formatCents(210050)) << "a sum said with a decimal comma";
     EXPECT_EQ(note("cs5"), "");
+    // An empty stage says so, and invites the drop while a card is held over it.
+    BoardCardList* empty = list("cs5");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->emptyText(), "Sem leads");
+    EXPECT_EQ(empty->dropText(), "Soltar aqui");
+    QMimeData* mime = boardCardMime({ "l1", "cs1" });
+    QDragEnterEvent enter(QPoint(20, 20), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_screen->board()->panel("cs5"), &enter);
+    EXPECT_TRUE(empty->isColumnHovered());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(m_screen->board()->panel("cs5"), &leave);
+    EXPECT_FALSE(empty->isColumnHovered());
+    delete mime;
     settleLayouts();
     grabToPng(&window(), "crm_funnel_1366");
     resizeWindow(1024, 700);

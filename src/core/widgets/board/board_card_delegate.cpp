@@ -198,6 +198,11 @@ void BoardCardDelegate::paintEndZone(QPainter& painter, const QRect& row) const
         painter.setBrush(withOpacity(appColors().border, 0.2));
         painter.drawRoundedRect(zone, 3, 3);
     }
+    if (!m_list->dropText().isEmpty() && showsEmptyText()) {
+        painter.setPen(appColors().inkMuted);
+        painter.drawText(row, Qt::AlignCenter | Qt::TextWordWrap,
+            m_list->isColumnHovered() ? m_list->dropText() : m_list->emptyText());
+    }
     painter.restore();
 }
 

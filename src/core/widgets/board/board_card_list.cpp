@@ -143,6 +143,14 @@ void BoardCardList::setEmptyText(const QString& text)
     doItemsLayout();
 }
 
+void BoardCardList::setColumnHovered(bool hovered)
+{
+    if (hovered == m_columnHovered)
+        return;
+    m_columnHovered = hovered;
+    viewport()->update();
+}
+
 void BoardCardList::setDraggingCardId(const QString& cardId)
 {
     if (cardId == m_draggingId)

@@ -41,6 +41,13 @@ public:
     // Said in muted text where a column without cards would show them (nothing unless told).
     void setEmptyText(const QString& text);
     const QString& emptyText() const { return m_emptyText; }
+    // Said instead of the empty text while a card is held over this empty column ("Soltar aqui"); when none
+    // is told, a drag shows the drop zone alone.
+    void setDropText(const QString& text) { m_dropText = text; }
+    const QString& dropText() const { return m_dropText; }
+    // The column is the drop target (its panel tells).
+    void setColumnHovered(bool hovered);
+    bool isColumnHovered() const { return m_columnHovered; }
 
     // The card lifted anywhere on the board (empty when none); its own card is drawn faded.
     void setDraggingCardId(const QString& cardId);
@@ -105,6 +112,8 @@ private:
     QString m_draggingId;
     std::optional<int> m_dropRow;
     bool m_endHovered = false;
+    QString m_dropText;
+    bool m_columnHovered = false;
     bool m_cardsDraggable = true;
     QString m_emptyText;
     std::optional<QPoint> m_mouse;

@@ -89,6 +89,7 @@ void BoardColumnPanel::setHovered(bool hovered)
     if (hovered == m_hovered)
         return;
     m_hovered = hovered;
+    m_list->setColumnHovered(hovered);
     update();
 }
 

@@ -41,11 +41,14 @@ void BoardView::setCardsDraggable(bool draggable)
         shown->cardList()->setCardsDraggable(draggable);
 }
 
-void BoardView::setEmptyColumnText(const QString& text)
+void BoardView::setEmptyColumnText(const QString& text, const QString& dropText)
 {
     m_emptyColumnText = text;
-    for (BoardColumnPanel* shown : std::as_const(m_panels))
+    m_dropColumnText = dropText;
+    for (BoardColumnPanel* shown : std::as_const(m_panels)) {
         shown->cardList()->setEmptyText(text);
+        shown->cardList()->setDropText(dropText);
+    }
 }
 
 void BoardView::setHeaderFactory(HeaderFactory factory) { m_headerFactory = std::move(factory); }
@@ -114,6 +117,7 @@ BoardColumnPanel* BoardView::panelFor(const QString& columnId)
     auto* created = new BoardColumnPanel(m_painter.get(), m_strip);
     created->cardList()->setCardsDraggable(m_cardsDraggable);
     created->cardList()->setEmptyText(m_emptyColumnText);
+    created->cardList()->setDropText(m_dropColumnText);
     connectPanel(created);
     return created;
 }

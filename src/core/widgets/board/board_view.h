@@ -43,7 +43,7 @@ public:
     // Whether cards can be dragged (true unless told); without, they move only through the screen's own controls.
     void setCardsDraggable(bool draggable);
     // What a column without cards says (nothing unless told).
-    void setEmptyColumnText(const QString& text);
+    void setEmptyColumnText(const QString& text, const QString& dropText = {});
     // A control after the last column (ownership taken), aligned to the top.
     void setTrailing(QWidget* trailing);
 
@@ -85,6 +85,7 @@ private:
     QString m_draggingId;
     bool m_cardsDraggable = true;
     QString m_emptyColumnText;
+    QString m_dropColumnText;
 };
 
 } // namespace oravela

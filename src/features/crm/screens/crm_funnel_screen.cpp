@@ -68,6 +68,7 @@ void CrmFunnelScreen::build()
     m_scaffold->setEmptyState(empty);
     connect(m_scaffold, &PageScaffold::retryRequested, m_state, &CrmFunnelState::load);
     m_board = new BoardView(m_painter);
+    m_board->setEmptyColumnText(QStringLiteral("Sem leads"), QStringLiteral("Soltar aqui"));
     m_board->setObjectName(QStringLiteral("crmFunnelBoard"));
     m_board->setHeaderFactory([this](const BoardColumnData& column, int) { return columnHeader(column); });
     connect(m_board, &BoardView::cardActivated, this, &CrmFunnelScreen::activate);
