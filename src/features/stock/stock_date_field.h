@@ -32,6 +32,8 @@ public:
     AppFieldFrame* frame() const { return m_frame; }
     bool hasError() const;
     void pick();
+    // The calendar's title, where the field's label alone does not say what the date is for.
+    void setPickerTitle(const QString& title) { m_pickerTitle = title; }
 
 private:
     void typed(const QString& text);
@@ -43,6 +45,7 @@ private:
     QDate m_last;
     Changed m_onChange;
     QLineEdit* m_edit = nullptr;
+    QString m_pickerTitle;
     AppFieldFrame* m_frame = nullptr;
 };
 

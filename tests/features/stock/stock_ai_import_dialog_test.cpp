@@ -2,11 +2,13 @@
 // completed, and the approval that posts every line once even when the service refuses one on the way.
 
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/stock_barcode_prompt.h"
+#include "features/stock/stock_date_field.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_ai_import_line_card.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
@@ -292,6 +294,11 @@ TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersF
     ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
 
     ASSERT_TRUE(click(dialog, "Detalhes"));
+    findNamed<StockDateField>(dialog, "stockAiImportIssued")->pick();
+    AppDialog* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(calendar->windowTitle(), "Data de emissão da nota");
+    calendar->reject();
     service().replace("POST", "/v1/suppliers",
         FakeAnswer::json(
             QJsonObject { { "supplier", QJsonObject { { "id", "sup9" }, { "name", "Prime Odonto Distribuidora" } } } })
