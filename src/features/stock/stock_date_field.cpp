@@ -94,7 +94,8 @@ void StockDateField::showError(bool error) { m_frame->setErrorText(error ? stock
 
 void StockDateField::pick()
 {
-    const QDate initial = std::clamp(m_value.value_or(readProvider(clinicClockProvider).today()), m_first, m_last);
+    const QDate start = m_pickerStart.isValid() ? m_pickerStart : readProvider(clinicClockProvider).today();
+    const QDate initial = std::clamp(m_value.value_or(start), m_first, m_last);
     QCoro::Task<std::optional<QDate>> picking = m_pickerTitle.isEmpty()
         ? showAppDatePicker(this, m_first, initial, m_last)
         : showAppDatePicker(this, m_first, initial, m_last, m_pickerTitle);

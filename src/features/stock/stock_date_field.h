@@ -34,6 +34,8 @@ public:
     void pick();
     // The calendar's title, where the field's label alone does not say what the date is for.
     void setPickerTitle(const QString& title) { m_pickerTitle = title; }
+    // The day the calendar opens on while the field holds none (today unless told).
+    void setPickerStart(QDate day) { m_pickerStart = day; }
 
 private:
     void typed(const QString& text);
@@ -46,6 +48,7 @@ private:
     Changed m_onChange;
     QLineEdit* m_edit = nullptr;
     QString m_pickerTitle;
+    QDate m_pickerStart;
     AppFieldFrame* m_frame = nullptr;
 };
 
