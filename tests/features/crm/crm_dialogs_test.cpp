@@ -127,6 +127,26 @@ TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
         auto* phone = findNamed<QLineEdit>(editor, "crmEditorPhone");
         ASSERT_NE(phone, nullptr);
         EXPECT_EQ(phone->text(), QString::fromUtf8(c.shown));
+        // A forecast date picked and cleared again leaves the lead as it was.
+        auto* closeDate = findNamed<AppDateField>(editor, "crmEditorCloseDate");
+        ASSERT_TRUE(closeDate);
+        const QDate stored = closeDate->value();
+        answers().answerNext(datePickerKey, QDate(2027, 3, 10));
+        closeDate->open();
+        ASSERT_TRUE(waitUntil([&] { return closeDate->value() == QDate(2027, 3, 10); }));
+        AppIconButton* clear = nullptr;
+        for (AppIconButton* candidate : closeDate->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Limpar data")
+                clear = candidate;
+        }
+        ASSERT_TRUE(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        EXPECT_FALSE(closeDate->value().isValid());
+        if (stored.isValid()) {
+            answers().answerNext(datePickerKey, stored);
+            closeDate->open();
+            ASSERT_TRUE(waitUntil([&] { return closeDate->value() == stored; }));
+        }
         if (QLatin1String(c.id) == u"l1") {
             for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
                 resizeWindow(size.width(), size.height());
