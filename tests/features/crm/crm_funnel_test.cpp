@@ -108,8 +108,11 @@ TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
     const CrmLeadCardPainter painter;
     const auto labels = [&painter](const QJsonObject& lead) {
         QStringList shown;
-        for (const BoardCardMenuEntry& entry : painter.menuEntries(lead))
+        for (const BoardCardMenuEntry& entry : painter.menuEntries(lead)) {
+            if (entry.dividerBefore)
+                shown.append(QStringLiteral("—"));
             shown.append(entry.label);
+        }
         return shown;
     };
     struct Case
@@ -120,12 +123,12 @@ TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
     };
     const Case cases[] = {
         { "won", { { "status", "won" }, { "phone", "11" } },
-            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como perdido", "Reabrir", "Excluir" } },
+            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como perdido", "Reabrir", "—", "Excluir" } },
         { "open, WhatsApp only", { { "status", "open" }, { "whatsapp", "11" } },
-            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como ganho", "Marcar como perdido",
+            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como ganho", "Marcar como perdido", "—",
                 "Excluir" } },
         { "no status, converted", { { "converted_patient_id", "p1" } },
-            { "Marcar como ganho", "Marcar como perdido", "Excluir" } },
+            { "Marcar como ganho", "Marcar como perdido", "—", "Excluir" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(labels(c.lead), c.labels) << c.name;

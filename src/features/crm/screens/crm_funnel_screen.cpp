@@ -172,7 +172,7 @@ void CrmFunnelScreen::openMenu(const QJsonObject& card, const QString& columnId)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QList<BoardCardMenuEntry> entries = m_painter->menuEntries(card);
     for (const BoardCardMenuEntry& entry : entries) {
-        if (entry.part == crmLeadCardPart::remove)
+        if (entry.dividerBefore)
             menu->addSeparator();
         menu->addAction(entry.label, this, [this, card, part = entry.part] { m_actions->act(card, part); });
     }
