@@ -28,7 +28,9 @@ QCoro::Task<std::optional<QString>> saveAnsweredName(QPointer<QWidget> context, 
         co_await std::move(saving);
     } catch (...) {
         if (context)
-            AppNotice::info(context, errorNotice(prompt.failureContext, std::current_exception()));
+            AppNotice::info(context,
+                prompt.failureWording ? prompt.failureWording(std::current_exception())
+                                      : errorNotice(prompt.failureContext, std::current_exception()));
         co_return std::nullopt;
     }
     co_return name;
@@ -63,6 +65,8 @@ QCoro::Task<std::optional<QString>> promptName(QWidget* context, NamePrompt prom
     save->setObjectName(QStringLiteral("documentNameSave"));
     auto* action = new SaveAction(dialog, save, prompt.failureContext);
     action->setFailureNoticeType(AppNoticeType::info);
+    if (prompt.failureWording)
+        action->setFailureWording(prompt.failureWording);
     action->lockWhileSaving({ cancel, edit });
     auto saved = std::make_shared<QString>();
     const auto submit = [dialog, edit, frame, action, saved, run = prompt.save, blankError = prompt.blankError] {

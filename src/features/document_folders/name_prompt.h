@@ -3,6 +3,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -22,6 +23,9 @@ struct NamePrompt
     bool submitOnEnter = true;
     // Where a name must be given: a blank one stays in the dialog with this error instead of cancelling.
     QString blankError = {};
+    // Where the notice is the failure's own text (a fallback of the caller's when it has none) rather than
+    // the context and the reason.
+    std::function<QString(std::exception_ptr)> failureWording = {};
 };
 
 // ModalAnswers key: a test answers with the name as if typed and saved.

@@ -94,8 +94,12 @@ void StockDateField::showError(bool error) { m_frame->setErrorText(error ? stock
 
 void StockDateField::pick()
 {
-    const QDate initial = std::clamp(m_value.value_or(readProvider(clinicClockProvider).today()), m_first, m_last);
-    whileAlive(this, showAppDatePicker(this, m_first, initial, m_last), [this](std::optional<QDate> date) {
+    const QDate start = m_pickerStart.isValid() ? m_pickerStart : readProvider(clinicClockProvider).today();
+    const QDate initial = std::clamp(m_value.value_or(start), m_first, m_last);
+    QCoro::Task<std::optional<QDate>> picking = m_pickerTitle.isEmpty()
+        ? showAppDatePicker(this, m_first, initial, m_last)
+        : showAppDatePicker(this, m_first, initial, m_last, m_pickerTitle);
+    whileAlive(this, std::move(picking), [this](std::optional<QDate> date) {
         if (!date)
             return;
         m_value = date;

@@ -32,6 +32,10 @@ public:
     AppFieldFrame* frame() const { return m_frame; }
     bool hasError() const;
     void pick();
+    // The calendar's title, where the field's label alone does not say what the date is for.
+    void setPickerTitle(const QString& title) { m_pickerTitle = title; }
+    // The day the calendar opens on while the field holds none (today unless told).
+    void setPickerStart(QDate day) { m_pickerStart = day; }
 
 private:
     void typed(const QString& text);
@@ -43,6 +47,8 @@ private:
     QDate m_last;
     Changed m_onChange;
     QLineEdit* m_edit = nullptr;
+    QString m_pickerTitle;
+    QDate m_pickerStart;
     AppFieldFrame* m_frame = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "features/team_chat/support_ticket_launcher.h"
 #include "features/team_chat/support_tickets_dialog.h"
 #include "features/team_chat/widgets/support_chat_bubbles.h"
+#include "features/team_chat/widgets/support_typing_bubble.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,9 +92,7 @@ SupportChatPanel::SupportChatPanel(QWidget* parent)
     m_body->addWidget(m_thread);
     column->addWidget(m_body, 1);
 
-    m_typing = supportLabel(QStringLiteral("Suporte digitando…"), this);
-    m_typing->setObjectName(QStringLiteral("supportChatTyping"));
-    m_typing->setContentsMargins(16, 4, 16, 4);
+    m_typing = new SupportTypingBubble(this);
     column->addWidget(m_typing);
     if (readProvider(supportTicketLauncherProvider).isAvailable())
         column->addWidget(buildTicketInvite());

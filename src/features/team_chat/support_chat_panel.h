@@ -13,6 +13,7 @@ class BusySpinner;
 class ConversationComposer;
 class MessageThreadView;
 class StatusBadge;
+class SupportTypingBubble;
 class SupportChatController;
 class VoiceDictationButton;
 
@@ -53,7 +54,7 @@ private:
     QStackedWidget* m_body;
     QLabel* m_errorText;
     MessageThreadView* m_thread;
-    QLabel* m_typing;
+    SupportTypingBubble* m_typing;
     QWidget* m_ticketInvite = nullptr;
     ConversationComposer* m_composer;
     VoiceDictationButton* m_dictation;

@@ -430,6 +430,46 @@ TEST_F(CrmCustomFunnelTest, TheFunnelIsRenamedAndDeletedFromItsMenu)
 
 // With the program's look, the hub makes its rows, its grid and the built-in funnel's board where they show:
 // moved there once styled (the board's waiting cards are), they would be styled all over again.
+TEST_F(CrmCustomFunnelTest, ANameThatIsNotSavedIsToldWithTheServicesTextOrTheFunnelsOwn)
+{
+    const struct
+    {
+        QByteArray method;
+        QString path;
+        QString entry; // the column menu's entry, the funnel menu's, or a button's object name
+        QJsonObject answer;
+        QString told;
+    } cases[] = {
+        { "POST", QStringLiteral("/v1/crm/funnels"), QStringLiteral("crmFunnelHubNew"), {},
+            QStringLiteral("Não foi possível criar o funil.") },
+        { "POST", QStringLiteral("/v1/crm/funnels/f1/stages"), QStringLiteral("crmCustomFunnelNewColumn"), {},
+            QStringLiteral("Não foi possível criar a coluna.") },
+        { "POST", QStringLiteral("/v1/crm/funnels/f1/stages"), QStringLiteral("crmCustomFunnelNewColumn"),
+            QJsonObject { { "message", "Limite de colunas atingido." } },
+            QStringLiteral("Limite de colunas atingido.") },
+        { "PUT", QStringLiteral("/v1/crm/funnel-stages/fs1"), QStringLiteral("Renomear coluna"), {},
+            QStringLiteral("Não foi possível renomear.") },
+        { "PUT", QStringLiteral("/v1/crm/funnels/f1"), QStringLiteral("Renomear funil"), {},
+            QStringLiteral("Não foi possível renomear.") },
+    };
+    CrmCustomFunnelBoard* board = openImplants();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString() + " " + c.path.toStdString());
+        service().replace(c.method, c.path, FakeAnswer::json(c.answer, 422));
+        const qsizetype before = notices().count(c.told);
+        answers().answerNext(namePromptKey, QStringLiteral("Outro nome"));
+        if (c.entry == u"Renomear coluna")
+            ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs1"), c.entry));
+        else if (c.entry == u"Renomear funil")
+            ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(board, "crmCustomFunnelMenu"), c.entry));
+        else
+            QTest::mouseClick(findNamed<QAbstractButton>(m_hub, c.entry), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return notices().count(c.told) > before; })) << notices().join(u'|').toStdString();
+        board = m_hub->customBoard();
+        ASSERT_TRUE(board);
+    }
+}
+
 TEST_F(CrmCustomFunnelTest, TheHubsPartsAreStyledOnlyWhereTheyShow)
 {
     scope().read(appThemeProvider);

@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -126,6 +127,26 @@ TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
         auto* phone = findNamed<QLineEdit>(editor, "crmEditorPhone");
         ASSERT_NE(phone, nullptr);
         EXPECT_EQ(phone->text(), QString::fromUtf8(c.shown));
+        // A forecast date picked and cleared again leaves the lead as it was.
+        auto* closeDate = findNamed<AppDateField>(editor, "crmEditorCloseDate");
+        ASSERT_TRUE(closeDate);
+        const QDate stored = closeDate->value();
+        answers().answerNext(datePickerKey, QDate(2027, 3, 10));
+        closeDate->open();
+        ASSERT_TRUE(waitUntil([&] { return closeDate->value() == QDate(2027, 3, 10); }));
+        AppIconButton* clear = nullptr;
+        for (AppIconButton* candidate : closeDate->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Limpar data")
+                clear = candidate;
+        }
+        ASSERT_TRUE(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        EXPECT_FALSE(closeDate->value().isValid());
+        if (stored.isValid()) {
+            answers().answerNext(datePickerKey, stored);
+            closeDate->open();
+            ASSERT_TRUE(waitUntil([&] { return closeDate->value() == stored; }));
+        }
         if (QLatin1String(c.id) == u"l1") {
             for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
                 resizeWindow(size.width(), size.height());
@@ -297,6 +318,19 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
     dialog->nextActionField()->open();
     ASSERT_TRUE(waitUntil([dialog] { return dialog->todoField()->isVisible(); }));
     type(dialog->todoField(), QStringLiteral("Ligar de volta"));
+    // Removing the date hides what to do, and picking one again brings it back as typed.
+    AppIconButton* removeDate = nullptr;
+    for (AppIconButton* candidate : dialog->nextActionField()->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Remover data")
+            removeDate = candidate;
+    }
+    ASSERT_TRUE(removeDate);
+    QTest::mouseClick(removeDate, Qt::LeftButton);
+    EXPECT_FALSE(dialog->todoField()->isVisible());
+    answers().answerNext(datePickerKey, QDate(2026, 12, 18));
+    dialog->nextActionField()->open();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->todoField()->isVisible(); }));
+    EXPECT_EQ(dialog->todoField()->text(), u"Ligar de volta");
     ASSERT_TRUE(click(dialog, "Registrar interação"));
     ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l1/interactions").empty(); }));
     const QJsonObject body = sent("POST", "/v1/crm/leads/l1/interactions").front().json().toObject();

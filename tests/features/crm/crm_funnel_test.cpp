@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/board/board_card_delegate.h"
 #include "core/widgets/board/board_card_list.h"
 #include "core/widgets/board/board_card_mime.h"
 #include "core/widgets/board/board_card_model.h"
@@ -101,9 +102,6 @@ TEST(CrmFunnelRules, RestoreTexts)
 {
     EXPECT_EQ(crmOrphanLeadsText(1), "1 lead será movido de estágios personalizados.");
     EXPECT_EQ(crmOrphanLeadsText(3), "3 leads serão movidos de estágios personalizados.");
-    EXPECT_EQ(
-        crmRestoredStagesText({ "Novo", "Contato", "Fechado" }), "Os estágios voltarão para: Novo, Contato e Fechado.");
-    EXPECT_EQ(crmRestoredStagesText({ "Novo" }), "Os estágios voltarão para: Novo.");
 }
 
 TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
@@ -111,8 +109,11 @@ TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
     const CrmLeadCardPainter painter;
     const auto labels = [&painter](const QJsonObject& lead) {
         QStringList shown;
-        for (const BoardCardMenuEntry& entry : painter.menuEntries(lead))
+        for (const BoardCardMenuEntry& entry : painter.menuEntries(lead)) {
+            if (entry.dividerBefore)
+                shown.append(QStringLiteral("—"));
             shown.append(entry.label);
+        }
         return shown;
     };
     struct Case
@@ -123,12 +124,12 @@ TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
     };
     const Case cases[] = {
         { "won", { { "status", "won" }, { "phone", "11" } },
-            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como perdido", "Reabrir", "Excluir" } },
+            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como perdido", "Reabrir", "—", "Excluir" } },
         { "open, WhatsApp only", { { "status", "open" }, { "whatsapp", "11" } },
-            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como ganho", "Marcar como perdido",
+            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como ganho", "Marcar como perdido", "—",
                 "Excluir" } },
         { "no status, converted", { { "converted_patient_id", "p1" } },
-            { "Marcar como ganho", "Marcar como perdido", "Excluir" } },
+            { "Marcar como ganho", "Marcar como perdido", "—", "Excluir" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(labels(c.lead), c.labels) << c.name;
@@ -219,6 +220,24 @@ TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
     };
     EXPECT_EQ(note("cs2"), formatCents(210050)) << "a sum said with a decimal comma";
     EXPECT_EQ(note("cs5"), "");
+    // An empty stage says so, and invites the drop while a card is held over it.
+    BoardCardList* empty = list("cs5");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->emptyText(), "Sem leads");
+    EXPECT_EQ(empty->dropText(), "Soltar aqui");
+    auto* delegate = qobject_cast<BoardCardDelegate*>(empty->itemDelegate());
+    ASSERT_TRUE(delegate);
+    m_screen->board()->setDraggingCardId("l1");
+    QMimeData* mime = boardCardMime({ "l1", "cs1" });
+    const QPoint at = empty->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(empty->viewport(), &enter);
+    EXPECT_EQ(delegate->endZoneText(), "Soltar aqui");
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(empty->viewport(), &leave);
+    EXPECT_EQ(delegate->endZoneText(), "Sem leads");
+    delete mime;
+    m_screen->board()->setDraggingCardId({});
     settleLayouts();
     grabToPng(&window(), "crm_funnel_1366");
     resizeWindow(1024, 700);
@@ -286,6 +305,28 @@ TEST_F(CrmFunnelTest, RestoringTheDefaultMovesTheOtherStagesLeadsWhereChosen)
     EXPECT_EQ(contact.storedCardIds.size(), 5);
     EXPECT_EQ(m_screen->board()->columns().at(2).storedCardIds, (QStringList { "l3", "l8" }))
         << "Proposta kept its leads";
+}
+
+TEST_F(CrmFunnelTest, TheRestoreDialogNamesTheFourDefaultStagesWhateverThePreviewLists)
+{
+    service().replace("GET", QStringLiteral("/v1/crm/stages/restore-default/preview"),
+        FakeAnswer::json(QJsonObject { { "has_changes", true }, { "orphan_lead_count", 1 },
+            { "default_stages",
+                QJsonArray { QJsonObject { { "name", "Novo" } }, QJsonObject { { "name", "Fechado" } } } } }));
+    open();
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelRestore"), Qt::LeftButton);
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains("Os estágios voltarão para: Novo, Contato, Proposta e Fechado."));
+    EXPECT_TRUE(texts.contains("1 lead será movido de estágios personalizados."));
+    QStringList offered;
+    for (const AppSelectOption& option : dialog->findChild<AppSelectField*>("crmRestoreOrphanTarget")->options())
+        offered.append(option.value.toString());
+    EXPECT_EQ(offered, (QStringList { "Novo", "Fechado" }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
 }
 
 TEST_F(CrmFunnelTest, ARefusedRestoreIsToldWithTheServicesReason)

@@ -1,12 +1,15 @@
 // The AI invoice import as a manager uses it: the demo invoice read from a file, its lines checked and
 // completed, and the approval that posts every line once even when the service refuses one on the way.
 
+#include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/stock_barcode_prompt.h"
+#include "features/stock/stock_date_field.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_ai_import_line_card.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
@@ -16,6 +19,7 @@
 #include "stock_screen_fixture.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCompleter>
 #include <QFile>
 #include <QLabel>
@@ -295,6 +299,20 @@ TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersF
     ASSERT_TRUE(click(dialog, "Anexar arquivo"));
     ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
 
+    ASSERT_TRUE(click(dialog, "Detalhes"));
+    findNamed<StockDateField>(dialog, "stockAiImportIssued")->pick();
+    AppDialog* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(calendar->windowTitle(), "Data de emissão da nota");
+    calendar->reject();
+    ASSERT_TRUE(click(dialog, "Reconhecidos (3)"));
+    // A lot read without an expiry opens its calendar a year ahead.
+    card(dialog, "SUGADOR DESCARTAVEL PCT C/40")->findChild<StockDateField*>("stockAiImportExpiry")->pick();
+    ASSERT_TRUE(waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(calendar->windowTitle(), "Vencimento do lote");
+    EXPECT_EQ(calendar->findChild<QCalendarWidget*>("appDatePickerCalendar")->selectedDate(),
+        scope().read(clinicClockProvider).today().addDays(365));
+    calendar->reject();
     ASSERT_TRUE(click(dialog, "Detalhes"));
     service().replace("POST", "/v1/suppliers",
         FakeAnswer::json(

@@ -125,6 +125,10 @@ TEST_F(StockSettingsTest, AStockCreatedWithEnterIsSentOnceAndTheDefaultMoves)
     ASSERT_TRUE(dialog);
     StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
     EXPECT_TRUE(record(stocks, "Almoxarifado").value(u"is_default").toBool());
+    EXPECT_TRUE(shows(stocks,
+        "Transferência entre clínicas: o insumo transferido leva o custo junto. O lançamento espelhado no financeiro "
+        "(saída de ajuste na clínica que enviou e entrada na que recebeu, pelo custo do lote) entra com a integração "
+        "do estoque com o financeiro."));
     grabToPng(dialog, "stock_settings_locations");
     EXPECT_LE(dialog->height(), 768);
 

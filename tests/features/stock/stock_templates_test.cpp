@@ -137,6 +137,32 @@ TEST_F(StockTemplatesTest, CreatingSendsTheTrimmedNameTheSuppliesAndTheCategorie
     EXPECT_TRUE(told.back().startsWith("Modelo salvo. Composição atualizada em ")) << told.back().toStdString();
 }
 
+TEST_F(StockTemplatesTest, ARefusedSaveSaysWhyInTheEditorAndKeepsItOpen)
+{
+    StockTemplatesDialog* dialog = openTemplates();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Novo modelo"));
+    StockTemplateEditorDialog* form = editor();
+    ASSERT_NE(form, nullptr);
+    type(form->nameField(), "Venoso");
+    const struct
+    {
+        QJsonObject answer;
+        QString told;
+    } cases[] = {
+        { QJsonObject { { "message", "Já existe um modelo com esse nome." } },
+            QStringLiteral("Já existe um modelo com esse nome.") },
+        { QJsonObject {}, QStringLiteral("Não foi possível salvar o modelo.") },
+    };
+    for (const auto& c : cases) {
+        service().replace("POST", "/v1/stock/templates", FakeAnswer::json(c.answer, 422));
+        ASSERT_TRUE(click(form, "Salvar modelo"));
+        EXPECT_TRUE(waitUntil([&] { return shows(form, c.told); })) << c.told.toStdString();
+        EXPECT_EQ(visibleDialog<StockTemplateEditorDialog>(), form);
+        EXPECT_EQ(form->nameField()->text(), u"Venoso");
+    }
+}
+
 TEST_F(StockTemplatesTest, DuplicatingOpensANewTemplateWithTheSuppliesAndNoCategory)
 {
     StockTemplatesDialog* dialog = openTemplates();

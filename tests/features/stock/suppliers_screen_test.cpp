@@ -145,6 +145,11 @@ TEST_F(SuppliersTest, ListsEverySupplierWithItsBadgesAndSearchesNameDocumentAndE
         (QStringList { "Dental Sul", "Odonto Distribuidora", "Laboratório Prótese Sul", "Papelaria Central" }));
     EXPECT_EQ(page->findChild<CountBadge*>(QStringLiteral("suppliersCount"))->label(), u"4 fornecedores");
     grabToPng(&window(), "suppliers_page");
+    // The card's first action opens the supplier's purchases and files.
+    ASSERT_TRUE(clickCardPart(*page->cards(), 0, RecordCardDelegate::Part::button, 2));
+    SupplierDetailsDialog* details = waitForDetails();
+    ASSERT_TRUE(details);
+    details->reject();
 
     const struct
     {

@@ -19,6 +19,7 @@
 #include "features/team_chat/support_chat_opener.h"
 #include "features/team_chat/support_chat_panel.h"
 #include "features/team_chat/support_ticket_launcher.h"
+#include "features/team_chat/widgets/support_typing_bubble.h"
 
 #include "manual_clock.h"
 #include "recording_desktop.h"
@@ -157,6 +158,19 @@ TEST_F(SupportChatPanelTest, TheTopBarsSupportButtonTogglesThePanelAndTheNotific
     EXPECT_TRUE(bar->supportButton()->isVisibleTo(bar)) << "support at every width";
 }
 
+TEST(SupportTypingBubbleTest, TheDotsHopOneAfterAnotherEachForAThirdOfTheRound)
+{
+    const struct
+    {
+        double phase;
+        int dot;
+        double lift;
+    } cases[] = { { 0.0, 0, 0.0 }, { 1.0 / 6, 0, 4.0 }, { 1.0 / 6, 1, 0.0 }, { 0.5, 1, 4.0 }, { 0.5, 0, 0.0 },
+        { 5.0 / 6, 2, 4.0 }, { 1.0, 2, 0.0 } };
+    for (const auto& c : cases)
+        EXPECT_NEAR(SupportTypingBubble::dotLift(c.phase, c.dot), c.lift, 1e-9) << c.phase << " dot " << c.dot;
+}
+
 TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)
 {
     chat().open();
@@ -170,7 +184,13 @@ TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)
     // Over a conversation already under way the refusal is told as well.
     setSwitch("failing_send", false);
     sendTyped(QStringLiteral("Como marco uma consulta?"));
+    // Support's answer on its way: the three dots stand under the thread until it lands.
+    auto* typing = panel()->findChild<SupportTypingBubble*>("supportChatTyping");
+    ASSERT_TRUE(typing);
+    EXPECT_TRUE(chat().isSending() && typing->isVisible());
+    grabToPng(panel(), "support_chat_typing");
     ASSERT_TRUE(waitUntil([this] { return thread()->thread().rowCount() == 2 && !chat().isSending(); }));
+    EXPECT_FALSE(typing->isVisible());
     setSwitch("failing_send", true);
     sendTyped(QStringLiteral("E como remarco?"));
     ASSERT_TRUE(waitUntil([this] { return !chat().isSending() && chat().error(); }));

@@ -578,6 +578,11 @@ TEST_F(TeamChatAlertsTest, AListPollLeavesTheGroupDialogsRowsAsTheUserHasThem)
     create->show();
     QListWidget* members = create->memberSelect()->list();
     ASSERT_GE(members->count(), 2);
+    QStringList shownMembers;
+    for (int i = 0; i < members->count(); ++i)
+        shownMembers.append(members->item(i)->text());
+    EXPECT_TRUE(shownMembers.contains(u"Bruno Costa\nbruno@oravela.dev")) << "a member's e-mail stands under the name";
+    grabToPng(create, "team_chat_create_group");
     members->setCurrentRow(1);
     QListWidgetItem* current = members->currentItem();
 

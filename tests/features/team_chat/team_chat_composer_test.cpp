@@ -7,9 +7,11 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/network_image_cache.h"
 #include "features/team_chat/models/team_chat_mentions.h"
 #include "features/team_chat/models/team_chat_photo.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
@@ -30,10 +32,12 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,6 +329,44 @@ TEST_F(TeamChatComposerTest, WithACameraThePhotoCanBeTakenAndIsSentAsAJpeg)
     ASSERT_TRUE(chooseMenuEntry(attach, QStringLiteral("Escolher foto")));
     ASSERT_TRUE(waitUntil([&] { return posts().size() == 2; }));
     EXPECT_EQ(uploads().back().json().toObject().value(u"original_name"), "quadro.jpg");
+}
+
+TEST_F(TeamChatComposerTest, APhotoThatCannotBeLoadedSaysSoInTheBubbleAndInTheViewer)
+{
+    const QString missing = service().origin().toString() + QStringLiteral("/v1/files/sumiu.png");
+    devService().store().create("team_chat_messages",
+        QJsonObject { { "conversation_id", "tcg" }, { "user_id", 2 }, { "body", "" },
+            { "created_at", devService().store().clock().nowText() },
+            { "attachment", QJsonObject { { "kind", "image" }, { "url", missing } } } });
+    ChatWindow* window = openGeneral();
+    MessageThreadView* view = window->thread();
+    const MessageThreadModel& thread = view->thread();
+    ASSERT_TRUE(waitUntil([&] { return thread.rowCount() > 0 && thread.contentAt(thread.rowCount() - 1).media; }));
+    const int row = thread.rowCount() - 1;
+    EXPECT_EQ(thread.contentAt(row).media->unavailableText, "Foto indisponível");
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QImage> image = currentImageCache()->imageFor(QUrl(missing));
+        return image && image->isNull();
+    }));
+    settleLayouts();
+    grabToPng(&this->window(), "team_chat_photo_unavailable");
+
+    const QModelIndex index = thread.index(row);
+    view->scrollTo(index);
+    settleLayouts();
+    const MessageBubbleGeometry at = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).topLeft() + at.media.center());
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() == u"teamChatPhotoViewer" && widget->isVisible())
+                viewer = widget;
+        }
+        return viewer != nullptr;
+    }));
+    const auto* message = findNamed<QLabel>(viewer, QStringLiteral("imageViewerMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), "Foto indisponível. Feche e abra de novo.");
 }
 
 TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)

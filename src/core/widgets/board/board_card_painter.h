@@ -31,6 +31,8 @@ struct BoardCardMenuEntry
 {
     QString part;
     QString label;
+    // A divider above the entry (a destructive one set apart from the rest).
+    bool dividerBefore = false;
 };
 
 // What a board knows of the look of its cards: each module paints its own (a task, a lead, a conversation)

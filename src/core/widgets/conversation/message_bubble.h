@@ -23,6 +23,8 @@ struct MessageMediaContent
     MessageMediaKind kind = MessageMediaKind::file;
     // The file's name as the fallback tile shows it.
     QString label;
+    // What a picture that could not be loaded reads in its tile; the label when empty.
+    QString unavailableText = {};
 
     bool operator==(const MessageMediaContent&) const = default;
 };

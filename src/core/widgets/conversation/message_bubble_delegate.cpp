@@ -259,6 +259,14 @@ std::optional<QUrl> MessageBubbleDelegate::pictureAddress(const MessageBubbleCon
     return address ? conversationOpenableAddress(*address) : std::nullopt;
 }
 
+QString MessageBubbleDelegate::tileLabel(const MessageMediaContent& media) const
+{
+    // Only a picture that could not be shown stands as a tile.
+    if (media.kind == MessageMediaKind::image && !media.unavailableText.isEmpty())
+        return media.unavailableText;
+    return media.label;
+}
+
 bool MessageBubbleDelegate::mediaLoading(const MessageBubbleContent& content) const
 {
     return content.media && m_media.isLoading(content.media->storedFileId)
@@ -282,7 +290,7 @@ QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int 
     }
     if (media.kind == MessageMediaKind::audio)
         return { std::min(240, width), bubbleMediaLineHeight };
-    const int label = QFontMetrics(smallFont(13)).horizontalAdvance(media.label);
+    const int label = QFontMetrics(smallFont(13)).horizontalAdvance(tileLabel(media));
     return { std::min(width, label + 20 + 16 + 28), bubbleMediaLineHeight };
 }
 
@@ -593,7 +601,7 @@ void MessageBubbleDelegate::paintMedia(
         painter.drawRoundedRect(at.media, 6, 6);
         const QString icon = audio ? QStringLiteral("play_circle") : bubbleMediaIcon(media.kind);
         painter.drawPixmap(at.media.left() + 8, at.media.center().y() - 10, iconPixmap(icon, colors.inkSoft, 20));
-        const QString label = audio ? QStringLiteral("Reproduzir áudio") : media.label;
+        const QString label = audio ? QStringLiteral("Reproduzir áudio") : tileLabel(media);
         painter.setFont(smallFont(13));
         painter.setPen(colors.ink);
         const QRect text = at.media.adjusted(34, 0, audio ? -8 : -28, 0);

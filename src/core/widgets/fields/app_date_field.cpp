@@ -47,13 +47,19 @@ void AppDateField::setLimits(QDate firstDate, QDate lastDate)
     m_last = lastDate;
 }
 
+void AppDateField::setClearTip(const QString& tip)
+{
+    m_clearTip = tip;
+    refresh();
+}
+
 void AppDateField::refresh()
 {
     m_box->setValueText(m_value.isValid() ? m_value.toString(QStringLiteral("dd/MM/yyyy")) : m_unread);
     m_box->setEnabled(isEnabled());
     if (m_value.isValid() && isEnabled()) {
-        auto* clear
-            = new AppIconButton(AppIconKind::close, (QStringLiteral("Remover ") + m_label).toLower(), nullptr, 18, 32);
+        const QString tip = m_clearTip.isEmpty() ? (QStringLiteral("Remover ") + m_label).toLower() : m_clearTip;
+        auto* clear = new AppIconButton(AppIconKind::close, tip, nullptr, 18, 32);
         connect(clear, &AppIconButton::clicked, this, [this] { choose(QDate()); });
         m_box->setTrailing(clear);
         return;

@@ -9,7 +9,7 @@ class AppFieldBox;
 class AppFieldFrame;
 
 // A date shown as dd/MM/yyyy that opens the calendar picker (from 01/01/2020 to 01/01/2100 unless told).
-// With a date and enabled, its end holds a clear button ("Remover " and the label, in lower case).
+// With a date and enabled, its end holds a clear button ("Remover " and the label, in lower case, unless told).
 class AppDateField : public QWidget
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ public:
     QDate value() const { return m_value; }
     void setHint(const QString& hint);
     void setLimits(QDate firstDate, QDate lastDate);
+    void setClearTip(const QString& tip);
     QDate lastDate() const { return m_last; }
 
     AppFieldBox* box() const { return m_box; }
@@ -48,6 +49,7 @@ private:
     QString m_label;
     QDate m_value;
     QString m_unread;
+    QString m_clearTip;
     QDate m_first;
     QDate m_last;
     AppFieldBox* m_box;

@@ -237,12 +237,21 @@ void ImageViewerDialog::showLoaded(const QImage& image)
 {
     if (image.isNull()) {
         m_view->setImage(QImage());
-        showMessage(QStringLiteral("Não foi possível carregar a imagem."));
+        showMessage(m_failureText);
         return;
     }
     m_view->setImage(image);
     m_stack->setCurrentWidget(m_view);
     updateHeader();
+}
+
+void ImageViewerDialog::setFailureText(const QString& text)
+{
+    const bool failedShown
+        = m_waitingFor.isEmpty() && m_stack->currentWidget() == m_message && m_message->text() == m_failureText;
+    m_failureText = text;
+    if (failedShown)
+        showMessage(text);
 }
 
 void ImageViewerDialog::showMessage(const QString& text)

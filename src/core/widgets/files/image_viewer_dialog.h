@@ -53,6 +53,8 @@ public:
     // A band under the image with this text for the image shown, kept up to date as the user steps.
     void setFooter(std::function<QString(int index)> text);
     QLabel* footer() const { return m_footer; }
+    // What a failed image reads, for a caller that tells the user what to do about it.
+    void setFailureText(const QString& text);
 
 Q_SIGNALS:
     void currentChanged(int index);
@@ -80,6 +82,7 @@ private:
     ZoomableImageView* m_view = nullptr;
     QLabel* m_message = nullptr;
     QLabel* m_footer = nullptr;
+    QString m_failureText = QStringLiteral("Não foi possível carregar a imagem.");
 };
 
 // Opens the viewer without waiting; it deletes itself when closed.

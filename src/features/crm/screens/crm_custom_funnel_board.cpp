@@ -25,6 +25,7 @@
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_custom_funnel_rules.h"
+#include "features/crm/screens/crm_prompt_failure.h"
 #include "features/crm/widgets/crm_funnel_card_edit_dialog.h"
 #include "features/crm/widgets/crm_funnel_card_painter.h"
 #include "features/crm/widgets/crm_funnel_subject_picker.h"
@@ -344,6 +345,7 @@ QCoro::Task<> CrmCustomFunnelBoard::renameStage(QJsonObject stage)
     prompt.title = QStringLiteral("Renomear coluna");
     prompt.initial = readText(stage, u"name");
     prompt.failureContext = QStringLiteral("Não foi possível renomear");
+    prompt.failureWording = crmPromptFailure(QStringLiteral("Não foi possível renomear."));
     prompt.blankError = QStringLiteral("Informe o nome da coluna.");
     prompt.save = [stageId](QString name) { return sendStageName(stageId, name); };
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
@@ -417,6 +419,7 @@ QCoro::Task<> CrmCustomFunnelBoard::newStage()
     NamePrompt prompt;
     prompt.title = QStringLiteral("Nova coluna");
     prompt.failureContext = QStringLiteral("Não foi possível criar a coluna");
+    prompt.failureWording = crmPromptFailure(QStringLiteral("Não foi possível criar a coluna."));
     prompt.blankError = QStringLiteral("Informe o nome da coluna.");
     prompt.save = [id](QString name) { return sendNewStage(id, name); };
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
@@ -433,6 +436,7 @@ QCoro::Task<> CrmCustomFunnelBoard::renameFunnel()
     prompt.title = QStringLiteral("Renomear funil");
     prompt.initial = readText(m_funnel, u"name");
     prompt.failureContext = QStringLiteral("Não foi possível renomear");
+    prompt.failureWording = crmPromptFailure(QStringLiteral("Não foi possível renomear."));
     prompt.blankError = QStringLiteral("Informe o nome do funil.");
     prompt.save = [id](QString name) { return sendFunnelName(id, name); };
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);

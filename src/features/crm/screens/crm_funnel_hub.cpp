@@ -14,6 +14,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/models/crm_custom_funnel_rules.h"
 #include "features/crm/screens/crm_custom_funnel_board.h"
+#include "features/crm/screens/crm_prompt_failure.h"
 #include "features/crm/widgets/crm_funnel_tile.h"
 #include "features/document_folders/name_prompt.h"
 
@@ -271,6 +272,7 @@ QCoro::Task<> CrmFunnelHub::create()
     NamePrompt prompt;
     prompt.title = QStringLiteral("Novo funil");
     prompt.failureContext = QStringLiteral("Não foi possível criar o funil");
+    prompt.failureWording = crmPromptFailure(QStringLiteral("Não foi possível criar o funil."));
     prompt.blankError = QStringLiteral("Informe o nome do funil.");
     prompt.save = [kind, createdId](QString name) { return sendNewFunnel(kind, name, createdId); };
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);

@@ -68,6 +68,8 @@ void CrmFunnelScreen::build()
     m_scaffold->setEmptyState(empty);
     connect(m_scaffold, &PageScaffold::retryRequested, m_state, &CrmFunnelState::load);
     m_board = new BoardView(m_painter);
+    m_board->setEmptyColumnText(QStringLiteral("Sem leads"));
+    m_board->setDropColumnText(QStringLiteral("Soltar aqui"));
     m_board->setObjectName(QStringLiteral("crmFunnelBoard"));
     m_board->setHeaderFactory([this](const BoardColumnData& column, int) { return columnHeader(column); });
     connect(m_board, &BoardView::cardActivated, this, &CrmFunnelScreen::activate);
@@ -171,7 +173,7 @@ void CrmFunnelScreen::openMenu(const QJsonObject& card, const QString& columnId)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QList<BoardCardMenuEntry> entries = m_painter->menuEntries(card);
     for (const BoardCardMenuEntry& entry : entries) {
-        if (entry.part == crmLeadCardPart::remove)
+        if (entry.dividerBefore)
             menu->addSeparator();
         menu->addAction(entry.label, this, [this, card, part = entry.part] { m_actions->act(card, part); });
     }

@@ -38,7 +38,9 @@ QCoro::Task<std::optional<QVariant>> askCrmRestore(QWidget* context, QStringList
         AppFormDialog::Sizing { .requestedWidth = 480, .heightFraction = 0.6 });
     dialog->setObjectName(QStringLiteral("crmRestoreStagesDialog"));
     dialog->fields()->setTwoColumns(false);
-    dialog->fields()->addFullWidthField(crmRestoreText(crmRestoredStagesText(names)));
+    // The four default stages are named whatever the preview lists: its names feed only the orphans' choice.
+    dialog->fields()->addFullWidthField(
+        crmRestoreText(QStringLiteral("Os estágios voltarão para: Novo, Contato, Proposta e Fechado.")));
     AppSelectField* target = nullptr;
     if (orphans > 0) {
         dialog->fields()->addFullWidthField(crmRestoreText(crmOrphanLeadsText(orphans)));
@@ -69,14 +71,6 @@ QString crmOrphanLeadsText(int count)
     return QStringLiteral("%1 lead%2 ser%3 movido%2 de estágios personalizados.")
         .arg(count)
         .arg(one ? QString() : QStringLiteral("s"), one ? QStringLiteral("á") : QStringLiteral("ão"));
-}
-
-QString crmRestoredStagesText(const QStringList& names)
-{
-    QString listed = names.last();
-    if (names.size() > 1)
-        listed = names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + names.last();
-    return QStringLiteral("Os estágios voltarão para: ") + listed + u'.';
 }
 
 QCoro::Task<bool> restoreCrmDefaultStages(QWidget* context)

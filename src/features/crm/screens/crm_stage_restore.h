@@ -9,8 +9,6 @@ namespace oravela {
 
 // "1 lead será movido de estágios personalizados.", "3 leads serão movidos de estágios personalizados."
 QString crmOrphanLeadsText(int count);
-// "Os estágios voltarão para: " and the names as a list in words ("A, B e C.").
-QString crmRestoredStagesText(const QStringList& names);
 
 // Asks the service what restoring the default stages changes, shows it and, once confirmed, restores them
 // (the leads of stages that go away moved to the stage chosen). True once restored; every failure is told.

@@ -154,6 +154,7 @@ QWidget* CrmInteractionsDialog::buildForm()
     auto* next = new QHBoxLayout;
     m_nextAction = new AppDateField(QStringLiteral("Próxima ação (opcional)"));
     m_nextAction->setObjectName(QStringLiteral("crmInteractionNextAction"));
+    m_nextAction->setClearTip(QStringLiteral("Remover data"));
     const QDate today = readProvider(clinicClockProvider).today();
     m_nextAction->setLimits(today, today.addDays(730));
     m_todo = new QLineEdit;

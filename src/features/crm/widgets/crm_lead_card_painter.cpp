@@ -258,7 +258,7 @@ QList<BoardCardMenuEntry> CrmLeadCardPainter::menuEntries(const QJsonObject& car
         entries.append({ crmLeadCardPart::lost, crmStatusActionLabel(QStringLiteral("lost")) });
     if (status && status != u"open")
         entries.append({ crmLeadCardPart::reopen, crmStatusActionLabel(QStringLiteral("open")) });
-    entries.append({ crmLeadCardPart::remove, QStringLiteral("Excluir") });
+    entries.append({ crmLeadCardPart::remove, QStringLiteral("Excluir"), true });
     return entries;
 }
 

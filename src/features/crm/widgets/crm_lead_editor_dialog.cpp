@@ -160,6 +160,7 @@ void CrmLeadEditorDialog::addCloseDateField()
     m_closeDate = new AppDateField(QStringLiteral("Previsão de fechamento"));
     m_closeDate->setObjectName(QStringLiteral("crmEditorCloseDate"));
     m_closeDate->setHint(QStringLiteral("Selecionar data"));
+    m_closeDate->setClearTip(QStringLiteral("Limpar data"));
     const QDate today = readProvider(clinicClockProvider).today();
     m_closeDate->setLimits(QDate(today.year() - 1, 1, 1), QDate(today.year() + 5, 1, 1));
     m_closeDate->setValue(m_opened.closeDate.value_or(QDate()));

@@ -92,7 +92,10 @@ QWidget* SuppliersScreen::buildBody()
     connect(m_search, &QLineEdit::textChanged, this, &SuppliersScreen::redraw);
     column->addWidget(m_search);
 
-    m_cards = new DataCardList(supplierCardContent(true, true), body);
+    RecordCardContent content = supplierCardContent(true, true);
+    content.actions.prepend(
+        RecordAction { QStringLiteral("details"), QStringLiteral("receipt"), QStringLiteral("Compras e anexos") });
+    m_cards = new DataCardList(content, body);
     m_cards->setObjectName(QStringLiteral("suppliersCards"));
     m_cards->setShowActions(true);
     connect(m_cards, &DataCardList::cardActivated, this, &SuppliersScreen::openDetails);

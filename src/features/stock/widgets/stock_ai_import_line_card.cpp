@@ -150,6 +150,9 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
             m_hooks.edited();
         },
         this);
+    expiry->setObjectName(QStringLiteral("stockAiImportExpiry"));
+    expiry->setPickerTitle(QStringLiteral("Vencimento do lote"));
+    expiry->setPickerStart(today.addDays(365));
     expiry->setFixedWidth(140);
     expiry->setEnabled(!m_locked);
     row->addWidget(expiry);

@@ -152,6 +152,8 @@ QWidget* StockAiImportDialog::details()
     auto* issued = new StockDateField(
         QStringLiteral("Data de emissão"), m_import->issueDate, today.addDays(-1825), today.addDays(30),
         [this](std::optional<QDate> date) { m_import->issueDate = date; }, invoice);
+    issued->setObjectName(QStringLiteral("stockAiImportIssued"));
+    issued->setPickerTitle(QStringLiteral("Data de emissão da nota"));
     issued->setFixedWidth(200);
     issued->setEnabled(!m_approving);
     flow->addWidget(issued);

@@ -121,12 +121,17 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
                 QStringLiteral("Erro ao excluir estoque"));
     });
     build(form, list);
-    auto* note = new QLabel(QStringLiteral(
-        "O estoque padrão é o que o sistema usa para deduzir automaticamente a cada procedimento. Transferência "
-        "entre clínicas: o insumo transferido leva o custo junto."));
-    note->setWordWrap(true);
-    note->setProperty("textRole", QStringLiteral("caption"));
-    layout()->addWidget(note);
+    // The cards have no column header to carry the default's explanation: it stands above the transfer note.
+    for (const QString& text : { QStringLiteral("O estoque padrão é o que o sistema usa para deduzir automaticamente "
+                                                "a cada procedimento."),
+             QStringLiteral("Transferência entre clínicas: o insumo transferido leva o custo junto. O lançamento "
+                            "espelhado no financeiro (saída de ajuste na clínica que enviou e entrada na que recebeu, "
+                            "pelo custo do lote) entra com a integração do estoque com o financeiro.") }) {
+        auto* note = new QLabel(text);
+        note->setWordWrap(true);
+        note->setProperty("textRole", QStringLiteral("caption"));
+        layout()->addWidget(note);
+    }
 }
 
 void StockLocationsTab::setData(const StockSettingsData& data)

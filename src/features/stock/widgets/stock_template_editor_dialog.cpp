@@ -2,6 +2,7 @@
 
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -83,6 +84,15 @@ StockTemplateEditorDialog::StockTemplateEditorDialog(StockTemplatesDialog* owner
     setActions({ back, save });
     m_save = new SaveAction(this, save, QStringLiteral("Não foi possível salvar o modelo"));
     m_save->lockWhileSaving({ back, m_name, m_addItems, m_itemRows, m_chips });
+    // The editor says why in its own error line; only a lost answer gets the notice that offers another try.
+    m_save->setFailureNoticeShown(false);
+    m_save->setFailureWording([](std::exception_ptr error) {
+        return messageFromError(error, QStringLiteral("Não foi possível salvar o modelo."));
+    });
+    connect(m_save, &SaveAction::failed, this, [this](const QString& reason) {
+        m_error->setText(reason);
+        m_error->show();
+    });
     connect(save, &QPushButton::clicked, this, [this] {
         if (m_name->text().trimmed().isEmpty()) {
             m_error->setText(QStringLiteral("Dê um nome ao modelo (ex.: Venoso)."));

@@ -404,6 +404,7 @@ void ChatWindow::openAttachment(const QJsonObject& message)
     }
     auto* viewer = new ImageViewerDialog(this, { { QStringLiteral("Foto"), QUrl(url), {} } });
     viewer->setObjectName(QStringLiteral("teamChatPhotoViewer"));
+    viewer->setFailureText(QStringLiteral("Foto indisponível. Feche e abra de novo."));
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* download = makeOutlinedButton(QStringLiteral("Baixar foto"));
     connect(download, &QPushButton::clicked, this, [this, message] { downloadAttachment(message); });

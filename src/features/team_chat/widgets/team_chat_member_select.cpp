@@ -83,9 +83,10 @@ void TeamChatMemberSelect::refill()
         if (!id || !foldSearchText(name).contains(query))
             continue;
         const QString email = readText(member, u"email");
-        auto* item = new QListWidgetItem(name.isEmpty() ? QStringLiteral("—") : name, m_list);
-        if (!email.isEmpty())
-            item->setToolTip(email);
+        // The e-mail, on a line of its own under the name, tells two people of the same name apart.
+        const QString title = name.isEmpty() ? QStringLiteral("—") : name;
+        auto* item = new QListWidgetItem(email.isEmpty() ? title : title + u'\n' + email, m_list);
+        item->setData(Qt::AccessibleTextRole, title);
         item->setData(Qt::UserRole, *id);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(m_selected.contains(*id) ? Qt::Checked : Qt::Unchecked);
