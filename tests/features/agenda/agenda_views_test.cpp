@@ -228,7 +228,6 @@ TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
         QToolTip::hideText();
         clickAt(grid, row, DayGridPart::layersMark);
         EXPECT_EQ(opened.size(), 1);
-        delete grid;
     }
 }
 
@@ -263,7 +262,6 @@ TEST_F(AgendaViewsTest, TheBirthdayMarkSaysWhenTheBirthdayIs)
                 EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.hint));
                 QToolTip::hideText();
             }
-            delete grid;
         }
     }
 }
