@@ -202,4 +202,24 @@ TEST_F(FollowUpEditorTest, AFormCanAskForPositiveNumbersAndNonBlankMessages)
     EXPECT_EQ(editor->countField()->text(), QStringLiteral("10"));
 }
 
+// A form saved at once after its stored attempts arrived (a load's answer) is judged on those attempts: the
+// blank one they replaced is out of it before its deletion is carried out.
+TEST_F(FollowUpEditorTest, AttemptsReplacedByAStateAreNoLongerCheckedBeforeTheirDeletion)
+{
+    FollowUpAttemptsEditorOptions options;
+    options.blankAttemptError = QStringLiteral("Escreva a mensagem desta tentativa.");
+    auto* editor = place(new FollowUpAttemptsEditor(std::move(options)));
+    editor->show();
+    // No turn of the event loop between the state and the check, as when the save follows the load at once.
+    editor->setState({ QStringLiteral("4"), FollowUpUnit::hours, QStringLiteral("1"), FollowUpUnit::days,
+        { QStringLiteral("primeira") } });
+    EXPECT_TRUE(validateAndScrollToFirstError(editor));
+    // Blank attempts added by a count and taken away again by a smaller one are not checked either.
+    tests::retype(editor->countField(), QStringLiteral("3"));
+    ASSERT_EQ(editor->attemptCount(), 3);
+    tests::retype(editor->countField(), QStringLiteral("1"));
+    ASSERT_EQ(editor->attemptCount(), 1);
+    EXPECT_TRUE(validateAndScrollToFirstError(editor)) << "an attempt taken away is not checked";
+}
+
 } // namespace

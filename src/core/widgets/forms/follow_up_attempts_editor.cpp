@@ -176,6 +176,9 @@ void FollowUpAttemptsEditor::setState(const FollowUpAttemptsState& state)
     m_intervalUnitSelect->setValue(followUpUnitKey(m_intervalUnit));
     for (auto* card : std::as_const(m_cards)) {
         card->hide();
+        // Out of the form at once: until its deferred deletion a card left in it was still checked by the
+        // form's validation, and its blank message refused a save made right after a load.
+        card->setParent(nullptr);
         card->deleteLater();
     }
     m_cards.clear();
@@ -242,6 +245,7 @@ void FollowUpAttemptsEditor::setCount(int count)
     while (attemptCount() > count) {
         auto* card = m_cards.takeLast();
         card->hide();
+        card->setParent(nullptr);
         card->deleteLater();
     }
     syncCountText();
