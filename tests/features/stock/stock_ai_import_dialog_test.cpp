@@ -132,6 +132,7 @@ TEST_F(StockAiImportDialogTest, SeveralFilesAreCheckedBeforeAnythingIsSent)
     const auto* note = dialog->findChild<QLabel*>(QStringLiteral("stockAiImportOneAtATime"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(waitUntil([note] { return note->height() >= note->heightForWidth(note->width()); }));
+    grabToPng(dialog, QStringLiteral("stock_ai_import_intro"));
     choose({ "folha1.jpg", "nota.PDF" });
     ASSERT_TRUE(click(dialog, "Anexar arquivo"));
     EXPECT_TRUE(waitUntil([&] {

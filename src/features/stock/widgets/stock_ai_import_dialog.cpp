@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/delayed_tool_tip.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -67,23 +69,63 @@ QString importReadFailureText(const std::exception_ptr& failure)
     return QStringLiteral("Não foi possível ler o arquivo.");
 }
 
-const QStringList introBullets {
-    QStringLiteral("Arquivos aceitos"),
-    QStringLiteral("XML da NF-e, PDF, PNG e JPG. Sempre que possível dê preferência ao formato XML."),
-    QStringLiteral("Nota sem os itens detalhados?"),
-    QStringLiteral("O orçamento ou o pedido de compra do fornecedor também serve: neles a lista vem completa. Antes de "
-                   "aprovar, confira o que chegou de fato: orçamento costuma trazer item sem disponibilidade "
-                   "imediata, e esse não entra no estoque."),
-    QStringLiteral("Nota com mais de uma folha?"),
-    QStringLiteral("Escolha todas as fotos de uma vez (até 5), só de UMA nota. Cada compra é uma leitura."),
-    QStringLiteral("O arquivo precisa estar legível"),
-    QStringLiteral("Foto tremida, cortada ou com reflexo atrapalha a leitura. Enquadre a nota inteira, com boa luz."),
-    QStringLiteral("Por segurança, todo lançamento é assistido"),
-    QStringLiteral("Seu Davidadudo IA cadastra todo o lançamento por você, mas por segurança, a aprovação deve ser "
-                   "feita por um humano."),
-    QStringLiteral("Insumo novo? Seu Davidadudo IA te ajuda a cadastrar"),
-    QStringLiteral("Caso exista algum insumo novo em sua nota, seu Davidadudo IA vai te ajudar a cadastrar o item."),
+struct IntroBullet
+{
+    QString icon;
+    QString title;
+    QString text;
+    QString emphasis;
 };
+
+const QList<IntroBullet> introBullets {
+    { QStringLiteral("description"), QStringLiteral("Arquivos aceitos"),
+        QStringLiteral("XML da NF-e, PDF, PNG e JPG. "),
+        QStringLiteral("Sempre que possível dê preferência ao formato XML.") },
+    { QStringLiteral("request_quote"), QStringLiteral("Nota sem os itens detalhados?"),
+        QStringLiteral(
+            "O orçamento ou o pedido de compra do fornecedor também serve: neles a lista vem completa. Antes de "
+            "aprovar, confira o que chegou de fato: orçamento costuma trazer item sem disponibilidade "
+            "imediata, e esse não entra no estoque."),
+        QString() },
+    { QStringLiteral("photo_camera"), QStringLiteral("Nota com mais de uma folha?"),
+        QStringLiteral("Escolha todas as fotos de uma vez (até 5), só de UMA nota. Cada compra é uma leitura."),
+        QString() },
+    { QStringLiteral("visibility"), QStringLiteral("O arquivo precisa estar legível"),
+        QStringLiteral(
+            "Foto tremida, cortada ou com reflexo atrapalha a leitura. Enquadre a nota inteira, com boa luz."),
+        QString() },
+    { QStringLiteral("verified_user"), QStringLiteral("Por segurança, todo lançamento é assistido"),
+        QStringLiteral("Seu Davidadudo IA cadastra todo o lançamento por você, mas por segurança, a aprovação deve ser "
+                       "feita por um humano."),
+        QString() },
+    { QStringLiteral("inventory_2"), QStringLiteral("Insumo novo? Seu Davidadudo IA te ajuda a cadastrar"),
+        QStringLiteral(
+            "Caso exista algum insumo novo em sua nota, seu Davidadudo IA vai te ajudar a cadastrar o item."),
+        QString() },
+};
+
+QWidget* introBulletRow(const IntroBullet& bullet, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(iconPixmap(bullet.icon, appColors().gold700, 20));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = stockAiImportLabel(bullet.title, row);
+    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    texts->addWidget(title);
+    QLabel* text = stockAiImportLabel(bullet.text, row, QStringLiteral("caption"));
+    if (!bullet.emphasis.isEmpty()) {
+        showOwnMarkup(text, bullet.text.toHtmlEscaped() + u"<b>" + bullet.emphasis.toHtmlEscaped() + u"</b>");
+    }
+    texts->addWidget(text);
+    layout->addLayout(texts, 1);
+    return row;
+}
 
 } // namespace
 
@@ -153,6 +195,8 @@ QWidget* StockAiImportDialog::buildHeader()
                                     "o máximo de informação que conseguir.\n\nComo cada nota segue um padrão "
                                     "diferente, o resultado\npode variar.\n\nFique tranquilo: nada entra no estoque "
                                     "sem a sua aprovação."));
+    info->setObjectName(QStringLiteral("stockAiImportInfo"));
+    new DelayedToolTip(info, std::chrono::milliseconds(200));
     titleRow->addWidget(info);
     titleRow->addStretch(1);
     titles->addLayout(titleRow);
@@ -192,13 +236,10 @@ QWidget* StockAiImportDialog::buildIntro()
         stockAiImportLabel(QStringLiteral("Envie aqui a sua Nota Fiscal de compra e seu Davidadudo IA vai "
                                           "preencher a entrada de estoque por você."),
             content));
-    for (qsizetype index = 0; index + 1 < introBullets.size(); index += 2) {
-        auto* title = stockAiImportLabel(introBullets.at(index), content);
-        title->setStyleSheet(QStringLiteral("font-weight: 600;"));
-        column->addWidget(title);
-        column->addWidget(stockAiImportLabel(introBullets.at(index + 1), content, QStringLiteral("caption")));
-    }
+    for (const IntroBullet& bullet : introBullets)
+        column->addWidget(introBulletRow(bullet, content));
     auto* attach = makeFilledButton(QStringLiteral("Anexar arquivo"), content);
+    attach->setIcon(themedIcon(u"upload", Qt::white));
     attach->setObjectName(QStringLiteral("stockAiImportAttach"));
     connect(attach, &QPushButton::clicked, this, &StockAiImportDialog::pickAndRead);
     column->addWidget(attach, 0, Qt::AlignHCenter);
@@ -210,7 +251,10 @@ QWidget* StockAiImportDialog::buildIntro()
     oneAtATime->setAlignment(Qt::AlignHCenter);
     column->addWidget(oneAtATime);
     column->addStretch(1);
-    return stockAiImportScroll(content, this);
+    QScrollArea* scroll = stockAiImportScroll(content, this);
+    // Every line here wraps: the intro only ever scrolls down.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
 }
 
 QWidget* StockAiImportDialog::buildLoading()
