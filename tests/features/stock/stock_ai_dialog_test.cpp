@@ -9,11 +9,12 @@
 #include "features/stock/models/stock_ai_chat.h"
 #include "features/stock/widgets/stock_ai_dialog.h"
 
+#include "screenshot.h"
 #include "stock_screen_fixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextFragment>
@@ -237,7 +238,7 @@ TEST_F(StockAiDialogTest, AskingShowsTheAnswerSafelyAndContinuesTheConversation)
 
     type(dialog->questionField(), "rascunho");
     ASSERT_TRUE(click(dialog, "Quais insumos não duram os próximos 30 dias?"));
-    EXPECT_TRUE(dialog->questionField()->text().isEmpty()) << "the chip clears the field";
+    EXPECT_TRUE(dialog->questionField()->toPlainText().isEmpty()) << "the chip clears the field";
     ASSERT_TRUE(waitUntil([&] { return answers(dialog).size() == 1; }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/stock/ai/ask").back().json().toObject();
     EXPECT_EQ(sent, (QJsonObject { { "question", "Quais insumos não duram os próximos 30 dias?" } }));
@@ -249,11 +250,18 @@ TEST_F(StockAiDialogTest, AskingShowsTheAnswerSafelyAndContinuesTheConversation)
     ASSERT_TRUE(conversation);
     EXPECT_TRUE(waitUntil([&] { return dialog->conversations().size() == 2; })) << "the history is read again";
 
+    // Shift+Enter breaks the line; the field grows with it and Enter sends the whole question.
+    grabToPng(dialog, QStringLiteral("stock_ai_chat_answered"));
     type(dialog->questionField(), "E a lidocaína?");
+    const int oneLine = dialog->questionField()->height();
+    QTest::keyClick(dialog->questionField(), Qt::Key_Return, Qt::ShiftModifier);
+    type(dialog->questionField(), "E a luva?");
+    EXPECT_TRUE(waitUntil([&] { return dialog->questionField()->height() > oneLine; }));
     QTest::keyClick(dialog->questionField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return answers(dialog).size() == 2; }));
-    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/ai/ask").back().json().toObject().value("conversation_id"),
-        *conversation);
+    const QJsonObject followUp = service().requestsTo("POST", "/v1/stock/ai/ask").back().json().toObject();
+    EXPECT_EQ(followUp.value("question").toString(), QStringLiteral("E a lidocaína?\nE a luva?"));
+    EXPECT_EQ(followUp.value("conversation_id"), *conversation);
 
     const std::pair<QString, QString> failures[]
         = { { "O assistente está indisponível no momento.", "O assistente está indisponível no momento." },

@@ -9,6 +9,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -24,7 +25,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -202,20 +203,21 @@ QWidget* StockAiDialog::buildChatPage()
     m_sending = new BusySpinner(18, appColors().sage600, chat);
     column->addWidget(m_sending, 0, Qt::AlignLeft);
     column->addWidget(divider(chat));
-    auto* input = new QHBoxLayout;
-    m_question = new QLineEdit(chat);
-    m_question->setObjectName(QStringLiteral("stockAiQuestion"));
-    m_question->setPlaceholderText(QStringLiteral("Pergunte sobre o seu estoque…"));
-    m_send = new AppIconButton(AppIconKind::send, QStringLiteral("Enviar"), chat);
-    m_send->setIconColor(currentAccent().primary);
-    input->addWidget(m_question, 1);
-    input->addWidget(m_send);
-    column->addLayout(input);
+    ConversationComposerOptions options;
+    options.placeholder = QStringLiteral("Pergunte sobre o seu estoque…");
+    options.attachments = false;
+    options.voiceNotes = false;
+    options.accent = currentAccent().primary;
+    options.maxLines = 3;
+    m_composer = new ConversationComposer(options, chat);
+    m_composer->editor()->setObjectName(QStringLiteral("stockAiQuestion"));
+    column->addWidget(m_composer);
     row->addWidget(chat, 1);
-    connect(m_send, &AppIconButton::clicked, this, [this] { send(m_question->text()); });
-    connect(m_question, &QLineEdit::returnPressed, this, [this] { send(m_question->text()); });
+    connect(m_composer, &ConversationComposer::sendRequested, this, [this] { send(m_composer->text()); });
     return page;
 }
+
+QPlainTextEdit* StockAiDialog::questionField() const { return m_composer->editor(); }
 
 void StockAiDialog::selectTab(int tab)
 {
@@ -394,7 +396,7 @@ void StockAiDialog::send(const QString& text)
     if (!asked)
         return;
     ++m_openTicket;
-    m_question->clear();
+    m_composer->clear();
     renderChat();
     const StockAiQuestion question = *asked;
     const QByteArray content = unansweredSendContent({ question.conversationId.value_or(QString()), question.text });
@@ -468,7 +470,7 @@ void StockAiDialog::renderChat()
         m_messagesLayout->addWidget(bubble(message, m_messages));
     m_messagesLayout->addStretch(1);
     m_sending->setVisible(m_chat.isSending());
-    m_send->setEnabled(!m_chat.isSending());
+    m_composer->setSending(m_chat.isSending());
     scrollToEnd();
 }
 

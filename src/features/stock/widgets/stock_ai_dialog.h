@@ -4,7 +4,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/stock/models/stock_ai_chat.h"
 
-class QLineEdit;
+class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -14,6 +14,7 @@ namespace oravela {
 class AppIconButton;
 class AppTabChip;
 class BusySpinner;
+class ConversationComposer;
 
 // "Revezazu DE": the service's findings over the clinic's stock, and a chat answered from its own stock
 // records, with the saved conversations beside it on wide windows.
@@ -30,7 +31,7 @@ public:
     const JsonList& conversations() const { return m_conversations; }
     int currentTab() const { return m_tab; }
     bool isHistoryShown() const { return m_historyShown; }
-    QLineEdit* questionField() const { return m_question; }
+    QPlainTextEdit* questionField() const;
 
     void send(const QString& text);
     void loadInsights();
@@ -85,8 +86,7 @@ private:
     QWidget* m_messages = nullptr;
     QVBoxLayout* m_messagesLayout = nullptr;
     BusySpinner* m_sending = nullptr;
-    QLineEdit* m_question = nullptr;
-    AppIconButton* m_send = nullptr;
+    ConversationComposer* m_composer = nullptr;
 };
 
 } // namespace oravela
