@@ -6,6 +6,8 @@
 #include "core/async/while_alive.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_alert_rules.h"
@@ -425,4 +427,27 @@ TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
     const int before = loads();
     places->reject();
     EXPECT_TRUE(reloaded(dialog, before)) << "closing the manager reloads the settings";
+}
+
+TEST_F(StockSettingsTest, ADeletedSupplierIsGoneFromTheListWhenItsDeletionIsTold)
+{
+    StockSettingsDialog* dialog = open(StockSettingsTab::suppliers);
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* suppliers = dialog->tab(StockSettingsTab::suppliers);
+    ASSERT_TRUE(waitUntil([suppliers] { return suppliers->list()->model()->rowCount() > 0; }));
+    const QString name = suppliers->list()->model()->record(0).value(u"name").toString();
+    const QString id = suppliers->list()->model()->record(0).value(u"id").toString();
+    settleLayouts();
+    answers().answerNext(confirmDialogKey, true);
+    // The bin is the first button from the right.
+    ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
+    bool listedWhenTold = true;
+    ASSERT_TRUE(waitUntil([&] {
+        if (!noticesOn(*dialog).contains(u"Fornecedor excluído."))
+            return false;
+        listedWhenTold = rowOf(suppliers, name) >= 0;
+        return true;
+    }));
+    EXPECT_FALSE(listedWhenTold) << name.toStdString();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/suppliers/" + id).size(), 1u);
 }

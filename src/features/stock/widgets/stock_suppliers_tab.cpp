@@ -47,8 +47,8 @@ StockSuppliersTab::StockSuppliersTab(QWidget* parent)
             whileAlive(this, deleteSupplierAsked(this, supplier, consequence), [this](bool deleted) {
                 if (!deleted)
                     return;
-                reloadSuppliers();
-                AppNotice::show(this, QStringLiteral("Fornecedor excluído."));
+                // Told once the list no longer shows it.
+                reloadSuppliers([this] { AppNotice::show(this, QStringLiteral("Fornecedor excluído.")); });
             });
         }
     });
@@ -57,12 +57,19 @@ StockSuppliersTab::StockSuppliersTab(QWidget* parent)
 
 void StockSuppliersTab::setData(const StockSettingsData& data) { setRecords(data.suppliers); }
 
-void StockSuppliersTab::reloadSuppliers()
+void StockSuppliersTab::reloadSuppliers(std::function<void()> then)
 {
     whileAlive(
-        this, readProvider(supplierApiProvider).getSuppliers(), [this](JsonList suppliers) { setRecords(suppliers); },
-        [](std::exception_ptr) {
+        this, readProvider(supplierApiProvider).getSuppliers(),
+        [this, then](JsonList suppliers) {
+            setRecords(suppliers);
+            if (then)
+                then();
+        },
+        [then](std::exception_ptr) {
             // The list stays as it was; the other tabs are not concerned.
+            if (then)
+                then();
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/stock/widgets/stock_settings_list_tab.h"
 
+#include <functional>
 #include <optional>
 
 namespace oravela {
@@ -14,7 +15,7 @@ class StockSuppliersTab : public StockSettingsListTab
 public:
     explicit StockSuppliersTab(QWidget* parent = nullptr);
     void setData(const StockSettingsData& data) override;
-    void reloadSuppliers();
+    void reloadSuppliers(std::function<void()> then = {});
 
 private:
     void openForm(const std::optional<QJsonObject>& supplier);
