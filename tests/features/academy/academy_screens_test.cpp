@@ -4,6 +4,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/page/page_body.h"
 #include "features/academy/models/academy_labels.h"
 #include "features/academy/screens/academy_screen.h"
 #include "features/academy/screens/academy_track_screen.h"
@@ -128,6 +129,13 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
     QTest::mouseClick(agenda, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList { "/academia/agenda" });
 
+    // Pulling the list down reads the tracks again.
+    const std::size_t reads = service().requestsTo("GET", "/v1/academy/tracks").size();
+    PageBody* body = screen->findChild<PageBody*>();
+    ASSERT_TRUE(body && body->isRefreshOffered());
+    body->refresh();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/academy/tracks").size() > reads; }));
+
     // A failed reload is said even over shown tracks; the next answer replaces them.
     service().replace("GET", "/v1/academy/tracks", [](const RecordedRequest&) { return FakeAnswer::json({}, 500); });
     screen->load();
@@ -172,6 +180,12 @@ TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
     settleLayouts();
     grabToPng(screen, "academy_track_1024");
     EXPECT_TRUE(badgesOf(screen).contains("100%"));
+    // Pulling the page down reads the track again.
+    const std::size_t reads = service().requestsTo("GET", "/v1/academy/tracks/agenda").size();
+    PageBody* body = screen->findChild<PageBody*>();
+    ASSERT_TRUE(body && body->isRefreshOffered());
+    body->refresh();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/academy/tracks/agenda").size() > reads; }));
     AppIconButton* done = nullptr;
     ASSERT_TRUE(waitUntil([screen, &done] {
         done = iconButton(cardOf(screen, "academyLesson", "Lembretes automáticos"), QString::fromUtf8("Concluída"));

@@ -51,6 +51,10 @@ void AcademyScreen::build()
     m_scaffold->setScrollable(true);
     m_scaffold->setContent(m_list);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &AcademyScreen::load);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
 }
 
 void AcademyScreen::load()

@@ -97,6 +97,10 @@ void AcademyTrackScreen::build()
     m_scaffold->setScrollable(true);
     m_scaffold->setContent(m_body);
     connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
 }
 
 void AcademyTrackScreen::load(std::function<void()> done)
