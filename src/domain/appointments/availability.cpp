@@ -73,7 +73,7 @@ QCoro::Task<AvailabilityVerdict> checkAvailability(AvailabilityQuery query, Avai
         co_return failedCheckVerdict(transport, failure);
     if (transport == AvailabilityTransport::agendaCheck)
         co_return readAgendaCheckAnswer(answer);
-    co_return readBookingValidationAnswer(answer, readProvider(clinicClockProvider));
+    co_return readBookingValidationAnswer(answer, readProvider(clinicClockProvider), query.members);
 }
 
 } // namespace oravela

@@ -29,6 +29,8 @@ struct AvailabilityQuery
     std::optional<QString> ignoreAppointmentId {};
     // Not sent: an answer counts only while the form still books this patient.
     QString patientId {};
+    // Not sent: the team whose display names a conflict's professional is told by.
+    JsonList members {};
 
     bool operator==(const AvailabilityQuery&) const = default;
     // The booking validation needs a professional or a registered room to check against.

@@ -362,4 +362,9 @@ TEST(AvailabilityMessages, ConflictsFirstThenWarnings)
             QStringLiteral("Fora do expediente") }));
     EXPECT_EQ(availabilityBannerTitle(verdict),
         QStringLiteral("Este horário já está ocupado · ") + messages.first() + QStringLiteral(" (+1)"));
+
+    // The professional of a conflict is named as the team knows them.
+    const JsonList members { QJsonObject { { "name", "Dra. Ana" }, { "display_name", "Ana" } } };
+    const AvailabilityVerdict named = readBookingValidationAnswer(answer, PayloadTestClock().clock, members);
+    EXPECT_EQ(named.messages().first(), QStringLiteral("Conflito: João (09:30–10:00) — Ana · sem sala"));
 }

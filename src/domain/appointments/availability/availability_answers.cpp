@@ -3,6 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/json/json_read.h"
+#include "core/utils/member_options.h"
 #include "domain/appointments/service_instants.h"
 
 #include <QJsonArray>
@@ -63,7 +64,8 @@ AvailabilityVerdict readAgendaCheckAnswer(const QJsonObject& reply)
     return verdict;
 }
 
-AvailabilityVerdict readBookingValidationAnswer(const QJsonObject& answer, const ClinicClock& clock)
+AvailabilityVerdict readBookingValidationAnswer(
+    const QJsonObject& answer, const ClinicClock& clock, const JsonList& members)
 {
     const QJsonValue conflicts = answer.value(u"conflicts");
     const bool saysBusy = answer.value(u"available") == QJsonValue(false);
@@ -75,7 +77,7 @@ AvailabilityVerdict readBookingValidationAnswer(const QJsonObject& answer, const
     AvailabilityVerdict verdict = answersIssues(AvailabilityTransport::bookingValidation);
     verdict.conflicts = toJsonList(conflicts.toArray());
     for (const QJsonObject& conflict : verdict.conflicts)
-        verdict.lines.append(bookingConflictLine(conflict, clock));
+        verdict.lines.append(bookingConflictLine(conflict, clock, members));
     for (const QJsonObject& warning : readList(answer, u"warnings")) {
         const QString message = readText(warning, u"message");
         if (!message.trimmed().isEmpty())
@@ -93,10 +95,11 @@ AvailabilityVerdict failedCheckVerdict(AvailabilityTransport transport, std::exc
     return uncheckedVerdict(transport, answersFailureReason(error), messageFromError(error));
 }
 
-QString bookingConflictLine(const QJsonObject& conflict, const ClinicClock& clock)
+QString bookingConflictLine(const QJsonObject& conflict, const ClinicClock& clock, const JsonList& members)
 {
     const QString patient = readText(conflict, u"patient_name", QStringLiteral("Paciente"));
-    const QString professional = readText(conflict, u"professional_name").trimmed();
+    // Named as the agenda names the professional ("Dra. Ana" rather than the full name).
+    const QString professional = professionalDisplayName(members, readText(conflict, u"professional_name"));
     const QString room = readText(conflict, u"room");
     QString times;
     const std::optional<QDateTime> start = clinicTimeOf(clock, conflict, u"starts_at");

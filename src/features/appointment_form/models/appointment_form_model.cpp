@@ -181,7 +181,8 @@ AvailabilityQuery AppointmentFormModel::currentQuery() const
         .professionalUserId = numeric ? std::optional<qint64>(professionalId) : std::nullopt,
         .roomId = roomIdByName(m_values.room),
         .ignoreAppointmentId = editedId(),
-        .patientId = m_values.patient ? jsonIdAsString(m_values.patient->value("id")).value_or(QString()) : QString() };
+        .patientId = m_values.patient ? jsonIdAsString(m_values.patient->value("id")).value_or(QString()) : QString(),
+        .members = m_inputs.members };
 }
 
 QStringList AppointmentFormModel::swapRooms() const
