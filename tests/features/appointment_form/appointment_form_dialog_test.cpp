@@ -687,6 +687,10 @@ TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoo
     ASSERT_TRUE(click(picker, QStringLiteral("Próximo dia com vaga")));
     ASSERT_TRUE(waitUntil([&] { return picker->insightText() == QStringLiteral("15:30 está livre neste dia."); }));
     EXPECT_EQ(picker->day(), QDate(2030, 3, 5));
+    const QList<QPushButton*> slotRows = picker->findChildren<QPushButton*>();
+    EXPECT_TRUE(std::any_of(slotRows.begin(), slotRows.end(), [](const QPushButton* row) {
+        return row->isEnabled() && row->text().endsWith(u"Clique para usar");
+    })) << "a free slot says how it is used";
     ASSERT_TRUE(click(picker, QStringLiteral("Usar este horário")));
     ASSERT_TRUE(waitUntil([&] { return chosen.has_value(); }));
     ASSERT_TRUE(chosen->has_value());
