@@ -287,6 +287,10 @@ TEST(AppointmentMoneyModels, AdditionalRowDurationsAndSummary)
     row.roomOverridden = true;
     EXPECT_EQ(additionalServiceSubtitle(row, "Dra. Ana Souza", QStringLiteral("Consultório 1")),
         "30 min em sala · 15 min c/ profissional · Dr. Bruno Lima · sem sala");
+    // The row's own professional is named as the team knows them.
+    const JsonList members { QJsonObject { { "name", "Dr. Bruno Lima" }, { "display_name", "Bruno" } } };
+    EXPECT_EQ(additionalServiceSubtitle(row, "Dra. Ana Souza", QStringLiteral("Consultório 1"), members),
+        "30 min em sala · 15 min c/ profissional · Bruno · sem sala");
     row.professionalDurationText = "0";
     row.professionalName = "Dra. Ana Souza";
     row.roomOverridden = false;

@@ -1,5 +1,7 @@
 #include "features/appointment_form/money/models/additional_service.h"
 
+#include "core/utils/member_options.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -60,8 +62,8 @@ std::optional<QString> additionalRoom(const AdditionalService& row, const std::o
     return row.roomOverridden ? row.room : mainRoom;
 }
 
-QString additionalServiceSubtitle(
-    const AdditionalService& row, const QString& mainProfessional, const std::optional<QString>& mainRoom)
+QString additionalServiceSubtitle(const AdditionalService& row, const QString& mainProfessional,
+    const std::optional<QString>& mainRoom, const JsonList& members)
 {
     QString text = QStringLiteral("%1 min em sala").arg(additionalRoomMinutes(row));
     if (const std::optional<int> minutes = additionalProfessionalMinutes(row))
@@ -71,7 +73,7 @@ QString additionalServiceSubtitle(
     QStringList parts;
     const QString professional = additionalProfessionalName(row, mainProfessional).trimmed();
     if (!professional.isEmpty() && professional != mainProfessional.trimmed())
-        parts.append(professional);
+        parts.append(professionalDisplayName(members, professional));
     const std::optional<QString> room = additionalRoom(row, mainRoom);
     if (room != mainRoom)
         parts.append(room.value_or(QStringLiteral("sem sala")));

@@ -52,7 +52,7 @@ QString additionalProfessionalName(const AdditionalService& row, const QString& 
 std::optional<QString> additionalRoom(const AdditionalService& row, const std::optional<QString>& mainRoom);
 
 // The summary tile's second line.
-QString additionalServiceSubtitle(
-    const AdditionalService& row, const QString& mainProfessional, const std::optional<QString>& mainRoom);
+QString additionalServiceSubtitle(const AdditionalService& row, const QString& mainProfessional,
+    const std::optional<QString>& mainRoom, const JsonList& members = {});
 
 } // namespace oravela

@@ -444,7 +444,8 @@ QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int 
     texts->setSpacing(2);
     layout->addLayout(texts, 1);
     texts->addWidget(additionalLabel(additionalTitle(row, index), QStringLiteral("subtitle"), tile));
-    texts->addWidget(additionalLabel(additionalServiceSubtitle(row, m_context.mainProfessional(), m_context.mainRoom()),
+    texts->addWidget(additionalLabel(
+        additionalServiceSubtitle(row, m_context.mainProfessional(), m_context.mainRoom(), m_context.members),
         QStringLiteral("caption"), tile));
     const int key = row.key;
     auto* edit = new AppIconButton(AppIconKind::tune, QStringLiteral("Editar"), tile, 18, 32);
