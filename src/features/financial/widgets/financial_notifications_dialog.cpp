@@ -96,8 +96,10 @@ QCoro::Task<FinancialNoticeLists> loadFinancialNotices()
         noticeReceivables(scope("expense", "overdue")), noticeReceivables(scope("expense", "upcoming", 7)),
         noticeReceivables(scope("expense", "fees")) };
     FinancialNoticeLists lists;
-    for (std::size_t index = 0; index < requests.size(); ++index)
-        lists.entries[index] = co_await std::move(requests[index]);
+    for (std::size_t index = 0; index < requests.size(); ++index) {
+        auto awaitedEntries = co_await std::move(requests[index]);
+        lists.entries[index] = std::move(awaitedEntries);
+    }
     TreatmentPlanFilters plans;
     plans.awaitingApprovalDays = 7;
     auto awaitedPlans = co_await readProvider(treatmentPlanApiProvider).getTreatmentPlans(plans);
