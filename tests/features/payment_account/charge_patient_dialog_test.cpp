@@ -19,6 +19,7 @@
 #include "features/financial/widgets/schedule_painting.h"
 #include "features/payment_account/charge_patient.h"
 #include "features/payment_account/widgets/charge_details_dialog.h"
+#include "features/payment_account/widgets/charge_dunning_actions.h"
 #include "features/payment_account/widgets/charge_patient_dialog.h"
 #include "features/payment_account/widgets/charge_simulation_card.h"
 #include "features/payments/card_form_dialog.h"
@@ -398,6 +399,36 @@ TEST_F(ChargeDialogTest, TheCollectionIsPausedAndAdvancedAndOnlyAdvancingCounts)
         waitUntil([&] { return shows(dialog, QStringLiteral("Próxima ação: Reemissão do Pix em 20/12/26 11:30.")); }));
     closeWithFechar(dialog);
     EXPECT_EQ(result, true);
+}
+
+// A pause disables only advancing; a change on its way disables both, never "Ver em Recebimentos".
+TEST_F(ChargeDialogTest, TheCollectionButtonsFollowAPauseAndAChangeOnItsWay)
+{
+    const struct
+    {
+        bool paused;
+        bool busy;
+        bool advance;
+        bool pause;
+        const char* pauseTip;
+    } cases[] = {
+        { false, false, true, true, "Pausar" },
+        { true, false, false, true, "Retomar" },
+        { false, true, false, false, "Pausar" },
+        { true, true, false, false, "Retomar" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "paused " << c.paused << ", busy " << c.busy);
+        int opened = 0;
+        ChargeDunningActions actions(
+            { .paused = c.paused, .busy = c.busy, .onOpenInReceipts = [&opened] { ++opened; } });
+        EXPECT_EQ(actions.advanceButton()->isEnabled(), c.advance);
+        EXPECT_EQ(actions.pauseButton()->isEnabled(), c.pause);
+        EXPECT_EQ(actions.pauseButton()->toolTip(), QString::fromUtf8(c.pauseTip));
+        EXPECT_TRUE(actions.openButton()->isEnabled());
+        actions.openButton()->click();
+        EXPECT_EQ(opened, 1);
+    }
 }
 
 TEST_F(ChargeDialogTest, SeeingTheChargeInReceiptsLeavesWithWhatChanged)
