@@ -161,6 +161,51 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     EXPECT_TRUE(shows(panel->toolbar(), QStringLiteral("Período de todos os gráficos: 01/11/2026 a 30/11/2026")));
 }
 
+// Two sections on the same custom days, set one by one, are asked for one by one; a retry after a failure asks
+// for them together and for the seven others apart. A failed request leaves the answered one shown, with the
+// error box.
+TEST_F(ResultPanelTest, ARetryGroupsTheSectionsByTheirDaysAndAFailureLeavesTheOtherAnswerShown)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    const AnalyticsPeriod days = AnalyticsPeriod::custom(QDate(2026, 12, 1), QDate(2026, 12, 5));
+    service().clearRequests();
+    answers().answerNext(AnalyticsPeriodDialog::dialogKey, QVariant::fromValue(days));
+    QTest::mouseClick(periodButtonOf(panel->card(QStringLiteral("supplies_bars"))), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 1 && !panel->isBusy(); }));
+    EXPECT_EQ(analyticsRequests().back().queryValue(QStringLiteral("sections")), u"supplies");
+
+    const QJsonObject marked { { "marker", "new" } };
+    service().replace("GET", analyticsPath, [marked](const RecordedRequest& request) {
+        if (request.queryValue(QStringLiteral("sections")) == u"supplies,expenses")
+            return FakeAnswer::json(QJsonObject { { "supplies", marked }, { "expenses", marked } });
+        return FakeAnswer::json(QJsonObject(), 500);
+    });
+    answers().answerNext(AnalyticsPeriodDialog::dialogKey, QVariant::fromValue(days));
+    QTest::mouseClick(periodButtonOf(panel->card(QStringLiteral("expenses_lines"))), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 2 && !panel->isBusy(); }));
+    EXPECT_EQ(analyticsRequests().back().queryValue(QStringLiteral("sections")), u"expenses");
+    QPushButton* retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (retry = findNamed<QPushButton>(panel, "resultPanelRetry")) != nullptr; }));
+    EXPECT_TRUE(shows(panel, QString::fromUtf8("Não foi possível carregar o relatório agora.")));
+    EXPECT_FALSE(panel->section(QStringLiteral("expenses")).isEmpty()) << "a failure keeps what was shown";
+
+    service().clearRequests();
+    retry->click();
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 2 && !panel->isBusy(); }));
+    const auto asked = analyticsRequests();
+    EXPECT_EQ(asked[0].queryValue(QStringLiteral("sections")),
+        u"kpis,series,services,appointments,collaborators,activity_categories,activities");
+    EXPECT_EQ(asked[0].queryValue(QStringLiteral("from")), u"2026-12-01");
+    EXPECT_EQ(asked[0].queryValue(QStringLiteral("to")), u"2026-12-31");
+    EXPECT_EQ(asked[1].queryValue(QStringLiteral("sections")), u"supplies,expenses");
+    EXPECT_EQ(asked[1].queryValue(QStringLiteral("to")), u"2026-12-05");
+    EXPECT_EQ(panel->section(QStringLiteral("supplies")), marked) << "the answered group is shown";
+    EXPECT_EQ(panel->section(QStringLiteral("expenses")), marked);
+    EXPECT_TRUE(findNamed<QPushButton>(panel, "resultPanelRetry")) << "the other group failed";
+    EXPECT_FALSE(panel->section(QStringLiteral("kpis")).isEmpty()) << "and keeps its figures";
+}
+
 // Each drawing of the dashboard builds all its cards and charts: it opens with them waiting, asks for them after
 // that first frame and is drawn once more, when the answer comes.
 // Beside its ring, a pie's legend keeps each name whole on the small window: a long one takes a second line.
