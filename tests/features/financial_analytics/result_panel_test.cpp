@@ -443,6 +443,55 @@ TEST_F(ResultPanelTest, TwoChartsGoToThePdfInPortrait)
     EXPECT_TRUE(service().requestsTo("POST", analyticsPath + "/pdf").empty());
 }
 
+// Cancelling sends nothing; without the key figures no "kpis" goes; a block of a section on its own period
+// carries that period while the report keeps the global one; the blocks ticked one by one tick "Todos".
+TEST_F(ResultPanelTest, TheExportCarriesEachBlocksOwnPeriodAndOnlyTheChosenFigures)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    answers().answerNext(AnalyticsPeriodDialog::dialogKey,
+        QVariant::fromValue(AnalyticsPeriod::custom(QDate(2026, 12, 1), QDate(2026, 12, 5))));
+    QTest::mouseClick(periodButtonOf(panel->card(QStringLiteral("services"))), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 2 && !panel->isBusy(); }));
+
+    service().clearRequests();
+    ASSERT_TRUE(click(panel->toolbar(), QStringLiteral("Exportar")));
+    AnalyticsExportDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnalyticsExportDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AnalyticsExportDialog>() == nullptr; }));
+    EXPECT_FALSE(panel->isExporting());
+    EXPECT_TRUE(service().requestsTo("POST", analyticsPath + "/pdf").empty()) << "a cancelled export sends nothing";
+
+    ASSERT_TRUE(click(panel->toolbar(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnalyticsExportDialog>()) != nullptr; }));
+    dialog->allCharts()->click();
+    const QStringList ids { "series", "services", "appointments", "collaborators_bars", "collaborators_lines",
+        "activity_categories", "activities", "supplies_bars", "supplies_lines", "supplies_pie", "expenses_lines",
+        "expenses_pie", "expenses_monthly" };
+    for (const QString& id : ids)
+        dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_") + id)->click();
+    EXPECT_TRUE(dialog->allCharts()->isChecked()) << "every block ticked one by one";
+    dialog->allCharts()->click();
+    dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_services"))->click();
+    dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_series"))->click();
+    dialog->kpisCheck()->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Gerar PDF")));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", analyticsPath + "/pdf").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", analyticsPath + "/pdf").front().json().toObject();
+    EXPECT_FALSE(body.contains(u"kpis"));
+    EXPECT_EQ(body.value("period_label").toString(), u"01/12/2026 a 31/12/2026");
+    const QJsonArray blocks = body.value("blocks").toArray();
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(blocks.at(0).toObject().value("title").toString(), QString::fromUtf8("Evolução no tempo"));
+    EXPECT_FALSE(blocks.at(0).toObject().contains(u"tables")) << "the series have no table";
+    EXPECT_EQ(blocks.at(1).toObject().value("subtitle").toString(), u"01/12/2026 a 05/12/2026");
+    preview->reject();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isExporting(); }));
+}
+
 TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
 {
     FinancialResultPanel* panel = openDashboard();
