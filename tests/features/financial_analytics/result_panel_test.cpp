@@ -243,8 +243,19 @@ TEST_F(ResultPanelTest, TheDashboardOpensWaitingAndIsDrawnOnceMoreWithItsAnswer)
     FinancialResultPanel* panel = screen->dashboard();
     ASSERT_TRUE(panel);
     panel->installEventFilter(&count);
+    const auto seeSales = [panel]() -> QPushButton* {
+        for (QPushButton* button : panel->findChildren<QPushButton*>(QStringLiteral("analyticsSeeSales"))) {
+            if (button->isVisibleTo(panel))
+                return button;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(seeSales());
+    EXPECT_FALSE(seeSales()->isEnabled()) << "no collaborators yet";
+    EXPECT_FALSE(seeSales()->icon().isNull());
     ASSERT_TRUE(waitUntil([&] { return !analyticsRequests().empty() && !panel->isBusy(); }));
     settleLayouts();
+    EXPECT_TRUE(seeSales()->isEnabled());
     EXPECT_EQ(count.drawings, 1);
     ASSERT_TRUE(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_sales_cents")));
     EXPECT_EQ(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_sales_cents"))->value(),
