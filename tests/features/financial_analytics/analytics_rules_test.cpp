@@ -121,6 +121,13 @@ TEST(AnalyticsAxis, StepsAndAxesFollowTheData)
     // Values past the labels still widen the range.
     const AnalyticsSeries longer { "a", "A", { 1, 2, 900 }, {}, {}, {}, false, false };
     EXPECT_DOUBLE_EQ(analyticsLineAxis({ longer }, true, false).max, 1000);
+    // A fitted axis starts from the current values; without any it starts from zero, the previous ones widening.
+    const AnalyticsSeries onlyBefore { "b", "B", {}, { 50, 60 }, {}, {}, false, false };
+    const AnalyticsAxis fitted = analyticsLineAxis({ onlyBefore }, false, true);
+    EXPECT_DOUBLE_EQ(fitted.max, 80);
+    EXPECT_DOUBLE_EQ(fitted.min, -20);
+    const AnalyticsSeries both { "c", "C", { 80, 60 }, { 40 }, {}, {}, false, false };
+    EXPECT_DOUBLE_EQ(analyticsLineAxis({ both }, false, true).min, analyticsFitAxis(80, 40).min);
 }
 
 TEST(AnalyticsAxis, BottomLabelsStayAboutNine)

@@ -86,8 +86,9 @@ AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZ
     double max = 0;
     double min = 0;
     bool first = true;
-    const auto widen = [&](double value) {
-        if (first && !fromZero) {
+    // A fitted axis starts from the current values alone; without any it starts from zero.
+    const auto widen = [&](double value, bool seeds) {
+        if (seeds && first && !fromZero) {
             max = min = value;
             first = false;
         }
@@ -96,12 +97,12 @@ AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZ
     };
     for (const AnalyticsSeries& one : series) {
         for (double value : one.values)
-            widen(value);
+            widen(value, true);
     }
     if (showPrevious) {
         for (const AnalyticsSeries& one : series) {
             for (double value : one.previousValues)
-                widen(value);
+                widen(value, false);
         }
     }
     return fromZero ? analyticsAxis(max, min) : analyticsFitAxis(max, min);
