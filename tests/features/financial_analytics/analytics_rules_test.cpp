@@ -248,6 +248,10 @@ TEST(AnalyticsNumbers, ChangesAndShares)
     EXPECT_EQ(analyticsSliceTitle(6, 100), QStringLiteral("6%"));
     EXPECT_FALSE(analyticsSliceTitle(0, 0));
     EXPECT_EQ(analyticsPaletteColor(10), analyticsPaletteColor(0));
+    const QStringList light { "#2d4438", "#a07539", "#5a7a9b", "#c45c4c", "#5a8b6c", "#1e4d6b", "#5a7969", "#c79a5e",
+        "#2e6d8f", "#3d4644" };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(analyticsPaletteColor(i).name(), light.at(i)) << i;
 }
 
 TEST(AnalyticsKpis, FiguresShowTheirChangeAsGoodOrBad)

@@ -2,6 +2,7 @@
 // every section, a card on a period of its own, the global period, a late answer, the legend and switches,
 // the collaborator sales and the PDF export.
 
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
@@ -9,6 +10,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/financial/models/analytics_chart_rules.h"
 #include "features/financial/models/analytics_report_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/analytics_charts.h"
@@ -537,6 +539,9 @@ TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
             && !screen->dashboard()->section(QStringLiteral("kpis")).isEmpty();
     }));
     settleLayouts();
+    // The series take the dark theme's colours, light enough for its surface.
+    EXPECT_EQ(analyticsPaletteColor(0), appColors().sage800);
+    EXPECT_NE(analyticsPaletteColor(0).name(), QStringLiteral("#2d4438"));
     grabToPng(&window(), "financial_dashboard_dark_1024");
     resizeWindow(1366, 768);
     settleLayouts();

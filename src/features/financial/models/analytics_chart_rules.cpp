@@ -1,5 +1,6 @@
 #include "features/financial/models/analytics_chart_rules.h"
 
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 
 #include <QLocale>
@@ -211,9 +212,11 @@ std::optional<QString> analyticsSliceTitle(double value, double total)
 
 QColor analyticsPaletteColor(qsizetype index)
 {
-    static constexpr std::array<QRgb, 10> palette { 0xFF2D4438, 0xFFA07539, 0xFF5A7A9B, 0xFFC45C4C, 0xFF5A8B6C,
-        0xFF1E4D6B, 0xFF5A7969, 0xFFC79A5E, 0xFF2E6D8F, 0xFF3D4644 };
-    return QColor::fromRgba(palette.at(std::size_t(index % 10)));
+    // The theme's own colours, so that the dark theme draws lines that stand out on its surface.
+    static constexpr std::array<QColor AppColorsExt::*, 10> palette { &AppColorsExt::sage800, &AppColorsExt::gold600,
+        &AppColorsExt::info, &AppColorsExt::danger, &AppColorsExt::success, &AppColorsExt::blue700,
+        &AppColorsExt::sage500, &AppColorsExt::gold400, &AppColorsExt::blue500, &AppColorsExt::inkSoft };
+    return appColors().*palette.at(std::size_t(index % 10));
 }
 
 } // namespace oravela
