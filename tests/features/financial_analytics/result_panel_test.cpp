@@ -2,6 +2,8 @@
 // every section, a card on a period of its own, the global period, a late answer, the legend and switches,
 // the collaborator sales and the PDF export.
 
+#include "core/async/while_alive.h"
+#include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -34,6 +36,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
@@ -409,6 +414,81 @@ TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
     EXPECT_FALSE(unfocused.first()->property("open").toBool());
     ASSERT_TRUE(click(sales, QStringLiteral("Fechar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CollaboratorSalesDialog>() == nullptr; }));
+}
+
+// The sales dialog alone: each change line with its sign, percent and colour, the cost lines, the counts, an
+// unmatched focus leaving every tile closed in the given order, and on a narrow window the day in the second line.
+TEST_F(ResultPanelTest, TheCollaboratorSalesTellEachChangeCostAndSale)
+{
+    const JsonList collaborators = toJsonList(QJsonDocument::fromJson(R"([
+        {"name": "Ana", "value_cents": 15000, "previous_value_cents": 10000, "count": 1, "cost_cents": 0,
+         "sales": [{"date": "2026-12-03", "patient": " Bia ", "description": "Limpeza", "kind": "Orçamento",
+                    "value_cents": 15000}]},
+        {"name": "Beto", "value_cents": 10000, "previous_value_cents": 0, "count": 0},
+        {"name": "Caio", "value_cents": 10000, "previous_value_cents": 10000, "count": 2},
+        {"name": "Duda", "value_cents": 11234, "previous_value_cents": 10000, "count": 3},
+        {"name": "Eva", "value_cents": 0, "previous_value_cents": 0, "count": 0, "cost_cents": 300}])")
+                                                  .array());
+    auto* host = show(new QWidget);
+    const auto open = [host](CollaboratorSalesInputs inputs) {
+        whileAlive(host, showCollaboratorSalesDialog(host, std::move(inputs)), [] {});
+        CollaboratorSalesDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CollaboratorSalesDialog>()) != nullptr; }));
+        return dialog;
+    };
+    CollaboratorSalesDialog* dialog = open({ collaborators, QStringLiteral("01/12/2026 a 31/12/2026"),
+        QStringLiteral("novembro"), QStringLiteral("Ninguém") });
+    ASSERT_TRUE(dialog);
+    const QList<QWidget*> tiles = dialog->findChildren<QWidget*>(QStringLiteral("collaboratorTile"));
+    ASSERT_EQ(tiles.size(), 5);
+    const struct
+    {
+        const char* name;
+        const char* summary;
+        const char* change;
+        QColor color;
+    } cases[] = {
+        { "Ana", "R$\u00a0150,00 · 1 venda · mês anterior R$\u00a0100,00", "+R$\u00a050,00 (+50%)",
+            appColors().success },
+        { "Beto", "R$\u00a0100,00 · 0 vendas · mês anterior R$\u00a00,00", "+R$\u00a0100,00", appColors().success },
+        { "Caio", "R$\u00a0100,00 · 2 vendas · mês anterior R$\u00a0100,00", "+R$\u00a00,00 (+0%)",
+            appColors().inkMuted },
+        { "Duda", "R$\u00a0112,34 · 3 vendas · mês anterior R$\u00a0100,00", "+R$\u00a012,34 (+12,3%)",
+            appColors().success },
+        { "Eva", "R$\u00a00,00 · 0 vendas · mês anterior R$\u00a00,00", "+R$\u00a00,00", appColors().inkMuted },
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        QWidget* tile = tiles.at(i);
+        EXPECT_TRUE(shows(tile, QString::fromUtf8(cases[i].name))) << "the order given";
+        EXPECT_FALSE(tile->property("open").toBool()) << "a focus on nobody opens nothing";
+        EXPECT_EQ(tile->findChild<QLabel*>(QStringLiteral("collaboratorSummary"))->text(),
+            QString::fromUtf8(cases[i].summary));
+        auto* change = tile->findChild<QLabel*>(QStringLiteral("collaboratorChange"));
+        EXPECT_EQ(change->text(), QString::fromUtf8(cases[i].change));
+        EXPECT_TRUE(change->styleSheet().contains(cases[i].color.name()));
+    }
+    EXPECT_FALSE(tiles.at(0)->findChild<QLabel*>(QStringLiteral("collaboratorCost"))) << "no cost, no line";
+    auto* noSale = tiles.at(4)->findChild<QLabel*>(QStringLiteral("collaboratorCost"));
+    ASSERT_TRUE(noSale);
+    EXPECT_EQ(noSale->text(), QString::fromUtf8("custo R$\u00a03,00 · sem valor de venda"));
+    EXPECT_TRUE(noSale->property("danger").toBool());
+    EXPECT_EQ(tiles.at(0)->findChild<QLabel*>(QStringLiteral("collaboratorSaleDetails"))->text(),
+        QString::fromUtf8("Orçamento · Bia"));
+    EXPECT_EQ(tiles.at(0)->findChild<QLabel*>(QStringLiteral("collaboratorSaleDate"))->text(), u"03/12");
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CollaboratorSalesDialog>() == nullptr; }));
+
+    // One collaborator opens at once; on a narrow window the day joins the sale's second line.
+    resizeWindow(460, 700);
+    dialog = open({ { collaborators.first() }, QStringLiteral("01/12/2026 a 31/12/2026"), QString() });
+    ASSERT_TRUE(dialog);
+    QWidget* alone = dialog->findChild<QWidget*>(QStringLiteral("collaboratorTile"));
+    EXPECT_TRUE(alone->property("open").toBool());
+    EXPECT_FALSE(alone->findChild<QLabel*>(QStringLiteral("collaboratorSaleDate")));
+    EXPECT_EQ(alone->findChild<QLabel*>(QStringLiteral("collaboratorSaleDetails"))->text(),
+        QString::fromUtf8("03/12 · Orçamento · Bia"));
+    dialog->reject();
 }
 
 TEST_F(ResultPanelTest, TwoChartsGoToThePdfInPortrait)
