@@ -27,6 +27,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPointer>
@@ -104,6 +105,38 @@ TEST_F(InsurersSettingsTest, ListsTheThreeKindsWithTheirCounts)
     grabToPng(&window(), "insurers_tab");
     resizeWindow(1024, 700);
     grabToPng(&window(), "insurers_tab_1024");
+}
+
+// Without the settings rights only the price table is offered; "settings.delete" alone adds only "Excluir". A
+// missing `is_active` is active; a reload that fails shows the failure, not the list of before.
+TEST_F(InsurersSettingsTest, TheRightsDecideTheActionsAndAFailedReloadShowsTheFailure)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    const QJsonObject unknownState { { "id", "x" }, { "name", "Sem estado" } };
+    const auto offered = [tab](const QJsonObject& record) {
+        QStringList keys;
+        for (const RecordAction& action : tab->cardContent().actions) {
+            if (!action.shownFor || action.shownFor(record))
+                keys.append(action.key);
+        }
+        return keys;
+    };
+    EXPECT_EQ(offered(unknownState), QStringList({ "prices", "edit", "deactivate", "delete" }));
+    EXPECT_EQ(tab->cardContent().pill(unknownState)->label, u"Ativo");
+
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offered(unknownState), QStringList({ "prices" }));
+    EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("healthInsurerCreate")));
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "settings.delete" } } });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offered(unknownState), QStringList({ "prices", "delete" }));
+
+    service().replace("GET", "/v1/settings/health-insurers", FakeAnswer::json(QJsonObject(), 400));
+    Q_EMIT tab->findChild<PageScaffold*>()->retryRequested();
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::failed; }));
+    EXPECT_EQ(tab->findChild<PageScaffold*>()->status(), PageStatus::error);
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("Não foi possível carregar os convênios.")));
 }
 
 TEST_F(InsurersSettingsTest, ANewOtherPayerGoesWithoutTheAnsKeys)

@@ -121,6 +121,13 @@ TEST(AnalyticsAxis, StepsAndAxesFollowTheData)
     // Values past the labels still widen the range.
     const AnalyticsSeries longer { "a", "A", { 1, 2, 900 }, {}, {}, {}, false, false };
     EXPECT_DOUBLE_EQ(analyticsLineAxis({ longer }, true, false).max, 1000);
+    // A fitted axis starts from the current values; without any it starts from zero, the previous ones widening.
+    const AnalyticsSeries onlyBefore { "b", "B", {}, { 50, 60 }, {}, {}, false, false };
+    const AnalyticsAxis fitted = analyticsLineAxis({ onlyBefore }, false, true);
+    EXPECT_DOUBLE_EQ(fitted.max, 80);
+    EXPECT_DOUBLE_EQ(fitted.min, -20);
+    const AnalyticsSeries both { "c", "C", { 80, 60 }, { 40 }, {}, {}, false, false };
+    EXPECT_DOUBLE_EQ(analyticsLineAxis({ both }, false, true).min, analyticsFitAxis(80, 40).min);
 }
 
 TEST(AnalyticsAxis, BottomLabelsStayAboutNine)
@@ -241,6 +248,10 @@ TEST(AnalyticsNumbers, ChangesAndShares)
     EXPECT_EQ(analyticsSliceTitle(6, 100), QStringLiteral("6%"));
     EXPECT_FALSE(analyticsSliceTitle(0, 0));
     EXPECT_EQ(analyticsPaletteColor(10), analyticsPaletteColor(0));
+    const QStringList light { "#2d4438", "#a07539", "#5a7a9b", "#c45c4c", "#5a8b6c", "#1e4d6b", "#5a7969", "#c79a5e",
+        "#2e6d8f", "#3d4644" };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(analyticsPaletteColor(i).name(), light.at(i)) << i;
 }
 
 TEST(AnalyticsKpis, FiguresShowTheirChangeAsGoodOrBad)

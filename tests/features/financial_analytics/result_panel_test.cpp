@@ -2,6 +2,9 @@
 // every section, a card on a period of its own, the global period, a late answer, the legend and switches,
 // the collaborator sales and the PDF export.
 
+#include "core/async/while_alive.h"
+#include "core/json/json_read.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
@@ -9,6 +12,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/financial/models/analytics_chart_rules.h"
 #include "features/financial/models/analytics_report_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/analytics_charts.h"
@@ -32,6 +36,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +168,51 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     EXPECT_TRUE(shows(panel->toolbar(), QStringLiteral("Período de todos os gráficos: 01/11/2026 a 30/11/2026")));
 }
 
+// Two sections on the same custom days, set one by one, are asked for one by one; a retry after a failure asks
+// for them together and for the seven others apart. A failed request leaves the answered one shown, with the
+// error box.
+TEST_F(ResultPanelTest, ARetryGroupsTheSectionsByTheirDaysAndAFailureLeavesTheOtherAnswerShown)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    const AnalyticsPeriod days = AnalyticsPeriod::custom(QDate(2026, 12, 1), QDate(2026, 12, 5));
+    service().clearRequests();
+    answers().answerNext(AnalyticsPeriodDialog::dialogKey, QVariant::fromValue(days));
+    QTest::mouseClick(periodButtonOf(panel->card(QStringLiteral("supplies_bars"))), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 1 && !panel->isBusy(); }));
+    EXPECT_EQ(analyticsRequests().back().queryValue(QStringLiteral("sections")), u"supplies");
+
+    const QJsonObject marked { { "marker", "new" } };
+    service().replace("GET", analyticsPath, [marked](const RecordedRequest& request) {
+        if (request.queryValue(QStringLiteral("sections")) == u"supplies,expenses")
+            return FakeAnswer::json(QJsonObject { { "supplies", marked }, { "expenses", marked } });
+        return FakeAnswer::json(QJsonObject(), 500);
+    });
+    answers().answerNext(AnalyticsPeriodDialog::dialogKey, QVariant::fromValue(days));
+    QTest::mouseClick(periodButtonOf(panel->card(QStringLiteral("expenses_lines"))), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 2 && !panel->isBusy(); }));
+    EXPECT_EQ(analyticsRequests().back().queryValue(QStringLiteral("sections")), u"expenses");
+    QPushButton* retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (retry = findNamed<QPushButton>(panel, "resultPanelRetry")) != nullptr; }));
+    EXPECT_TRUE(shows(panel, QString::fromUtf8("Não foi possível carregar o relatório agora.")));
+    EXPECT_FALSE(panel->section(QStringLiteral("expenses")).isEmpty()) << "a failure keeps what was shown";
+
+    service().clearRequests();
+    retry->click();
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 2 && !panel->isBusy(); }));
+    const auto asked = analyticsRequests();
+    EXPECT_EQ(asked[0].queryValue(QStringLiteral("sections")),
+        u"kpis,series,services,appointments,collaborators,activity_categories,activities");
+    EXPECT_EQ(asked[0].queryValue(QStringLiteral("from")), u"2026-12-01");
+    EXPECT_EQ(asked[0].queryValue(QStringLiteral("to")), u"2026-12-31");
+    EXPECT_EQ(asked[1].queryValue(QStringLiteral("sections")), u"supplies,expenses");
+    EXPECT_EQ(asked[1].queryValue(QStringLiteral("to")), u"2026-12-05");
+    EXPECT_EQ(panel->section(QStringLiteral("supplies")), marked) << "the answered group is shown";
+    EXPECT_EQ(panel->section(QStringLiteral("expenses")), marked);
+    EXPECT_TRUE(findNamed<QPushButton>(panel, "resultPanelRetry")) << "the other group failed";
+    EXPECT_FALSE(panel->section(QStringLiteral("kpis")).isEmpty()) << "and keeps its figures";
+}
+
 // Each drawing of the dashboard builds all its cards and charts: it opens with them waiting, asks for them after
 // that first frame and is drawn once more, when the answer comes.
 // Beside its ring, a pie's legend keeps each name whole on the small window: a long one takes a second line.
@@ -198,8 +250,19 @@ TEST_F(ResultPanelTest, TheDashboardOpensWaitingAndIsDrawnOnceMoreWithItsAnswer)
     FinancialResultPanel* panel = screen->dashboard();
     ASSERT_TRUE(panel);
     panel->installEventFilter(&count);
+    const auto seeSales = [panel]() -> QPushButton* {
+        for (QPushButton* button : panel->findChildren<QPushButton*>(QStringLiteral("analyticsSeeSales"))) {
+            if (button->isVisibleTo(panel))
+                return button;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(seeSales());
+    EXPECT_FALSE(seeSales()->isEnabled()) << "no collaborators yet";
+    EXPECT_FALSE(seeSales()->icon().isNull());
     ASSERT_TRUE(waitUntil([&] { return !analyticsRequests().empty() && !panel->isBusy(); }));
     settleLayouts();
+    EXPECT_TRUE(seeSales()->isEnabled());
     EXPECT_EQ(count.drawings, 1);
     ASSERT_TRUE(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_sales_cents")));
     EXPECT_EQ(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_sales_cents"))->value(),
@@ -353,6 +416,81 @@ TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CollaboratorSalesDialog>() == nullptr; }));
 }
 
+// The sales dialog alone: each change line with its sign, percent and colour, the cost lines, the counts, an
+// unmatched focus leaving every tile closed in the given order, and on a narrow window the day in the second line.
+TEST_F(ResultPanelTest, TheCollaboratorSalesTellEachChangeCostAndSale)
+{
+    const JsonList collaborators = toJsonList(QJsonDocument::fromJson(R"([
+        {"name": "Ana", "value_cents": 15000, "previous_value_cents": 10000, "count": 1, "cost_cents": 0,
+         "sales": [{"date": "2026-12-03", "patient": " Bia ", "description": "Limpeza", "kind": "Orçamento",
+                    "value_cents": 15000}]},
+        {"name": "Beto", "value_cents": 10000, "previous_value_cents": 0, "count": 0},
+        {"name": "Caio", "value_cents": 10000, "previous_value_cents": 10000, "count": 2},
+        {"name": "Duda", "value_cents": 11234, "previous_value_cents": 10000, "count": 3},
+        {"name": "Eva", "value_cents": 0, "previous_value_cents": 0, "count": 0, "cost_cents": 300}])")
+                                                  .array());
+    auto* host = show(new QWidget);
+    const auto open = [host](CollaboratorSalesInputs inputs) {
+        whileAlive(host, showCollaboratorSalesDialog(host, std::move(inputs)), [] {});
+        CollaboratorSalesDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CollaboratorSalesDialog>()) != nullptr; }));
+        return dialog;
+    };
+    CollaboratorSalesDialog* dialog = open({ collaborators, QStringLiteral("01/12/2026 a 31/12/2026"),
+        QStringLiteral("novembro"), QStringLiteral("Ninguém") });
+    ASSERT_TRUE(dialog);
+    const QList<QWidget*> tiles = dialog->findChildren<QWidget*>(QStringLiteral("collaboratorTile"));
+    ASSERT_EQ(tiles.size(), 5);
+    const struct
+    {
+        const char* name;
+        const char* summary;
+        const char* change;
+        QColor color;
+    } cases[] = {
+        { "Ana", "R$\u00a0150,00 · 1 venda · mês anterior R$\u00a0100,00", "+R$\u00a050,00 (+50%)",
+            appColors().success },
+        { "Beto", "R$\u00a0100,00 · 0 vendas · mês anterior R$\u00a00,00", "+R$\u00a0100,00", appColors().success },
+        { "Caio", "R$\u00a0100,00 · 2 vendas · mês anterior R$\u00a0100,00", "+R$\u00a00,00 (+0%)",
+            appColors().inkMuted },
+        { "Duda", "R$\u00a0112,34 · 3 vendas · mês anterior R$\u00a0100,00", "+R$\u00a012,34 (+12,3%)",
+            appColors().success },
+        { "Eva", "R$\u00a00,00 · 0 vendas · mês anterior R$\u00a00,00", "+R$\u00a00,00", appColors().inkMuted },
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        QWidget* tile = tiles.at(i);
+        EXPECT_TRUE(shows(tile, QString::fromUtf8(cases[i].name))) << "the order given";
+        EXPECT_FALSE(tile->property("open").toBool()) << "a focus on nobody opens nothing";
+        EXPECT_EQ(tile->findChild<QLabel*>(QStringLiteral("collaboratorSummary"))->text(),
+            QString::fromUtf8(cases[i].summary));
+        auto* change = tile->findChild<QLabel*>(QStringLiteral("collaboratorChange"));
+        EXPECT_EQ(change->text(), QString::fromUtf8(cases[i].change));
+        EXPECT_TRUE(change->styleSheet().contains(cases[i].color.name()));
+    }
+    EXPECT_FALSE(tiles.at(0)->findChild<QLabel*>(QStringLiteral("collaboratorCost"))) << "no cost, no line";
+    auto* noSale = tiles.at(4)->findChild<QLabel*>(QStringLiteral("collaboratorCost"));
+    ASSERT_TRUE(noSale);
+    EXPECT_EQ(noSale->text(), QString::fromUtf8("custo R$\u00a03,00 · sem valor de venda"));
+    EXPECT_TRUE(noSale->property("danger").toBool());
+    EXPECT_EQ(tiles.at(0)->findChild<QLabel*>(QStringLiteral("collaboratorSaleDetails"))->text(),
+        QString::fromUtf8("Orçamento · Bia"));
+    EXPECT_EQ(tiles.at(0)->findChild<QLabel*>(QStringLiteral("collaboratorSaleDate"))->text(), u"03/12");
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CollaboratorSalesDialog>() == nullptr; }));
+
+    // One collaborator opens at once; on a narrow window the day joins the sale's second line.
+    resizeWindow(460, 700);
+    dialog = open({ { collaborators.first() }, QStringLiteral("01/12/2026 a 31/12/2026"), QString() });
+    ASSERT_TRUE(dialog);
+    QWidget* alone = dialog->findChild<QWidget*>(QStringLiteral("collaboratorTile"));
+    EXPECT_TRUE(alone->property("open").toBool());
+    EXPECT_FALSE(alone->findChild<QLabel*>(QStringLiteral("collaboratorSaleDate")));
+    EXPECT_EQ(alone->findChild<QLabel*>(QStringLiteral("collaboratorSaleDetails"))->text(),
+        QString::fromUtf8("03/12 · Orçamento · Bia"));
+    dialog->reject();
+}
+
 TEST_F(ResultPanelTest, TwoChartsGoToThePdfInPortrait)
 {
     FinancialResultPanel* panel = openDashboard();
@@ -398,6 +536,55 @@ TEST_F(ResultPanelTest, TwoChartsGoToThePdfInPortrait)
     EXPECT_TRUE(service().requestsTo("POST", analyticsPath + "/pdf").empty());
 }
 
+// Cancelling sends nothing; without the key figures no "kpis" goes; a block of a section on its own period
+// carries that period while the report keeps the global one; the blocks ticked one by one tick "Todos".
+TEST_F(ResultPanelTest, TheExportCarriesEachBlocksOwnPeriodAndOnlyTheChosenFigures)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    answers().answerNext(AnalyticsPeriodDialog::dialogKey,
+        QVariant::fromValue(AnalyticsPeriod::custom(QDate(2026, 12, 1), QDate(2026, 12, 5))));
+    QTest::mouseClick(periodButtonOf(panel->card(QStringLiteral("services"))), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 2 && !panel->isBusy(); }));
+
+    service().clearRequests();
+    ASSERT_TRUE(click(panel->toolbar(), QStringLiteral("Exportar")));
+    AnalyticsExportDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnalyticsExportDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AnalyticsExportDialog>() == nullptr; }));
+    EXPECT_FALSE(panel->isExporting());
+    EXPECT_TRUE(service().requestsTo("POST", analyticsPath + "/pdf").empty()) << "a cancelled export sends nothing";
+
+    ASSERT_TRUE(click(panel->toolbar(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnalyticsExportDialog>()) != nullptr; }));
+    dialog->allCharts()->click();
+    const QStringList ids { "series", "services", "appointments", "collaborators_bars", "collaborators_lines",
+        "activity_categories", "activities", "supplies_bars", "supplies_lines", "supplies_pie", "expenses_lines",
+        "expenses_pie", "expenses_monthly" };
+    for (const QString& id : ids)
+        dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_") + id)->click();
+    EXPECT_TRUE(dialog->allCharts()->isChecked()) << "every block ticked one by one";
+    dialog->allCharts()->click();
+    dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_services"))->click();
+    dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_series"))->click();
+    dialog->kpisCheck()->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Gerar PDF")));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", analyticsPath + "/pdf").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", analyticsPath + "/pdf").front().json().toObject();
+    EXPECT_FALSE(body.contains(u"kpis"));
+    EXPECT_EQ(body.value("period_label").toString(), u"01/12/2026 a 31/12/2026");
+    const QJsonArray blocks = body.value("blocks").toArray();
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(blocks.at(0).toObject().value("title").toString(), QString::fromUtf8("Evolução no tempo"));
+    EXPECT_FALSE(blocks.at(0).toObject().contains(u"tables")) << "the series have no table";
+    EXPECT_EQ(blocks.at(1).toObject().value("subtitle").toString(), u"01/12/2026 a 05/12/2026");
+    preview->reject();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isExporting(); }));
+}
+
 TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
 {
     FinancialResultPanel* panel = openDashboard();
@@ -432,6 +619,9 @@ TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
             && !screen->dashboard()->section(QStringLiteral("kpis")).isEmpty();
     }));
     settleLayouts();
+    // The series take the dark theme's colours, light enough for its surface.
+    EXPECT_EQ(analyticsPaletteColor(0), appColors().sage800);
+    EXPECT_NE(analyticsPaletteColor(0).name(), QStringLiteral("#2d4438"));
     grabToPng(&window(), "financial_dashboard_dark_1024");
     resizeWindow(1366, 768);
     settleLayouts();

@@ -292,6 +292,24 @@ TEST_F(FiscalScreenTest, CancellingNeedsFiveCharactersOfReason)
         NfseStatus::pendingCancel);
 }
 
+// The provider's refusal is told in its own words and the dialog stays with the typed justification.
+TEST_F(FiscalScreenTest, ARefusedCancellationKeepsTheDialogAndItsJustification)
+{
+    FiscalScreen* screen = open();
+    service().replace("POST", "/v1/fiscal/invoices/{id}/cancel",
+        FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Prazo de cancelamento encerrado.") } }, 422));
+    ASSERT_TRUE(chooseCardEntry(screen, QStringLiteral("NFS-e nº 2026000101"), QStringLiteral("Cancelar")));
+    CancelNfseDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CancelNfseDialog>()) != nullptr; }));
+    auto* reason = findNamed<QPlainTextEdit>(dialog, "cancelNfseReason");
+    type(reason, QStringLiteral("Paciente desistiu"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar NFS-e")));
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Prazo de cancelamento encerrado.")));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar NFS-e"))->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(reason->toPlainText(), u"Paciente desistiu");
+}
+
 TEST_F(FiscalScreenTest, IssuesAFreeInvoiceThroughTheDefaultEmitter)
 {
     FiscalScreen* screen = open();

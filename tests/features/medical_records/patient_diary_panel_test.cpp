@@ -3,6 +3,7 @@
 
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/error_state.h"
 #include "features/medical_records/models/patient_diary_rules.h"
 #include "features/medical_records/widgets/diary_entry_dialog.h"
@@ -94,6 +95,15 @@ TEST_F(PatientDiaryPanelTest, WritesSearchesAndPins)
     EXPECT_TRUE(shows(panel, "Nada encontrado para \"implante\"."));
     EXPECT_FALSE(button(panel, "★ Fixadas (0) ▴") && button(panel, "★ Fixadas (0) ▴")->isVisible());
     retype(panel->searchField(), "   ");
+    EXPECT_EQ(rowsOf(panel->entryList()).size(), 4);
+    // The field's clear button, "Limpar busca", empties the search.
+    retype(panel->searchField(), "boleto");
+    auto* search = qobject_cast<FilterBarSearchField*>(panel->searchField());
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(search->clearAction()->isVisible());
+    EXPECT_EQ(search->clearAction()->toolTip(), u"Limpar busca");
+    search->clearAction()->trigger();
+    EXPECT_TRUE(panel->searchField()->text().isEmpty());
     EXPECT_EQ(rowsOf(panel->entryList()).size(), 4);
 
     choose(panel->entryList(), "segunda via do boleto");

@@ -19,6 +19,7 @@
 #include "features/financial/widgets/schedule_painting.h"
 #include "features/payment_account/charge_patient.h"
 #include "features/payment_account/widgets/charge_details_dialog.h"
+#include "features/payment_account/widgets/charge_dunning_actions.h"
 #include "features/payment_account/widgets/charge_patient_dialog.h"
 #include "features/payment_account/widgets/charge_simulation_card.h"
 #include "features/payments/card_form_dialog.h"
@@ -187,6 +188,58 @@ TEST_F(ChargeDialogTest, AReceivableOfTheFinancialPageIsChargedAndThePageReloads
     ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "chargeList") != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
+}
+
+// What a new charge hands over: the code or line copied before any page, the page opened only when it is a
+// web address; a refusal says the service's words and changes nothing.
+TEST_F(ChargeDialogTest, ANewChargeHandsOverItsCodeOrPageAndARefusalChangesNothing)
+{
+    const QString path = QStringLiteral("/v1/financial/entries/fe25/charge");
+    const struct
+    {
+        const char* type;
+        QJsonObject charge;
+        const char* notice;
+        const char* opened;
+    } cases[] = {
+        { "boleto",
+            { { "status", "pending" }, { "boleto_line", "23793.38128 60000.000003" },
+                { "hosted_url", "https://pagar.exemplo/b1" } },
+            "Linha digitável do boleto copiada.", nullptr },
+        { "credit_card", { { "status", "pending" }, { "hosted_url", "https://pagar.exemplo/c1" } }, nullptr,
+            "https://pagar.exemplo/c1" },
+        { "credit_card", { { "status", "pending" }, { "hosted_url", "/pagar/c2" } }, nullptr, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charge.value("hosted_url").toString().toStdString());
+        service().replace("POST", path, FakeAnswer::json(QJsonObject { { "charge", c.charge } }));
+        ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+        chooseChip(dialog, QString::fromUtf8(c.type));
+        const qsizetype openedBefore = desktop.opened.size();
+        ASSERT_TRUE(click(dialog, QStringLiteral("Iniciar cobrança")));
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->state().generating && dialog->state().changed; }));
+        if (c.notice)
+            EXPECT_TRUE(noticeShown(QString::fromUtf8(c.notice)));
+        QCoreApplication::processEvents();
+        if (c.opened) {
+            ASSERT_EQ(desktop.opened.size(), openedBefore + 1);
+            EXPECT_EQ(desktop.opened.last(), QUrl(QString::fromUtf8(c.opened)));
+        } else {
+            EXPECT_EQ(desktop.opened.size(), openedBefore) << "no page opened";
+        }
+        closeWithFechar(dialog);
+        EXPECT_EQ(result, true);
+    }
+
+    service().replace("POST", path,
+        FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Cliente sem CPF no Asaas.") } }, 422));
+    ChargePatientDialog* refused = open(QStringLiteral("fe25"));
+    ASSERT_TRUE(click(refused, QStringLiteral("Iniciar cobrança")));
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Cliente sem CPF no Asaas.")));
+    ASSERT_TRUE(waitUntil([refused] { return !refused->state().generating; }));
+    EXPECT_TRUE(refused->mainButton()->isEnabled()) << "the same choices can go again";
+    closeWithFechar(refused);
+    EXPECT_EQ(result, false);
 }
 
 TEST_F(ChargeDialogTest, QuickChipChangesShowOnlyTheLastEstimate)
@@ -398,6 +451,36 @@ TEST_F(ChargeDialogTest, TheCollectionIsPausedAndAdvancedAndOnlyAdvancingCounts)
         waitUntil([&] { return shows(dialog, QStringLiteral("Próxima ação: Reemissão do Pix em 20/12/26 11:30.")); }));
     closeWithFechar(dialog);
     EXPECT_EQ(result, true);
+}
+
+// A pause disables only advancing; a change on its way disables both, never "Ver em Recebimentos".
+TEST_F(ChargeDialogTest, TheCollectionButtonsFollowAPauseAndAChangeOnItsWay)
+{
+    const struct
+    {
+        bool paused;
+        bool busy;
+        bool advance;
+        bool pause;
+        const char* pauseTip;
+    } cases[] = {
+        { false, false, true, true, "Pausar" },
+        { true, false, false, true, "Retomar" },
+        { false, true, false, false, "Pausar" },
+        { true, true, false, false, "Retomar" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "paused " << c.paused << ", busy " << c.busy);
+        int opened = 0;
+        ChargeDunningActions actions(
+            { .paused = c.paused, .busy = c.busy, .onOpenInReceipts = [&opened] { ++opened; } });
+        EXPECT_EQ(actions.advanceButton()->isEnabled(), c.advance);
+        EXPECT_EQ(actions.pauseButton()->isEnabled(), c.pause);
+        EXPECT_EQ(actions.pauseButton()->toolTip(), QString::fromUtf8(c.pauseTip));
+        EXPECT_TRUE(actions.openButton()->isEnabled());
+        actions.openButton()->click();
+        EXPECT_EQ(opened, 1);
+    }
 }
 
 TEST_F(ChargeDialogTest, SeeingTheChargeInReceiptsLeavesWithWhatChanged)

@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "features/payment_account/outflow_code_dialog.h"
 #include "features/payment_account/pay_bill.h"
+#include "features/payment_account/widgets/anticipate_dialog.h"
 #include "features/payment_account/widgets/pay_bill_dialog.h"
 #include "features/payment_account/widgets/pay_pix_dialog.h"
 #include "features/payment_account/widgets/withdraw_dialog.h"
@@ -119,6 +120,48 @@ protected:
 };
 
 } // namespace
+
+// An anticipation shows what the simulation says (both refusals, the contract's first; absent figures as
+// zero) and, after a refused request, stays open to be confirmed again.
+TEST_F(OutflowDialogsTest, AnAnticipationShowsItsSimulationAndIsConfirmedAgainAfterAFailure)
+{
+    const QString contract = QString::fromUtf8("Esta cobrança tem efeito de contrato e o Asaas não deixa antecipar.");
+    const QString documents = QString::fromUtf8("Esta antecipação pede nota fiscal ou contrato.");
+    service().replace("POST", "/v1/financial/anticipations/simulate",
+        FakeAnswer::json(QJsonObject { { "documentation_required", true }, { "blocked_by_contract", true } }));
+    auto* refused = open<AnticipateDialog>(showAnticipateDialog(m_host, QStringLiteral("pay_1"), std::nullopt));
+    ASSERT_TRUE(waitUntil([refused] { return !refused->isSimulating(); }));
+    const QString texts = shownTexts(refused).join(u'\n');
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("O Asaas antecipa 0 dias e desconta a taxa agora.")));
+    EXPECT_LT(texts.indexOf(contract), texts.indexOf(documents)) << "the contract's note first";
+    EXPECT_GE(texts.indexOf(contract), 0);
+    EXPECT_EQ(refused->confirmButton()->text(), QString::fromUtf8("Antecipar R$\u00a00,00"));
+    EXPECT_FALSE(refused->confirmButton()->isEnabled());
+    EXPECT_EQ(texts.count(QString::fromUtf8("R$\u00a00,00")), 3) << "the three lines at zero";
+    ASSERT_TRUE(click(refused, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+    EXPECT_EQ(result, false);
+
+    service().replace("POST", "/v1/financial/anticipations/simulate",
+        FakeAnswer::json(QJsonObject {
+            { "total_cents", 20000 }, { "fee_cents", 500 }, { "net_cents", 19500 }, { "anticipation_days", 12 } }));
+    service().replace("POST", "/v1/financial/anticipations",
+        FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("O Asaas recusou agora.") } }, 422));
+    auto* dialog = open<AnticipateDialog>(showAnticipateDialog(m_host, QStringLiteral("pay_2"), std::nullopt));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSimulating(); }));
+    EXPECT_EQ(dialog->confirmButton()->text(), QString::fromUtf8("Antecipar R$\u00a0195,00"));
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("O Asaas recusou agora.")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->confirmButton()->isEnabled(); }));
+    EXPECT_TRUE(button(dialog, QStringLiteral("Cancelar"))->isEnabled());
+    EXPECT_FALSE(closed);
+    service().replace("POST", "/v1/financial/anticipations", FakeAnswer::json(QJsonObject()));
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+    EXPECT_EQ(result, true);
+    EXPECT_TRUE(noticeShown(QString::fromUtf8("Antecipação pedida.")));
+    EXPECT_EQ(sent(QStringLiteral("/v1/financial/anticipations")).size(), 2u);
+}
 
 TEST_F(OutflowDialogsTest, TheCodeFieldTakesSixDigitsTypedOrPasted)
 {

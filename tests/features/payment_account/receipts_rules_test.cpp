@@ -279,6 +279,30 @@ TEST_F(ReceiptsRules, AWithdrawalIsCoveredOnlyWithItsFee)
         << "a fraction is cut, a text is no number";
 }
 
+// The service alone says whether a Pix is covered; only a false `can_be_paid` blocks it.
+TEST_F(ReceiptsRules, APixIsPayableOnlyWhenTheServiceSaysItIsCovered)
+{
+    const struct
+    {
+        const char* decoded;
+        bool payable;
+        qint64 valueCents;
+    } cases[] = {
+        { R"({"value_cents": 15000, "sufficient_balance": true})", true, 15000 },
+        { R"({"value_cents": 15000, "sufficient_balance": true, "can_be_paid": false})", false, 15000 },
+        { R"({"value_cents": 15000, "sufficient_balance": true, "can_be_paid": null})", true, 15000 },
+        { R"({"value_cents": 15000, "balance_cents": 90000})", false, 15000 },
+        { R"({"value_cents": 15000, "sufficient_balance": "true"})", false, 15000 },
+        { R"({"sufficient_balance": true})", true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decoded);
+        const PixPaymentRead pix = PixPaymentRead::of(receiptsJson(c.decoded));
+        EXPECT_EQ(pix.payable(), c.payable);
+        EXPECT_EQ(pix.valueCents, c.valueCents);
+    }
+}
+
 TEST_F(ReceiptsRules, ABoletoIsScheduledBetweenItsFirstDayAndItsDueDay)
 {
     const QDate today(2026, 12, 16);

@@ -397,6 +397,30 @@ TEST_F(ReceiptsScreenTest, TheAccountsStatesShapeThePage)
     EXPECT_EQ(failed->scaffold()->status(), PageStatus::error) << "a 409 that names no account is an error";
 }
 
+// A balance answer without its figure is zero reais (nothing to move); the open charges and the automatic
+// anticipation failing leave only their own blocks out.
+TEST_F(ReceiptsScreenTest, ABalanceWithoutItsFigureIsZeroAndTheOptionalBlocksFailAlone)
+{
+    service().replace("GET", "/v1/billing/patient-payments/balance", FakeAnswer::json(QJsonObject()));
+    service().replace("GET", "/v1/billing/patient-payments/open-charges", FakeAnswer::json(QJsonObject(), 500));
+    service().replace("GET", "/v1/financial/anticipations/automatic", FakeAnswer::json(QJsonObject(), 500));
+    ReceiptsScreen* screen = openPageWithoutSideBlocks();
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/financial/anticipations/automatic").empty(); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().receivedSplits.isEmpty(); }));
+    settleLayouts();
+    EXPECT_EQ(screen->scaffold()->status(), PageStatus::data);
+    EXPECT_EQ(screen->balanceCard()->balanceText(), QString::fromUtf8("R$\u00a00,00"));
+    EXPECT_FALSE(button(screen, QStringLiteral("Sacar")));
+    EXPECT_FALSE(button(screen, QStringLiteral("Pagar Pix")));
+    EXPECT_TRUE(button(screen, QStringLiteral("Receber Pix")));
+    EXPECT_FALSE(screen->automaticAnticipationCard()->isVisible());
+    EXPECT_FALSE(screen->openChargesSection()->isVisible());
+    EXPECT_TRUE(screen->splitsSection()->isVisible());
+    EXPECT_TRUE(screen->upcomingSection()->isVisible());
+    EXPECT_EQ(rows(screen->transfersSection())->records().size(), 20);
+}
+
 TEST_F(ReceiptsScreenTest, MoneyActionsReloadOnlyWhenMoneyMoved)
 {
     ReceiptsScreen* screen = openPage();

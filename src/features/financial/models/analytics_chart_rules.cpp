@@ -1,5 +1,6 @@
 #include "features/financial/models/analytics_chart_rules.h"
 
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 
 #include <QLocale>
@@ -86,8 +87,9 @@ AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZ
     double max = 0;
     double min = 0;
     bool first = true;
-    const auto widen = [&](double value) {
-        if (first && !fromZero) {
+    // A fitted axis starts from the current values alone; without any it starts from zero.
+    const auto widen = [&](double value, bool seeds) {
+        if (seeds && first && !fromZero) {
             max = min = value;
             first = false;
         }
@@ -96,12 +98,12 @@ AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZ
     };
     for (const AnalyticsSeries& one : series) {
         for (double value : one.values)
-            widen(value);
+            widen(value, true);
     }
     if (showPrevious) {
         for (const AnalyticsSeries& one : series) {
             for (double value : one.previousValues)
-                widen(value);
+                widen(value, false);
         }
     }
     return fromZero ? analyticsAxis(max, min) : analyticsFitAxis(max, min);
@@ -210,9 +212,11 @@ std::optional<QString> analyticsSliceTitle(double value, double total)
 
 QColor analyticsPaletteColor(qsizetype index)
 {
-    static constexpr std::array<QRgb, 10> palette { 0xFF2D4438, 0xFFA07539, 0xFF5A7A9B, 0xFFC45C4C, 0xFF5A8B6C,
-        0xFF1E4D6B, 0xFF5A7969, 0xFFC79A5E, 0xFF2E6D8F, 0xFF3D4644 };
-    return QColor::fromRgba(palette.at(std::size_t(index % 10)));
+    // The theme's own colours, so that the dark theme draws lines that stand out on its surface.
+    static constexpr std::array<QColor AppColorsExt::*, 10> palette { &AppColorsExt::sage800, &AppColorsExt::gold600,
+        &AppColorsExt::info, &AppColorsExt::danger, &AppColorsExt::success, &AppColorsExt::blue700,
+        &AppColorsExt::sage500, &AppColorsExt::gold400, &AppColorsExt::blue500, &AppColorsExt::inkSoft };
+    return appColors().*palette.at(std::size_t(index % 10));
 }
 
 } // namespace oravela

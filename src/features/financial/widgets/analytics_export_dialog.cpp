@@ -114,8 +114,10 @@ void AnalyticsExportDialog::redraw()
 QCoro::Task<std::optional<AnalyticsExportChoice>> showAnalyticsExportDialog(
     QWidget* context, QList<AnalyticsExportBlock> blocks)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new AnalyticsExportDialog(context, blocks), AnalyticsExportDialog::dialogKey);
+    // The dialog's run is held in a local: a by-value argument inside the awaited expression is freed twice by
+    // this compiler's optimised builds.
+    auto running = runAppDialog(new AnalyticsExportDialog(context, blocks), AnalyticsExportDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer || !answer->canConvert<AnalyticsExportChoice>())
         co_return std::nullopt;
     co_return answer->value<AnalyticsExportChoice>();

@@ -32,25 +32,33 @@ void collaboratorColor(QLabel* label, const QColor& color)
     label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
-QWidget* collaboratorSaleRow(const QJsonObject& sale, QWidget* parent)
+QWidget* collaboratorSaleRow(const QJsonObject& sale, bool narrow, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("collaboratorSaleRow"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     const std::optional<QDate> day = serviceClinicDay(sale.value(u"date"));
-    auto* date
-        = collaboratorLabel(day ? day->toString(QStringLiteral("dd/MM")) : QString(), QStringLiteral("muted"), row);
-    date->setFixedWidth(44);
-    line->addWidget(date, 0, Qt::AlignTop);
+    const QString dayText = day ? day->toString(QStringLiteral("dd/MM")) : QString();
+    if (!narrow) {
+        auto* date = collaboratorLabel(dayText, QStringLiteral("muted"), row);
+        date->setObjectName(QStringLiteral("collaboratorSaleDate"));
+        date->setFixedWidth(44);
+        line->addWidget(date, 0, Qt::AlignTop);
+    }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(collaboratorLabel(sale.value(u"description").toVariant().toString(), QString(), row));
-    QStringList parts { sale.value(u"kind").toVariant().toString() };
+    QStringList parts;
+    if (narrow && !dayText.isEmpty())
+        parts.append(dayText);
+    parts.append(sale.value(u"kind").toVariant().toString());
     const QString patient = sale.value(u"patient").toVariant().toString().trimmed();
     if (!patient.isEmpty())
         parts.append(patient);
-    texts->addWidget(collaboratorLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("caption"), row));
+    QLabel* details = collaboratorLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("caption"), row);
+    details->setObjectName(QStringLiteral("collaboratorSaleDetails"));
+    texts->addWidget(details);
     line->addLayout(texts, 1);
     auto* value = collaboratorLabel(formatCents(analyticsWhole(sale, u"value_cents")), QString(), row);
     value->setWordWrap(false);
@@ -76,6 +84,7 @@ CollaboratorSalesDialog::CollaboratorSalesDialog(QWidget* context, const Collabo
     : AppFormDialog(context, QStringLiteral("Vendas por colaborador"), Sizing { .requestedWidth = 720 })
 {
     setObjectName(QStringLiteral("collaboratorSalesDialog"));
+    m_narrow = context && context->window()->width() < 480;
     fields()->setTwoColumns(false);
     QLabel* period = collaboratorLabel(
         QStringLiteral("Período: ") + inputs.periodLabel + QStringLiteral(" · comparado com ") + inputs.previousLabel,
@@ -163,7 +172,7 @@ QWidget* CollaboratorSalesDialog::buildTile(const QJsonObject& collaborator, boo
         bodyColumn->addWidget(
             collaboratorLabel(QStringLiteral("Nenhuma venda neste período."), QStringLiteral("muted"), body));
     for (const QJsonObject& sale : sales)
-        bodyColumn->addWidget(collaboratorSaleRow(sale, body));
+        bodyColumn->addWidget(collaboratorSaleRow(sale, m_narrow, body));
     body->setVisible(open);
     column->addWidget(body);
     connect(head, &QPushButton::clicked, tile, [tile, body] {
@@ -177,7 +186,10 @@ QWidget* CollaboratorSalesDialog::buildTile(const QJsonObject& collaborator, boo
 
 QCoro::Task<void> showCollaboratorSalesDialog(QWidget* context, CollaboratorSalesInputs inputs)
 {
-    co_await runAppDialog(new CollaboratorSalesDialog(context, inputs), CollaboratorSalesDialog::dialogKey);
+    // Held in a local: a by-value argument inside the awaited expression is freed twice by this compiler's
+    // optimised builds.
+    auto running = runAppDialog(new CollaboratorSalesDialog(context, inputs), CollaboratorSalesDialog::dialogKey);
+    co_await std::move(running);
 }
 
 } // namespace oravela

@@ -31,6 +31,9 @@ public:
 
 private:
     QWidget* buildTile(const QJsonObject& collaborator, bool open);
+
+    // Below 480 the sale rows carry their day in their second line instead of a column of its own.
+    bool m_narrow = false;
 };
 
 // The tiles' order: the focused collaborator's records first, then the rest as received.

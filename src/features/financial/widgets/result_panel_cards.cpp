@@ -1,7 +1,10 @@
 #include "features/financial/widgets/result_panel_cards.h"
 
 #include "core/json/json_read.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/financial/models/analytics_report_rules.h"
 #include "features/financial/widgets/analytics_breakpoint_row.h"
@@ -141,10 +144,10 @@ public:
 
     QWidget* collaboratorsDetailButton(QWidget* parent) const
     {
-        auto* button = new QPushButton(QStringLiteral("Ver vendas"), parent);
+        QPushButton* button = makeTextButton(QStringLiteral("Ver vendas"), parent);
         button->setObjectName(QStringLiteral("analyticsSeeSales"));
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
+        button->setIcon(themedIcon(u"list", appColors().sage700));
+        button->setIconSize(QSize(18, 18));
         button->setEnabled(!m_panel.section(QStringLiteral("collaborators")).isEmpty());
         FinancialResultPanel* panel = &m_panel;
         QObject::connect(button, &QPushButton::clicked, button, [panel] { panel->openCollaborators(std::nullopt); });

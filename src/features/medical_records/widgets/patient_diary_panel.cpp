@@ -7,6 +7,7 @@
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -63,10 +64,12 @@ PatientDiaryPanel::PatientDiaryPanel(PatientDiaryInputs inputs, QWidget* parent)
     column->addWidget(makeWrappedLabel(QStringLiteral("Diário do paciente"), this, "subtitle"));
     buildShortcuts(column);
 
-    m_search = new QLineEdit(this);
+    // The kit's search field: the search icon in front and "Limpar busca" while there is text.
+    auto* search = new FilterBarSearchField(this);
+    connect(search, &FilterBarSearchField::clearRequested, search, &QLineEdit::clear);
+    m_search = search;
     m_search->setObjectName(QStringLiteral("diarySearch"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar no diário…"));
-    m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, [this] { redraw(); });
     column->addWidget(m_search);
 
