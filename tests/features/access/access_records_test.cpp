@@ -138,6 +138,11 @@ TEST(AccessHistory, RowsAndMinutes)
         u"ontem · IP 10.0.0.5");
     EXPECT_EQ(accessEventSubtitle(QJsonObject {}, clock), u"—");
     EXPECT_EQ(accessHistoryTypeParam(QStringLiteral("all")), std::nullopt);
+    // The active days are shown as sent, never made a whole number or zero.
+    const std::pair<QJsonValue, const char*> days[] = { { 12, "12" }, { 12.5, "12.5" }, { "12 de 90", "12 de 90" },
+        { QJsonValue(), "0" }, { QJsonValue::Null, "0" } };
+    for (const auto& [value, shown] : days)
+        EXPECT_EQ(accessHistoryDaysActive(value), QString::fromUtf8(shown)) << shown;
 }
 
 TEST(AccessProcedures, GroupedByCategoryAndSubcategory)

@@ -184,8 +184,8 @@ void AccessHistoryView::showStats(const QJsonObject& stats)
         QStringLiteral("Último logout médio"), readText(stats, u"avg_last_logout", QStringLiteral("—")), m_stats));
     flow->addWidget(accessStatTile(
         QStringLiteral("Tempo médio/sessão"), accessHistoryMinutes(stats.value(u"avg_session_minutes")), m_stats));
-    const std::optional<qint64> days = jsonIdAsInt(stats.value(u"days_active"));
-    flow->addWidget(accessStatTile(QStringLiteral("Dias ativos (90d)"), QString::number(days.value_or(0)), m_stats));
+    flow->addWidget(accessStatTile(
+        QStringLiteral("Dias ativos (90d)"), accessHistoryDaysActive(stats.value(u"days_active")), m_stats));
 }
 
 } // namespace oravela
