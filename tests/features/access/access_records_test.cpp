@@ -422,6 +422,26 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
     ASSERT_TRUE(chooseOption(history->periodField(), QStringLiteral("Últimos 7 dias")));
     ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("days")) == u"7"; }));
     EXPECT_EQ(reads().back().queryValue(QStringLiteral("type")), u"blocked");
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("accessHistoryHeading"))->isVisible());
+    // No figures sent hide the block; figures sent, even all unknown, show it with their dashes.
+    const auto answerWithStats = [this](const QJsonValue& stats) {
+        service().replace("GET", "/v1/access/access-history",
+            FakeAnswer::json(QJsonObject { { "events", QJsonArray {} }, { "stats", stats } }));
+    };
+    AppIconButton* refresh = nullptr;
+    for (AppIconButton* button : history->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Atualizar histórico")
+            refresh = button;
+    }
+    ASSERT_NE(refresh, nullptr);
+    answerWithStats(QJsonValue::Null);
+    refresh->click();
+    ASSERT_TRUE(waitUntil([history] { return !history->statsBlock()->isVisible(); }));
+    answerWithStats(QJsonObject {});
+    refresh->click();
+    ASSERT_TRUE(waitUntil([history] { return history->statsBlock()->isVisible(); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("1º acesso médio\n—")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Dias ativos (90d)\n0")));
     // A failed read says so in place of the list, with the filters still usable.
     service().replace("GET", "/v1/access/access-history", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
     ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Entradas, saídas e bloqueios")));
