@@ -165,6 +165,11 @@ TEST_F(ProceduresCatalogueTest, SearchesOnTheServiceAndFiltersByStatusAndCategor
     subcategory->setSelectedValues({ QStringLiteral("6501") });
     Q_EMIT subcategory->selectionChanged(subcategory->selectedValues());
     EXPECT_EQ(shownNames(tab), QStringList { "Toxina botulínica (terço superior)" });
+    // Filters that leave nothing say so and how to get the rows back.
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Inativos")));
+    EXPECT_TRUE(shownNames(tab).isEmpty());
+    EXPECT_EQ(tab->findChild<DataTable*>(QStringLiteral("proceduresTable"))->placeholderText(),
+        u"Nenhuma atividade corresponde aos filtros\nAjuste a busca ou os filtros aplicados.");
     click(tab, QStringLiteral("Limpar filtros"));
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 12; }));
 }
