@@ -758,7 +758,7 @@ void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optiona
                 this, repriced ? QStringLiteral("Valor atualizado. ") + *repriced : QStringLiteral("Valor atualizado"));
         },
         [this, procedure, typed](std::exception_ptr error) {
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar valor"), error));
+            AppNotice::show(this, procedureWriteFailureText(error, QStringLiteral("Erro ao salvar valor")));
             // What was typed comes back in its field, ready for another try, unless another edit began.
             const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
             if (m_priceEditor || cell.isEmpty())
@@ -786,7 +786,7 @@ void ProceduresSettingsTab::toggleStatus(const QJsonObject& procedure)
             setBusy(false);
             // The change may have been stored: the list shows again what the service holds.
             reloadKeepingPlace();
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao alterar status"), error));
+            AppNotice::show(this, procedureWriteFailureText(error, QStringLiteral("Erro ao alterar status")));
         });
 }
 
