@@ -102,7 +102,7 @@ QWidget* AuditLogsTab::buildFilters()
     m_warnings = makeOutlinedButton(QStringLiteral("Só advertências"));
     m_warnings->setObjectName(QStringLiteral("auditWarningsOnly"));
     m_warnings->setCheckable(true);
-    m_warnings->setIcon(themedIcon(u"warning_amber", appColors().gold600));
+    m_warnings->setIcon(themedIcon(u"warning_amber", appColors().inkSoft));
     m_clear = makeTextButton(QStringLiteral("Limpar"));
     m_clear->setObjectName(QStringLiteral("auditClearFilters"));
     connect(m_search, &QLineEdit::textChanged, this, [this] {
@@ -112,7 +112,11 @@ QWidget* AuditLogsTab::buildFilters()
         });
     });
     connect(m_rangeButton, &QPushButton::clicked, this, &AuditLogsTab::pickRange);
-    connect(m_warnings, &QPushButton::toggled, this, [this] { load(); });
+    // The warning mark takes the gold only while the filter is on.
+    connect(m_warnings, &QPushButton::toggled, this, [this](bool on) {
+        m_warnings->setIcon(themedIcon(u"warning_amber", on ? appColors().gold600 : appColors().inkSoft));
+        load();
+    });
     connect(m_clear, &QPushButton::clicked, this, &AuditLogsTab::clearFilters);
     return new FilterStrip({ searchFrame, m_rangeButton, m_warnings, m_clear }, 8, 8, this);
 }
