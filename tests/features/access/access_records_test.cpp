@@ -38,6 +38,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFrame>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListView>
@@ -547,8 +548,14 @@ TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
     const RecordedRequest logs = auditReads().back();
     EXPECT_EQ(logs.queryValue(QStringLiteral("user_id")), u"1");
     EXPECT_EQ(logs.queryValue(QStringLiteral("per_page")), u"50");
-    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Tempo conectado: 108h 8min  +7%")); }));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Entrada 08:04 · Almoço 12:10 · Saída 18:02")));
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Tempo conectado")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("108h 8min")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("+7%")));
+    const auto punches = dialog->findChildren<QFrame*>(QStringLiteral("memberAuditPunchTile"));
+    ASSERT_EQ(punches.size(), 3);
+    EXPECT_TRUE(shows(punches.at(0), QStringLiteral("08:04")) && shows(punches.at(0), QStringLiteral("Entrada")));
+    EXPECT_TRUE(shows(punches.at(1), QStringLiteral("12:10")) && shows(punches.at(1), QStringLiteral("Almoço")));
+    EXPECT_TRUE(shows(punches.at(2), QStringLiteral("18:02")) && shows(punches.at(2), QStringLiteral("Saída")));
     grabDialogToPng(dialog, QStringLiteral("access_member_audit"));
     ASSERT_TRUE(chooseOption(dialog->periodField(), QStringLiteral("Mês anterior")));
     ASSERT_TRUE(waitUntil([&] { return dashboards().back().queryValue(QStringLiteral("from")) == u"2026-11-01"; }));
