@@ -115,7 +115,9 @@ BlockTimeSave updateSave(const QString& id)
 TimeBlocksList::TimeBlocksList(TimeBlocksOwner owner, QWidget* parent)
     : QWidget(parent)
     , m_owner(std::move(owner))
-    , m_create(new AppCreateButton(QStringLiteral("Novo bloqueio"), AppIconKind::add, AppCreateButtonStyle::tonal))
+    , m_create(new AppCreateButton(m_owner.kind == TimeBlocksOwner::Kind::room ? QStringLiteral("Novo bloqueio")
+                                                                               : QStringLiteral("Novo Bloqueio"),
+          AppIconKind::add, AppCreateButtonStyle::tonal))
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("timeBlocksList"));

@@ -38,6 +38,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFrame>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListView>
@@ -138,6 +139,11 @@ TEST(AccessHistory, RowsAndMinutes)
         u"ontem · IP 10.0.0.5");
     EXPECT_EQ(accessEventSubtitle(QJsonObject {}, clock), u"—");
     EXPECT_EQ(accessHistoryTypeParam(QStringLiteral("all")), std::nullopt);
+    // The active days are shown as sent, never made a whole number or zero.
+    const std::pair<QJsonValue, const char*> days[] = { { 12, "12" }, { 12.5, "12.5" }, { "12 de 90", "12 de 90" },
+        { QJsonValue(), "0" }, { QJsonValue::Null, "0" } };
+    for (const auto& [value, shown] : days)
+        EXPECT_EQ(accessHistoryDaysActive(value), QString::fromUtf8(shown)) << shown;
 }
 
 TEST(AccessProcedures, GroupedByCategoryAndSubcategory)
@@ -417,6 +423,26 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
     ASSERT_TRUE(chooseOption(history->periodField(), QStringLiteral("Últimos 7 dias")));
     ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("days")) == u"7"; }));
     EXPECT_EQ(reads().back().queryValue(QStringLiteral("type")), u"blocked");
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("accessHistoryHeading"))->isVisible());
+    // No figures sent hide the block; figures sent, even all unknown, show it with their dashes.
+    const auto answerWithStats = [this](const QJsonValue& stats) {
+        service().replace("GET", "/v1/access/access-history",
+            FakeAnswer::json(QJsonObject { { "events", QJsonArray {} }, { "stats", stats } }));
+    };
+    AppIconButton* refresh = nullptr;
+    for (AppIconButton* button : history->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Atualizar histórico")
+            refresh = button;
+    }
+    ASSERT_NE(refresh, nullptr);
+    answerWithStats(QJsonValue::Null);
+    refresh->click();
+    ASSERT_TRUE(waitUntil([history] { return !history->statsBlock()->isVisible(); }));
+    answerWithStats(QJsonObject {});
+    refresh->click();
+    ASSERT_TRUE(waitUntil([history] { return history->statsBlock()->isVisible(); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("1º acesso médio\n—")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Dias ativos (90d)\n0")));
     // A failed read says so in place of the list, with the filters still usable.
     service().replace("GET", "/v1/access/access-history", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
     ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Entradas, saídas e bloqueios")));
@@ -522,8 +548,14 @@ TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
     const RecordedRequest logs = auditReads().back();
     EXPECT_EQ(logs.queryValue(QStringLiteral("user_id")), u"1");
     EXPECT_EQ(logs.queryValue(QStringLiteral("per_page")), u"50");
-    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Tempo conectado: 108h 8min  +7%")); }));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Entrada 08:04 · Almoço 12:10 · Saída 18:02")));
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Tempo conectado")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("108h 8min")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("+7%")));
+    const auto punches = dialog->findChildren<QFrame*>(QStringLiteral("memberAuditPunchTile"));
+    ASSERT_EQ(punches.size(), 3);
+    EXPECT_TRUE(shows(punches.at(0), QStringLiteral("08:04")) && shows(punches.at(0), QStringLiteral("Entrada")));
+    EXPECT_TRUE(shows(punches.at(1), QStringLiteral("12:10")) && shows(punches.at(1), QStringLiteral("Almoço")));
+    EXPECT_TRUE(shows(punches.at(2), QStringLiteral("18:02")) && shows(punches.at(2), QStringLiteral("Saída")));
     grabDialogToPng(dialog, QStringLiteral("access_member_audit"));
     ASSERT_TRUE(chooseOption(dialog->periodField(), QStringLiteral("Mês anterior")));
     ASSERT_TRUE(waitUntil([&] { return dashboards().back().queryValue(QStringLiteral("from")) == u"2026-11-01"; }));

@@ -226,6 +226,7 @@ TEST_F(AgendaConfigDialogTest, AProfessionalWithoutBlocksAndTheDialogOnASmallWin
     auto* blocks = dialog->findChild<TimeBlocksList*>();
     ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading(); }));
     EXPECT_TRUE(shows(blocks, QStringLiteral("Nenhum bloqueio pontual.")));
+    EXPECT_EQ(blocks->createButton()->text(), u"Novo Bloqueio");
     dialog->tabs()->setCurrentIndex(1);
     settleLayouts();
     grabToPng(dialog, "agenda_config_week_1024");

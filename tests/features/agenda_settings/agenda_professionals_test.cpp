@@ -252,6 +252,29 @@ TEST_F(AgendaProfessionalsTabTest, TheSwitchSavesWhereThePersonIsKept)
     EXPECT_TRUE(switchOf(tab, QStringLiteral("Dra. Helena Prado"))->isChecked());
 }
 
+TEST_F(AgendaProfessionalsTabTest, AMemberPutInTheAgendaGivesItsProfessionalAStoredStateToo)
+{
+    // The registered professional of the same name has no "active" of its own.
+    service().replace("GET", "/v1/access/members",
+        FakeAnswer::json(QJsonObject { { "members",
+            QJsonArray { QJsonObject {
+                { "id", 3 }, { "name", "Dra. Carla Mendes" }, { "role", "staff" }, { "has_agenda", false } } } } }));
+    service().replace("GET", "/v1/settings/agenda-professionals",
+        FakeAnswer::json(QJsonObject {
+            { "professionals", QJsonArray { QJsonObject { { "id", 303 }, { "name", "Dra. Carla Mendes" } } } },
+            { "history", QJsonArray {} } }));
+    AgendaProfessionalsSettingsTab* tab = open();
+    ASSERT_FALSE(switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->isChecked());
+    switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->click();
+    ASSERT_TRUE(waitUntil([tab] { return switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->isChecked(); }));
+    const auto member = service().requestsTo("PUT", "/v1/access/members/3");
+    ASSERT_EQ(member.size(), 1u);
+    EXPECT_EQ(member.front().json().toObject().value(u"has_agenda"), QJsonValue(true));
+    const auto professional = service().requestsTo("PUT", "/v1/settings/agenda-professionals/303");
+    ASSERT_EQ(professional.size(), 1u);
+    EXPECT_EQ(professional.front().json().toObject(), (QJsonObject { { "active", true } }));
+}
+
 TEST_F(AgendaProfessionalsTabTest, AnImportedNameWithAppointmentsAsksBeforeLeavingTheAgenda)
 {
     AgendaProfessionalsSettingsTab* tab = open();

@@ -1,6 +1,8 @@
 // The temporary substitutions page against the development service: the list and its count, a new one
 // through the form (what it refuses, what it sends), and a removal asked about first.
 
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
@@ -20,6 +22,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -130,4 +133,25 @@ TEST_F(TemporaryAssignmentsTest, RemovingAsksFirst)
     ASSERT_TRUE(waitUntil([screen] { return screen->assignments().isEmpty() && !screen->isLoading(); }));
     EXPECT_FALSE(service().requestsTo("DELETE", "/v1/agenda/temporary-assignments/6601").empty());
     EXPECT_EQ(screen->countBadge()->label(), u"0 substituições");
+}
+
+// "Voltar para a equipe" returns to the page that opened the substitutions, or goes to the team when the
+// page was reached directly.
+TEST_F(TemporaryAssignmentsTest, BackReturnsToWhereTheUserCameFrom)
+{
+    TemporaryAssignmentsScreen* screen = open();
+    AppRouter& router = readProvider(appRouterProvider);
+    QSignalSpy asked(screen, &TemporaryAssignmentsScreen::navigationRequested);
+    router.go(QStringLiteral("/agenda/substituicoes"));
+    ASSERT_FALSE(router.canPop());
+    findNamed<AppIconButton>(screen, QStringLiteral("assignmentsBack"))->click();
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.takeFirst().at(0).toString(), u"/equipe");
+
+    router.go(QStringLiteral("/agenda"));
+    router.push(QStringLiteral("/agenda/substituicoes"));
+    ASSERT_TRUE(router.canPop());
+    findNamed<AppIconButton>(screen, QStringLiteral("assignmentsBack"))->click();
+    EXPECT_EQ(router.current().location(), u"/agenda");
+    EXPECT_EQ(asked.count(), 0) << "nothing else is asked";
 }

@@ -126,6 +126,16 @@ TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)
     const auto puts = service().requestsTo("PUT", "/v1/settings/procedure-categories/4");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "post_booking_action", "open_record" } }));
+    // A refused change says what the service said, or "Operação falhou." when it said nothing.
+    const std::pair<QJsonObject, const char*> refusals[]
+        = { { QJsonObject { { "message", "Categoria em uso" } }, "Categoria em uso" }, { {}, "Operação falhou." } };
+    for (const auto& [answer, notice] : refusals) {
+        service().replace("PUT", "/v1/settings/procedure-categories/{id}", FakeAnswer::json(answer, 422));
+        const qsizetype before = notices().size();
+        tab->setAction(category(tab, QStringLiteral("Ortodontia")), QStringLiteral("open_record"));
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+        EXPECT_EQ(notices().last(), QString::fromUtf8(notice));
+    }
 
     const struct
     {
@@ -168,7 +178,8 @@ TEST_F(ProcedureCategoriesTest, TheCategoryDialogClosesOnlyOnceTheCategoryIsSave
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("categoryName"));
     type(name, QStringLiteral("Fios"));
     click(dialog, QStringLiteral("Salvar"));
-    ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8("Operação falhou: Nome já usado")); }))
+    // A refusal says what the service said.
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8("Nome já usado")); }))
         << notices().join(" / ").toStdString();
     ASSERT_EQ(visibleDialog<AppFormDialog>(), dialog) << "a refused category is not closed away";
     EXPECT_EQ(name->text().toStdString(), "Fios");

@@ -100,6 +100,7 @@ TEST_F(ProcedureFormTest, ANewProcedureWithCompositionAndPriceIsCreatedOnceEvenW
     click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([&] { return syncs == 1 && !notices().isEmpty(); }));
     EXPECT_TRUE(visibleDialog<ProcedureFormDialog>()) << "the form stays open after a failed composition";
+    EXPECT_EQ(notices().last(), u"Estoque indisponível") << "a refused step says what the service said";
     const auto creates = service().requestsTo("POST", "/v1/settings/procedures");
     ASSERT_EQ(creates.size(), 1u);
     const QJsonObject body = creates.front().json().toObject();

@@ -165,6 +165,11 @@ TEST_F(ProceduresCatalogueTest, SearchesOnTheServiceAndFiltersByStatusAndCategor
     subcategory->setSelectedValues({ QStringLiteral("6501") });
     Q_EMIT subcategory->selectionChanged(subcategory->selectedValues());
     EXPECT_EQ(shownNames(tab), QStringList { "Toxina botulínica (terço superior)" });
+    // Filters that leave nothing say so and how to get the rows back.
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Inativos")));
+    EXPECT_TRUE(shownNames(tab).isEmpty());
+    EXPECT_EQ(tab->findChild<DataTable*>(QStringLiteral("proceduresTable"))->placeholderText(),
+        u"Nenhuma atividade corresponde aos filtros\nAjuste a busca ou os filtros aplicados.");
     click(tab, QStringLiteral("Limpar filtros"));
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 12; }));
 }
@@ -202,7 +207,8 @@ TEST_F(ProceduresCatalogueTest, APriceTypedIntoItsRowIsSavedOnceAndTellsTheRepri
     QTest::keyClick(editor, Qt::Key_Backspace);
     type(editor, QStringLiteral("30000"));
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return notices().last().startsWith(u"Erro ao salvar valor"); }));
+    // A refused save says what the service said.
+    ASSERT_TRUE(waitUntil([&] { return notices().last() == u"x"; })) << notices().last().toStdString();
     editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
     ASSERT_TRUE(editor) << "the field comes back";
     EXPECT_TRUE(editor->isVisible());
@@ -218,6 +224,23 @@ TEST_F(ProceduresCatalogueTest, TheStatusBadgeSwitchesAProcedureAndTheListReload
     const auto puts = sent("PUT", "/v1/settings/procedures/112");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "active", true }, { "status", "active" } }));
+
+    // A refused switch says what the service said, or the tab's own sentence when it said nothing.
+    const struct
+    {
+        QJsonObject answer;
+        const char* notice;
+    } refusals[] = {
+        { QJsonObject { { "message", "Atividade em uso" } }, "Atividade em uso" },
+        { QJsonObject {}, "Erro ao alterar status." },
+    };
+    for (const auto& refusal : refusals) {
+        service().replace("PUT", "/v1/settings/procedures/112", FakeAnswer::json(refusal.answer, 422));
+        const qsizetype before = notices().size();
+        clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("status"));
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+        EXPECT_EQ(notices().last(), QString::fromUtf8(refusal.notice));
+    }
 }
 
 TEST_F(ProceduresCatalogueTest, DuplicatesAndDeletesOneAndSeveral)

@@ -105,6 +105,16 @@ TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)
     EXPECT_EQ(
         service().requestsTo("POST", "/v1/treatment-plans/6601/duplicate").front().json().toObject(), QJsonObject());
     EXPECT_TRUE(notices().contains(QStringLiteral("Modelo duplicado")));
+    // A refused copy says what the service said, or "Erro ao duplicar." when it said nothing.
+    const std::pair<QJsonObject, const char*> refusals[]
+        = { { QJsonObject { { "message", "Limite de modelos" } }, "Limite de modelos" }, { {}, "Erro ao duplicar." } };
+    for (const auto& [answer, notice] : refusals) {
+        service().replace("POST", "/v1/treatment-plans/{id}/duplicate", FakeAnswer::json(answer, 422));
+        const qsizetype before = notices().size();
+        tab->duplicate(shown.at(1));
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+        EXPECT_EQ(notices().last(), QString::fromUtf8(notice));
+    }
 
     tab->remove(shown.at(2));
     AppFormDialog* dialog = nullptr;

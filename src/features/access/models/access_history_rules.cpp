@@ -3,6 +3,8 @@
 #include "core/json/json_read.h"
 #include "core/time/service_instant.h"
 
+#include <QLocale>
+
 namespace oravela {
 
 QString accessEventTitle(const QJsonObject& event, bool showUser)
@@ -43,6 +45,15 @@ QString accessHistoryMinutes(const QJsonValue& value)
     const qint64 rest = *minutes % 60;
     return rest == 0 ? QStringLiteral("%1h").arg(*minutes / 60)
                      : QStringLiteral("%1h %2min").arg(*minutes / 60).arg(rest);
+}
+
+QString accessHistoryDaysActive(const QJsonValue& days)
+{
+    if (days.isString())
+        return days.toString();
+    if (days.isDouble())
+        return QString::number(days.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return QStringLiteral("0");
 }
 
 std::optional<QString> accessHistoryTypeParam(const QString& type)

@@ -18,6 +18,8 @@ QString accessEventTitle(const QJsonObject& event, bool showUser);
 QString accessEventSubtitle(const QJsonObject& event, const ClinicClock& clock);
 // "—" when unknown, "45min", "1h", "2h 15min".
 QString accessHistoryMinutes(const QJsonValue& minutes);
+// The active days as the service sent them; "0" when it sent none.
+QString accessHistoryDaysActive(const QJsonValue& days);
 // "all" is no filter at all.
 std::optional<QString> accessHistoryTypeParam(const QString& type);
 const QList<QPair<int, QString>>& accessHistoryPeriods();

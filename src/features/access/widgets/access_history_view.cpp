@@ -78,6 +78,12 @@ AccessHistoryView::AccessHistoryView(std::optional<qint64> memberId, int days, Q
     new FlowLayout(m_stats);
     m_stats->hide();
     column->addWidget(m_stats);
+    if (memberId) {
+        auto* heading = new QLabel(QStringLiteral("Entradas e saídas"), this);
+        heading->setObjectName(QStringLiteral("accessHistoryHeading"));
+        heading->setProperty("textRole", QStringLiteral("titleSmall"));
+        column->addWidget(heading);
+    }
     m_status->setObjectName(QStringLiteral("accessHistoryStatus"));
     m_status->setProperty("textRole", QStringLiteral("muted"));
     m_status->setAlignment(Qt::AlignCenter);
@@ -167,16 +173,19 @@ void AccessHistoryView::showState()
     m_list->setRecords(events);
     if (m_state.hasValue() && !failed) {
         m_pager->showPagesOf(*m_state.value());
-        showStats(m_memberId ? readMap(*m_state.value(), u"stats") : QJsonObject {});
+        const QJsonValue stats = m_state.value()->value(u"stats");
+        showStats(m_memberId && stats.isObject() ? std::optional(stats.toObject()) : std::nullopt);
     }
 }
 
-void AccessHistoryView::showStats(const QJsonObject& stats)
+void AccessHistoryView::showStats(const std::optional<QJsonObject>& sent)
 {
     qDeleteAll(m_stats->findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
-    m_stats->setVisible(!stats.isEmpty());
-    if (stats.isEmpty())
+    // Figures the service sent, even all unknown, are shown; none sent hides the block.
+    m_stats->setVisible(sent.has_value());
+    if (!sent)
         return;
+    const QJsonObject& stats = *sent;
     QLayout* flow = m_stats->layout();
     flow->addWidget(accessStatTile(
         QStringLiteral("1º acesso médio"), readText(stats, u"avg_first_login", QStringLiteral("—")), m_stats));
@@ -184,8 +193,8 @@ void AccessHistoryView::showStats(const QJsonObject& stats)
         QStringLiteral("Último logout médio"), readText(stats, u"avg_last_logout", QStringLiteral("—")), m_stats));
     flow->addWidget(accessStatTile(
         QStringLiteral("Tempo médio/sessão"), accessHistoryMinutes(stats.value(u"avg_session_minutes")), m_stats));
-    const std::optional<qint64> days = jsonIdAsInt(stats.value(u"days_active"));
-    flow->addWidget(accessStatTile(QStringLiteral("Dias ativos (90d)"), QString::number(days.value_or(0)), m_stats));
+    flow->addWidget(accessStatTile(
+        QStringLiteral("Dias ativos (90d)"), accessHistoryDaysActive(stats.value(u"days_active")), m_stats));
 }
 
 } // namespace oravela

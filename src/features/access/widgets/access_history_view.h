@@ -39,7 +39,7 @@ protected:
 private:
     QWidget* buildFilters();
     void showState();
-    void showStats(const QJsonObject& stats);
+    void showStats(const std::optional<QJsonObject>& sent);
 
     std::optional<qint64> m_memberId;
     int m_days;

@@ -113,7 +113,7 @@ void AccessRestrictedOverlay::showBody()
     if (!body)
         return;
     const bool device = accessRestrictedByDevice();
-    m_icon->setPixmap(iconPixmap(device ? u"tablet" : u"schedule", appColors().sage700, 32, devicePixelRatioF()));
+    m_icon->setPixmap(iconPixmap(device ? u"computer" : u"lock_clock", appColors().sage700, 32, devicePixelRatioF()));
     m_title->setText(
         device ? QStringLiteral("Computador não autorizado") : QStringLiteral("Fora do horário de acesso"));
     const QString message = readText(*body, u"message");

@@ -11,6 +11,7 @@
 #include "core/time/debouncer.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
@@ -89,17 +90,19 @@ QWidget* AuditLogsTab::buildFilters()
 {
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("auditSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Buscar: ação ou usuário"));
-    m_search->setAccessibleName(QStringLiteral("Buscar"));
-    m_search->setFixedWidth(260);
+    m_search->setPlaceholderText(QStringLiteral("Ação ou usuário"));
     m_search->setClearButtonEnabled(true);
+    auto* searchFrame = new AppFieldFrame(QStringLiteral("Buscar"), m_search);
+    searchFrame->setFixedWidth(260);
+    // Once in its frame: the icon's button, shown as it is added, would be styled again as the field moved.
+    m_search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
     m_rangeButton = makeOutlinedButton(QStringLiteral("Período"));
     m_rangeButton->setObjectName(QStringLiteral("auditRangeButton"));
     m_rangeButton->setIcon(themedIcon(u"calendar_today", appColors().inkSoft));
     m_warnings = makeOutlinedButton(QStringLiteral("Só advertências"));
     m_warnings->setObjectName(QStringLiteral("auditWarningsOnly"));
     m_warnings->setCheckable(true);
-    m_warnings->setIcon(themedIcon(u"warning_amber", appColors().gold600));
+    m_warnings->setIcon(themedIcon(u"warning_amber", appColors().inkSoft));
     m_clear = makeTextButton(QStringLiteral("Limpar"));
     m_clear->setObjectName(QStringLiteral("auditClearFilters"));
     connect(m_search, &QLineEdit::textChanged, this, [this] {
@@ -109,9 +112,13 @@ QWidget* AuditLogsTab::buildFilters()
         });
     });
     connect(m_rangeButton, &QPushButton::clicked, this, &AuditLogsTab::pickRange);
-    connect(m_warnings, &QPushButton::toggled, this, [this] { load(); });
+    // The warning mark takes the gold only while the filter is on.
+    connect(m_warnings, &QPushButton::toggled, this, [this](bool on) {
+        m_warnings->setIcon(themedIcon(u"warning_amber", on ? appColors().gold600 : appColors().inkSoft));
+        load();
+    });
     connect(m_clear, &QPushButton::clicked, this, &AuditLogsTab::clearFilters);
-    return new FilterStrip({ m_search, m_rangeButton, m_warnings, m_clear }, 8, 8, this);
+    return new FilterStrip({ searchFrame, m_rangeButton, m_warnings, m_clear }, 8, 8, this);
 }
 
 void AuditLogsTab::setMembers(const JsonList& members)

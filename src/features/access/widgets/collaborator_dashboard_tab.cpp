@@ -107,7 +107,7 @@ CollaboratorDashboardTab::CollaboratorDashboardTab(QWidget* parent)
     column->addWidget(m_faces);
     auto* empty = new EmptyState(QStringLiteral("Sem dados de produtividade"),
         QStringLiteral("A atividade da equipe aparecerá aqui conforme o uso."), PageStateIconKind::inbox, m_faces);
-    empty->setIcon(AppIconKind::trendingUp);
+    empty->setIconName(QStringLiteral("insights"));
     m_emptyFace = empty;
     m_faces->addWidget(m_loadingFace);
     m_faces->addWidget(m_emptyFace);

@@ -5,21 +5,28 @@
 #include "core/async/while_alive.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/models/member_audit_rules.h"
 #include "features/access/widgets/audit_event.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace oravela {
 
@@ -55,6 +62,55 @@ QProgressBar* memberAuditBar(double fraction, const QColor& color, QWidget* pare
                                       "QProgressBar::chunk { background: %2; border-radius: 4px; }")
                            .arg(appColors().borderSoft.name(), color.name()));
     return bar;
+}
+
+// The counter's name, its value and, beside them, the change against the period before: green when it
+// grew or held, red when it fell.
+QHBoxLayout* memberAuditCounterLine(const QJsonObject& counter, double current, double previous, QWidget* row)
+{
+    auto* line = new QHBoxLayout;
+    auto* name = new QLabel(readText(counter, u"label"), row);
+    name->setTextFormat(Qt::PlainText);
+    name->setObjectName(QStringLiteral("memberAuditCounter"));
+    name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    line->addWidget(name, 1);
+    auto* value = new QLabel(memberAuditValue(readText(counter, u"unit"), current), row);
+    value->setTextFormat(Qt::PlainText);
+    value->setObjectName(QStringLiteral("memberAuditCounterValue"));
+    line->addWidget(value);
+    if (const std::optional<MemberAuditDelta> delta = memberAuditDelta(current, previous)) {
+        line->addSpacing(8);
+        auto* change = new QLabel(delta->text, row);
+        change->setObjectName(QStringLiteral("memberAuditCounterChange"));
+        change->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;")
+                                  .arg((delta->rising ? appColors().success : appColors().danger).name()));
+        line->addWidget(change);
+    }
+    return line;
+}
+
+// One average punch time: its icon, the time as the service sent it and what it is.
+QWidget* memberAuditPunchTile(QStringView icon, const QString& label, const QString& time, QWidget* parent)
+{
+    auto* tile = new QFrame(parent);
+    tile->setObjectName(QStringLiteral("memberAuditPunchTile"));
+    tile->setFixedWidth(150);
+    tile->setStyleSheet(QStringLiteral("QFrame#memberAuditPunchTile { background: %1; border-radius: 8px; }")
+                            .arg(appColors().sage50.name()));
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(4);
+    auto* mark = new QLabel(tile);
+    mark->setPixmap(iconPixmap(icon, currentAccent().primary, 18, tile->devicePixelRatioF()));
+    column->addWidget(mark);
+    auto* value = new QLabel(time, tile);
+    value->setTextFormat(Qt::PlainText);
+    value->setProperty("textRole", QStringLiteral("titleSmall"));
+    column->addWidget(value);
+    auto* name = new QLabel(label, tile);
+    name->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(name);
+    return tile;
 }
 
 } // namespace
@@ -96,17 +152,29 @@ MemberAuditDialog::MemberAuditDialog(QWidget* context, qint64 memberId, const QS
     column->addWidget(m_status);
     auto* body = new QVBoxLayout(m_dashboard);
     body->setContentsMargins(0, 0, 0, 0);
-    auto* legend = new QLabel(QStringLiteral("● Período atual    ● Período anterior"), m_dashboard);
-    legend->setProperty("textRole", QStringLiteral("muted"));
-    body->addWidget(legend);
+    auto* legend = new QHBoxLayout;
+    legend->setSpacing(6);
+    const std::pair<const char*, QColor> keys[]
+        = { { "Período atual", appColors().blue500 }, { "Período anterior", appColors().inkMuted } };
+    for (const auto& [label, colour] : keys) {
+        auto* dot = new QLabel(QStringLiteral("●"), m_dashboard);
+        dot->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        legend->addWidget(dot);
+        auto* text = new QLabel(QString::fromUtf8(label), m_dashboard);
+        text->setProperty("textRole", QStringLiteral("muted"));
+        legend->addWidget(text);
+        legend->addSpacing(12);
+    }
+    legend->addStretch(1);
+    body->addLayout(legend);
     m_counters = new QVBoxLayout;
     body->addLayout(m_counters);
     auto* punchHeading = new QLabel(QStringLiteral("Ponto — médias no período"), m_dashboard);
     punchHeading->setProperty("textRole", QStringLiteral("titleSmall"));
     body->addWidget(punchHeading);
-    m_punches = new QLabel(m_dashboard);
+    m_punches = new QWidget(m_dashboard);
     m_punches->setObjectName(QStringLiteral("memberAuditPunches"));
-    m_punches->setTextFormat(Qt::PlainText);
+    new FlowLayout(m_punches, 8, 8);
     body->addWidget(m_punches);
     auto* historyHeading = new QLabel(QStringLiteral("Histórico do período"), m_dashboard);
     historyHeading->setProperty("textRole", QStringLiteral("titleSmall"));
@@ -167,24 +235,19 @@ void MemberAuditDialog::fillDashboard(const QJsonObject& reply)
         auto* row = new QWidget(m_dashboard);
         auto* lines = new QVBoxLayout(row);
         lines->setContentsMargins(0, 4, 0, 4);
-        const std::optional<MemberAuditDelta> delta = memberAuditDelta(current, previous);
-        QString text = readText(counter, u"label") + QStringLiteral(": ")
-            + memberAuditValue(readText(counter, u"unit"), current);
-        if (delta)
-            text += QStringLiteral("  ") + delta->text;
-        auto* label = new QLabel(text, row);
-        label->setTextFormat(Qt::PlainText);
-        label->setObjectName(QStringLiteral("memberAuditCounter"));
-        lines->addWidget(label);
+        lines->addLayout(memberAuditCounterLine(counter, current, previous, row));
         lines->addWidget(memberAuditBar(current / scale, colors.blue500, row));
         lines->addWidget(memberAuditBar(previous / scale, colors.inkMuted, row));
         m_counters->addWidget(row);
     }
     const QJsonObject punch = readMap(dashboard, u"punch");
-    m_punches->setText(
-        QStringLiteral("Entrada %1 · Almoço %2 · Saída %3")
-            .arg(readText(punch, u"entry", QStringLiteral("—")), readText(punch, u"lunch", QStringLiteral("—")),
-                readText(punch, u"exit", QStringLiteral("—"))));
+    qDeleteAll(m_punches->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    const std::tuple<const char16_t*, const char*, QStringView> tiles[]
+        = { { u"login", "Entrada", u"entry" }, { u"restaurant", "Almoço", u"lunch" }, { u"logout", "Saída", u"exit" } };
+    for (const auto& [icon, label, key] : tiles) {
+        m_punches->layout()->addWidget(memberAuditPunchTile(
+            QStringView(icon), QString::fromUtf8(label), readText(punch, key, QStringLiteral("—")), m_punches));
+    }
     const JsonList events = readList(reply, u"logs");
     m_events->setRecords(events);
     m_events->setVisible(!events.isEmpty());

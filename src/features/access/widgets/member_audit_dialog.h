@@ -45,7 +45,7 @@ private:
     QLabel* m_status;
     QWidget* m_dashboard;
     QVBoxLayout* m_counters;
-    QLabel* m_punches;
+    QWidget* m_punches;
     DataCardList* m_events;
     QLabel* m_noEvents;
 };

@@ -112,8 +112,7 @@ void MembersTab::showMembers()
             ? new EmptyState(QStringLiteral("Nenhum membro"), QStringLiteral("Adicione o primeiro membro da equipe."))
             : new EmptyState(QStringLiteral("Nenhum membro encontrado"), QStringLiteral("Ajuste a busca aplicada."),
                 PageStateIconKind::search);
-        if (noTeam)
-            m_empty->setIcon(AppIconKind::personAdd);
+        m_empty->setIconName(QStringLiteral("group"));
         m_body->setEmptyState(m_empty);
     }
     if (m_loading) {

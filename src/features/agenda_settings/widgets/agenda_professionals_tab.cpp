@@ -405,7 +405,8 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
             auto update = readProvider(accessMemberApiProvider).updateMember(memberId, role, changes);
             co_await std::move(update);
             // A registered professional of the same name follows the member.
-            if (person.professional && (person.professional->value(u"active") != QJsonValue(false)) != value) {
+            // One without a stored state is written too: on its own it would read as off.
+            if (person.professional && person.professional->value(u"active") != QJsonValue(value)) {
                 const QString id = jsonIdAsString(person.professional->value(u"id")).value_or(QString());
                 auto follow = rooms.updateAgendaProfessional(id, QJsonObject { { "active", value } });
                 co_await std::move(follow);

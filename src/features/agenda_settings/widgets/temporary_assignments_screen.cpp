@@ -2,6 +2,7 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/agenda/agenda_api.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/member_options.h"
@@ -47,7 +48,15 @@ TemporaryAssignmentsScreen::TemporaryAssignmentsScreen(QWidget* parent)
     auto* header = new PageHeader(QStringLiteral("Substituições temporárias"));
     header->setSubtitle(QStringLiteral("Defina quem cobre a agenda de um profissional em um período."));
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para a equipe"));
-    connect(back, &QAbstractButton::clicked, this, [this] { emit navigationRequested(QStringLiteral("/equipe")); });
+    back->setObjectName(QStringLiteral("assignmentsBack"));
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        // Back to the page that led here; reached directly, to the team.
+        AppRouter& router = readProvider(appRouterProvider);
+        if (router.canPop())
+            router.pop();
+        else
+            emit navigationRequested(QStringLiteral("/equipe"));
+    });
     m_create = new AppCreateButton(QStringLiteral("Nova substituição"), AppIconKind::add);
     m_create->setObjectName(QStringLiteral("assignmentsCreate"));
     connect(m_create, &QAbstractButton::clicked, this, &TemporaryAssignmentsScreen::openForm);

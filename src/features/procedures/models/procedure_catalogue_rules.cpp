@@ -1,7 +1,9 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
+#include "core/api/request_failure.h"
 #include "core/async/release_on_thread.h"
 #include "core/async/runs_on_threads.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/utils/table_sort.h"
 
@@ -233,6 +235,19 @@ std::optional<QString> repricedPendingNotice(const QJsonValue& value)
         return QStringLiteral("1 atendimento em aberto que estava sem valor passou a valer esse preço.");
     return QStringLiteral("%1 atendimentos em aberto que estavam sem valor passaram a valer esse preço.")
         .arg(QString::number(std::floor(number), 'f', 0));
+}
+
+QString procedureWriteFailureText(std::exception_ptr error, const QString& context)
+{
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure&) {
+        return messageFromError(error, context + u'.');
+    } catch (...) {
+    }
+    return context + QStringLiteral(": ") + messageFromError(error);
 }
 
 } // namespace oravela

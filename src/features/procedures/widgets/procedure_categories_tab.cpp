@@ -28,6 +28,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
+#include "features/procedures/models/procedure_catalogue_rules.h"
 #include "features/procedures/models/procedure_category_rules.h"
 
 #include <QHBoxLayout>
@@ -88,6 +89,8 @@ QCoro::Task<bool> promptCategory(QWidget* context, QString title, QJsonObject in
     saveButton->setObjectName(QStringLiteral("categorySave"));
     auto* saving = new SaveAction(dialog, saveButton, QStringLiteral("Operação falhou"));
     saving->setFailureNoticeType(AppNoticeType::info);
+    saving->setFailureWording(
+        [](std::exception_ptr error) { return procedureWriteFailureText(error, QStringLiteral("Operação falhou")); });
     saving->lockWhileSaving({ cancel, name, duration, price });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(saveButton, &QPushButton::clicked, dialog, [dialog, saving, save, name, duration, price] {
@@ -266,7 +269,7 @@ void ProcedureCategoriesTab::run(std::function<QCoro::Task<>()> change)
     whileAlive(
         this, change(), [this] { load(); },
         [this](std::exception_ptr error) {
-            AppNotice::show(this, errorNotice(QStringLiteral("Operação falhou"), error));
+            AppNotice::show(this, procedureWriteFailureText(error, QStringLiteral("Operação falhou")));
         });
 }
 

@@ -418,6 +418,9 @@ void ProcedureFormDialog::buildFooter()
     setActions({ cancel, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar procedimento"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
+    m_saveAction->setFailureWording([](std::exception_ptr error) {
+        return procedureWriteFailureText(error, QStringLiteral("Erro ao salvar procedimento"));
+    });
     m_saveAction->lockWhileSaving({ cancel, m_pages });
 }
 

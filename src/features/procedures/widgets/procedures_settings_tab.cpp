@@ -18,7 +18,9 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/list_page_scaffold.h"
@@ -307,8 +309,9 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
     row->setSpacing(8);
     m_search = new QLineEdit(bar);
     m_search->setObjectName(QStringLiteral("proceduresSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Buscar atividade — nome ou código"));
+    m_search->setPlaceholderText(QStringLiteral("Nome ou código"));
     m_search->setClearButtonEnabled(true);
+    auto* searchFrame = new AppFieldFrame(QStringLiteral("Buscar atividade"), m_search, bar);
     m_searchTimer = new QTimer(this);
     m_searchTimer->setSingleShot(true);
     m_searchTimer->setInterval(400);
@@ -317,7 +320,9 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
         m_filters.search = text;
         m_searchTimer->start();
     });
-    row->addWidget(m_search, 1);
+    row->addWidget(searchFrame, 1);
+    // Once in its frame: the icon's button, shown as it is added, would be styled again as the field moved.
+    m_search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
 
     // Offered to all, but only those who may edit can use it: a silent no would look broken.
     const AppSelectManage manage { [this] { manageCategories(); }, canEdit(), QStringLiteral("Gerenciar categorias") };
@@ -361,7 +366,7 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
     });
     for (QWidget* chip : { static_cast<QWidget*>(m_categoryChip), static_cast<QWidget*>(m_subcategoryChip),
              static_cast<QWidget*>(m_statusChip), static_cast<QWidget*>(m_clearFilters) })
-        row->addWidget(chip);
+        row->addWidget(chip, 0, Qt::AlignBottom);
     return bar;
 }
 
@@ -652,8 +657,9 @@ void ProceduresSettingsTab::showRows()
     const int last = procedureLastPage(count);
     m_pager->setPages(procedureRangeText(drawn, count), drawn, last);
     m_pager->setVisible(last > 1);
-    m_table->setPlaceholderText(m_filters.any() ? QStringLiteral("Nenhuma atividade corresponde aos filtros")
-                                                : QStringLiteral("Nenhuma atividade cadastrada"));
+    m_table->setPlaceholderText(m_filters.any()
+            ? QStringLiteral("Nenhuma atividade corresponde aos filtros\nAjuste a busca ou os filtros aplicados.")
+            : QStringLiteral("Nenhuma atividade cadastrada"));
     m_clearFilters->setVisible(m_filters.any());
     rebuildHeader();
     showSelection();
@@ -752,7 +758,7 @@ void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optiona
                 this, repriced ? QStringLiteral("Valor atualizado. ") + *repriced : QStringLiteral("Valor atualizado"));
         },
         [this, procedure, typed](std::exception_ptr error) {
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar valor"), error));
+            AppNotice::show(this, procedureWriteFailureText(error, QStringLiteral("Erro ao salvar valor")));
             // What was typed comes back in its field, ready for another try, unless another edit began.
             const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
             if (m_priceEditor || cell.isEmpty())
@@ -780,7 +786,7 @@ void ProceduresSettingsTab::toggleStatus(const QJsonObject& procedure)
             setBusy(false);
             // The change may have been stored: the list shows again what the service holds.
             reloadKeepingPlace();
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao alterar status"), error));
+            AppNotice::show(this, procedureWriteFailureText(error, QStringLiteral("Erro ao alterar status")));
         });
 }
 

@@ -113,7 +113,7 @@ RecordCardContent WristbandSettingsTab::cardContent() const
         return wristbandIsDefault(printTemplate) ? currentAccent().primary : appColors().inkMuted;
     };
     content.icon = [](const QJsonObject& printTemplate) {
-        return wristbandIsDefault(printTemplate) ? QStringLiteral("bookmark") : QStringLiteral("print");
+        return wristbandIsDefault(printTemplate) ? QStringLiteral("star") : QStringLiteral("label");
     };
     content.title = [](const QJsonObject& printTemplate) { return wristbandShownName(printTemplate); };
     content.subtitle = [](const QJsonObject& printTemplate) {

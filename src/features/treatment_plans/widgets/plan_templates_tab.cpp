@@ -1,9 +1,11 @@
 #include "features/treatment_plans/widgets/plan_templates_tab.h"
 
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -12,6 +14,8 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -30,6 +34,21 @@ namespace oravela {
 namespace {
 
 QString templateId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
+
+// A refused or failed request in the service's words (`context` and "." when it gives none); anything else
+// `context`, ": " and the reason; an answer lost says so.
+QString templateFailureText(std::exception_ptr error, const QString& context)
+{
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure&) {
+        return messageFromError(error, context + u'.');
+    } catch (...) {
+    }
+    return context + QStringLiteral(": ") + messageFromError(error);
+}
 
 // "Excluir modelo" with its reason; the reason typed, or none when given up.
 QCoro::Task<std::optional<QString>> askTemplateDeletionReason(QWidget* context, QString title)
@@ -66,10 +85,12 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     m_search = new QLineEdit(body);
     m_search->setObjectName(QStringLiteral("planTemplatesSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Buscar modelo — título ou descrição"));
+    m_search->setPlaceholderText(QStringLiteral("Título ou descrição"));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &PlanTemplatesTab::redraw);
-    column->addWidget(m_search);
+    column->addWidget(new AppFieldFrame(QStringLiteral("Buscar modelo"), m_search, body));
+    // Once in its frame: the icon's button, shown as it is added, would be styled again as the field moved.
+    m_search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
     m_cards = new DataCardList(
         planTemplateCardContent({ RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"),
                                       QStringLiteral("Duplicar") },
@@ -168,7 +189,7 @@ void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)
             AppNotice::show(this, QStringLiteral("Modelo duplicado"));
         },
         [this](std::exception_ptr error) {
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao duplicar"), error));
+            AppNotice::show(this, templateFailureText(error, QStringLiteral("Erro ao duplicar")));
         });
 }
 
@@ -191,7 +212,7 @@ void PlanTemplatesTab::remove(const QJsonObject& planTemplate)
                 [this](std::exception_ptr error) {
                     m_deleting.reset();
                     redraw();
-                    AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+                    AppNotice::show(this, templateFailureText(error, QStringLiteral("Erro ao excluir")));
                 });
         });
 }
