@@ -4,6 +4,8 @@
 #include "app/route_screens.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
+#include "core/navigation/nav_catalogue.h"
+#include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/screens/route_inputs_receiver.h"
 #include "core/state/first_frame_hold.h"
@@ -96,6 +98,13 @@ void RouterView::showCurrent()
             current, [this](const QString& location) { m_router.go(location); }, this));
 }
 
+// A page behind a module its user may not open is never built, so nothing of it is asked for ahead either.
+bool RouterView::mayOpen(const RouteResolution& current) const
+{
+    const std::optional<ModuleGate> gate = moduleGateForLocation(current.state.path());
+    return !gate || canOpenModule(m_auth.user(), gate->moduleKey);
+}
+
 // A page that follows its own new address keeps what it holds (a tab chosen in a query value).
 bool RouterView::takenInPlace(const RouteResolution& current)
 {
@@ -127,7 +136,7 @@ void RouterView::showInShell(const RouteResolution& current)
     if (enteringShell) {
         // The page's loads go out before the shell is built, so their answers can be in by its first frame; after
         // a login that asks for the clinic, the page waits for the clinic chosen instead.
-        if (current.route && !m_auth.askClinicOnLogin())
+        if (current.route && !m_auth.askClinicOnLogin() && mayOpen(current))
             prefetchScreenData(current.route->screen);
         // What the shell's first frame does not show waits for it (its page may hold it longer).
         readProvider(firstFrameHoldProvider).hold(this);
@@ -142,7 +151,8 @@ void RouterView::showInShell(const RouteResolution& current)
         return;
     }
     // The shell is up before the page, which is then built inside it.
-    QWidget* page = m_shell->showPage([this, &current](QWidget* parent) {
+    // Copied: a guarded page may be built later, once its access is granted.
+    QWidget* page = m_shell->showPage([this, current](QWidget* parent) {
         return buildRoutePage(
             current, [this](const QString& location) { m_router.go(location); }, parent);
     });

@@ -35,6 +35,7 @@ public:
 private:
     void showCurrent();
     bool takenInPlace(const RouteResolution& current);
+    bool mayOpen(const RouteResolution& current) const;
     void showOutsideShell(QWidget* page);
     void showInShell(const RouteResolution& current);
     void showPageAfterClinicChoice();

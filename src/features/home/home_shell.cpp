@@ -407,8 +407,10 @@ QWidget* HomeShell::showPage(const PageBuilder& build)
     QWidget* page = nullptr;
     QWidget* shown = nullptr;
     if (gate) {
-        const auto buildGuarded = [&page, &build](QWidget* parent) { return page = build(parent); };
-        shown = new ModuleAccessGate(gate->moduleKey, gate->label, buildGuarded, m_pageColumn);
+        auto* guard = new ModuleAccessGate(gate->moduleKey, gate->label, build, m_pageColumn);
+        // A refused page is not built: the gate stands for it until access is granted.
+        shown = guard;
+        page = guard->child() ? guard->child() : guard;
     } else {
         shown = page = build(m_pageColumn);
     }

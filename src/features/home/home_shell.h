@@ -46,8 +46,8 @@ public:
     Q_DISABLE_COPY_MOVE(HomeShell)
 
     // Builds the page of the router's current address in its place (`build` gets the widget to build it in)
-    // and shows it; the previous page goes. Answers the page built, or nullptr when a newer page was shown
-    // while it was being built (the newer one stays).
+    // and shows it; the previous page goes. Answers the page built (for a page its user may not open, the gate
+    // that stands for it), or nullptr when a newer page was shown while it was being built (the newer one stays).
     using PageBuilder = std::function<QWidget*(QWidget* parent)>;
     QWidget* showPage(const PageBuilder& build);
     QWidget* page() const { return m_page; }

@@ -17,27 +17,31 @@ ModuleAccessGate::ModuleAccessGate(
     , m_auth(readProvider(authProvider))
     , m_moduleKey(moduleKey)
     , m_label(label)
+    , m_buildChild(buildChild)
 {
     setObjectName(QStringLiteral("moduleAccessGate"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Built in its place: a whole page moved in from elsewhere is styled all over again.
-    m_child = buildChild(this);
-    if (m_child->parentWidget() != this)
-        m_child->setParent(this);
-    layout->addWidget(m_child);
     connect(&m_auth, &Notifier::changed, this, &ModuleAccessGate::render);
     render();
 }
 
 ModuleAccessGate::~ModuleAccessGate() = default;
 
-bool ModuleAccessGate::isShowingChild() const { return !m_child->isHidden(); }
+bool ModuleAccessGate::isShowingChild() const { return m_child && !m_child->isHidden(); }
 
 void ModuleAccessGate::render()
 {
     const bool allowed = canOpenModule(m_auth.user(), m_moduleKey);
-    m_child->setVisible(allowed);
+    if (allowed && !m_child) {
+        // Built in its place: a whole page moved in from elsewhere is styled all over again.
+        m_child = m_buildChild(this);
+        if (m_child->parentWidget() != this)
+            m_child->setParent(this);
+        layout()->addWidget(m_child);
+    }
+    if (m_child)
+        m_child->setVisible(allowed);
     if (allowed) {
         delete m_denied;
         return;

@@ -19,7 +19,8 @@ class ModuleAccessGate : public QWidget
     Q_PROPERTY(QString styleSheet READ styleSheet WRITE setStyleSheet)
 
 public:
-    // The guarded page, built inside the gate: `buildChild` gets the gate as the page's parent.
+    // The guarded page, built inside the gate once the user may open it (never for a refused user, so a refused
+    // page sends none of its requests): `buildChild` gets the gate as the page's parent.
     using ChildBuilder = std::function<QWidget*(QWidget* parent)>;
 
     ModuleAccessGate(
@@ -27,6 +28,8 @@ public:
     ~ModuleAccessGate() override;
 
     bool isShowingChild() const;
+    // The guarded page; null while the user has never been allowed to open it.
+    QWidget* child() const { return m_child; }
 
 private:
     void render();
@@ -35,6 +38,7 @@ private:
     AuthNotifier& m_auth;
     QString m_moduleKey;
     QString m_label;
+    ChildBuilder m_buildChild;
     QWidget* m_child = nullptr;
     QPointer<QWidget> m_denied;
 };

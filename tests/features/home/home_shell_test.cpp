@@ -43,6 +43,8 @@
 #include <QDialog>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -552,9 +554,15 @@ TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
 
     auto* gate = shell->findChild<ModuleAccessGate*>();
     ASSERT_TRUE(gate);
-    EXPECT_EQ(view.page()->parentWidget(), gate) << "the page is built inside its gate, never moved";
+    EXPECT_EQ(view.page(), gate) << "a refused page is not built: the gate stands for it";
+    EXPECT_EQ(gate->child(), nullptr);
     EXPECT_FALSE(gate->isShowingChild());
     EXPECT_TRUE(shows(&view, "Você não tem permissão para acessar esta área (Financeiro)."));
+    settleLayouts();
+    const std::vector<RecordedRequest> asked = service().requests();
+    EXPECT_TRUE(std::none_of(asked.begin(), asked.end(), [](const RecordedRequest& request) {
+        return request.path.startsWith(u"/v1/financial");
+    })) << "nothing of a refused page is asked";
     save(&view, "shell_access_denied");
 
     // Access granted while the page is open: the page replaces the refusal.
@@ -564,6 +572,8 @@ TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
     granted.insert("modules", modules);
     session.updateUser(granted);
     EXPECT_TRUE(gate->isShowingChild());
+    ASSERT_TRUE(gate->child());
+    EXPECT_EQ(gate->child()->parentWidget(), gate) << "the page is built inside its gate, never moved";
 
     // "Voltar" on a refusal reached directly (nothing to pop) leads home.
     session.updateUser(reception);
