@@ -245,6 +245,28 @@ TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTh
     ASSERT_TRUE(waitUntil([&] { return !panel->inTrash() && titles(panel).size() == 1; }));
 }
 
+// The deletion's question is a form dialog of 760: 88 % of a wide window up to 1100, the small width otherwise.
+TEST_F(PatientPlansPanelTest, TheDeletionQuestionGrowsWithAWideWindow)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    const struct
+    {
+        int window;
+        int dialog;
+    } cases[] = { { 1366, 1100 }, { 1000, 880 }, { 800, 420 } };
+    for (const auto& c : cases) {
+        resizeWindow(c.window, 768);
+        ASSERT_TRUE(chooseMenuEntry(
+            named(card(panel, QStringLiteral("1")), QStringLiteral("planCardMenu")), QStringLiteral("Excluir plano")));
+        AppFormDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+        EXPECT_EQ(dialog->width(), c.dialog) << c.window;
+        click(dialog, QStringLiteral("Cancelar"));
+        ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    }
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/treatment-plans/1").empty());
+}
+
 // A plan being restored cannot be restored a second time: a double click would send it twice and tell the
 // second refusal after "Plano restaurado.".
 TEST_F(PatientPlansPanelTest, ARestoreOnItsWayLocksItsButtonUntilTheTrashIsReadAgain)
