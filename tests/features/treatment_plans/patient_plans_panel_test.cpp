@@ -21,6 +21,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/tasks/task_create_form.h"
 #include "features/tasks/widgets/quick_task_form_dialog.h"
+#include "features/treatment_plans/models/plan_panel_rules.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/widgets/patient_plan_actions.h"
 #include "features/treatment_plans/widgets/plan_action_dialogs.h"
@@ -364,6 +365,52 @@ TEST_F(PatientPlansPanelTest, TheStatusDialogAsksAboutOpenChargesOnlyWhenThePlan
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, QStringLiteral("cancelled"));
     EXPECT_EQ(answer->openReceivables, QStringLiteral("keep"));
+}
+
+// A status the dialog does not offer (expired) is kept when nothing is chosen; a plan already stopped is not
+// asked about its charges again, and still sends "keep" with a stopping status.
+TEST_F(PatientPlansPanelTest, TheStatusDialogKeepsTheCurrentStatusAndAsksNothingOfAPlanAlreadyStopped)
+{
+    session();
+    resizeWindow(1366, 768);
+    auto* host = show(new QWidget);
+    const struct
+    {
+        const char* current;
+        const char* choose;
+        const char* sent;
+    } cases[] = { { "expired", nullptr, "expired" }, { "interrupted", "Interrompido", "interrupted" } };
+    for (const auto& c : cases) {
+        const QJsonObject plan { { "id", 9 }, { "status", c.current }, { "open_receivables_count", 2 } };
+        auto asking = askPlanStatus(host, plan);
+        AppFormDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; })) << c.current;
+        if (c.choose) {
+            auto* status = dialog->findChild<AppSelectField*>(QStringLiteral("planStatusField"));
+            ASSERT_TRUE(chooseOption(status, QString::fromUtf8(c.choose))) << c.current;
+        }
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("planStatusOpenCharges"))->isVisible()) << c.current;
+        click(dialog, QStringLiteral("Salvar"));
+        const std::optional<PlanStatusAnswer> answer = waitForTask(std::move(asking));
+        ASSERT_TRUE(answer) << c.current;
+        EXPECT_EQ(answer->status, QString::fromUtf8(c.sent));
+        EXPECT_EQ(answer->openReceivables, QStringLiteral("keep"));
+    }
+}
+
+TEST_F(PatientPlansPanelTest, AStatusChangeOfAPlanNeverApprovedSendsNoReasonAndAStopKeepsTheCharges)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    const QJsonObject plan = panel->shownPlans().front();
+    ASSERT_FALSE(planIsApproved(plan));
+    answers().answerNext(
+        planStatusDialogKey, QVariantMap { { QStringLiteral("status"), QStringLiteral("interrupted") } });
+    panel->actions()->editStatus(plan);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Status atualizado.")); }))
+        << notices().join(" | ").toStdString();
+    const QString path = QStringLiteral("/v1/treatment-plans/") + plan.value(u"id").toVariant().toString();
+    EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(),
+        (QJsonObject { { "status", "interrupted" }, { "open_receivables", "keep" } }));
 }
 
 TEST_F(PatientPlansPanelTest, SavesAPlanAsATemplateAndTellsEveryFailure)
