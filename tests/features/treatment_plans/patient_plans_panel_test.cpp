@@ -204,6 +204,32 @@ TEST_F(PatientPlansPanelTest, AFailedApprovalIsToldAndGivingUpThePaymentsApprove
     EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Tratamento ortodôntico") });
 }
 
+// The payments are stored and asked for once: a second refusal is told, with no third attempt.
+TEST_F(PatientPlansPanelTest, ASecondRefusalAfterThePaymentsAreStoredIsTold)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    service().replace("POST", "/v1/treatment-plans/{id}/approve",
+        FakeAnswer::json(QJsonObject { { "code", "payments_missing" }, { "message", "Ainda sem pagamento." },
+                             { "sold_cents", 120000 } },
+            422));
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(planLinkAttendanceDialogKey, QStringList());
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey,
+        QJsonArray { QJsonObject { { "method", "pix" }, { "amount_cents", 120000 }, { "due_date", "2026-12-21" } } });
+    panel->actions()->approve(panel->shownPlans().front());
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Ainda sem pagamento.")); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId().has_value(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/2/approve").size(), 2u);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/treatment-plans/2/payments").size(), 1u);
+    EXPECT_FALSE(service()
+                     .requestsTo("POST", "/v1/treatment-plans/2/approve")
+                     .front()
+                     .json()
+                     .toObject()
+                     .contains(u"link_appointment_ids"));
+}
+
 TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTheTrash)
 {
     PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
