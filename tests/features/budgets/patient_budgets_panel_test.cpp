@@ -2,11 +2,14 @@
 // sent for acceptance, approved and received, and the tab's detail dialogs.
 
 #include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -23,6 +26,9 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -35,6 +41,18 @@ using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+// The date picker's calendar while one is shown.
+QCalendarWidget* shownCalendar()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (auto* calendar : top->findChildren<QCalendarWidget*>(QStringLiteral("appDatePickerCalendar"))) {
+            if (calendar->isVisible())
+                return calendar;
+        }
+    }
+    return nullptr;
+}
 
 class BudgetsDesktop final : public DesktopService
 {
@@ -140,8 +158,37 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     // 250,00 + 2 × 50,00 = 350,00; 12,5 % off leaves 306,25, in three of 102,08 and a last of 102,09.
     EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Desconto: - R$\u00a043,75")));
     EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Total: R$\u00a0306,25")));
-    EXPECT_TRUE(dialog->previewLabel()->text().startsWith(
-        QStringLiteral("3× de R$\u00a0102,08 (última R$\u00a0102,09)\nVencimentos mensais a partir de a aprovação")));
+    EXPECT_EQ(dialog->previewText(),
+        QStringLiteral("3× de R$\u00a0102,08 (última R$\u00a0102,09)\nVencimentos mensais a partir de a aprovação"));
+    settleLayouts();
+    EXPECT_GT(
+        dialog->preview()->mapTo(dialog, QPoint()).y(), dialog->terms()->firstDueField()->mapTo(dialog, QPoint()).y())
+        << "the preview stands under the first due date";
+    EXPECT_LT(dialog->preview()->mapTo(dialog, QPoint()).y(), dialog->validUntilField()->mapTo(dialog, QPoint()).y())
+        << "and above the validity";
+    // Pickers open on the clinic's today (first due date) and a month on (validity).
+    const QDate today = readProvider(clinicClockProvider).today();
+    const struct
+    {
+        AppDateField* field;
+        QDate initial;
+        QDate first;
+        QDate last;
+    } pickers[] = { { dialog->terms()->firstDueField(), today, today.addDays(-1), today.addDays(1095) },
+        { dialog->validUntilField(), today.addDays(30), today, today.addDays(730) } };
+    for (const auto& picker : pickers) {
+        picker.field->open();
+        QCalendarWidget* calendar = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            calendar = shownCalendar();
+            return calendar != nullptr;
+        }));
+        EXPECT_EQ(calendar->selectedDate(), picker.initial);
+        EXPECT_EQ(calendar->minimumDate(), picker.first);
+        EXPECT_EQ(calendar->maximumDate(), picker.last);
+        qobject_cast<QDialog*>(calendar->window())->reject();
+        ASSERT_TRUE(waitUntil([&] { return shownCalendar() == nullptr; }));
+    }
     settleLayouts();
     grabToPng(dialog, "budget_create_1366");
     resizeWindow(1024, 700);

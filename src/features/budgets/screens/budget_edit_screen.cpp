@@ -198,7 +198,7 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     strip->setContent(row);
     layout->addWidget(strip);
     const QDate today = readProvider(clinicClockProvider).today();
-    m_terms = new BudgetTermsFields(today.addDays(-365), today.addDays(1095), this);
+    m_terms = new BudgetTermsFields(today, today.addDays(-365), today.addDays(1095), this);
     m_terms->setValues(m_loaded.discountKind, m_loaded.discountText, m_loaded.paymentType, m_loaded.installmentsText,
         m_loaded.firstDueDate);
     connect(m_terms, &BudgetTermsFields::changed, this, &BudgetEditScreen::refresh);
@@ -230,6 +230,7 @@ QWidget* BudgetEditScreen::informationStep()
     // A stored day outside the usual range still opens: the range widens to hold it.
     m_validUntil->setLimits(std::min(QDate(2020, 1, 1), m_loaded.validUntil.isValid() ? m_loaded.validUntil : today),
         std::max(today.addDays(730), m_loaded.validUntil));
+    m_validUntil->setInitialDate(today);
     m_validUntil->setValue(m_loaded.validUntil);
     m_notes = new QPlainTextEdit(m_loaded.notes);
     m_notes->setObjectName(QStringLiteral("budgetEditNotes"));
