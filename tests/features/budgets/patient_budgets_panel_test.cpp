@@ -218,7 +218,11 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     AppFormDialog* link = waitInfoDialog(QStringLiteral("Link de aceite do orçamento"));
     ASSERT_TRUE(link);
     EXPECT_TRUE(shows(link, QStringLiteral("https://app.example.com/orcamento/aceite/demo-") + id));
+    settleLayouts();
+    grabToPng(link, "budget_acceptance_link");
+    EXPECT_EQ(button(link, QStringLiteral("Fechar")), nullptr) << "it closes by its title or outside it";
     ASSERT_TRUE(click(link, QStringLiteral("WhatsApp")));
+    EXPECT_TRUE(link->isVisible()) << "sharing leaves the link on screen";
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().host(), QStringLiteral("wa.me"));
     EXPECT_TRUE(QUrl::fromPercentEncoding(desktop.opened.first().query(QUrl::FullyEncoded).toUtf8())
