@@ -11,6 +11,9 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -349,18 +352,18 @@ TEST_F(PatientBudgetsPanelTest, APendingBudgetOffersApprovalAndAnEmptyHistorySay
 TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
 {
     PatientBudgetsPanel* panel = open(QStringLiteral("2"));
-    auto* count = panel->findChild<QLabel*>(QStringLiteral("budgetsCount"));
+    auto* count = panel->findChild<AppBadge*>(QStringLiteral("budgetsCount"));
     ASSERT_TRUE(count);
-    EXPECT_EQ(count->text(), QStringLiteral("2 de 2"));
+    EXPECT_EQ(count->label(), QStringLiteral("2 de 2"));
     type(panel->findChild<QLineEdit*>(), QStringLiteral("cartão"));
-    EXPECT_TRUE(waitUntil([&] { return count->text() == QStringLiteral("1 de 2"); }));
+    EXPECT_TRUE(waitUntil([&] { return count->label() == QStringLiteral("1 de 2"); }));
     EXPECT_TRUE(card(panel, QStringLiteral("5201")));
     type(panel->findChild<QLineEdit*>(), QStringLiteral(" xyz"));
     EXPECT_TRUE(waitUntil([&] { return shows(panel, QStringLiteral("Nenhum orçamento encontrado")); }));
     QLineEdit* search = panel->findChild<QLineEdit*>();
     search->selectAll();
     QTest::keyClick(search, Qt::Key_Backspace);
-    EXPECT_TRUE(waitUntil([&] { return count->text() == QStringLiteral("2 de 2"); }));
+    EXPECT_TRUE(waitUntil([&] { return count->label() == QStringLiteral("2 de 2"); }));
 
     answers().answerNext(confirmDialogKey, QVariant(false));
     ASSERT_TRUE(deleteButton(card(panel, QStringLiteral("5201"))));
@@ -372,6 +375,32 @@ TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
     EXPECT_TRUE(waitUntil([&] { return panel->budgets().size() == 1 && !panel->isBusy(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/2/budgets/5201").size(), 1u);
     EXPECT_FALSE(deleteButton(card(panel, QStringLiteral("5202")))) << "a paid budget offers no deletion";
+}
+
+// The first load is only a progress indicator; a reload keeps the budgets on screen.
+TEST_F(PatientBudgetsPanelTest, TheFirstLoadShowsOnlyItsProgressAndAReloadKeepsTheList)
+{
+    using namespace std::chrono_literals;
+    service().injectFault("GET", "/v1/patients/2/budgets", { FakeFault::Kind::late, 300ms });
+    auto* panel = show(new PatientBudgetsPanel(QStringLiteral("2")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/2/budgets").size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->findChild<BusySpinner*>());
+    EXPECT_FALSE(panel->findChild<PageHeader*>()->isVisible());
+    EXPECT_FALSE(panel->findChild<FilterBar*>()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return card(panel, QStringLiteral("5201")) != nullptr; }));
+    EXPECT_TRUE(panel->findChild<PageHeader*>()->isVisible());
+
+    service().injectFault("GET", "/v1/patients/2/budgets", { FakeFault::Kind::late, 300ms });
+    const auto icons = panel->findChildren<AppIconButton*>();
+    const auto refresh = std::ranges::find_if(
+        icons, [](AppIconButton* icon) { return icon->toolTip() == QStringLiteral("Atualizar"); });
+    ASSERT_NE(refresh, icons.end());
+    (*refresh)->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/2/budgets").size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card(panel, QStringLiteral("5201"))) << "the budgets stay while they are read again";
+    EXPECT_FALSE(panel->findChild<BusySpinner*>());
 }
 
 TEST_F(PatientBudgetsPanelTest, WhoMayNotSeeMoneyGetsNoCreateButtonAndNoReceiving)
