@@ -242,6 +242,9 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
         (QJsonObject { { "status", "approved" } }));
     settleLayouts();
     grabToPng(panel, "budgets_panel_1366");
+    for (const char* action : { "Ver", "Editar", "Histórico", "Cancelar" })
+        EXPECT_FALSE(button(card(panel, id), QString::fromUtf8(action))->icon().isNull())
+            << action << ": a wide window shows the icon before the label";
 
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
     ASSERT_TRUE(click(card(panel, id), QStringLiteral("Receber")));
