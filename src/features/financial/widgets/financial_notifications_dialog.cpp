@@ -96,8 +96,12 @@ QCoro::Task<FinancialNoticeLists> loadFinancialNotices()
         noticeReceivables(scope("expense", "overdue")), noticeReceivables(scope("expense", "upcoming", 7)),
         noticeReceivables(scope("expense", "fees")) };
     FinancialNoticeLists lists;
-    for (std::size_t index = 0; index < requests.size(); ++index)
-        lists.entries[index] = co_await std::move(requests[index]);
+    for (std::size_t index = 0; index < requests.size(); ++index) {
+        // Awaited into a local of its own, then moved: an awaited result assigned in place is freed twice by
+        // the optimised build of the platform's compiler.
+        auto loaded = co_await std::move(requests[index]);
+        lists.entries[index] = std::move(loaded);
+    }
     TreatmentPlanFilters plans;
     plans.awaitingApprovalDays = 7;
     auto awaitedPlans = co_await readProvider(treatmentPlanApiProvider).getTreatmentPlans(plans);
