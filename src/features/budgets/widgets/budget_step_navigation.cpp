@@ -95,6 +95,8 @@ void BudgetStepNavigation::showButtons()
     const bool last = m_step == m_stepCount - 1;
     m_forward->setText(last ? QStringLiteral("Salvar alterações") : QStringLiteral("Avançar"));
     m_forward->setIcon(themedIcon(last ? u"check" : u"chevron_right", appColors().surface));
+    // The chevron follows "Avançar"; the check leads "Salvar alterações".
+    m_forward->setLayoutDirection(last ? Qt::LeftToRight : Qt::RightToLeft);
 }
 
 } // namespace oravela
