@@ -182,18 +182,18 @@ TEST(RevenueRules, PlanPricingWorksOutCostsTaxProfitAndMargin)
     EXPECT_EQ(form.structureCents(), 18000);
     EXPECT_EQ(form.taxCents(), 5400);
     EXPECT_EQ(form.profitCents(), 46600);
-    EXPECT_EQ(planMarginText(form.marginTenths()), QStringLiteral("51,8%"));
+    EXPECT_EQ(planMarginText(form.marginTenths()), QStringLiteral("51.8%"));
     EXPECT_TRUE(form.marginReaches(30));
     EXPECT_EQ(planTaxText(form.taxPercent()), QStringLiteral("6"));
-    EXPECT_EQ(planTaxText(Percent { 65000 }), QStringLiteral("6,50"));
+    EXPECT_EQ(planTaxText(Percent { 65000 }), QStringLiteral("6.50"));
 
     form.pricing = {};
     form.feesText.clear();
     form.items.first().durationText.clear();
     form.finalText = money("R$ 100,00");
     form.feesText = money("R$ 70,04");
-    EXPECT_EQ(planMarginText(form.marginTenths()), QStringLiteral("30,0%"));
-    EXPECT_FALSE(form.marginReaches(30)) << "29,96 % is written 30,0 but is not 30";
+    EXPECT_EQ(planMarginText(form.marginTenths()), QStringLiteral("30.0%"));
+    EXPECT_FALSE(form.marginReaches(30)) << "29.96 % is written 30.0 but is not 30";
     EXPECT_TRUE(form.marginReaches(10));
     form.finalText.clear();
     EXPECT_EQ(form.marginTenths(), 0);
