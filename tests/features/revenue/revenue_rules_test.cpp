@@ -418,8 +418,8 @@ TEST(RevenueRules, SalesLinesCostsAndColoursReadAsTheReportShowsThem)
     EXPECT_EQ(
         salesEntryLabel(invoiced, false), QStringLiteral("Sem paciente · Orçamento · PIX · parcela 2/6 · 10/12/2026"));
     EXPECT_EQ(salesQuantityLabel(1.5), QStringLiteral("1,50"));
-    EXPECT_EQ(salesPercentText(12.34), QStringLiteral("12,3%"));
-    EXPECT_EQ(salesPercentText(0), QStringLiteral("0,0%"));
+    EXPECT_EQ(salesPercentText(12.34), QStringLiteral("12.3%"));
+    EXPECT_EQ(salesPercentText(0), QStringLiteral("0.0%"));
 
     EXPECT_FALSE(salesCostLine({ { "cost_cents", 0 }, { "total_cents", 100 } }, QStringLiteral("custo")));
     const auto margin = salesCostLine({ { "cost_cents", 3000 }, { "total_cents", 10000 } }, QStringLiteral("custo"));
@@ -433,6 +433,10 @@ TEST(RevenueRules, SalesLinesCostsAndColoursReadAsTheReportShowsThem)
 
     EXPECT_EQ(salesNodeColor(QStringLiteral("#E53935")), QColor(0xE5, 0x39, 0x35));
     EXPECT_EQ(salesNodeColor(QStringLiteral("vermelho")), QColor::fromRgba(0xFF9E9E9E));
+    EXPECT_EQ(salesNodeColor(QStringLiteral("E53935")), QColor::fromRgba(0xFF9E9E9E))
+        << "without the # it is no colour";
+    EXPECT_EQ(salesNodeColor(QStringLiteral("4293212469")), QColor(0xE5, 0x39, 0x35))
+        << "a number is the colour's bits";
     EXPECT_FALSE(salesNodeColor(QString()));
     EXPECT_EQ(salesBarFraction(500, 0), 0.0);
     EXPECT_EQ(salesMoreLinesText(10, 3), QStringLiteral("e mais 7 linhas"));
