@@ -22,6 +22,7 @@
 #include "features/budgets/widgets/budget_create_dialog.h"
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
+#include "features/budgets/widgets/budget_totals_box.h"
 #include "features/payments/register_payment_dialog.h"
 
 #include "screen_fixture.h"
@@ -159,8 +160,8 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     ASSERT_TRUE(chooseOption(dialog->terms()->paymentField(), QStringLiteral("Boleto")));
     type(dialog->terms()->installmentsField(), QStringLiteral("3"));
     // 250,00 + 2 × 50,00 = 350,00; 12,5 % off leaves 306,25, in three of 102,08 and a last of 102,09.
-    EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Desconto: - R$\u00a043,75")));
-    EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Total: R$\u00a0306,25")));
+    EXPECT_TRUE(dialog->totals()->text().contains(QStringLiteral("Desconto: - R$\u00a043,75")));
+    EXPECT_TRUE(dialog->totals()->text().contains(QStringLiteral("Total: R$\u00a0306,25")));
     EXPECT_EQ(dialog->previewText(),
         QStringLiteral("3× de R$\u00a0102,08 (última R$\u00a0102,09)\nVencimentos mensais a partir de a aprovação"));
     settleLayouts();

@@ -31,9 +31,11 @@
 #include "features/budgets/widgets/budget_dialogs.h"
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_paid_note.h"
 #include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_step_navigation.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
+#include "features/budgets/widgets/budget_totals_box.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -256,10 +258,8 @@ QWidget* BudgetEditScreen::itemsStep()
 
 QWidget* BudgetEditScreen::pricingStep()
 {
-    m_summary = budgetLabel({}, QStringLiteral("subtitle"));
-    m_summary->setObjectName(QStringLiteral("budgetEditSummary"));
-    m_paid = budgetLabel({});
-    m_paid->setObjectName(QStringLiteral("budgetEditPaid"));
+    m_summary = new BudgetTotalsBox(QStringLiteral("Valor final"));
+    m_paid = new BudgetPaidNote;
     return stepPage({ m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame(),
         m_summary, m_paid });
 }
@@ -352,13 +352,8 @@ void BudgetEditScreen::refresh()
         editor->setRemovable(m_items.size() > 1);
     m_terms->updateVisibility();
     const qint64 final = current.finalCents();
-    m_summary->setText(
-        budgetTotalsText(current.subtotalCents(), final, current.discountKind, QStringLiteral("Valor final")));
-    const qint64 paid = current.alreadyPaidCents;
-    m_paid->setVisible(paid > 0);
-    m_paid->setText(final < paid
-            ? QStringLiteral("O valor final não pode ficar abaixo do já pago (%1).").arg(formatCents(paid))
-            : QStringLiteral("Já pago: %1. O valor final não pode ficar abaixo disso.").arg(formatCents(paid)));
+    m_summary->setTotals(current.subtotalCents(), final, current.discountKind);
+    m_paid->setAmounts(final, current.alreadyPaidCents);
 }
 
 QCoro::Task<> BudgetEditScreen::leave()

@@ -22,6 +22,7 @@
 #include "features/budgets/widgets/budget_label.h"
 #include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
+#include "features/budgets/widgets/budget_totals_box.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -103,8 +104,7 @@ void BudgetCreateDialog::addTermsFields(QDate today)
     m_validUntil->setLimits(today, today.addDays(730));
     m_validUntil->setInitialDate(today.addDays(30));
     fields()->addField(m_validUntil);
-    m_totals = budgetLabel({}, QStringLiteral("subtitle"));
-    m_totals->setObjectName(QStringLiteral("budgetTotals"));
+    m_totals = new BudgetTotalsBox(QStringLiteral("Total"));
     fields()->addFullWidthField(m_totals);
 }
 
@@ -181,7 +181,7 @@ void BudgetCreateDialog::refresh()
         m_previewAmounts->setText(preview.amounts);
         m_previewDueDates->setText(preview.dueDates);
     }
-    m_totals->setText(budgetTotalsText(current.subtotalCents(), final, current.discountKind, QStringLiteral("Total")));
+    m_totals->setTotals(current.subtotalCents(), final, current.discountKind);
 }
 
 void BudgetCreateDialog::submit()

@@ -16,6 +16,7 @@ class AppDateField;
 class AppFieldFrame;
 class AppSelectField;
 class BudgetItemEditor;
+class BudgetTotalsBox;
 class BudgetTermsFields;
 class SaveAction;
 
@@ -36,7 +37,7 @@ public:
     QLineEdit* nameField() const { return m_name; }
     QList<BudgetItemEditor*> itemEditors() const { return m_items; }
     BudgetTermsFields* terms() const { return m_terms; }
-    QLabel* totalsLabel() const { return m_totals; }
+    BudgetTotalsBox* totals() const { return m_totals; }
     // The preview's two lines: the instalments, then their due dates.
     QString previewText() const { return m_previewAmounts->text() + u'\n' + m_previewDueDates->text(); }
     QWidget* preview() const { return m_preview; }
@@ -64,7 +65,7 @@ private:
     QWidget* m_preview = nullptr;
     QLabel* m_previewAmounts = nullptr;
     QLabel* m_previewDueDates = nullptr;
-    QLabel* m_totals = nullptr;
+    BudgetTotalsBox* m_totals = nullptr;
     SaveAction* m_save = nullptr;
 };
 
