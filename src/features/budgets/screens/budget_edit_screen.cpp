@@ -8,6 +8,8 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -20,6 +22,8 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -37,6 +41,7 @@
 #include "features/budgets/widgets/budget_terms_fields.h"
 #include "features/budgets/widgets/budget_totals_box.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -190,6 +195,11 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     auto* chips = new QHBoxLayout(row);
     chips->setContentsMargins(0, 0, 0, 0);
     for (int index = 0; index < stepCount; ++index) {
+        if (index > 0) {
+            auto* chevron = new QLabel(row);
+            chevron->setPixmap(themedIcon(u"chevron_right", appColors().inkMuted).pixmap(16, 16));
+            chips->addWidget(chevron);
+        }
         QPushButton* chip = makeTextButton(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)), row);
         chip->setCheckable(true);
         connect(chip, &QPushButton::clicked, this, [this, index] { showStep(index); });
@@ -309,6 +319,23 @@ void BudgetEditScreen::addItem(const BudgetItemDraft& draft)
     refresh();
 }
 
+namespace {
+
+QString budgetStepChipStyle(bool before)
+{
+    QColor tint = before ? currentAccent().primary : appColors().borderSoft;
+    tint.setAlphaF(before ? 0.14 : 0.5);
+    const QColor text = before ? currentAccent().primary : appColors().inkMuted;
+    return QStringLiteral("QPushButton { background: rgba(%1, %2, %3, %4); color: %5; border-radius: 14px; }")
+        .arg(tint.red())
+        .arg(tint.green())
+        .arg(tint.blue())
+        .arg(tint.alphaF())
+        .arg(text.name());
+}
+
+} // namespace
+
 int BudgetEditScreen::step() const { return m_steps ? m_steps->currentIndex() : 0; }
 
 void BudgetEditScreen::showStep(int index)
@@ -319,8 +346,10 @@ void BudgetEditScreen::showStep(int index)
     for (int chip = 0; chip < m_chips.size(); ++chip) {
         QPushButton* button = m_chips.at(chip);
         button->setChecked(chip == step());
-        // The step shown is the filled one.
+        // The step shown is the filled one; those before it are tinted with the primary colour, those after
+        // it neutral and muted.
         button->setProperty("variant", chip == step() ? QStringLiteral("filled") : QStringLiteral("text"));
+        button->setStyleSheet(chip == step() ? QString() : budgetStepChipStyle(chip < step()));
         button->style()->polish(button);
     }
     m_navigation->setStep(step());
