@@ -10,14 +10,17 @@
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -77,9 +80,8 @@ void PatientBudgetsPanel::buildHeader()
     m_newBudget
         = new AppCreateButton(QStringLiteral("Novo orçamento"), AppIconKind::add, AppCreateButtonStyle::primary, true);
     connect(m_newBudget, &AppCreateButton::clicked, this, [this] { create(); });
-    m_count = new QLabel;
+    m_count = new AppBadge(QString(), BadgeTone::neutral);
     m_count->setObjectName(QStringLiteral("budgetsCount"));
-    m_count->setProperty("textRole", QStringLiteral("muted"));
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     connect(m_refresh, &AppIconButton::clicked, this, [this] { load(); });
     m_header->setActions({ m_newBudget, m_count, m_refresh });
@@ -177,10 +179,13 @@ void PatientBudgetsPanel::redraw()
     m_newBudget->setVisible(m_options.showCreateButton && userSeesMoney());
     m_newBudget->setEnabled(!m_busy);
     m_count->setVisible(!m_budgets.isEmpty());
-    m_count->setText(QStringLiteral("%1 de %2")
-                         .arg(filterBudgets(m_budgets, m_search, m_statusFilter).size())
-                         .arg(m_budgets.size()));
+    m_count->setLabel(QStringLiteral("%1 de %2")
+                          .arg(filterBudgets(m_budgets, m_search, m_statusFilter).size())
+                          .arg(m_budgets.size()));
     m_refresh->setEnabled(!m_loading && !m_busy);
+    // While the first list is on its way the tab is only its progress indicator.
+    m_header->setVisible(!m_loading);
+    m_filters->setVisible(!m_loading);
     m_filters->setHasActiveFilters(!m_search.isEmpty() || m_statusFilter.has_value());
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The old list goes after the current event: the click that asked for this redraw may come from it.
@@ -197,8 +202,9 @@ QWidget* PatientBudgetsPanel::buildList()
     rows->setContentsMargins(0, 8, 0, 8);
     rows->setSpacing(12);
     if (m_loading) {
-        auto* loading = new QLabel(QStringLiteral("Carregando…"), list);
-        rows->addWidget(loading, 0, Qt::AlignCenter);
+        rows->addStretch(1);
+        rows->addWidget(new BusySpinner(28, appColors().sage500, list), 0, Qt::AlignCenter);
+        rows->addStretch(1);
         return list;
     }
     const JsonList shown = filterBudgets(m_budgets, m_search, m_statusFilter);

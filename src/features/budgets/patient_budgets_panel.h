@@ -13,6 +13,7 @@ class QScrollArea;
 
 namespace oravela {
 
+class AppBadge;
 class AppChipSelect;
 class AppCreateButton;
 class AppIconButton;
@@ -83,7 +84,7 @@ private:
     std::optional<QString> m_statusFilter;
     PageHeader* m_header = nullptr;
     AppCreateButton* m_newBudget = nullptr;
-    QLabel* m_count = nullptr;
+    AppBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
     FilterBar* m_filters = nullptr;
     AppChipSelect* m_status = nullptr;

@@ -62,6 +62,15 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
 {
     BudgetEditScreen* screen = open(QStringLiteral("1"));
     EXPECT_EQ(screen->step(), 0);
+    const auto icon = [screen](const char* name) {
+        return screen->findChild<QPushButton*>(QString::fromLatin1(name))->icon().cacheKey();
+    };
+    const qint64 forwardIcon = icon("budgetEditForward");
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("budgetEditForward"))->icon().isNull());
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("budgetEditBack"))->icon().isNull());
+    screen->showStep(3);
+    EXPECT_NE(icon("budgetEditForward"), forwardIcon) << "saving shows its check instead of the chevron";
+    screen->showStep(0);
     auto* name = screen->findChild<QLineEdit*>(QStringLiteral("budgetEditName"));
     name->clear();
     EXPECT_TRUE(saveShows(screen, QStringLiteral("Informe o nome do orçamento"), 0));

@@ -1,5 +1,6 @@
 #include "core/utils/money_text.h"
 #include "features/budgets/models/budget_create_form.h"
+#include "features/budgets/models/budget_edit_form.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/models/budget_views.h"
 #include "features/budgets/revenue_payment.h"
@@ -156,6 +157,25 @@ TEST(BudgetRules, TheBodyCarriesOnlyValidItemsAndThePaymentKeysItsTypeTakes)
     EXPECT_EQ(body.value(u"first_due_date").toString(), QStringLiteral("2027-01-10"));
     EXPECT_DOUBLE_EQ(body.value(u"discount_percentage").toDouble(), 12.5);
     EXPECT_EQ(body.value(u"final_value_cents").toInteger(), 34991);
+}
+
+// The edit page sends the whole budget: every item names its procedure, null when it has none; only the
+// items added on the page say their type, and only stored ones their id.
+TEST(BudgetRules, EveryEditedItemCarriesItsProcedureAndOnlyStoredOnesTheirId)
+{
+    BudgetEditForm form;
+    form.name = QStringLiteral("Fisioterapia");
+    BudgetItemDraft stored = item(QStringLiteral("Sessão"), QStringLiteral("2"), QStringLiteral("R$ 100,00"));
+    stored.storedId = QStringLiteral("11");
+    form.items = { stored, item(QStringLiteral("Moldeira"), QStringLiteral("1"), QStringLiteral("R$ 50,00")) };
+    const QJsonArray items = budgetEditBody(form, QStringLiteral("Ajuste")).value(u"items").toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).toObject(),
+        (QJsonObject { { "id", 11 }, { "item_name", "Sessão" }, { "procedure_id", QJsonValue() }, { "quantity", 2 },
+            { "unit_value_cents", 10000 } }));
+    EXPECT_EQ(items.at(1).toObject(),
+        (QJsonObject { { "item_name", "Moldeira" }, { "item_type", "other" }, { "procedure_id", QJsonValue() },
+            { "quantity", 1 }, { "unit_value_cents", 5000 } }));
 }
 
 TEST(BudgetRules, LabelsFollowStatusAndAcceptance)

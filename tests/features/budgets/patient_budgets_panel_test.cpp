@@ -2,12 +2,18 @@
 // sent for acceptance, approved and received, and the tab's detail dialogs.
 
 #include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -16,6 +22,7 @@
 #include "features/budgets/widgets/budget_create_dialog.h"
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
+#include "features/budgets/widgets/budget_totals_box.h"
 #include "features/payments/register_payment_dialog.h"
 
 #include "screen_fixture.h"
@@ -23,6 +30,9 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -35,6 +45,18 @@ using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+// The date picker's calendar while one is shown.
+QCalendarWidget* shownCalendar()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (auto* calendar : top->findChildren<QCalendarWidget*>(QStringLiteral("appDatePickerCalendar"))) {
+            if (calendar->isVisible())
+                return calendar;
+        }
+    }
+    return nullptr;
+}
 
 class BudgetsDesktop final : public DesktopService
 {
@@ -138,10 +160,39 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     ASSERT_TRUE(chooseOption(dialog->terms()->paymentField(), QStringLiteral("Boleto")));
     type(dialog->terms()->installmentsField(), QStringLiteral("3"));
     // 250,00 + 2 × 50,00 = 350,00; 12,5 % off leaves 306,25, in three of 102,08 and a last of 102,09.
-    EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Desconto: - R$\u00a043,75")));
-    EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Total: R$\u00a0306,25")));
-    EXPECT_TRUE(dialog->previewLabel()->text().startsWith(
-        QStringLiteral("3× de R$\u00a0102,08 (última R$\u00a0102,09)\nVencimentos mensais a partir de a aprovação")));
+    EXPECT_TRUE(dialog->totals()->text().contains(QStringLiteral("Desconto: - R$\u00a043,75")));
+    EXPECT_TRUE(dialog->totals()->text().contains(QStringLiteral("Total: R$\u00a0306,25")));
+    EXPECT_EQ(dialog->previewText(),
+        QStringLiteral("3× de R$\u00a0102,08 (última R$\u00a0102,09)\nVencimentos mensais a partir de a aprovação"));
+    settleLayouts();
+    EXPECT_GT(
+        dialog->preview()->mapTo(dialog, QPoint()).y(), dialog->terms()->firstDueField()->mapTo(dialog, QPoint()).y())
+        << "the preview stands under the first due date";
+    EXPECT_LT(dialog->preview()->mapTo(dialog, QPoint()).y(), dialog->validUntilField()->mapTo(dialog, QPoint()).y())
+        << "and above the validity";
+    // Pickers open on the clinic's today (first due date) and a month on (validity).
+    const QDate today = readProvider(clinicClockProvider).today();
+    const struct
+    {
+        AppDateField* field;
+        QDate initial;
+        QDate first;
+        QDate last;
+    } pickers[] = { { dialog->terms()->firstDueField(), today, today.addDays(-1), today.addDays(1095) },
+        { dialog->validUntilField(), today.addDays(30), today, today.addDays(730) } };
+    for (const auto& picker : pickers) {
+        picker.field->open();
+        QCalendarWidget* calendar = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            calendar = shownCalendar();
+            return calendar != nullptr;
+        }));
+        EXPECT_EQ(calendar->selectedDate(), picker.initial);
+        EXPECT_EQ(calendar->minimumDate(), picker.first);
+        EXPECT_EQ(calendar->maximumDate(), picker.last);
+        qobject_cast<QDialog*>(calendar->window())->reject();
+        ASSERT_TRUE(waitUntil([&] { return shownCalendar() == nullptr; }));
+    }
     settleLayouts();
     grabToPng(dialog, "budget_create_1366");
     resizeWindow(1024, 700);
@@ -171,7 +222,11 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     AppFormDialog* link = waitInfoDialog(QStringLiteral("Link de aceite do orçamento"));
     ASSERT_TRUE(link);
     EXPECT_TRUE(shows(link, QStringLiteral("https://app.example.com/orcamento/aceite/demo-") + id));
+    settleLayouts();
+    grabToPng(link, "budget_acceptance_link");
+    EXPECT_EQ(button(link, QStringLiteral("Fechar")), nullptr) << "it closes by its title or outside it";
     ASSERT_TRUE(click(link, QStringLiteral("WhatsApp")));
+    EXPECT_TRUE(link->isVisible()) << "sharing leaves the link on screen";
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().host(), QStringLiteral("wa.me"));
     EXPECT_TRUE(QUrl::fromPercentEncoding(desktop.opened.first().query(QUrl::FullyEncoded).toUtf8())
@@ -188,6 +243,9 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
         (QJsonObject { { "status", "approved" } }));
     settleLayouts();
     grabToPng(panel, "budgets_panel_1366");
+    for (const char* action : { "Ver", "Editar", "Histórico", "Cancelar" })
+        EXPECT_FALSE(button(card(panel, id), QString::fromUtf8(action))->icon().isNull())
+            << action << ": a wide window shows the icon before the label";
 
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
     ASSERT_TRUE(click(card(panel, id), QStringLiteral("Receber")));
@@ -298,18 +356,18 @@ TEST_F(PatientBudgetsPanelTest, APendingBudgetOffersApprovalAndAnEmptyHistorySay
 TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
 {
     PatientBudgetsPanel* panel = open(QStringLiteral("2"));
-    auto* count = panel->findChild<QLabel*>(QStringLiteral("budgetsCount"));
+    auto* count = panel->findChild<AppBadge*>(QStringLiteral("budgetsCount"));
     ASSERT_TRUE(count);
-    EXPECT_EQ(count->text(), QStringLiteral("2 de 2"));
+    EXPECT_EQ(count->label(), QStringLiteral("2 de 2"));
     type(panel->findChild<QLineEdit*>(), QStringLiteral("cartão"));
-    EXPECT_TRUE(waitUntil([&] { return count->text() == QStringLiteral("1 de 2"); }));
+    EXPECT_TRUE(waitUntil([&] { return count->label() == QStringLiteral("1 de 2"); }));
     EXPECT_TRUE(card(panel, QStringLiteral("5201")));
     type(panel->findChild<QLineEdit*>(), QStringLiteral(" xyz"));
     EXPECT_TRUE(waitUntil([&] { return shows(panel, QStringLiteral("Nenhum orçamento encontrado")); }));
     QLineEdit* search = panel->findChild<QLineEdit*>();
     search->selectAll();
     QTest::keyClick(search, Qt::Key_Backspace);
-    EXPECT_TRUE(waitUntil([&] { return count->text() == QStringLiteral("2 de 2"); }));
+    EXPECT_TRUE(waitUntil([&] { return count->label() == QStringLiteral("2 de 2"); }));
 
     answers().answerNext(confirmDialogKey, QVariant(false));
     ASSERT_TRUE(deleteButton(card(panel, QStringLiteral("5201"))));
@@ -321,6 +379,32 @@ TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
     EXPECT_TRUE(waitUntil([&] { return panel->budgets().size() == 1 && !panel->isBusy(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/2/budgets/5201").size(), 1u);
     EXPECT_FALSE(deleteButton(card(panel, QStringLiteral("5202")))) << "a paid budget offers no deletion";
+}
+
+// The first load is only a progress indicator; a reload keeps the budgets on screen.
+TEST_F(PatientBudgetsPanelTest, TheFirstLoadShowsOnlyItsProgressAndAReloadKeepsTheList)
+{
+    using namespace std::chrono_literals;
+    service().injectFault("GET", "/v1/patients/2/budgets", { FakeFault::Kind::late, 300ms });
+    auto* panel = show(new PatientBudgetsPanel(QStringLiteral("2")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/2/budgets").size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->findChild<BusySpinner*>());
+    EXPECT_FALSE(panel->findChild<PageHeader*>()->isVisible());
+    EXPECT_FALSE(panel->findChild<FilterBar*>()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return card(panel, QStringLiteral("5201")) != nullptr; }));
+    EXPECT_TRUE(panel->findChild<PageHeader*>()->isVisible());
+
+    service().injectFault("GET", "/v1/patients/2/budgets", { FakeFault::Kind::late, 300ms });
+    const auto icons = panel->findChildren<AppIconButton*>();
+    const auto refresh = std::ranges::find_if(
+        icons, [](AppIconButton* icon) { return icon->toolTip() == QStringLiteral("Atualizar"); });
+    ASSERT_NE(refresh, icons.end());
+    (*refresh)->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/2/budgets").size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card(panel, QStringLiteral("5201"))) << "the budgets stay while they are read again";
+    EXPECT_FALSE(panel->findChild<BusySpinner*>());
 }
 
 TEST_F(PatientBudgetsPanelTest, WhoMayNotSeeMoneyGetsNoCreateButtonAndNoReceiving)

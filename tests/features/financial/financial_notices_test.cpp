@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -241,7 +242,8 @@ TEST_F(FinancialNoticesTest, TheAssistantSendsTheConversationAndAnswersFailuresI
     EXPECT_FALSE(dialog->forecastChip()->isEnabled());
     type(dialog->input(), QStringLiteral("E o saldo?"));
     QTest::keyClick(dialog->input(), Qt::Key_Return);
-    EXPECT_EQ(dialog->input()->text(), QStringLiteral("E o saldo?")) << "typed while the first is awaited, not sent";
+    EXPECT_EQ(dialog->input()->toPlainText(), QStringLiteral("E o saldo?"))
+        << "typed while the first is awaited, not sent";
     ASSERT_TRUE(waitUntil([&] { return !dialog->conversation().isSending(); }));
     EXPECT_FALSE(service().requestsTo("POST", "/v1/financial/ai/ask").front().json().toObject().contains(u"history"));
 
@@ -253,6 +255,19 @@ TEST_F(FinancialNoticesTest, TheAssistantSendsTheConversationAndAnswersFailuresI
             {"role": "assistant", "content": "A receita do mês é R$ 10.000,00."}]})")
             .object());
     ASSERT_TRUE(waitUntil([&] { return !dialog->conversation().isSending(); }));
+
+    // The question field grows from one line to three as it is typed; Shift+Enter breaks the line.
+    const int oneLine = dialog->input()->height();
+    type(dialog->input(), QStringLiteral("Linha 1"));
+    for (int line = 2; line <= 5; ++line) {
+        QTest::keyClick(dialog->input(), Qt::Key_Return, Qt::ShiftModifier);
+        type(dialog->input(), QStringLiteral("Linha %1").arg(line));
+    }
+    const int lineSpacing = dialog->input()->fontMetrics().lineSpacing();
+    EXPECT_EQ(dialog->input()->height(), oneLine + 2 * lineSpacing) << "at most three lines";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/ai/ask").size(), 2u) << "a line break sends nothing";
+    dialog->input()->clear();
+    EXPECT_EQ(dialog->input()->height(), oneLine);
 
     service().replace("GET", "/v1/financial/ai/forecast", FakeAnswer::json(QJsonObject {}, 501));
     QTest::mouseClick(dialog->forecastChip(), Qt::LeftButton);

@@ -182,18 +182,18 @@ TEST(RevenueRules, PlanPricingWorksOutCostsTaxProfitAndMargin)
     EXPECT_EQ(form.structureCents(), 18000);
     EXPECT_EQ(form.taxCents(), 5400);
     EXPECT_EQ(form.profitCents(), 46600);
-    EXPECT_EQ(planMarginText(form.marginTenths()), QStringLiteral("51,8%"));
+    EXPECT_EQ(planMarginText(form.marginTenths()), QStringLiteral("51.8%"));
     EXPECT_TRUE(form.marginReaches(30));
     EXPECT_EQ(planTaxText(form.taxPercent()), QStringLiteral("6"));
-    EXPECT_EQ(planTaxText(Percent { 65000 }), QStringLiteral("6,50"));
+    EXPECT_EQ(planTaxText(Percent { 65000 }), QStringLiteral("6.50"));
 
     form.pricing = {};
     form.feesText.clear();
     form.items.first().durationText.clear();
     form.finalText = money("R$ 100,00");
     form.feesText = money("R$ 70,04");
-    EXPECT_EQ(planMarginText(form.marginTenths()), QStringLiteral("30,0%"));
-    EXPECT_FALSE(form.marginReaches(30)) << "29,96 % is written 30,0 but is not 30";
+    EXPECT_EQ(planMarginText(form.marginTenths()), QStringLiteral("30.0%"));
+    EXPECT_FALSE(form.marginReaches(30)) << "29.96 % is written 30.0 but is not 30";
     EXPECT_TRUE(form.marginReaches(10));
     form.finalText.clear();
     EXPECT_EQ(form.marginTenths(), 0);
@@ -418,8 +418,8 @@ TEST(RevenueRules, SalesLinesCostsAndColoursReadAsTheReportShowsThem)
     EXPECT_EQ(
         salesEntryLabel(invoiced, false), QStringLiteral("Sem paciente · Orçamento · PIX · parcela 2/6 · 10/12/2026"));
     EXPECT_EQ(salesQuantityLabel(1.5), QStringLiteral("1,50"));
-    EXPECT_EQ(salesPercentText(12.34), QStringLiteral("12,3%"));
-    EXPECT_EQ(salesPercentText(0), QStringLiteral("0,0%"));
+    EXPECT_EQ(salesPercentText(12.34), QStringLiteral("12.3%"));
+    EXPECT_EQ(salesPercentText(0), QStringLiteral("0.0%"));
 
     EXPECT_FALSE(salesCostLine({ { "cost_cents", 0 }, { "total_cents", 100 } }, QStringLiteral("custo")));
     const auto margin = salesCostLine({ { "cost_cents", 3000 }, { "total_cents", 10000 } }, QStringLiteral("custo"));
@@ -433,6 +433,10 @@ TEST(RevenueRules, SalesLinesCostsAndColoursReadAsTheReportShowsThem)
 
     EXPECT_EQ(salesNodeColor(QStringLiteral("#E53935")), QColor(0xE5, 0x39, 0x35));
     EXPECT_EQ(salesNodeColor(QStringLiteral("vermelho")), QColor::fromRgba(0xFF9E9E9E));
+    EXPECT_EQ(salesNodeColor(QStringLiteral("E53935")), QColor::fromRgba(0xFF9E9E9E))
+        << "without the # it is no colour";
+    EXPECT_EQ(salesNodeColor(QStringLiteral("4293212469")), QColor(0xE5, 0x39, 0x35))
+        << "a number is the colour's bits";
     EXPECT_FALSE(salesNodeColor(QString()));
     EXPECT_EQ(salesBarFraction(500, 0), 0.0);
     EXPECT_EQ(salesMoreLinesText(10, 3), QStringLiteral("e mais 7 linhas"));

@@ -21,6 +21,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/tasks/task_create_form.h"
 #include "features/tasks/widgets/quick_task_form_dialog.h"
+#include "features/treatment_plans/models/plan_panel_rules.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/widgets/patient_plan_actions.h"
 #include "features/treatment_plans/widgets/plan_action_dialogs.h"
@@ -203,6 +204,32 @@ TEST_F(PatientPlansPanelTest, AFailedApprovalIsToldAndGivingUpThePaymentsApprove
     EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Tratamento ortodôntico") });
 }
 
+// The payments are stored and asked for once: a second refusal is told, with no third attempt.
+TEST_F(PatientPlansPanelTest, ASecondRefusalAfterThePaymentsAreStoredIsTold)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    service().replace("POST", "/v1/treatment-plans/{id}/approve",
+        FakeAnswer::json(QJsonObject { { "code", "payments_missing" }, { "message", "Ainda sem pagamento." },
+                             { "sold_cents", 120000 } },
+            422));
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(planLinkAttendanceDialogKey, QStringList());
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey,
+        QJsonArray { QJsonObject { { "method", "pix" }, { "amount_cents", 120000 }, { "due_date", "2026-12-21" } } });
+    panel->actions()->approve(panel->shownPlans().front());
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Ainda sem pagamento.")); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId().has_value(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/2/approve").size(), 2u);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/treatment-plans/2/payments").size(), 1u);
+    EXPECT_FALSE(service()
+                     .requestsTo("POST", "/v1/treatment-plans/2/approve")
+                     .front()
+                     .json()
+                     .toObject()
+                     .contains(u"link_appointment_ids"));
+}
+
 TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTheTrash)
 {
     PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
@@ -243,6 +270,28 @@ TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTh
 
     named(panel, QStringLiteral("patientPlansTrash"))->click();
     ASSERT_TRUE(waitUntil([&] { return !panel->inTrash() && titles(panel).size() == 1; }));
+}
+
+// The deletion's question is a form dialog of 760: 88 % of a wide window up to 1100, the small width otherwise.
+TEST_F(PatientPlansPanelTest, TheDeletionQuestionGrowsWithAWideWindow)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    const struct
+    {
+        int window;
+        int dialog;
+    } cases[] = { { 1366, 1100 }, { 1000, 880 }, { 800, 420 } };
+    for (const auto& c : cases) {
+        resizeWindow(c.window, 768);
+        ASSERT_TRUE(chooseMenuEntry(
+            named(card(panel, QStringLiteral("1")), QStringLiteral("planCardMenu")), QStringLiteral("Excluir plano")));
+        AppFormDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+        EXPECT_EQ(dialog->width(), c.dialog) << c.window;
+        click(dialog, QStringLiteral("Cancelar"));
+        ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    }
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/treatment-plans/1").empty());
 }
 
 // A plan being restored cannot be restored a second time: a double click would send it twice and tell the
@@ -342,6 +391,52 @@ TEST_F(PatientPlansPanelTest, TheStatusDialogAsksAboutOpenChargesOnlyWhenThePlan
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, QStringLiteral("cancelled"));
     EXPECT_EQ(answer->openReceivables, QStringLiteral("keep"));
+}
+
+// A status the dialog does not offer (expired) is kept when nothing is chosen; a plan already stopped is not
+// asked about its charges again, and still sends "keep" with a stopping status.
+TEST_F(PatientPlansPanelTest, TheStatusDialogKeepsTheCurrentStatusAndAsksNothingOfAPlanAlreadyStopped)
+{
+    session();
+    resizeWindow(1366, 768);
+    auto* host = show(new QWidget);
+    const struct
+    {
+        const char* current;
+        const char* choose;
+        const char* sent;
+    } cases[] = { { "expired", nullptr, "expired" }, { "interrupted", "Interrompido", "interrupted" } };
+    for (const auto& c : cases) {
+        const QJsonObject plan { { "id", 9 }, { "status", c.current }, { "open_receivables_count", 2 } };
+        auto asking = askPlanStatus(host, plan);
+        AppFormDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; })) << c.current;
+        if (c.choose) {
+            auto* status = dialog->findChild<AppSelectField*>(QStringLiteral("planStatusField"));
+            ASSERT_TRUE(chooseOption(status, QString::fromUtf8(c.choose))) << c.current;
+        }
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("planStatusOpenCharges"))->isVisible()) << c.current;
+        click(dialog, QStringLiteral("Salvar"));
+        const std::optional<PlanStatusAnswer> answer = waitForTask(std::move(asking));
+        ASSERT_TRUE(answer) << c.current;
+        EXPECT_EQ(answer->status, QString::fromUtf8(c.sent));
+        EXPECT_EQ(answer->openReceivables, QStringLiteral("keep"));
+    }
+}
+
+TEST_F(PatientPlansPanelTest, AStatusChangeOfAPlanNeverApprovedSendsNoReasonAndAStopKeepsTheCharges)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    const QJsonObject plan = panel->shownPlans().front();
+    ASSERT_FALSE(planIsApproved(plan));
+    answers().answerNext(
+        planStatusDialogKey, QVariantMap { { QStringLiteral("status"), QStringLiteral("interrupted") } });
+    panel->actions()->editStatus(plan);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Status atualizado.")); }))
+        << notices().join(" | ").toStdString();
+    const QString path = QStringLiteral("/v1/treatment-plans/") + plan.value(u"id").toVariant().toString();
+    EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(),
+        (QJsonObject { { "status", "interrupted" }, { "open_receivables", "keep" } }));
 }
 
 TEST_F(PatientPlansPanelTest, SavesAPlanAsATemplateAndTellsEveryFailure)

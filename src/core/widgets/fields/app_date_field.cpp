@@ -47,6 +47,8 @@ void AppDateField::setLimits(QDate firstDate, QDate lastDate)
     m_last = lastDate;
 }
 
+void AppDateField::setInitialDate(QDate day) { m_initial = day; }
+
 void AppDateField::setClearTip(const QString& tip)
 {
     m_clearTip = tip;
@@ -76,7 +78,7 @@ void AppDateField::open()
         return;
     const QDate first = m_first.isValid() ? m_first : QDate(2020, 1, 1);
     const QDate last = m_last.isValid() ? m_last : QDate(2100, 1, 1);
-    const QDate initial = m_value.isValid() ? m_value : QDate::currentDate();
+    const QDate initial = m_value.isValid() ? m_value : (m_initial.isValid() ? m_initial : QDate::currentDate());
     whileAlive(this, showAppDatePicker(this, first, initial, last), [this](std::optional<QDate> date) {
         if (date)
             choose(*date);

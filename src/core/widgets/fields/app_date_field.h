@@ -27,6 +27,8 @@ public:
     QDate value() const { return m_value; }
     void setHint(const QString& hint);
     void setLimits(QDate firstDate, QDate lastDate);
+    // The day the picker opens on while no date is set (the computer's today unless told).
+    void setInitialDate(QDate day);
     void setClearTip(const QString& tip);
     QDate lastDate() const { return m_last; }
 
@@ -52,6 +54,7 @@ private:
     QString m_clearTip;
     QDate m_first;
     QDate m_last;
+    QDate m_initial;
     AppFieldBox* m_box;
     AppFieldFrame* m_frame;
 };

@@ -95,7 +95,11 @@ QJsonObject budgetEditBody(const BudgetEditForm& form, const QString& justificat
     for (const BudgetItemDraft& item : form.items) {
         if (!item.isValid())
             continue;
-        items.append(item.toPayload());
+        QJsonObject payload = item.toPayload();
+        // The whole budget goes back: an item without a procedure says so.
+        if (!payload.contains(u"procedure_id"))
+            payload.insert(QStringLiteral("procedure_id"), QJsonValue(QJsonValue::Null));
+        items.append(payload);
         total += item.totalCents();
     }
     const qint64 final = applyBudgetDiscount(total, form.discountKind, form.discountText);

@@ -8,6 +8,8 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -20,6 +22,8 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -31,10 +35,13 @@
 #include "features/budgets/widgets/budget_dialogs.h"
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_paid_note.h"
 #include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_step_navigation.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
+#include "features/budgets/widgets/budget_totals_box.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -188,6 +195,11 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     auto* chips = new QHBoxLayout(row);
     chips->setContentsMargins(0, 0, 0, 0);
     for (int index = 0; index < stepCount; ++index) {
+        if (index > 0) {
+            auto* chevron = new QLabel(row);
+            chevron->setPixmap(themedIcon(u"chevron_right", appColors().inkMuted).pixmap(16, 16));
+            chips->addWidget(chevron);
+        }
         QPushButton* chip = makeTextButton(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)), row);
         chip->setCheckable(true);
         connect(chip, &QPushButton::clicked, this, [this, index] { showStep(index); });
@@ -198,7 +210,7 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     strip->setContent(row);
     layout->addWidget(strip);
     const QDate today = readProvider(clinicClockProvider).today();
-    m_terms = new BudgetTermsFields(today.addDays(-365), today.addDays(1095), this);
+    m_terms = new BudgetTermsFields(today, today.addDays(-365), today.addDays(1095), this);
     m_terms->setValues(m_loaded.discountKind, m_loaded.discountText, m_loaded.paymentType, m_loaded.installmentsText,
         m_loaded.firstDueDate);
     connect(m_terms, &BudgetTermsFields::changed, this, &BudgetEditScreen::refresh);
@@ -230,6 +242,7 @@ QWidget* BudgetEditScreen::informationStep()
     // A stored day outside the usual range still opens: the range widens to hold it.
     m_validUntil->setLimits(std::min(QDate(2020, 1, 1), m_loaded.validUntil.isValid() ? m_loaded.validUntil : today),
         std::max(today.addDays(730), m_loaded.validUntil));
+    m_validUntil->setInitialDate(today);
     m_validUntil->setValue(m_loaded.validUntil);
     m_notes = new QPlainTextEdit(m_loaded.notes);
     m_notes->setObjectName(QStringLiteral("budgetEditNotes"));
@@ -255,10 +268,8 @@ QWidget* BudgetEditScreen::itemsStep()
 
 QWidget* BudgetEditScreen::pricingStep()
 {
-    m_summary = budgetLabel({}, QStringLiteral("subtitle"));
-    m_summary->setObjectName(QStringLiteral("budgetEditSummary"));
-    m_paid = budgetLabel({});
-    m_paid->setObjectName(QStringLiteral("budgetEditPaid"));
+    m_summary = new BudgetTotalsBox(QStringLiteral("Valor final"));
+    m_paid = new BudgetPaidNote;
     return stepPage({ m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame(),
         m_summary, m_paid });
 }
@@ -308,6 +319,23 @@ void BudgetEditScreen::addItem(const BudgetItemDraft& draft)
     refresh();
 }
 
+namespace {
+
+QString budgetStepChipStyle(bool before)
+{
+    QColor tint = before ? currentAccent().primary : appColors().borderSoft;
+    tint.setAlphaF(before ? 0.14 : 0.5);
+    const QColor text = before ? currentAccent().primary : appColors().inkMuted;
+    return QStringLiteral("QPushButton { background: rgba(%1, %2, %3, %4); color: %5; border-radius: 14px; }")
+        .arg(tint.red())
+        .arg(tint.green())
+        .arg(tint.blue())
+        .arg(tint.alphaF())
+        .arg(text.name());
+}
+
+} // namespace
+
 int BudgetEditScreen::step() const { return m_steps ? m_steps->currentIndex() : 0; }
 
 void BudgetEditScreen::showStep(int index)
@@ -318,8 +346,10 @@ void BudgetEditScreen::showStep(int index)
     for (int chip = 0; chip < m_chips.size(); ++chip) {
         QPushButton* button = m_chips.at(chip);
         button->setChecked(chip == step());
-        // The step shown is the filled one.
+        // The step shown is the filled one; those before it are tinted with the primary colour, those after
+        // it neutral and muted.
         button->setProperty("variant", chip == step() ? QStringLiteral("filled") : QStringLiteral("text"));
+        button->setStyleSheet(chip == step() ? QString() : budgetStepChipStyle(chip < step()));
         button->style()->polish(button);
     }
     m_navigation->setStep(step());
@@ -351,13 +381,8 @@ void BudgetEditScreen::refresh()
         editor->setRemovable(m_items.size() > 1);
     m_terms->updateVisibility();
     const qint64 final = current.finalCents();
-    m_summary->setText(
-        budgetTotalsText(current.subtotalCents(), final, current.discountKind, QStringLiteral("Valor final")));
-    const qint64 paid = current.alreadyPaidCents;
-    m_paid->setVisible(paid > 0);
-    m_paid->setText(final < paid
-            ? QStringLiteral("O valor final não pode ficar abaixo do já pago (%1).").arg(formatCents(paid))
-            : QStringLiteral("Já pago: %1. O valor final não pode ficar abaixo disso.").arg(formatCents(paid)));
+    m_summary->setTotals(current.subtotalCents(), final, current.discountKind);
+    m_paid->setAmounts(final, current.alreadyPaidCents);
 }
 
 QCoro::Task<> BudgetEditScreen::leave()

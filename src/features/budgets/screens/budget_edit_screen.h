@@ -22,8 +22,10 @@ class AppDateField;
 class AppFieldFrame;
 class AppSelectField;
 class BudgetItemEditor;
+class BudgetPaidNote;
 class BudgetStepNavigation;
 class BudgetTermsFields;
+class BudgetTotalsBox;
 class PageHeader;
 
 // "Editar orçamento": a stored budget changed in four steps (information, items, pricing, payment) and saved
@@ -82,8 +84,8 @@ private:
     QVBoxLayout* m_itemsColumn = nullptr;
     QList<BudgetItemEditor*> m_items;
     BudgetTermsFields* m_terms = nullptr;
-    QLabel* m_summary = nullptr;
-    QLabel* m_paid = nullptr;
+    BudgetTotalsBox* m_summary = nullptr;
+    BudgetPaidNote* m_paid = nullptr;
     BudgetStepNavigation* m_navigation = nullptr;
 };
 

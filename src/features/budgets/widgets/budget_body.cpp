@@ -1,17 +1,22 @@
 #include "features/budgets/widgets/budget_body.h"
 
 #include "core/json/json_read.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/models/budget_views.h"
 #include "features/budgets/widgets/budget_label.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <utility>
 
 namespace oravela {
 
@@ -93,7 +98,7 @@ QWidget* progressBlock(const QJsonObject& budget)
     if (!budget.value(u"treatment_plan").isObject()
         && (status == u"approved" || status == u"in_progress" || status == u"paid"))
         parts.append(budgetLabel(
-            QStringLiteral("Gere o plano de acompanhamento para contar as sessões"), QStringLiteral("muted")));
+            QStringLiteral("Gere o plano de acompanhamento para contar as sessões"), QStringLiteral("caption")));
     const qint64 receivable = readInt(budget, u"receivable_total_cents");
     if (receivable > 0) {
         const qint64 paid = readInt(budget, u"receivable_paid_cents");
@@ -115,49 +120,89 @@ QPushButton* itemButton(const QJsonObject& item, const BudgetBodyActions& action
     return open;
 }
 
+// The items' frame: a thin border in the outline colour around the list.
+QFrame* itemsFrame(const QString& name)
+{
+    auto* frame = new QFrame;
+    frame->setObjectName(name);
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(
+        QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }").arg(name, appColors().border.name()));
+    return frame;
+}
+
+QLabel* itemsHeaderTitle(const QString& title)
+{
+    QLabel* label = budgetLabel(title, QStringLiteral("caption"));
+    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    return label;
+}
+
 QWidget* itemsTable(const QJsonArray& items, bool hidden, const BudgetBodyActions& actions)
 {
-    auto* table = new QWidget;
-    table->setObjectName(QStringLiteral("budgetItemsTable"));
+    QFrame* table = itemsFrame(QStringLiteral("budgetItemsTable"));
     auto* grid = new QGridLayout(table);
-    grid->setContentsMargins(8, 8, 8, 8);
-    const QStringList titles { QStringLiteral("Item"), QStringLiteral("Qtd"), QStringLiteral("Realizadas"),
-        QStringLiteral("Progresso"), QStringLiteral("Valor Unit."), QStringLiteral("Total") };
-    for (int column = 0; column < titles.size(); ++column)
-        grid->addWidget(budgetLabel(titles.at(column), QStringLiteral("caption")), 0, column);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(0);
+    // The header row stands on the shaded surface.
+    auto* header = new QWidget(table);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("background: %1; border-top-left-radius: 7px; border-top-right-radius: 7px;")
+                              .arg(appColors().sage50.name()));
+    grid->addWidget(header, 0, 0, 1, 6);
+    const QList<std::pair<QString, Qt::Alignment>> titles { { QStringLiteral("Item"), Qt::AlignLeft },
+        { QStringLiteral("Qtd"), Qt::AlignHCenter }, { QStringLiteral("Realizadas"), Qt::AlignHCenter },
+        { QStringLiteral("Progresso"), Qt::AlignHCenter }, { QStringLiteral("Valor Unit."), Qt::AlignRight },
+        { QStringLiteral("Total"), Qt::AlignRight } };
+    for (int column = 0; column < titles.size(); ++column) {
+        QLabel* title = itemsHeaderTitle(titles.at(column).first);
+        title->setContentsMargins(column == 0 ? 10 : 0, 8, column == 5 ? 10 : 0, 8);
+        grid->addWidget(title, 0, column, titles.at(column).second | Qt::AlignVCenter);
+    }
     int row = 1;
     for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
         const qint64 quantity = readInt(item, u"quantity");
         const qint64 done = readInt(item, u"sessions_completed");
-        grid->addWidget(itemButton(item, actions), row, 0, Qt::AlignLeft);
+        grid->addWidget(new DividerLine(table, 0, &AppColorsExt::border), row++, 0, 1, 6);
+        grid->addWidget(itemButton(item, actions), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(budgetLabel(QString::number(quantity)), row, 1, Qt::AlignCenter);
         grid->addWidget(budgetLabel(QString::number(done)), row, 2, Qt::AlignCenter);
-        grid->addWidget(thinBar(done, quantity), row, 3);
-        grid->addWidget(
-            budgetLabel(moneyFromCents(readInt(item, u"unit_value_cents"), {}, hidden)), row, 4, Qt::AlignRight);
-        grid->addWidget(
-            budgetLabel(moneyFromCents(readInt(item, u"total_value_cents"), {}, hidden)), row, 5, Qt::AlignRight);
+        grid->addWidget(thinBar(done, quantity), row, 3, Qt::AlignVCenter);
+        grid->addWidget(budgetLabel(moneyFromCents(readInt(item, u"unit_value_cents"), {}, hidden)), row, 4,
+            Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* total = budgetLabel(moneyFromCents(readInt(item, u"total_value_cents"), {}, hidden));
+        total->setContentsMargins(0, 0, 10, 0);
+        grid->addWidget(total, row, 5, Qt::AlignRight | Qt::AlignVCenter);
+        grid->setRowMinimumHeight(row, 40);
         ++row;
     }
     grid->setColumnStretch(0, 24);
+    grid->setColumnStretch(1, 8);
+    grid->setColumnStretch(2, 11);
     grid->setColumnStretch(3, 15);
     return table;
 }
 
 QWidget* itemsCompact(const QJsonArray& items, bool hidden, const BudgetBodyActions& actions)
 {
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("budgetItemsCompact"));
+    QFrame* list = itemsFrame(QStringLiteral("budgetItemsCompact"));
     auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(10, 6, 10, 6);
+    bool first = true;
     for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
         const qint64 quantity = readInt(item, u"quantity");
         const qint64 done = readInt(item, u"sessions_completed");
         const QString unit = moneyFromCents(readInt(item, u"unit_value_cents"), {}, hidden);
+        if (!std::exchange(first, false))
+            column->addWidget(new DividerLine(list, 0, &AppColorsExt::border));
         auto* top = new QHBoxLayout;
         top->addWidget(itemButton(item, actions), 1, Qt::AlignLeft);
-        top->addWidget(budgetLabel(moneyFromCents(readInt(item, u"total_value_cents"), {}, hidden)));
+        QLabel* total = budgetLabel(moneyFromCents(readInt(item, u"total_value_cents"), {}, hidden));
+        total->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        top->addWidget(total);
         column->addLayout(top);
         column->addWidget(thinBar(done, quantity));
         column->addWidget(budgetLabel(

@@ -1,6 +1,7 @@
 #include "features/budgets/widgets/budget_card.h"
 
 #include "core/json/json_read.h"
+#include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -8,6 +9,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/models/budget_views.h"
 
@@ -54,19 +56,24 @@ QList<QWidget*> actionStrip(
 {
     const QString status = budgetStatus(budget);
     const bool running = status == u"approved" || status == u"in_progress";
-    const auto plain = [&options](const QString& label) {
-        return options.narrow ? makeTextButton(label) : makeOutlinedButton(label);
+    // A narrow window shows the label alone; a wider one the icon before it.
+    const auto plain = [&options](const QString& label, const QString& icon) {
+        if (options.narrow)
+            return makeTextButton(label);
+        QPushButton* button = makeOutlinedButton(label);
+        button->setIcon(themedIcon(icon, appColors().ink));
+        return button;
     };
     QList<QWidget*> strip;
     if (status == u"pending")
         strip.append(actionButton(makeFilledButton(QStringLiteral("Aprovar")), budget, actions.approve));
     if (running && budgetOpenCents(budget) >= 1 && !pricesHidden(budget) && options.mayReceive)
         strip.append(actionButton(makeFilledButton(QStringLiteral("Receber")), budget, actions.receive));
-    strip.append(actionButton(plain(QStringLiteral("Ver")), budget, actions.view));
-    strip.append(actionButton(plain(QStringLiteral("Editar")), budget, actions.edit));
-    strip.append(actionButton(plain(QStringLiteral("Histórico")), budget, actions.history));
+    strip.append(actionButton(plain(QStringLiteral("Ver"), QStringLiteral("visibility")), budget, actions.view));
+    strip.append(actionButton(plain(QStringLiteral("Editar"), QStringLiteral("edit")), budget, actions.edit));
+    strip.append(actionButton(plain(QStringLiteral("Histórico"), QStringLiteral("history")), budget, actions.history));
     if (running)
-        strip.append(actionButton(plain(QStringLiteral("Cancelar")), budget, actions.cancel));
+        strip.append(actionButton(plain(QStringLiteral("Cancelar"), QStringLiteral("cancel")), budget, actions.cancel));
     if (options.mayDelete && budgetStatusAllowsDelete(status)) {
         auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), nullptr, 18, 32);
         remove->setIconName(QStringLiteral("delete"));

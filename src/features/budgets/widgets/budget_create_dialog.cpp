@@ -5,6 +5,7 @@
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -21,7 +22,9 @@
 #include "features/budgets/widgets/budget_label.h"
 #include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
+#include "features/budgets/widgets/budget_totals_box.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -88,22 +91,41 @@ void BudgetCreateDialog::addNameAndItems()
 
 void BudgetCreateDialog::addTermsFields(QDate today)
 {
-    m_terms = new BudgetTermsFields(today.addDays(-1), today.addDays(1095), this);
+    m_terms = new BudgetTermsFields(today, today.addDays(-1), today.addDays(1095), this);
     connect(m_terms, &BudgetTermsFields::changed, this, &BudgetCreateDialog::refresh);
     for (QWidget* field :
         QList<QWidget*> { m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame(),
             m_terms->paymentField(), m_terms->installmentsFrame(), m_terms->firstDueField() })
         fields()->addField(field);
+    // Under the first due date, before the validity.
+    fields()->addFullWidthField(buildPreview());
     m_validUntil = new AppDateField(QStringLiteral("Validade do orçamento (opcional)"));
     m_validUntil->setObjectName(QStringLiteral("budgetValidUntil"));
     m_validUntil->setLimits(today, today.addDays(730));
+    m_validUntil->setInitialDate(today.addDays(30));
     fields()->addField(m_validUntil);
-    m_preview = budgetLabel({});
-    m_preview->setObjectName(QStringLiteral("budgetInstallmentPreview"));
-    fields()->addFullWidthField(m_preview);
-    m_totals = budgetLabel({}, QStringLiteral("subtitle"));
-    m_totals->setObjectName(QStringLiteral("budgetTotals"));
+    m_totals = new BudgetTotalsBox(QStringLiteral("Total"));
     fields()->addFullWidthField(m_totals);
+}
+
+// The instalments and their first due date, in one shaded box.
+QWidget* BudgetCreateDialog::buildPreview()
+{
+    m_preview = new QFrame;
+    m_preview->setObjectName(QStringLiteral("budgetInstallmentPreview"));
+    m_preview->setAttribute(Qt::WA_StyledBackground);
+    m_preview->setStyleSheet(QStringLiteral("#budgetInstallmentPreview { background: %1; border-radius: 8px; }")
+                                 .arg(appColors().sage50.name()));
+    auto* column = new QVBoxLayout(m_preview);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(2);
+    m_previewAmounts = budgetLabel({});
+    m_previewAmounts->setObjectName(QStringLiteral("budgetInstallmentAmounts"));
+    column->addWidget(m_previewAmounts);
+    m_previewDueDates = budgetLabel({}, QStringLiteral("caption"));
+    m_previewDueDates->setObjectName(QStringLiteral("budgetInstallmentDueDates"));
+    column->addWidget(m_previewDueDates);
+    return m_preview;
 }
 
 void BudgetCreateDialog::addItem(const BudgetItemDraft& draft)
@@ -156,9 +178,10 @@ void BudgetCreateDialog::refresh()
     if (m_terms->takesInstallments()) {
         const InstallmentPreview preview = budgetInstallmentPreview(
             final, readInstallmentCount(current.installmentsText).value_or(1), current.firstDueDate);
-        m_preview->setText(preview.amounts + u'\n' + preview.dueDates);
+        m_previewAmounts->setText(preview.amounts);
+        m_previewDueDates->setText(preview.dueDates);
     }
-    m_totals->setText(budgetTotalsText(current.subtotalCents(), final, current.discountKind, QStringLiteral("Total")));
+    m_totals->setTotals(current.subtotalCents(), final, current.discountKind);
 }
 
 void BudgetCreateDialog::submit()

@@ -16,6 +16,7 @@ class AppDateField;
 class AppFieldFrame;
 class AppSelectField;
 class BudgetItemEditor;
+class BudgetTotalsBox;
 class BudgetTermsFields;
 class SaveAction;
 
@@ -36,12 +37,16 @@ public:
     QLineEdit* nameField() const { return m_name; }
     QList<BudgetItemEditor*> itemEditors() const { return m_items; }
     BudgetTermsFields* terms() const { return m_terms; }
-    QLabel* totalsLabel() const { return m_totals; }
-    QLabel* previewLabel() const { return m_preview; }
+    BudgetTotalsBox* totals() const { return m_totals; }
+    // The preview's two lines: the instalments, then their due dates.
+    QString previewText() const { return m_previewAmounts->text() + u'\n' + m_previewDueDates->text(); }
+    QWidget* preview() const { return m_preview; }
+    AppDateField* validUntilField() const { return m_validUntil; }
 
 private:
     void addNameAndItems();
     void addTermsFields(QDate today);
+    QWidget* buildPreview();
     void addItem(const BudgetItemDraft& draft = {});
     void removeItem(BudgetItemEditor* editor);
     void refresh();
@@ -57,8 +62,10 @@ private:
     QList<BudgetItemEditor*> m_items;
     BudgetTermsFields* m_terms = nullptr;
     AppDateField* m_validUntil = nullptr;
-    QLabel* m_preview = nullptr;
-    QLabel* m_totals = nullptr;
+    QWidget* m_preview = nullptr;
+    QLabel* m_previewAmounts = nullptr;
+    QLabel* m_previewDueDates = nullptr;
+    BudgetTotalsBox* m_totals = nullptr;
     SaveAction* m_save = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "features/budgets/widgets/budget_dialogs.h"
 
 #include "core/desktop/service_link.h"
+#include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/utils/whatsapp_click_to_chat.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -8,6 +9,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/models/budget_views.h"
@@ -162,14 +164,18 @@ void showAcceptanceLinkDialog(QWidget* context, const QString& budgetName, const
     link->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     dialog->fields()->addFullWidthField(link);
     QPushButton* copy = makeTextButton(QStringLiteral("Copiar link"), dialog);
+    copy->setIcon(themedIcon(u"link", appColors().ink));
     QObject::connect(copy, &QPushButton::clicked, dialog, [dialog, url] {
         if (copyToClipboard(url, dialog))
             AppNotice::info(dialog, QStringLiteral("Link copiado!"));
     });
     QPushButton* share = makeFilledButton(QStringLiteral("WhatsApp"), dialog);
+    share->setIcon(themedIcon(u"send", appColors().surface));
     const QString address = whatsAppShareAddress(acceptanceMessage(budgetName, url));
     QObject::connect(share, &QPushButton::clicked, dialog, [address] { openServiceLink(address); });
-    openWithClose(dialog, { copy, share });
+    // Neither button closes it: the title's close button and a click outside do.
+    dialog->setActions({ copy, share });
+    dialog->open();
 }
 
 } // namespace oravela

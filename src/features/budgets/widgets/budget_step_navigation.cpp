@@ -1,8 +1,10 @@
 #include "features/budgets/widgets/budget_step_navigation.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/recording/recording_controller.h"
 
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@ BudgetStepNavigation::BudgetStepNavigation(int stepCount, QWidget* parent)
     m_cancel->setObjectName(QStringLiteral("budgetEditCancel"));
     m_back->setObjectName(QStringLiteral("budgetEditBack"));
     m_forward->setObjectName(QStringLiteral("budgetEditForward"));
+    m_back->setIcon(themedIcon(u"chevron_left", appColors().ink));
     connect(m_cancel, &QPushButton::clicked, this, &BudgetStepNavigation::cancelRequested);
     connect(m_back, &QPushButton::clicked, this, &BudgetStepNavigation::backRequested);
     connect(m_forward, &QPushButton::clicked, this, &BudgetStepNavigation::forwardRequested);
@@ -89,7 +92,11 @@ void BudgetStepNavigation::showButtons()
     // Wrapped, "Voltar" stands in for "Cancelar" past the first step.
     m_cancel->setVisible(!m_wrapped || m_step == 0);
     m_back->setVisible(m_step > 0);
-    m_forward->setText(m_step == m_stepCount - 1 ? QStringLiteral("Salvar alterações") : QStringLiteral("Avançar"));
+    const bool last = m_step == m_stepCount - 1;
+    m_forward->setText(last ? QStringLiteral("Salvar alterações") : QStringLiteral("Avançar"));
+    m_forward->setIcon(themedIcon(last ? u"check" : u"chevron_right", appColors().surface));
+    // The chevron follows "Avançar"; the check leads "Salvar alterações".
+    m_forward->setLayoutDirection(last ? Qt::LeftToRight : Qt::RightToLeft);
 }
 
 } // namespace oravela

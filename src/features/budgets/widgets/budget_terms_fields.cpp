@@ -12,7 +12,7 @@
 
 namespace oravela {
 
-BudgetTermsFields::BudgetTermsFields(QDate firstDueFrom, QDate firstDueTo, QObject* parent)
+BudgetTermsFields::BudgetTermsFields(QDate today, QDate firstDueFrom, QDate firstDueTo, QObject* parent)
     : QObject(parent)
     , m_firstDueFrom(firstDueFrom)
     , m_firstDueTo(firstDueTo)
@@ -47,6 +47,7 @@ BudgetTermsFields::BudgetTermsFields(QDate firstDueFrom, QDate firstDueTo, QObje
     m_firstDue = new AppDateField(QStringLiteral("1º vencimento (opcional)"));
     m_firstDue->setObjectName(QStringLiteral("budgetFirstDue"));
     m_firstDue->setLimits(firstDueFrom, firstDueTo);
+    m_firstDue->setInitialDate(today);
 
     connect(m_discountKind, &AppSelectField::valueChanged, this, [this] {
         m_discountValue->clear();

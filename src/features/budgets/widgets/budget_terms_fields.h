@@ -21,7 +21,8 @@ class BudgetTermsFields : public QObject
     Q_OBJECT
 
 public:
-    BudgetTermsFields(QDate firstDueFrom, QDate firstDueTo, QObject* parent = nullptr);
+    // The first due date's picker opens on `today` while no date is set.
+    BudgetTermsFields(QDate today, QDate firstDueFrom, QDate firstDueTo, QObject* parent = nullptr);
 
     // Values of a stored budget (the date range widens to hold a stored first due date).
     void setValues(BudgetDiscountKind kind, const QString& discountText, const QString& paymentType,

@@ -18,8 +18,9 @@
 #include "features/financial/models/financial_notice_rules.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -60,9 +61,13 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
     m_forecast->setIcon(themedIcon(u"trending_up", appColors().sage700));
     column->addWidget(m_forecast, 0, Qt::AlignLeft);
     auto* inputRow = new QHBoxLayout;
-    m_input = new QLineEdit(this);
+    m_input = new QPlainTextEdit(this);
     m_input->setObjectName(QStringLiteral("aiInput"));
     m_input->setPlaceholderText(QStringLiteral("Pergunte sobre suas finanças..."));
+    m_input->setTabChangesFocus(true);
+    m_input->installEventFilter(this);
+    connect(m_input, &QPlainTextEdit::textChanged, this, &FinancialAiDialog::fitInput);
+    fitInput();
     m_send = makeFilledButton(QStringLiteral("Enviar"), this);
     m_send->setObjectName(QStringLiteral("aiSend"));
     inputRow->addWidget(m_input, 1);
@@ -70,10 +75,34 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
     column->addLayout(inputRow);
 
     connect(m_forecast, &QPushButton::clicked, this, &FinancialAiDialog::askForecast);
-    connect(m_send, &QPushButton::clicked, this, [this] { send(m_input->text()); });
-    connect(m_input, &QLineEdit::returnPressed, this, [this] { send(m_input->text()); });
+    connect(m_send, &QPushButton::clicked, this, [this] { send(m_input->toPlainText()); });
     render();
     loadInsights();
+}
+
+bool FinancialAiDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_input && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
+            send(m_input->toPlainText());
+            return true;
+        }
+    }
+    return AppDialog::eventFilter(watched, event);
+}
+
+void FinancialAiDialog::fitInput()
+{
+    const int wrapped = int(m_input->document()->size().height());
+    const int needed = std::max(wrapped, m_input->document()->blockCount());
+    const int lines = std::clamp(needed, 1, 3);
+    // The style's padding (7 px above and below) and border, and the document's own margin.
+    const int chrome = 2 * int(m_input->document()->documentMargin()) + 16;
+    m_input->setFixedHeight(lines * m_input->fontMetrics().lineSpacing() + chrome);
+    // Past three lines the field scrolls; until then everything typed shows.
+    m_input->setVerticalScrollBarPolicy(needed > 3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 QWidget* FinancialAiDialog::buildHeader()

@@ -5,7 +5,7 @@
 #include "features/financial/models/financial_ai_conversation.h"
 
 class QLabel;
-class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -24,7 +24,7 @@ public:
     explicit FinancialAiDialog(QWidget* context);
 
     const FinancialAiConversation& conversation() const { return m_conversation; }
-    QLineEdit* input() const { return m_input; }
+    QPlainTextEdit* input() const { return m_input; }
     QPushButton* sendButton() const { return m_send; }
     QPushButton* forecastChip() const { return m_forecast; }
 
@@ -38,7 +38,14 @@ private:
     QWidget* bubble(const FinancialAiMessage& message, QWidget* parent) const;
     QWidget* suggestionsBlock(QWidget* parent);
     void scrollToEnd();
+    // One to three lines high, as the question needs.
+    void fitInput();
 
+protected:
+    // Enter sends the question; Shift+Enter breaks the line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     FinancialAiConversation m_conversation;
     // A question whose answer was lost goes again under its first keys.
     UnansweredSends m_sends;
@@ -48,7 +55,7 @@ private:
     QVBoxLayout* m_messagesLayout = nullptr;
     BusySpinner* m_sending = nullptr;
     QPushButton* m_forecast = nullptr;
-    QLineEdit* m_input = nullptr;
+    QPlainTextEdit* m_input = nullptr;
     QPushButton* m_send = nullptr;
     QList<QPushButton*> m_suggestionChips;
 };

@@ -2,34 +2,47 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
-#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/foundation/flow_layout.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
 
-QLabel* unpricedNoticeLine(const QString& strong, const QString& regular)
+// A tag and the message: its first part semibold, the rest regular.
+QWidget* unpricedNoticeLine(const QString& strong, const QString& regular)
 {
-    auto* label = new QLabel;
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* tag = new QLabel(line);
+    tag->setPixmap(appIcon(AppIconKind::sell, appColors().gold700, 18).pixmap(18, 18));
+    row->addWidget(tag, 0, Qt::AlignTop);
+    auto* label = new QLabel(line);
+    label->setObjectName(QStringLiteral("unpricedNoticeText"));
     label->setWordWrap(true);
-    showOwnMarkup(label, QStringLiteral("<b>%1</b>%2").arg(strong.toHtmlEscaped(), regular.toHtmlEscaped()));
-    return label;
+    showOwnMarkup(label,
+        QStringLiteral("<span style=\"font-weight:600\">%1</span>%2")
+            .arg(strong.toHtmlEscaped(), regular.toHtmlEscaped()));
+    row->addWidget(label, 1, Qt::AlignTop);
+    return line;
 }
 
-QWidget* unpricedNoticeChips(const QList<std::tuple<QString, QString, std::function<void()>>>& chips)
+QWidget* unpricedNoticeChips(const QList<std::tuple<QString, QString, std::function<void()>>>& chips, AppIconKind icon)
 {
     auto* strip = new QWidget;
     auto* flow = new FlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const auto& [text, tooltip, action] : chips) {
-        QPushButton* chip = makeOutlinedButton(text);
+        auto* chip = new AppActionChip(text, icon);
+        chip->setObjectName(QStringLiteral("unpricedNoticeChip"));
         chip->setToolTip(tooltip);
-        QObject::connect(chip, &QPushButton::clicked, chip, action);
+        QObject::connect(chip, &AppActionChip::clicked, chip, action);
         flow->addWidget(chip);
     }
     return strip;
@@ -59,7 +72,7 @@ UnpricedActivitiesNotice::UnpricedActivitiesNotice(UnpricedActivities inputs, QW
                 QStringLiteral("Cadastrar o preço de ") + label,
                 [action = inputs.onPriceProcedure, id] { action(id); } });
         }
-        layout->addWidget(unpricedNoticeChips(chips));
+        layout->addWidget(unpricedNoticeChips(chips, AppIconKind::edit));
     }
     if (inputs.unpricedCount > 0 && inputs.unmatchedCount > 0)
         layout->addSpacing(8);
@@ -75,7 +88,7 @@ UnpricedActivitiesNotice::UnpricedActivitiesNotice(UnpricedActivities inputs, QW
                 QStringLiteral("Cadastrar a atividade ") + label,
                 [action = inputs.onCreateActivity, label] { action(label); } });
         }
-        layout->addWidget(unpricedNoticeChips(chips));
+        layout->addWidget(unpricedNoticeChips(chips, AppIconKind::add));
     }
 }
 

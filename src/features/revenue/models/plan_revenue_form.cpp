@@ -240,14 +240,14 @@ QString planTaxText(Percent tax)
     const qint64 value = qAbs(hundredths);
     if (value % 100 == 0)
         return sign + QString::number(value / 100);
-    return sign + QString::number(value / 100) + u',' + QString::number(value % 100).rightJustified(2, u'0');
+    return sign + QString::number(value / 100) + u'.' + QString::number(value % 100).rightJustified(2, u'0');
 }
 
 QString planMarginText(qint64 tenths)
 {
     const QString sign = tenths < 0 ? QStringLiteral("-") : QString();
     const qint64 value = qAbs(tenths);
-    return sign + QString::number(value / 10) + u',' + QString::number(value % 10) + u'%';
+    return sign + QString::number(value / 10) + u'.' + QString::number(value % 10) + u'%';
 }
 
 } // namespace oravela

@@ -92,9 +92,9 @@ struct PlanRevenueForm
     QJsonObject budgetPayload(bool draft, QDate today) const;
 };
 
-// The tax percentage as the pricing step writes it: no decimals when whole, else two ("6", "6,50").
+// The tax percentage as the pricing step writes it: no decimals when whole, else two after a point ("6", "6.50").
 QString planTaxText(Percent tax);
-// A margin in tenths of a percent with one decimal and a comma ("51,8%").
+// A margin in tenths of a percent with one decimal after a point ("51.8%").
 QString planMarginText(qint64 tenths);
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include "core/utils/money_text.h"
 #include "core/utils/payment_methods.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace oravela {
@@ -26,7 +27,7 @@ QString salesPercentText(double percent)
 {
     if (!std::isfinite(percent))
         percent = 0;
-    return QString::number(percent, 'f', 1).replace(u'.', u',') + u'%';
+    return QString::number(percent, 'f', 1) + u'%';
 }
 
 QString salesEntryLabel(const QJsonObject& line, bool sold)
@@ -76,7 +77,17 @@ std::optional<QColor> salesNodeColor(const QJsonValue& color)
     const std::optional<QString> text = optionalText(color);
     if (!text || text->trimmed().isEmpty())
         return std::nullopt;
-    return tryParseHexColor(text).value_or(QColor::fromRgba(0xFF9E9E9E));
+    const QColor grey = QColor::fromRgba(0xFF9E9E9E);
+    // "#" stands for an opaque alpha byte before hexadecimal digits; a text without it is a decimal number
+    // of the colour's bits (so "E53935" is no colour at all).
+    if (text->contains(u'#'))
+        return tryParseHexColor(text).value_or(grey);
+    const QString digits = text->trimmed();
+    bool read = false;
+    const quint64 bits = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+        ? digits.toULongLong(&read, 10)
+        : 0;
+    return read ? QColor::fromRgba(QRgb(bits & 0xFFFFFFFFu)) : grey;
 }
 
 double salesBarFraction(qint64 nodeCents, qint64 grandTotalCents)

@@ -17,10 +17,11 @@ namespace oravela {
 QString salesEntryLabel(const QJsonObject& line, bool sold);
 // 2 for a whole quantity, "1,50" otherwise.
 QString salesQuantityLabel(double quantity);
-// The share of the report with one decimal and a comma, as every percentage here: "12,3%".
+// The share of the report with one decimal after a point: "12.3%".
 QString salesPercentText(double percent);
 
-// A category's colour: none without one (the screen's default), grey for an unreadable one.
+// A category's colour: "#" and six hexadecimal digits, or a decimal number of its bits; none without one (the
+// screen's default), grey for anything else.
 std::optional<QColor> salesNodeColor(const QJsonValue& color);
 // How far a top category's bar is filled, 0 to 1 (empty when the report has no total).
 double salesBarFraction(qint64 nodeCents, qint64 grandTotalCents);

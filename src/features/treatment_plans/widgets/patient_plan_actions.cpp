@@ -176,6 +176,7 @@ QCoro::Task<> PatientPlanActions::remove(QJsonObject plan)
             .confirmLabel = QStringLiteral("Excluir"),
             .minimumLength = 10,
             .width = 760,
+            .growsWithWindow = true,
             .dialogKey = planDeletionDialogKey,
             .destructive = true });
     const std::optional<QString> reason = co_await std::move(asking);

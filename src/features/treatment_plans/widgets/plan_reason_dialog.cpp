@@ -13,7 +13,10 @@ namespace oravela {
 
 QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQuestion question)
 {
-    auto* dialog = new AppFormDialog(context, question.title, { .requestedWidth = double(question.width) });
+    const FormDialogSizing sizing = question.growsWithWindow
+        ? FormDialogSizing { .baseWidth = double(question.width) }
+        : FormDialogSizing { .requestedWidth = double(question.width) };
+    auto* dialog = new AppFormDialog(context, question.title, sizing);
     dialog->setObjectName(QStringLiteral("planReasonDialog"));
     auto* reason = new QPlainTextEdit;
     reason->setObjectName(QStringLiteral("planReasonField"));

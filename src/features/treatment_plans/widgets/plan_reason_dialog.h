@@ -20,6 +20,9 @@ struct PlanReasonQuestion
     int minimumLength = 1;
     // The wide-window width asked for (the dialog never leaves a small window).
     int width = 420;
+    // On wide windows the dialog then grows with the window (up to the form dialogs' cap), and keeps the
+    // form dialogs' small width on others.
+    bool growsWithWindow = false;
     // ModalAnswers key; the answer is the reason text.
     QString dialogKey;
     bool destructive = false;

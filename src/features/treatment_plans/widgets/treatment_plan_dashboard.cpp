@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace oravela {
 
 namespace {
@@ -84,15 +86,35 @@ protected:
             return;
         const QRectF ring = QRectF(rect()).adjusted(12, 12, -12, -12);
         int start = 90 * 16;
+        QList<std::pair<int, qint64>> middles;
         for (const auto& [color, count] : m_parts) {
             const int span = -int(count * 360 * 16 / total);
             painter.setPen(QPen(color, 18, Qt::SolidLine, Qt::FlatCap));
             painter.drawArc(ring, start, span);
+            middles.append({ start + span / 2, count });
             start += span;
         }
+        drawCounts(painter, ring, middles);
     }
 
 private:
+    // Each section's count on the ring, at the middle of its arc (angles in sixteenths of a degree).
+    static void drawCounts(QPainter& painter, const QRectF& ring, const QList<std::pair<int, qint64>>& middles)
+    {
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        const double radius = ring.width() / 2;
+        for (const auto& [angle, count] : middles) {
+            const double radians = angle / 16.0 * M_PI / 180.0;
+            const QPointF at(
+                ring.center().x() + radius * std::cos(radians), ring.center().y() - radius * std::sin(radians));
+            painter.drawText(QRectF(at.x() - 12, at.y() - 8, 24, 16), Qt::AlignCenter, QString::number(count));
+        }
+    }
+
     QList<std::pair<QColor, qint64>> m_parts;
 };
 
