@@ -644,6 +644,10 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
     auto* screen = show(new PatientFunnelScreen);
     ASSERT_TRUE(waitUntil([screen] { return screen->stages().hasValue(); }));
     EXPECT_TRUE(shows(screen, "Nenhuma coluna configurada"));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelRefresh"), Qt::LeftButton);
+    EXPECT_EQ(screen->findChild<PageScaffold*>()->status(), PageStatus::loading) << "no columns to keep in sight";
+    ASSERT_TRUE(waitUntil([screen] { return !screen->stages().isLoading(); }));
+    EXPECT_TRUE(shows(screen, "Nenhuma coluna configurada"));
     QAbstractButton* manage = findNamed<QAbstractButton>(screen, "patientFunnelEmptyColumns");
     ASSERT_TRUE(manage->isVisible());
     EXPECT_EQ(manage->text(), "Gerenciar colunas");
