@@ -253,6 +253,21 @@ TEST_F(CrmDialogsTest, ATagCreatedInTheTagsDialogIsListedAndAFailedLoadOffersARe
         (QJsonObject { { "name", "Retorno" }, { "color", "#3B82F6" } }));
     ASSERT_TRUE(waitUntil([tags] { return tags->tags().value()->size() == 4; }));
     EXPECT_EQ(tags->tags().value()->last().value(u"name").toString(), u"Retorno");
+    // A tap on the row itself edits its tag.
+    QWidget* row = nullptr;
+    for (QWidget* shown : tags->findChildren<QWidget*>(QStringLiteral("crmTagRow"))) {
+        if (shown->property("crmTag").toJsonObject().value(u"name").toString() == u"Retorno")
+            row = shown;
+    }
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    auto* edit = waitForDialog<CrmTagFormDialog>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->windowTitle(), u"Editar etiqueta");
+    EXPECT_EQ(edit->nameField()->text(), u"Retorno");
+    EXPECT_EQ(edit->colorField()->color(), u"#3B82F6");
+    edit->forceReject();
+    ASSERT_TRUE(waitUntil([edit] { return !edit->isVisible(); }));
     ASSERT_TRUE(click(tags, "Fechar"));
     ASSERT_TRUE(waitUntil([this] { return sent("GET", "/v1/crm/tags").size() >= 3; })) << "the page reloads its tags";
 
