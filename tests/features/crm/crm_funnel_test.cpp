@@ -38,6 +38,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCalendarWidget>
 #include <QDropEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -408,6 +409,13 @@ TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
     CrmConvertLeadDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->birthDateField()->lastDate(), readProvider(clinicClockProvider).today());
+    // A birth date's calendar opens decades back rather than on today.
+    dialog->birthDateField()->open();
+    AppDialog* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(calendar->findChild<QCalendarWidget*>("appDatePickerCalendar")->selectedDate(), QDate(1990, 1, 1));
+    calendar->reject();
+    ASSERT_TRUE(waitUntil([&] { return !calendar->isVisible(); }));
     type(dialog->cpfField(), "123456");
     ASSERT_TRUE(click(dialog, "Converter"));
     QCoreApplication::processEvents();

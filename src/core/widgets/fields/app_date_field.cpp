@@ -70,13 +70,15 @@ void AppDateField::refresh()
     m_box->setTrailing(icon);
 }
 
+void AppDateField::setOpensOn(QDate day) { m_opensOn = day; }
+
 void AppDateField::open()
 {
     if (!isEnabled())
         return;
     const QDate first = m_first.isValid() ? m_first : QDate(2020, 1, 1);
     const QDate last = m_last.isValid() ? m_last : QDate(2100, 1, 1);
-    const QDate initial = m_value.isValid() ? m_value : QDate::currentDate();
+    const QDate initial = m_value.isValid() ? m_value : (m_opensOn.isValid() ? m_opensOn : QDate::currentDate());
     whileAlive(this, showAppDatePicker(this, first, initial, last), [this](std::optional<QDate> date) {
         if (date)
             choose(*date);

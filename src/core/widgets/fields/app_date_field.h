@@ -28,6 +28,8 @@ public:
     void setHint(const QString& hint);
     void setLimits(QDate firstDate, QDate lastDate);
     void setClearTip(const QString& tip);
+    // The day the calendar opens on while no date is set (today unless told; a birth date starts decades back).
+    void setOpensOn(QDate day);
     QDate lastDate() const { return m_last; }
 
     AppFieldBox* box() const { return m_box; }
@@ -52,6 +54,7 @@ private:
     QString m_clearTip;
     QDate m_first;
     QDate m_last;
+    QDate m_opensOn;
     AppFieldBox* m_box;
     AppFieldFrame* m_frame;
 };
