@@ -294,9 +294,22 @@ TEST_F(CrmDialogsTest, ACallIsRegisteredWithItsResultAndAPatientCallShowsTheLast
     ASSERT_TRUE(click(call, "Registrar ligação"));
     EXPECT_EQ(call->resultSelect()->frame()->errorText(), u"Escolha o resultado da ligação.");
     ASSERT_TRUE(chooseOption(call->resultSelect(), "Atendeu"));
+    // A refusal is said once, under the fields, and the next attempt clears it before it leaves.
+    int attempts = 0;
+    service().replace("POST", "/v1/crm/leads/l3/interactions", [&attempts](const RecordedRequest&) {
+        return ++attempts == 1 ? FakeAnswer::json(QJsonObject { { "message", "Lead bloqueado." } }, 422)
+                               : FakeAnswer::json(QJsonObject { { "id", "i9" } }, 201);
+    });
     ASSERT_TRUE(click(call, "Registrar ligação"));
-    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l3/interactions").empty(); }));
-    EXPECT_EQ(sent("POST", "/v1/crm/leads/l3/interactions").front().json().toObject(),
+    QWidget* saveError = findNamed<QWidget>(call, "crmCallSaveError");
+    ASSERT_TRUE(waitUntil([saveError] { return saveError->isVisible(); }));
+    EXPECT_TRUE(shows(call, "Não foi possível registrar. Tente novamente."));
+    EXPECT_TRUE(notices().isEmpty()) << "no notice besides the line";
+    EXPECT_EQ(call->resultSelect()->value().toString(), u"answered");
+    ASSERT_TRUE(click(call, "Registrar ligação"));
+    EXPECT_FALSE(saveError->isVisible());
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/crm/leads/l3/interactions").size() == 2; }));
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/l3/interactions").back().json().toObject(),
         (QJsonObject { { "type", "call" }, { "result", "answered" }, { "content", "Ligação: Atendeu" } }));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmCallDialog>() == nullptr; }));
     EXPECT_TRUE(sent("GET", "/v1/crm/patients/l3/interactions").empty());
