@@ -2,7 +2,6 @@
 
 #include "core/json/json_text.h"
 
-
 #include <algorithm>
 
 namespace oravela {
