@@ -260,6 +260,7 @@ TEST_F(ConciergeAutomationDialogTest, AManagerBuildsAConfirmationWithMessagesAnA
     stepAttempts(dialog, Qt::Key_Up, 2);
     const QList<QPlainTextEdit*> before = allShownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText"));
     ASSERT_EQ(before.size(), 5) << "two messages and three charges";
+    grabToPng(shownIn<QWidget>(dialog, QStringLiteral("conciergeFollowUpCard")), "concierge_follow_up_card");
     type(before.at(2), QStringLiteral("Conseguiu ver?"));
     type(before.at(4), QStringLiteral("Última chamada"));
     const QList<ConciergeBranchEditor*> branches = allShownIn<ConciergeBranchEditor>(dialog, "conciergeBranchEditor");
