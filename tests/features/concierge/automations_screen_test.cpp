@@ -246,10 +246,15 @@ TEST_F(AutomationsScreenTest, StoppingAsksFirstWhilePausingRunsAtOnce)
     ASSERT_TRUE(waitUntil([&] { return rowOf(page, QStringLiteral("lead:9:a")) < 0; })) << "gone to the history";
 
     const int running = rowOf(page, QStringLiteral("run:41"));
+    service().replace("GET", "/v1/automations", FakeAnswer::hanging());
     ASSERT_TRUE(clickCardPart(*list(page), running, Part::button, 1)); // from the right: pause, then stop
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/automations/run/41/pause").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Automação pausada.")); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/automations/run/41/stop").empty());
+    clickCardPart(*list(page), running, Part::button, 1);
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/automations/run/41/pause").size(), 1u)
+        << "the item stays busy until the rows are read again";
 }
 
 TEST_F(AutomationsScreenTest, FlowAndRuleSwitchesFollowTheirRights)

@@ -301,6 +301,11 @@ void AutomationsScreen::overviewLoaded(std::exception_ptr error)
 void AutomationsScreen::itemsLoaded(std::exception_ptr error, bool append)
 {
     m_loadingMore = false;
+    if (!append) {
+        for (const QString& id : std::as_const(m_busyUntilReload))
+            m_busyItems.remove(id);
+        m_busyUntilReload.clear();
+    }
     if (error)
         m_error = loadError;
     else {
@@ -551,10 +556,11 @@ void AutomationsScreen::runAction(const QString& id, const QString& action)
     };
     whileAlive(
         this, readProvider(automationApiProvider).runAutomationAction(id, action),
-        [this, done, finish] {
+        [this, id, done] {
             AppNotice::show(this, done);
+            // The item's actions stay off until the rows read again show what the action left.
+            m_busyUntilReload.insert(id);
             load();
-            finish();
         },
         [this, finish](std::exception_ptr) {
             AppNotice::show(this, QStringLiteral("Não foi possível aplicar a ação."));

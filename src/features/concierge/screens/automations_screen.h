@@ -99,6 +99,7 @@ private:
     bool m_rowsChanged = false;
     QString m_error;
     QSet<QString> m_busyItems;
+    QSet<QString> m_busyUntilReload;
     bool m_busy = false;
     // Whether the cards shown were built while a change ran.
     bool m_cardsLocked = false;
