@@ -173,6 +173,17 @@ TEST_F(AutomationsScreenTest, LoadingMoreAppendsTheNextPageAndAFilterChangeStart
     EXPECT_EQ(lastItemsRequest().queryValue("module"), "crm");
     EXPECT_EQ(lastItemsRequest().queryValue("page"), "1");
     EXPECT_TRUE(waitUntil([page] { return button(page, QStringLiteral("Limpar filtros")) != nullptr; }));
+
+    ASSERT_TRUE(click(page, QStringLiteral("Limpar filtros")));
+    ASSERT_TRUE(waitUntil([page] { return page->rows().rows.size() == 50; }));
+    service().replace("GET", itemsPath, FakeAnswer::hanging());
+    auto* more = findNamed<QPushButton>(page, QStringLiteral("automationsMore"));
+    ASSERT_TRUE(more);
+    more->click();
+    auto* spinner = findNamed<QWidget>(more, QStringLiteral("automationsMoreSpinner"));
+    ASSERT_TRUE(waitUntil([spinner] { return spinner->isVisible(); }));
+    EXPECT_FALSE(more->isEnabled()) << "one next page at a time, its spinner in the label's place";
+    grabToPng(more, "automations_more_loading");
 }
 
 TEST_F(AutomationsScreenTest, ModuleAndTypeExcludeEachOtherAndTheScopeDropsOnlyTheStatus)

@@ -18,6 +18,7 @@ class QPushButton;
 namespace oravela {
 
 class AppChipSelect;
+class BusySpinner;
 class AppIconButton;
 class AppSegmentedBar;
 class DataCardList;
@@ -120,6 +121,7 @@ private:
     ErrorState* m_listError = nullptr;
     QLabel* m_counter = nullptr;
     DataCardList* m_list = nullptr;
+    BusySpinner* m_moreSpinner = nullptr;
     QPushButton* m_more = nullptr;
     QWidget* m_emptySlot = nullptr;
     QPointer<EmptyState> m_empty;
