@@ -436,4 +436,18 @@ TEST_F(AutomationsScreenTest, TheBannerFollowsEachStatusItIsGiven)
     }
     EXPECT_NE(grounds.value("down"), grounds.value("up with people left"));
     EXPECT_EQ(grounds.value("down"), grounds.value("down again"));
+
+    auto* reconnect = findNamed<QWidget>(banner, QStringLiteral("whatsappReconnect"));
+    auto* headline = findNamed<QWidget>(banner, QStringLiteral("whatsappBannerHeadline"));
+    for (const int width : { 700, 420 }) {
+        banner->setFixedWidth(width);
+        settleLayouts();
+        const QRect button = reconnect->geometry();
+        const QRect text = headline->geometry();
+        if (width < 480)
+            EXPECT_GT(button.top(), text.bottom()) << "under the hint on a narrow banner";
+        else
+            EXPECT_GT(button.left(), text.right()) << "at the banner's right end";
+        grabToPng(banner, QStringLiteral("whatsapp_banner_%1").arg(width));
+    }
 }
