@@ -16,12 +16,12 @@
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/safe_file_picker.h"
-#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/concierge/concierge_variable_button.h"
+#include "features/concierge/widgets/concierge_identity_row.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -194,30 +194,20 @@ void ConciergeAutomationDialog::buildBody(QVBoxLayout* column, QWidget* body)
 
 QWidget* ConciergeAutomationDialog::identityRow(QWidget* parent)
 {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QHBoxLayout;
-    auto* name = new QLineEdit(m_name, box);
+    auto* name = new QLineEdit(m_name, parent);
     name->setObjectName(QStringLiteral("conciergeName"));
     name->setPlaceholderText(QStringLiteral("Ex: Confirmação 1 dia antes"));
     name->setEnabled(!m_request.viewOnly);
     connect(name, &QLineEdit::textChanged, this, [this](const QString& text) { m_name = text; });
-    top->addWidget(new AppFieldFrame(QStringLiteral("Título"), name, box), 1);
-    top->addWidget(instanceSelect(box), 1);
-    column->addLayout(top);
-    auto* items = new QWidget(box);
-    auto* flow = new FlowLayout(items, 12, 12);
-    flow->setContentsMargins(0, 0, 0, 0);
-    addTimingItems(flow, items);
-    if (flow->count() > 0)
-        column->addWidget(items);
-    else
-        items->hide();
-    return box;
+    QList<QWidget*> items;
+    addTimingItems(items, parent);
+    auto* row = new ConciergeIdentityRow(
+        new AppFieldFrame(QStringLiteral("Título"), name, parent), instanceSelect(parent), items, parent);
+    row->setObjectName(QStringLiteral("conciergeIdentityRow"));
+    return row;
 }
 
-void ConciergeAutomationDialog::addTimingItems(QLayout* row, QWidget* parent)
+void ConciergeAutomationDialog::addTimingItems(QList<QWidget*>& row, QWidget* parent)
 {
     const ConciergeMomentDef& moment = m_request.moment;
     const bool ro = m_request.viewOnly;
@@ -233,11 +223,11 @@ void ConciergeAutomationDialog::addTimingItems(QLayout* row, QWidget* parent)
             m_model.onBooking = on;
             redraw();
         });
-        row->addWidget(chip);
+        row.append(chip);
     }
     if (conciergeIsAuto(m_model, moment) || (moment.formMoment && m_model.onBooking))
         return;
-    row->addWidget(numberField(
+    row.append(numberField(
         &m_offset, QStringLiteral("conciergeOffset"), conciergeOffsetLabel(moment), m_offsetError, 140, parent));
     auto* unit = new AppSelectField(QStringLiteral("Unidade"), parent);
     unit->setObjectName(QStringLiteral("conciergeUnit"));
@@ -252,7 +242,7 @@ void ConciergeAutomationDialog::addTimingItems(QLayout* row, QWidget* parent)
         applyConciergeUnit(m_model, value.toString());
         redraw();
     });
-    row->addWidget(unit);
+    row.append(unit);
     if (m_model.offsetUnit == u"hours" || m_model.offsetUnit == u"minutes")
         return;
     auto* time = new AppTimeField(QStringLiteral("Horário"), parent);
@@ -267,7 +257,7 @@ void ConciergeAutomationDialog::addTimingItems(QLayout* row, QWidget* parent)
         else if (!AppTimeField::validationMessage(text, false))
             m_model.atTime = time->text();
     });
-    row->addWidget(time);
+    row.append(time);
 }
 
 QWidget* ConciergeAutomationDialog::numberField(

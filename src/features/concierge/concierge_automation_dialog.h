@@ -34,7 +34,7 @@ private:
     void redraw();
     void buildBody(QVBoxLayout* column, QWidget* body);
     QWidget* identityRow(QWidget* parent);
-    void addTimingItems(QLayout* row, QWidget* parent);
+    void addTimingItems(QList<QWidget*>& row, QWidget* parent);
     QWidget* instanceSelect(QWidget* parent);
     QWidget* formSelect(QWidget* parent);
     QWidget* modeSelector(QWidget* parent);

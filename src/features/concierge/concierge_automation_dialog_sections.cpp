@@ -40,6 +40,13 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+QLabel* iconLabel(QStringView name, int size, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(iconPixmap(name, appColors().sage600, size));
+    return icon;
+}
+
 AppSelectField* hoursOrDays(const QString& name, const QString& unit, bool readOnly, QWidget* parent)
 {
     auto* select = new AppSelectField({}, parent);
@@ -89,13 +96,16 @@ QWidget* ConciergeAutomationDialog::followUpCard(QWidget* parent)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     auto* head = new QHBoxLayout;
-    auto* robot = new QLabel(card);
-    robot->setPixmap(iconPixmap(u"smart_toy", appColors().sage600, 22));
-    head->addWidget(robot, 0, Qt::AlignTop);
+    head->addWidget(iconLabel(u"smart_toy", 22, card), 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(4);
     auto* title = plainLabel(QStringLiteral("Cobrar quem não responder"), card);
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    titles->addWidget(title);
+    titleRow->addWidget(title);
+    titleRow->addWidget(iconLabel(u"auto_awesome", 14, card));
+    titleRow->addStretch(1);
+    titles->addLayout(titleRow);
     titles->addWidget(makeWrappedLabel(m_request.moment.formMoment
             ? QStringLiteral("A IA cobra o preenchimento de quem não respondeu, no ritmo definido abaixo")
             : QStringLiteral("A IA escreve de novo para quem não respondeu, no ritmo definido abaixo"),
@@ -141,9 +151,13 @@ void ConciergeAutomationDialog::addFollowUpTiming(QVBoxLayout* column, QWidget* 
     column->addWidget(makeWrappedLabel(
         QStringLiteral("Tempo de espera até a 1ª cobrança, contado do envio da mensagem."), parent, "muted"));
     column->addWidget(new DividerLine(parent));
+    auto* attemptsHead = new QHBoxLayout;
+    attemptsHead->setSpacing(6);
+    attemptsHead->addWidget(iconLabel(u"timer", 18, parent));
     auto* attemptsTitle = plainLabel(QStringLiteral("Tentativas Automáticas"), parent);
     attemptsTitle->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    column->addWidget(attemptsTitle);
+    attemptsHead->addWidget(attemptsTitle, 1);
+    column->addLayout(attemptsHead);
     auto* countRow = new QWidget(parent);
     auto* count = new FlowLayout(countRow, 8, 8);
     count->setContentsMargins(0, 0, 0, 0);

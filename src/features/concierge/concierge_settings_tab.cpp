@@ -240,8 +240,9 @@ void ConciergeSettingsTab::addFlowPolicy(const QString& key, const QString& labe
         1);
     auto* relight = makeTextButton(QStringLiteral("Religar"), row);
     relight->setObjectName(QStringLiteral("conciergeResume-") + key);
-    // Its reload would race the save's writes; until the flow is read again, another click would send it twice.
-    relight->setEnabled(!m_saving && !m_resuming.contains(key) && !m_state.isLoading());
+    // Until the flow is read again, another click would send it twice. A save running beside it writes only the
+    // hours and policies of the flows it read, never their switch.
+    relight->setEnabled(!m_resuming.contains(key) && !m_state.isLoading());
     connect(relight, &QPushButton::clicked, this, [this, key] { resume(key); });
     line->addWidget(relight);
     m_reconnectRows->addWidget(row);

@@ -173,6 +173,17 @@ TEST_F(AutomationsScreenTest, LoadingMoreAppendsTheNextPageAndAFilterChangeStart
     EXPECT_EQ(lastItemsRequest().queryValue("module"), "crm");
     EXPECT_EQ(lastItemsRequest().queryValue("page"), "1");
     EXPECT_TRUE(waitUntil([page] { return button(page, QStringLiteral("Limpar filtros")) != nullptr; }));
+
+    ASSERT_TRUE(click(page, QStringLiteral("Limpar filtros")));
+    ASSERT_TRUE(waitUntil([page] { return page->rows().rows.size() == 50; }));
+    service().replace("GET", itemsPath, FakeAnswer::hanging());
+    auto* more = findNamed<QPushButton>(page, QStringLiteral("automationsMore"));
+    ASSERT_TRUE(more);
+    more->click();
+    auto* spinner = findNamed<QWidget>(more, QStringLiteral("automationsMoreSpinner"));
+    ASSERT_TRUE(waitUntil([spinner] { return spinner->isVisible(); }));
+    EXPECT_FALSE(more->isEnabled()) << "one next page at a time, its spinner in the label's place";
+    grabToPng(more, "automations_more_loading");
 }
 
 TEST_F(AutomationsScreenTest, ModuleAndTypeExcludeEachOtherAndTheScopeDropsOnlyTheStatus)
@@ -246,10 +257,15 @@ TEST_F(AutomationsScreenTest, StoppingAsksFirstWhilePausingRunsAtOnce)
     ASSERT_TRUE(waitUntil([&] { return rowOf(page, QStringLiteral("lead:9:a")) < 0; })) << "gone to the history";
 
     const int running = rowOf(page, QStringLiteral("run:41"));
+    service().replace("GET", "/v1/automations", FakeAnswer::hanging());
     ASSERT_TRUE(clickCardPart(*list(page), running, Part::button, 1)); // from the right: pause, then stop
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/automations/run/41/pause").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Automação pausada.")); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/automations/run/41/stop").empty());
+    clickCardPart(*list(page), running, Part::button, 1);
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/automations/run/41/pause").size(), 1u)
+        << "the item stays busy until the rows are read again";
 }
 
 TEST_F(AutomationsScreenTest, FlowAndRuleSwitchesFollowTheirRights)
@@ -420,4 +436,18 @@ TEST_F(AutomationsScreenTest, TheBannerFollowsEachStatusItIsGiven)
     }
     EXPECT_NE(grounds.value("down"), grounds.value("up with people left"));
     EXPECT_EQ(grounds.value("down"), grounds.value("down again"));
+
+    auto* reconnect = findNamed<QWidget>(banner, QStringLiteral("whatsappReconnect"));
+    auto* headline = findNamed<QWidget>(banner, QStringLiteral("whatsappBannerHeadline"));
+    for (const int width : { 700, 420 }) {
+        banner->setFixedWidth(width);
+        settleLayouts();
+        const QRect button = reconnect->geometry();
+        const QRect text = headline->geometry();
+        if (width < 480)
+            EXPECT_GT(button.top(), text.bottom()) << "under the hint on a narrow banner";
+        else
+            EXPECT_GT(button.left(), text.right()) << "at the banner's right end";
+        grabToPng(banner, QStringLiteral("whatsapp_banner_%1").arg(width));
+    }
 }

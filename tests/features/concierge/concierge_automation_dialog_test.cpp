@@ -16,6 +16,7 @@
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/concierge/concierge_automation_dialog.h"
 #include "features/concierge/widgets/concierge_branch_editor.h"
+#include "features/concierge/widgets/concierge_identity_row.h"
 #include "features/procedures/procedure_concierge_editor.h"
 #include "features/procedures/widgets/procedure_concierge_section.h"
 #include "features/procedures/widgets/procedure_form_dialog.h"
@@ -259,6 +260,7 @@ TEST_F(ConciergeAutomationDialogTest, AManagerBuildsAConfirmationWithMessagesAnA
     stepAttempts(dialog, Qt::Key_Up, 2);
     const QList<QPlainTextEdit*> before = allShownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText"));
     ASSERT_EQ(before.size(), 5) << "two messages and three charges";
+    grabToPng(shownIn<QWidget>(dialog, QStringLiteral("conciergeFollowUpCard")), "concierge_follow_up_card");
     type(before.at(2), QStringLiteral("Conseguiu ver?"));
     type(before.at(4), QStringLiteral("Última chamada"));
     const QList<ConciergeBranchEditor*> branches = allShownIn<ConciergeBranchEditor>(dialog, "conciergeBranchEditor");
@@ -506,6 +508,82 @@ TEST_F(ConciergeAutomationDialogTest, TheModeAndTheBookingChipDecideWhatTimingAn
     EXPECT_EQ(m_result->offsetUnit, u"days");
     EXPECT_EQ(m_result->direction, u"after");
     EXPECT_FALSE(m_result->atTime) << "the shown 08:00 is not stored until a time is typed";
+}
+
+TEST(ConciergeIdentityRowRules, TheItemsShareTheFieldsLineOnlyWithRoomAndStackOnANarrowRow)
+{
+    using Arrangement = ConciergeIdentityRow::Arrangement;
+    const QList<int> hours { 140, 176 };
+    const QList<int> days { 140, 176, 130 };
+    const struct
+    {
+        int width;
+        QList<int> items;
+        Arrangement arrangement;
+    } cases[] = {
+        { 800, hours, Arrangement::oneLine },
+        { 799, hours, Arrangement::itemsBelow },
+        { 941, days, Arrangement::itemsBelow },
+        { 942, days, Arrangement::oneLine },
+        { 520, days, Arrangement::itemsBelow },
+        { 519, hours, Arrangement::stacked },
+        { 519, {}, Arrangement::oneLine },
+        { 459, {}, Arrangement::stacked },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConciergeIdentityRow::arrangementFor(c.width, c.items), c.arrangement) << c.width;
+}
+
+TEST_F(ConciergeAutomationDialogTest, TheTimingSharesTheTitlesLineWhenWideAndStacksWhenNarrow)
+{
+    const ConciergeMomentDef confirmation = conciergeMomentByKey(QStringLiteral("confirmacao")).value();
+    ConciergeAutomationDialog* dialog = openDirect(confirmation.key, ConciergeAutomation::blank(confirmation, 1));
+    ASSERT_TRUE(dialog);
+    auto* row = dialog->findChild<ConciergeIdentityRow*>(QStringLiteral("conciergeIdentityRow"));
+    ASSERT_TRUE(row);
+    const auto top = [&row](const QString& name) {
+        QWidget* widget = shownIn<QWidget>(row, name);
+        return widget ? widget->mapTo(row, QPoint()).y() : -1;
+    };
+    const auto left = [&row](const QString& name) {
+        QWidget* widget = shownIn<QWidget>(row, name);
+        return widget ? widget->mapTo(row, QPoint()).x() : -1;
+    };
+    using Arrangement = ConciergeIdentityRow::Arrangement;
+    const struct
+    {
+        int windowWidth;
+        const char* unit;
+        const char* label;
+        Arrangement arrangement;
+    } steps[] = {
+        { 1366, "hours", "horas antes", Arrangement::oneLine },
+        { 1366, "days", "dias antes", Arrangement::itemsBelow },
+        { 560, "days", "dias antes", Arrangement::stacked },
+    };
+    for (const auto& step : steps) {
+        resizeWindow(step.windowWidth, 700);
+        settleLayouts();
+        auto* unit = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeUnit"));
+        ASSERT_TRUE(unit);
+        if (unit->value().toString() != QLatin1String(step.unit)) {
+            ASSERT_TRUE(chooseOption(unit, QString::fromUtf8(step.label)));
+            settleLayouts();
+        }
+        row = shownIn<ConciergeIdentityRow>(dialog, QStringLiteral("conciergeIdentityRow"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->arrangement(), step.arrangement) << row->width() << " " << step.unit;
+        if (step.arrangement == Arrangement::oneLine)
+            EXPECT_EQ(top(QStringLiteral("conciergeOffset")), top(QStringLiteral("conciergeName")));
+        else
+            EXPECT_GT(top(QStringLiteral("conciergeOffset")), top(QStringLiteral("conciergeName")));
+        if (step.arrangement == Arrangement::stacked) {
+            EXPECT_GT(top(QStringLiteral("conciergeInstance")), top(QStringLiteral("conciergeName")));
+            EXPECT_EQ(left(QStringLiteral("conciergeUnit")), 0) << "each item at the row's full width";
+            EXPECT_EQ(shownIn<QWidget>(row, QStringLiteral("conciergeUnit"))->width(), row->width());
+        }
+        grabToPng(dialog, QStringLiteral("concierge_automation_identity_%1_%2").arg(step.windowWidth).arg(step.unit));
+    }
 }
 
 TEST_F(ConciergeAutomationDialogTest, AfterCareAnswersAreReadBySentimentWithoutAReplyToTheUnclearOnes)

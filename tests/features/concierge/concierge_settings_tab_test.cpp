@@ -177,7 +177,7 @@ TEST_F(ConciergeSettingsTabTest, WithNoFlowNothingIsSentAndNothingIsSaidToBeSave
     EXPECT_FALSE(notices().contains(QStringLiteral("Configurações salvas.")));
 }
 
-TEST_F(ConciergeSettingsTabTest, ReligarWaitsWhileASaveRuns)
+TEST_F(ConciergeSettingsTabTest, ReligarStaysAvailableWhileASaveRuns)
 {
     service().replace("PUT", "/v1/concierge/flows/avaliacao", FakeAnswer::hanging());
     ConciergeSettingsTab* tab = openTab();
@@ -185,9 +185,17 @@ TEST_F(ConciergeSettingsTabTest, ReligarWaitsWhileASaveRuns)
     EXPECT_TRUE(shownButton(tab, QStringLiteral("conciergeResume-acompanhamento"))->isEnabled());
     ASSERT_TRUE(click(tab, QStringLiteral("Salvar Configurações")));
     ASSERT_TRUE(waitUntil([tab] { return tab->isSaving(); }));
-    EXPECT_FALSE(shownButton(tab, QStringLiteral("conciergeResume-acompanhamento"))->isEnabled());
     EXPECT_FALSE(findNamed<QPushButton>(tab, QStringLiteral("conciergeSettingsSave"))->isEnabled());
     grabToPng(window().window(), "concierge_settings_saving_1366");
+    auto* relight = shownButton(tab, QStringLiteral("conciergeResume-acompanhamento"));
+    ASSERT_TRUE(relight);
+    EXPECT_TRUE(relight->isEnabled());
+    relight->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Automação religada.")); }));
+    const auto relit = service().requestsTo("PUT", "/v1/concierge/flows/acompanhamento");
+    ASSERT_EQ(relit.size(), 1u) << "the save still waits on its first flow";
+    EXPECT_EQ(relit.front().json().toObject(), (QJsonObject { { "enabled", true } }));
+    EXPECT_TRUE(tab->isSaving());
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(window().window(), "concierge_settings_1024");

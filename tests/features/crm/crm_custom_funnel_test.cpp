@@ -281,6 +281,16 @@ TEST_F(CrmCustomFunnelTest, TheHubOffersTheMainFunnelBesideTheClinicsOwn)
     tapChip(QStringLiteral("Funil principal"));
     EXPECT_FALSE(m_hub->customBoard());
     EXPECT_TRUE(m_hub->mainBoard()->isVisible());
+
+    // A funnel someone else deleted leaves with the next reload, and the main board comes back.
+    tapChip(QStringLiteral("Ortodontia"));
+    ASSERT_TRUE(m_hub->customBoard());
+    ASSERT_TRUE(devService().store().remove(QStringLiteral("crm_funnels"), QStringLiteral("f3")));
+    m_hub->load();
+    ASSERT_TRUE(waitUntil([this] { return m_hub->funnels().size() == 1; }));
+    EXPECT_EQ(chipLabels(), (QStringList { "Funil principal *", "Implantes" }));
+    EXPECT_FALSE(m_hub->customBoard());
+    EXPECT_TRUE(m_hub->mainBoard()->isVisible());
 }
 
 TEST_F(CrmCustomFunnelTest, CardsMoveByDragAndByAdvancingAndARefusalPutsThemBack)
@@ -526,6 +536,13 @@ TEST_F(CrmCustomFunnelTest, SevenFunnelsMakeAGridAndANewFunnelOpensAtOnce)
     EXPECT_EQ(m_hub->funnels().size(), 8);
     EXPECT_EQ(readText(m_hub->funnels().last(), u"name"), "Indicações");
     EXPECT_EQ(m_hub->customBoard()->funnelId(), readText(m_hub->funnels().last(), u"id"));
+    CrmCustomFunnelBoard* fresh = m_hub->customBoard();
+    ASSERT_TRUE(waitUntil([fresh] { return fresh->stages().hasValue() && !fresh->stages().isLoading(); }));
+    ASSERT_TRUE(fresh->board()->columns().isEmpty());
+    fresh->load();
+    EXPECT_EQ(fresh->findChild<PageScaffold*>()->status(), PageStatus::loading) << "no column to keep in sight";
+    ASSERT_TRUE(waitUntil([fresh] { return !fresh->stages().isLoading(); }));
+    EXPECT_EQ(fresh->findChild<PageScaffold*>()->status(), PageStatus::data);
     ASSERT_TRUE(click(m_hub, "Todos os funis"));
     EXPECT_FALSE(m_hub->customBoard());
     EXPECT_EQ(findNamed<QLabel>(m_hub, "crmFunnelHubCount")->text(), "9 funis");
@@ -643,6 +660,10 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
     devService().store().replaceAll(QStringLiteral("patient_funnel_stages"), {});
     auto* screen = show(new PatientFunnelScreen);
     ASSERT_TRUE(waitUntil([screen] { return screen->stages().hasValue(); }));
+    EXPECT_TRUE(shows(screen, "Nenhuma coluna configurada"));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelRefresh"), Qt::LeftButton);
+    EXPECT_EQ(screen->findChild<PageScaffold*>()->status(), PageStatus::loading) << "no columns to keep in sight";
+    ASSERT_TRUE(waitUntil([screen] { return !screen->stages().isLoading(); }));
     EXPECT_TRUE(shows(screen, "Nenhuma coluna configurada"));
     QAbstractButton* manage = findNamed<QAbstractButton>(screen, "patientFunnelEmptyColumns");
     ASSERT_TRUE(manage->isVisible());

@@ -207,6 +207,7 @@ TEST_F(CrmDashboardTest, LossReasonsPastTheLimitStayAndAValidListIsKept)
     ASSERT_TRUE(waitUntil([&] { return !editor->errorText().isEmpty(); }));
     EXPECT_EQ(editor->errorText(), u"Não foi possível salvar. Verifique sua permissão e tente novamente.");
     EXPECT_TRUE(editor->isVisible()) << "a refused save keeps the editor and the text";
+    EXPECT_TRUE(notices().isEmpty()) << "said under the field only";
     EXPECT_TRUE(editor->reasonsField()->toPlainText().contains(QStringLiteral("Agenda cheia")));
 
     service().replace("PUT", "/v1/crm/dashboard/loss-reasons", [this](const RecordedRequest& r) {

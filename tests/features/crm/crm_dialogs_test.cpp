@@ -253,6 +253,21 @@ TEST_F(CrmDialogsTest, ATagCreatedInTheTagsDialogIsListedAndAFailedLoadOffersARe
         (QJsonObject { { "name", "Retorno" }, { "color", "#3B82F6" } }));
     ASSERT_TRUE(waitUntil([tags] { return tags->tags().value()->size() == 4; }));
     EXPECT_EQ(tags->tags().value()->last().value(u"name").toString(), u"Retorno");
+    // A tap on the row itself edits its tag.
+    QWidget* row = nullptr;
+    for (QWidget* shown : tags->findChildren<QWidget*>(QStringLiteral("crmTagRow"))) {
+        if (shown->property("crmTag").toJsonObject().value(u"name").toString() == u"Retorno")
+            row = shown;
+    }
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    auto* edit = waitForDialog<CrmTagFormDialog>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->windowTitle(), u"Editar etiqueta");
+    EXPECT_EQ(edit->nameField()->text(), u"Retorno");
+    EXPECT_EQ(edit->colorField()->color(), u"#3B82F6");
+    edit->forceReject();
+    ASSERT_TRUE(waitUntil([edit] { return !edit->isVisible(); }));
     ASSERT_TRUE(click(tags, "Fechar"));
     ASSERT_TRUE(waitUntil([this] { return sent("GET", "/v1/crm/tags").size() >= 3; })) << "the page reloads its tags";
 
@@ -279,9 +294,22 @@ TEST_F(CrmDialogsTest, ACallIsRegisteredWithItsResultAndAPatientCallShowsTheLast
     ASSERT_TRUE(click(call, "Registrar ligação"));
     EXPECT_EQ(call->resultSelect()->frame()->errorText(), u"Escolha o resultado da ligação.");
     ASSERT_TRUE(chooseOption(call->resultSelect(), "Atendeu"));
+    // A refusal is said once, under the fields, and the next attempt clears it before it leaves.
+    int attempts = 0;
+    service().replace("POST", "/v1/crm/leads/l3/interactions", [&attempts](const RecordedRequest&) {
+        return ++attempts == 1 ? FakeAnswer::json(QJsonObject { { "message", "Lead bloqueado." } }, 422)
+                               : FakeAnswer::json(QJsonObject { { "id", "i9" } }, 201);
+    });
     ASSERT_TRUE(click(call, "Registrar ligação"));
-    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l3/interactions").empty(); }));
-    EXPECT_EQ(sent("POST", "/v1/crm/leads/l3/interactions").front().json().toObject(),
+    QWidget* saveError = findNamed<QWidget>(call, "crmCallSaveError");
+    ASSERT_TRUE(waitUntil([saveError] { return saveError->isVisible(); }));
+    EXPECT_TRUE(shows(call, "Não foi possível registrar. Tente novamente."));
+    EXPECT_TRUE(notices().isEmpty()) << "no notice besides the line";
+    EXPECT_EQ(call->resultSelect()->value().toString(), u"answered");
+    ASSERT_TRUE(click(call, "Registrar ligação"));
+    EXPECT_FALSE(saveError->isVisible());
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/crm/leads/l3/interactions").size() == 2; }));
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/l3/interactions").back().json().toObject(),
         (QJsonObject { { "type", "call" }, { "result", "answered" }, { "content", "Ligação: Atendeu" } }));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmCallDialog>() == nullptr; }));
     EXPECT_TRUE(sent("GET", "/v1/crm/patients/l3/interactions").empty());

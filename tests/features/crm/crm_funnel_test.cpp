@@ -14,8 +14,10 @@
 #include "core/widgets/board/board_column_panel.h"
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/color_dot.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_funnel_state.h"
@@ -36,6 +38,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCalendarWidget>
 #include <QDropEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -406,6 +409,13 @@ TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
     CrmConvertLeadDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->birthDateField()->lastDate(), readProvider(clinicClockProvider).today());
+    // A birth date's calendar opens decades back rather than on today.
+    dialog->birthDateField()->open();
+    AppDialog* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(calendar->findChild<QCalendarWidget*>("appDatePickerCalendar")->selectedDate(), QDate(1990, 1, 1));
+    calendar->reject();
+    ASSERT_TRUE(waitUntil([&] { return !calendar->isVisible(); }));
     type(dialog->cpfField(), "123456");
     ASSERT_TRUE(click(dialog, "Converter"));
     QCoreApplication::processEvents();
@@ -519,4 +529,57 @@ TEST_F(PatientFunnelTest, ANamelessCardsCallIsThePatients)
     EXPECT_TRUE(shows(call, "Paciente"));
     EXPECT_FALSE(shows(call, "Lead"));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/crm/patients/2/interactions").empty(); }));
+}
+
+// Stage colours are read the program's one way, the accent standing in for one that cannot be; an empty stage
+// shows a dash; a card's menu offers every stage but its own, then resolving.
+TEST_F(PatientFunnelTest, ColumnsWearTheirColoursOrTheAccentsAndMenusSkipTheCardsOwnStage)
+{
+    const QJsonObject card { { "id", "c1" }, { "stage_id", "s1" }, { "patient_id", "7" } };
+    const QJsonObject stray { { "id", "c2" }, { "stage_id", "gone" }, { "patient_id", "8" } };
+    const QJsonArray stages {
+        QJsonObject { { "id", "s1" }, { "name", "Um" }, { "color", "#1E88E5" }, { "cards", QJsonArray { card } } },
+        QJsonObject { { "id", "s2" }, { "name", "Dois" }, { "color", "1e88e5" }, { "cards", QJsonArray { stray } } },
+        QJsonObject { { "id", "s3" }, { "name", "Três" }, { "color", "#1E88E" }, { "cards", QJsonArray {} } },
+        QJsonObject { { "id", "s4" }, { "name", "Quatro" } },
+    };
+    service().replace("GET", "/v1/crm/patient-funnel/board", FakeAnswer::json(QJsonObject { { "stages", stages } }));
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "patientFunnelRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return m_screen->board()->cardList("s4") != nullptr; }));
+    const QColor accent = currentAccent().primary;
+    const struct
+    {
+        const char* stage;
+        QColor dot;
+        QString empty;
+    } expected[] = {
+        { "s1", QColor(0x1E, 0x88, 0xE5), QString() },
+        { "s2", QColor(0x1E, 0x88, 0xE5), QString() },
+        { "s3", accent, QStringLiteral("—") },
+        { "s4", accent, QStringLiteral("—") },
+    };
+    for (const auto& column : expected) {
+        BoardCardList* list = m_screen->board()->cardList(QString::fromLatin1(column.stage));
+        ASSERT_TRUE(list) << column.stage;
+        const QList<BoardColumnPanel*> panels = m_screen->board()->panels();
+        const auto panel = std::find_if(
+            panels.cbegin(), panels.cend(), [list](BoardColumnPanel* shown) { return shown->cardList() == list; });
+        ASSERT_NE(panel, panels.cend());
+        auto* dot = (*panel)->header()->findChild<ColorDot*>();
+        ASSERT_TRUE(dot) << column.stage;
+        EXPECT_EQ(dot->color(), column.dot) << column.stage;
+        EXPECT_EQ(list->cardModel()->cards().isEmpty() ? list->emptyText() : QString(), column.empty) << column.stage;
+    }
+
+    const auto labels = [this](const QJsonObject& shown) {
+        QStringList texts;
+        for (const BoardCardMenuEntry& entry : m_screen->board()->cardList("s1")->painter()->menuEntries(shown))
+            texts.append(entry.label);
+        return texts;
+    };
+    EXPECT_EQ(labels(card),
+        (QStringList { "Mover p/ Dois", "Mover p/ Três", "Mover p/ Quatro", "Resolver (sair do funil)" }));
+    EXPECT_EQ(labels(stray),
+        (QStringList {
+            "Mover p/ Um", "Mover p/ Dois", "Mover p/ Três", "Mover p/ Quatro", "Resolver (sair do funil)" }));
 }

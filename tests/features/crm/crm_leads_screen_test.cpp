@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/crm/widgets/crm_assign_dialog.h"
 #include "features/crm/widgets/crm_dispatch_dialog.h"
@@ -132,8 +133,13 @@ TEST_F(CrmLeadsTest, TheCountAndTheEmptyPageFollowEachList)
     ASSERT_TRUE(settled(screen, 3));
     EXPECT_EQ(count(), u"0 leads");
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum lead encontrado")));
-    Q_EMIT screen->findChild<FilterBar*>()->clearFiltersRequested();
+    const auto scaffold = [screen] { return findNamed<PageScaffold>(screen, QStringLiteral("crmLeadsScaffold")); };
+    QTest::mouseClick(findNamed<QWidget>(screen, QStringLiteral("crmRefresh")), Qt::LeftButton);
+    EXPECT_EQ(scaffold()->status(), PageStatus::loading) << "an empty list reloads behind the placeholder";
     ASSERT_TRUE(settled(screen, 4));
+    EXPECT_EQ(scaffold()->status(), PageStatus::empty);
+    Q_EMIT screen->findChild<FilterBar*>()->clearFiltersRequested();
+    ASSERT_TRUE(settled(screen, 5));
     EXPECT_EQ(count(), u"8 leads");
     EXPECT_FALSE(shows(screen, QStringLiteral("Nenhum lead encontrado")));
 }

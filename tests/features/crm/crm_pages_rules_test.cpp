@@ -235,7 +235,7 @@ TEST(MetaLeadsRules, MappingsAreSearchedFilteredAndSortedByName)
         MetaMappingFilters filters;
         QStringList expected;
     } cases[] = {
-        { "all, by name in Portuguese order", {}, { "40", "Alfa", "Ótica Sol", "zeta" } },
+        { "all, by the lower-cased name's code units", {}, { "40", "Alfa", "zeta", "Ótica Sol" } },
         { "the platform's word finds them", { .search = QStringLiteral(" INSTA ") }, { "Alfa", "Ótica Sol" } },
         { "a Page ID", { .search = QStringLiteral("40") }, { "40" } },
         { "inactive includes a missing flag", { .status = QStringLiteral("inactive") }, { "40", "Ótica Sol" } },

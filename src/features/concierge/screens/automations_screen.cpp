@@ -9,10 +9,14 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -31,6 +35,7 @@
 #include "features/reminders/reminder_coverage_dialog.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -235,8 +240,17 @@ QWidget* AutomationsScreen::buildList()
             Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + *id);
     });
     column->addWidget(m_list);
-    m_more = new QPushButton(QStringLiteral("Carregar mais"), section);
+    m_more = makeOutlinedButton(QStringLiteral("Carregar mais"), section);
     m_more->setObjectName(QStringLiteral("automationsMore"));
+    m_more->setIcon(themedIcon(u"expand_more", appColors().sage700));
+    // The spinner takes the label's place: the button keeps its width.
+    m_more->setMinimumWidth(m_more->sizeHint().width());
+    m_moreSpinner = new BusySpinner(16, appColors().sage600, m_more);
+    m_moreSpinner->setObjectName(QStringLiteral("automationsMoreSpinner"));
+    m_moreSpinner->hide();
+    auto* spinnerPlace = new QHBoxLayout(m_more);
+    spinnerPlace->setContentsMargins(0, 0, 0, 0);
+    spinnerPlace->addWidget(m_moreSpinner, 0, Qt::AlignCenter);
     connect(m_more, &QPushButton::clicked, this, [this] { loadItems(true); });
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     m_emptySlot = new QWidget(section);
@@ -301,6 +315,11 @@ void AutomationsScreen::overviewLoaded(std::exception_ptr error)
 void AutomationsScreen::itemsLoaded(std::exception_ptr error, bool append)
 {
     m_loadingMore = false;
+    if (!append) {
+        for (const QString& id : std::as_const(m_busyUntilReload))
+            m_busyItems.remove(id);
+        m_busyUntilReload.clear();
+    }
     if (error)
         m_error = loadError;
     else {
@@ -402,6 +421,9 @@ void AutomationsScreen::showList()
     m_list->setVisible(!failed && hasRows);
     m_more->setVisible(!failed && hasRows && m_rows.hasMore());
     m_more->setEnabled(!m_loadingMore);
+    m_more->setText(m_loadingMore ? QString() : QStringLiteral("Carregar mais"));
+    m_more->setIcon(m_loadingMore ? QIcon() : themedIcon(u"expand_more", appColors().sage700));
+    m_moreSpinner->setVisible(m_loadingMore);
     m_counter->setText(QString::number(m_rows.total) + u' '
         + (m_rows.total == 1 ? QStringLiteral("registro") : QStringLiteral("registros")));
     // Other redraws (the overview, a filter asked) leave a long list's model alone.
@@ -551,10 +573,11 @@ void AutomationsScreen::runAction(const QString& id, const QString& action)
     };
     whileAlive(
         this, readProvider(automationApiProvider).runAutomationAction(id, action),
-        [this, done, finish] {
+        [this, id, done] {
             AppNotice::show(this, done);
+            // The item's actions stay off until the rows read again show what the action left.
+            m_busyUntilReload.insert(id);
             load();
-            finish();
         },
         [this, finish](std::exception_ptr) {
             AppNotice::show(this, QStringLiteral("Não foi possível aplicar a ação."));

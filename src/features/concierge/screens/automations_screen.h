@@ -18,6 +18,7 @@ class QPushButton;
 namespace oravela {
 
 class AppChipSelect;
+class BusySpinner;
 class AppIconButton;
 class AppSegmentedBar;
 class DataCardList;
@@ -99,6 +100,7 @@ private:
     bool m_rowsChanged = false;
     QString m_error;
     QSet<QString> m_busyItems;
+    QSet<QString> m_busyUntilReload;
     bool m_busy = false;
     // Whether the cards shown were built while a change ran.
     bool m_cardsLocked = false;
@@ -119,6 +121,7 @@ private:
     ErrorState* m_listError = nullptr;
     QLabel* m_counter = nullptr;
     DataCardList* m_list = nullptr;
+    BusySpinner* m_moreSpinner = nullptr;
     QPushButton* m_more = nullptr;
     QWidget* m_emptySlot = nullptr;
     QPointer<EmptyState> m_empty;

@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "features/concierge/models/automation_page_rules.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -27,14 +29,16 @@ WhatsAppStatusBanner::WhatsAppStatusBanner(QWidget* parent)
     , m_headline(bannerPlainLabel(this))
     , m_details(bannerPlainLabel(this))
     , m_hint(bannerPlainLabel(this))
-    , m_reconnect(new QPushButton(QStringLiteral("Reconectar"), this))
+    , m_reconnect(makeOutlinedButton(QStringLiteral("Reconectar"), this))
 {
     setObjectName(QStringLiteral("whatsapp-banner"));
     auto* row = new QHBoxLayout(this);
+    m_row = row;
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
+    m_texts = column;
     column->setSpacing(4);
     QFont bold = m_headline->font();
     bold.setWeight(QFont::DemiBold);
@@ -80,6 +84,27 @@ void WhatsAppStatusBanner::setStatus(
     m_hint->setVisible(!text->connected);
     m_reconnect->setVisible(!text->connected);
     show();
+}
+
+void WhatsAppStatusBanner::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    placeReconnect();
+}
+
+// On a narrow banner the button goes under the hint rather than squeezing the texts beside it.
+void WhatsAppStatusBanner::placeReconnect()
+{
+    const bool below = width() < 480;
+    if (below == m_reconnectBelow)
+        return;
+    m_reconnectBelow = below;
+    m_row->removeWidget(m_reconnect);
+    m_texts->removeWidget(m_reconnect);
+    if (below)
+        m_texts->addWidget(m_reconnect, 0, Qt::AlignLeft);
+    else
+        m_row->addWidget(m_reconnect, 0, Qt::AlignVCenter);
 }
 
 QString WhatsAppStatusBanner::headline() const { return isHidden() ? QString() : m_headline->text(); }

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QJsonObject>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -24,7 +25,15 @@ public:
 Q_SIGNALS:
     void reconnectRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeReconnect();
+
+    QBoxLayout* m_row = nullptr;
+    QBoxLayout* m_texts = nullptr;
+    bool m_reconnectBelow = false;
     QLabel* m_icon;
     QLabel* m_headline;
     QLabel* m_details;

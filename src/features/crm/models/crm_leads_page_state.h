@@ -33,8 +33,6 @@ public:
     const JsonList& members() const;
     const JsonList& tags() const;
     const QStringList& sources() const;
-    // The page's loading placeholder: a load runs and nothing is held yet.
-    bool isFirstLoad() const { return m_leads.isLoading() && !m_leads.hasValue(); }
     bool isLoading() const { return m_leads.isLoading(); }
     bool areOptionsLoading() const
     {

@@ -2,9 +2,6 @@
 
 #include "core/json/json_text.h"
 
-#include <QCollator>
-#include <QLocale>
-
 #include <algorithm>
 
 namespace oravela {
@@ -101,10 +98,9 @@ JsonList filteredMetaMappings(const JsonList& mappings, const MetaMappingFilters
         }
         kept.append(mapping);
     }
-    QCollator collator { QLocale(QLocale::Portuguese, QLocale::Brazil) };
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(kept.begin(), kept.end(), [&collator](const QJsonObject& a, const QJsonObject& b) {
-        return collator.compare(metaMappingName(a), metaMappingName(b)) < 0;
+    // By the lower-cased name's code units, as the list has always read.
+    std::stable_sort(kept.begin(), kept.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return metaMappingName(a).toLower() < metaMappingName(b).toLower();
     });
     return kept;
 }

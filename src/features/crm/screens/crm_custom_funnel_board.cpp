@@ -174,7 +174,7 @@ void CrmCustomFunnelBoard::redraw()
     const JsonList stages = m_stages.value().value_or(JsonList());
     if (m_stages.status() == LoadStatus::failed)
         m_scaffold->setStatus(PageStatus::error);
-    else if (!m_stages.hasValue())
+    else if (!m_stages.hasValue() || (m_stages.isLoading() && stages.isEmpty()))
         m_scaffold->setStatus(PageStatus::loading);
     else
         m_scaffold->setStatus(PageStatus::data);

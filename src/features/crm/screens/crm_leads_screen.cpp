@@ -259,7 +259,8 @@ void CrmLeadsScreen::redraw()
     if (failed)
         m_scaffold->setErrorMessage(CrmLeadsPageState::loadError);
     PageStatus status = PageStatus::data;
-    if (m_state->isFirstLoad() || (!leads.hasValue() && !failed))
+    // A reload keeps the rows it has in sight; an empty list shows the placeholder again while it runs.
+    if ((m_state->isLoading() && m_state->leadRecords().isEmpty()) || (!leads.hasValue() && !failed))
         status = PageStatus::loading;
     else if (failed)
         status = PageStatus::error;

@@ -16,6 +16,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/buttons/app_settings_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -86,9 +87,12 @@ void PatientFunnelScreen::build()
     m_board = new BoardView(m_painter);
     m_board->setObjectName(QStringLiteral("patientFunnelBoard"));
     m_board->setCardsDraggable(false);
+    m_board->setEmptyColumnText(QStringLiteral("—"));
     m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
-        return new BoardColumnHeader(readText(column.column, u"name"),
-            tryParseHexColor(readOptionalText(column.column, u"color")), int(column.storedCardIds.size()));
+        // A stage whose colour cannot be read wears the accent's.
+        const QColor color
+            = tryParseHexColor(readOptionalText(column.column, u"color")).value_or(currentAccent().primary);
+        return new BoardColumnHeader(readText(column.column, u"name"), color, int(column.storedCardIds.size()));
     });
     connect(m_board, &BoardView::cardActivated, this, &PatientFunnelScreen::activate);
     m_scaffold->setContent(m_board);
@@ -119,7 +123,7 @@ void PatientFunnelScreen::redraw()
     const JsonList stages = m_stages.value().value_or(JsonList());
     if (m_stages.status() == LoadStatus::failed)
         m_scaffold->setStatus(PageStatus::error);
-    else if (!m_stages.hasValue())
+    else if (!m_stages.hasValue() || (m_stages.isLoading() && stages.isEmpty()))
         m_scaffold->setStatus(PageStatus::loading);
     else
         m_scaffold->setStatus(stages.isEmpty() ? PageStatus::empty : PageStatus::data);

@@ -91,6 +91,8 @@ CrmCallDialog::CrmCallDialog(QWidget* context, QJsonObject record, bool patient)
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Registrar ligação"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording([](std::exception_ptr) { return crmCallSaveError; });
+    // A refusal is said under the fields, not again in a notice.
+    m_saveAction->setFailureNoticeShown(false);
     m_saveAction->lockWhileSaving({ cancel, m_result, m_note });
     connect(m_saveAction, &SaveAction::failed, m_saveError, [this] { m_saveError->show(); });
 }

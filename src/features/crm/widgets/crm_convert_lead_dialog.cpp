@@ -51,6 +51,7 @@ CrmConvertLeadDialog::CrmConvertLeadDialog(QWidget* context, QJsonObject lead)
     m_birth = new AppDateField(QStringLiteral("Data de nascimento (opcional)"));
     m_birth->setObjectName(QStringLiteral("crmConvertBirthDate"));
     m_birth->setLimits(QDate(1900, 1, 1), readProvider(clinicClockProvider).today());
+    m_birth->setInitialDate(QDate(1990, 1, 1));
     fields()->addFullWidthField(m_birth);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_convert = makeFilledButton(QStringLiteral("Converter"));

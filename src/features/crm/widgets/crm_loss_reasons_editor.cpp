@@ -51,6 +51,8 @@ CrmLossReasonsEditor::CrmLossReasonsEditor(QWidget* context, const QStringList& 
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Motivos de perda"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording([](std::exception_ptr) { return crmLossReasonsSaveError; });
+    // A refusal is said under the field, not again in a notice.
+    m_saveAction->setFailureNoticeShown(false);
     m_saveAction->lockWhileSaving({ cancel, m_reasons });
     connect(m_saveAction, &SaveAction::failed, this, [this] { showError(crmLossReasonsSaveError); });
 }

@@ -22,6 +22,7 @@
 #include "features/crm/widgets/crm_tag_form_dialog.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,6 +86,9 @@ QWidget* CrmTagsDialog::tagRow(const QJsonObject& tag)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("crmTagRow"));
+    row->setProperty("crmTag", tag);
+    row->setCursor(Qt::PointingHandCursor);
+    row->installEventFilter(this);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     const std::optional<QColor> color = tryParseHexColor(readText(tag, u"color").trimmed());
@@ -100,6 +104,19 @@ QWidget* CrmTagsDialog::tagRow(const QJsonObject& tag)
     connect(edit, &AppIconButton::clicked, this, [this, tag] { openForm(tag); });
     connect(remove, &AppIconButton::clicked, this, [this, tag] { this->remove(tag); });
     return row;
+}
+
+bool CrmTagsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"crmTagRow") {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        auto* row = static_cast<QWidget*>(watched);
+        if (release->button() == Qt::LeftButton && row->rect().contains(release->position().toPoint())) {
+            openForm(row->property("crmTag").toJsonObject());
+            return true;
+        }
+    }
+    return AppDialog::eventFilter(watched, event);
 }
 
 void CrmTagsDialog::openForm(std::optional<QJsonObject> editing)

@@ -20,6 +20,10 @@ public:
     const LoadState<JsonList>& tags() const { return m_tags; }
     void load();
 
+protected:
+    // A tap on a row edits its tag, as its edit button does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void redraw();
     QWidget* tagRow(const QJsonObject& tag);
