@@ -5,6 +5,7 @@
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_editor.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 
 #include "../rich_text/rich_text_test_json.h"
+#include "chosen_file_picker.h"
 #include "kit_test.h"
 #include "screenshot.h"
 #include "text_drag.h"
@@ -24,6 +26,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -150,6 +155,7 @@ struct ToolbarCase
     QStringList path;
     int presses;
     const char* expected;
+    const char* start = R"([{"insert":"linha\n"}])";
 };
 
 TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
@@ -171,13 +177,18 @@ TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
         { "highlighter", { "Marca-texto amarelo" }, 1,
             R"([{"insert":"linha","attributes":{"background":"#ffff00"}},{"insert":"\n"}])" },
         { "highlighter twice", { "Marca-texto amarelo" }, 2, R"([{"insert":"linha\n"}])" },
+        { "highlighter over another background", { "Marca-texto amarelo" }, 1,
+            R"([{"insert":"linha","attributes":{"background":"#ffff00"}},{"insert":"\n"}])",
+            R"([{"insert":"linha","attributes":{"background":"#FFFF00"}},{"insert":"\n"}])" },
+        { "checklist on a done item", { "Opções de parágrafo", "Lista de tarefas" }, 1, R"([{"insert":"linha\n"}])",
+            R"([{"insert":"linha"},{"insert":"\n","attributes":{"list":"checked"}}])" },
         { "font", { "Opções de texto", "Fonte", "Serif" }, 1,
             R"([{"insert":"linha","attributes":{"font":"serif"}},{"insert":"\n"}])" },
         { "size", { "Opções de texto", "Tamanho da fonte", "Muito grande" }, 1,
             R"([{"insert":"linha","attributes":{"size":"huge"}},{"insert":"\n"}])" },
     };
     for (const ToolbarCase& test : narrow) {
-        RichTextController controller(deltaOf(R"([{"insert":"linha\n"}])"));
+        RichTextController controller(deltaOf(test.start));
         controller.setSelection({ 0, 5 });
         RichTextEditor* editor = editorOn(controller, { .showFontFamily = true, .showFontSize = true });
         ASSERT_TRUE(editor->toolbar()->isNarrow());
@@ -186,6 +197,33 @@ TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
         EXPECT_EQ(controller.document(), deltaOf(test.expected)) << test.name;
         delete editor;
     }
+
+    // Without the font options neither toolbar offers fonts or sizes.
+    RichTextController controller(deltaOf(R"([{"insert":"linha\n"}])"));
+    RichTextEditor* narrowEditor = editorOn(controller);
+    ASSERT_TRUE(narrowEditor->toolbar()->isNarrow());
+    EXPECT_EQ(narrowEditor->toolbar()->button(QStringLiteral("Opções de texto")), nullptr);
+    auto* wideEditor = new RichTextEditor(&controller, {}, m_page);
+    wideEditor->show();
+    wideEditor->resize(1200, 300);
+    ASSERT_FALSE(wideEditor->toolbar()->isNarrow());
+    EXPECT_EQ(wideEditor->toolbar()->button(QStringLiteral("Fonte")), nullptr);
+    EXPECT_EQ(wideEditor->toolbar()->button(QStringLiteral("Tamanho da fonte")), nullptr);
+
+    // Groups are divided only where both sides hold buttons: the link stands alone between two dividers.
+    const auto dividers = [](const RichTextEditor* shown) {
+        qsizetype count = 0;
+        for (const QFrame* frame : shown->toolbar()->findChildren<QFrame*>()) {
+            if (frame->frameShape() == QFrame::VLine)
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(dividers(wideEditor), 5);
+    auto* linked = new RichTextEditor(&controller, { .showLink = true }, m_page);
+    linked->show();
+    linked->resize(1200, 300);
+    EXPECT_EQ(dividers(linked), 6);
 }
 
 TEST_F(RichTextEditorTest, WideToolbarColoursAndSizeNormal)
@@ -367,6 +405,56 @@ TEST_F(RichTextEditorTest, FormatPainterCopiesOnce)
     EXPECT_EQ(controller.document(),
         deltaOf(
             R"([{"insert":"fonte","attributes":{"bold":true,"color":"#FF0000"}},{"insert":" "},{"insert":"alvo","attributes":{"bold":true,"color":"#FF0000"}},{"insert":"\n"}])"));
+
+    // Plain text captured takes the bold away from the next selection.
+    controller.setSelection({ 5, 6 });
+    choose(editor, { QStringLiteral("Copiar formatação") });
+    controller.setSelection({ 0, 5 });
+    EXPECT_FALSE(editor->isFormatPainterOn());
+    EXPECT_EQ(controller.document(),
+        deltaOf(
+            R"([{"insert":"fonte "},{"insert":"alvo","attributes":{"bold":true,"color":"#FF0000"}},{"insert":"\n"}])"));
+}
+
+// A picture goes in before the closing line break when nothing is selected; one too large is refused with
+// its reason, and the button is usable again either way.
+TEST_F(RichTextEditorTest, PickedPicturesGoInOrAreRefusedWithTheirReason)
+{
+    QString picked;
+    m_scope.overrideWith(filePickerProvider, [&picked](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<tests::ChosenFilePicker>(picked));
+    });
+    const QString small = m_folder.filePath(QStringLiteral("pequena.png"));
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(small));
+    const QString large = m_folder.filePath(QStringLiteral("enorme.png"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(6 * 1024 * 1024, 'x'));
+    file.close();
+
+    RichTextController controller(deltaOf(R"([{"insert":"Texto\n"}])"));
+    RichTextEditor* editor = editorOn(controller, { .allowImages = true });
+    controller.setSelection({ -1, -1 });
+    picked = small;
+    editor->imageButton()->click();
+    ASSERT_TRUE(tests::waitUntil([&] { return controller.length() == 7; }));
+    const auto& ops = controller.document().ops();
+    ASSERT_EQ(ops.size(), 3);
+    EXPECT_EQ(ops[0].text(), QStringLiteral("Texto"));
+    EXPECT_TRUE(ops[1].embed().value(u"image").toString().startsWith(u"data:image/png;base64,"));
+    EXPECT_EQ(controller.selection(), TextSelection::collapsed(6));
+    EXPECT_EQ(editor->imageButton()->text(), QStringLiteral("Inserir imagem"));
+
+    picked = large;
+    const Delta before = controller.document();
+    editor->imageButton()->click();
+    ASSERT_TRUE(
+        tests::waitUntil([&] { return tests::noticesOn(m_window).contains(u"Escolha uma imagem de até 5 MB."); }));
+    EXPECT_EQ(controller.document(), before);
+    EXPECT_EQ(editor->imageButton()->text(), QStringLiteral("Inserir imagem"));
+    EXPECT_TRUE(editor->imageButton()->isEnabled());
 }
 
 TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
