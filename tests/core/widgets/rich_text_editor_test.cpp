@@ -455,6 +455,14 @@ TEST_F(RichTextEditorTest, PickedPicturesGoInOrAreRefusedWithTheirReason)
     EXPECT_EQ(controller.document(), before);
     EXPECT_EQ(editor->imageButton()->text(), QStringLiteral("Inserir imagem"));
     EXPECT_TRUE(editor->imageButton()->isEnabled());
+
+    // Narrower than both buttons, the second goes under the first.
+    auto* narrow = new RichTextEditor(&controller, { .allowImages = true, .allowTables = true }, m_page);
+    narrow->show();
+    narrow->resize(editor->imageButton()->sizeHint().width() + 20, 400);
+    tests::settleLayouts();
+    EXPECT_GT(narrow->tableButton()->y(), narrow->imageButton()->y());
+    EXPECT_EQ(narrow->tableButton()->x(), narrow->imageButton()->x());
 }
 
 TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
