@@ -8,6 +8,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/rich_text/delta_text_document.h"
+#include "core/widgets/rich_text/document_table_cell_button.h"
 #include "core/widgets/rich_text/document_table_editor.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_compact_preview.h"
@@ -473,7 +474,7 @@ TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
     DocumentTableEditor* dialog = nullptr;
     ASSERT_TRUE(tests::waitUntil([&] { return (dialog = tests::visibleDialog<DocumentTableEditor>()) != nullptr; }));
     EXPECT_EQ(dialog->windowTitle().isEmpty() || tests::shows(dialog, QStringLiteral("Inserir tabela")), true);
-    EXPECT_EQ(dialog->cellButton(1, 1)->text(), QStringLiteral("Célula 2.2"));
+    EXPECT_EQ(dialog->cellButton(1, 1)->summary(), QStringLiteral("Célula 2.2"));
     EXPECT_FALSE(dialog->removeRowButton()->isEnabled() && dialog->table().rows().size() == 1);
     dialog->addRowButton()->click();
     dialog->addColumnButton()->click();
@@ -481,7 +482,7 @@ TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
     EXPECT_EQ(dialog->table().columnCount(), 3);
     tests::type(dialog->cellEditor()->textEdit(), QStringLiteral("Dose"));
     dialog->cellButton(2, 2)->click();
-    EXPECT_EQ(dialog->cellButton(0, 0)->text(), QStringLiteral("Dose"));
+    EXPECT_EQ(dialog->cellButton(0, 0)->summary(), QStringLiteral("Dose"));
     answers().answerNext(confirmDialogKey, true);
     dialog->removeColumnButton()->click();
     ASSERT_TRUE(tests::waitUntil([&] { return dialog->table().columnCount() == 2; }));
@@ -521,6 +522,85 @@ TEST_F(RichTextEditorTest, FocusInTheEditorClearsThePageSelection)
     controller.setSelection({ 0, 4 });
     press(editor, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("nota"));
+}
+
+// The grid at its limits, removals that keep the selection inside the table, a refused removal that still
+// keeps the typing, and summaries of pictures and of long texts.
+TEST_F(RichTextEditorTest, TableDialogLimitsRemovalsAndSummaries)
+{
+    RichTextController controller(deltaOf(R"([{"insert":"texto\n"}])"));
+    RichTextEditor* editor = editorOn(controller, { .allowTables = true });
+    editor->tableButton()->click();
+    DocumentTableEditor* dialog = nullptr;
+    ASSERT_TRUE(tests::waitUntil([&] { return (dialog = tests::visibleDialog<DocumentTableEditor>()) != nullptr; }));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Inserir tabela"));
+    QStringList summaries;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column)
+            summaries.append(dialog->cellButton(row, column)->summary());
+    }
+    EXPECT_EQ(summaries, QStringList({ "Célula 1.1", "Célula 1.2", "Célula 2.1", "Célula 2.2" }));
+    tests::click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(tests::waitUntil([] { return tests::visibleDialog<DocumentTableEditor>() == nullptr; }));
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"texto\n"}])"));
+
+    DocumentTableData table = DocumentTableData::empty();
+    table.rows()[0][1] = { QJsonObject { { "insert", QJsonObject { { "image", "data:image/png;base64,AA==" } } } },
+        QJsonObject { { "insert", "\n" } } };
+    const QString longText = QStringLiteral("palavra ").repeated(80) + u'\n';
+    table.rows()[1][0] = { QJsonObject { { QStringLiteral("insert"), longText } } };
+    DocumentTableEditor editing(m_page, table);
+    editing.show();
+    tests::settleLayouts();
+    EXPECT_EQ(editing.windowTitle(), QStringLiteral("Editar tabela"));
+    EXPECT_EQ(editing.cellButton(0, 1)->summary(), QStringLiteral("Imagem"));
+    const QStringList shown = editing.cellButton(1, 0)->shownLines();
+    EXPECT_EQ(shown.size(), DocumentTableCellButton::kMaxLines);
+    EXPECT_TRUE(shown.last().endsWith(u'…'));
+    EXPECT_LE(editing.width(), 1100);
+    tests::grabToPng(&editing, QStringLiteral("document_table_editor_long_cell"));
+
+    for (int column = 2; column < 6; ++column)
+        editing.addColumn();
+    EXPECT_FALSE(editing.addColumnButton()->isEnabled());
+    for (int row = 2; row < 20; ++row)
+        editing.addRow();
+    EXPECT_FALSE(editing.addRowButton()->isEnabled());
+    EXPECT_EQ(editing.selectedRow(), 0);
+
+    // The last row and column selected, each removed: the new last ones are selected.
+    editing.select(19, 5);
+    answers().answerNext(confirmDialogKey, true);
+    editing.remove(true);
+    ASSERT_TRUE(tests::waitUntil([&] { return editing.table().rows().size() == 19; }));
+    EXPECT_EQ(editing.selectedRow(), 18);
+    answers().answerNext(confirmDialogKey, true);
+    editing.remove(false);
+    ASSERT_TRUE(tests::waitUntil([&] { return editing.table().columnCount() == 5; }));
+    EXPECT_EQ(editing.selectedColumn(), 4);
+
+    // Typing survives a removal the user calls off.
+    tests::type(editing.cellEditor()->textEdit(), QStringLiteral("Dose"));
+    answers().answerNext(confirmDialogKey, false);
+    editing.remove(true);
+    ASSERT_TRUE(tests::waitUntil([&] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_EQ(editing.table().rows().size(), 19);
+    EXPECT_EQ(editing.cellButton(18, 4)->summary(), QStringLiteral("Dose"));
+
+    while (editing.table().rows().size() > 1) {
+        answers().answerNext(confirmDialogKey, true);
+        const qsizetype before = editing.table().rows().size();
+        editing.remove(true);
+        ASSERT_TRUE(tests::waitUntil([&] { return editing.table().rows().size() == before - 1; }));
+    }
+    EXPECT_FALSE(editing.removeRowButton()->isEnabled());
+    while (editing.table().columnCount() > 1) {
+        answers().answerNext(confirmDialogKey, true);
+        const int before = editing.table().columnCount();
+        editing.remove(false);
+        ASSERT_TRUE(tests::waitUntil([&] { return editing.table().columnCount() == before - 1; }));
+    }
+    EXPECT_FALSE(editing.removeColumnButton()->isEnabled());
 }
 
 TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)
