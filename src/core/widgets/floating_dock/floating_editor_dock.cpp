@@ -9,6 +9,7 @@
 #include "core/widgets/floating_dock/dock_size_notifier.h"
 #include "core/widgets/floating_dock/floating_dock_drag_handle.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/floating_dock/floating_editor_pill.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
 #include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -146,20 +147,13 @@ void FloatingEditorDock::rebuildPills()
     for (const FloatingEditorSession& entry : m_controller.sessions()) {
         if (!entry.minimized)
             continue;
-        auto* pill = new QFrame(m_pills);
-        pill->setObjectName(QStringLiteral("floatingEditorPill"));
-        pill->setFixedHeight(40);
-        auto* layout = new QHBoxLayout(pill);
-        layout->setContentsMargins(16, 0, 16, 0);
-        auto* restore = new QPushButton(entry.title, pill);
-        restore->setFlat(true);
-        restore->setMaximumWidth(220);
-        auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), pill, 16, 20);
-        layout->addWidget(restore);
-        layout->addWidget(close);
+        auto* pill = new FloatingEditorPill(entry.title, m_pills);
         const QString id = entry.id;
-        connect(restore, &QPushButton::clicked, this, [this, id] { m_controller.restore(id); });
-        connect(close, &AppIconButton::clicked, this, [this, id] { confirmClose(id); });
+        // Queued: restoring rebuilds the pills, this one among them, which must not go inside its own click.
+        connect(
+            pill, &FloatingEditorPill::restoreRequested, this, [this, id] { m_controller.restore(id); },
+            Qt::QueuedConnection);
+        connect(pill, &FloatingEditorPill::closeRequested, this, [this, id] { confirmClose(id); });
         m_pills->layout()->addWidget(pill);
         pill->show();
     }
