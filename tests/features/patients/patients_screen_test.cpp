@@ -1640,3 +1640,35 @@ TEST_F(PatientsScreenTest, TheTagFilterManagesTheTagsAndReloadsTheList)
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/settings/organization").size() > organizationReads; }));
 }
+
+// The manage entry follows the right to write patients, not the role: an administrator whose permission list
+// lacks it may not edit the tags, a member who holds it may.
+TEST_F(PatientsScreenTest, TheTagManageEntryFollowsTheWriteRight)
+{
+    const auto entryEnabled = [](PatientsScreen* screen) {
+        chipOf(screen, "tag")->open();
+        AppSelectSearchMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+            return std::optional<bool>();
+        auto* entry = menu->findChild<AppManageEntry*>();
+        const std::optional<bool> enabled = entry ? std::optional(entry->isEnabled()) : std::nullopt;
+        menu->close();
+        return enabled;
+    };
+    const struct
+    {
+        const char* name;
+        QJsonObject user;
+        bool enabled;
+    } cases[] = {
+        { "admin without the write permission",
+            { { "role", "admin" }, { "permissions", QJsonArray { "patients.read", "patients.update" } } }, false },
+        { "member with the write permission",
+            { { "role", "member" }, { "permissions", QJsonArray { "patients.read", "patients.write" } } }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeUser(c.user);
+        EXPECT_EQ(entryEnabled(open()), std::optional(c.enabled));
+    }
+}

@@ -29,6 +29,11 @@ bool patientsCanManage()
 
 bool patientsUserIsAdministrator() { return isAdminRole(readProvider(authProvider).user()); }
 
+bool patientsCanManageTags()
+{
+    return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("patients.write"));
+}
+
 bool patientsWhatsappAvailable()
 {
     return canViewModule(readProvider(authProvider).user(), QStringLiteral("whatsapp"));

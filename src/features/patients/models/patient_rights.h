@@ -14,6 +14,8 @@ bool patientsCanDelete();
 // Export and the other register-wide tools: the export right, an administrator, or the update right.
 bool patientsCanManage();
 bool patientsUserIsAdministrator();
+// The clinic's tag list may be edited (the tag filter's manage entry).
+bool patientsCanManageTags();
 bool patientsWhatsappAvailable();
 
 // The status a row shows: its own text, else derived from the active flag.

@@ -179,9 +179,6 @@ QWidget* PatientsScreen::buildToolbar()
         &PatientListQuery::lastAppointment);
     addChip(QStringLiteral("responsible"), QStringLiteral("Médicos"), {}, &PatientListQuery::responsibleUserId);
     addChip(QStringLiteral("tag"), QStringLiteral("Tag"), {}, &PatientListQuery::tag);
-    m_chips.value(QStringLiteral("tag"))
-        ->setManage(AppSelectManage {
-            [this] { m_actions->manageTags(); }, patientsUserIsAdministrator(), QStringLiteral("Gerenciar tags") });
     auto* sort = new AppChipSelect(QString());
     sort->setObjectName(QStringLiteral("patientsSortChip"));
     sort->setOptions(patientSortOptions());
@@ -477,6 +474,10 @@ void PatientsScreen::refreshChips()
     for (const QString& tag : m_state->availableTags())
         tags.append(labeledValueOption(tag, tag));
     m_chips.value(QStringLiteral("tag"))->setOptions(tags);
+    // The right follows the signed-in user's map, which may change while the page is open.
+    m_chips.value(QStringLiteral("tag"))
+        ->setManage(AppSelectManage {
+            [this] { m_actions->manageTags(); }, patientsCanManageTags(), QStringLiteral("Gerenciar tags") });
     show(QStringLiteral("status"), query.status);
     show(QStringLiteral("gender"), query.gender);
     show(QStringLiteral("age"), query.ageBucket);
