@@ -8,6 +8,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_theme.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/camera/camera_capture_dialog.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -25,6 +26,7 @@
 #include "features/patients/form/patient_custom_fields_section.h"
 #include "features/patients/form/patient_document_field.h"
 #include "features/patients/form/patient_file_field.h"
+#include "features/patients/form/patient_form_actions.h"
 #include "features/patients/form/patient_insurance_section.h"
 #include "features/patients/form/patient_origin_section.h"
 #include "features/patients/form/patient_personal_section.h"
@@ -1030,3 +1032,38 @@ TEST_F(PatientFormScreenTest, RemovingAStoredPhotoClearsThePickerOnlyWhenTheServ
         ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientFormDialog>() == nullptr; }));
     }
 }
+
+namespace {
+
+// From 560 px the bar is one right-aligned line of outlined buttons; below, "Cancelar" sits left of the submit
+// button and the link goes under them, both as text buttons; without the link there is none in either.
+TEST(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
+{
+    for (const bool link : { true, false }) {
+        SCOPED_TRACE(link);
+        QWidget host;
+        auto* submit = new QPushButton(QStringLiteral("Cadastrar paciente"));
+        auto* bar = new PatientFormActions(submit, link, &host);
+        host.resize(800, 200);
+        host.show();
+        const auto buttonOf = [bar](const QString& text) { return tests::button(bar, text); };
+        for (const int width : { 560, 559 }) {
+            SCOPED_TRACE(width);
+            bar->resize(width, 160);
+            tests::settleLayouts();
+            QPushButton* cancel = qobject_cast<QPushButton*>(buttonOf(QStringLiteral("Cancelar")));
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(isTextButton(cancel), width < 560);
+            EXPECT_LE(std::abs(cancel->geometry().center().y() - submit->geometry().center().y()), 1);
+            QPushButton* generate
+                = qobject_cast<QPushButton*>(buttonOf(QStringLiteral("Gerar link p/ o paciente concluir")));
+            EXPECT_EQ(generate != nullptr, link);
+            if (!generate)
+                continue;
+            EXPECT_EQ(isTextButton(generate), width < 560);
+            EXPECT_EQ(generate->y() > submit->y(), width < 560);
+        }
+    }
+}
+
+} // namespace
