@@ -1693,8 +1693,8 @@ TEST_F(PatientsScreenTest, TheTagFilterManagesTheTagsAndReloadsTheList)
         waitUntil([&] { return service().requestsTo("GET", "/v1/settings/organization").size() > organizationReads; }));
 }
 
-// The manage entry follows the right to write patients, not the role: an administrator whose permission list
-// lacks it may not edit the tags, a member who holds it may.
+// The manage entry needs the right to write patients, and the hub shows its lists to administrators only: an
+// administrator whose permissions lack the right, or a member who holds it, gets it disabled.
 TEST_F(PatientsScreenTest, TheTagManageEntryFollowsTheWriteRight)
 {
     const auto entryEnabled = [](PatientsScreen* screen) {
@@ -1716,7 +1716,9 @@ TEST_F(PatientsScreenTest, TheTagManageEntryFollowsTheWriteRight)
         { "admin without the write permission",
             { { "role", "admin" }, { "permissions", QJsonArray { "patients.read", "patients.update" } } }, false },
         { "member with the write permission",
-            { { "role", "member" }, { "permissions", QJsonArray { "patients.read", "patients.write" } } }, true },
+            { { "role", "member" }, { "permissions", QJsonArray { "patients.read", "patients.write" } } }, false },
+        { "admin with the write permission",
+            { { "role", "admin" }, { "permissions", QJsonArray { "patients.read", "patients.write" } } }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

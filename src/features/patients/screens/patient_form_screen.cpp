@@ -185,8 +185,7 @@ void PatientFormScreen::resizeEvent(QResizeEvent* event)
 
 void PatientFormScreen::wireSettingsHooks()
 {
-    // Only administrators see the hub's tabs these entries lead to.
-    const bool administrator = patientsUserIsAdministrator();
+    const bool administrator = patientsCanManageLists();
     const auto openOn = [this](PatientSettingsTab tab, void (PatientFormScreen::*reload)()) {
         return [this, tab, reload] {
             PatientSettingsInputs inputs;

@@ -493,7 +493,7 @@ void PatientsScreen::refreshChips()
     // The right follows the signed-in user's map, which may change while the page is open.
     m_chips.value(QStringLiteral("tag"))
         ->setManage(AppSelectManage {
-            [this] { m_actions->manageTags(); }, patientsCanManageTags(), QStringLiteral("Gerenciar tags") });
+            [this] { m_actions->manageTags(); }, patientsCanManageLists(), QStringLiteral("Gerenciar tags") });
     show(QStringLiteral("status"), query.status);
     show(QStringLiteral("gender"), query.gender);
     show(QStringLiteral("age"), query.ageBucket);
