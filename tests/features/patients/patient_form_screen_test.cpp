@@ -21,6 +21,7 @@
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_address_block.h"
 #include "features/patients/form/patient_address_section.h"
 #include "features/patients/form/patient_custom_fields_section.h"
@@ -300,9 +301,15 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
                                            QJsonArray { QJsonObject { { "key", "rg" }, { "required", true } },
                                                QJsonObject { { "key", "mother_name" }, { "visible", false } } } },
             { "custom_fields",
-                QJsonArray { QJsonObject { { "key", "k" }, { "label", "Cor" }, { "required", true } } } } }));
+                QJsonArray { QJsonObject { { "key", "k" }, { "label", "Cor" }, { "required", true } },
+                    QJsonObject { { "key", "lado" }, { "label", "Lado" }, { "type", "select" }, { "required", true },
+                        { "options", QJsonArray { "Direito", "Esquerdo" } } } } } }));
     PatientFormScreen* form = formOf(openDialog());
     PatientPersonalSection* personal = personalOf(form);
+    // A required choice carries the mark but never blocks the save.
+    auto* side = qobject_cast<AppSelectField*>(customFieldsOf(form)->inputOf(QStringLiteral("lado")));
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->frame()->label(), QStringLiteral("Lado *"));
     EXPECT_EQ(patientFrameOf(personal->rg())->label(), QStringLiteral("RG *"));
     EXPECT_TRUE(
         patientFieldOf(form, "mother_name")->isHidden() || !patientFieldOf(form, "mother_name")->isVisibleTo(form));
@@ -326,6 +333,7 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
         click(form, QStringLiteral("Cadastrar paciente"));
         EXPECT_EQ(patientFrameOf(c.input)->errorText(), QString::fromUtf8(c.error)) << c.text;
         retype(c.input, QString());
+        EXPECT_TRUE(side->frame()->errorText().isEmpty()) << c.text;
     }
     EXPECT_TRUE(saves("POST", "/v1/patients").empty());
 }

@@ -135,6 +135,8 @@ void PatientFormScreen::buildForm()
     m_insurance = new PatientInsuranceSection(&m_settings, form);
     m_origin = new PatientOriginSection(form);
     m_custom = new PatientCustomFieldsSection(canAttachDocuments(), form);
+    // Selects never block the patient form's save; only texts are checked.
+    m_custom->setChecksRequiredChoices(false);
     m_submit
         = makeFilledButton(isEditing() ? QStringLiteral("Salvar alterações") : QStringLiteral("Cadastrar paciente"));
     m_submit->setObjectName(QStringLiteral("patientFormSubmit"));
