@@ -573,10 +573,16 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     sources->close();
     EXPECT_EQ(offered, (QStringList { QStringLiteral("Escolher da galeria") }));
     EXPECT_FALSE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible());
+    // The 80 px circle carries a 24 px camera badge at its bottom right.
+    const QWidget* camera = formPart<QWidget>(photo, "patientPhotoCameraBadge");
+    EXPECT_TRUE(camera->isVisible());
+    EXPECT_EQ(camera->geometry(), QRect(56, 56, 24, 24));
+    EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoChange")->text(), QStringLiteral("Adicionar foto"));
     ASSERT_TRUE(
         chooseMenuEntry(formPart<QPushButton>(photo, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
     EXPECT_TRUE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible()) << "a photo brings its remove badge";
+    EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoChange")->text(), QStringLiteral("Alterar foto"));
     ASSERT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
     EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
     formPart<QPushButton>(photo, "patientPhotoRemove")->click();
