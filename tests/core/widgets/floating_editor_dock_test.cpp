@@ -1,9 +1,11 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/floating_dock/floating_dock_drag_handle.h"
 #include "core/widgets/floating_dock/floating_editor_dock.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/floating_dock/floating_editor_pill.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+#include "core/widgets/foundation/elided_label.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -124,6 +126,14 @@ TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
     EXPECT_EQ(pill->titleButton()->toolTip(), controller().session(second)->title);
     QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(4, pill->height() / 2));
     ASSERT_TRUE(waitUntil([&] { return !dock->windowOf(second)->isHidden(); }));
+    // In a narrow window the title bar cuts the long title with an ellipsis.
+    resizeWindow(420, 800);
+    settleLayouts();
+    const auto* barTitle = dock->titleBarOf(second)->findChild<ElidedLabel*>();
+    ASSERT_NE(barTitle, nullptr);
+    EXPECT_EQ(barTitle->text(), controller().session(second)->title);
+    EXPECT_EQ(barTitle->toolTip(), controller().session(second)->title);
+    resizeWindow(1300, 800);
     grabToPng(&window(), "floating_editor_dock_pill");
     controller().restore(first);
 

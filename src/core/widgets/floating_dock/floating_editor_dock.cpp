@@ -11,6 +11,7 @@
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/floating_dock/floating_editor_pill.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/foundation/icon_registry.h"
 
@@ -110,9 +111,13 @@ FloatingDockDragHandle* FloatingEditorDock::makeBar(Window& window, const QStrin
     grip->setPixmap(iconPixmap(u"drag_indicator", appColors().border, 18));
     row->addWidget(grip);
     window.grip = grip;
-    window.title = new QLabel(bar);
+    // One line, cut with an ellipsis (the whole title as a hint) rather than clipped.
+    window.title = new ElidedLabel(QString(), bar);
+    QFont titleFont = window.title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    window.title->setFont(titleFont);
     window.title->setMinimumWidth(1);
-    window.title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(window.title, 1);
     auto* minimize = new AppIconButton(AppIconKind::remove, QStringLiteral("Minimizar"), bar, 18, 32);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), bar, 18, 32);
