@@ -6,6 +6,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -720,6 +721,30 @@ TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
     ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_FALSE(m_result->value().has_value());
+}
+
+// The edit page's back button returns to the page it was opened over; without one it goes to the patient.
+TEST_F(PatientFormScreenTest, TheEditPagesBackReturnsToThePageBeneath)
+{
+    AppRouter& router = readProvider(appRouterProvider);
+    router.go(QStringLiteral("/agenda"));
+    router.push(QStringLiteral("/pacientes/1/editar"));
+    ASSERT_TRUE(router.canPop());
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    auto* page = show(new PatientFormScreen(inputs));
+    QSignalSpy left(page, &PatientFormScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading(); }));
+    AppIconButton* back = nullptr;
+    for (AppIconButton* button : page->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Voltar")
+            back = button;
+    }
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&router] { return !router.canPop(); }));
+    EXPECT_EQ(router.current().location(), QStringLiteral("/agenda"));
+    EXPECT_TRUE(left.isEmpty());
 }
 
 TEST_F(PatientFormScreenTest, TheEditPageAsksBeforeItsButtonsDropTypedChanges)

@@ -755,10 +755,11 @@ void PatientFormScreen::goBack()
     }
     const QString location = isEditing() ? QStringLiteral("/pacientes/") + encodePathSegment(*m_inputs.patientId)
                                          : QStringLiteral("/pacientes");
-    leaveAsking(QPointer(this), location);
+    leaveAsking(QPointer(this), location, true);
 }
 
-QCoro::Task<> PatientFormScreen::leaveAsking(QPointer<PatientFormScreen> self, std::optional<QString> location)
+QCoro::Task<> PatientFormScreen::leaveAsking(
+    QPointer<PatientFormScreen> self, std::optional<QString> location, bool backFirst)
 {
     if (m_saving)
         co_return;
@@ -766,7 +767,11 @@ QCoro::Task<> PatientFormScreen::leaveAsking(QPointer<PatientFormScreen> self, s
     const bool leave = co_await std::move(question);
     if (!self || !leave)
         co_return;
-    if (location)
+    // Back returns to the page the form was opened over, when there is one.
+    AppRouter& router = readProvider(appRouterProvider);
+    if (backFirst && router.canPop())
+        router.pop();
+    else if (location)
         Q_EMIT navigationRequested(*location);
     else
         exit();
