@@ -960,8 +960,12 @@ TEST_F(PatientFormScreenTest, ASlowSaveShowsARingOnItsButton)
     const auto* ring = formPart<QWidget>(formOf(dialog), "patientFormSubmitRing");
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(ring->isVisible());
+    // At rest the button carries its person mark; the ring takes its place while saving.
+    const auto* submit = formPart<QPushButton>(formOf(dialog), "patientFormSubmit");
+    EXPECT_FALSE(submit->icon().isNull());
     ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
     ASSERT_TRUE(waitUntil([ring] { return ring->isVisible(); }));
+    EXPECT_TRUE(submit->icon().isNull());
     settleLayouts();
     grabToPng(formPart<QPushButton>(formOf(dialog), "patientFormSubmit")->parentWidget(), "patient-form-saving");
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));

@@ -25,6 +25,7 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/lookup_fill.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -414,6 +415,8 @@ void PatientFormScreen::showSubmitRing(bool busy)
     }
     m_submitRing->move(16, (m_submit->height() - m_submitRing->height()) / 2);
     m_submitRing->setVisible(busy);
+    // The person mark stands where the ring does while the button is at rest.
+    m_submit->setIcon(busy ? QIcon() : appIcon(AppIconKind::personAdd, currentAccent().onSecondary, 18));
 }
 
 void PatientFormScreen::submit()
