@@ -525,6 +525,7 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
 {
     PatientFormScreen* form = formOf(openDialog());
     ASSERT_NE(formPart<QPushButton>(form, "patientReadDocument"), nullptr);
+    EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->icon().isNull()) << "the document mark";
     EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->isEnabled()) << "no consent to AI yet";
     QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));

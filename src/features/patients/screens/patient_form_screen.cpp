@@ -27,6 +27,7 @@
 #include "core/widgets/fields/lookup_fill.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -112,6 +113,7 @@ void PatientFormScreen::buildHeader()
     if (!isEditing() && canAttachDocuments()) {
         m_readDocument = makeOutlinedButton(QStringLiteral("Ler CNH ou RG"));
         m_readDocument->setObjectName(QStringLiteral("patientReadDocument"));
+        m_readDocument->setIcon(themedIcon(u"description", palette().color(QPalette::ButtonText)));
         m_readDocument->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(m_readDocument, &QPushButton::clicked, this, &PatientFormScreen::chooseIdentityDocument);
         actions.append(m_readDocument);
