@@ -262,6 +262,17 @@ void registerSessionOperations(DevContext& context)
     });
 }
 
+// A dictated note: the text of the demo's dictation, or a refusal when no audio came.
+FakeAnswer transcribeVoiceNote(const RecordedRequest& r)
+{
+    for (const auto& part : r.parts) {
+        if (part.name == u"file" && !part.body.isEmpty())
+            return FakeAnswer::json(
+                QJsonObject { { "text", QStringLiteral("Paciente relata melhora da dor lombar.") } });
+    }
+    return DevContext::unprocessable(QStringLiteral("Envie o áudio para transcrever."));
+}
+
 } // namespace
 
 void registerTranscriptionRoutes(DevContext& context)
@@ -289,6 +300,8 @@ void registerTranscriptionRoutes(DevContext& context)
         });
     context.onAuthed("POST", sessionBase() + "/{session}/finalize",
         [&store](const RecordedRequest& r, const QJsonObject&) { return finalizeSession(store, r); });
+    context.onAuthed("POST", QStringLiteral("/v1/voice-notes/transcribe"),
+        [](const RecordedRequest& r, const QJsonObject&) { return transcribeVoiceNote(r); });
     registerSessionOperations(context);
     registerTranscriptionAiRoutes(context);
 }

@@ -89,6 +89,16 @@ TEST_F(VoiceDictationButtonTest, TranscriptionIsAppendedWithOneSpace)
         EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// The development service answers a dictation with its demo text.
+TEST_F(VoiceDictationButtonTest, TheDevelopmentServiceTranscribesADictation)
+{
+    session();
+    field->setText(QStringLiteral("Retorno:"));
+    dictate();
+    EXPECT_EQ(field->text(), QStringLiteral("Retorno: Paciente relata melhora da dor lombar."));
+    EXPECT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
+}
+
 TEST_F(VoiceDictationButtonTest, NothingIsWrittenWhenTheTakeOrTheServiceFails)
 {
     field->setText("Texto");

@@ -1,8 +1,11 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/floating_dock/floating_dock_drag_handle.h"
 #include "core/widgets/floating_dock/floating_editor_dock.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/floating_dock/floating_editor_pill.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+#include "core/widgets/foundation/elided_label.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -110,8 +113,29 @@ TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
     grabToPng(&window(), "floating_editor_dock");
 
     ASSERT_TRUE(click(dock->pillRow(), "Evolução clínica"));
-    EXPECT_FALSE(dock->windowOf(first)->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return !dock->windowOf(first)->isHidden(); }));
     EXPECT_TRUE(dock->windowOf(second)->isHidden());
+
+    // The pill's own padding restores too; a long title is cut to 220 px and shown whole as a hint.
+    controller().setTitle(second, QStringLiteral("Receita de controle especial para uso contínuo em domicílio"));
+    auto* pill = dock->pillRow()->findChild<FloatingEditorPill*>();
+    ASSERT_NE(pill, nullptr);
+    EXPECT_TRUE(pill->titleButton()->text().endsWith(u'…'));
+    EXPECT_LE(pill->titleButton()->fontMetrics().horizontalAdvance(pill->titleButton()->text()),
+        FloatingEditorPill::kTitleWidth);
+    EXPECT_EQ(pill->titleButton()->toolTip(), controller().session(second)->title);
+    QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(4, pill->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return !dock->windowOf(second)->isHidden(); }));
+    // In a narrow window the title bar cuts the long title with an ellipsis.
+    resizeWindow(420, 800);
+    settleLayouts();
+    const auto* barTitle = dock->titleBarOf(second)->findChild<ElidedLabel*>();
+    ASSERT_NE(barTitle, nullptr);
+    EXPECT_EQ(barTitle->text(), controller().session(second)->title);
+    EXPECT_EQ(barTitle->toolTip(), controller().session(second)->title);
+    resizeWindow(1300, 800);
+    grabToPng(&window(), "floating_editor_dock_pill");
+    controller().restore(first);
 
     answers().answerNext(confirmDialogKey, false);
     auto* close = dock->windowOf(first)->findChild<QAbstractButton*>();

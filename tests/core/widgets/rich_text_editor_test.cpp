@@ -5,8 +5,10 @@
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/rich_text/delta_text_document.h"
+#include "core/widgets/rich_text/document_table_cell_button.h"
 #include "core/widgets/rich_text/document_table_editor.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_compact_preview.h"
@@ -17,6 +19,7 @@
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 
 #include "../rich_text/rich_text_test_json.h"
+#include "chosen_file_picker.h"
 #include "kit_test.h"
 #include "screenshot.h"
 #include "text_drag.h"
@@ -24,6 +27,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -150,6 +156,7 @@ struct ToolbarCase
     QStringList path;
     int presses;
     const char* expected;
+    const char* start = R"([{"insert":"linha\n"}])";
 };
 
 TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
@@ -171,13 +178,18 @@ TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
         { "highlighter", { "Marca-texto amarelo" }, 1,
             R"([{"insert":"linha","attributes":{"background":"#ffff00"}},{"insert":"\n"}])" },
         { "highlighter twice", { "Marca-texto amarelo" }, 2, R"([{"insert":"linha\n"}])" },
+        { "highlighter over another background", { "Marca-texto amarelo" }, 1,
+            R"([{"insert":"linha","attributes":{"background":"#ffff00"}},{"insert":"\n"}])",
+            R"([{"insert":"linha","attributes":{"background":"#FFFF00"}},{"insert":"\n"}])" },
+        { "checklist on a done item", { "Opções de parágrafo", "Lista de tarefas" }, 1, R"([{"insert":"linha\n"}])",
+            R"([{"insert":"linha"},{"insert":"\n","attributes":{"list":"checked"}}])" },
         { "font", { "Opções de texto", "Fonte", "Serif" }, 1,
             R"([{"insert":"linha","attributes":{"font":"serif"}},{"insert":"\n"}])" },
         { "size", { "Opções de texto", "Tamanho da fonte", "Muito grande" }, 1,
             R"([{"insert":"linha","attributes":{"size":"huge"}},{"insert":"\n"}])" },
     };
     for (const ToolbarCase& test : narrow) {
-        RichTextController controller(deltaOf(R"([{"insert":"linha\n"}])"));
+        RichTextController controller(deltaOf(test.start));
         controller.setSelection({ 0, 5 });
         RichTextEditor* editor = editorOn(controller, { .showFontFamily = true, .showFontSize = true });
         ASSERT_TRUE(editor->toolbar()->isNarrow());
@@ -186,6 +198,33 @@ TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
         EXPECT_EQ(controller.document(), deltaOf(test.expected)) << test.name;
         delete editor;
     }
+
+    // Without the font options neither toolbar offers fonts or sizes.
+    RichTextController controller(deltaOf(R"([{"insert":"linha\n"}])"));
+    RichTextEditor* narrowEditor = editorOn(controller);
+    ASSERT_TRUE(narrowEditor->toolbar()->isNarrow());
+    EXPECT_EQ(narrowEditor->toolbar()->button(QStringLiteral("Opções de texto")), nullptr);
+    auto* wideEditor = new RichTextEditor(&controller, {}, m_page);
+    wideEditor->show();
+    wideEditor->resize(1200, 300);
+    ASSERT_FALSE(wideEditor->toolbar()->isNarrow());
+    EXPECT_EQ(wideEditor->toolbar()->button(QStringLiteral("Fonte")), nullptr);
+    EXPECT_EQ(wideEditor->toolbar()->button(QStringLiteral("Tamanho da fonte")), nullptr);
+
+    // Groups are divided only where both sides hold buttons: the link stands alone between two dividers.
+    const auto dividers = [](const RichTextEditor* shown) {
+        qsizetype count = 0;
+        for (const QFrame* frame : shown->toolbar()->findChildren<QFrame*>()) {
+            if (frame->frameShape() == QFrame::VLine)
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(dividers(wideEditor), 5);
+    auto* linked = new RichTextEditor(&controller, { .showLink = true }, m_page);
+    linked->show();
+    linked->resize(1200, 300);
+    EXPECT_EQ(dividers(linked), 6);
 }
 
 TEST_F(RichTextEditorTest, WideToolbarColoursAndSizeNormal)
@@ -367,6 +406,64 @@ TEST_F(RichTextEditorTest, FormatPainterCopiesOnce)
     EXPECT_EQ(controller.document(),
         deltaOf(
             R"([{"insert":"fonte","attributes":{"bold":true,"color":"#FF0000"}},{"insert":" "},{"insert":"alvo","attributes":{"bold":true,"color":"#FF0000"}},{"insert":"\n"}])"));
+
+    // Plain text captured takes the bold away from the next selection.
+    controller.setSelection({ 5, 6 });
+    choose(editor, { QStringLiteral("Copiar formatação") });
+    controller.setSelection({ 0, 5 });
+    EXPECT_FALSE(editor->isFormatPainterOn());
+    EXPECT_EQ(controller.document(),
+        deltaOf(
+            R"([{"insert":"fonte "},{"insert":"alvo","attributes":{"bold":true,"color":"#FF0000"}},{"insert":"\n"}])"));
+}
+
+// A picture goes in before the closing line break when nothing is selected; one too large is refused with
+// its reason, and the button is usable again either way.
+TEST_F(RichTextEditorTest, PickedPicturesGoInOrAreRefusedWithTheirReason)
+{
+    QString picked;
+    m_scope.overrideWith(filePickerProvider, [&picked](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<tests::ChosenFilePicker>(picked));
+    });
+    const QString small = m_folder.filePath(QStringLiteral("pequena.png"));
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(small));
+    const QString large = m_folder.filePath(QStringLiteral("enorme.png"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(6 * 1024 * 1024, 'x'));
+    file.close();
+
+    RichTextController controller(deltaOf(R"([{"insert":"Texto\n"}])"));
+    RichTextEditor* editor = editorOn(controller, { .allowImages = true });
+    controller.setSelection({ -1, -1 });
+    picked = small;
+    editor->imageButton()->click();
+    ASSERT_TRUE(tests::waitUntil([&] { return controller.length() == 7; }));
+    const auto& ops = controller.document().ops();
+    ASSERT_EQ(ops.size(), 3);
+    EXPECT_EQ(ops[0].text(), QStringLiteral("Texto"));
+    EXPECT_TRUE(ops[1].embed().value(u"image").toString().startsWith(u"data:image/png;base64,"));
+    EXPECT_EQ(controller.selection(), TextSelection::collapsed(6));
+    EXPECT_EQ(editor->imageButton()->text(), QStringLiteral("Inserir imagem"));
+
+    picked = large;
+    const Delta before = controller.document();
+    editor->imageButton()->click();
+    ASSERT_TRUE(
+        tests::waitUntil([&] { return tests::noticesOn(m_window).contains(u"Escolha uma imagem de até 5 MB."); }));
+    EXPECT_EQ(controller.document(), before);
+    EXPECT_EQ(editor->imageButton()->text(), QStringLiteral("Inserir imagem"));
+    EXPECT_TRUE(editor->imageButton()->isEnabled());
+
+    // Narrower than both buttons, the second goes under the first.
+    auto* narrow = new RichTextEditor(&controller, { .allowImages = true, .allowTables = true }, m_page);
+    narrow->show();
+    narrow->resize(editor->imageButton()->sizeHint().width() + 20, 400);
+    tests::settleLayouts();
+    EXPECT_GT(narrow->tableButton()->y(), narrow->imageButton()->y());
+    EXPECT_EQ(narrow->tableButton()->x(), narrow->imageButton()->x());
 }
 
 TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
@@ -377,7 +474,7 @@ TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
     DocumentTableEditor* dialog = nullptr;
     ASSERT_TRUE(tests::waitUntil([&] { return (dialog = tests::visibleDialog<DocumentTableEditor>()) != nullptr; }));
     EXPECT_EQ(dialog->windowTitle().isEmpty() || tests::shows(dialog, QStringLiteral("Inserir tabela")), true);
-    EXPECT_EQ(dialog->cellButton(1, 1)->text(), QStringLiteral("Célula 2.2"));
+    EXPECT_EQ(dialog->cellButton(1, 1)->summary(), QStringLiteral("Célula 2.2"));
     EXPECT_FALSE(dialog->removeRowButton()->isEnabled() && dialog->table().rows().size() == 1);
     dialog->addRowButton()->click();
     dialog->addColumnButton()->click();
@@ -385,7 +482,7 @@ TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
     EXPECT_EQ(dialog->table().columnCount(), 3);
     tests::type(dialog->cellEditor()->textEdit(), QStringLiteral("Dose"));
     dialog->cellButton(2, 2)->click();
-    EXPECT_EQ(dialog->cellButton(0, 0)->text(), QStringLiteral("Dose"));
+    EXPECT_EQ(dialog->cellButton(0, 0)->summary(), QStringLiteral("Dose"));
     answers().answerNext(confirmDialogKey, true);
     dialog->removeColumnButton()->click();
     ASSERT_TRUE(tests::waitUntil([&] { return dialog->table().columnCount() == 2; }));
@@ -425,6 +522,85 @@ TEST_F(RichTextEditorTest, FocusInTheEditorClearsThePageSelection)
     controller.setSelection({ 0, 4 });
     press(editor, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("nota"));
+}
+
+// The grid at its limits, removals that keep the selection inside the table, a refused removal that still
+// keeps the typing, and summaries of pictures and of long texts.
+TEST_F(RichTextEditorTest, TableDialogLimitsRemovalsAndSummaries)
+{
+    RichTextController controller(deltaOf(R"([{"insert":"texto\n"}])"));
+    RichTextEditor* editor = editorOn(controller, { .allowTables = true });
+    editor->tableButton()->click();
+    DocumentTableEditor* dialog = nullptr;
+    ASSERT_TRUE(tests::waitUntil([&] { return (dialog = tests::visibleDialog<DocumentTableEditor>()) != nullptr; }));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Inserir tabela"));
+    QStringList summaries;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column)
+            summaries.append(dialog->cellButton(row, column)->summary());
+    }
+    EXPECT_EQ(summaries, QStringList({ "Célula 1.1", "Célula 1.2", "Célula 2.1", "Célula 2.2" }));
+    tests::click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(tests::waitUntil([] { return tests::visibleDialog<DocumentTableEditor>() == nullptr; }));
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"texto\n"}])"));
+
+    DocumentTableData table = DocumentTableData::empty();
+    table.rows()[0][1] = { QJsonObject { { "insert", QJsonObject { { "image", "data:image/png;base64,AA==" } } } },
+        QJsonObject { { "insert", "\n" } } };
+    const QString longText = QStringLiteral("palavra ").repeated(80) + u'\n';
+    table.rows()[1][0] = { QJsonObject { { QStringLiteral("insert"), longText } } };
+    DocumentTableEditor editing(m_page, table);
+    editing.show();
+    tests::settleLayouts();
+    EXPECT_EQ(editing.windowTitle(), QStringLiteral("Editar tabela"));
+    EXPECT_EQ(editing.cellButton(0, 1)->summary(), QStringLiteral("Imagem"));
+    const QStringList shown = editing.cellButton(1, 0)->shownLines();
+    EXPECT_EQ(shown.size(), DocumentTableCellButton::kMaxLines);
+    EXPECT_TRUE(shown.last().endsWith(u'…'));
+    EXPECT_LE(editing.width(), 1100);
+    tests::grabToPng(&editing, QStringLiteral("document_table_editor_long_cell"));
+
+    for (int column = 2; column < 6; ++column)
+        editing.addColumn();
+    EXPECT_FALSE(editing.addColumnButton()->isEnabled());
+    for (int row = 2; row < 20; ++row)
+        editing.addRow();
+    EXPECT_FALSE(editing.addRowButton()->isEnabled());
+    EXPECT_EQ(editing.selectedRow(), 0);
+
+    // The last row and column selected, each removed: the new last ones are selected.
+    editing.select(19, 5);
+    answers().answerNext(confirmDialogKey, true);
+    editing.remove(true);
+    ASSERT_TRUE(tests::waitUntil([&] { return editing.table().rows().size() == 19; }));
+    EXPECT_EQ(editing.selectedRow(), 18);
+    answers().answerNext(confirmDialogKey, true);
+    editing.remove(false);
+    ASSERT_TRUE(tests::waitUntil([&] { return editing.table().columnCount() == 5; }));
+    EXPECT_EQ(editing.selectedColumn(), 4);
+
+    // Typing survives a removal the user calls off.
+    tests::type(editing.cellEditor()->textEdit(), QStringLiteral("Dose"));
+    answers().answerNext(confirmDialogKey, false);
+    editing.remove(true);
+    ASSERT_TRUE(tests::waitUntil([&] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_EQ(editing.table().rows().size(), 19);
+    EXPECT_EQ(editing.cellButton(18, 4)->summary(), QStringLiteral("Dose"));
+
+    while (editing.table().rows().size() > 1) {
+        answers().answerNext(confirmDialogKey, true);
+        const qsizetype before = editing.table().rows().size();
+        editing.remove(true);
+        ASSERT_TRUE(tests::waitUntil([&] { return editing.table().rows().size() == before - 1; }));
+    }
+    EXPECT_FALSE(editing.removeRowButton()->isEnabled());
+    while (editing.table().columnCount() > 1) {
+        answers().answerNext(confirmDialogKey, true);
+        const int before = editing.table().columnCount();
+        editing.remove(false);
+        ASSERT_TRUE(tests::waitUntil([&] { return editing.table().columnCount() == before - 1; }));
+    }
+    EXPECT_FALSE(editing.removeColumnButton()->isEnabled());
 }
 
 TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)

@@ -1,8 +1,11 @@
 // The patient form's rules without widgets: dates, gender codes, masks, the saved record built from the
 // form's values, a loaded record read into them, the prefill of a new patient and the field settings.
 
+#include "core/api/error_texts.h"
+#include "core/api/request_failure.h"
 #include "core/utils/gender_text.h"
 #include "core/utils/openable_link.h"
+#include "features/patients/form/patient_document_pick.h"
 #include "features/patients/models/patient_field_settings.h"
 #include "features/patients/models/patient_form_payload.h"
 
@@ -238,4 +241,33 @@ TEST(PatientFormModels, OnlyHttpsOrTheServiceOriginOpensAStoredFile)
     };
     for (const auto& c : cases)
         EXPECT_EQ(openableLink(QString::fromLatin1(c.url), origin).has_value(), c.opens) << c.url;
+}
+
+// A document that cannot be read says why: the service's message, the transport's text by status, this
+// screen's sentence for a client error without one; a picking problem its own text; anything else the
+// generic one.
+TEST(PatientFormModels, DocumentFailuresNameTheirReason)
+{
+    const ApiRequest request = ApiRequest::post(QStringLiteral("/v1/patients/read-document"));
+    const auto failureOf = [&request](int status, const QJsonValue& body) {
+        return std::make_exception_ptr(RequestFailure(request, status, body, QByteArray()));
+    };
+    const struct
+    {
+        const char* name;
+        std::exception_ptr error;
+        QString text;
+    } cases[] = {
+        { "not found without a message", failureOf(404, QJsonValue()),
+            QStringLiteral("Não foi possível ler o documento. Tente novamente.") },
+        { "refused with a message", failureOf(422, QJsonObject { { "message", "Documento ilegível." } }),
+            QStringLiteral("Documento ilegível.") },
+        { "server error", failureOf(500, QJsonValue()), ErrorTexts::serverError },
+        { "too large", std::make_exception_ptr(PlainFailure(QStringLiteral("O arquivo deve ter até 10 MB."))),
+            QStringLiteral("O arquivo deve ter até 10 MB.") },
+        { "anything else", std::make_exception_ptr(std::runtime_error("x")),
+            QStringLiteral("Não foi possível abrir o arquivo. Tente novamente.") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(patientDocumentError(c.error), c.text) << c.name;
 }

@@ -6,8 +6,10 @@
 #include "core/api/patient/patient_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/camera/camera_capture_dialog.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -20,11 +22,13 @@
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_address_block.h"
 #include "features/patients/form/patient_address_section.h"
 #include "features/patients/form/patient_custom_fields_section.h"
 #include "features/patients/form/patient_document_field.h"
 #include "features/patients/form/patient_file_field.h"
+#include "features/patients/form/patient_form_actions.h"
 #include "features/patients/form/patient_insurance_section.h"
 #include "features/patients/form/patient_origin_section.h"
 #include "features/patients/form/patient_personal_section.h"
@@ -298,9 +302,15 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
                                            QJsonArray { QJsonObject { { "key", "rg" }, { "required", true } },
                                                QJsonObject { { "key", "mother_name" }, { "visible", false } } } },
             { "custom_fields",
-                QJsonArray { QJsonObject { { "key", "k" }, { "label", "Cor" }, { "required", true } } } } }));
+                QJsonArray { QJsonObject { { "key", "k" }, { "label", "Cor" }, { "required", true } },
+                    QJsonObject { { "key", "lado" }, { "label", "Lado" }, { "type", "select" }, { "required", true },
+                        { "options", QJsonArray { "Direito", "Esquerdo" } } } } } }));
     PatientFormScreen* form = formOf(openDialog());
     PatientPersonalSection* personal = personalOf(form);
+    // A required choice carries the mark but never blocks the save.
+    auto* side = qobject_cast<AppSelectField*>(customFieldsOf(form)->inputOf(QStringLiteral("lado")));
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->frame()->label(), QStringLiteral("Lado *"));
     EXPECT_EQ(patientFrameOf(personal->rg())->label(), QStringLiteral("RG *"));
     EXPECT_TRUE(
         patientFieldOf(form, "mother_name")->isHidden() || !patientFieldOf(form, "mother_name")->isVisibleTo(form));
@@ -324,6 +334,7 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
         click(form, QStringLiteral("Cadastrar paciente"));
         EXPECT_EQ(patientFrameOf(c.input)->errorText(), QString::fromUtf8(c.error)) << c.text;
         retype(c.input, QString());
+        EXPECT_TRUE(side->frame()->errorText().isEmpty()) << c.text;
     }
     EXPECT_TRUE(saves("POST", "/v1/patients").empty());
 }
@@ -514,6 +525,7 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
 {
     PatientFormScreen* form = formOf(openDialog());
     ASSERT_NE(formPart<QPushButton>(form, "patientReadDocument"), nullptr);
+    EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->icon().isNull()) << "the document mark";
     EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->isEnabled()) << "no consent to AI yet";
     QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));
@@ -563,10 +575,16 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     sources->close();
     EXPECT_EQ(offered, (QStringList { QStringLiteral("Escolher da galeria") }));
     EXPECT_FALSE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible());
+    // The 80 px circle carries a 24 px camera badge at its bottom right.
+    const QWidget* camera = formPart<QWidget>(photo, "patientPhotoCameraBadge");
+    EXPECT_TRUE(camera->isVisible());
+    EXPECT_EQ(camera->geometry(), QRect(56, 56, 24, 24));
+    EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoChange")->text(), QStringLiteral("Adicionar foto"));
     ASSERT_TRUE(
         chooseMenuEntry(formPart<QPushButton>(photo, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
     EXPECT_TRUE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible()) << "a photo brings its remove badge";
+    EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoChange")->text(), QStringLiteral("Alterar foto"));
     ASSERT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
     EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
     formPart<QPushButton>(photo, "patientPhotoRemove")->click();
@@ -704,6 +722,30 @@ TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
     ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_FALSE(m_result->value().has_value());
+}
+
+// The edit page's back button returns to the page it was opened over; without one it goes to the patient.
+TEST_F(PatientFormScreenTest, TheEditPagesBackReturnsToThePageBeneath)
+{
+    AppRouter& router = readProvider(appRouterProvider);
+    router.go(QStringLiteral("/agenda"));
+    router.push(QStringLiteral("/pacientes/1/editar"));
+    ASSERT_TRUE(router.canPop());
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    auto* page = show(new PatientFormScreen(inputs));
+    QSignalSpy left(page, &PatientFormScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading(); }));
+    AppIconButton* back = nullptr;
+    for (AppIconButton* button : page->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Voltar")
+            back = button;
+    }
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&router] { return !router.canPop(); }));
+    EXPECT_EQ(router.current().location(), QStringLiteral("/agenda"));
+    EXPECT_TRUE(left.isEmpty());
 }
 
 TEST_F(PatientFormScreenTest, TheEditPageAsksBeforeItsButtonsDropTypedChanges)
@@ -919,8 +961,12 @@ TEST_F(PatientFormScreenTest, ASlowSaveShowsARingOnItsButton)
     const auto* ring = formPart<QWidget>(formOf(dialog), "patientFormSubmitRing");
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(ring->isVisible());
+    // At rest the button carries its person mark; the ring takes its place while saving.
+    const auto* submit = formPart<QPushButton>(formOf(dialog), "patientFormSubmit");
+    EXPECT_FALSE(submit->icon().isNull());
     ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
     ASSERT_TRUE(waitUntil([ring] { return ring->isVisible(); }));
+    EXPECT_TRUE(submit->icon().isNull());
     settleLayouts();
     grabToPng(formPart<QPushButton>(formOf(dialog), "patientFormSubmit")->parentWidget(), "patient-form-saving");
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
@@ -1030,3 +1076,38 @@ TEST_F(PatientFormScreenTest, RemovingAStoredPhotoClearsThePickerOnlyWhenTheServ
         ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientFormDialog>() == nullptr; }));
     }
 }
+
+namespace {
+
+// From 560 px the bar is one right-aligned line of outlined buttons; below, "Cancelar" sits left of the submit
+// button and the link goes under them, both as text buttons; without the link there is none in either.
+TEST(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
+{
+    for (const bool link : { true, false }) {
+        SCOPED_TRACE(link);
+        QWidget host;
+        auto* submit = new QPushButton(QStringLiteral("Cadastrar paciente"));
+        auto* bar = new PatientFormActions(submit, link, &host);
+        host.resize(800, 200);
+        host.show();
+        const auto buttonOf = [bar](const QString& text) { return tests::button(bar, text); };
+        for (const int width : { 560, 559 }) {
+            SCOPED_TRACE(width);
+            bar->resize(width, 160);
+            tests::settleLayouts();
+            QPushButton* cancel = qobject_cast<QPushButton*>(buttonOf(QStringLiteral("Cancelar")));
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(isTextButton(cancel), width < 560);
+            EXPECT_LE(std::abs(cancel->geometry().center().y() - submit->geometry().center().y()), 1);
+            QPushButton* generate
+                = qobject_cast<QPushButton*>(buttonOf(QStringLiteral("Gerar link p/ o paciente concluir")));
+            EXPECT_EQ(generate != nullptr, link);
+            if (!generate)
+                continue;
+            EXPECT_EQ(isTextButton(generate), width < 560);
+            EXPECT_EQ(generate->y() > submit->y(), width < 560);
+        }
+    }
+}
+
+} // namespace

@@ -33,6 +33,7 @@
 #include "features/patients/widgets/registration_link_dialog.h"
 #include "features/patients/widgets/settings/patient_lists_tab.h"
 #include "features/patients/widgets/whatsapp_send_dialog.h"
+#include "features/team_chat/support_ticket_launcher.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
@@ -435,6 +436,57 @@ TEST_F(PatientsScreenTest, AFailedLoadShowsNothingButTheError)
         for (const char* text : { "Nenhum paciente ainda", "Cadastrar o primeiro paciente", "Página" })
             EXPECT_FALSE(shows(screen, QString::fromUtf8(text))) << text;
         EXPECT_EQ(screen->findChild<CountBadge*>(), nullptr);
+    }
+}
+
+// An empty register invites the first patient (with the rights to create one) and the old system's backup
+// (always); under filters it only says that nothing matched.
+TEST_F(PatientsScreenTest, AnEmptyRegisterOffersTheFirstPatientAndTheOldSystemsBackup)
+{
+    std::vector<SupportTicketStart> tickets;
+    readProvider(supportTicketLauncherProvider).install([&tickets](QWidget*, const SupportTicketStart& start) {
+        tickets.push_back(start);
+    });
+    service().replace(
+        "GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", QJsonArray() }, { "total", 0 } }));
+    const struct
+    {
+        const char* name;
+        QJsonObject user;
+        PatientsRouteValues route;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        { "owner", {}, {},
+            { "Nenhum paciente ainda",
+                "Comece pelo primeiro paciente: com ele já dá para agendar e abrir o prontuário.",
+                "Cadastrar o primeiro paciente", "Importar planilha de pacientes",
+                "Vem de outro sistema? Mande o backup" },
+            {} },
+        { "filtered by the route's dates", {}, { .createdFrom = QStringLiteral("2025-03-01") },
+            { "Nenhum paciente encontrado", "Ajuste a busca ou os filtros aplicados." },
+            { "Cadastrar o primeiro paciente", "Vem de outro sistema? Mande o backup" } },
+        { "member who may only read", { { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } }, {},
+            { "Nenhum paciente ainda", "Vem de outro sistema? Mande o backup" },
+            { "Cadastrar o primeiro paciente", "Importar planilha de pacientes" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.user.isEmpty())
+            changeUser(c.user);
+        PatientsScreen* screen = open(c.route);
+        ASSERT_TRUE(waitUntil([&] { return scaffoldOf(screen)->status() == PageStatus::empty; }));
+        const auto shown
+            = [screen](const QString& text) { return shows(screen, text) || button(screen, text) != nullptr; };
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shown(text)) << text.toStdString();
+        for (const QString& text : c.hidden)
+            EXPECT_FALSE(shown(text)) << text.toStdString();
+        if (c.shown.contains(u"Vem de outro sistema? Mande o backup")) {
+            ASSERT_TRUE(click(screen, QStringLiteral("Vem de outro sistema? Mande o backup")));
+            ASSERT_FALSE(tickets.empty());
+            EXPECT_EQ(tickets.back().initialSubject, oldSystemBackupTicketStart().initialSubject);
+        }
     }
 }
 
@@ -1639,4 +1691,38 @@ TEST_F(PatientsScreenTest, TheTagFilterManagesTheTagsAndReloadsTheList)
     EXPECT_TRUE(settled(screen, 2));
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/settings/organization").size() > organizationReads; }));
+}
+
+// The manage entry needs the right to write patients, and the hub shows its lists to administrators only: an
+// administrator whose permissions lack the right, or a member who holds it, gets it disabled.
+TEST_F(PatientsScreenTest, TheTagManageEntryFollowsTheWriteRight)
+{
+    const auto entryEnabled = [](PatientsScreen* screen) {
+        chipOf(screen, "tag")->open();
+        AppSelectSearchMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+            return std::optional<bool>();
+        auto* entry = menu->findChild<AppManageEntry*>();
+        const std::optional<bool> enabled = entry ? std::optional(entry->isEnabled()) : std::nullopt;
+        menu->close();
+        return enabled;
+    };
+    const struct
+    {
+        const char* name;
+        QJsonObject user;
+        bool enabled;
+    } cases[] = {
+        { "admin without the write permission",
+            { { "role", "admin" }, { "permissions", QJsonArray { "patients.read", "patients.update" } } }, false },
+        { "member with the write permission",
+            { { "role", "member" }, { "permissions", QJsonArray { "patients.read", "patients.write" } } }, false },
+        { "admin with the write permission",
+            { { "role", "admin" }, { "permissions", QJsonArray { "patients.read", "patients.write" } } }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeUser(c.user);
+        EXPECT_EQ(entryEnabled(open()), std::optional(c.enabled));
+    }
 }

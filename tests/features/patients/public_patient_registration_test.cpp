@@ -12,6 +12,7 @@
 #include "features/patients/form/patient_custom_fields_section.h"
 #include "features/patients/form/patient_file_field.h"
 #include "features/patients/form/patient_text_field.h"
+#include "features/patients/form/whatsapp_same_as_phone_addon.h"
 #include "features/patients/models/public_registration_rules.h"
 #include "features/patients/screens/public_patient_registration_screen.h"
 #include "features/patients/services/cep_lookup_service.h"
@@ -225,7 +226,18 @@ TEST_F(PublicPatientRegistrationTest, AGeneralLinkRegistersANewPatientWithAFile)
     type(input(form, "cep"), QStringLiteral("01310100"));
     ASSERT_TRUE(waitUntil([form] { return input(form, "city")->text() == u"São Paulo"; }));
     EXPECT_EQ(input(form, "state")->text(), u"SP");
-    ASSERT_TRUE(click(form, QStringLiteral("WhatsApp igual ao telefone")));
+    auto* sameWhatsapp = form->findChild<WhatsappSameAsPhoneAddon*>();
+    ASSERT_NE(sameWhatsapp, nullptr);
+    EXPECT_EQ(sameWhatsapp->toolTip(), u"WhatsApp igual ao telefone");
+    EXPECT_TRUE(shows(sameWhatsapp, QStringLiteral("WA igual")));
+    QTest::mouseClick(sameWhatsapp->toggle(), Qt::LeftButton);
+    // The sex choices start on "Não informado", in the order of the registration form.
+    QStringList genders;
+    for (const QRadioButton* radio : form->findChildren<QRadioButton*>()) {
+        genders.append(radio->text());
+        EXPECT_EQ(radio->isChecked(), radio->text() == u"Não informado") << radio->text().toStdString();
+    }
+    EXPECT_EQ(genders, QStringList({ "Não informado", "Feminino", "Masculino" }));
     EXPECT_EQ(input(form, "whatsapp")->text(), u"(11) 98765-4321");
     EXPECT_FALSE(input(form, "whatsapp")->isEnabled());
 
@@ -284,7 +296,11 @@ TEST_F(PublicPatientRegistrationTest, AnIndividualLinkIsPrefilledAndUsedOnce)
     EXPECT_EQ(input(form, "first_name")->text(), u"Maria");
     EXPECT_EQ(input(form, "document")->text(), u"803.692.581-85");
     EXPECT_EQ(input(form, "birth_date")->text(), u"14/03/1958");
-    auto* female = form->findChild<QRadioButton*>();
+    QRadioButton* female = nullptr;
+    for (QRadioButton* radio : form->findChildren<QRadioButton*>()) {
+        if (radio->text() == u"Feminino")
+            female = radio;
+    }
     ASSERT_NE(female, nullptr);
     EXPECT_TRUE(female->isChecked()) << "the prefilled gender is picked";
     ASSERT_TRUE(click(form, QStringLiteral("Autorizo o tratamento dos meus dados para atendimento, conforme a LGPD.")));

@@ -9,7 +9,9 @@
 #include "core/widgets/floating_dock/dock_size_notifier.h"
 #include "core/widgets/floating_dock/floating_dock_drag_handle.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/floating_dock/floating_editor_pill.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/foundation/icon_registry.h"
 
@@ -109,9 +111,13 @@ FloatingDockDragHandle* FloatingEditorDock::makeBar(Window& window, const QStrin
     grip->setPixmap(iconPixmap(u"drag_indicator", appColors().border, 18));
     row->addWidget(grip);
     window.grip = grip;
-    window.title = new QLabel(bar);
+    // One line, cut with an ellipsis (the whole title as a hint) rather than clipped.
+    window.title = new ElidedLabel(QString(), bar);
+    QFont titleFont = window.title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    window.title->setFont(titleFont);
     window.title->setMinimumWidth(1);
-    window.title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(window.title, 1);
     auto* minimize = new AppIconButton(AppIconKind::remove, QStringLiteral("Minimizar"), bar, 18, 32);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), bar, 18, 32);
@@ -146,20 +152,13 @@ void FloatingEditorDock::rebuildPills()
     for (const FloatingEditorSession& entry : m_controller.sessions()) {
         if (!entry.minimized)
             continue;
-        auto* pill = new QFrame(m_pills);
-        pill->setObjectName(QStringLiteral("floatingEditorPill"));
-        pill->setFixedHeight(40);
-        auto* layout = new QHBoxLayout(pill);
-        layout->setContentsMargins(16, 0, 16, 0);
-        auto* restore = new QPushButton(entry.title, pill);
-        restore->setFlat(true);
-        restore->setMaximumWidth(220);
-        auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), pill, 16, 20);
-        layout->addWidget(restore);
-        layout->addWidget(close);
+        auto* pill = new FloatingEditorPill(entry.title, m_pills);
         const QString id = entry.id;
-        connect(restore, &QPushButton::clicked, this, [this, id] { m_controller.restore(id); });
-        connect(close, &AppIconButton::clicked, this, [this, id] { confirmClose(id); });
+        // Queued: restoring rebuilds the pills, this one among them, which must not go inside its own click.
+        connect(
+            pill, &FloatingEditorPill::restoreRequested, this, [this, id] { m_controller.restore(id); },
+            Qt::QueuedConnection);
+        connect(pill, &FloatingEditorPill::closeRequested, this, [this, id] { confirmClose(id); });
         m_pills->layout()->addWidget(pill);
         pill->show();
     }

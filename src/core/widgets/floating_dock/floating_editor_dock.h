@@ -14,6 +14,7 @@ class QLabel;
 
 namespace oravela {
 
+class ElidedLabel;
 class FloatingDockDragHandle;
 class FloatingSurfaceWatch;
 class FloatingEditorDockController;
@@ -49,7 +50,7 @@ private:
     struct Window
     {
         QFrame* frame = nullptr;
-        QLabel* title = nullptr;
+        ElidedLabel* title = nullptr;
         QWidget* grip = nullptr;
         FloatingDockDragHandle* bar = nullptr;
         FloatingDockDragHandle* left = nullptr;

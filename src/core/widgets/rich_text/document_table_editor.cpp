@@ -7,6 +7,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/rich_text/document_table_cell_button.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 
 #include <QGridLayout>
@@ -102,7 +103,7 @@ DocumentTableEditor::~DocumentTableEditor()
         RichTextContent::disposeController(*m_cellController);
 }
 
-QPushButton* DocumentTableEditor::cellButton(int row, int column) const
+DocumentTableCellButton* DocumentTableEditor::cellButton(int row, int column) const
 {
     if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_cells[row].size())
         return nullptr;
@@ -131,8 +132,8 @@ void DocumentTableEditor::saveCell()
     for (const QJsonValue& op : m_cellController->document().toJson())
         cell.append(op.toObject());
     m_table.rows()[m_row][m_column] = cell;
-    if (QPushButton* button = cellButton(m_row, m_column))
-        button->setText(cellSummary(cell, m_row, m_column));
+    if (DocumentTableCellButton* button = cellButton(m_row, m_column))
+        button->setSummary(cellSummary(cell, m_row, m_column));
 }
 
 void DocumentTableEditor::loadCell()
@@ -157,18 +158,16 @@ void DocumentTableEditor::loadCell()
 
 void DocumentTableEditor::rebuildGrid()
 {
-    for (const QList<QPushButton*>& row : m_cells)
+    for (const QList<DocumentTableCellButton*>& row : m_cells)
         qDeleteAll(row);
     m_cells.clear();
     const QList<DocumentTableData::Row>& rows = m_table.rows();
     for (int row = 0; row < rows.size(); ++row) {
-        QList<QPushButton*> buttons;
+        QList<DocumentTableCellButton*> buttons;
         for (int column = 0; column < rows[row].size(); ++column) {
-            auto* cell = new QPushButton(cellSummary(rows[row][column], row, column), m_grid);
+            auto* cell = new DocumentTableCellButton(cellSummary(rows[row][column], row, column), m_grid);
             cell->setAccessibleName(tableEditorCellName(row, column));
-            cell->setCheckable(true);
             cell->setChecked(row == m_row && column == m_column);
-            cell->setMinimumHeight(48);
             connect(cell, &QPushButton::clicked, this, [this, row, column] { select(row, column); });
             m_gridLayout->addWidget(cell, row, column);
             buttons.append(cell);

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace oravela {
 
+class DocumentTableCellButton;
 class RichTextController;
 class RichTextEditor;
 
@@ -36,7 +37,7 @@ public:
     int selectedRow() const { return m_row; }
     int selectedColumn() const { return m_column; }
     RichTextEditor* cellEditor() const { return m_cellEditor; }
-    QPushButton* cellButton(int row, int column) const;
+    DocumentTableCellButton* cellButton(int row, int column) const;
     QPushButton* addRowButton() const { return m_addRow; }
     QPushButton* addColumnButton() const { return m_addColumn; }
     QPushButton* removeRowButton() const { return m_removeRow; }
@@ -63,7 +64,7 @@ private:
     std::vector<std::unique_ptr<RichTextController>> m_retired;
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;
-    QList<QList<QPushButton*>> m_cells;
+    QList<QList<DocumentTableCellButton*>> m_cells;
     QLabel* m_heading = nullptr;
     QWidget* m_editorHost = nullptr;
     RichTextEditor* m_cellEditor = nullptr;

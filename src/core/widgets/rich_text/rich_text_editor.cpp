@@ -75,9 +75,9 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
     m_layout->setSpacing(0);
     if (!m_options.readOnly && (m_options.allowImages || m_options.allowTables)) {
         auto* inserts = new QWidget(this);
-        auto* row = new QHBoxLayout(inserts);
+        // The buttons wrap under each other where the editor is narrower than both.
+        auto* row = new FlowLayout(inserts, 8, 8);
         row->setContentsMargins(0, 4, 0, 4);
-        row->setSpacing(8);
         if (m_options.allowImages) {
             m_imageButton = new QPushButton(
                 themedIcon(u"image", palette().text().color()), QStringLiteral("Inserir imagem"), inserts);
@@ -90,7 +90,6 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
             connect(m_tableButton, &QPushButton::clicked, this, [this] { m_insertCommands.insertTable(); });
             row->addWidget(m_tableButton);
         }
-        row->addStretch();
         m_layout->addWidget(inserts);
         m_inserts = inserts;
     }

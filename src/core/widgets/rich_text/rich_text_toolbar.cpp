@@ -120,7 +120,7 @@ void RichTextToolbar::addDivider(QLayout* row)
 {
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
-    divider->setFixedHeight(m_editor->options().denseToolbar ? 28 : 42);
+    divider->setFixedHeight(42);
     row->addWidget(divider);
 }
 
@@ -265,8 +265,10 @@ void RichTextToolbar::addWideGroups(QLayout* row)
     addButton(row, QStringLiteral("→"), QStringLiteral("Aumentar recuo"), [this] { m_editor->changeIndent(1); });
     addButton(row, QStringLiteral("←"), QStringLiteral("Diminuir recuo"), [this] { m_editor->changeIndent(-1); });
     addDivider(row);
-    if (m_editor->options().showLink)
+    if (m_editor->options().showLink) {
         addIconButton(row, QStringLiteral("link"), QStringLiteral("Link"), [this] { m_editor->editLink(); });
+        addDivider(row);
+    }
     addIconButton(
         row, QStringLiteral("draw"), QStringLiteral("Marca-texto amarelo"), [this] { m_editor->toggleHighlight(); });
     m_painter = addIconButton(row, QStringLiteral("content_copy"), QStringLiteral("Copiar formatação"),

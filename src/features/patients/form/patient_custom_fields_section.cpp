@@ -198,7 +198,7 @@ QWidget* PatientCustomFieldsSection::buildSelect(
 {
     auto* select = new AppSelectField(required ? label + QStringLiteral(" *") : label, this);
     // "—" stands for no choice, so it never answers a required question.
-    if (required)
+    if (required && m_checksRequiredChoices)
         select->setValidator([](const QVariant& value) -> std::optional<QString> {
             if (value.toString().trimmed().isEmpty())
                 return QStringLiteral("Campo obrigatório");

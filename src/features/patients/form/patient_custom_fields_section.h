@@ -30,6 +30,9 @@ public:
     QList<QPair<QString, PickedFile>> files() const;
     void setManage(std::function<void()> onManage, bool enabled);
     void setSaving(bool saving);
+    // Whether a required choice left on "—" stops the send (the public form); the patient form's choices
+    // only carry the mark.
+    void setChecksRequiredChoices(bool checks) { m_checksRequiredChoices = checks; }
     // The text inputs of the fields that have one, in definition order.
     QList<QObject*> textFields() const;
     QLineEdit* textInput(const QString& key) const { return m_inputs.value(key); }
@@ -58,6 +61,7 @@ private:
     std::function<void()> m_onManage;
     bool m_manageEnabled = false;
     bool m_saving = false;
+    bool m_checksRequiredChoices = true;
 };
 
 } // namespace oravela

@@ -66,8 +66,9 @@ QString patientDocumentError(std::exception_ptr error)
     } catch (const PlainFailure& failure) {
         return failure.message();
     } catch (const RequestFailure&) {
-        const QString message = messageFromError(error);
-        return message.isEmpty() ? QStringLiteral("Não foi possível ler o documento. Tente novamente.") : message;
+        // The service's own message, else the transport's text by kind and status, this sentence for a
+        // client error without a message.
+        return messageFromError(error, QStringLiteral("Não foi possível ler o documento. Tente novamente."));
     } catch (...) {
         return QStringLiteral("Não foi possível abrir o arquivo. Tente novamente.");
     }

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 
 namespace oravela {
 
@@ -42,6 +43,14 @@ void PatientFormActions::arrange(bool singleLine)
     m_singleLine = singleLine;
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
+    // Narrow, the secondary buttons are text buttons so the submit button stands out.
+    for (QPushButton* secondary : { m_cancel, m_link }) {
+        if (!secondary)
+            continue;
+        secondary->setProperty("variant", singleLine ? QVariant() : QVariant(QStringLiteral("text")));
+        secondary->style()->unpolish(secondary);
+        secondary->style()->polish(secondary);
+    }
     if (singleLine) {
         m_layout->setDirection(QBoxLayout::LeftToRight);
         m_layout->setSpacing(16);

@@ -4,15 +4,19 @@
 #include "core/async/while_alive.h"
 #include "core/device/camera_devices.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace oravela {
 
@@ -62,6 +67,7 @@ PatientPhotoPicker::PatientPhotoPicker(int size, const QString& accessibleLabel,
     , m_circle(new QToolButton(this))
     , m_change(makeTextButton(QStringLiteral("Adicionar foto"), this))
     , m_remove(new QPushButton(m_circle))
+    , m_camera(new QLabel(m_circle))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +94,17 @@ PatientPhotoPicker::PatientPhotoPicker(int size, const QString& accessibleLabel,
                                 .arg(appColors().danger.name())
                                 .arg(badge / 2));
     m_remove->move(size - badge, 0);
+    // The camera badge at the bottom right says the circle takes a new photo; clicks reach the circle.
+    const int cameraBadge = int(std::lround(size * 0.3));
+    m_camera->setObjectName(QStringLiteral("patientPhotoCameraBadge"));
+    m_camera->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_camera->setFixedSize(cameraBadge, cameraBadge);
+    m_camera->setAlignment(Qt::AlignCenter);
+    m_camera->setPixmap(appIconPixmap(AppIconKind::camera, Qt::white, int(std::lround(size * 0.16))));
+    m_camera->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: %2px; }")
+                                .arg(currentAccent().primary.name())
+                                .arg(cameraBadge / 2));
+    m_camera->move(size - cameraBadge, size - cameraBadge);
     layout->addWidget(m_change, 0, Qt::AlignHCenter);
     connect(m_circle, &QToolButton::clicked, this, &PatientPhotoPicker::showSourceMenu);
     connect(m_change, &QPushButton::clicked, this, &PatientPhotoPicker::showSourceMenu);
@@ -207,6 +224,7 @@ void PatientPhotoPicker::redraw()
     m_circle->setIcon(QIcon(photoCircle(
         image, m_size, palette().color(QPalette::AlternateBase), palette().color(QPalette::PlaceholderText))));
     m_change->setText(hasPhoto() ? QStringLiteral("Alterar foto") : QStringLiteral("Adicionar foto"));
+    m_change->setIcon(themedIcon(hasPhoto() ? u"edit" : u"upload", currentAccent().primary));
     m_remove->setVisible(hasPhoto());
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -43,6 +44,7 @@ private:
     QToolButton* m_circle;
     QPushButton* m_change;
     QPushButton* m_remove;
+    QLabel* m_camera;
     QString m_photoUrl;
     std::optional<PickedFile> m_picked;
     QImage m_pickedImage;

@@ -29,6 +29,14 @@ bool patientsCanManage()
 
 bool patientsUserIsAdministrator() { return isAdminRole(readProvider(authProvider).user()); }
 
+bool patientsCanManageLists()
+{
+    // The hub shows its lists, partnerships and field settings to administrators only: the right to write
+    // patients alone would open it without the tab asked for.
+    return patientsUserIsAdministrator()
+        && hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("patients.write"));
+}
+
 bool patientsWhatsappAvailable()
 {
     return canViewModule(readProvider(authProvider).user(), QStringLiteral("whatsapp"));

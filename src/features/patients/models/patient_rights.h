@@ -14,6 +14,9 @@ bool patientsCanDelete();
 // Export and the other register-wide tools: the export right, an administrator, or the update right.
 bool patientsCanManage();
 bool patientsUserIsAdministrator();
+// The clinic's option lists, partnerships and field settings may be edited from the patients' screens (their
+// "Gerenciar …" entries): the right to write patients, for an administrator.
+bool patientsCanManageLists();
 bool patientsWhatsappAvailable();
 
 // The status a row shows: its own text, else derived from the active flag.

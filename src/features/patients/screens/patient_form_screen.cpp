@@ -25,7 +25,9 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/lookup_fill.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -111,6 +113,7 @@ void PatientFormScreen::buildHeader()
     if (!isEditing() && canAttachDocuments()) {
         m_readDocument = makeOutlinedButton(QStringLiteral("Ler CNH ou RG"));
         m_readDocument->setObjectName(QStringLiteral("patientReadDocument"));
+        m_readDocument->setIcon(themedIcon(u"description", palette().color(QPalette::ButtonText)));
         m_readDocument->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(m_readDocument, &QPushButton::clicked, this, &PatientFormScreen::chooseIdentityDocument);
         actions.append(m_readDocument);
@@ -135,6 +138,8 @@ void PatientFormScreen::buildForm()
     m_insurance = new PatientInsuranceSection(&m_settings, form);
     m_origin = new PatientOriginSection(form);
     m_custom = new PatientCustomFieldsSection(canAttachDocuments(), form);
+    // Selects never block the patient form's save; only texts are checked.
+    m_custom->setChecksRequiredChoices(false);
     m_submit
         = makeFilledButton(isEditing() ? QStringLiteral("Salvar alterações") : QStringLiteral("Cadastrar paciente"));
     m_submit->setObjectName(QStringLiteral("patientFormSubmit"));
@@ -185,8 +190,7 @@ void PatientFormScreen::resizeEvent(QResizeEvent* event)
 
 void PatientFormScreen::wireSettingsHooks()
 {
-    // Only administrators see the hub's tabs these entries lead to.
-    const bool administrator = patientsUserIsAdministrator();
+    const bool administrator = patientsCanManageLists();
     const auto openOn = [this](PatientSettingsTab tab, void (PatientFormScreen::*reload)()) {
         return [this, tab, reload] {
             PatientSettingsInputs inputs;
@@ -413,6 +417,8 @@ void PatientFormScreen::showSubmitRing(bool busy)
     }
     m_submitRing->move(16, (m_submit->height() - m_submitRing->height()) / 2);
     m_submitRing->setVisible(busy);
+    // The person mark stands where the ring does while the button is at rest.
+    m_submit->setIcon(busy ? QIcon() : appIcon(AppIconKind::personAdd, currentAccent().onSecondary, 18));
 }
 
 void PatientFormScreen::submit()
@@ -754,10 +760,11 @@ void PatientFormScreen::goBack()
     }
     const QString location = isEditing() ? QStringLiteral("/pacientes/") + encodePathSegment(*m_inputs.patientId)
                                          : QStringLiteral("/pacientes");
-    leaveAsking(QPointer(this), location);
+    leaveAsking(QPointer(this), location, true);
 }
 
-QCoro::Task<> PatientFormScreen::leaveAsking(QPointer<PatientFormScreen> self, std::optional<QString> location)
+QCoro::Task<> PatientFormScreen::leaveAsking(
+    QPointer<PatientFormScreen> self, std::optional<QString> location, bool backFirst)
 {
     if (m_saving)
         co_return;
@@ -765,7 +772,11 @@ QCoro::Task<> PatientFormScreen::leaveAsking(QPointer<PatientFormScreen> self, s
     const bool leave = co_await std::move(question);
     if (!self || !leave)
         co_return;
-    if (location)
+    // Back returns to the page the form was opened over, when there is one.
+    AppRouter& router = readProvider(appRouterProvider);
+    if (backFirst && router.canPop())
+        router.pop();
+    else if (location)
         Q_EMIT navigationRequested(*location);
     else
         exit();

@@ -102,7 +102,8 @@ private:
     void exit(const std::optional<QString>& id = std::nullopt);
     void goBack();
     // Page mode: leaves for `location` once typed changes were discarded (or there were none).
-    QCoro::Task<> leaveAsking(QPointer<PatientFormScreen> self, std::optional<QString> location);
+    QCoro::Task<> leaveAsking(
+        QPointer<PatientFormScreen> self, std::optional<QString> location, bool backFirst = false);
     bool canAttachDocuments() const;
 
     PatientFormInputs m_inputs;

@@ -23,6 +23,7 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/table_header_cover.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
@@ -35,6 +36,7 @@
 #include "features/patients/screens/patients_page_actions.h"
 #include "features/patients/widgets/birthdays_dialog.h"
 #include "features/patients/widgets/patient_tile_delegate.h"
+#include "features/team_chat/support_ticket_launcher.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -179,9 +181,6 @@ QWidget* PatientsScreen::buildToolbar()
         &PatientListQuery::lastAppointment);
     addChip(QStringLiteral("responsible"), QStringLiteral("Médicos"), {}, &PatientListQuery::responsibleUserId);
     addChip(QStringLiteral("tag"), QStringLiteral("Tag"), {}, &PatientListQuery::tag);
-    m_chips.value(QStringLiteral("tag"))
-        ->setManage(AppSelectManage {
-            [this] { m_actions->manageTags(); }, patientsUserIsAdministrator(), QStringLiteral("Gerenciar tags") });
     auto* sort = new AppChipSelect(QString());
     sort->setObjectName(QStringLiteral("patientsSortChip"));
     sort->setOptions(patientSortOptions());
@@ -447,21 +446,35 @@ void PatientsScreen::rebuildEmptyState()
             QStringLiteral("Nenhum paciente encontrado"), QStringLiteral("Ajuste a busca ou os filtros aplicados."))
         : new EmptyState(QStringLiteral("Nenhum paciente ainda"),
             QStringLiteral("Comece pelo primeiro paciente: com ele já dá para agendar e abrir o prontuário."));
-    if (!filtered && create) {
-        auto* buttons = new QWidget;
-        auto* column = new QVBoxLayout(buttons);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
+    if (!filtered)
+        empty->setAction(buildFirstPatientButtons(create));
+    m_scaffold->setEmptyState(empty);
+}
+
+QWidget* PatientsScreen::buildFirstPatientButtons(bool create)
+{
+    auto* buttons = new QWidget;
+    auto* column = new QVBoxLayout(buttons);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (create) {
         auto* first = new AppCreateButton(QStringLiteral("Cadastrar o primeiro paciente"), AppIconKind::personAdd,
             AppCreateButtonStyle::primary, false, buttons);
         connect(first, &AppCreateButton::clicked, m_actions, [this] { m_actions->openPatientForm(); });
         QPushButton* import = makeOutlinedButton(QStringLiteral("Importar planilha de pacientes"), buttons);
+        import->setIcon(themedIcon(u"upload", palette().color(QPalette::ButtonText)));
         connect(import, &QPushButton::clicked, m_actions, &PatientsPageActions::importCsv);
         column->addWidget(first, 0, Qt::AlignHCenter);
         column->addWidget(import, 0, Qt::AlignHCenter);
-        empty->setAction(buttons);
     }
-    m_scaffold->setEmptyState(empty);
+    // A clinic coming from another program sends its old data through a support ticket, whatever its rights.
+    if (readProvider(supportTicketLauncherProvider).isAvailable()) {
+        QPushButton* backup = makeTextButton(QStringLiteral("Vem de outro sistema? Mande o backup"), buttons);
+        connect(backup, &QPushButton::clicked, this,
+            [this] { readProvider(supportTicketLauncherProvider).open(this, oldSystemBackupTicketStart()); });
+        column->addWidget(backup, 0, Qt::AlignHCenter);
+    }
+    return buttons;
 }
 
 void PatientsScreen::refreshChips()
@@ -477,6 +490,10 @@ void PatientsScreen::refreshChips()
     for (const QString& tag : m_state->availableTags())
         tags.append(labeledValueOption(tag, tag));
     m_chips.value(QStringLiteral("tag"))->setOptions(tags);
+    // The right follows the signed-in user's map, which may change while the page is open.
+    m_chips.value(QStringLiteral("tag"))
+        ->setManage(AppSelectManage {
+            [this] { m_actions->manageTags(); }, patientsCanManageLists(), QStringLiteral("Gerenciar tags") });
     show(QStringLiteral("status"), query.status);
     show(QStringLiteral("gender"), query.gender);
     show(QStringLiteral("age"), query.ageBucket);

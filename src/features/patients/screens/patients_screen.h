@@ -55,6 +55,7 @@ private:
     void redraw();
     void rebuildHeaderActions();
     void rebuildEmptyState();
+    QWidget* buildFirstPatientButtons(bool create);
     void refreshChips();
     void applyColumnsForWidth();
     bool isCompact() const;

@@ -12,6 +12,7 @@
 #include "features/patients/form/patient_field_pair.h"
 #include "features/patients/form/patient_form_section.h"
 #include "features/patients/form/patient_text_field.h"
+#include "features/patients/form/whatsapp_same_as_phone_addon.h"
 #include "features/patients/postcode_autofill.h"
 #include "features/public_forms/captcha_widget.h"
 
@@ -180,8 +181,9 @@ QWidget* PublicRegistrationForm::buildGender(const QString& label)
     auto* row = new QHBoxLayout(choices);
     row->setContentsMargins(0, 0, 0, 0);
     m_genderGroup = new QButtonGroup(this);
-    const QList<std::pair<QString, QString>> options { { QStringLiteral("female"), QStringLiteral("Feminino") },
-        { QStringLiteral("male"), QStringLiteral("Masculino") }, { QString(), QStringLiteral("Não informado") } };
+    const QList<std::pair<QString, QString>> options { { QString(), QStringLiteral("Não informado") },
+        { QStringLiteral("female"), QStringLiteral("Feminino") },
+        { QStringLiteral("male"), QStringLiteral("Masculino") } };
     for (const auto& [code, text] : options) {
         auto* radio = new QRadioButton(text, choices);
         radio->setChecked(m_gender.value_or(QString()) == code);
@@ -199,14 +201,14 @@ QWidget* PublicRegistrationForm::buildGender(const QString& label)
 QWidget* PublicRegistrationForm::buildPhone(PatientTextField* phone)
 {
     auto* block = new QWidget(this);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    auto* row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
     phone->setParent(block);
-    column->addWidget(phone);
-    m_sameWhatsapp = new QCheckBox(QStringLiteral("WhatsApp igual ao telefone"), block);
-    column->addWidget(m_sameWhatsapp);
-    connect(m_sameWhatsapp, &QCheckBox::toggled, this, &PublicRegistrationForm::setWhatsappSameAsPhone);
+    row->addWidget(phone, 1);
+    m_sameWhatsapp = new WhatsappSameAsPhoneAddon(block);
+    row->addWidget(m_sameWhatsapp, 0, Qt::AlignVCenter);
+    connect(m_sameWhatsapp, &WhatsappSameAsPhoneAddon::toggled, this, &PublicRegistrationForm::setWhatsappSameAsPhone);
     connect(phone->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_sameWhatsapp->isChecked())
             if (PatientTextField* whatsapp = m_inputs.value(QStringLiteral("whatsapp")))

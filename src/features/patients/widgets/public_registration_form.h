@@ -19,6 +19,7 @@ class BusySpinner;
 class PatientCustomFieldsSection;
 class PatientFormSection;
 class PatientTextField;
+class WhatsappSameAsPhoneAddon;
 
 // The patient's own registration form, built from the service's reply: the standard fields the clinic
 // asks for, its questions, the consent box, the captcha's place and the send button.
@@ -61,7 +62,7 @@ private:
     QList<PatientFormSection*> m_sections;
     PatientCustomFieldsSection* m_custom = nullptr;
     QButtonGroup* m_genderGroup = nullptr;
-    QCheckBox* m_sameWhatsapp = nullptr;
+    WhatsappSameAsPhoneAddon* m_sameWhatsapp = nullptr;
     QCheckBox* m_consent = nullptr;
     QPushButton* m_send = nullptr;
     BusySpinner* m_sendSpinner = nullptr;
