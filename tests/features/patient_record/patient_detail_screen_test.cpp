@@ -179,6 +179,27 @@ TEST_F(PatientDetailScreenTest, OpensThePatientWithItsSheetAndCountsOnTheTabs)
     grabToPng(&window(), "patient_record_sheet_dark");
 }
 
+// On a very wide window the record keeps at most 1600 px in the middle, its header's actions drawn with their own
+// icons.
+TEST_F(PatientDetailScreenTest, AVeryWideWindowKeepsTheRecordCentredAtMost1600Wide)
+{
+    resizeWindow(2200, 900);
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    ASSERT_TRUE(countsLoaded(screen));
+    auto* tabs = screen->findChild<AppTabBar*>(QStringLiteral("patientRecordTabs"));
+    EXPECT_EQ(tabs->width(), 1600);
+    const QRect shown(tabs->mapTo(screen, QPoint(0, 0)), tabs->size());
+    EXPECT_NEAR(shown.left(), screen->width() - shown.right() - 1, 2) << "centred";
+    QStringList icons;
+    for (QWidget* action : headerOf(screen)->actions()) {
+        if (auto* icon = qobject_cast<AppIconButton*>(action))
+            icons.append(icon->toolTip() + u'=' + icon->iconName());
+    }
+    EXPECT_TRUE(icons.contains(QStringLiteral("Voltar para pacientes=arrow_back"))) << icons.join(u' ').toStdString();
+    EXPECT_TRUE(icons.contains(QString::fromUtf8("Mais ações=more_vert"))) << icons.join(u' ').toStdString();
+    grabToPng(&window(), "patient_record_wide_light");
+}
+
 TEST_F(PatientDetailScreenTest, MarkupInThePatientsValuesIsShownAsTyped)
 {
     const QString wideTable = QStringLiteral("<table width=30000><tr><td>Benedita</td></tr></table>");
