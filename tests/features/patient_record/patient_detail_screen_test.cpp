@@ -458,12 +458,27 @@ TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
     EXPECT_EQ(shownEvents(), QStringList { QStringLiteral("Nota adicionada") });
     settleLayouts();
     const QRect first = list->visualRect(list->model()->index(0, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PatientTimelineDelegate::copyButtonRect(first).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PatientTimelineDelegate::menuButtonRect(first).center());
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Copiar texto")));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"Nota adicionada\nPediu lembrete"));
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\nPor: Dra. Helena Prado"));
     EXPECT_TRUE(notices().contains(u"Evento copiado"));
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "patient_record_timeline_dark");
+}
+
+TEST_F(PatientDetailScreenTest, ATimelineWithoutEventsSaysSoWithoutACount)
+{
+    service().replace("GET", "/v1/patients/1/timeline", FakeAnswer::json(QJsonObject { { "events", QJsonArray {} } }));
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
+    auto* tab = qobject_cast<PatientTimelineTab*>(tabPanel(screen, 1));
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(shows(tab, QStringLiteral("Nenhum evento registrado")));
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("A timeline do paciente aparecerá aqui.")));
+    const auto* box = window().findChild<QWidget*>(QStringLiteral("patientTimelineCount"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<AppBadge*>(), nullptr);
+    grabToPng(&window(), "patient_record_timeline_empty_light");
 }
 
 TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
