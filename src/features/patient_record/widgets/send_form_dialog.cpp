@@ -12,6 +12,7 @@
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -19,6 +20,8 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_record/models/send_form_rules.h"
@@ -141,6 +144,12 @@ QWidget* SendFormDialog::buildContent()
     connect(m_open, &QPushButton::clicked, this, &SendFormDialog::openForm);
     connect(m_copy, &QPushButton::clicked, this, &SendFormDialog::copyLink);
     connect(m_whatsapp, &QPushButton::clicked, this, &SendFormDialog::openWhatsapp);
+    const QColor outlinedIcon = currentAccent().primary;
+    m_print->setIcon(themedIcon(u"print", outlinedIcon));
+    m_open->setIcon(themedIcon(u"open_in_new", outlinedIcon));
+    m_copy->setIcon(themedIcon(u"link", outlinedIcon));
+    // The registry has no WhatsApp mark: the chat bubble stands for it, as on the patient tiles.
+    m_whatsapp->setIcon(themedIcon(u"chat", Qt::white));
     for (QPushButton* button : { m_print, m_open, m_copy, m_whatsapp })
         column->addWidget(button);
     column->addStretch();
