@@ -19,7 +19,7 @@ QJsonObject healthModelsGrowth(const char* text) { return QJsonDocument::fromJso
 
 } // namespace
 
-TEST(HealthValues, MinutesReadAsHoursAndNumbersUseTheBrazilianComma)
+TEST(HealthValues, MinutesReadAsHoursWholeNumbersAreGroupedAndFractionsKeepOneDecimalAfterAPoint)
 {
     const struct
     {
@@ -27,7 +27,8 @@ TEST(HealthValues, MinutesReadAsHoursAndNumbersUseTheBrazilianComma)
         const char* unit;
         const char* text;
     } cases[] = { { 45, "min", "45 min" }, { 125, "min", "2h05" }, { 60, "min", "1h00" }, { 59.6, "min", "1h00" },
-        { 59.4, "min", "59 min" }, { 8432, "passos", "8.432 passos" }, { 72.4, "kg", "72,4 kg" }, { 7, "", "7" },
+        { 59.4, "min", "59 min" }, { 8432, "passos", "8.432 passos" }, { 72.4, "kg", "72.4 kg" }, { 7, "", "7" },
+        { 36.75, "°C", "36.8 °C" }, { 1234.5, "kcal", "1234.5 kcal" },
         // Past the 64-bit range a whole number is still written, not cut through an integer.
         { 1e20, "", "100.000.000.000.000.000.000" } };
     for (const auto& c : cases)

@@ -109,7 +109,7 @@ TEST_F(PatientHealthPanelTest, AnAdultShowsWeightWithBmiAndTheSharedPhoneData)
     };
     EXPECT_EQ(metric("steps"), u"5.234 passos");
     EXPECT_EQ(metric("sleep"), u"6h52") << "minutes read as hours";
-    EXPECT_EQ(metric("weight"), u"72,4 kg");
+    EXPECT_EQ(metric("weight"), u"72.4 kg");
     EXPECT_EQ(labelText(panel, "healthChartTitle"), u"Passos · últimos 30 dias");
     grabToPng(&window(), "patient_record_health_light");
 

@@ -205,8 +205,10 @@ QString formatHealthValue(double value, const QString& unit)
             return QString::number(minutes) + QStringLiteral(" min");
         return QString::number(minutes / 60) + u'h' + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
+    // Whole numbers are grouped the Brazilian way; a fraction keeps one decimal after a point, as the phone
+    // apps write it.
     const bool whole = value == std::trunc(value);
-    const QString number = vitalsLocale().toString(value, 'f', whole ? 0 : 1);
+    const QString number = whole ? vitalsLocale().toString(value, 'f', 0) : QString::number(value, 'f', 1);
     return unit.isEmpty() ? number : number + u' ' + unit;
 }
 
