@@ -77,6 +77,8 @@ TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndic
     EXPECT_EQ(static_cast<QLineSeries*>(series.last())->count(), 6);
     grabToPng(&window(), "patient_record_growth_light");
 
+    EXPECT_NE(chart->findChild<QWidget*>(QStringLiteral("growthIndicatorChips")), nullptr)
+        << "the measured indicators as a row of chips";
     ASSERT_TRUE(click(chart, QStringLiteral("Altura")));
     EXPECT_EQ(chart->indicator(), u"length");
     EXPECT_TRUE(labelText(chart, "growthSummary").startsWith(u"Último: 125,6 cm"));
