@@ -559,9 +559,9 @@ QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject ap
     if (!delivery || !self || !m_page.isAlive())
         co_return;
     try {
-        auto deliver = deliverExecutionSignature(m_page.host, *delivery,
-            appointmentPatientId(appointment).value_or(QString()), readText(appointment, u"patient_name"),
-            readText(appointment, u"service", QStringLiteral("atendimento")), *url);
+        auto deliver
+            = deliverExecutionSignature(m_page.host, *delivery, appointmentPatientId(appointment).value_or(QString()),
+                readText(appointment, u"patient_name"), agendaActivityName(appointment), *url);
         co_await std::move(deliver);
     } catch (...) {
         if (self)
