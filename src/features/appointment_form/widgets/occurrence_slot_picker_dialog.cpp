@@ -5,6 +5,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/unit/unit_api.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -535,8 +536,10 @@ void OccurrenceSlotPickerDialog::redrawSlots(const QList<OccurrenceSlot>& shown)
     for (const OccurrenceSlot& slot : shown) {
         const bool free = slot.state == OccurrenceSlotState::free;
         QString text = slot.start.toString(u"HH:mm") + QStringLiteral("   ") + slotPickerStateLabel(slot);
+        // A touch screen is tapped, a desktop clicked.
         if (free)
-            text += QStringLiteral("   \u00B7 Clique para usar");
+            text += AppBreakpoints::isCompact(this) ? QStringLiteral("   \u00B7 Toque para usar")
+                                                    : QStringLiteral("   \u00B7 Clique para usar");
         auto* row = new QPushButton(text, m_slotList);
         row->setFlat(true);
         row->setEnabled(free);
