@@ -438,6 +438,26 @@ TEST_F(AgendaActionsTest, EditSavesWithPutAndHandsTheAddedActivityOn)
     }));
 }
 
+// The edit form offers, besides the rooms of the catalogue, the rooms the shown period's appointments name.
+TEST_F(AgendaActionsTest, EditOffersTheRoomsThePeriodsAppointmentsName)
+{
+    open();
+    const QJsonObject other = booked(1);
+    devService().store().update("appointments", idOf(other), QJsonObject { { "room", "Sala do Jardim" } });
+    waitForTask(screen->state().reload());
+    const QJsonObject appointment = booked();
+    ASSERT_TRUE(choose(appointment, "Editar"));
+    AppointmentFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+    auto* rooms = form->findChild<AppSelectField*>(QStringLiteral("appointmentRoom"));
+    ASSERT_NE(rooms, nullptr);
+    QStringList labels;
+    for (const AppSelectOption& option : rooms->options())
+        labels.append(option.label);
+    EXPECT_TRUE(labels.contains(u"Sala do Jardim")) << labels.join(u", ").toStdString();
+    form->reject();
+}
+
 // The edit form closes only once the change is stored: a refused save leaves it open with what was typed.
 TEST_F(AgendaActionsTest, EditRefusedByTheServiceKeepsTheFormAndItsFields)
 {

@@ -264,7 +264,8 @@ QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
     try {
-        auto inputsTask = appointmentFormInputsFor(m_page.state->reference(), {});
+        // The rooms the period's appointments name are offered too, as when booking.
+        auto inputsTask = appointmentFormInputsFor(m_page.state->reference(), m_page.state->unfilteredAppointments());
         AppointmentFormInputs inputs = co_await std::move(inputsTask);
         if (!self || !m_page.isAlive())
             co_return;
