@@ -540,7 +540,10 @@ TEST_F(AppointmentFormTest, TheTelemedicineLineAndTheEditsNoteOnAddedActivities)
 TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgenda)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
-    AppointmentFormDialog* dialog = open();
+    // The notice of a professional taken in the day agenda names them as the team reads them.
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.members[1].insert("display_name", "Bruno Lima");
+    AppointmentFormDialog* dialog = open(inputs);
     fillBooking(dialog);
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     EXPECT_EQ(recurrenceStatusTexts(dialog), QStringList(4, QStringLiteral("Checando")));
@@ -570,9 +573,9 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     EXPECT_EQ(
         part<AppSelectField>(dialog, "appointmentProfessional")->value().toString(), QStringLiteral("Dr. Bruno Lima"));
     EXPECT_TRUE(waitUntil([&] {
-        return notices().contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."))
+        return notices().contains(QStringLiteral("Agendamento ajustado para Bruno Lima \u00B7 Consultório 1."))
             || noticesOn(*dialog).contains(
-                QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."));
+                QStringLiteral("Agendamento ajustado para Bruno Lima \u00B7 Consultório 1."));
     }));
     ASSERT_TRUE(waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QStringLiteral("Livre")); }));
     settleLayouts();
