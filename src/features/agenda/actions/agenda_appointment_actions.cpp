@@ -264,11 +264,13 @@ QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
     try {
-        // The rooms the period's appointments name are offered too, as when booking.
-        auto inputsTask = appointmentFormInputsFor(m_page.state->reference(), m_page.state->unfilteredAppointments());
-        AppointmentFormInputs inputs = co_await std::move(inputsTask);
+        auto ensure = m_page.state->ensureFormReference();
+        co_await std::move(ensure);
         if (!self || !m_page.isAlive())
             co_return;
+        // The rooms the period's appointments name are offered too, as when booking.
+        AppointmentFormInputs inputs
+            = appointmentFormInputsFrom(m_page.state->reference(), m_page.state->unfilteredAppointments());
         inputs.appointment = appointment;
         inputs.defaultDurationMinutes = m_page.state->schedule().intervalMinutes;
         // The form closes only once the change is stored, so a refused save keeps what was typed.
