@@ -15,6 +15,7 @@
 #include "core/time/time_of_day.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/color_text.h"
+#include "core/utils/member_options.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -1132,7 +1133,8 @@ void AppointmentFormDialog::takeSlotActor(const OccurrenceSlotChoice& choice)
     if (!m_model->takeSlotActor(choice.professionalName, choice.room))
         return;
     AppNotice::show(this,
-        QStringLiteral("Agendamento ajustado para ") + m_model->values().professionalName
+        QStringLiteral("Agendamento ajustado para ")
+            + professionalDisplayName(m_model->inputs().members, m_model->values().professionalName)
             + (choice.room ? QStringLiteral(" \u00B7 ") + *choice.room : QString()) + QStringLiteral("."),
         AppNoticeType::info);
 }

@@ -6,13 +6,13 @@
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
-#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -205,7 +205,7 @@ QWidget* WhatsAppQuickChatDialog::buildComposer()
     m_composer->installEventFilter(this);
     connect(m_composer, &QPlainTextEdit::textChanged, this, &WhatsAppQuickChatDialog::fitComposer);
     row->addWidget(m_composer, 1);
-    m_send = new AppIconButton(AppIconKind::arrowForward, QStringLiteral("Enviar"), composer);
+    m_send = new AppIconButton(AppIconKind::send, QStringLiteral("Enviar"), composer);
     m_send->setObjectName(QStringLiteral("whatsAppQuickChatSend"));
     m_send->setIconColor(appColors().sage600);
     connect(m_send, &AppIconButton::clicked, this, &WhatsAppQuickChatDialog::send);
@@ -387,10 +387,8 @@ void WhatsAppQuickChatDialog::scrollToBottom()
 
 void WhatsAppQuickChatDialog::openFullModule()
 {
-    const QString location = quickChatFullModuleLocation(m_target.patientId);
-    AppRouter& router = readProvider(appRouterProvider);
-    reject();
-    router.go(location);
+    // Every dialog open over the page closes with this one: the WhatsApp page takes the page's place.
+    goClosingModals(quickChatFullModuleLocation(m_target.patientId));
 }
 
 QCoro::Task<> WhatsAppQuickChatDialog::show(QWidget* context, QString patientId, QString title, QString initialMessage)

@@ -23,6 +23,7 @@
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/fiscal/emit_nfse_dialog.h"
+#include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
 #include "features/tasks/widgets/quick_task_form_dialog.h"
 
@@ -437,6 +438,26 @@ TEST_F(AgendaActionsTest, EditSavesWithPutAndHandsTheAddedActivityOn)
     }));
 }
 
+// The edit form offers, besides the rooms of the catalogue, the rooms the shown period's appointments name.
+TEST_F(AgendaActionsTest, EditOffersTheRoomsThePeriodsAppointmentsName)
+{
+    open();
+    const QJsonObject other = booked(1);
+    devService().store().update("appointments", idOf(other), QJsonObject { { "room", "Sala do Jardim" } });
+    waitForTask(screen->state().reload());
+    const QJsonObject appointment = booked();
+    ASSERT_TRUE(choose(appointment, "Editar"));
+    AppointmentFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+    auto* rooms = form->findChild<AppSelectField*>(QStringLiteral("appointmentRoom"));
+    ASSERT_NE(rooms, nullptr);
+    QStringList labels;
+    for (const AppSelectOption& option : rooms->options())
+        labels.append(option.label);
+    EXPECT_TRUE(labels.contains(u"Sala do Jardim")) << labels.join(u", ").toStdString();
+    form->reject();
+}
+
 // The edit form closes only once the change is stored: a refused save leaves it open with what was typed.
 TEST_F(AgendaActionsTest, EditRefusedByTheServiceKeepsTheFormAndItsFields)
 {
@@ -677,12 +698,16 @@ TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnly
     AgendaAppointmentActions* actions = agendaActions(screen);
     QJsonObject appointment = booked();
     appointment.insert("status", "completed");
-    appointment.remove("service");
+    // An empty activity name reads as "atendimento", as an absent one does.
+    appointment.insert("service", "");
     const QString id = idOf(appointment);
 
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
     bool asked = false;
     whileAlive(screen, actions->requestSignature(appointment), [&asked] { asked = true; });
+    QDialog* signing = nullptr;
+    ASSERT_TRUE(waitUntil([&signing] { return (signing = visibleDialog<InPersonSignDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(signing, QString::fromUtf8("Guia de execução — atendimento")));
     EXPECT_EQ(openInPersonSigningAndClose(), "https://oravela.dev/assinar/guia-" + id);
     ASSERT_TRUE(waitUntil([&asked] { return asked; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + id + "/execution-term-signature").size(), 1u);

@@ -177,6 +177,32 @@ TEST_F(AgendaCreationTest, AFreeSlotBecomesAnAppointmentOnTheReloadedAgenda)
     EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", confirmation).empty(); }));
 }
 
+// Members that could not be read when the page opened are read when a form opens, and kept for the page: the next
+// form asks for nothing.
+TEST_F(AgendaCreationTest, CataloguesReadForAFormStayForThePage)
+{
+    bool membersFail = true;
+    service().replace("GET", "/v1/access/members", [&membersFail](const RecordedRequest&) {
+        return membersFail ? FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503)
+                           : FakeAnswer::json(QJsonObject { { "members",
+                               QJsonArray { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } } } });
+    });
+    AgendaScreen* screen = open();
+    ASSERT_TRUE(screen->state().reference().members.isEmpty());
+    membersFail = false;
+    const auto memberReads = [this] { return service().requestsTo("GET", "/v1/access/members").size(); };
+    AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("10:00"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(screen->state().reference().members.isEmpty()) << "the page keeps what the form read";
+    form->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
+    const size_t reads = memberReads();
+    form = formFromSlot(screen, QStringLiteral("10:30"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(memberReads(), reads) << "a second form asks for nothing";
+    form->reject();
+}
+
 TEST_F(AgendaCreationTest, ASeriesStoppedHalfWayIsShownAndSendingAgainCreatesOnlyTheRest)
 {
     AgendaScreen* screen = open();

@@ -540,7 +540,10 @@ TEST_F(AppointmentFormTest, TheTelemedicineLineAndTheEditsNoteOnAddedActivities)
 TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgenda)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
-    AppointmentFormDialog* dialog = open();
+    // The notice of a professional taken in the day agenda names them as the team reads them.
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.members[1].insert("display_name", "Bruno Lima");
+    AppointmentFormDialog* dialog = open(inputs);
     fillBooking(dialog);
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     EXPECT_EQ(recurrenceStatusTexts(dialog), QStringList(4, QStringLiteral("Checando")));
@@ -570,9 +573,9 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     EXPECT_EQ(
         part<AppSelectField>(dialog, "appointmentProfessional")->value().toString(), QStringLiteral("Dr. Bruno Lima"));
     EXPECT_TRUE(waitUntil([&] {
-        return notices().contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."))
+        return notices().contains(QStringLiteral("Agendamento ajustado para Bruno Lima \u00B7 Consultório 1."))
             || noticesOn(*dialog).contains(
-                QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."));
+                QStringLiteral("Agendamento ajustado para Bruno Lima \u00B7 Consultório 1."));
     }));
     ASSERT_TRUE(waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QStringLiteral("Livre")); }));
     settleLayouts();
@@ -624,6 +627,8 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     EXPECT_EQ(picker->insightText(), QStringLiteral("15:30 não está livre: João Pedro \u00B7 Consultório 1."));
     EXPECT_FALSE(picker->slotButton(wanted)->isEnabled());
     EXPECT_TRUE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->isEnabled());
+    EXPECT_TRUE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->text().endsWith(u"Clique para usar"))
+        << "a desktop window is clicked";
     // Outside the professional's hours nothing is offered.
     EXPECT_FALSE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(7, 0)))->isEnabled());
     settleLayouts();
@@ -651,6 +656,25 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     ASSERT_TRUE(
         waitUntil([&] { return part<QLineEdit>(dialog, "appointmentTime")->text() == QStringLiteral("16:30"); }));
     EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDate")->text(), QStringLiteral("04/03/2030"));
+}
+
+// On a compact window a free slot of the day agenda is tapped.
+TEST_F(AppointmentFormTest, TheDayAgendaOfACompactWindowAsksToTapAFreeSlot)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    // The window narrows once the booking is typed (the compact patient field picks in a sheet of its own).
+    resizeWindow(560, 900);
+    ASSERT_TRUE(waitUntil(
+        [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Ver a agenda do dia")));
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    const QDateTime free(QDate(2030, 3, 4), QTime(16, 30));
+    ASSERT_TRUE(waitUntil([&] { return picker->slotButton(free) && picker->slotButton(free)->isEnabled(); }));
+    EXPECT_TRUE(picker->slotButton(free)->text().endsWith(u"Toque para usar"));
+    picker->reject();
 }
 
 TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoom)

@@ -179,6 +179,27 @@ TEST_F(PatientDetailScreenTest, OpensThePatientWithItsSheetAndCountsOnTheTabs)
     grabToPng(&window(), "patient_record_sheet_dark");
 }
 
+// On a very wide window the record keeps at most 1600 px in the middle, its header's actions drawn with their own
+// icons.
+TEST_F(PatientDetailScreenTest, AVeryWideWindowKeepsTheRecordCentredAtMost1600Wide)
+{
+    resizeWindow(2200, 900);
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    ASSERT_TRUE(countsLoaded(screen));
+    auto* tabs = screen->findChild<AppTabBar*>(QStringLiteral("patientRecordTabs"));
+    EXPECT_EQ(tabs->width(), 1600);
+    const QRect shown(tabs->mapTo(screen, QPoint(0, 0)), tabs->size());
+    EXPECT_NEAR(shown.left(), screen->width() - shown.right() - 1, 2) << "centred";
+    QStringList icons;
+    for (QWidget* action : headerOf(screen)->actions()) {
+        if (auto* icon = qobject_cast<AppIconButton*>(action))
+            icons.append(icon->toolTip() + u'=' + icon->iconName());
+    }
+    EXPECT_TRUE(icons.contains(QStringLiteral("Voltar para pacientes=arrow_back"))) << icons.join(u' ').toStdString();
+    EXPECT_TRUE(icons.contains(QString::fromUtf8("Mais ações=more_vert"))) << icons.join(u' ').toStdString();
+    grabToPng(&window(), "patient_record_wide_light");
+}
+
 TEST_F(PatientDetailScreenTest, MarkupInThePatientsValuesIsShownAsTyped)
 {
     const QString wideTable = QStringLiteral("<table width=30000><tr><td>Benedita</td></tr></table>");
@@ -437,12 +458,27 @@ TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
     EXPECT_EQ(shownEvents(), QStringList { QStringLiteral("Nota adicionada") });
     settleLayouts();
     const QRect first = list->visualRect(list->model()->index(0, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PatientTimelineDelegate::copyButtonRect(first).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PatientTimelineDelegate::menuButtonRect(first).center());
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Copiar texto")));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"Nota adicionada\nPediu lembrete"));
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\nPor: Dra. Helena Prado"));
     EXPECT_TRUE(notices().contains(u"Evento copiado"));
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "patient_record_timeline_dark");
+}
+
+TEST_F(PatientDetailScreenTest, ATimelineWithoutEventsSaysSoWithoutACount)
+{
+    service().replace("GET", "/v1/patients/1/timeline", FakeAnswer::json(QJsonObject { { "events", QJsonArray {} } }));
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
+    auto* tab = qobject_cast<PatientTimelineTab*>(tabPanel(screen, 1));
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(shows(tab, QStringLiteral("Nenhum evento registrado")));
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("A timeline do paciente aparecerá aqui.")));
+    const auto* box = window().findChild<QWidget*>(QStringLiteral("patientTimelineCount"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<AppBadge*>(), nullptr);
+    grabToPng(&window(), "patient_record_timeline_empty_light");
 }
 
 TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)

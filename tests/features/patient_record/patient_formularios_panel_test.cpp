@@ -202,3 +202,45 @@ TEST_F(PatientFormulariosPanelTest, AConciergeFormIsSentByTheServiceOnce)
         << "a second send waits for the first";
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Formulário enviado pelo WhatsApp."); }));
 }
+
+// The service declines the concierge's send: the user is told why and sends the form by hand; the automatic send
+// lasts until that dialog closes, and the list is read again after it.
+TEST_F(PatientFormulariosPanelTest, ADeclinedConciergeSendHandsTheFormToTheSendDialog)
+{
+    service().replace("GET", "/v1/marketing/forms",
+        FakeAnswer::json(QJsonObject { { "forms",
+            QJsonArray { QJsonObject { { "id", "mf1" }, { "name", "Anamnese inicial" }, { "status", "published" },
+                { "concierge", QJsonObject { { "enabled", true } } } } } } }));
+    service().replace("POST", "/v1/patients/1/form-sends",
+        FakeAnswer::json(QJsonObject { { "status", "skipped" }, { "message", "WhatsApp desconectado." } }));
+    PatientFormulariosPanel* panel = open();
+    const std::size_t reads = service().requestsTo("GET", "/v1/patients/1/formularios").size();
+    panel->sendForm(panel->state().value()->forms.first());
+    SendFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<SendFormDialog>()) != nullptr; }));
+    EXPECT_TRUE(notices().contains(u"WhatsApp desconectado."));
+    EXPECT_TRUE(panel->isSending());
+    EXPECT_FALSE(button(panel, QString::fromUtf8("Enviar formulário"))->isEnabled());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isSending(); }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/formularios").size() > reads; }));
+    EXPECT_TRUE(button(panel, QString::fromUtf8("Enviar formulário"))->isEnabled());
+}
+
+// A reload that fails shows the error state over the rows it had, and "Tentar novamente" reads them again.
+TEST_F(PatientFormulariosPanelTest, AFailedReloadSaysSoAndRetries)
+{
+    PatientFormulariosPanel* panel = open();
+    EXPECT_TRUE(shows(panel, QString::fromUtf8("FORMULÁRIOS")));
+    // Reads are tried again on their own: every try is spoiled.
+    service().injectFault("GET", "/v1/patients/1/formularios", { FakeFault::Kind::truncatedJson }, 10);
+    panel->load();
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(panel, QString::fromUtf8("Não foi possível carregar. Tente novamente.")); }));
+    service().clearFaults();
+    ASSERT_TRUE(click(panel, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(
+        waitUntil([&] { return !shows(panel, QString::fromUtf8("Não foi possível carregar. Tente novamente.")); }));
+    EXPECT_TRUE(panel->findChild<DataCardList*>(QStringLiteral("patientFormSendsList"))->isVisible()
+        || panel->findChild<DataTable*>(QStringLiteral("patientFormSendsTable"))->isVisible());
+}

@@ -19,7 +19,7 @@ QJsonObject healthModelsGrowth(const char* text) { return QJsonDocument::fromJso
 
 } // namespace
 
-TEST(HealthValues, MinutesReadAsHoursAndNumbersUseTheBrazilianComma)
+TEST(HealthValues, MinutesReadAsHoursWholeNumbersAreGroupedAndFractionsKeepOneDecimalAfterAPoint)
 {
     const struct
     {
@@ -27,7 +27,8 @@ TEST(HealthValues, MinutesReadAsHoursAndNumbersUseTheBrazilianComma)
         const char* unit;
         const char* text;
     } cases[] = { { 45, "min", "45 min" }, { 125, "min", "2h05" }, { 60, "min", "1h00" }, { 59.6, "min", "1h00" },
-        { 59.4, "min", "59 min" }, { 8432, "passos", "8.432 passos" }, { 72.4, "kg", "72,4 kg" }, { 7, "", "7" },
+        { 59.4, "min", "59 min" }, { 8432, "passos", "8.432 passos" }, { 72.4, "kg", "72.4 kg" }, { 7, "", "7" },
+        { 36.75, "°C", "36.8 °C" }, { 1234.5, "kcal", "1234.5 kcal" },
         // Past the 64-bit range a whole number is still written, not cut through an integer.
         { 1e20, "", "100.000.000.000.000.000.000" } };
     for (const auto& c : cases)
@@ -48,6 +49,13 @@ TEST(VitalsSummaries, WeightPressureLabsAndBmi)
                   "tsh", healthModelsList(R"([{"date": "2024-01-10", "value": 2.35}, {"date": "2024-02-10", "value": 2},
                       {"date": "2024-04-02", "value": 1.8}])")),
         u"Último: 1,8 mUI/L em 02/04/2024 · era 2,35 mUI/L em 10/01/2024 (3 exames)");
+    // TSH keeps one decimal at least, the other labs drop a whole number's; none groups thousands.
+    EXPECT_EQ(vitalsSummary("tsh", healthModelsList(R"([{"date": "2024-04-02", "value": 2}])")),
+        u"Último: 2,0 mUI/L em 02/04/2024");
+    EXPECT_EQ(vitalsSummary("glucose", healthModelsList(R"([{"date": "2024-04-02", "value": 1092}])")),
+        u"Última: 1092 mg/dL em 02/04/2024");
+    EXPECT_EQ(vitalsSummary("vitamin_d", healthModelsList(R"([{"date": "2024-04-02", "value": 32.04}])")),
+        u"Última: 32 ng/mL em 02/04/2024");
     EXPECT_EQ(vitalsSummary("pain", {}),
         u"Nenhuma nota de dor nas evoluções. Escreva, por exemplo, \"Escala de dor: 7/10\".");
     EXPECT_EQ(bmiSummary(72.5, 1.65), u"IMC 26,6 (sobrepeso) com altura 1,65 m");

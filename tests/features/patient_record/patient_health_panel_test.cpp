@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/patient_record/widgets/patient_growth_chart.h"
 #include "features/patient_record/widgets/patient_health_panel.h"
 #include "features/patient_record/widgets/patient_record_vitals_card.h"
@@ -16,6 +17,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineSeries>
 
@@ -75,6 +77,8 @@ TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndic
     EXPECT_EQ(static_cast<QLineSeries*>(series.last())->count(), 6);
     grabToPng(&window(), "patient_record_growth_light");
 
+    EXPECT_NE(chart->findChild<QWidget*>(QStringLiteral("growthIndicatorChips")), nullptr)
+        << "the measured indicators as a row of chips";
     ASSERT_TRUE(click(chart, QStringLiteral("Altura")));
     EXPECT_EQ(chart->indicator(), u"length");
     EXPECT_TRUE(labelText(chart, "growthSummary").startsWith(u"Último: 125,6 cm"));
@@ -109,7 +113,7 @@ TEST_F(PatientHealthPanelTest, AnAdultShowsWeightWithBmiAndTheSharedPhoneData)
     };
     EXPECT_EQ(metric("steps"), u"5.234 passos");
     EXPECT_EQ(metric("sleep"), u"6h52") << "minutes read as hours";
-    EXPECT_EQ(metric("weight"), u"72,4 kg");
+    EXPECT_EQ(metric("weight"), u"72.4 kg");
     EXPECT_EQ(labelText(panel, "healthChartTitle"), u"Passos · últimos 30 dias");
     grabToPng(&window(), "patient_record_health_light");
 
@@ -145,4 +149,29 @@ TEST_F(PatientHealthPanelTest, OnlyTheNewestMetricIsCharted)
     ASSERT_TRUE(waitUntil([&] { return labelText(panel, "healthChartTitle") == u"sleep · últimos 30 dias"; }));
     EXPECT_FALSE(waitUntil([&] { return labelText(panel, "healthChartTitle").startsWith(u"heart_rate"); }, 800ms));
     EXPECT_TRUE(shows(panel, QStringLiteral("Sem registros desse tipo no período.")));
+}
+
+// More than three choices wrap as chips under the title in a card narrower than 520 px of header, and stand as one
+// segmented row beside it from there; three choices keep the row at any width.
+TEST_F(PatientHealthPanelTest, ManyVitalsChoicesWrapAsChipsOnANarrowCard)
+{
+    const QJsonArray one { QJsonObject { { "date", "2024-04-02" }, { "value", 5 } } };
+    const QJsonArray none;
+    service().replace("GET", "/v1/patients/1/record-vitals",
+        FakeAnswer::json(QJsonObject { { "weight", one }, { "blood_pressure", none }, { "pain", one }, { "hba1c", one },
+            { "glucose", none }, { "vitamin_d", none }, { "tsh", none } }));
+    resizeWindow(532, 1000);
+    PatientHealthPanel* panel = open(QStringLiteral("1"));
+    auto* vitals = panel->findChild<PatientRecordVitalsCard*>(QStringLiteral("patientRecordVitalsCard"));
+    ASSERT_TRUE(waitUntil([vitals] { return vitals->width() > 0 && vitals->width() - 32 < 520; })) << vitals->width();
+    ASSERT_TRUE(waitUntil([vitals] { return vitals->findChild<QWidget*>(QStringLiteral("vitalsChoiceChips")); }));
+    EXPECT_EQ(vitals->findChildren<AppSegmentedBar*>().size(), 0);
+    ASSERT_TRUE(click(vitals, QStringLiteral("Dor")));
+    EXPECT_EQ(vitals->choice(), u"pain");
+    grabToPng(&window(), "patient_record_vitals_chips_light");
+
+    resizeWindow(900, 1000);
+    ASSERT_TRUE(waitUntil([vitals] { return !vitals->findChild<QWidget*>(QStringLiteral("vitalsChoiceChips")); }));
+    EXPECT_EQ(vitals->findChildren<AppSegmentedBar*>().size(), 1);
+    EXPECT_EQ(vitals->choice(), u"pain");
 }

@@ -3,7 +3,6 @@
 
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
-#include "core/utils/gender_text.h"
 #include "features/patient_record/models/patient_appointment_filter.h"
 #include "features/patient_record/models/patient_form_sends.h"
 #include "features/patient_record/models/patient_record_data.h"
@@ -67,8 +66,16 @@ TEST(PatientSheetValues, HiddenDataIsDottedAndPhonesCarryTheirCountryCode)
     EXPECT_EQ(patientWhatsappText(patient), u"+55 (11) 91234-5678") << "same as phone wins over the stored number";
     EXPECT_EQ(
         patientWhatsappText(recordModelsJson(R"({"whatsapp": "9", "whatsapp_country_code": "+351"})")), u"+351 9");
-    EXPECT_EQ(genderLabel("F"), u"Feminino");
-    EXPECT_EQ(genderLabel("nao_binario"), QString::fromUtf8("—")) << "a value no option has is not printed raw";
+}
+
+// The sheet names the three known genders in any of their spellings and shows any other as stored.
+TEST(PatientSheetValues, GenderNamesTheKnownOnesAndShowsAnyOtherAsStored)
+{
+    const std::pair<const char*, const char*> cases[]
+        = { { "F", "Feminino" }, { " masculino ", "Masculino" }, { "other", "Outro" }, { "nao_binario", "nao_binario" },
+              { " Prefiro não dizer ", "Prefiro não dizer" }, { "", "" } };
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(patientSheetGender(QString::fromUtf8(stored)), QString::fromUtf8(shown)) << stored;
 }
 
 TEST(PatientSheetValues, CustomFieldsFollowTheirDefinitions)

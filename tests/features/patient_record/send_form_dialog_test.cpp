@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "features/patient_record/models/send_form_rules.h"
 #include "features/patient_record/widgets/ask_whatsapp_number_dialog.h"
+#include "features/patient_record/widgets/form_preview_card.h"
 #include "features/patient_record/widgets/send_form_dialog.h"
 
 #include "screen_fixture.h"
@@ -16,6 +17,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QUrlQuery>
 
@@ -151,4 +153,27 @@ TEST_F(SendFormDialogTest, WhatsAppWithoutAPhoneSavesTheTypedNumberFirst)
     EXPECT_EQ(whatsappQuery().queryItemValue("patient"), u"1");
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/form-deliveries").empty())
         << "a typed number reports no delivery";
+}
+
+// Below the wide width the preview stands under the form's choice and the four ways to deliver sit among the
+// dialog's actions, after "Cancelar" (wrapping as the actions of a narrow dialog do).
+TEST_F(SendFormDialogTest, ACompactWindowStacksThePreviewAndPutsTheWaysAmongTheActions)
+{
+    resizeWindow(800, 900);
+    SendFormDialog* dialog = open();
+    ASSERT_TRUE(dialog->link());
+    auto* preview = dialog->findChild<FormPreviewCard*>();
+    ASSERT_NE(preview, nullptr);
+    settleLayouts();
+    QAbstractButton* cancel = button(dialog, QStringLiteral("Cancelar"));
+    QAbstractButton* whatsapp = button(dialog, QStringLiteral("WhatsApp"));
+    ASSERT_TRUE(cancel && whatsapp);
+    const auto top = [dialog](const QWidget* widget) { return widget->mapTo(dialog, QPoint(0, 0)).y(); };
+    EXPECT_GT(top(cancel), top(preview)) << "the actions under the preview";
+    EXPECT_GE(top(whatsapp), top(cancel)) << "the ways after \"Cancelar\", among the actions";
+    const QWidget* selector = dialog->findChild<QWidget*>(QStringLiteral("sendFormSelector"));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_LT(top(selector), top(preview)) << "the preview under the form's choice";
+    grabToPng(dialog, "send_form_dialog_compact_light");
+    dialog->reject();
 }

@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 #include "features/whatsapp/widgets/whatsapp_quick_chat_bubble.h"
@@ -17,6 +18,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -298,9 +300,18 @@ TEST_F(WhatsAppQuickChatTest, AMessageSentAgainAfterALostAnswerMakesOneConversat
     }
 }
 
+// Leaving for the full page closes the chat and every dialog it was opened over.
 TEST_F(WhatsAppQuickChatTest, TheFullPageOpensForThePatientOrPlain)
 {
+    // The router's view answers the observer, as in the program.
+    readProvider(openDialogsObserverProvider).setNavigator(&window(), [](const QString& location) {
+        readProvider(appRouterProvider).go(location);
+    });
     const auto leaveFor = [this](WhatsAppQuickChatTarget target) {
+        auto* below = new QDialog(&window());
+        below->setModal(true);
+        below->show();
+        const QPointer<QDialog> underneath(below);
         WhatsAppQuickChatDialog* dialog = open(std::move(target));
         const QPointer<WhatsAppQuickChatDialog> alive(dialog);
         QAbstractButton* full = nullptr;
@@ -311,6 +322,7 @@ TEST_F(WhatsAppQuickChatTest, TheFullPageOpensForThePatientOrPlain)
         if (full)
             QTest::mouseClick(full, Qt::LeftButton);
         EXPECT_TRUE(!alive || !alive->isVisible());
+        EXPECT_TRUE(!underneath || !underneath->isVisible()) << "the dialog it was opened over closes too";
         return readProvider(appRouterProvider).current().location();
     };
     WhatsAppQuickChatTarget patient;

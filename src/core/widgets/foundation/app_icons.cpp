@@ -121,6 +121,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("inventory_2");
     case AppIconKind::camera:
         return QStringLiteral("photo_camera");
+    case AppIconKind::receipt:
+        return QStringLiteral("receipt");
     }
     return {};
 }

@@ -65,6 +65,7 @@ enum class AppIconKind {
     history,
     inventory,
     camera,
+    receipt,
 };
 
 // The registry name of the icon.

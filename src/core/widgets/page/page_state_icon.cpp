@@ -15,6 +15,8 @@ QString pageStateIconName(PageStateIconKind kind)
         return QStringLiteral("refresh");
     case PageStateIconKind::search:
         return QStringLiteral("search");
+    case PageStateIconKind::history:
+        return QStringLiteral("history");
     }
     return {};
 }

@@ -264,10 +264,13 @@ QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
     try {
-        auto inputsTask = appointmentFormInputsFor(m_page.state->reference(), {});
-        AppointmentFormInputs inputs = co_await std::move(inputsTask);
+        auto ensure = m_page.state->ensureFormReference();
+        co_await std::move(ensure);
         if (!self || !m_page.isAlive())
             co_return;
+        // The rooms the period's appointments name are offered too, as when booking.
+        AppointmentFormInputs inputs
+            = appointmentFormInputsFrom(m_page.state->reference(), m_page.state->unfilteredAppointments());
         inputs.appointment = appointment;
         inputs.defaultDurationMinutes = m_page.state->schedule().intervalMinutes;
         // The form closes only once the change is stored, so a refused save keeps what was typed.
@@ -559,9 +562,9 @@ QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject ap
     if (!delivery || !self || !m_page.isAlive())
         co_return;
     try {
-        auto deliver = deliverExecutionSignature(m_page.host, *delivery,
-            appointmentPatientId(appointment).value_or(QString()), readText(appointment, u"patient_name"),
-            readText(appointment, u"service", QStringLiteral("atendimento")), *url);
+        auto deliver
+            = deliverExecutionSignature(m_page.host, *delivery, appointmentPatientId(appointment).value_or(QString()),
+                readText(appointment, u"patient_name"), agendaActivityName(appointment), *url);
         co_await std::move(deliver);
     } catch (...) {
         if (self)

@@ -119,6 +119,12 @@ QString medicalRecordPath(const QString& patientId)
     return QStringLiteral("/pacientes/") + encodePathSegment(patientId) + QStringLiteral("/prontuario?tab=evolucao");
 }
 
+QString agendaActivityName(const QJsonObject& appointment)
+{
+    const QString service = readText(appointment, u"service");
+    return service.trimmed().isEmpty() ? QStringLiteral("atendimento") : service;
+}
+
 QString consentTermPath(const QString& patientId, const QString& service)
 {
     const QString title = service.trimmed().isEmpty() ? QStringLiteral("Termo de consentimento")

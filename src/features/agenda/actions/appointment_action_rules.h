@@ -33,6 +33,8 @@ std::optional<QString> appointmentPatientId(const QJsonObject& appointment);
 std::optional<QString> appointmentId(const QJsonObject& appointment);
 
 QString medicalRecordPath(const QString& patientId);
+// The activity's name as the execution guide gives it: "atendimento" when it has none.
+QString agendaActivityName(const QJsonObject& appointment);
 // The new-signature page with the patient chosen and the consent term's title filled in.
 QString consentTermPath(const QString& patientId, const QString& service);
 

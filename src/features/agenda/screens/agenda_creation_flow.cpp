@@ -158,11 +158,13 @@ QCoro::Task<> AgendaCreationFlow::open(AgendaCreationRequest request)
     if (!allowed || !self || !context.isAlive())
         co_return;
     try {
-        // Every appointment of the period, filters aside: the rooms they name are offered too.
-        auto load = appointmentFormInputsFor(context.state->reference(), context.state->unfilteredAppointments());
-        AppointmentFormInputs inputs = co_await std::move(load);
+        auto ensure = context.state->ensureFormReference();
+        co_await std::move(ensure);
         if (!self || !context.isAlive())
             co_return;
+        // Every appointment of the period, filters aside: the rooms they name are offered too.
+        AppointmentFormInputs inputs
+            = appointmentFormInputsFrom(context.state->reference(), context.state->unfilteredAppointments());
         inputs.initialDate = request.date.value_or(context.state->query().position.date);
         inputs.initialTime = request.time;
         inputs.initialProfessionalName = request.professionalName;

@@ -493,6 +493,14 @@ QCoro::Task<> AgendaPageState::reloadReference()
     notifyChanged();
 }
 
+QCoro::Task<> AgendaPageState::ensureFormReference()
+{
+    if (!m_reference.members.isEmpty() && !m_reference.procedures.isEmpty())
+        co_return;
+    auto reload = reloadReference();
+    co_await std::move(reload);
+}
+
 void AgendaPageState::replaceShown(const QJsonObject& appointment)
 {
     const QJsonValue id = appointment.value(u"id");

@@ -92,6 +92,8 @@ public:
     // The same load, awaited: ends once its answer was applied or dropped for a newer one.
     QCoro::Task<> reload();
     QCoro::Task<> reloadReference();
+    // The catalogues a form needs, read again (and kept for the page) while the members or procedures are missing.
+    QCoro::Task<> ensureFormReference();
     // The catalogues and opening hours alone (the state behind an outside page's actions).
     QCoro::Task<> loadCatalogues();
     // Shows an appointment (matched by id) as given until the next list arrives.

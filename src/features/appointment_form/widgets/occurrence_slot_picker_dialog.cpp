@@ -536,6 +536,7 @@ void OccurrenceSlotPickerDialog::redrawSlots(const QList<OccurrenceSlot>& shown)
     for (const OccurrenceSlot& slot : shown) {
         const bool free = slot.state == OccurrenceSlotState::free;
         QString text = slot.start.toString(u"HH:mm") + QStringLiteral("   ") + slotPickerStateLabel(slot);
+        // A touch screen is tapped, a desktop clicked.
         if (free)
             text += AppBreakpoints::isCompact(this) ? QStringLiteral("   \u00B7 Toque para usar")
                                                     : QStringLiteral("   \u00B7 Clique para usar");

@@ -2,6 +2,7 @@
 
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/gender_text.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -88,6 +89,8 @@ int patientSheetBoxWidth(int width, int columns, int span)
     const double column = double(width - (columns - 1) * gap) / columns;
     return int(span * column + (span - 1) * gap);
 }
+
+QString patientSheetGender(const QString& text) { return genderKey(text) ? genderLabel(text) : text.trimmed(); }
 
 QString patientSheetDate(const QString& text)
 {

@@ -38,6 +38,8 @@ QString patientWhatsappText(const QJsonObject& patient);
 QList<PatientSheetField> patientCustomSheetFields(const QJsonObject& patient, const JsonList& definitions);
 // Width of a box spanning `span` of `columns` columns in `width`, with 12 px gaps.
 int patientSheetBoxWidth(int width, int columns, int span);
+// "Feminino", "Masculino" or "Outro" for the spellings of those; any other gender as the register holds it.
+QString patientSheetGender(const QString& text);
 // "dd/MM/yyyy" of an ISO date (or the start of an ISO instant), or empty when it is not one.
 QString patientSheetDate(const QString& text);
 

@@ -82,11 +82,18 @@ bool vitalsAllEmpty(const QJsonObject& reply)
     return true;
 }
 
-QString vitalsNumber(double value, int decimals, bool keepDecimals)
+QString vitalsNumber(double value, int decimals, bool keepDecimals, int minDecimals)
 {
-    QString text = vitalsLocale().toString(value, 'f', decimals);
-    if (!keepDecimals && text.contains(u',')) {
-        while (text.endsWith(u'0'))
+    // The summaries' patterns carry no thousands separator.
+    static const QLocale plain = [] {
+        QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale;
+    }();
+    QString text = plain.toString(value, 'f', decimals);
+    const qsizetype comma = text.indexOf(u',');
+    if (!keepDecimals && comma >= 0) {
+        while (text.endsWith(u'0') && text.size() - comma - 1 > minDecimals)
             text.chop(1);
         if (text.endsWith(u','))
             text.chop(1);
@@ -142,14 +149,17 @@ QString hba1cSummary(const JsonList& readings)
 
 QString labSummary(const JsonList& readings, const QString& unit, const QString& lead, int maxDecimals)
 {
+    // TSH keeps at least one decimal ("2,0"), the other labs none ("92").
+    const int minDecimals = maxDecimals > 1 ? 1 : 0;
     const QJsonObject& last = readings.last();
-    QString text = lead + QStringLiteral(": ") + vitalsNumber(vitalsValue(last), maxDecimals, false) + u' ' + unit
-        + QStringLiteral(" em ") + vitalsDay(last);
+    QString text = lead + QStringLiteral(": ") + vitalsNumber(vitalsValue(last), maxDecimals, false, minDecimals) + u' '
+        + unit + QStringLiteral(" em ") + vitalsDay(last);
     if (readings.size() < 2)
         return text;
-    return text + QStringLiteral(" · era ") + vitalsNumber(vitalsValue(readings.first()), maxDecimals, false) + u' '
-        + unit + QStringLiteral(" em ") + vitalsDay(readings.first()) + QStringLiteral(" (")
-        + QString::number(readings.size()) + QStringLiteral(" exames)");
+    return text + QStringLiteral(" · era ")
+        + vitalsNumber(vitalsValue(readings.first()), maxDecimals, false, minDecimals) + u' ' + unit
+        + QStringLiteral(" em ") + vitalsDay(readings.first()) + QStringLiteral(" (") + QString::number(readings.size())
+        + QStringLiteral(" exames)");
 }
 
 QString bmiSummary(double weightKg, double heightM)
@@ -205,8 +215,10 @@ QString formatHealthValue(double value, const QString& unit)
             return QString::number(minutes) + QStringLiteral(" min");
         return QString::number(minutes / 60) + u'h' + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
+    // Whole numbers are grouped the Brazilian way; a fraction keeps one decimal after a point, as the phone
+    // apps write it.
     const bool whole = value == std::trunc(value);
-    const QString number = vitalsLocale().toString(value, 'f', whole ? 0 : 1);
+    const QString number = whole ? vitalsLocale().toString(value, 'f', 0) : QString::number(value, 'f', 1);
     return unit.isEmpty() ? number : number + u' ' + unit;
 }
 

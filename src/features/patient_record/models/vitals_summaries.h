@@ -22,7 +22,9 @@ QList<VitalsChoice> offeredVitalsChoices(const QJsonObject& reply);
 QString vitalsListKey(const QJsonObject& reply, const QString& choice);
 bool vitalsAllEmpty(const QJsonObject& reply);
 
-QString vitalsNumber(double value, int decimals, bool keepDecimals);
+// `decimals` places in Brazilian style without grouping; unless `keepDecimals`, trailing zeros are dropped down
+// to `minDecimals`.
+QString vitalsNumber(double value, int decimals, bool keepDecimals, int minDecimals = 0);
 QString weightSummary(const JsonList& readings);
 QString pressureSummary(const JsonList& readings);
 QString painSummary(const JsonList& readings);

@@ -28,6 +28,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/wide_content_cap.h"
 #include "features/budgets/patient_budgets_panel.h"
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/modules/module_placeholder_page.h"
@@ -200,7 +201,7 @@ void PatientDetailScreen::build()
     }
     connect(m_tabs, &AppTabBar::currentChanged, this, &PatientDetailScreen::showTab);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &PatientDetailScreen::load);
-    m_scaffold->setContent(body);
+    m_scaffold->setContent(new WideContentCap(body));
     m_scaffold->setScrollable(false);
 }
 
@@ -379,6 +380,7 @@ void PatientDetailScreen::redrawHeaderParts(const QJsonObject& p, const QString&
     m_header->setTrailing(badge);
 
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para pacientes"));
+    back->setIconName(QStringLiteral("arrow_back"));
     connect(back, &AppIconButton::clicked, this, &PatientDetailScreen::goBack);
     QList<QWidget*> actions { back };
     m_menuButton = nullptr;
@@ -393,13 +395,14 @@ void PatientDetailScreen::redrawHeaderParts(const QJsonObject& p, const QString&
 QList<QWidget*> PatientDetailScreen::patientActions(const QString& name)
 {
     const QString base = QStringLiteral("/pacientes/") + encodePathSegment(m_id);
-    auto* edit = new AppCreateButton(QStringLiteral("Editar"), AppIconKind::tune, AppCreateButtonStyle::primary, true);
+    auto* edit = new AppCreateButton(QStringLiteral("Editar"), AppIconKind::edit, AppCreateButtonStyle::primary, true);
     connect(edit, &AppCreateButton::clicked, this, [this, base] { go(base + QStringLiteral("/editar")); });
-    auto* record
-        = new AppCreateButton(QStringLiteral("Prontuário"), AppIconKind::copy, AppCreateButtonStyle::tonal, true);
+    auto* record = new AppCreateButton(
+        QStringLiteral("Prontuário"), AppIconKind::description, AppCreateButtonStyle::tonal, true);
     connect(
         record, &AppCreateButton::clicked, this, [this, base] { go(base + QStringLiteral("/prontuario?de=ficha")); });
     m_menuButton = new AppIconButton(AppIconKind::expandMore, QStringLiteral("Mais ações"));
+    m_menuButton->setIconName(QStringLiteral("more_vert"));
     connect(m_menuButton, &AppIconButton::clicked, this, &PatientDetailScreen::openMenu);
     return { edit, record, m_menuButton, new PatientReminderGroupAction(m_id, name) };
 }

@@ -4,11 +4,13 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QLabel>
@@ -48,6 +50,7 @@ PatientAppInviteDialog::PatientAppInviteDialog(QWidget* context, const QJsonObje
     validity->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(validity);
     QPushButton* copy = makeTextButton(QStringLiteral("Copiar link"), this);
+    copy->setIcon(appIcon(AppIconKind::copy, currentAccent().primary, 18));
     QPushButton* close = makeFilledButton(QStringLiteral("Fechar"), this);
     connect(copy, &QPushButton::clicked, this, &PatientAppInviteDialog::copyLink);
     connect(close, &QPushButton::clicked, this, [this] { closeWith(true); });

@@ -20,6 +20,7 @@
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "domain/appointments/appointment_status.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -28,23 +29,15 @@ namespace oravela {
 
 namespace {
 
-BadgeTone appointmentsPanelTone(const QString& status)
-{
-    if (status == u"completed" || status == u"confirmed")
-        return BadgeTone::success;
-    if (status == u"cancelled" || status == u"no_show")
-        return BadgeTone::danger;
-    if (status == u"waiting" || status == u"in_progress")
-        return BadgeTone::gold;
-    return BadgeTone::info;
-}
+// The agenda's colour of a status, so a visit reads the same here and on the agenda.
+QColor appointmentsPanelColor(const QString& status) { return QColor::fromRgb(agendaStatusColor(status)); }
 
 // One card per appointment: the service, when, with whom and where, and the status.
 RecordCardContent appointmentsPanelCard()
 {
     RecordCardContent content;
     content.circleColor = [](const QJsonObject& appointment, int) {
-        return badgeColors(appointmentsPanelTone(appointment.value(u"status").toString())).text;
+        return appointmentsPanelColor(appointment.value(u"status").toString());
     };
     content.icon = [](const QJsonObject&) { return QStringLiteral("calendar_month"); };
     content.title = [](const QJsonObject& appointment) {
@@ -53,8 +46,7 @@ RecordCardContent appointmentsPanelCard()
     content.subtitle = [](const QJsonObject& appointment) { return patientAppointmentDetails(appointment); };
     content.pill = [](const QJsonObject& appointment) {
         const QString status = appointment.value(u"status").toString();
-        return RecordCardPill { patientAppointmentStatusLabel(status),
-            badgeColors(appointmentsPanelTone(status)).text };
+        return RecordCardPill { patientAppointmentStatusLabel(status), appointmentsPanelColor(status) };
     };
     return content;
 }
@@ -182,12 +174,18 @@ void PatientAppointmentsPanel::redraw()
 
 EmptyState* PatientAppointmentsPanel::buildEmpty()
 {
-    if (!m_state.value().value_or(JsonList {}).isEmpty())
-        return new EmptyState(QStringLiteral("Nenhum atendimento encontrado"),
+    if (!m_state.value().value_or(JsonList {}).isEmpty()) {
+        auto* none = new EmptyState(QStringLiteral("Nenhum atendimento encontrado"),
             QStringLiteral("Nenhum atendimento corresponde aos filtros."), PageStateIconKind::search);
-    if (!canSchedule())
-        return new EmptyState(QStringLiteral("Nenhum atendimento registrado"),
+        none->setIconName(QStringLiteral("search_off"));
+        return none;
+    }
+    if (!canSchedule()) {
+        auto* empty = new EmptyState(QStringLiteral("Nenhum atendimento registrado"),
             QStringLiteral("Este paciente ainda não tem consulta na agenda."), PageStateIconKind::inbox);
+        empty->setIcon(AppIconKind::calendar);
+        return empty;
+    }
     auto* empty = new EmptyState(QStringLiteral("Nenhum atendimento registrado"),
         QStringLiteral("Marque a primeira consulta deste paciente."), PageStateIconKind::inbox);
     empty->setIcon(AppIconKind::calendar);

@@ -3,7 +3,6 @@
 #include "core/rich_text/rich_text_content.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
-#include "core/utils/gender_text.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -189,7 +188,7 @@ void PatientDetailsTab::rebuild()
                 masked(QStringLiteral("cpf"), AppMasks::formatDocument(detailsText(p, "document"))) },
             { QStringLiteral("RG"), masked(QStringLiteral("rg"), detailsText(p, "rg")) },
             { QStringLiteral("Nascimento"), patientSheetDate(detailsText(p, "birth_date")) },
-            { QStringLiteral("Gênero"), genderLabel(detailsText(p, "gender")) },
+            { QStringLiteral("Gênero"), patientSheetGender(detailsText(p, "gender")) },
             { QStringLiteral("Nome da mãe"), detailsText(p, "mother_name") } },
         columns, content));
     add(section(QStringLiteral("Contato"),

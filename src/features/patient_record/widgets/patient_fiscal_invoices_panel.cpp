@@ -176,7 +176,8 @@ QWidget* PatientFiscalInvoicesPanel::buildEmpty(QWidget* parent)
         auto* empty = new EmptyState(QStringLiteral("Nenhuma nota fiscal"),
             QStringLiteral("As notas fiscais emitidas para este paciente aparecerão aqui."), PageStateIconKind::inbox,
             parent);
-        auto* issue = new AppCreateButton(QStringLiteral("Emitir NFS-e"), AppIconKind::add);
+        empty->setIcon(AppIconKind::receipt);
+        auto* issue = new AppCreateButton(QStringLiteral("Emitir NFS-e"), AppIconKind::receipt);
         connect(issue, &AppCreateButton::clicked, this, &PatientFiscalInvoicesPanel::issueInvoice);
         empty->setAction(issue);
         return empty;
@@ -185,6 +186,7 @@ QWidget* PatientFiscalInvoicesPanel::buildEmpty(QWidget* parent)
         QStringLiteral(
             "Configure a emissão em Financeiro › Fiscal para emitir NFS-e diretamente pela ficha do paciente."),
         PageStateIconKind::inbox, parent);
+    empty->setIcon(AppIconKind::receipt);
     auto* configure = new AppCreateButton(
         QStringLiteral("Configurar Fiscal"), AppIconKind::settings, AppCreateButtonStyle::settings);
     connect(configure, &AppCreateButton::clicked, this, openFiscal);
@@ -223,7 +225,7 @@ QWidget* PatientFiscalInvoicesPanel::buildActions(QWidget* parent)
     }
     const bool ready = m_state.value()->readyToEmit;
     auto* issue = ready ? new AppCreateButton(
-                      QStringLiteral("Emitir NFS-e"), AppIconKind::add, AppCreateButtonStyle::primary, true, row)
+                      QStringLiteral("Emitir NFS-e"), AppIconKind::receipt, AppCreateButtonStyle::primary, true, row)
                         : new AppCreateButton(QStringLiteral("Configurar Fiscal"), AppIconKind::settings,
                             AppCreateButtonStyle::settings, true, row);
     issue->setEnabled(!(ready && m_resending));

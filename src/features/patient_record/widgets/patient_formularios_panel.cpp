@@ -6,6 +6,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -18,6 +19,8 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_header.h"
@@ -75,6 +78,20 @@ QLabel* patientFormsMuted(const QString& text, QWidget* parent)
     return label;
 }
 
+// The small "FORMULÁRIOS" over the panel's title.
+QLabel* patientFormsOverline()
+{
+    auto* label = new QLabel(QString::fromUtf8("FORMULÁRIOS"));
+    label->setObjectName(QStringLiteral("patientFormsOverline"));
+    QFont font = label->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(currentAccent().primary.name()));
+    return label;
+}
+
 // Lists the answers of one send, question above answer; closes with "print" or "forms" when the user asked
 // for the PDF or the forms tab.
 class PatientFormAnswersDialog final : public AppDialog
@@ -110,13 +127,13 @@ public:
         QList<QPushButton*> actions;
         if (toForms) {
             QPushButton* forms = makeTextButton(QString::fromUtf8("Ir para Formulários"), this);
-            forms->setIcon(appIcon(AppIconKind::checklist, appColors().sage600, 18));
+            forms->setIcon(appIcon(AppIconKind::checklist, currentAccent().primary, 18));
             connect(forms, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("forms")); });
             actions.append(forms);
         }
         if (printable) {
             QPushButton* print = makeTextButton(QStringLiteral("Salvar ou imprimir"), this);
-            print->setIcon(appIcon(AppIconKind::description, appColors().sage600, 18));
+            print->setIcon(themedIcon(u"print", currentAccent().primary));
             connect(print, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("print")); });
             actions.append(print);
         }
@@ -163,6 +180,8 @@ public:
             line->addLayout(text, 1);
             QPushButton* send = concierge ? makeFilledButton(QStringLiteral("Enviar"), row)
                                           : makeOutlinedButton(QStringLiteral("Enviar"), row);
+            send->setIcon(concierge ? appIcon(AppIconKind::autoAwesome, Qt::white, 18)
+                                    : appIcon(AppIconKind::send, currentAccent().primary, 18));
             connect(send, &QPushButton::clicked, this, [this, index] { closeWith(qlonglong(index)); });
             line->addWidget(send);
             column->addWidget(row);
@@ -190,7 +209,7 @@ RecordCardContent patientFormSendCard(bool showAnswers)
     };
     if (showAnswers)
         content.actions
-            = { RecordAction { QStringLiteral("answers"), QStringLiteral("search"), QStringLiteral("Ver respostas"),
+            = { RecordAction { QStringLiteral("answers"), QStringLiteral("visibility"), QStringLiteral("Ver respostas"),
                 false, [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } };
     return content;
 }
@@ -225,7 +244,7 @@ QList<DataColumn> patientFormSendColumns(bool showAnswers)
     };
     if (showAnswers) {
         DataColumn answers = DataColumn::actionButtons(
-            { RecordAction { QStringLiteral("answers"), QStringLiteral("search"), QStringLiteral("Ver respostas"),
+            { RecordAction { QStringLiteral("answers"), QStringLiteral("visibility"), QStringLiteral("Ver respostas"),
                 false, [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } });
         answers.key = QStringLiteral("actions");
         columns.append(answers);
@@ -270,6 +289,7 @@ PatientFormulariosPanel::PatientFormulariosPanel(QString patientId, bool showAns
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_header = new PageHeader(QStringLiteral("Formulários do paciente"), this);
+    m_header->setAbove(patientFormsOverline());
     column->addWidget(m_header);
     column->addSpacing(16);
     m_body = new PageBody(this);
@@ -323,7 +343,8 @@ void PatientFormulariosPanel::load()
 
 void PatientFormulariosPanel::redraw()
 {
-    if (!m_state.hasValue()) {
+    // A failed reload says so too; the rows it had stay for the next read.
+    if (!m_state.hasValue() || m_state.status() == LoadStatus::failed) {
         m_body->setStatus(m_state.status() == LoadStatus::failed ? PageStatus::error : PageStatus::loading);
         return;
     }
@@ -331,7 +352,7 @@ void PatientFormulariosPanel::redraw()
     QList<QWidget*> actions;
     if (!sends.isEmpty())
         actions.append(new AppBadge(QString::number(sends.size()), BadgeTone::neutral));
-    auto* send = new AppCreateButton(QStringLiteral("Enviar formulário"), AppIconKind::arrowForward);
+    auto* send = new AppCreateButton(QStringLiteral("Enviar formulário"), AppIconKind::send);
     send->setEnabled(!m_sendingFormId);
     connect(send, &AppCreateButton::clicked, this, &PatientFormulariosPanel::openSendPicker);
     actions.append(send);
@@ -406,16 +427,20 @@ void PatientFormulariosPanel::conciergeSend(const QJsonObject& form)
     }
     whileAlive(
         this, std::move(*task),
-        [this, form](const QJsonObject& reply) {
-            m_sendingFormId.reset();
+        [this, formId](const QJsonObject& reply) {
             const QString message = reply.value(u"message").toString(QStringLiteral("Formulário enviado."));
             if (reply.value(u"status").toString() == u"sent") {
                 AppNotice::success(this, message);
-            } else {
-                AppNotice::warning(this, message);
-                sendSpecificForm(form);
+                m_sendingFormId.reset();
+                load();
+                return;
             }
-            load();
+            AppNotice::warning(this, message);
+            // The send is the user's now; it stays this send until the dialog closes.
+            whileAlive(this, SendFormDialog::show(this, m_patientId, formId), [this](std::optional<bool>) {
+                m_sendingFormId.reset();
+                load();
+            });
         },
         [this](std::exception_ptr) {
             m_sendingFormId.reset();

@@ -1,6 +1,7 @@
 #include "features/patient_record/widgets/patient_growth_chart.h"
 
-#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "features/patient_record/models/growth_chart_model.h"
 #include "features/patient_record/widgets/record_chart_views.h"
 
@@ -53,15 +54,24 @@ void PatientGrowthChart::redraw()
     auto* top = new QVBoxLayout(m_top);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(6);
-    QList<AppSegmentedItem> choices;
+    QList<GrowthIndicator> measured;
     for (const GrowthIndicator& indicator : growthIndicators()) {
-        if (growthPoints(m_growth, indicator.key).isEmpty())
-            continue;
-        const QString key = indicator.key;
-        choices.append({ indicator.label, key == m_indicator, [this, key] { setIndicator(key); }, std::nullopt });
+        if (!growthPoints(m_growth, indicator.key).isEmpty())
+            measured.append(indicator);
     }
-    if (choices.size() >= 2)
-        top->addWidget(new AppSegmentedBar(choices, m_top));
+    if (measured.size() >= 2) {
+        auto* chips = new QWidget(m_top);
+        chips->setObjectName(QStringLiteral("growthIndicatorChips"));
+        auto* flow = new FlowLayout(chips, 8, 8);
+        for (const GrowthIndicator& indicator : measured) {
+            auto* chip = new AppTabChip(indicator.label, indicator.key == m_indicator, std::nullopt, chips);
+            chip->setDensity(AppTabChip::Density::compact);
+            const QString key = indicator.key;
+            connect(chip, &AppTabChip::clicked, this, [this, key] { setIndicator(key); });
+            flow->addWidget(chip);
+        }
+        top->addWidget(chips);
+    }
     const JsonList points = growthPoints(m_growth, m_indicator);
     const JsonList curves = growthCurves(m_growth, m_indicator);
     if (!points.isEmpty()) {

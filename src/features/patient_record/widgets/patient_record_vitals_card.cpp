@@ -8,7 +8,9 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "features/patient_record/models/vitals_summaries.h"
 #include "features/patient_record/widgets/patient_growth_chart.h"
 #include "features/patient_record/widgets/record_line_chart.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -101,6 +104,23 @@ void PatientRecordVitalsCard::load()
     redraw();
 }
 
+bool PatientRecordVitalsCard::wantsChips(qsizetype choices) const
+{
+    // The header gets the card's width less its 16 px padding on each side.
+    return choices > 3 && width() - 32 < 520;
+}
+
+void PatientRecordVitalsCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_state.hasValue())
+        return;
+    const QJsonObject& reply = *m_state.value();
+    const bool empty = !reply.value(u"growth").isObject() && vitalsAllEmpty(reply);
+    if (wantsChips(empty ? 0 : offeredVitalsChoices(reply).size()) != m_chipHeader)
+        redraw();
+}
+
 void PatientRecordVitalsCard::choose(const QString& choice)
 {
     m_choice = choice;
@@ -130,16 +150,36 @@ QWidget* PatientRecordVitalsCard::buildHeader(QWidget* parent)
     const QJsonObject reply = m_state.value().value_or(QJsonObject {});
     const bool growth = reply.value(u"growth").isObject();
     auto* header = new QWidget(parent);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
     auto* title
         = new QLabel(growth ? QStringLiteral("Crescimento") : QStringLiteral("Peso e pressão nas evoluções"), header);
     title->setProperty("textRole", QStringLiteral("subtitle"));
+    const QList<VitalsChoice> choices
+        = !growth && vitalsAllEmpty(reply) ? QList<VitalsChoice> {} : offeredVitalsChoices(reply);
+    m_chipHeader = wantsChips(choices.size());
+    if (m_chipHeader) {
+        auto* column = new QVBoxLayout(header);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(title);
+        auto* chips = new QWidget(header);
+        chips->setObjectName(QStringLiteral("vitalsChoiceChips"));
+        auto* flow = new FlowLayout(chips, 8, 8);
+        for (const VitalsChoice& choice : choices) {
+            auto* chip = new AppTabChip(choice.label, choice.key == m_choice, std::nullopt, chips);
+            chip->setDensity(AppTabChip::Density::compact);
+            const QString key = choice.key;
+            connect(chip, &AppTabChip::clicked, this, [this, key] { choose(key); });
+            flow->addWidget(chip);
+        }
+        column->addWidget(chips);
+        return header;
+    }
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(title, 1);
-    if (!growth && vitalsAllEmpty(reply))
+    if (choices.isEmpty())
         return header;
     QList<AppSegmentedItem> items;
-    for (const VitalsChoice& choice : offeredVitalsChoices(reply)) {
+    for (const VitalsChoice& choice : choices) {
         const QString key = choice.key;
         items.append({ choice.label, key == m_choice, [this, key] { choose(key); }, std::nullopt });
     }

@@ -26,7 +26,12 @@ public:
     const QString& choice() const { return m_choice; }
     const LoadState<QJsonObject>& state() const { return m_state; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Many choices in a narrow card wrap as chips under the title instead of a segmented row beside it.
+    bool wantsChips(qsizetype choices) const;
     void redraw();
     QWidget* buildHeader(QWidget* parent);
     QWidget* buildBody(QWidget* parent);
@@ -37,6 +42,7 @@ private:
     QVBoxLayout* m_column;
     QWidget* m_content = nullptr;
     QPointer<PatientGrowthChart> m_growth;
+    bool m_chipHeader = false;
 };
 
 } // namespace oravela

@@ -1,14 +1,12 @@
 #include "features/patient_record/widgets/patient_timeline_delegate.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/patient_record/models/patient_timeline_model.h"
 
 #include <QAbstractItemView>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace oravela {
 
@@ -17,30 +15,33 @@ namespace {
 constexpr int timelinePaddingX = 8;
 constexpr int timelinePaddingY = 10;
 constexpr int timelineIconSize = 20;
+constexpr int timelineAvatarSize = 36;
 constexpr int timelineButtonSize = 32;
 constexpr int timelineSpacing = 12;
 constexpr int timelineLineGap = 2;
-const QString timelineCopyTip = QStringLiteral("Copiar texto");
 
-AppIconKind timelineEventIcon(const QString& type)
+QString timelineEventIcon(const QString& type)
 {
     if (type == u"created")
-        return AppIconKind::personAdd;
+        return QStringLiteral("person_add_alt");
     if (type == u"updated")
-        return AppIconKind::tune;
+        return QStringLiteral("edit");
     if (type == u"note")
-        return AppIconKind::copy;
+        return QStringLiteral("notes");
     if (type == u"contract_signed")
-        return AppIconKind::doneAll;
-    return AppIconKind::calendar;
+        return QStringLiteral("description");
+    return QStringLiteral("event");
 }
 
-int timelineTextLeft(const QRect& item) { return item.left() + timelinePaddingX + timelineIconSize + timelineSpacing; }
+int timelineTextLeft(const QRect& item)
+{
+    return item.left() + timelinePaddingX + timelineAvatarSize + timelineSpacing;
+}
 
 int timelineTextWidth(const QRect& item)
 {
     return std::max(
-        40, PatientTimelineDelegate::copyButtonRect(item).left() - timelineSpacing - timelineTextLeft(item));
+        40, PatientTimelineDelegate::menuButtonRect(item).left() - timelineSpacing - timelineTextLeft(item));
 }
 
 } // namespace
@@ -58,7 +59,7 @@ QFont PatientTimelineDelegate::captionFont(const QFont& base)
     return font;
 }
 
-QRect PatientTimelineDelegate::copyButtonRect(const QRect& item)
+QRect PatientTimelineDelegate::menuButtonRect(const QRect& item)
 {
     return { item.right() - timelinePaddingX - timelineButtonSize + 1, item.top() + timelinePaddingY - 6,
         timelineButtonSize, timelineButtonSize };
@@ -85,7 +86,7 @@ PatientTimelineDelegate::Texts PatientTimelineDelegate::layoutTexts(
         texts.captions.append(QRect(left, y, width, captionHeight));
         y += captionHeight + timelineLineGap;
     }
-    texts.bottom = std::max(y - timelineLineGap, item.top() + timelinePaddingY + timelineButtonSize - 6);
+    texts.bottom = std::max(y - timelineLineGap, item.top() + timelinePaddingY + timelineAvatarSize);
     return texts;
 }
 
@@ -104,8 +105,17 @@ void PatientTimelineDelegate::paint(
     const Texts texts = layoutTexts(item, index, option.font);
     painter->save();
     const QString type = index.data(PatientTimelineModel::TypeRole).toString();
-    painter->drawPixmap(item.left() + timelinePaddingX, item.top() + timelinePaddingY,
-        appIconPixmap(timelineEventIcon(type), colors.sage600, timelineIconSize));
+    const QRect avatar(
+        item.left() + timelinePaddingX, item.top() + timelinePaddingY, timelineAvatarSize, timelineAvatarSize);
+    painter->setRenderHint(QPainter::Antialiasing);
+    QColor tint = colors.sage600;
+    tint.setAlphaF(0.14);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawEllipse(avatar);
+    const int inset = (timelineAvatarSize - timelineIconSize) / 2;
+    painter->drawPixmap(
+        avatar.topLeft() + QPoint(inset, inset), iconPixmap(timelineEventIcon(type), colors.sage600, timelineIconSize));
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(texts.title, Qt::AlignLeft | Qt::AlignVCenter,
@@ -118,9 +128,9 @@ void PatientTimelineDelegate::paint(
     const QStringList captions = index.data(PatientTimelineModel::CaptionsRole).toStringList();
     for (qsizetype line = 0; line < captions.size() && line < texts.captions.size(); ++line)
         painter->drawText(texts.captions.at(line), Qt::AlignLeft | Qt::AlignVCenter, captions.at(line));
-    const QRect button = copyButtonRect(item);
-    const QPixmap copy = appIconPixmap(AppIconKind::copy, colors.inkMuted, 18);
-    painter->drawPixmap(button.center() - QPoint(9, 9), copy);
+    const QRect button = menuButtonRect(item);
+    const QPixmap menu = iconPixmap(u"more_vert", colors.inkMuted, 18);
+    painter->drawPixmap(button.center() - QPoint(9, 9), menu);
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(item.left(), item.bottom(), item.width(), 1), colors.borderSoft);
     painter->restore();
@@ -131,22 +141,14 @@ bool PatientTimelineDelegate::editorEvent(
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && copyButtonRect(option.rect).contains(mouse->position().toPoint())) {
-            Q_EMIT copyRequested(index.data(PatientTimelineModel::RecordRole).toJsonObject());
+        const QRect button = menuButtonRect(option.rect);
+        if (mouse->button() == Qt::LeftButton && button.contains(mouse->position().toPoint())) {
+            Q_EMIT menuRequested(index.data(PatientTimelineModel::RecordRole).toJsonObject(),
+                m_view->viewport()->mapToGlobal(button.bottomLeft()));
             return true;
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
-}
-
-bool PatientTimelineDelegate::helpEvent(
-    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
-{
-    if (event->type() == QEvent::ToolTip && copyButtonRect(option.rect).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), timelineCopyTip, view);
-        return true;
-    }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace oravela

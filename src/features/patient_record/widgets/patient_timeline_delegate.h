@@ -7,9 +7,9 @@ class QAbstractItemView;
 
 namespace oravela {
 
-// Draws one timeline event from a PatientTimelineModel: the type's icon, the title, the whole description
-// wrapped, the captions, a copy button at the right and a divider before the next event. Heights follow
-// the view's width.
+// Draws one timeline event from a PatientTimelineModel: the type's icon in a circle, the title, the whole
+// description wrapped, the captions, a menu button at the right and a divider before the next event. Heights
+// follow the view's width.
 class PatientTimelineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -21,14 +21,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-        const QModelIndex& index) override;
 
-    // Where the copy button of an event drawn in `item` sits.
-    static QRect copyButtonRect(const QRect& item);
+    // Where the menu button of an event drawn in `item` sits.
+    static QRect menuButtonRect(const QRect& item);
 
 Q_SIGNALS:
-    void copyRequested(const QJsonObject& event);
+    // The menu button of an event was clicked; `at` is the button's bottom left on the screen.
+    void menuRequested(const QJsonObject& event, const QPoint& at);
 
 private:
     struct Texts

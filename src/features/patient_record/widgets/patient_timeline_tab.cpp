@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QListView>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -102,9 +103,9 @@ void PatientTimelineTab::redraw()
         m_model->setEvents({});
         auto* empty = m_events.isEmpty()
             ? new EmptyState(QStringLiteral("Nenhum evento registrado"),
-                QStringLiteral("A timeline do paciente aparecerá aqui."), PageStateIconKind::inbox)
+                QStringLiteral("A timeline do paciente aparecerá aqui."), PageStateIconKind::history)
             : new EmptyState(QStringLiteral("Nenhum evento encontrado"),
-                QStringLiteral("Ajuste a busca ou o filtro de tipo."), PageStateIconKind::search);
+                QStringLiteral("Ajuste a busca ou o filtro de tipo."), PageStateIconKind::history);
         m_body->setEmptyState(empty);
         m_body->setStatus(PageStatus::empty);
         return;
@@ -128,8 +129,18 @@ QListView* PatientTimelineTab::buildList()
     // Descriptions wrap at the list's width: rows are measured again when it changes.
     list->setResizeMode(QListView::Adjust);
     list->setMouseTracking(true);
-    connect(delegate, &PatientTimelineDelegate::copyRequested, this, &PatientTimelineTab::copyEvent);
+    connect(delegate, &PatientTimelineDelegate::menuRequested, this, &PatientTimelineTab::openEventMenu);
     return list;
+}
+
+void PatientTimelineTab::openEventMenu(const QJsonObject& event, const QPoint& at)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("patientTimelineEventMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QStringLiteral("Copiar texto")), &QAction::triggered, this,
+        [this, event] { copyEvent(event); });
+    menu->popup(at);
 }
 
 void PatientTimelineTab::copyEvent(const QJsonObject& event)

@@ -31,6 +31,7 @@ public:
 private:
     void redraw();
     void clearFilters();
+    void openEventMenu(const QJsonObject& event, const QPoint& at);
     void copyEvent(const QJsonObject& event);
     QListView* buildList();
 

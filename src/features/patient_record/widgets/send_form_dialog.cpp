@@ -12,6 +12,8 @@
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -19,6 +21,8 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_record/models/send_form_rules.h"
@@ -30,6 +34,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -77,11 +82,12 @@ SendFormDialog::SendFormDialog(QWidget* context, QString patientId, std::optiona
     : AppDialog(dialogParentFor(context))
     , m_patientId(std::move(patientId))
     , m_selectedId(formId)
+    , m_wide(AppBreakpoints::isWide(context))
 {
     const QString title = QStringLiteral("Enviar formulário ao paciente");
     setObjectName(QStringLiteral("sendFormDialog"));
     setWindowTitle(title);
-    setFixedWidth(int(DialogMetrics::dialogWidth(context, 920)));
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, m_wide ? 920 : 560)));
     const QWidget* window = context ? context->window() : nullptr;
     setFixedHeight(std::max(480, int((window ? window->height() : 800) * 0.75)));
     auto* column = new QVBoxLayout(this);
@@ -98,7 +104,10 @@ SendFormDialog::SendFormDialog(QWidget* context, QString patientId, std::optiona
     column->addWidget(m_pages, 1);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
-    column->addWidget(new DialogActions({ cancel }, this));
+    QList<QPushButton*> actions { cancel };
+    if (!m_wide)
+        actions << m_print << m_open << m_copy << m_whatsapp;
+    column->addWidget(new DialogActions(actions, this));
     loadForms();
     if (formId)
         generateLink(*formId);
@@ -108,13 +117,14 @@ SendFormDialog::SendFormDialog(QWidget* context, QString patientId, std::optiona
 QWidget* SendFormDialog::buildContent()
 {
     auto* content = new QWidget(m_pages);
-    auto* row = new QHBoxLayout(content);
+    QBoxLayout* row = m_wide ? static_cast<QBoxLayout*>(new QHBoxLayout(content)) : new QVBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    row->setSpacing(m_wide ? 16 : 12);
     auto* left = new QWidget(content);
-    left->setFixedWidth(300);
+    if (m_wide)
+        left->setFixedWidth(300);
     auto* column = new QVBoxLayout(left);
-    column->setContentsMargins(0, 12, 0, 0);
+    column->setContentsMargins(0, m_wide ? 12 : 0, 0, 0);
     column->setSpacing(8);
     m_selector = new AppSelectField(QStringLiteral("Formulário"), left);
     m_selector->setObjectName(QStringLiteral("sendFormSelector"));
@@ -141,15 +151,31 @@ QWidget* SendFormDialog::buildContent()
     connect(m_open, &QPushButton::clicked, this, &SendFormDialog::openForm);
     connect(m_copy, &QPushButton::clicked, this, &SendFormDialog::copyLink);
     connect(m_whatsapp, &QPushButton::clicked, this, &SendFormDialog::openWhatsapp);
-    for (QPushButton* button : { m_print, m_open, m_copy, m_whatsapp })
-        column->addWidget(button);
-    column->addStretch();
+    const QColor outlinedIcon = currentAccent().primary;
+    m_print->setIcon(themedIcon(u"print", outlinedIcon));
+    m_open->setIcon(themedIcon(u"open_in_new", outlinedIcon));
+    m_copy->setIcon(themedIcon(u"link", outlinedIcon));
+    // The registry has no WhatsApp mark: the chat bubble stands for it, as on the patient tiles.
+    m_whatsapp->setIcon(themedIcon(u"chat", Qt::white));
+    if (m_wide) {
+        for (QPushButton* button : { m_print, m_open, m_copy, m_whatsapp })
+            column->addWidget(button);
+        column->addStretch();
+    }
     row->addWidget(left);
     m_preview = new QWidget(content);
     auto* previewLayout = new QVBoxLayout(m_preview);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_preview, 1);
-    return content;
+    if (m_wide)
+        return content;
+    // The compact form grows with its preview: the content scrolls above the actions.
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(QStringLiteral("sendFormCompactScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 void SendFormDialog::loadForms()
@@ -243,6 +269,9 @@ void SendFormDialog::redrawPreview()
     const std::optional<QJsonObject> detail = m_link.hasValue() ? m_link.value()->form : std::nullopt;
     if (generating()) {
         shown = sendFormCentred(new BusySpinner(28, appColors().sage600), m_preview);
+    } else if (!link() && !m_wide) {
+        // The compact form shows the preview only once there is a link to preview.
+        return;
     } else if (!link()) {
         auto* empty = new QLabel(QStringLiteral("Escolha um formulário para ver a prévia."), m_preview);
         empty->setObjectName(QStringLiteral("sendFormPreviewEmpty"));
@@ -250,7 +279,7 @@ void SendFormDialog::redrawPreview()
         empty->setProperty("textRole", QStringLiteral("muted"));
         shown = empty;
     } else {
-        shown = new FormPreviewCard(detail ? detail : selectedForm(), !detail, true, m_preview);
+        shown = new FormPreviewCard(detail ? detail : selectedForm(), !detail, m_wide, m_preview);
     }
     m_preview->layout()->addWidget(shown);
     // A layout only shows a new child after the event loop comes round; the preview shows at once.

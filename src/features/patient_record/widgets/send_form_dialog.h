@@ -74,6 +74,8 @@ private:
     QPushButton* m_copy = nullptr;
     QPushButton* m_whatsapp = nullptr;
     QWidget* m_preview = nullptr;
+    // Below the wide width the preview stands under the selector and the four ways sit among the actions.
+    bool m_wide = true;
 };
 
 } // namespace oravela

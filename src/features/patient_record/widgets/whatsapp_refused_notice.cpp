@@ -1,6 +1,8 @@
 #include "features/patient_record/widgets/whatsapp_refused_notice.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_time.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QPushButton>
 
@@ -14,8 +16,9 @@ WhatsAppRefusedNotice::WhatsAppRefusedNotice(const QDateTime& refusedAt, std::fu
         parent)
 {
     setObjectName(QStringLiteral("whatsappRefusedNotice"));
-    connect(addButton(QStringLiteral("Corrigir o telefone"), false, true), &QPushButton::clicked, this,
-        [onFix = std::move(onFix)] { onFix(); });
+    QPushButton* fix = addButton(QStringLiteral("Corrigir o telefone"), false, true);
+    fix->setIcon(appIcon(AppIconKind::edit, currentAccent().primary, 18));
+    connect(fix, &QPushButton::clicked, this, [onFix = std::move(onFix)] { onFix(); });
 }
 
 } // namespace oravela

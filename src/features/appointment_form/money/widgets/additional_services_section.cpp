@@ -448,7 +448,7 @@ QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int 
         additionalServiceSubtitle(row, m_context.mainProfessional(), m_context.mainRoom(), m_context.members),
         QStringLiteral("caption"), tile));
     const int key = row.key;
-    auto* edit = new AppIconButton(AppIconKind::tune, QStringLiteral("Editar"), tile, 18, 32);
+    auto* edit = new AppIconButton(AppIconKind::edit, QStringLiteral("Editar"), tile, 18, 32);
     layout->addWidget(edit);
     connect(edit, &AppIconButton::clicked, this, [this, key] {
         if (AdditionalService* found = m_state.row(key)) {
