@@ -627,8 +627,9 @@ void StockScreen::redraw()
 {
     m_tabs->setCurrentIndex(m_state->filters().kitsTab() ? 1 : 0);
     rebuildHeader();
-    // "/estoque?relatorio" opens the report once the page holds its reference lists.
-    if (m_reportPending && m_state->page().hasValue()) {
+    // "/estoque?relatorio" opens the report once the first load ended, failed or not: a failed page still
+    // leaves the report to be asked for.
+    if (m_reportPending && !m_state->isLoading()) {
         m_reportPending = false;
         QMetaObject::invokeMethod(m_actions, &StockScreenActions::openReport, Qt::QueuedConnection);
     }
