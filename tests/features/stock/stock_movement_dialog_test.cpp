@@ -7,6 +7,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/supplier_autocomplete_field.h"
+#include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 
 #include "patient_picker_driver.h"
@@ -255,6 +256,37 @@ TEST_F(StockMovementDialogTest, SendingToTheOtherClinicGoesToItsOwnAddress)
     EXPECT_EQ(body.value(u"lot_id").toString(), u"lt1");
     EXPECT_EQ(storedQuantity("stock_items", "si1"), 16);
     EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty());
+}
+
+// The item view's "Registrar entrada" is the page's movement: the other clinics offered, the page reloaded.
+TEST_F(StockMovementDialogTest, TheItemViewsEntryIsThePagesMovementWithTheOtherClinicsOffered)
+{
+    devService().store().update(QStringLiteral("units"), QStringLiteral("10"), { { "shares_stock", true } });
+    StockScreen* screen = open();
+    StockItemViewDialog* view = openItemView(screen, "si1");
+    ASSERT_NE(view, nullptr);
+    const size_t pageLoads = itemRequests().size();
+    const size_t viewLoads = service().requestsTo("GET", "/v1/stock/items/si1").size();
+    clickWidget(findNamed<QPushButton>(view, "stockViewEntry"));
+    StockMovementDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockMovementDialog>({ view })) != nullptr; }));
+    EXPECT_EQ(dialog->state().fields().type, u"in");
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    ASSERT_TRUE(tapSegment(dialog, "stockMovementDestinationKind", 1));
+    ASSERT_TRUE(choose(dialog, "stockMovementClinic", "Unidade Jardins"));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    typeInto(dialog, "stockMovementQuantity", "2");
+    typeInto(dialog, "stockMovementReason", "Empréstimo");
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Enviado para Unidade Jardins."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/si1/send-to-unit").size(), 1U);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty());
+    EXPECT_TRUE(waitUntil([&] {
+        return itemRequests().size() > pageLoads
+            && service().requestsTo("GET", "/v1/stock/items/si1").size() > viewLoads;
+    })) << "the page and the view read the item again";
+    EXPECT_EQ(visibleDialog<StockItemViewDialog>(), view);
 }
 
 TEST_F(StockMovementDialogTest, AScannedLotCodeChoosesItsStockPlaceAndLot)

@@ -193,7 +193,26 @@ QCoro::Task<> StockScreenActions::viewItem(QJsonObject item)
         inputs.units = lists.units;
         return showStockItemFormDialog(page, std::move(inputs));
     };
-    return showStockItemView(m_page, std::move(item), lists.units, edit, lists.locations, lists.physicalLocations);
+    // "Registrar entrada" is the page's own movement: the partner clinics offered, the sale told, the page reloaded.
+    auto entry = [self = QPointer<StockScreenActions>(this)](
+                     QJsonObject current) { return self ? self->enterStock(std::move(current)) : noStockStep(); };
+    return showStockItemView(
+        m_page, std::move(item), lists.units, edit, lists.locations, lists.physicalLocations, entry);
+}
+
+QCoro::Task<> StockScreenActions::enterStock(QJsonObject item)
+{
+    const QPointer<StockScreenActions> self(this);
+    StockMovementInputs inputs = movementInputs(item, QStringLiteral("in"), std::nullopt, std::nullopt);
+    QCoro::Task<StockMovementOutcome> move = runStockMovement(m_page, std::move(inputs));
+    const StockMovementOutcome outcome = co_await std::move(move);
+    if (!self)
+        co_return;
+    if (outcome.component)
+        self->moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
+            jsonIdAsString(outcome.component->value(u"physical_location_id")));
+    else if (outcome.moved)
+        self->m_state.load();
 }
 
 void StockScreenActions::openItem(const QJsonObject& item)
@@ -306,8 +325,9 @@ void StockScreenActions::showMovementsHistory(const QJsonObject& item)
     whileAlive(this, showStockMovementsHistory(m_page, item), [] {});
 }
 
-void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<QString>& initialType,
-    const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
+StockMovementInputs StockScreenActions::movementInputs(const QJsonObject& item,
+    const std::optional<QString>& initialType, const std::optional<QString>& initialLocationId,
+    const std::optional<QString>& initialPhysicalLocationId) const
 {
     const StockReferenceLists& lists = m_state.references();
     StockMovementInputs inputs;
@@ -322,6 +342,13 @@ void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<Q
         inputs.initialLocationId = jsonIdAsString(item.value(u"location_id"));
         inputs.initialPhysicalLocationId = jsonIdAsString(item.value(u"physical_location_id"));
     }
+    return inputs;
+}
+
+void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<QString>& initialType,
+    const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
+{
+    StockMovementInputs inputs = movementInputs(item, initialType, initialLocationId, initialPhysicalLocationId);
     whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this](StockMovementOutcome outcome) {
         // A kit handed over to one of its components moves that item from where it is kept.
         if (outcome.component)

@@ -210,7 +210,7 @@ QWidget* StockItemViewDialog::buildNoLots()
     empty->setIconName(QStringLiteral("inventory_2"));
     auto* entry = new AppCreateButton(QStringLiteral("Registrar entrada"), AppIconKind::add);
     entry->setButtonForm(true);
-    connect(entry, &QAbstractButton::clicked, this, [this] { moveLot(std::nullopt, QStringLiteral("in")); });
+    connect(entry, &QAbstractButton::clicked, this, [this] { newEntry(); });
     empty->setAction(entry);
     return empty;
 }
@@ -237,7 +237,7 @@ QWidget* StockItemViewDialog::buildHeader()
     buttons->addStretch(1);
     QPushButton* entry = makeOutlinedButton(QStringLiteral("Registrar entrada"));
     entry->setObjectName(QStringLiteral("stockViewEntry"));
-    connect(entry, &QPushButton::clicked, this, [this] { moveLot(std::nullopt, QStringLiteral("in")); });
+    connect(entry, &QPushButton::clicked, this, [this] { newEntry(); });
     buttons->addWidget(entry);
     QPushButton* edit = makeOutlinedButton(QStringLiteral("Editar"));
     connect(edit, &QPushButton::clicked, this, &StockItemViewDialog::edit);
@@ -309,6 +309,15 @@ void StockItemViewDialog::edit()
         return;
     // The newest record the view holds, never the page's older copy.
     whileAlive(this, m_onEdit(m_item), [this](bool) { load(); });
+}
+
+void StockItemViewDialog::newEntry()
+{
+    if (!m_onNewEntry) {
+        moveLot(std::nullopt, QStringLiteral("in"));
+        return;
+    }
+    whileAlive(this, m_onNewEntry(m_item), [this] { load(); });
 }
 
 void StockItemViewDialog::moveLot(std::optional<QJsonObject> lot, std::optional<QString> type)
@@ -385,11 +394,14 @@ void StockItemViewDialog::showOldLots()
 }
 
 QCoro::Task<> showStockItemView(QWidget* context, QJsonObject item, JsonList units,
-    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations, JsonList physicalLocations)
+    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations, JsonList physicalLocations,
+    std::function<QCoro::Task<>(QJsonObject)> onNewEntry)
 {
-    co_await runAppDialog(new StockItemViewDialog(context, std::move(item), std::move(units), std::move(onEdit),
-                              std::move(locations), std::move(physicalLocations)),
-        QStringLiteral("stock_item_view"));
+    auto* dialog = new StockItemViewDialog(context, std::move(item), std::move(units), std::move(onEdit),
+        std::move(locations), std::move(physicalLocations));
+    dialog->setOnNewEntry(std::move(onNewEntry));
+    const QString answerKey = QStringLiteral("stock_item_view");
+    co_await runAppDialog(dialog, answerKey);
 }
 
 } // namespace oravela
