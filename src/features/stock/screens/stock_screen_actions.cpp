@@ -115,6 +115,23 @@ QCoro::Task<StockMovementOutcome> runStockMovement(QPointer<QWidget> page, Stock
 
 QCoro::Task<> noStockStep() { co_return; }
 
+// The edit form's quick actions, each on the item the form was given (a kit's form leaves "Lotes" out).
+void offerStockQuickActions(StockItemFormInputs& inputs, QPointer<StockScreenActions> self, const QJsonObject& item)
+{
+    inputs.quickActions
+        = { QStringLiteral("move"), QStringLiteral("transfer"), QStringLiteral("history"), QStringLiteral("lots") };
+    inputs.onQuickAction = [self, item](const QString& key) {
+        if (self && key == u"move")
+            self->moveItem(item);
+        else if (self && key == u"transfer")
+            self->moveItem(item, QStringLiteral("transfer"));
+        else if (self && key == u"history")
+            self->showMovementsHistory(item);
+        else if (self && key == u"lots")
+            self->openItem(item);
+    };
+}
+
 // The item form opened from a kit's window; the window reloads whatever the form did.
 QCoro::Task<> runStockItemForm(QPointer<QWidget> page, StockItemFormInputs inputs)
 {
@@ -169,30 +186,18 @@ QCoro::Task<> StockScreenActions::viewItem(QJsonObject item)
 {
     const StockReferenceLists lists = m_state.references();
     // The form opens on the record the view holds when "Editar" is pressed.
-    auto edit = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](
-                    QJsonObject current) {
-        StockItemFormInputs inputs;
-        // Of the form's quick actions, the history and the lots lead somewhere on this page.
-        inputs.quickActions
-            = { QStringLiteral("move"), QStringLiteral("transfer"), QStringLiteral("history"), QStringLiteral("lots") };
-        inputs.onQuickAction = [self, current](const QString& key) {
-            if (self && key == u"move")
-                self->moveItem(current);
-            else if (self && key == u"transfer")
-                self->moveItem(current, QStringLiteral("transfer"));
-            else if (self && key == u"history")
-                self->showMovementsHistory(current);
-            else if (self && key == u"lots")
-                self->openItem(current);
-        };
-        inputs.item = std::move(current);
-        inputs.isKit = isStockKit(*inputs.item);
-        inputs.locations = lists.locations;
-        inputs.physicalLocations = lists.physicalLocations;
-        inputs.categories = lists.categories;
-        inputs.units = lists.units;
-        return showStockItemFormDialog(page, std::move(inputs));
-    };
+    auto edit
+        = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](QJsonObject current) {
+              StockItemFormInputs inputs;
+              offerStockQuickActions(inputs, self, current);
+              inputs.item = std::move(current);
+              inputs.isKit = isStockKit(*inputs.item);
+              inputs.locations = lists.locations;
+              inputs.physicalLocations = lists.physicalLocations;
+              inputs.categories = lists.categories;
+              inputs.units = lists.units;
+              return showStockItemFormDialog(page, std::move(inputs));
+          };
     // "Registrar entrada" is the page's own movement: the partner clinics offered, the sale told, the page reloaded.
     auto entry = [self = QPointer<StockScreenActions>(this)](
                      QJsonObject current) { return self ? self->enterStock(std::move(current)) : noStockStep(); };
@@ -227,12 +232,15 @@ void StockScreenActions::openItem(const QJsonObject& item)
 void StockScreenActions::openKit(const QJsonObject& kit)
 {
     const StockReferenceLists lists = m_state.references();
-    const auto form = [page = QPointer<QWidget>(m_page), lists](QJsonObject current, bool duplicate) {
+    const auto form = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](
+                          QJsonObject current, bool duplicate) {
         StockItemFormInputs inputs;
-        if (duplicate)
+        if (duplicate) {
             inputs.duplicateOf = std::move(current);
-        else
+        } else {
+            offerStockQuickActions(inputs, self, current);
             inputs.item = std::move(current);
+        }
         inputs.isKit = true;
         inputs.locations = lists.locations;
         inputs.physicalLocations = lists.physicalLocations;
