@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_popup_panel.h"
@@ -507,6 +509,29 @@ TEST_F(StockScreenTest, FitsTheSmallWindowInLightAndDark)
             EXPECT_LE(screen->width(), size.width());
         }
     }
+}
+
+TEST_F(StockScreenTest, TheHeaderOffersItsActionsInOrder)
+{
+    StockScreen* screen = open();
+    QStringList shown;
+    for (QWidget* action : screen->findChild<PageHeader*>()->actions()) {
+        const auto* button = qobject_cast<QAbstractButton*>(action);
+        ASSERT_NE(button, nullptr);
+        shown.append(button->text().isEmpty() ? button->toolTip() : button->text());
+    }
+    EXPECT_EQ(shown,
+        (QStringList { "Novo item", "Novo kit", "Modelos de uso", "Pedido feito", "Davidadudo por IA", "Revezazu DE",
+            "Relatórios", "Configurações", "Atualizar" }));
+    const auto styleOf = [&](const QString& label) {
+        for (AppCreateButton* button : screen->findChildren<AppCreateButton*>())
+            if (button->text() == label)
+                return button->style();
+        return AppCreateButtonStyle::settings;
+    };
+    EXPECT_EQ(styleOf("Novo item"), AppCreateButtonStyle::primary);
+    EXPECT_EQ(styleOf("Novo kit"), AppCreateButtonStyle::accent);
+    EXPECT_EQ(styleOf("Relatórios"), AppCreateButtonStyle::report);
 }
 
 TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff)

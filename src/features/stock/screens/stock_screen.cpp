@@ -689,9 +689,15 @@ void StockScreen::rebuildHeader()
     QList<QWidget*> actions;
     auto* newItem = new AppCreateButton(QStringLiteral("Novo item"), AppIconKind::add);
     connect(newItem, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(false); });
-    auto* newKit = new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::tonal);
+    auto* newKit = new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::accent);
     connect(newKit, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(true); });
     actions << newItem << newKit;
+    auto* templates
+        = new AppCreateButton(QStringLiteral("Modelos de uso"), AppIconKind::checklist, AppCreateButtonStyle::tonal);
+    templates->setObjectName(QStringLiteral("estoque-modelos-de-uso"));
+    connect(templates, &AppCreateButton::clicked, this,
+        [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
+    actions.append(templates);
     if (stockCanMarkRequested()) {
         auto* ordered
             = new AppCreateButton(QStringLiteral("Pedido feito"), AppIconKind::check, AppCreateButtonStyle::tonal);
@@ -699,17 +705,6 @@ void StockScreen::rebuildHeader()
             [this] { m_state->requests().setOn(!m_state->requests().isOn()); });
         actions.append(ordered);
     }
-    auto* reports
-        = new AppCreateButton(QStringLiteral("Relatórios"), AppIconKind::trendingUp, AppCreateButtonStyle::tonal);
-    reports->setObjectName(QStringLiteral("stockReports"));
-    connect(reports, &AppCreateButton::clicked, m_actions, &StockScreenActions::openReport);
-    actions.append(reports);
-    auto* templates
-        = new AppCreateButton(QStringLiteral("Modelos de uso"), AppIconKind::checklist, AppCreateButtonStyle::tonal);
-    templates->setObjectName(QStringLiteral("estoque-modelos-de-uso"));
-    connect(templates, &AppCreateButton::clicked, this,
-        [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
-    actions.append(templates);
     auto* import = new AppCreateButton(
         QStringLiteral("Davidadudo por IA"), AppIconKind::autoAwesome, AppCreateButtonStyle::tonal);
     import->setObjectName(QStringLiteral("stockAiImport"));
@@ -720,6 +715,11 @@ void StockScreen::rebuildHeader()
     assistant->setObjectName(QStringLiteral("stockAssistant"));
     connect(assistant, &AppCreateButton::clicked, this, [this] { whileAlive(this, StockAiDialog::show(this), [] {}); });
     actions.append(assistant);
+    auto* reports
+        = new AppCreateButton(QStringLiteral("Relatórios"), AppIconKind::trendingUp, AppCreateButtonStyle::report);
+    reports->setObjectName(QStringLiteral("stockReports"));
+    connect(reports, &AppCreateButton::clicked, m_actions, &StockScreenActions::openReport);
+    actions.append(reports);
     auto* settings = new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"));
     settings->setObjectName(QStringLiteral("stockSettings"));
     connect(
