@@ -8,6 +8,7 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -305,6 +306,12 @@ TEST_F(StockScreenTest, TheExpiryDateChipSendsTheChosenDayAndItsCloseButtonDrops
     answers().answerNext(datePickerKey, std::nullopt);
     chip->click();
     EXPECT_EQ(itemRequests().size(), 2u) << "cancelling changes nothing";
+    chip->click();
+    AppDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>()) != nullptr; }));
+    EXPECT_EQ(picker->windowTitle(), u"Vence até");
+    picker->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>() == nullptr; }));
     screen->findChild<FilterBar*>()->setExpanded(true);
     ASSERT_TRUE(clickTip(screen, "Limpar data"));
     ASSERT_TRUE(settled(screen, 3));

@@ -890,7 +890,8 @@ void StockScreen::pickExpiresBefore()
 {
     const QDate today = readProvider(clinicClockProvider).today();
     const QDate initial = m_state->filters().expiresBefore.value_or(today.addDays(30));
-    whileAlive(this, showAppDatePicker(this, today.addDays(-365), initial, today.addDays(3650)),
+    whileAlive(this,
+        showAppDatePicker(this, today.addDays(-365), initial, today.addDays(3650), QStringLiteral("Vence até")),
         [this](std::optional<QDate> date) {
             if (date)
                 m_state->setExpiresBefore(*date);
