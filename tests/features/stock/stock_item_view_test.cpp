@@ -194,6 +194,7 @@ TEST_F(StockItemViewTest, TheHistoryTabFetchesTheItemsMovementsWhenOpened)
     const size_t before = service().requestsTo("GET", "/v1/stock/movements").size();
     EXPECT_EQ(dialog->findChild<StockMovementsHistoryView*>(), nullptr) << "nothing fetched before the tab opens";
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    EXPECT_EQ(tabs->tabText(0), u"Informações");
     ASSERT_EQ(tabs->tabText(1), u"Histórico");
     StockMovementsHistoryView* history = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -414,6 +415,7 @@ TEST_F(StockItemViewTest, LowStockIsDrawnAndThePhotoOrIconHeadsTheView)
     const QColor lowTint = quantityTint(low);
     EXPECT_GT(lowTint.red(), lowTint.green()) << lowTint.name().toStdString();
     EXPECT_EQ(low->findChild<QWidget*>(QStringLiteral("stockViewPhoto")), nullptr) << "no photo: the icon";
+    EXPECT_TRUE(shows(low, "Fornecedores")) << "the supplier link is labelled like the other facts";
     grabDialogToPng(low, QStringLiteral("stock_item_view_low"));
     closeTopLevelsBut(&window());
 

@@ -94,7 +94,7 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
     m_column->setSpacing(12);
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("stockItemViewTabs"));
-    tabs->addTab(m_content, QStringLiteral("Detalhes"));
+    tabs->addTab(m_content, QStringLiteral("Informações"));
     auto* history = new QWidget;
     history->setObjectName(QStringLiteral("stockItemHistoryTab"));
     new QVBoxLayout(history);
@@ -268,7 +268,14 @@ QWidget* StockItemViewDialog::buildHeader()
         whileAlive(this, showStockItemSuppliersDialog(this, stockItemId(m_item), m_item.value(u"name").toString()),
             [this] { load(); });
     });
-    flow->addWidget(suppliers);
+    // A fact like the others: its label above the link.
+    auto* supplierFact = new QWidget;
+    auto* supplierColumn = new QVBoxLayout(supplierFact);
+    supplierColumn->setContentsMargins(0, 0, 16, 0);
+    supplierColumn->setSpacing(2);
+    supplierColumn->addWidget(stockViewText(QStringLiteral("Fornecedores"), QStringLiteral("caption")));
+    supplierColumn->addWidget(suppliers, 0, Qt::AlignLeft);
+    flow->addWidget(supplierFact);
     column->addWidget(facts);
     const QString notes = m_item.value(u"notes").toString().trimmed();
     if (!notes.isEmpty())
