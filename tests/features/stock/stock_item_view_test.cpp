@@ -98,12 +98,22 @@ TEST(StockItemViewRules, TheAverageIsWeightedAndOnlyLotsWithStockCount)
 
 TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
 {
+    devService().store().update(
+        QStringLiteral("stock_lots"), QStringLiteral("lt2"), { { "physical_location_id", QJsonValue() } });
     StockScreen* screen = open();
     StockItemViewDialog* dialog = openView(screen, "si1");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(stockShownLots(dialog), (QStringList { "lt1", "lt2" }));
     EXPECT_EQ(stockShownCell(dialog, 0, 8), u"★ Padrão");
     EXPECT_EQ(stockShownCell(dialog, 1, 8), u"");
+    const QAbstractItemModel* lots = dialog->lotsTable()->model();
+    EXPECT_EQ(lots->index(0, 8).data(Qt::ToolTipRole).toString(),
+        u"Lote padrão: é dele que o sistema deduz automaticamente a cada procedimento.");
+    EXPECT_EQ(lots->headerData(8, Qt::Horizontal, Qt::ToolTipRole).toString(),
+        u"O lote padrão é o que o sistema usa para deduzir automaticamente a cada procedimento.");
+    // lt1 is kept on "Prateleira B" of its stock; lt2 has no place there.
+    EXPECT_EQ(lots->index(0, 2).data(Qt::ToolTipRole).toString(), u"Localização: Prateleira B");
+    EXPECT_EQ(lots->index(1, 2).data(Qt::ToolTipRole).toString(), u"Sem localização definida dentro de Consultório 1");
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Custo total em itens"); }));
     QTest::qWait(20);
     settleLayouts();
