@@ -85,6 +85,8 @@ TEST_F(StockPriceEditsTest, ATextThatIsNoAmountOrAFailedSaveKeepsTheDialogOpen)
     QTest::keyClick(dialog->priceField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !puts("/v1/stock/items/si1").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty() || !notices().isEmpty(); }));
+    const QStringList told = noticesOn(*dialog) + notices();
+    EXPECT_TRUE(told.contains(u"Não foi possível salvar o valor de venda")) << told.join(u'|').toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->priceField()->text(), QString::fromUtf8("R$\u00a060,00"));
 }
