@@ -243,6 +243,15 @@ TEST_F(StockMovementDialogTest, SendingToTheOtherClinicGoesToItsOwnAddress)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
     ASSERT_TRUE(tapSegment(dialog, "stockMovementDestinationKind", 1));
+    // Both cards name the clinic the user works in, also when the stock goes to another one.
+    const QList<QLabel*> clinicNames = dialog->findChildren<QLabel*>("stockMovementTransferClinic");
+    ASSERT_EQ(clinicNames.size(), 2);
+    for (QLabel* name : clinicNames) {
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_EQ(name->text(), u"Clínica: Unidade Centro");
+    }
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_movement_send"));
     ASSERT_TRUE(choose(dialog, "stockMovementClinic", "Unidade Jardins"));
     ASSERT_TRUE(choose(
         dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));

@@ -44,6 +44,27 @@ namespace oravela {
 
 namespace {
 
+// A transfer card's head: its title and, for a user working in one clinic, that clinic's name (both cards name
+// the current clinic, also when the stock goes to another one).
+QWidget* stockTransferHead(const QString& title)
+{
+    auto* head = new QWidget;
+    auto* row = new QHBoxLayout(head);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(stockTextLabel(title, QStringLiteral("subtitle"), head));
+    const AuthNotifier& auth = readProvider(authProvider);
+    const QString clinic = auth.currentUnit() ? readText(*auth.currentUnit(), u"name").trimmed() : QString();
+    if (!auth.isAllUnitsScope() && !clinic.isEmpty()) {
+        QLabel* name = stockTextLabel(QStringLiteral("Clínica: ") + clinic, QStringLiteral("caption"), head);
+        name->setObjectName(QStringLiteral("stockMovementTransferClinic"));
+        name->setWordWrap(false);
+        row->addWidget(name);
+    }
+    row->addStretch(1);
+    return head;
+}
+
 QVariant optionValue(const std::optional<QString>& id) { return id ? QVariant(*id) : QVariant(); }
 
 std::optional<QString> chosenId(const QVariant& value)
@@ -263,7 +284,7 @@ void StockMovementDialog::buildOrigin()
     m_scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
     connect(m_scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
     fields()->addFullWidthField(m_scan);
-    m_transferTitle = stockTextLabel(QStringLiteral("De:"), QStringLiteral("subtitle"), nullptr);
+    m_transferTitle = stockTransferHead(QStringLiteral("De:"));
     fields()->addFullWidthField(m_transferTitle);
     const AppSelectManage manageStocks { [this] { manageLocations(); }, canManageStock(),
         QStringLiteral("Gerenciar estoques") };
@@ -370,7 +391,7 @@ QLineEdit* StockMovementDialog::addLine(const QString& name, const QString& labe
 
 void StockMovementDialog::buildTransfer()
 {
-    auto* destinationTitle = stockTextLabel(QStringLiteral("Para:"), QStringLiteral("subtitle"), nullptr);
+    QWidget* destinationTitle = stockTransferHead(QStringLiteral("Para:"));
     destinationTitle->setObjectName(QStringLiteral("stockMovementDestinationTitle"));
     fields()->addFullWidthField(destinationTitle);
     m_destinationKind = new AppSegmentedBar({});
@@ -724,7 +745,7 @@ void StockMovementDialog::redrawVisibility()
     stockFieldFrameOf(m_reason)->setVisible(chosen);
     stockFieldFrameOf(m_notes)->setVisible(chosen);
     const bool toClinic = transfer && f.sendToClinic;
-    fields()->findChild<QLabel*>(QStringLiteral("stockMovementDestinationTitle"))->setVisible(transfer);
+    fields()->findChild<QWidget*>(QStringLiteral("stockMovementDestinationTitle"))->setVisible(transfer);
     m_destinationKind->setVisible(transfer && m_state.canSendToClinic());
     m_clinic->setVisible(toClinic);
     m_destination->setVisible(transfer && !toClinic);

@@ -94,7 +94,7 @@ private:
     QLineEdit* m_quantity = nullptr;
     QLineEdit* m_reason = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    QLabel* m_transferTitle = nullptr;
+    QWidget* m_transferTitle = nullptr;
     AppSegmentedBar* m_destinationKind = nullptr;
     AppSelectField* m_clinic = nullptr;
     AppSelectField* m_destination = nullptr;
