@@ -1,6 +1,7 @@
 // The movement dialog as the stock page opens it: entries, exits, corrections, sales, transfers and
 // sendings to another clinic, a scanned lot and a kit assembly, checked against what the service stored.
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
@@ -334,6 +335,23 @@ TEST_F(StockMovementDialogTest, AKitEntryWaitsForItsCompositionAndAssemblesFromS
     clickWidget(findNamed<QPushButton>(dialog, "stockMovementKitRetry"));
     ASSERT_TRUE(waitUntil([&] { return dialog->submitButton()->isEnabled(); }));
     EXPECT_TRUE(findNamed<QLabel>(dialog, "stockMovementKitNote")->text().startsWith(u"Máximo de kits montáveis: 3"));
+    typeInto(dialog, "stockMovementQuantity", "2");
+    // Each component's balance now and after, under their captions, red where the kits would take too much.
+    auto* preview = findNamed<QWidget>(dialog, "stockMovementKitPreview");
+    EXPECT_TRUE(shows(preview, "Insumo consumido na montagem"));
+    EXPECT_TRUE(shows(preview, "tem hoje → vai ficar"));
+    const QList<QLabel*> changes = preview->findChildren<QLabel*>("stockMovementKitPreviewChange");
+    ASSERT_FALSE(changes.isEmpty());
+    for (QLabel* change : changes)
+        EXPECT_TRUE(change->styleSheet().contains(appColors().success.name())) << change->text().toStdString();
+    typeInto(dialog, "stockMovementQuantity", "9");
+    bool short_ = false;
+    for (QLabel* change : preview->findChildren<QLabel*>("stockMovementKitPreviewChange"))
+        short_ = short_ || change->styleSheet().contains(appColors().danger.name());
+    EXPECT_TRUE(short_) << "nine kits take more than the stock holds";
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(preview);
+    grabToPng(dialog, QStringLiteral("stock_movement_kit_assembly"));
     typeInto(dialog, "stockMovementQuantity", "2");
     ASSERT_TRUE(submitted(dialog, 1));
     EXPECT_EQ(lastMovement().value(u"source").toString(), u"assemble");
