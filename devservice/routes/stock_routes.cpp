@@ -32,6 +32,19 @@ QJsonArray stockRecordsWhere(const DemoStore& store, const QString& collection, 
     return kept;
 }
 
+// The stock and the physical place of a lot, named as the service joins them from their ids (none without one).
+QJsonObject stockLotWithPlaces(const DemoStore& store, QJsonObject lot)
+{
+    const auto named = [&store](const QString& collection, const QJsonValue& id) -> QJsonValue {
+        const auto found = store.find(collection, DemoStore::idText(id));
+        return found ? QJsonValue(QJsonObject { { "name", found->value(u"name") } }) : QJsonValue();
+    };
+    lot.insert("location", named(QStringLiteral("stock_locations"), lot.value(u"location_id")));
+    lot.insert(
+        "physical_location", named(QStringLiteral("stock_physical_locations"), lot.value(u"physical_location_id")));
+    return lot;
+}
+
 void registerStockItemActionRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -61,7 +74,7 @@ void registerStockItemActionRoutes(DevContext& context)
         QJsonArray lots;
         for (const QJsonValue& value :
             stockRecordsWhere(store, QStringLiteral("stock_lots"), "item_id", stockRouteId(r))) {
-            QJsonObject lot = value.toObject();
+            QJsonObject lot = stockLotWithPlaces(store, value.toObject());
             if (!pending && lot.value(u"status").toString() == u"pending")
                 continue;
             if (deduction) {

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -208,6 +209,9 @@ void DocumentFormScreen::build()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(buildForm());
     scroll->viewport()->setAutoFillBackground(false);
+    // The width the form is given is the viewport's: the form itself may be held wider by its fields.
+    m_formBody = scroll->viewport();
+    m_formBody->installEventFilter(this);
     m_form = scroll;
     layout->addWidget(m_form, 1);
 }
@@ -306,6 +310,28 @@ QWidget* DocumentFormScreen::buildForm()
     buttons->addWidget(m_saveButton);
     layout->addLayout(buttons);
     return form;
+}
+
+bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_formBody && event->type() == QEvent::Resize)
+        arrangeButtons(m_formBody->width());
+    return QWidget::eventFilter(watched, event);
+}
+
+void DocumentFormScreen::arrangeButtons(int width)
+{
+    const bool narrow = width < 420;
+    const bool editing = m_inputs.documentId.has_value();
+    m_previewButton->setText(narrow ? QStringLiteral("Prévia") : QStringLiteral("Pré-visualizar"));
+    m_saveButton->setText(narrow ? (editing ? QStringLiteral("Salvar") : QStringLiteral("Criar"))
+                                 : (editing ? QStringLiteral("Salvar alterações") : QStringLiteral("Criar documento")));
+    const QVariant variant = narrow ? QVariant(QStringLiteral("text")) : QVariant();
+    if (m_previewButton->property("variant") != variant) {
+        m_previewButton->setProperty("variant", variant);
+        m_previewButton->style()->unpolish(m_previewButton);
+        m_previewButton->style()->polish(m_previewButton);
+    }
 }
 
 void DocumentFormScreen::refreshFolders()

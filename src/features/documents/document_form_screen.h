@@ -74,6 +74,9 @@ public:
     // Back or close: asks before unsaved changes are thrown away.
     void requestLeave();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCoro::Task<> start();
     QCoro::Task<> loadTemplate(QString id);
@@ -88,6 +91,8 @@ private:
     void setBody(std::unique_ptr<RichTextController> body);
     void refreshBusy();
     void refreshFolders();
+    // Short labels ("Prévia", "Criar"/"Salvar") while the form is narrower than 420 px.
+    void arrangeButtons(int width);
     void markClean();
     QString snapshot() const;
     void leave();
@@ -113,6 +118,7 @@ private:
     QList<QWidget*> m_busyControls;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_previewButton = nullptr;
+    QWidget* m_formBody = nullptr;
 };
 
 } // namespace oravela

@@ -167,8 +167,10 @@ QWidget* StockMovementsHistoryView::buildFilters()
     column->addWidget(captioned(QStringLiteral("Como ver o histórico"), segments), 0, Qt::AlignLeft);
     controlsColumn->addLayout(row);
 
-    const QDate first(2000, 1, 1);
-    const QDate last(2100, 12, 31);
+    // The period is picked within six years of the clinic's year either way.
+    const int year = readProvider(clinicClockProvider).today().year();
+    const QDate first(year - 6, 1, 1);
+    const QDate last(year + 6, 1, 1);
     auto* from = new StockDateField(QStringLiteral("De"), std::nullopt, first, last, [this](std::optional<QDate> day) {
         m_from = day;
         load();

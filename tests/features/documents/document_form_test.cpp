@@ -3,6 +3,7 @@
 
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
@@ -225,6 +226,44 @@ TEST_F(DocumentFormTest, ANewTemplateNeedsATitleAndTextAndWritesViewersOnlyWhenR
     ASSERT_EQ(viewers.size(), 1u);
     EXPECT_EQ(QJsonDocument::fromJson(viewers.front().body).object().value("user_ids").toArray(), QJsonArray { 1 });
     EXPECT_TRUE(notices().contains("Documento criado"));
+}
+
+// Under 420 px of form the buttons take their short labels, the preview a text button.
+TEST_F(DocumentFormTest, NarrowFormsShortenTheButtons)
+{
+    struct Case
+    {
+        bool editing;
+        int width;
+        const char* preview;
+        const char* save;
+        bool textPreview;
+    };
+    for (const Case c : { Case { false, 1000, "Pré-visualizar", "Criar documento", false },
+             Case { false, 400, "Prévia", "Criar", true }, Case { true, 400, "Prévia", "Salvar", true },
+             Case { true, 1000, "Pré-visualizar", "Salvar alterações", false } }) {
+        SCOPED_TRACE(c.width);
+        DocumentFormInputs inputs;
+        if (c.editing)
+            inputs.documentId = QStringLiteral("101");
+        DocumentFormScreen* screen = open(std::move(inputs));
+        resizeWindow(c.width, 768);
+        settleLayouts();
+        QPushButton* save = screen->findChild<QPushButton*>(QStringLiteral("documentSave"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->text(), QString::fromUtf8(c.save));
+        bool found = false;
+        for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+            if (button->text() == QString::fromUtf8(c.preview)) {
+                found = true;
+                EXPECT_EQ(isTextButton(button), c.textPreview);
+            }
+        }
+        EXPECT_TRUE(found) << c.preview;
+        if (c.width < 420 && !c.editing)
+            grabToPng(&window(), QStringLiteral("document_form_narrow"));
+        resizeWindow(1366, 768);
+    }
 }
 
 TEST_F(DocumentFormTest, LeavingWithUnsavedChangesAsksFirst)

@@ -53,7 +53,8 @@ TEST(LocalA1Certificate, ReadsTheValidityOnTheClinicsCalendar)
         bool canSign;
     } cases[] = {
         { "no end", QJsonValue(), Validity::noEnd, std::nullopt, true },
-        { "a date alone lasts through its day", "2026-03-18", Validity::validUntil, QDate(2026, 3, 18), true },
+        { "a date alone ends as its day begins", "2026-03-18", Validity::expired, QDate(2026, 3, 18), false },
+        { "the next day is still ahead", "2026-03-19", Validity::validUntil, QDate(2026, 3, 19), true },
         { "the day before is over", "2026-03-17", Validity::expired, QDate(2026, 3, 17), false },
         { "an instant already past, though still the 18th in UTC terms", "2026-03-19T01:00:00Z", Validity::expired,
             QDate(2026, 3, 18), false },

@@ -109,6 +109,16 @@ TEST(PatientFieldSettingsDraftTest, CustomFieldsAreSentTrimmedAndBlankNamesOfSav
         (QJsonObject { { "label", "Time do coração" }, { "type", "text" }, { "options", QJsonArray() },
             { "required", false }, { "show_in_form", true }, { "show_in_record", true } }));
     EXPECT_EQ(draft.customFields().size(), 4) << "the blank one stays in the dialog";
+    // Once saved the service's lists come back with the new keys, and the blank question is still there.
+    PatientFieldSettingsDraft after = draft;
+    after.takeSaved(settingsJson(R"({"custom_fields": [
+        {"key": "profissao", "label": "Profissão", "type": "text"},
+        {"key": "contato", "label": "Contato", "type": "select", "options": ["A", "B"], "show_in_record": false},
+        {"key": "time", "label": "Time do coração", "type": "text"}]})"));
+    ASSERT_EQ(after.customFields().size(), 4);
+    EXPECT_EQ(after.customFields()[2].value(u"key").toString(), u"time");
+    EXPECT_EQ(after.customFields()[3].value(u"_uid").toString(), blank);
+    EXPECT_TRUE(after.isDirty()) << "the blank question was never saved";
 
     const QString saved = draft.customFields()[0].value(u"_uid").toString();
     draft.setCustomValue(saved, QStringLiteral("label"), QStringLiteral(" "));

@@ -14,7 +14,9 @@
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/stock/models/stock_picker_row_model.h"
 #include "features/stock/stock_item_form.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
@@ -153,6 +155,34 @@ TEST_F(StockItemFormTest, ANewItemKeepsExactQuantitiesAndCostsAndRefusesAmbiguou
     EXPECT_EQ(bodies[0].value("sku"), QJsonValue()) << "a blank code is numbered by the service";
     ASSERT_EQ(created.size(), 1);
     EXPECT_EQ(created[0].value("sku"), "15");
+}
+
+// Each reference list is managed from its own select, under its own name.
+TEST_F(StockItemFormTest, EachListIsManagedFromItsSelect)
+{
+    StockItemFormDialog* dialog = open(demoInputs());
+    const auto selectNamed = [dialog](const QString& prefix) -> AppSelectField* {
+        for (AppSelectField* select : dialog->findChildren<AppSelectField*>())
+            if (select->objectName().startsWith(prefix))
+                return select;
+        return nullptr;
+    };
+    const QList<std::pair<QString, QString>> cases { { "stockItemCategory", "Gerenciar categorias" },
+        { "stockItemUnit", "Gerenciar unidades de medida" }, { "estoque-", "Gerenciar estoques" },
+        { "fisica-", "Gerenciar localizações" } };
+    for (const auto& [name, label] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        AppSelectField* select = selectNamed(name);
+        ASSERT_NE(select, nullptr);
+        select->open();
+        AppSelectSearchMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+        auto* entry = menu->findChild<AppManageEntry*>();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(), label);
+        menu->reject();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<AppSelectSearchMenu>() == nullptr; }));
+    }
 }
 
 TEST_F(StockItemFormTest, AKitIsComposedThroughThePickerAndAFailedPhotoNeverDuplicatesIt)

@@ -98,12 +98,22 @@ TEST(StockItemViewRules, TheAverageIsWeightedAndOnlyLotsWithStockCount)
 
 TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
 {
+    devService().store().update(
+        QStringLiteral("stock_lots"), QStringLiteral("lt2"), { { "physical_location_id", QJsonValue() } });
     StockScreen* screen = open();
     StockItemViewDialog* dialog = openView(screen, "si1");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(stockShownLots(dialog), (QStringList { "lt1", "lt2" }));
     EXPECT_EQ(stockShownCell(dialog, 0, 8), u"★ Padrão");
     EXPECT_EQ(stockShownCell(dialog, 1, 8), u"");
+    const QAbstractItemModel* lots = dialog->lotsTable()->model();
+    EXPECT_EQ(lots->index(0, 8).data(Qt::ToolTipRole).toString(),
+        u"Lote padrão: é dele que o sistema deduz automaticamente a cada procedimento.");
+    EXPECT_EQ(lots->headerData(8, Qt::Horizontal, Qt::ToolTipRole).toString(),
+        u"O lote padrão é o que o sistema usa para deduzir automaticamente a cada procedimento.");
+    // lt1 is kept on "Prateleira B" of its stock; lt2 has no place there.
+    EXPECT_EQ(lots->index(0, 2).data(Qt::ToolTipRole).toString(), u"Localização: Prateleira B");
+    EXPECT_EQ(lots->index(1, 2).data(Qt::ToolTipRole).toString(), u"Sem localização definida dentro de Consultório 1");
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Custo total em itens"); }));
     QTest::qWait(20);
     settleLayouts();
@@ -194,6 +204,7 @@ TEST_F(StockItemViewTest, TheHistoryTabFetchesTheItemsMovementsWhenOpened)
     const size_t before = service().requestsTo("GET", "/v1/stock/movements").size();
     EXPECT_EQ(dialog->findChild<StockMovementsHistoryView*>(), nullptr) << "nothing fetched before the tab opens";
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    EXPECT_EQ(tabs->tabText(0), u"Informações");
     ASSERT_EQ(tabs->tabText(1), u"Histórico");
     StockMovementsHistoryView* history = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -414,6 +425,7 @@ TEST_F(StockItemViewTest, LowStockIsDrawnAndThePhotoOrIconHeadsTheView)
     const QColor lowTint = quantityTint(low);
     EXPECT_GT(lowTint.red(), lowTint.green()) << lowTint.name().toStdString();
     EXPECT_EQ(low->findChild<QWidget*>(QStringLiteral("stockViewPhoto")), nullptr) << "no photo: the icon";
+    EXPECT_TRUE(shows(low, "Fornecedores")) << "the supplier link is labelled like the other facts";
     grabDialogToPng(low, QStringLiteral("stock_item_view_low"));
     closeTopLevelsBut(&window());
 

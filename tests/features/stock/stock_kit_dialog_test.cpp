@@ -327,7 +327,13 @@ TEST_F(StockKitDialogTest, AComponentOpensItsViewAndItsMovementAndASetItsEditor)
     StockItemFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>()) != nullptr; }));
     EXPECT_EQ(form->findChild<QLineEdit*>("stockItemName")->text(), u"Kit avaliação");
-    form->reject();
+    // The kit's form offers the page's quick actions, a kit's without "Lotes".
+    EXPECT_NE(button(form, "Histórico"), nullptr);
+    EXPECT_EQ(button(form, "Lotes"), nullptr);
+    ASSERT_TRUE(click(form, "Movimentar"));
+    ASSERT_TRUE(waitUntil([&] { return (move = visibleDialog<StockMovementDialog>()) != nullptr; }));
+    EXPECT_EQ(move->state().inputs().item.value(u"id").toString(), u"si13");
+    move->reject();
 }
 
 // The session tells of every re-read and operation: the window is built again only when the right to decide

@@ -1,12 +1,14 @@
 // The movement dialog as the stock page opens it: entries, exits, corrections, sales, transfers and
 // sendings to another clinic, a scanned lot and a kit assembly, checked against what the service stored.
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/supplier_autocomplete_field.h"
+#include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 
 #include "patient_picker_driver.h"
@@ -242,6 +244,15 @@ TEST_F(StockMovementDialogTest, SendingToTheOtherClinicGoesToItsOwnAddress)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
     ASSERT_TRUE(tapSegment(dialog, "stockMovementDestinationKind", 1));
+    // Both cards name the clinic the user works in, also when the stock goes to another one.
+    const QList<QLabel*> clinicNames = dialog->findChildren<QLabel*>("stockMovementTransferClinic");
+    ASSERT_EQ(clinicNames.size(), 2);
+    for (QLabel* name : clinicNames) {
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_EQ(name->text(), u"Clínica: Unidade Centro");
+    }
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_movement_send"));
     ASSERT_TRUE(choose(dialog, "stockMovementClinic", "Unidade Jardins"));
     ASSERT_TRUE(choose(
         dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
@@ -255,6 +266,37 @@ TEST_F(StockMovementDialogTest, SendingToTheOtherClinicGoesToItsOwnAddress)
     EXPECT_EQ(body.value(u"lot_id").toString(), u"lt1");
     EXPECT_EQ(storedQuantity("stock_items", "si1"), 16);
     EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty());
+}
+
+// The item view's "Registrar entrada" is the page's movement: the other clinics offered, the page reloaded.
+TEST_F(StockMovementDialogTest, TheItemViewsEntryIsThePagesMovementWithTheOtherClinicsOffered)
+{
+    devService().store().update(QStringLiteral("units"), QStringLiteral("10"), { { "shares_stock", true } });
+    StockScreen* screen = open();
+    StockItemViewDialog* view = openItemView(screen, "si1");
+    ASSERT_NE(view, nullptr);
+    const size_t pageLoads = itemRequests().size();
+    const size_t viewLoads = service().requestsTo("GET", "/v1/stock/items/si1").size();
+    clickWidget(findNamed<QPushButton>(view, "stockViewEntry"));
+    StockMovementDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockMovementDialog>({ view })) != nullptr; }));
+    EXPECT_EQ(dialog->state().fields().type, u"in");
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    ASSERT_TRUE(tapSegment(dialog, "stockMovementDestinationKind", 1));
+    ASSERT_TRUE(choose(dialog, "stockMovementClinic", "Unidade Jardins"));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    typeInto(dialog, "stockMovementQuantity", "2");
+    typeInto(dialog, "stockMovementReason", "Empréstimo");
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Enviado para Unidade Jardins."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/si1/send-to-unit").size(), 1U);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty());
+    EXPECT_TRUE(waitUntil([&] {
+        return itemRequests().size() > pageLoads
+            && service().requestsTo("GET", "/v1/stock/items/si1").size() > viewLoads;
+    })) << "the page and the view read the item again";
+    EXPECT_EQ(visibleDialog<StockItemViewDialog>(), view);
 }
 
 TEST_F(StockMovementDialogTest, AScannedLotCodeChoosesItsStockPlaceAndLot)
@@ -293,6 +335,23 @@ TEST_F(StockMovementDialogTest, AKitEntryWaitsForItsCompositionAndAssemblesFromS
     clickWidget(findNamed<QPushButton>(dialog, "stockMovementKitRetry"));
     ASSERT_TRUE(waitUntil([&] { return dialog->submitButton()->isEnabled(); }));
     EXPECT_TRUE(findNamed<QLabel>(dialog, "stockMovementKitNote")->text().startsWith(u"Máximo de kits montáveis: 3"));
+    typeInto(dialog, "stockMovementQuantity", "2");
+    // Each component's balance now and after, under their captions, red where the kits would take too much.
+    auto* preview = findNamed<QWidget>(dialog, "stockMovementKitPreview");
+    EXPECT_TRUE(shows(preview, "Insumo consumido na montagem"));
+    EXPECT_TRUE(shows(preview, "tem hoje → vai ficar"));
+    const QList<QLabel*> changes = preview->findChildren<QLabel*>("stockMovementKitPreviewChange");
+    ASSERT_FALSE(changes.isEmpty());
+    for (QLabel* change : changes)
+        EXPECT_TRUE(change->styleSheet().contains(appColors().success.name())) << change->text().toStdString();
+    typeInto(dialog, "stockMovementQuantity", "9");
+    bool short_ = false;
+    for (QLabel* change : preview->findChildren<QLabel*>("stockMovementKitPreviewChange"))
+        short_ = short_ || change->styleSheet().contains(appColors().danger.name());
+    EXPECT_TRUE(short_) << "nine kits take more than the stock holds";
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(preview);
+    grabToPng(dialog, QStringLiteral("stock_movement_kit_assembly"));
     typeInto(dialog, "stockMovementQuantity", "2");
     ASSERT_TRUE(submitted(dialog, 1));
     EXPECT_EQ(lastMovement().value(u"source").toString(), u"assemble");

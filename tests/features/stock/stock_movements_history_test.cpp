@@ -3,14 +3,18 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_history_columns.h"
+#include "features/stock/stock_date_field.h"
 #include "features/stock/stock_movements_history_view.h"
 
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -176,6 +180,24 @@ TEST_F(StockScreenTest, TheItemHistoryFiltersByTypeAndExportsWhatItShows)
     EXPECT_GT(view.table()->model()->rowCount(), 0);
     EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("item_id"), u"si1");
     const std::size_t calls = service().requestsTo("GET", "/v1/stock/movements").size();
+
+    // The period's calendar runs from 1 January six years back to 1 January six years ahead.
+    auto* from = view.findChild<StockDateField*>("stockHistoryFrom");
+    ASSERT_NE(from, nullptr);
+    for (AppIconButton* button : from->findChildren<AppIconButton*>())
+        if (button->toolTip() == u"Escolher data")
+            button->click();
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        AppDialog* picker = visibleDialog<AppDialog>();
+        return picker && (calendar = picker->findChild<QCalendarWidget*>()) != nullptr;
+    }));
+    const int year = readProvider(clinicClockProvider).today().year();
+    EXPECT_EQ(calendar->minimumDate(), QDate(year - 6, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(year + 6, 1, 1));
+    visibleDialog<AppDialog>()->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").size(), calls) << "a cancelled pick changes nothing";
 
     view.setMode(StockHistoryMode::advanced);
     EXPECT_EQ(view.table()->model()->headerData(3, Qt::Horizontal).toString(), u"Qtd");

@@ -2,6 +2,7 @@
 
 #include "core/widgets/fields/app_field_frame.h"
 #include "features/stock/widgets/stock_cost_dialog.h"
+#include "features/stock/widgets/stock_item_form_parts.h"
 #include "features/stock/widgets/stock_sale_price_dialog.h"
 
 #include "screenshot.h"
@@ -85,6 +86,8 @@ TEST_F(StockPriceEditsTest, ATextThatIsNoAmountOrAFailedSaveKeepsTheDialogOpen)
     QTest::keyClick(dialog->priceField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !puts("/v1/stock/items/si1").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty() || !notices().isEmpty(); }));
+    const QStringList told = noticesOn(*dialog) + notices();
+    EXPECT_TRUE(told.contains(u"Não foi possível salvar o valor de venda")) << told.join(u'|').toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->priceField()->text(), QString::fromUtf8("R$\u00a060,00"));
 }
@@ -119,6 +122,17 @@ TEST_F(StockPriceEditsTest, TheCostDialogSendsOnlyTheLotsThatChanged)
     EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").size(), 0u) << "no change, nothing sent";
     QTest::qWait(50);
     EXPECT_EQ(itemRequests().size(), loads + 1) << "and no reload";
+
+    // A cost that reads as no amount is refused under its field.
+    dialog = openCost(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->costField("lt2") != nullptr; }));
+    dialog->costField("lt2")->setText(QStringLiteral("1,2,3"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    EXPECT_EQ(stockFieldFrameOf(dialog->costField("lt2"))->errorText(), u"Informe um custo válido.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(puts("/v1/stock/items/si1/lots/lt2").size() == 1u) << "nothing more sent";
+    dialog->reject();
 }
 
 TEST_F(StockPriceEditsTest, AFailedLotLeavesTheOthersSavedAndTheNextSaveSendsOnlyWhatIsLeft)

@@ -292,5 +292,13 @@ TEST_F(StockReportTest, TheTotalValueFigureAndTheAddressOpenTheReport)
     StockScreenInputs inputs;
     inputs.openReport = true;
     show(new StockScreen(inputs));
-    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockReportDialog>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockReportDialog>()) != nullptr; }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockReportDialog>() == nullptr; }));
+
+    // A first load that fails still ends with the report the address asked for.
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    auto* failed = show(new StockScreen(inputs));
+    ASSERT_TRUE(waitUntil([&] { return !failed->state().isLoading(); }));
+    EXPECT_TRUE(waitUntil([&] { return visibleDialog<StockReportDialog>() != nullptr; }));
 }

@@ -9,6 +9,7 @@
 #include "features/stock/models/stock_movement_rows.h"
 #include "features/stock/models/stock_report_csv.h"
 #include "features/stock/screens/stock_screen_actions.h"
+#include "features/stock/stock_movements_history_view.h"
 #include "features/stock/widgets/stock_movements_dialog.h"
 
 #include "screenshot.h"
@@ -73,7 +74,29 @@ TEST_F(StockScreenTest, TheHistoryListsTheItemsMovementsAndAFailedFetchIsTold)
     ASSERT_NE(dialog->table(), nullptr);
     EXPECT_GT(dialog->table()->model()->rowCount(), 0);
     EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("item_id"), u"si1");
+    EXPECT_EQ(dialog->width(), 900);
     dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementsDialog>() == nullptr; }));
+
+    // From 600 px the simple table; below, the full history view, opened at once.
+    struct Case
+    {
+        int width;
+        bool full;
+    };
+    for (const Case c : { Case { 599, true }, Case { 600, false } }) {
+        SCOPED_TRACE(c.width);
+        resizeWindow(c.width, 700);
+        whileAlive(
+            screen, showStockMovementsHistory(screen, QJsonObject { { "id", "si1" }, { "name", "Luva" } }), [] {});
+        AppDialog* shown = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (shown = visibleDialog<AppDialog>()) != nullptr; }));
+        EXPECT_EQ(shown->objectName(), c.full ? u"stockCompactHistory" : u"stockMovementsDialog");
+        EXPECT_EQ(shown->findChild<StockMovementsHistoryView*>() != nullptr, c.full);
+        shown->reject();
+        ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>() == nullptr; }));
+    }
+    resizeWindow(1366, 768);
 
     service().replace("GET", "/v1/stock/movements", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
     whileAlive(screen, showStockMovementsHistory(screen, QJsonObject { { "id", "si1" } }), [] {});

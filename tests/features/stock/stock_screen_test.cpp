@@ -6,13 +6,16 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_popup_panel.h"
@@ -303,6 +306,12 @@ TEST_F(StockScreenTest, TheExpiryDateChipSendsTheChosenDayAndItsCloseButtonDrops
     answers().answerNext(datePickerKey, std::nullopt);
     chip->click();
     EXPECT_EQ(itemRequests().size(), 2u) << "cancelling changes nothing";
+    chip->click();
+    AppDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>()) != nullptr; }));
+    EXPECT_EQ(picker->windowTitle(), u"Vence até");
+    picker->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>() == nullptr; }));
     screen->findChild<FilterBar*>()->setExpanded(true);
     ASSERT_TRUE(clickTip(screen, "Limpar data"));
     ASSERT_TRUE(settled(screen, 3));
@@ -507,6 +516,29 @@ TEST_F(StockScreenTest, FitsTheSmallWindowInLightAndDark)
             EXPECT_LE(screen->width(), size.width());
         }
     }
+}
+
+TEST_F(StockScreenTest, TheHeaderOffersItsActionsInOrder)
+{
+    StockScreen* screen = open();
+    QStringList shown;
+    for (QWidget* action : screen->findChild<PageHeader*>()->actions()) {
+        const auto* button = qobject_cast<QAbstractButton*>(action);
+        ASSERT_NE(button, nullptr);
+        shown.append(button->text().isEmpty() ? button->toolTip() : button->text());
+    }
+    EXPECT_EQ(shown,
+        (QStringList { "Novo item", "Novo kit", "Modelos de uso", "Pedido feito", "Davidadudo por IA", "Revezazu DE",
+            "Relatórios", "Configurações", "Atualizar" }));
+    const auto styleOf = [&](const QString& label) {
+        for (AppCreateButton* button : screen->findChildren<AppCreateButton*>())
+            if (button->text() == label)
+                return button->style();
+        return AppCreateButtonStyle::settings;
+    };
+    EXPECT_EQ(styleOf("Novo item"), AppCreateButtonStyle::primary);
+    EXPECT_EQ(styleOf("Novo kit"), AppCreateButtonStyle::accent);
+    EXPECT_EQ(styleOf("Relatórios"), AppCreateButtonStyle::report);
 }
 
 TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff)

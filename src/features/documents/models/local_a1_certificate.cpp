@@ -8,8 +8,8 @@ namespace oravela {
 
 namespace {
 
-// A date alone is a whole day: the certificate signs until that day is over on the clinic's calendar. An
-// instant ends at that instant. Anything else cannot be trusted to be in force.
+// A date alone ends as that day begins on the clinic's calendar: on the day itself the certificate no longer
+// signs. An instant ends at that instant. Anything else cannot be trusted to be in force.
 void readA1Validity(LocalA1Certificate& certificate, const QJsonValue& validUntil, const ClinicClock& clock)
 {
     if (validUntil.isUndefined() || validUntil.isNull()
@@ -23,8 +23,8 @@ void readA1Validity(LocalA1Certificate& certificate, const QJsonValue& validUnti
         const std::optional<QDate> day = parseServiceDate(QJsonValue(text));
         if (day) {
             certificate.lastDay = day;
-            certificate.validity = *day < clock.today() ? LocalA1Certificate::Validity::expired
-                                                        : LocalA1Certificate::Validity::validUntil;
+            certificate.validity = *day <= clock.today() ? LocalA1Certificate::Validity::expired
+                                                         : LocalA1Certificate::Validity::validUntil;
             return;
         }
     } else if (const std::optional<QDateTime> end = parseServiceInstant(QJsonValue(text))) {

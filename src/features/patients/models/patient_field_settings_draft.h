@@ -24,6 +24,8 @@ public:
 
     // Takes the lists of a load or of a save's reply; edits in progress are dropped.
     void reset(const QJsonObject& settings);
+    // The lists the service saved, with the new questions left unsent for want of a name kept after them.
+    void takeSaved(const QJsonObject& saved);
 
     const JsonList& fields() const { return m_fields; }
     const JsonList& customFields() const { return m_custom; }

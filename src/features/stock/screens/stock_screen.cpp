@@ -627,8 +627,9 @@ void StockScreen::redraw()
 {
     m_tabs->setCurrentIndex(m_state->filters().kitsTab() ? 1 : 0);
     rebuildHeader();
-    // "/estoque?relatorio" opens the report once the page holds its reference lists.
-    if (m_reportPending && m_state->page().hasValue()) {
+    // "/estoque?relatorio" opens the report once the first load ended, failed or not: a failed page still
+    // leaves the report to be asked for.
+    if (m_reportPending && !m_state->isLoading()) {
         m_reportPending = false;
         QMetaObject::invokeMethod(m_actions, &StockScreenActions::openReport, Qt::QueuedConnection);
     }
@@ -688,9 +689,15 @@ void StockScreen::rebuildHeader()
     QList<QWidget*> actions;
     auto* newItem = new AppCreateButton(QStringLiteral("Novo item"), AppIconKind::add);
     connect(newItem, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(false); });
-    auto* newKit = new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::tonal);
+    auto* newKit = new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::accent);
     connect(newKit, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(true); });
     actions << newItem << newKit;
+    auto* templates
+        = new AppCreateButton(QStringLiteral("Modelos de uso"), AppIconKind::checklist, AppCreateButtonStyle::tonal);
+    templates->setObjectName(QStringLiteral("estoque-modelos-de-uso"));
+    connect(templates, &AppCreateButton::clicked, this,
+        [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
+    actions.append(templates);
     if (stockCanMarkRequested()) {
         auto* ordered
             = new AppCreateButton(QStringLiteral("Pedido feito"), AppIconKind::check, AppCreateButtonStyle::tonal);
@@ -698,17 +705,6 @@ void StockScreen::rebuildHeader()
             [this] { m_state->requests().setOn(!m_state->requests().isOn()); });
         actions.append(ordered);
     }
-    auto* reports
-        = new AppCreateButton(QStringLiteral("Relatórios"), AppIconKind::trendingUp, AppCreateButtonStyle::tonal);
-    reports->setObjectName(QStringLiteral("stockReports"));
-    connect(reports, &AppCreateButton::clicked, m_actions, &StockScreenActions::openReport);
-    actions.append(reports);
-    auto* templates
-        = new AppCreateButton(QStringLiteral("Modelos de uso"), AppIconKind::checklist, AppCreateButtonStyle::tonal);
-    templates->setObjectName(QStringLiteral("estoque-modelos-de-uso"));
-    connect(templates, &AppCreateButton::clicked, this,
-        [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
-    actions.append(templates);
     auto* import = new AppCreateButton(
         QStringLiteral("Davidadudo por IA"), AppIconKind::autoAwesome, AppCreateButtonStyle::tonal);
     import->setObjectName(QStringLiteral("stockAiImport"));
@@ -719,6 +715,11 @@ void StockScreen::rebuildHeader()
     assistant->setObjectName(QStringLiteral("stockAssistant"));
     connect(assistant, &AppCreateButton::clicked, this, [this] { whileAlive(this, StockAiDialog::show(this), [] {}); });
     actions.append(assistant);
+    auto* reports
+        = new AppCreateButton(QStringLiteral("Relatórios"), AppIconKind::trendingUp, AppCreateButtonStyle::report);
+    reports->setObjectName(QStringLiteral("stockReports"));
+    connect(reports, &AppCreateButton::clicked, m_actions, &StockScreenActions::openReport);
+    actions.append(reports);
     auto* settings = new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"));
     settings->setObjectName(QStringLiteral("stockSettings"));
     connect(
@@ -889,7 +890,8 @@ void StockScreen::pickExpiresBefore()
 {
     const QDate today = readProvider(clinicClockProvider).today();
     const QDate initial = m_state->filters().expiresBefore.value_or(today.addDays(30));
-    whileAlive(this, showAppDatePicker(this, today.addDays(-365), initial, today.addDays(3650)),
+    whileAlive(this,
+        showAppDatePicker(this, today.addDays(-365), initial, today.addDays(3650), QStringLiteral("Vence até")),
         [this](std::optional<QDate> date) {
             if (date)
                 m_state->setExpiresBefore(*date);

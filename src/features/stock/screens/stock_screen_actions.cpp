@@ -115,6 +115,23 @@ QCoro::Task<StockMovementOutcome> runStockMovement(QPointer<QWidget> page, Stock
 
 QCoro::Task<> noStockStep() { co_return; }
 
+// The edit form's quick actions, each on the item the form was given (a kit's form leaves "Lotes" out).
+void offerStockQuickActions(StockItemFormInputs& inputs, QPointer<StockScreenActions> self, const QJsonObject& item)
+{
+    inputs.quickActions
+        = { QStringLiteral("move"), QStringLiteral("transfer"), QStringLiteral("history"), QStringLiteral("lots") };
+    inputs.onQuickAction = [self, item](const QString& key) {
+        if (self && key == u"move")
+            self->moveItem(item);
+        else if (self && key == u"transfer")
+            self->moveItem(item, QStringLiteral("transfer"));
+        else if (self && key == u"history")
+            self->showMovementsHistory(item);
+        else if (self && key == u"lots")
+            self->openItem(item);
+    };
+}
+
 // The item form opened from a kit's window; the window reloads whatever the form did.
 QCoro::Task<> runStockItemForm(QPointer<QWidget> page, StockItemFormInputs inputs)
 {
@@ -169,31 +186,38 @@ QCoro::Task<> StockScreenActions::viewItem(QJsonObject item)
 {
     const StockReferenceLists lists = m_state.references();
     // The form opens on the record the view holds when "Editar" is pressed.
-    auto edit = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](
-                    QJsonObject current) {
-        StockItemFormInputs inputs;
-        // Of the form's quick actions, the history and the lots lead somewhere on this page.
-        inputs.quickActions
-            = { QStringLiteral("move"), QStringLiteral("transfer"), QStringLiteral("history"), QStringLiteral("lots") };
-        inputs.onQuickAction = [self, current](const QString& key) {
-            if (self && key == u"move")
-                self->moveItem(current);
-            else if (self && key == u"transfer")
-                self->moveItem(current, QStringLiteral("transfer"));
-            else if (self && key == u"history")
-                self->showMovementsHistory(current);
-            else if (self && key == u"lots")
-                self->openItem(current);
-        };
-        inputs.item = std::move(current);
-        inputs.isKit = isStockKit(*inputs.item);
-        inputs.locations = lists.locations;
-        inputs.physicalLocations = lists.physicalLocations;
-        inputs.categories = lists.categories;
-        inputs.units = lists.units;
-        return showStockItemFormDialog(page, std::move(inputs));
-    };
-    return showStockItemView(m_page, std::move(item), lists.units, edit, lists.locations, lists.physicalLocations);
+    auto edit
+        = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](QJsonObject current) {
+              StockItemFormInputs inputs;
+              offerStockQuickActions(inputs, self, current);
+              inputs.item = std::move(current);
+              inputs.isKit = isStockKit(*inputs.item);
+              inputs.locations = lists.locations;
+              inputs.physicalLocations = lists.physicalLocations;
+              inputs.categories = lists.categories;
+              inputs.units = lists.units;
+              return showStockItemFormDialog(page, std::move(inputs));
+          };
+    // "Registrar entrada" is the page's own movement: the partner clinics offered, the sale told, the page reloaded.
+    auto entry = [self = QPointer<StockScreenActions>(this)](
+                     QJsonObject current) { return self ? self->enterStock(std::move(current)) : noStockStep(); };
+    return showStockItemView(
+        m_page, std::move(item), lists.units, edit, lists.locations, lists.physicalLocations, entry);
+}
+
+QCoro::Task<> StockScreenActions::enterStock(QJsonObject item)
+{
+    const QPointer<StockScreenActions> self(this);
+    StockMovementInputs inputs = movementInputs(item, QStringLiteral("in"), std::nullopt, std::nullopt);
+    QCoro::Task<StockMovementOutcome> move = runStockMovement(m_page, std::move(inputs));
+    const StockMovementOutcome outcome = co_await std::move(move);
+    if (!self)
+        co_return;
+    if (outcome.component)
+        self->moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
+            jsonIdAsString(outcome.component->value(u"physical_location_id")));
+    else if (outcome.moved)
+        self->m_state.load();
 }
 
 void StockScreenActions::openItem(const QJsonObject& item)
@@ -208,12 +232,15 @@ void StockScreenActions::openItem(const QJsonObject& item)
 void StockScreenActions::openKit(const QJsonObject& kit)
 {
     const StockReferenceLists lists = m_state.references();
-    const auto form = [page = QPointer<QWidget>(m_page), lists](QJsonObject current, bool duplicate) {
+    const auto form = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](
+                          QJsonObject current, bool duplicate) {
         StockItemFormInputs inputs;
-        if (duplicate)
+        if (duplicate) {
             inputs.duplicateOf = std::move(current);
-        else
+        } else {
+            offerStockQuickActions(inputs, self, current);
             inputs.item = std::move(current);
+        }
         inputs.isKit = true;
         inputs.locations = lists.locations;
         inputs.physicalLocations = lists.physicalLocations;
@@ -306,8 +333,9 @@ void StockScreenActions::showMovementsHistory(const QJsonObject& item)
     whileAlive(this, showStockMovementsHistory(m_page, item), [] {});
 }
 
-void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<QString>& initialType,
-    const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
+StockMovementInputs StockScreenActions::movementInputs(const QJsonObject& item,
+    const std::optional<QString>& initialType, const std::optional<QString>& initialLocationId,
+    const std::optional<QString>& initialPhysicalLocationId) const
 {
     const StockReferenceLists& lists = m_state.references();
     StockMovementInputs inputs;
@@ -322,6 +350,13 @@ void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<Q
         inputs.initialLocationId = jsonIdAsString(item.value(u"location_id"));
         inputs.initialPhysicalLocationId = jsonIdAsString(item.value(u"physical_location_id"));
     }
+    return inputs;
+}
+
+void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<QString>& initialType,
+    const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
+{
+    StockMovementInputs inputs = movementInputs(item, initialType, initialLocationId, initialPhysicalLocationId);
     whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this](StockMovementOutcome outcome) {
         // A kit handed over to one of its components moves that item from where it is kept.
         if (outcome.component)

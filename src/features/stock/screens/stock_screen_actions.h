@@ -14,6 +14,7 @@ class QWidget;
 namespace oravela {
 
 class StockScreenState;
+struct StockMovementInputs;
 
 // What the stock page does with its rows and header: the item form, the item view, the cost and sale
 // price dialogs and the deletion dialog. Each reloads the page once something changed.
@@ -54,6 +55,10 @@ public:
 
 private:
     QCoro::Task<> viewItem(QJsonObject item);
+    // The page's entry of one item, done once its movement dialog closed (and the page reload began).
+    QCoro::Task<> enterStock(QJsonObject item);
+    StockMovementInputs movementInputs(const QJsonObject& item, const std::optional<QString>& initialType,
+        const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId) const;
 
     QWidget* m_page;
     StockScreenState& m_state;

@@ -140,7 +140,11 @@ void StockCostDialog::showRows(const JsonList& lots)
         row.edit->setEnabled(canEdit());
         auto* frame = new AppFieldFrame(QStringLiteral("Custo"), row.edit, line);
         frame->setFixedWidth(170);
-        frame->setValidator([edit = row.edit]() { return unitCostInputError(edit->text()); });
+        frame->setValidator([edit = row.edit]() -> std::optional<QString> {
+            if (!unitCostInputError(edit->text()))
+                return std::nullopt;
+            return QStringLiteral("Informe um custo válido.");
+        });
         layout->addWidget(frame);
         m_body->layout()->addWidget(line);
     }

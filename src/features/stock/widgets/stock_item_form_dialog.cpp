@@ -242,7 +242,7 @@ void StockItemFormDialog::buildClassification()
     });
     connect(m_unit, &AppSelectField::valueChanged, this, &StockItemFormDialog::refresh);
     addManageEntry(m_category, StockSettingsTab::categories, QStringLiteral("Gerenciar categorias"));
-    addManageEntry(m_unit, StockSettingsTab::units, QStringLiteral("Gerenciar unidades"));
+    addManageEntry(m_unit, StockSettingsTab::units, QStringLiteral("Gerenciar unidades de medida"));
     if (m_model.isKit()) {
         fields()->addFullWidthField(m_category);
         m_unit->hide();

@@ -94,7 +94,7 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
     m_column->setSpacing(12);
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("stockItemViewTabs"));
-    tabs->addTab(m_content, QStringLiteral("Detalhes"));
+    tabs->addTab(m_content, QStringLiteral("Informações"));
     auto* history = new QWidget;
     history->setObjectName(QStringLiteral("stockItemHistoryTab"));
     new QVBoxLayout(history);
@@ -210,7 +210,7 @@ QWidget* StockItemViewDialog::buildNoLots()
     empty->setIconName(QStringLiteral("inventory_2"));
     auto* entry = new AppCreateButton(QStringLiteral("Registrar entrada"), AppIconKind::add);
     entry->setButtonForm(true);
-    connect(entry, &QAbstractButton::clicked, this, [this] { moveLot(std::nullopt, QStringLiteral("in")); });
+    connect(entry, &QAbstractButton::clicked, this, [this] { newEntry(); });
     empty->setAction(entry);
     return empty;
 }
@@ -237,7 +237,7 @@ QWidget* StockItemViewDialog::buildHeader()
     buttons->addStretch(1);
     QPushButton* entry = makeOutlinedButton(QStringLiteral("Registrar entrada"));
     entry->setObjectName(QStringLiteral("stockViewEntry"));
-    connect(entry, &QPushButton::clicked, this, [this] { moveLot(std::nullopt, QStringLiteral("in")); });
+    connect(entry, &QPushButton::clicked, this, [this] { newEntry(); });
     buttons->addWidget(entry);
     QPushButton* edit = makeOutlinedButton(QStringLiteral("Editar"));
     connect(edit, &QPushButton::clicked, this, &StockItemViewDialog::edit);
@@ -268,7 +268,14 @@ QWidget* StockItemViewDialog::buildHeader()
         whileAlive(this, showStockItemSuppliersDialog(this, stockItemId(m_item), m_item.value(u"name").toString()),
             [this] { load(); });
     });
-    flow->addWidget(suppliers);
+    // A fact like the others: its label above the link.
+    auto* supplierFact = new QWidget;
+    auto* supplierColumn = new QVBoxLayout(supplierFact);
+    supplierColumn->setContentsMargins(0, 0, 16, 0);
+    supplierColumn->setSpacing(2);
+    supplierColumn->addWidget(stockViewText(QStringLiteral("Fornecedores"), QStringLiteral("caption")));
+    supplierColumn->addWidget(suppliers, 0, Qt::AlignLeft);
+    flow->addWidget(supplierFact);
     column->addWidget(facts);
     const QString notes = m_item.value(u"notes").toString().trimmed();
     if (!notes.isEmpty())
@@ -309,6 +316,15 @@ void StockItemViewDialog::edit()
         return;
     // The newest record the view holds, never the page's older copy.
     whileAlive(this, m_onEdit(m_item), [this](bool) { load(); });
+}
+
+void StockItemViewDialog::newEntry()
+{
+    if (!m_onNewEntry) {
+        moveLot(std::nullopt, QStringLiteral("in"));
+        return;
+    }
+    whileAlive(this, m_onNewEntry(m_item), [this] { load(); });
 }
 
 void StockItemViewDialog::moveLot(std::optional<QJsonObject> lot, std::optional<QString> type)
@@ -385,11 +401,14 @@ void StockItemViewDialog::showOldLots()
 }
 
 QCoro::Task<> showStockItemView(QWidget* context, QJsonObject item, JsonList units,
-    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations, JsonList physicalLocations)
+    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations, JsonList physicalLocations,
+    std::function<QCoro::Task<>(QJsonObject)> onNewEntry)
 {
-    co_await runAppDialog(new StockItemViewDialog(context, std::move(item), std::move(units), std::move(onEdit),
-                              std::move(locations), std::move(physicalLocations)),
-        QStringLiteral("stock_item_view"));
+    auto* dialog = new StockItemViewDialog(context, std::move(item), std::move(units), std::move(onEdit),
+        std::move(locations), std::move(physicalLocations));
+    dialog->setOnNewEntry(std::move(onNewEntry));
+    const QString answerKey = QStringLiteral("stock_item_view");
+    co_await runAppDialog(dialog, answerKey);
 }
 
 } // namespace oravela

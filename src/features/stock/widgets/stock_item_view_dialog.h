@@ -39,6 +39,9 @@ public:
         std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations = {}, JsonList physicalLocations = {});
 
     const QJsonObject& item() const { return m_item; }
+    // "Registrar entrada" through the opener (its movement with the opener's notices), given the newest record
+    // the view holds; without one the view records the entry itself.
+    void setOnNewEntry(std::function<QCoro::Task<>(QJsonObject)> onNewEntry) { m_onNewEntry = std::move(onNewEntry); }
     // The wide table of the lots with stock; none without such lots.
     DataTable* lotsTable() const;
     StockLotsSection* lotsSection() const { return m_lots; }
@@ -52,6 +55,7 @@ private:
     QWidget* buildNoLots();
     QWidget* buildMetrics();
     void edit();
+    void newEntry();
     void makeDefault(const QJsonObject& lot);
     void decide(bool approve);
     void showOldLots();
@@ -62,6 +66,7 @@ private:
     QJsonObject m_item;
     JsonList m_units;
     std::function<QCoro::Task<bool>(QJsonObject)> m_onEdit;
+    std::function<QCoro::Task<>(QJsonObject)> m_onNewEntry;
     JsonList m_locations;
     JsonList m_physicalLocations;
     // Whether the deletion banner was last drawn with its decision buttons.
@@ -74,6 +79,7 @@ private:
 
 // Opens the view; done once it closed.
 QCoro::Task<> showStockItemView(QWidget* context, QJsonObject item, JsonList units,
-    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations = {}, JsonList physicalLocations = {});
+    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations = {}, JsonList physicalLocations = {},
+    std::function<QCoro::Task<>(QJsonObject)> onNewEntry = {});
 
 } // namespace oravela

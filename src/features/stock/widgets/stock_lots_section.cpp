@@ -58,6 +58,32 @@ QString lotCostText(const QJsonObject& lot, bool costsHidden)
     return costsHidden ? QStringLiteral("****") : formatStockUnitCost(lot.value(u"unit_cost"));
 }
 
+// Where inside its stock the lot is kept, on the stock's cell; nothing for a lot without a stock.
+DataColumn lotLocationColumn(DataColumn column)
+{
+    column.tooltip = [](const QJsonObject& lot) -> QString {
+        if (!lot.value(u"location").isObject())
+            return QString();
+        const QJsonValue place = lot.value(u"physical_location");
+        if (place.isObject())
+            return QStringLiteral("Localização: ") + place.toObject().value(u"name").toString();
+        return QStringLiteral("Sem localização definida dentro de ") + lotMapName(lot, u"location");
+    };
+    return column;
+}
+
+DataColumn lotDefaultColumn(DataColumn column, const std::optional<QString>& defaultId)
+{
+    column.headerTooltip
+        = QStringLiteral("O lote padrão é o que o sistema usa para deduzir automaticamente a cada procedimento.");
+    column.tooltip = [defaultId](const QJsonObject& lot) {
+        return stockItemId(lot) == defaultId
+            ? QStringLiteral("Lote padrão: é dele que o sistema deduz automaticamente a cada procedimento.")
+            : QString();
+    };
+    return column;
+}
+
 QList<DataColumn> lotColumns(const StockLotsSectionInputs& inputs)
 {
     // A frozen lot keeps its expiry badge: the whole row is faded instead.
@@ -85,7 +111,8 @@ QList<DataColumn> lotColumns(const StockLotsSectionInputs& inputs)
                 notFrozen } });
     actions.key = QStringLiteral("actions");
     return { status.withWidth(140), text("quantity", "Quantidade", lotQuantityText).withWidth(100),
-        text("location", "Estoque", [](const QJsonObject& lot) { return lotMapName(lot, u"location"); }),
+        lotLocationColumn(
+            text("location", "Estoque", [](const QJsonObject& lot) { return lotMapName(lot, u"location"); })),
         text("batch_number", "Lote", [](const QJsonObject& lot) { return lotTextOr(lot, u"batch_number"); })
             .namingRows(),
         text("expiry_date", "Validade", lotExpiryText).withWidth(100),
@@ -94,10 +121,11 @@ QList<DataColumn> lotColumns(const StockLotsSectionInputs& inputs)
         text("unit_cost", "Custo por unidade",
             [costsHidden](const QJsonObject& lot) { return lotCostText(lot, costsHidden); })
             .withWidth(140),
-        text("default", "Padrão",
-            [defaultId](const QJsonObject& lot) {
-                return stockItemId(lot) == defaultId ? QStringLiteral("★ Padrão") : QString();
-            })
+        lotDefaultColumn(text("default", "Padrão",
+                             [defaultId](const QJsonObject& lot) {
+                                 return stockItemId(lot) == defaultId ? QStringLiteral("★ Padrão") : QString();
+                             }),
+            defaultId)
             .withWidth(100),
         actions.withWidth(112) };
 }

@@ -31,6 +31,7 @@
 #include "features/stock/widgets/stock_kit_entry_panel.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,27 @@
 namespace oravela {
 
 namespace {
+
+// A transfer card's head: its title and, for a user working in one clinic, that clinic's name (both cards name
+// the current clinic, also when the stock goes to another one).
+QWidget* stockTransferHead(const QString& title)
+{
+    auto* head = new QWidget;
+    auto* row = new QHBoxLayout(head);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(stockTextLabel(title, QStringLiteral("subtitle"), head));
+    const AuthNotifier& auth = readProvider(authProvider);
+    const QString clinic = auth.currentUnit() ? readText(*auth.currentUnit(), u"name").trimmed() : QString();
+    if (!auth.isAllUnitsScope() && !clinic.isEmpty()) {
+        QLabel* name = stockTextLabel(QStringLiteral("Clínica: ") + clinic, QStringLiteral("caption"), head);
+        name->setObjectName(QStringLiteral("stockMovementTransferClinic"));
+        name->setWordWrap(false);
+        row->addWidget(name);
+    }
+    row->addStretch(1);
+    return head;
+}
 
 QVariant optionValue(const std::optional<QString>& id) { return id ? QVariant(*id) : QVariant(); }
 
@@ -263,7 +285,7 @@ void StockMovementDialog::buildOrigin()
     m_scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
     connect(m_scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
     fields()->addFullWidthField(m_scan);
-    m_transferTitle = stockTextLabel(QStringLiteral("De:"), QStringLiteral("subtitle"), nullptr);
+    m_transferTitle = stockTransferHead(QStringLiteral("De:"));
     fields()->addFullWidthField(m_transferTitle);
     const AppSelectManage manageStocks { [this] { manageLocations(); }, canManageStock(),
         QStringLiteral("Gerenciar estoques") };
@@ -370,7 +392,7 @@ QLineEdit* StockMovementDialog::addLine(const QString& name, const QString& labe
 
 void StockMovementDialog::buildTransfer()
 {
-    auto* destinationTitle = stockTextLabel(QStringLiteral("Para:"), QStringLiteral("subtitle"), nullptr);
+    QWidget* destinationTitle = stockTransferHead(QStringLiteral("Para:"));
     destinationTitle->setObjectName(QStringLiteral("stockMovementDestinationTitle"));
     fields()->addFullWidthField(destinationTitle);
     m_destinationKind = new AppSegmentedBar({});
@@ -409,6 +431,10 @@ void StockMovementDialog::buildKit()
     m_kitNote->setObjectName(QStringLiteral("stockMovementKitNote"));
     m_kitNote->setWordWrap(true);
     fields()->addFullWidthField(m_kitNote);
+    m_kitPreview = new QWidget;
+    m_kitPreview->setObjectName(QStringLiteral("stockMovementKitPreview"));
+    m_kitPreview->hide();
+    fields()->addFullWidthField(m_kitPreview);
     m_kitRetry = makeTextButton(QStringLiteral("Tentar novamente"));
     m_kitRetry->setObjectName(QStringLiteral("stockMovementKitRetry"));
     connect(m_kitRetry, &QPushButton::clicked, this, &StockMovementDialog::loadKitComposition);
@@ -652,8 +678,10 @@ void StockMovementDialog::redrawKit()
             && m_state.kitEntry().isPurchase())) {
         m_kitNote->hide();
         m_kitRetry->hide();
+        m_kitPreview->hide();
         return;
     }
+    m_kitPreview->hide();
     m_kitNote->show();
     m_kitRetry->setVisible(m_state.kitLoad() == StockMovementState::KitLoad::failed);
     if (m_state.kitLoad() == StockMovementState::KitLoad::loading) {
@@ -671,20 +699,49 @@ void StockMovementDialog::redrawKit()
         return;
     }
     const StockKitAssemblyLimit limit = stockKitAssemblyLimit(m_state.kitComposition());
-    QStringList lines { QStringLiteral("Máximo de kits montáveis: ") + QString::number(limit.kits)
-        + (limit.limitingName ? QStringLiteral(" (limitante: ") + *limit.limitingName + u')' : QString()) };
+    m_kitNote->setText(QStringLiteral("Máximo de kits montáveis: ") + QString::number(limit.kits)
+        + (limit.limitingName ? QStringLiteral(" (limitante: ") + *limit.limitingName + u')' : QString()));
+    redrawKitPreview();
+}
+
+void StockMovementDialog::redrawKitPreview()
+{
+    delete m_kitPreview->layout();
+    for (QWidget* child : m_kitPreview->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
+    auto* grid = new QGridLayout(m_kitPreview);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setColumnStretch(0, 1);
+    grid->addWidget(
+        stockTextLabel(QStringLiteral("Insumo consumido na montagem"), QStringLiteral("caption"), m_kitPreview), 0, 0);
+    grid->addWidget(stockTextLabel(QStringLiteral("tem hoje → vai ficar"), QStringLiteral("caption"), m_kitPreview), 0,
+        1, Qt::AlignRight);
+    int line = 1;
     for (const QJsonObject& row : m_state.kitComposition()) {
         const QJsonObject component = row.value(u"component").toObject();
-        lines.append(readText(component, u"name", QStringLiteral("Insumo")) + QStringLiteral(" (x")
-            + formatStockQuantity(row.value(u"quantity"), 4) + QStringLiteral("/kit): ")
-            + formatStockQuantity(component.value(u"current_quantity")) + QStringLiteral(" → ")
-            + formatStockThousandths(stockComponentAfterAssembly(row, m_state.quantity())));
+        QString text = readText(component, u"name", QStringLiteral("Insumo")) + QStringLiteral(" (x")
+            + formatStockQuantity(row.value(u"quantity"), 4) + QStringLiteral("/kit)");
         const QString id = stockItemId(component);
         if (!id.isEmpty() && m_state.kitEntry().lotsOf(id).isEmpty())
             if (const std::optional<QString> hint = m_state.kitEntry().lotHint(id))
-                lines.last() += QStringLiteral(" — ") + *hint;
+                text += QStringLiteral(" — ") + *hint;
+        QLabel* name = stockTextLabel(text, {}, m_kitPreview);
+        name->setObjectName(QStringLiteral("stockMovementKitPreviewName"));
+        grid->addWidget(name, line, 0);
+        const qint64 after = stockComponentAfterAssembly(row, m_state.quantity());
+        QLabel* change = stockTextLabel(formatStockQuantity(component.value(u"current_quantity"))
+                + QStringLiteral(" → ") + formatStockThousandths(after),
+            {}, m_kitPreview);
+        change->setObjectName(QStringLiteral("stockMovementKitPreviewChange"));
+        change->setWordWrap(false);
+        // Green while the component still covers the kits, red once it would go below zero.
+        change->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }")
+                                  .arg((after >= 0 ? appColors().success : appColors().danger).name()));
+        grid->addWidget(change, line, 1, Qt::AlignRight);
+        ++line;
     }
-    m_kitNote->setText(lines.join(u'\n'));
+    m_kitPreview->show();
 }
 
 void StockMovementDialog::redrawVisibility()
@@ -724,7 +781,7 @@ void StockMovementDialog::redrawVisibility()
     stockFieldFrameOf(m_reason)->setVisible(chosen);
     stockFieldFrameOf(m_notes)->setVisible(chosen);
     const bool toClinic = transfer && f.sendToClinic;
-    fields()->findChild<QLabel*>(QStringLiteral("stockMovementDestinationTitle"))->setVisible(transfer);
+    fields()->findChild<QWidget*>(QStringLiteral("stockMovementDestinationTitle"))->setVisible(transfer);
     m_destinationKind->setVisible(transfer && m_state.canSendToClinic());
     m_clinic->setVisible(toClinic);
     m_destination->setVisible(transfer && !toClinic);

@@ -56,6 +56,7 @@ private:
     void redrawPanel();
     void redrawSelects();
     void redrawKit();
+    void redrawKitPreview();
     void redrawVisibility();
     void manageLocations();
     void buildKitScope();
@@ -94,7 +95,7 @@ private:
     QLineEdit* m_quantity = nullptr;
     QLineEdit* m_reason = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    QLabel* m_transferTitle = nullptr;
+    QWidget* m_transferTitle = nullptr;
     AppSegmentedBar* m_destinationKind = nullptr;
     AppSelectField* m_clinic = nullptr;
     AppSelectField* m_destination = nullptr;
@@ -102,6 +103,8 @@ private:
     QLabel* m_kitNote = nullptr;
     QPushButton* m_kitRetry = nullptr;
     StockKitEntryPanel* m_kitEntry = nullptr;
+    // The assembly preview: what each component has now and will have after the kits are put together.
+    QWidget* m_kitPreview = nullptr;
     AppSegmentedBar* m_kitScope = nullptr;
     AppSelectField* m_kitComponent = nullptr;
     QPushButton* m_handOver = nullptr;

@@ -77,7 +77,7 @@ QList<DataColumn> stockMovementColumns()
 } // namespace
 
 StockMovementsDialog::StockMovementsDialog(QWidget* context, const QString& itemName, const JsonList& movements)
-    : AppFormDialog(context, QStringLiteral("Histórico — ") + itemName, FormDialogSizing { .requestedWidth = 1200 })
+    : AppFormDialog(context, QStringLiteral("Histórico — ") + itemName, FormDialogSizing { .requestedWidth = 900 })
 {
     setObjectName(QStringLiteral("stockMovementsDialog"));
     if (movements.isEmpty()) {
@@ -104,7 +104,7 @@ namespace {
 AppFormDialog* compactStockHistory(QWidget* context, const QJsonObject& item)
 {
     auto* dialog = new AppFormDialog(context, QStringLiteral("Histórico — ") + item.value(u"name").toString(),
-        FormDialogSizing { .heightFraction = 0.7 });
+        FormDialogSizing { .requestedWidth = 900, .heightFraction = 0.7 });
     dialog->setObjectName(QStringLiteral("stockCompactHistory"));
     auto* view = new StockMovementsHistoryView({ .itemId = stockItemId(item) });
     view->setMinimumHeight(360);

@@ -1,6 +1,7 @@
 #include "features/stock/widgets/stock_sale_price_dialog.h"
 
 #include "core/api/stock/stock_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -65,6 +66,11 @@ StockSalePriceDialog::StockSalePriceDialog(QWidget* context, QJsonObject item)
     connect(confirm, &QPushButton::clicked, this, &StockSalePriceDialog::save);
     setActions({ cancel, confirm });
     m_save = new SaveAction(this, confirm, QStringLiteral("Não foi possível salvar o valor de venda"));
+    // The sentence alone: only a save whose answer was lost says so instead.
+    m_save->setFailureWording([](std::exception_ptr error) {
+        const QString failed = QStringLiteral("Não foi possível salvar o valor de venda");
+        return isOutcomeUnknown(error) ? errorNotice(failed, error) : failed;
+    });
     m_save->lockWhileSaving({ cancel, m_price });
 }
 
