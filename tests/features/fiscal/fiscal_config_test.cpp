@@ -269,6 +269,10 @@ TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
     EXPECT_EQ(fieldFrameOf(password)->errorText(), u"Informe a senha do certificado.");
     type(password, QStringLiteral("s3nha"));
     send->click();
+    // While it goes, the button turns its icon into a spinner and keeps its label.
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_EQ(send->text(), u"Substituir certificado");
+    grabToPng(send, "fiscal_certificate_sending");
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Certificado enviado.")); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/emissores/em1/certificate").back().json().toObject(),
         (QJsonObject { { "pfx_base64", QString::fromLatin1(QByteArray("\x30\x82\x01\x0a pkcs12", 12).toBase64()) },

@@ -321,6 +321,17 @@ TEST_F(MarketingModulePagesTest, EditingKeepsAQuestionsOtherKeysAndTheNameIsRequ
     EXPECT_EQ(edited.value(u"min").toInt(), 5);
     EXPECT_EQ(edited.value(u"min_label").toString(), u"Ruim");
 
+    // A tap on a question's row, away from its buttons, opens that question too.
+    const QList<QWidget*> rows = dialog->findChildren<QWidget*>(QStringLiteral("npsSurveyQuestionRow"));
+    ASSERT_EQ(rows.size(), 3);
+    QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(4, rows[1]->height() / 2));
+    question = waitForDialog<NpsQuestionDialog>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(findNamed<QLineEdit>(question, "npsQuestionLabel")->text(),
+        dialog->questions().at(1).value(u"label").toString());
+    ASSERT_TRUE(click(question, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<NpsQuestionDialog>() == nullptr; }));
+
     retype(findNamed<QLineEdit>(dialog, "npsSurveyName"), QStringLiteral("  "));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     EXPECT_EQ(fieldFrameOf(findNamed<QLineEdit>(dialog, "npsSurveyName"))->errorText(), u"Informe o nome da pesquisa.");

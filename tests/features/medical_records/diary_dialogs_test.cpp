@@ -390,6 +390,9 @@ TEST_F(DiaryDialogsTest, FinancialListsWhatIsOwedAndStartsTheCollectionOnce)
     EXPECT_FALSE(dialog->automationLine()->isVisible());
 
     ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    EXPECT_TRUE(dialog->isStarting());
+    EXPECT_FALSE(dialog->startButton()->isEnabled());
+    EXPECT_EQ(dialog->startButton()->text(), "Iniciar cobrança automatizada") << "a spinner takes the icon's place";
     waitForNotice("Cobrança automatizada ativada para Maria Aparecida da Silva.");
     EXPECT_TRUE(dialog->automationLine()->isVisible());
     EXPECT_TRUE(dialog->automationLine()->text().startsWith("Cobrança automatizada em funcionamento. Ativado em "));

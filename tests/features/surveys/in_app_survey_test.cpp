@@ -42,11 +42,13 @@ TEST(InAppSurveyAnswersRules, TheBodyCarriesRatedAndUnusedItemsPerGroup)
     const SurveyItem& agenda = answers.items()[0];
     const SurveyItem& crm = answers.items()[1];
     const SurveyItem& setup = answers.items()[2];
-    EXPECT_FALSE(answers.hasRating());
-    answers.rate(agenda, 2);
-    answers.setReason(agenda, "  Lenta ");
-    answers.setNotUsed(crm, true);
+    EXPECT_FALSE(answers.hasModuleRating());
     answers.rate(setup, 5);
+    answers.setNotUsed(crm, true);
+    EXPECT_FALSE(answers.hasModuleRating()) << "a rated service and a \"Não uso\" mark do not count";
+    answers.rate(agenda, 2);
+    EXPECT_TRUE(answers.hasModuleRating());
+    answers.setReason(agenda, "  Lenta ");
     EXPECT_EQ(answers.body(" Gosto ", ""), surveyJson(R"({"modules":{"agenda":{"stars":2,"reason":"Lenta"},
         "crm":{"not_used":true}},"services":{"agenda":{"stars":5,"reason":""}},"liked":"Gosto","suggestions":""})"));
     answers.rate(crm, 4);
@@ -77,7 +79,7 @@ TEST(InAppSurveyAnswersRules, LowMarksNeedAReasonByTheSurveysThreshold)
     }
     InAppSurveyAnswers servicesOnly(surveyJson(R"({"services":[{"key":"suporte"}]})"));
     servicesOnly.rate(servicesOnly.items().front(), 5);
-    EXPECT_TRUE(servicesOnly.hasRating()) << "a survey without modules can still be answered";
+    EXPECT_FALSE(servicesOnly.hasModuleRating()) << "a survey without modules can only be put off";
 }
 
 namespace {
@@ -139,6 +141,10 @@ TEST_F(InAppSurveyScreenTest, ALowMarkAsksForAReasonAndTheAnswerIsSentAfterARetr
     ASSERT_NE(agenda, nullptr);
     click(view, "Enviar");
     ASSERT_TRUE(waitUntil([view] { return shows(view, QString::fromUtf8("Avalie pelo menos um módulo.")); }));
+    findNamed<QWidget>(view, "inAppSurveyRow_services_agenda")->findChild<StarRatingRow*>()->star(4)->click();
+    click(view, "Enviar");
+    EXPECT_TRUE(sent.isEmpty()) << "a rated service alone is no answer";
+    EXPECT_TRUE(shows(view, QString::fromUtf8("Avalie pelo menos um módulo.")));
     agenda->findChild<StarRatingRow*>()->star(2)->click();
     auto* reason = agenda->findChild<QPlainTextEdit*>("inAppSurveyReason");
     ASSERT_TRUE(reason->isVisibleTo(view));

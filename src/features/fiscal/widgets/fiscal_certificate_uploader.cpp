@@ -12,6 +12,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -99,6 +100,7 @@ FiscalCertificateUploader::FiscalCertificateUploader(Inputs inputs, QWidget* par
         content);
     m_send->setObjectName(QStringLiteral("fiscalCertificateSend"));
     m_send->setIcon(themedIcon(u"upload", appColors().surface));
+    m_sendBusy = new BusyButtonIcon(m_send, appColors().surface);
     connect(m_send, &QPushButton::clicked, this, &FiscalCertificateUploader::upload);
     column->addWidget(m_send, 0, Qt::AlignLeft);
     setContent(content);
@@ -166,9 +168,7 @@ void FiscalCertificateUploader::setUploading(bool uploading)
     m_choose->setEnabled(usable);
     m_password->setEnabled(usable);
     m_send->setEnabled(usable);
-    m_send->setText(uploading      ? QStringLiteral("Enviando…")
-            : m_inputs.certificate ? QStringLiteral("Substituir certificado")
-                                   : QStringLiteral("Enviar certificado"));
+    m_sendBusy->setBusy(uploading);
 }
 
 void FiscalCertificateUploader::forgetSecrets()

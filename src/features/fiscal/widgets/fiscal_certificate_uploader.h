@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 // Sends the clinic's (or one emitter's) A1 certificate with its password. The file's bytes and the password
 // live only in this widget's memory until they are sent, and are forgotten once the service took them:
 // nothing of them is written, logged or shown.
@@ -49,6 +51,7 @@ private:
     QPushButton* m_choose;
     QLineEdit* m_password;
     QPushButton* m_send;
+    BusyButtonIcon* m_sendBusy;
 };
 
 } // namespace oravela

@@ -10,6 +10,8 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/marketing/models/nps_survey_rules.h"
 #include "features/marketing/widgets/nps_question_dialog.h"
@@ -148,14 +150,15 @@ void NpsSurveyDialog::showQuestions()
     m_questionsHeading->setText(QStringLiteral("Perguntas extras (%1)").arg(m_questions.size()));
     for (int index = 0; index < m_questions.size(); ++index) {
         const QJsonObject& question = m_questions.at(index);
-        auto* row = new QWidget;
+        // The whole row opens the question, as its pencil does.
+        auto* row = new PressableWidget;
         row->setObjectName(QStringLiteral("npsSurveyQuestionRow"));
+        row->setCursor(Qt::PointingHandCursor);
+        connect(row, &PressableWidget::clicked, this, [this, index] { editQuestion(index); });
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* texts = new QVBoxLayout;
-        auto* label = new QLabel(readText(question, u"label"));
-        label->setTextFormat(Qt::PlainText);
-        texts->addWidget(label);
+        texts->addWidget(new ElidedLabel(readText(question, u"label")));
         auto* type = new QLabel(npsQuestionTypeLabel(readText(question, u"field_type", QStringLiteral("text"))));
         type->setTextFormat(Qt::PlainText);
         type->setProperty("textRole", QStringLiteral("caption"));

@@ -15,6 +15,8 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -78,8 +80,11 @@ DiaryFinancialDialog::DiaryFinancialDialog(QWidget* context, QString patientId, 
     fields()->addFullWidthField(m_content);
 
     m_task = makeOutlinedButton(QStringLiteral("Criar tarefa"), this);
+    m_task->setIcon(themedIcon(u"assignment_turned_in", appColors().sage700));
     connect(m_task, &QPushButton::clicked, this, [this] { createTask(); });
     m_start = makeFilledButton(QStringLiteral("Iniciar cobrança automatizada"), this);
+    m_start->setIcon(themedIcon(u"sync", appColors().surface));
+    m_startBusy = new BusyButtonIcon(m_start, appColors().surface);
     connect(m_start, &QPushButton::clicked, this, [this] { whileAlive(this, startAutomation(), [] {}); });
     setCloseAnd({ m_task, m_start });
     refresh();
@@ -189,7 +194,7 @@ void DiaryFinancialDialog::refresh()
     m_start->setEnabled(!m_loading && !m_starting);
     // Without the entries the task would speak of a debt of nothing.
     m_task->setEnabled(!m_loading && m_error->text().isEmpty());
-    m_start->setText(m_starting ? QStringLiteral("Iniciando…") : QStringLiteral("Iniciar cobrança automatizada"));
+    m_startBusy->setBusy(m_starting);
 }
 
 QCoro::Task<> DiaryFinancialDialog::startAutomation()

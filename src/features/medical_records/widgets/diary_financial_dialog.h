@@ -17,6 +17,7 @@ class QStandardItemModel;
 namespace oravela {
 
 class AppTabBar;
+class BusyButtonIcon;
 
 // What the patient still owes, split into instalments not yet due and overdue, and whether the automated
 // collection runs for the patient, with a button that starts it.
@@ -70,6 +71,7 @@ private:
     QList<QStandardItemModel*> m_models;
     QList<QLabel*> m_empties;
     QPushButton* m_start = nullptr;
+    BusyButtonIcon* m_startBusy = nullptr;
 };
 
 QCoro::Task<> showDiaryFinancialDialog(QWidget* context, QString patientId, QString patientName);

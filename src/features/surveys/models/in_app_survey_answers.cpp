@@ -47,10 +47,10 @@ bool InAppSurveyAnswers::needsReason(const SurveyItem& item) const
     return given.stars && *given.stars <= m_reasonMaxStars;
 }
 
-bool InAppSurveyAnswers::hasRating() const
+bool InAppSurveyAnswers::hasModuleRating() const
 {
-    return std::any_of(
-        m_items.cbegin(), m_items.cend(), [this](const SurveyItem& item) { return answer(item).stars.has_value(); });
+    return std::any_of(m_items.cbegin(), m_items.cend(),
+        [this](const SurveyItem& item) { return item.group == u"modules" && answer(item).stars.has_value(); });
 }
 
 QJsonObject InAppSurveyAnswers::group(const QString& name) const

@@ -38,8 +38,8 @@ public:
     void setNotUsed(const SurveyItem& item, bool notUsed);
     void setReason(const SurveyItem& item, const QString& reason);
     bool needsReason(const SurveyItem& item) const;
-    // Any rated item of any group: a survey without modules can still be answered through its services.
-    bool hasRating() const;
+    // Only a rated module lets the survey go: rated services and "Não uso" marks do not count.
+    bool hasModuleRating() const;
     QJsonObject body(const QString& liked, const QString& suggestions) const;
 
 private:

@@ -146,7 +146,7 @@ void InAppSurveyView::submit()
 {
     if (!validateAndScrollToFirstError(fields()))
         return;
-    if (!m_answers.hasRating()) {
+    if (!m_answers.hasModuleRating()) {
         m_error->setText(QStringLiteral("Avalie pelo menos um módulo."));
         m_error->show();
         return;

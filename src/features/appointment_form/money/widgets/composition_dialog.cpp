@@ -182,6 +182,7 @@ void CompositionDialog::addSupplyRows(const Tab& tab, SupplyComposition& composi
             [this, tab, index, quantity] { changeQuantity(tab, index, quantity + 1); });
         layout->addWidget(more);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), row, 18, 32);
+        remove->setIconName(QStringLiteral("delete"));
         connect(
             remove, &AppIconButton::clicked, this, [this, tab, index] { changeQuantity(tab, index, std::nullopt); });
         layout->addWidget(remove);
