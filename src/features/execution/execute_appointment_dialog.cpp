@@ -171,6 +171,8 @@ void ExecuteAppointmentDialog::buildFrame()
     connect(m_services, &ExecutionServicesRow::edited, this, &ExecuteAppointmentDialog::edited);
     connect(m_services, &ExecutionServicesRow::extrasChanged, this, &ExecuteAppointmentDialog::refresh);
     layout->addWidget(m_services);
+    // A page of a visit adds services through the visit's own bar: one of its own would add them here.
+    m_services->setVisible(!m_embedding.embedded);
     m_permission = executionLabel(
         QStringLiteral("Seu perfil não tem a marcação \"Executar agendamentos\", então este atendimento não pode ser "
                        "concluído. Peça a um administrador da clínica em Configurações > Equipe e acesso."),

@@ -130,6 +130,11 @@ TEST_F(ExecutionFlowsTest, ExecutesThreeServicesOfOneVisitTogetherWithTheTriageC
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Executar 3 serviços")));
     EXPECT_TRUE(shows(dialog, "1 / 3"));
     EXPECT_NE(button(dialog, "Concluir atendimento (3)"), nullptr);
+    // Services join the visit through its own bar: no page offers an add button of its own.
+    for (int index = 0; index < dialog->serviceCount(); ++index) {
+        for (const QAbstractButton* add : dialog->servicePage(index)->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(add->isVisibleTo(dialog) && add->toolTip() == u"Adicionar serviço à execução") << index;
+    }
 
     // Nothing to copy yet.
     ASSERT_TRUE(click(dialog, "Copiar triagem"));
