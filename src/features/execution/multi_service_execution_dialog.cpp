@@ -405,7 +405,7 @@ QCoro::Task<> MultiServiceExecutionDialog::generateBatchSignatureLink(ExecutionS
     // Signing here shows the service's page with its QR code; an address that is not the service's own
     // goes to the link dialog instead, where it can only be copied.
     if (choice == ExecutionSignatureDelivery::inPerson && openableLink(url)) {
-        auto sign = showInPersonSignDialog(this, QStringLiteral("%1 documentos").arg(serviceCount()), url);
+        auto sign = showInPersonSignDialog(this, batchSigningTitle(signatures), url);
         co_await std::move(sign);
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_lots.h"
 #include "features/execution/models/execution_numbers.h"
+#include "features/execution/models/multi_service_rules.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 
 #include <QJsonArray>
@@ -273,4 +274,22 @@ TEST(ExecutionComposition, AnUnreadableMaterialFailsTheWholeLoad)
 }
 
 } // namespace
+// A visit signed at the clinic is titled by its one document, else by how many documents it holds.
+TEST(MultiServiceRules, TheBatchSigningTitle)
+{
+    const struct
+    {
+        JsonList signatures;
+        const char* title;
+    } cases[] = {
+        { { QJsonObject { { "title", "Guia de execução — Limpeza" } } }, "Guia de execução — Limpeza" },
+        { { QJsonObject {} }, "Guia do atendimento" },
+        { { QJsonObject { { "title", "A" } }, QJsonObject { { "title", "B" } }, QJsonObject {} },
+            "3 documentos do atendimento" },
+        { {}, "0 documentos do atendimento" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(batchSigningTitle(c.signatures), QString::fromUtf8(c.title)) << c.signatures.size();
+}
+
 } // namespace oravela
