@@ -50,6 +50,9 @@ public:
     void replacePatient(const QJsonObject& patient);
     // Today's appointment was finished.
     void clearOpenAppointment();
+    // A change of a record is being stored (its files going up): the page's refresh waits for it.
+    void setSaving(bool saving);
+    bool isSaving() const { return m_saving; }
     // Asks the history to open one of the loaded records (a citation of the record assistant led there).
     void focusRecord(const QJsonObject& record);
     // Asks the history to "open", "edit" or "delete" a record (the evolution sheet's row actions); the record
@@ -74,6 +77,7 @@ private:
     std::optional<QJsonObject> m_openAppointment;
     int m_alertCount = 0;
     bool m_loadedOnce = false;
+    bool m_saving = false;
 };
 
 } // namespace oravela
