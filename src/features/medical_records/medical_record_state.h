@@ -58,6 +58,8 @@ public:
     // Asks the history to "open", "edit" or "delete" a record (the evolution sheet's row actions); the record
     // may be one the history does not list (an archived evolution).
     void requestRecordAction(const QString& action, const QJsonObject& record);
+    // An execution guide went out for signature from outside the procedures list, whose badges then ask again.
+    void noteExecutionSignatureSent() { Q_EMIT executionSignatureSent(); }
 
 Q_SIGNALS:
     // A load failed; `nothingShown` when no earlier load had succeeded (the page cannot show anything).
@@ -66,6 +68,7 @@ Q_SIGNALS:
     void firstLoaded();
     void recordFocusRequested(const QJsonObject& record);
     void recordActionRequested(const QString& action, const QJsonObject& record);
+    void executionSignatureSent();
 
 private:
     void loadFollowUps();
