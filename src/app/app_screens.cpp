@@ -159,9 +159,10 @@ DocumentPanelSlots documentPanelSlots()
         return panel;
     };
     documentSlots.exams = [](const DocumentKindContext& context, QWidget* parent) {
+        // The exam history's own rights: attaching results with the exams' create right too, deleting with the
+        // record's delete right or the attachments' one.
         auto* exams = new PatientExamsPanel(context.record.state->patientId(),
-            { .canTag = context.record.rights.canWrite, .canDelete = context.record.rights.canDeleteDocuments },
-            parent);
+            { .canTag = context.rights.canManageHistory, .canDelete = context.rights.canDeleteInHistory }, parent);
         // "Repetir pedido" copies the request into the documents panel the list stands in.
         QObject::connect(exams, &PatientExamsPanel::repeatDocumentRequested, exams,
             [exams](const RepeatDocumentNotification& repeat) {

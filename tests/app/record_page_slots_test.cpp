@@ -12,6 +12,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
 
 namespace {
 
@@ -64,6 +65,48 @@ TEST_F(RecordPageSlotsTest, AnExamRequestIsRepeatedIntoTheDocumentsEditor)
         return notices().contains("Pedido copiado para o editor. Ajuste o título e a data e gere o novo.");
     }));
     EXPECT_EQ(documents->modeTabs()->currentIndex(), 0) << "the editor comes forward";
+}
+
+// The exam history of the documents tab follows the exams' rights: the exams' create right attaches results,
+// the record's delete right deletes without the attachments' one, and the documents' delete right alone
+// deletes nothing there.
+TEST_F(RecordPageSlotsTest, TheExamHistoryOfTheDocumentsTabFollowsTheExamRights)
+{
+    const struct
+    {
+        QStringList permissions;
+        bool canTag;
+        bool canDelete;
+    } cases[] = {
+        { { "medical_records.exams.create", "medical_records.exams.read" }, true, false },
+        { { "medical_records.exams.read", "medical_records.delete" }, false, true },
+        { { "medical_records.exams.read", "patients.attachments.delete" }, false, true },
+        { { "medical_records.exams.read", "documents.delete" }, false, false },
+    };
+    session();
+    resizeWindow(1366, 768);
+    for (const auto& c : cases) {
+        QJsonArray list;
+        for (const QString& permission : c.permissions)
+            list.append(permission);
+        changeUser({ { "role", "member" }, { "permissions", list } });
+        MedicalRecordRoute route;
+        route.patientId = QStringLiteral("1");
+        route.tab = QStringLiteral("documentos");
+        route.documentKind = QStringLiteral("exames");
+        auto* screen = show(new MedicalRecordScreen(route, programMedicalRecordSlots()));
+        PatientDocumentsPanel* documents = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            documents = screen->findChild<PatientDocumentsPanel*>();
+            return documents && !documents->isLoading();
+        })) << c.permissions.join(' ').toStdString();
+        documents->modeTabs()->setCurrentIndex(1);
+        PatientExamsPanel* exams = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (exams = documents->findChild<PatientExamsPanel*>()) != nullptr; }));
+        EXPECT_EQ(exams->rights().canTag, c.canTag) << c.permissions.join(' ').toStdString();
+        EXPECT_EQ(exams->rights().canDelete, c.canDelete) << c.permissions.join(' ').toStdString();
+        delete screen;
+    }
 }
 
 } // namespace

@@ -97,10 +97,13 @@ std::optional<QTime> parseBlockStartTime(const QString& text)
 
 QTime defaultBlockEndTime(const QTime& start, int intervalMinutes)
 {
-    const int minutes = start.hour() * 60 + start.minute() + std::max(intervalMinutes, 1);
-    if (minutes >= 24 * 60)
+    // The slot's minute within the start's hour when it lies later in it, else the same minute an hour on.
+    const int minute = (start.minute() + std::max(intervalMinutes, 1)) % 60;
+    if (minute > start.minute())
+        return QTime(start.hour(), minute);
+    if (start.hour() >= 23)
         return QTime(23, 59);
-    return QTime(minutes / 60, minutes % 60);
+    return QTime(start.hour() + 1, start.minute());
 }
 
 QJsonArray blockWeekdayNames(const QSet<int>& weekdays)

@@ -41,7 +41,8 @@ QString blockMonthlyExample(const QDate& date, bool sameMomentOfMonth);
 // parts; none when those are not numbers of a valid time.
 std::optional<QTime> parseBlockStartTime(const QString& text);
 
-// A new block's end: its start plus the agenda's slot, kept inside the day (23:59 at the latest).
+// A new block's end: the start's hour at the minute one slot on when that minute is later in the hour, else
+// the same minute an hour on; kept inside the day (23:59 at the latest).
 QTime defaultBlockEndTime(const QTime& start, int intervalMinutes);
 
 // Weekday numbers as the service names them ("monday" … "sunday"), in ascending order.

@@ -26,6 +26,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/execution/execution_signature.h"
 #include "features/execution/models/execution_numbers.h"
+#include "features/execution/models/execution_photo_upload.h"
 #include "features/execution/services/execution_draft_saver.h"
 #include "features/execution/services/execution_requests.h"
 #include "features/execution/widgets/execution_action_bar.h"
@@ -171,6 +172,8 @@ void ExecuteAppointmentDialog::buildFrame()
     connect(m_services, &ExecutionServicesRow::edited, this, &ExecuteAppointmentDialog::edited);
     connect(m_services, &ExecutionServicesRow::extrasChanged, this, &ExecuteAppointmentDialog::refresh);
     layout->addWidget(m_services);
+    // A page of a visit adds services through the visit's own bar: one of its own would add them here.
+    m_services->setVisible(!m_embedding.embedded);
     m_permission = executionLabel(
         QStringLiteral("Seu perfil não tem a marcação \"Executar agendamentos\", então este atendimento não pode ser "
                        "concluído. Peça a um administrador da clínica em Configurações > Equipe e acesso."),
@@ -519,11 +522,11 @@ QCoro::Task<> ExecuteAppointmentDialog::addPhoto(QString moment)
     if (!self || !chosen || chosen->isEmpty())
         co_return;
     setUploadingPhoto(true);
+    const ExecutionPhotoFile photo = executionPhotoForUpload(chosen->first().bytes, chosen->first().name);
     std::exception_ptr failure;
     QJsonObject reply;
     try {
-        auto upload = readProvider(appointmentApiProvider)
-                          .uploadExecutionPhoto(id, chosen->first().bytes, chosen->first().name);
+        auto upload = readProvider(appointmentApiProvider).uploadExecutionPhoto(id, photo.bytes, photo.fileName);
         auto awaitedReply = co_await std::move(upload);
         reply = std::move(awaitedReply);
     } catch (...) {

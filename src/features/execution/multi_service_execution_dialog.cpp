@@ -16,10 +16,10 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/models/multi_service_rules.h"
+#include "features/execution/widgets/added_service_form.h"
 #include "features/execution/widgets/execution_batch_link_dialog.h"
 #include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_notes_tab.h"
-#include "features/execution/widgets/execution_procedure_picker.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 
 #include <QHBoxLayout>
@@ -405,7 +405,7 @@ QCoro::Task<> MultiServiceExecutionDialog::generateBatchSignatureLink(ExecutionS
     // Signing here shows the service's page with its QR code; an address that is not the service's own
     // goes to the link dialog instead, where it can only be copied.
     if (choice == ExecutionSignatureDelivery::inPerson && openableLink(url)) {
-        auto sign = showInPersonSignDialog(this, QStringLiteral("%1 documentos").arg(serviceCount()), url);
+        auto sign = showInPersonSignDialog(this, batchSigningTitle(signatures), url);
         co_await std::move(sign);
         co_return;
     }
@@ -418,7 +418,10 @@ QCoro::Task<> MultiServiceExecutionDialog::generateBatchSignatureLink(ExecutionS
 QCoro::Task<> MultiServiceExecutionDialog::addService()
 {
     QPointer<MultiServiceExecutionDialog> self(this);
-    auto pick = pickExecutionProcedure(this, m_procedures);
+    auto pick = chooseAddedService(this, m_procedures, [self](const JsonList& procedures) {
+        if (self)
+            self->m_procedures = procedures;
+    });
     const std::optional<QJsonObject> procedure = co_await std::move(pick);
     if (!procedure || !self || m_appointments.isEmpty())
         co_return;

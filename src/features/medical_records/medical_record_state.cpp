@@ -86,6 +86,14 @@ void MedicalRecordState::clearOpenAppointment()
     notifyChanged();
 }
 
+void MedicalRecordState::setSaving(bool saving)
+{
+    if (saving == m_saving)
+        return;
+    m_saving = saving;
+    notifyChanged();
+}
+
 void MedicalRecordState::focusRecord(const QJsonObject& record) { Q_EMIT recordFocusRequested(record); }
 
 void MedicalRecordState::requestRecordAction(const QString& action, const QJsonObject& record)

@@ -50,11 +50,16 @@ public:
     void replacePatient(const QJsonObject& patient);
     // Today's appointment was finished.
     void clearOpenAppointment();
+    // A change of a record is being stored (its files going up): the page's refresh waits for it.
+    void setSaving(bool saving);
+    bool isSaving() const { return m_saving; }
     // Asks the history to open one of the loaded records (a citation of the record assistant led there).
     void focusRecord(const QJsonObject& record);
     // Asks the history to "open", "edit" or "delete" a record (the evolution sheet's row actions); the record
     // may be one the history does not list (an archived evolution).
     void requestRecordAction(const QString& action, const QJsonObject& record);
+    // An execution guide went out for signature from outside the procedures list, whose badges then ask again.
+    void noteExecutionSignatureSent() { Q_EMIT executionSignatureSent(); }
 
 Q_SIGNALS:
     // A load failed; `nothingShown` when no earlier load had succeeded (the page cannot show anything).
@@ -63,6 +68,7 @@ Q_SIGNALS:
     void firstLoaded();
     void recordFocusRequested(const QJsonObject& record);
     void recordActionRequested(const QString& action, const QJsonObject& record);
+    void executionSignatureSent();
 
 private:
     void loadFollowUps();
@@ -74,6 +80,7 @@ private:
     std::optional<QJsonObject> m_openAppointment;
     int m_alertCount = 0;
     bool m_loadedOnce = false;
+    bool m_saving = false;
 };
 
 } // namespace oravela

@@ -25,6 +25,9 @@ struct RecordTagsSection
     QString emptyText;
     // The kind a new tag starts as.
     QString newTagType;
+    // Only owners and administrators create, edit and delete here (the record settings' rule), whatever
+    // settings right another member holds.
+    bool administratorsOnly = false;
 };
 QWidget* createRecordTagsSection(RecordTagsSection section, QWidget* parent);
 

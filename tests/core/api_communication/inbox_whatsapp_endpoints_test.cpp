@@ -175,6 +175,12 @@ TEST_F(InboxWhatsAppEndpointsTest, WhatsAppNumbersAndConnection)
         { "evolution configured", [](Api a) { return result(a.whatsApp().getWhatsAppEvolutionConfigured()); }, "GET",
             "/v1/whatsapp/evolution/config", "", {}, FakeAnswer::json(QJsonObject { { "configured", true } }),
             returns(true) },
+        { "evolution null is false", [](Api a) { return result(a.whatsApp().getWhatsAppEvolutionConfigured()); }, "GET",
+            "/v1/whatsapp/evolution/config", "", {},
+            FakeAnswer::json(QJsonObject { { "configured", QJsonValue::Null } }), returns(false) },
+        { "evolution as a text fails", [](Api a) { return result(a.whatsApp().getWhatsAppEvolutionConfigured()); },
+            "GET", "/v1/whatsapp/evolution/config", "", {}, FakeAnswer::json(QJsonObject { { "configured", "true" } }),
+            failsWithShapeError() },
     });
 }
 

@@ -85,7 +85,8 @@ TEST(BlockSeriesTest, MonthlyExamples)
         EXPECT_EQ(blockMonthlyExample(c.date, c.sameMoment), QString::fromUtf8(c.text)) << c.text;
 }
 
-TEST(BlockSeriesTest, DefaultEndIsTheStartPlusTheSlotInsideTheDay)
+// The slot's minute when it falls later in the start's hour, else an hour after the start; never past the day.
+TEST(BlockSeriesTest, DefaultEndIsTheSlotsMinuteInTheHourElseAnHourOn)
 {
     struct Case
     {
@@ -95,9 +96,12 @@ TEST(BlockSeriesTest, DefaultEndIsTheStartPlusTheSlotInsideTheDay)
     };
     const Case cases[] = {
         { QTime(12, 0), 30, QTime(12, 30) },
-        { QTime(8, 30), 30, QTime(9, 0) },
-        { QTime(8, 45), 30, QTime(9, 15) },
+        { QTime(8, 0), 30, QTime(8, 30) },
+        { QTime(8, 30), 30, QTime(9, 30) },
+        { QTime(8, 45), 30, QTime(9, 45) },
         { QTime(8, 0), 60, QTime(9, 0) },
+        { QTime(8, 10), 15, QTime(8, 25) },
+        { QTime(23, 0), 30, QTime(23, 30) },
         { QTime(23, 30), 30, QTime(23, 59) },
         { QTime(23, 45), 60, QTime(23, 59) },
     };

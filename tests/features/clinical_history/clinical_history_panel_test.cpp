@@ -557,6 +557,7 @@ TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
     EXPECT_TRUE(shows(dialog, "Melhora parcial da dor. Mantida a conduta."));
+    grabDialogToPng(dialog, "record_versions");
     dialog->reject();
 }
 

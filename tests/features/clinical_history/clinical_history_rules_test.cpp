@@ -398,8 +398,9 @@ TEST(ClinicalHistoryRulesTest, DocumentDeletionOffer)
             DocumentDeletion::none },
         // An age that cannot be read is not young enough: only a request takes it out.
         { "document:1", R"({"created_at": "nada"})", deletes, DocumentDeletion::request },
+        // The history passes no status: an old draft is asked for like any other document.
         { "document:1", R"({"created_at": "2025-12-16T14:30:00Z", "status": "draft"})", deletes,
-            DocumentDeletion::remove },
+            DocumentDeletion::request },
         { "document:1", R"({"created_at": "2026-12-17T09:00:00Z"})", deletes, DocumentDeletion::remove },
         { "document:1", R"({"created_at": "2026-12-16T10:00:00Z", "pending_deletion": null})", deletes,
             DocumentDeletion::pending },

@@ -19,7 +19,9 @@
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/procedure_row_delegate.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/clinical_history/widgets/supply_search_dialog.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 
@@ -203,6 +205,26 @@ TEST_F(ProceduresPanelTest, GuideIsSentAgainOnlyWhileUnsigned)
     ASSERT_TRUE(waitUntil([this] { return notices().last().startsWith("Erro ao enviar para assinatura"); }));
     EXPECT_EQ(action("Drenagem linfática", "send"), std::optional(true));
     EXPECT_EQ(rowBadge("Drenagem linfática"), "Não enviada");
+}
+
+// A guide sent from its preview (the entry's viewer) asks the rows' signatures again, as one sent from its row.
+TEST_F(ProceduresPanelTest, GuideSentFromItsPreviewRefreshesTheBadges)
+{
+    open();
+    ASSERT_TRUE(clickAction("Drenagem linfática", "view"));
+    RecordViewDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<RecordViewDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(viewer, "Expandir"));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    const size_t asked = service().requestsTo("GET", "/v1/appointments/execution-signatures").size();
+    ASSERT_TRUE(click(preview, "Enviar para assinatura"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/appointments/9005/execution-signature/resend").empty(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/appointments/execution-signatures").size() > asked; }));
+    preview->reject();
+    viewer->close();
 }
 
 TEST_F(ProceduresPanelTest, PageOpenedForAnAppointmentShowsItsRow)

@@ -354,6 +354,43 @@ TEST_F(RecordViewerExtrasTest, AttachingFilesLinksThemToTheEntryAndNamesTheOnesT
     EXPECT_FALSE(first.value("stored_file_id").toString().isEmpty());
 }
 
+// While an entry's files go up, the page's refresh waits, and the entry's menu attaches nothing more.
+TEST_F(RecordViewerExtrasTest, FilesGoingUpHoldThePagesRefresh)
+{
+    open();
+    chooseSubTab("Tudo");
+    settleLayouts();
+    pickFiles({ "laudo.pdf" });
+    service().replace("POST", "/v1/patients/{id}/attachments", FakeAnswer::hanging());
+    answers().answerNext(AppChoiceDialog::dialogKey, QString("other"));
+    const auto attachFromMenu = [&] {
+        if (!clickPart("Consulta inicial", HistoryTimelineDelegate::Part::actionsButton))
+            return false;
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Anexar documento") {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return true;
+            }
+        }
+        return false;
+    };
+    auto* refresh = screen->findChild<QAbstractButton*>("recordRefresh");
+    ASSERT_NE(refresh, nullptr);
+    ASSERT_TRUE(waitUntil([refresh] { return refresh->isEnabled(); }));
+    ASSERT_TRUE(attachFromMenu());
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/patients/1/attachments").empty(); }));
+    EXPECT_FALSE(refresh->isEnabled());
+    const qsizetype uploads = service().requestsTo("POST", "/v1/files/upload").size();
+    ASSERT_TRUE(attachFromMenu());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(visibleDialog<AppChoiceDialog>(), nullptr) << "no second kind question";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload").size(), size_t(uploads));
+}
+
 TEST_F(RecordViewerExtrasTest, ExamWhoseTagIsRefusedIsReportedAttachedWithoutItsTag)
 {
     RecordViewDialog* viewer = openAll("Consulta inicial");

@@ -6,6 +6,9 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
+#include "core/widgets/navigation/segmented_track.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/evolution_sheet_dialog.h"
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -86,10 +90,19 @@ TEST_F(EvolutionSheetDialogTest, SimpleModeAsksForNotesOnlyAndAdvancedForTheChos
     EXPECT_FALSE(dialog->shownRows().isEmpty());
     EXPECT_FALSE(kinds(dialog).contains("pagamento"));
 
-    chooseOption(dialog->findChild<AppChipSelect*>("sheetMode"), "Avançado");
+    EXPECT_TRUE(shows(dialog, "O QUE MOSTRAR"));
+    ASSERT_TRUE(click(dialog->findChild<QWidget*>("sheetMode"), "Avançado"));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", sheetPath).size() == 2 && !dialog->isLoading(); }));
     EXPECT_EQ(service().requestsTo("GET", sheetPath).back().queryValues("sources[]").size(), 8);
     ASSERT_TRUE(waitUntil([&] { return kinds(dialog).contains("pagamento"); }));
+    const auto* advanced = qobject_cast<SegmentButton*>(button(dialog->findChild<QWidget*>("sheetMode"), "Avançado"));
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_TRUE(advanced->isSelected());
+    // The highlight slides to the chosen mode before the picture.
+    const auto* mode = dialog->findChild<AppSegmentedBar*>("sheetMode");
+    EXPECT_GT(mode->highlightRect().center().x(), advanced->x());
+    const auto* slide = mode->findChild<SegmentedTrack*>()->findChild<QVariantAnimation*>();
+    ASSERT_TRUE(waitUntil([slide] { return !slide || slide->state() == QAbstractAnimation::Stopped; }));
     grabToPng(dialog, QStringLiteral("evolution_sheet_1366"));
     resizeWindow(1024, 700);
     delete dialog;
@@ -143,7 +156,7 @@ TEST_F(EvolutionSheetDialogTest, RowActionClosesTheSheetWithTheNote)
 TEST_F(EvolutionSheetDialogTest, CsvExportOfTheShownRowsNeutralisesFormulas)
 {
     EvolutionSheetDialog* dialog = open();
-    chooseOption(dialog->findChild<AppChipSelect*>("sheetMode"), "Avançado");
+    ASSERT_TRUE(click(dialog->findChild<QWidget*>("sheetMode"), "Avançado"));
     ASSERT_TRUE(waitUntil([&] { return kinds(dialog).contains("pagamento"); }));
     auto* search = dialog->findChild<QLineEdit*>("sheetSearch");
     type(search, "pix");

@@ -1,4 +1,4 @@
-// The evolution sheet's rules on loaded rows: filters by the clinic's days with an exclusive end, search
+// The evolution sheet's rules on loaded rows: filters by the clinic's days up to the next midnight, search
 // across fields, and exports a spreadsheet cannot run as formulas.
 
 #include "core/time/clinic_clock.h"
@@ -39,20 +39,22 @@ QStringList ids(const JsonList& rows)
 
 } // namespace
 
-TEST(EvolutionSheetRules, DaysAreTheClinicsAndTheLastDayEndsAtMidnight)
+TEST(EvolutionSheetRules, DaysAreTheClinicsAndTheLastDayEndsAtTheNextMidnightIncluded)
 {
     const SheetClock clock;
     const JsonList rows {
         row("a", "2026-12-11T02:59:59Z"), // 10/12 23:59:59 at the clinic
         row("b", "2026-12-11T03:00:00Z"), // 11/12 00:00 at the clinic
         row("c", ""), row("d", "2026-12-10T03:00:00Z"), // 10/12 00:00
+        row("e", "2026-12-11T03:00:01Z"), // 11/12 00:00:01
     };
     EvolutionSheetFilter filter;
     filter.to = QDate(2026, 12, 10);
-    EXPECT_EQ(ids(evolution_sheet::filtered(rows, filter, clock)), (QStringList { "a", "d" }));
+    EXPECT_EQ(ids(evolution_sheet::filtered(rows, filter, clock)), (QStringList { "a", "b", "d" }))
+        << "the next day's 00:00 itself stays, a second later does not";
     filter = {};
     filter.from = QDate(2026, 12, 11);
-    EXPECT_EQ(ids(evolution_sheet::filtered(rows, filter, clock)), (QStringList { "b" }));
+    EXPECT_EQ(ids(evolution_sheet::filtered(rows, filter, clock)), (QStringList { "b", "e" }));
     EXPECT_EQ(evolution_sheet::columnTexts(rows.at(0), clock).first(), "10/12/26 23:59");
 }
 

@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QTabBar>
 #include <QTest>
 
@@ -372,6 +373,33 @@ TEST_F(HistoryWithNotesTest, TheSplitOpensTwoPartsToThreeAndTheHistoryShowsItsSe
     }
     ASSERT_TRUE(search);
     EXPECT_FALSE(cutsItsText(search)) << search->placeholderText().toStdString();
+}
+
+// Dragged by hand, the history keeps between a fifth and a half of the split.
+TEST_F(HistoryWithNotesTest, ADraggedSplitKeepsTheHistoryBetweenAFifthAndAHalf)
+{
+    MedicalRecordScreen* screen = open();
+    auto* split = findNamed<QSplitter>(screen, "historyNoteSplit");
+    ASSERT_TRUE(waitUntil([split] { return split->isVisible() && split->sizes().value(0) > 0; }));
+    settleLayouts();
+    QSplitterHandle* handle = split->handle(1);
+    const auto dragBy = [&](int dx) {
+        const QPoint from = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, from + QPoint(dx / 2, 0));
+        QTest::mouseMove(handle, from + QPoint(dx, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(dx, 0));
+        QCoreApplication::processEvents();
+    };
+    const auto historyShare = [split] {
+        const QList<int> sizes = split->sizes();
+        return double(sizes.value(0)) / double(sizes.value(0) + sizes.value(1));
+    };
+    dragBy(-split->width());
+    EXPECT_NEAR(historyShare(), 0.2, 0.01) << split->sizes().value(0) << "/" << split->sizes().value(1);
+    dragBy(split->width());
+    EXPECT_LE(historyShare(), 0.5 + 0.01) << split->sizes().value(0) << "/" << split->sizes().value(1);
+    EXPECT_GT(historyShare(), 0.3) << "the drag moved it back to the right";
 }
 
 TEST_F(HistoryWithNotesTest, NarrowTabShowsComposerAndRecordsAsTabs)

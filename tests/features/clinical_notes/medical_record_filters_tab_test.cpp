@@ -239,6 +239,14 @@ TEST_F(MedicalRecordFiltersTabTest, TagSectionsAndTheEditorsAlignment)
         return titles;
     };
     EXPECT_EQ(shownHeaders(), QStringList { "Tags da evolução" });
+    // Tags change by owners and administrators only: a member holding the settings right sees the lists alone.
+    ASSERT_NE(button(tab, "Nova tag"), nullptr) << "the demo owner adds tags";
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "medical_records.read", "settings.write" } } });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button(tab, "Nova tag"), nullptr);
+    changeUser({ { "role", "admin" } });
+    QCoreApplication::processEvents();
+    EXPECT_NE(button(tab, "Nova tag"), nullptr);
     click(tab, "recordFiltersSection_documentos");
     EXPECT_FALSE(tab->saveButton()->isVisible());
     EXPECT_EQ(shownHeaders(), (QStringList { "Tags de documentos", "Tags de exame" }));

@@ -11,6 +11,7 @@
 #include "features/execution/execution_signature.h"
 #include "features/execution/multi_service_execution_dialog.h"
 #include "features/execution/quick_completion.h"
+#include "features/execution/widgets/added_service_form.h"
 #include "features/execution/widgets/execution_batch_link_dialog.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/execution/widgets/execution_procedure_picker.h"
@@ -130,6 +131,11 @@ TEST_F(ExecutionFlowsTest, ExecutesThreeServicesOfOneVisitTogetherWithTheTriageC
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Executar 3 serviços")));
     EXPECT_TRUE(shows(dialog, "1 / 3"));
     EXPECT_NE(button(dialog, "Concluir atendimento (3)"), nullptr);
+    // Services join the visit through its own bar: no page offers an add button of its own.
+    for (int index = 0; index < dialog->serviceCount(); ++index) {
+        for (const QAbstractButton* add : dialog->servicePage(index)->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(add->isVisibleTo(dialog) && add->toolTip() == u"Adicionar serviço à execução") << index;
+    }
 
     // Nothing to copy yet.
     ASSERT_TRUE(click(dialog, "Copiar triagem"));
@@ -263,7 +269,7 @@ TEST_F(ExecutionFlowsTest, AServiceAddedToTheVisitStartsWhenTheVisitEndsAndJoins
 {
     MultiServiceExecutionDialog* dialog = openVisit({ "95", "96" });
     ASSERT_NE(dialog, nullptr);
-    answers().answerNext(ExecutionProcedurePicker::dialogKey,
+    answers().answerNext(AddedServiceForm::dialogKey,
         QVariant(QJsonObject { { "id", 112 }, { "label", "Peeling" }, { "duration_minutes", 20 } }));
     dialog->findChild<QAbstractButton*>("multiServiceAdd")->click();
     ASSERT_TRUE(waitUntil([dialog] { return dialog->serviceCount() == 3; }));
@@ -281,11 +287,45 @@ TEST_F(ExecutionFlowsTest, AServiceAddedToTheVisitStartsWhenTheVisitEndsAndJoins
 
     // A failed booking adds nothing and says why.
     service().replace("POST", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Sala ocupada" } }, 422));
-    answers().answerNext(
-        ExecutionProcedurePicker::dialogKey, QVariant(QJsonObject { { "id", 110 }, { "name", "Outro" } }));
+    answers().answerNext(AddedServiceForm::dialogKey, QVariant(QJsonObject { { "id", 110 }, { "name", "Outro" } }));
     dialog->findChild<QAbstractButton*>("multiServiceAdd")->click();
     EXPECT_TRUE(noticeShown(QString::fromUtf8("Erro ao adicionar serviço: Sala ocupada")));
     EXPECT_EQ(dialog->serviceCount(), 3);
+}
+
+// The form names the activity from the catalogue; cancelling or adding without a choice adds nothing.
+TEST_F(ExecutionFlowsTest, AddedServiceIsChosenAsAnActivityOfTheCatalogue)
+{
+    const JsonList catalogue { QJsonObject { { "id", 112 }, { "label", "Peeling" } },
+        QJsonObject { { "name", "Massagem" }, { "duration_minutes", 40 } } };
+    struct Case
+    {
+        const char* name;
+        const char* activity; // nullptr: none chosen
+        const char* button;
+        std::optional<QJsonObject> expected;
+    };
+    const Case cases[] = { { "chosen by label", "Peeling", "Adicionar", catalogue.at(0) },
+        { "chosen by name", "Massagem", "Adicionar", catalogue.at(1) },
+        { "nothing chosen", nullptr, "Adicionar", std::nullopt },
+        { "cancelled", "Peeling", "Cancelar", std::nullopt } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::optional<QJsonObject>> answer;
+        whileAlive(&window(), chooseAddedService(&window(), catalogue, {}),
+            [&answer](std::optional<QJsonObject> chosen) { answer = std::move(chosen); });
+        AddedServiceForm* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AddedServiceForm>()) != nullptr; }));
+        EXPECT_TRUE(shows(form, "Adicionar serviço"));
+        EXPECT_TRUE(shows(form, "Atividade"));
+        if (c.activity)
+            ASSERT_TRUE(chooseOption(form->activity(), QString::fromUtf8(c.activity)));
+        if (&c == &cases[0])
+            grabDialogToPng(form, "added_service_form");
+        ASSERT_TRUE(click(form, QString::fromUtf8(c.button)));
+        ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, c.expected);
+    }
 }
 
 TEST_F(ExecutionFlowsTest, OneSignatureAddressForAVisitWithAddedServicesAndWhatsAppNeedsAPatient)

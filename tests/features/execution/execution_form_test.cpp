@@ -1,8 +1,12 @@
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_lots.h"
 #include "features/execution/models/execution_numbers.h"
+#include "features/execution/models/execution_photo_upload.h"
+#include "features/execution/models/multi_service_rules.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -273,4 +277,60 @@ TEST(ExecutionComposition, AnUnreadableMaterialFailsTheWholeLoad)
 }
 
 } // namespace
+// A visit signed at the clinic is titled by its one document, else by how many documents it holds.
+TEST(MultiServiceRules, TheBatchSigningTitle)
+{
+    const struct
+    {
+        JsonList signatures;
+        const char* title;
+    } cases[] = {
+        { { QJsonObject { { "title", "Guia de execução — Limpeza" } } }, "Guia de execução — Limpeza" },
+        { { QJsonObject {} }, "Guia do atendimento" },
+        { { QJsonObject { { "title", "A" } }, QJsonObject { { "title", "B" } }, QJsonObject {} },
+            "3 documentos do atendimento" },
+        { {}, "0 documentos do atendimento" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(batchSigningTitle(c.signatures), QString::fromUtf8(c.title)) << c.signatures.size();
+}
+
+namespace {
+
+QByteArray encodedImage(int width, int height, const char* format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+// A photo goes up at most 2000 px wide as a JPEG of quality 85; a small picture of another kind and a file that
+// is no picture go as chosen.
+TEST(ExecutionPhotoUpload, WidePhotosShrinkAndJpegsAreReencoded)
+{
+    const ExecutionPhotoFile wide = executionPhotoForUpload(encodedImage(3000, 1500, "PNG"), "antes.png");
+    EXPECT_EQ(wide.fileName, "antes.jpg");
+    const QImage shrunk = QImage::fromData(wide.bytes, "JPEG");
+    EXPECT_EQ(shrunk.size(), QSize(2000, 1000));
+
+    const ExecutionPhotoFile photo = executionPhotoForUpload(encodedImage(800, 600, "JPEG"), "depois.jpeg");
+    EXPECT_EQ(photo.fileName, "depois.jpg");
+    EXPECT_EQ(QImage::fromData(photo.bytes, "JPEG").size(), QSize(800, 600));
+
+    const QByteArray small = encodedImage(640, 480, "PNG");
+    const ExecutionPhotoFile kept = executionPhotoForUpload(small, "pele.png");
+    EXPECT_EQ(kept.bytes, small);
+    EXPECT_EQ(kept.fileName, "pele.png");
+
+    const ExecutionPhotoFile notAPicture = executionPhotoForUpload("%PDF-1.4 nada", "laudo.heic");
+    EXPECT_EQ(notAPicture.bytes, QByteArray("%PDF-1.4 nada"));
+    EXPECT_EQ(notAPicture.fileName, "laudo.heic");
+}
+
 } // namespace oravela

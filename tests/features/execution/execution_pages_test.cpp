@@ -6,6 +6,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/models/execution_history_record.h"
+#include "features/execution/widgets/execution_control_tab.h"
 #include "features/execution/widgets/execution_history_page.h"
 #include "features/execution/widgets/execution_main_tab.h"
 #include "features/execution/widgets/execution_photos_section.h"
@@ -23,6 +24,8 @@
 #include <QJsonArray>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -155,8 +158,20 @@ TEST_F(ExecutionPagesTest, TheGuidePreviewRendersWhatIsOnScreen)
     type(dialog->findChild<ExecutionMainTab*>()->notesField(), "Aplicado em dois pontos");
     dialog->goToTab(ExecuteAppointmentDialog::control);
     EXPECT_TRUE(shows(dialog, "Resumo"));
+    // The guide's card, its title and what the guide is, closes the review.
+    auto* card = dialog->findChild<QWidget*>("executionGuideCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(shows(card, "Guia de controle"));
+    EXPECT_TRUE(shows(card,
+        QString::fromUtf8("Documento imprimível com dados do paciente, procedimentos e insumos, "
+                          "no modelo de impressão da clínica.")));
+    const auto* performer = dialog->findChild<ExecutionControlTab*>()->performerField();
+    EXPECT_GT(card->mapTo(dialog, QPoint()).y(), performer->mapTo(dialog, QPoint()).y()) << "after the blocks";
     grabToPng(dialog, "execute_control_summary_1366");
-    ASSERT_TRUE(click(dialog, "Visualizar guia"));
+    if (auto* scroll = qobject_cast<QScrollArea*>(card->parentWidget()->parentWidget()->parentWidget()))
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    grabToPng(dialog, "execute_control_guide_card_1366");
+    ASSERT_TRUE(click(card, "Visualizar guia"));
     ASSERT_TRUE(waitUntil(
         [this] { return !service().requestsTo("POST", "/v1/appointments/95/execution-guide/preview").empty(); }));
     const QJsonObject body

@@ -227,6 +227,20 @@ TEST(MedicalRecordRules, RegistrationDetailsSectionsAndValues)
     EXPECT_EQ(sections[0].title, u"Dados pessoais");
     EXPECT_EQ(sections[1].title, u"Outras informações");
     EXPECT_EQ(sections[1].rows.size(), 1) << "a list of maps gives no tags row";
+
+    struct Gender
+    {
+        const char* stored;
+        const char* shown;
+    };
+    for (const Gender& g : { Gender { "female", "Feminino" }, Gender { " M ", "Masculino" },
+             Gender { "não binário", "não binário" }, Gender { "x", "x" } }) {
+        const QList<PatientInfoSection> personal = patientInfoSections({ { "gender", g.stored } }, today);
+        ASSERT_EQ(personal.size(), 1) << g.stored;
+        ASSERT_EQ(personal[0].rows.size(), 1) << g.stored;
+        EXPECT_EQ(personal[0].rows[0].label, u"Sexo");
+        EXPECT_EQ(personal[0].rows[0].value, QString::fromUtf8(g.shown)) << "a value no option has shows as stored";
+    }
 }
 
 TEST(MedicalRecordRules, FollowUpLinesTitlesAndCopies)

@@ -95,7 +95,7 @@ TEST_F(RecordPageRecordingsTest, FinishedRecordingsAndTextsOfThePatientReachItsN
         QStringLiteral("1"), { QStringLiteral("Gerado pela IA"), std::nullopt, QStringLiteral("Texto guardado") });
     MedicalRecordScreen* screen = open();
     ASSERT_TRUE(waitUntil([&] { return noteText(screen).contains("Texto guardado"); }));
-    EXPECT_TRUE(notices().contains("Texto adicionado à evolução"));
+    EXPECT_EQ(noticeTypeOf(window(), "Texto adicionado à evolução"), AppNoticeType::info);
     EXPECT_TRUE(controller.handOffs().hasViewer(QStringLiteral("1")));
     controller.handOffs().addPending({ QStringLiteral("1"), QStringLiteral("5906") });
     controller.stashAiText(
@@ -106,6 +106,7 @@ TEST_F(RecordPageRecordingsTest, FinishedRecordingsAndTextsOfThePatientReachItsN
     ASSERT_TRUE(click(dialog, "Adicionar o resumo"));
     ASSERT_TRUE(waitUntil([&] { return noteText(screen).contains("Queixa principal"); }));
     EXPECT_TRUE(noteText(screen).contains("Gerado pela IA a partir da gravação de "));
+    EXPECT_EQ(noticeTypeOf(window(), "Texto adicionado à evolução"), AppNoticeType::info);
     EXPECT_FALSE(noteText(screen).contains("de outro paciente"));
     // The post-visit documents waiting are told in the header.
     EXPECT_TRUE(shows(screen, "orçamento para aprovar, contrato para enviar."));

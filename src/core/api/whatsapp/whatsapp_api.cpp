@@ -88,8 +88,17 @@ QCoro::Task<QJsonObject> WhatsAppApi::disconnectWhatsAppInstance(const QString& 
 
 QCoro::Task<bool> WhatsAppApi::getWhatsAppEvolutionConfigured() const
 {
-    return m_api.fetchMapped<bool>(ApiRequest::get(apiPath({ u"whatsapp", u"evolution", u"config" })),
-        [](const QJsonValue& body) { return body.toObject().value(u"configured").toBool(false); });
+    return m_api.fetchMapped<bool>(
+        ApiRequest::get(apiPath({ u"whatsapp", u"evolution", u"config" })), [](const QJsonValue& body) {
+            // Absent or null is "not configured"; any other non-boolean is a reply of the wrong shape.
+            const QJsonValue configured = body.toObject().value(u"configured");
+            if (configured.isNull() || configured.isUndefined())
+                return false;
+            if (!configured.isBool())
+                throw ResponseTypeError(
+                    QStringLiteral("Resposta inesperada do servidor: \"configured\" não é um booleano."));
+            return configured.toBool();
+        });
 }
 
 QCoro::Task<JsonList> WhatsAppApi::getWhatsAppTemplates() const

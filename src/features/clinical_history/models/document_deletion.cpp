@@ -13,8 +13,9 @@ DocumentDeletion documentDeletionAction(const HistoryEntry& entry, const UserMap
     const QString module = kind == u"prescription" ? QStringLiteral("medical_records") : QStringLiteral("documents");
     if (entry.record.contains(u"pending_deletion"))
         return DocumentDeletion::pending;
+    // The history judges by age alone: a document's status plays no part here.
     if (canTenantAction(user, module, QStringLiteral("delete"))
-        && canStillDelete(entry.record.value(u"created_at"), readOptionalText(entry.record, u"status"), now))
+        && canStillDelete(entry.record.value(u"created_at"), std::nullopt, now))
         return DocumentDeletion::remove;
     if (hasTenantPermission(user, module + QStringLiteral(".write")))
         return DocumentDeletion::request;

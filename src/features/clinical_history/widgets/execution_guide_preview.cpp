@@ -38,13 +38,16 @@ QCoro::Task<QString> signatureStatus(QString appointmentId)
     co_return QString();
 }
 
-void sendForSignature(DocumentPrintPreviewDialog& preview, const QString& appointmentId)
+void sendForSignature(
+    DocumentPrintPreviewDialog& preview, const QString& appointmentId, const std::function<void()>& sent)
 {
     QPointer<DocumentPrintPreviewDialog> dialog(&preview);
     whileAlive(
         &preview, readProvider(appointmentApiProvider).resendExecutionSignature(appointmentId),
-        [dialog](const QJsonObject& reply) {
+        [dialog, sent](const QJsonObject& reply) {
             AppNotice::info(dialog, readText(reply, u"message", QStringLiteral("Guia enviada para assinatura.")));
+            if (sent)
+                sent();
         },
         [dialog](const std::exception_ptr& failure) {
             AppNotice::error(dialog, errorNotice(QStringLiteral("Erro ao enviar para assinatura"), failure));
@@ -53,7 +56,7 @@ void sendForSignature(DocumentPrintPreviewDialog& preview, const QString& appoin
 
 } // namespace
 
-QCoro::Task<> showExecutionGuide(QWidget* context, QString appointmentId)
+QCoro::Task<> showExecutionGuide(QWidget* context, QString appointmentId, std::function<void()> sent)
 {
     if (appointmentId.isEmpty())
         co_return;
@@ -64,11 +67,12 @@ QCoro::Task<> showExecutionGuide(QWidget* context, QString appointmentId)
     PrintPreviewOptions options;
     options.templateMemoryKey = QStringLiteral("execution_guide");
     if (status != u"signed") {
-        const bool sent = status == u"pending" || status == u"refused";
+        const bool wentOut = status == u"pending" || status == u"refused";
         options.extraActions.append(
-            { sent ? QStringLiteral("Reenviar para assinatura") : QStringLiteral("Enviar para assinatura"),
-                QStringLiteral("send"), false,
-                [appointmentId](DocumentPrintPreviewDialog& preview) { sendForSignature(preview, appointmentId); } });
+            { wentOut ? QStringLiteral("Reenviar para assinatura") : QStringLiteral("Enviar para assinatura"),
+                QStringLiteral("send"), false, [appointmentId, sent](DocumentPrintPreviewDialog& preview) {
+                    sendForSignature(preview, appointmentId, sent);
+                } });
     }
     QCoro::Task<> preview = DocumentPrintPreviewDialog::show(
         view,

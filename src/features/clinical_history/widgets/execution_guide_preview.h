@@ -4,6 +4,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QWidget;
 
 namespace oravela {
@@ -13,7 +15,8 @@ namespace oravela {
 QString executionGuideAppointmentId(const QJsonObject& record);
 
 // The execution guide of an appointment in the print preview; unless the guide is signed, the preview
-// offers to send it for signature ("Reenviar" when it already went out) and stays open meanwhile.
-QCoro::Task<> showExecutionGuide(QWidget* context, QString appointmentId);
+// offers to send it for signature ("Reenviar" when it already went out) and stays open meanwhile;
+// `sent` runs after each sending the service accepted.
+QCoro::Task<> showExecutionGuide(QWidget* context, QString appointmentId, std::function<void()> sent = {});
 
 } // namespace oravela

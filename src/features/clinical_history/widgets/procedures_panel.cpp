@@ -125,6 +125,7 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
         }
         applySavedDefaults();
     });
+    connect(m_record.state, &MedicalRecordState::executionSignatureSent, this, &ProceduresPanel::loadSignatures);
     refresh();
     loadSignatures();
     applySavedDefaults();

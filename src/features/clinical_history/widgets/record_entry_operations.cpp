@@ -16,6 +16,8 @@
 #include "features/patient_documents/document_deletion_requests.h"
 #include "features/patient_documents/move_document_to_tab.h"
 
+#include <QPointer>
+
 namespace oravela {
 
 namespace {
@@ -50,16 +52,23 @@ void editHistoryRecord(QWidget* view, MedicalRecordState* state, const QJsonObje
 
 QCoro::Task<bool> attachFilesToRecord(QPointer<QWidget> view, MedicalRecordState* state, QString recordId)
 {
+    // One change at a time: files picked while others still go up would race their reload.
+    if (state->isSaving())
+        co_return false;
+    QPointer<MedicalRecordState> record(state);
     QCoro::Task<std::optional<PickedRecordAttachments>> picking = pickRecordAttachments(view);
     std::optional<PickedRecordAttachments> picked = co_await std::move(picking);
-    if (!view || !picked)
+    if (!view || !picked || !record || record->isSaving())
         co_return false;
+    record->setSaving(true);
     QCoro::Task<RecordAttachmentOutcome> upload
-        = uploadRecordAttachments(state->patientId(), std::move(*picked), recordId);
+        = uploadRecordAttachments(record->patientId(), std::move(*picked), recordId);
     const RecordAttachmentOutcome outcome = co_await std::move(upload);
-    if (!view)
+    if (record)
+        record->setSaving(false);
+    if (!view || !record)
         co_return true;
-    state->reload();
+    record->reload();
     AppNotice::info(view, recordAttachmentNotice(outcome));
     co_return true;
 }

@@ -3,6 +3,7 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/notices/app_notice.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -20,18 +22,23 @@ namespace oravela {
 
 namespace {
 
-QLabel* versionLabel(const QString& text, QWidget* parent)
+QLabel* versionLabel(const QString& text, QWidget* parent, const QString& role = {})
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    if (!role.isEmpty())
+        label->setProperty("textRole", role);
     return label;
 }
 
 QWidget* versionTile(const QJsonObject& version, int number, QWidget* parent)
 {
-    auto* tile = new QWidget(parent);
+    auto* tile = new QFrame(parent);
     tile->setObjectName(QStringLiteral("recordVersion"));
+    const AppColorsExt& colors = appColors();
+    tile->setStyleSheet(
+        QStringLiteral("QFrame#recordVersion { background: %1; border-radius: 10px; }").arg(colors.sage50.name()));
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(12, 10, 12, 10);
     QStringList line { QStringLiteral("Versão %1").arg(number) };
@@ -40,10 +47,10 @@ QWidget* versionTile(const QJsonObject& version, int number, QWidget* parent)
     const QString by = readText(version, u"edited_by").trimmed();
     if (!by.isEmpty())
         line.append(QStringLiteral("por ") + by);
-    column->addWidget(versionLabel(line.join(QStringLiteral(" · ")), tile));
+    column->addWidget(versionLabel(line.join(QStringLiteral(" · ")), tile, QStringLiteral("caption")));
     const QString title = readText(version, u"title").trimmed();
     if (!title.isEmpty())
-        column->addWidget(versionLabel(title, tile));
+        column->addWidget(versionLabel(title, tile, QStringLiteral("subtitle")));
     const QString body = readText(version, u"body").trimmed();
     auto* text = versionLabel(body.isEmpty() ? QStringLiteral("(sem texto)") : body, tile);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -76,7 +83,7 @@ RecordVersionsDialog::RecordVersionsDialog(QWidget* context, const JsonList& ver
             ? QStringLiteral("Este registro não foi alterado depois de salvo.")
             : QStringLiteral("O texto que vale é o do registro. Abaixo fica o que estava escrito antes de cada "
                              "correção — nada é apagado."),
-        page));
+        page, QStringLiteral("caption")));
     for (int i = 0; i < versions.size(); ++i)
         list->addWidget(versionTile(versions[i], i + 1, page));
     list->addStretch();

@@ -232,7 +232,13 @@ void RecordViewDialog::rebuildActions()
     if (const QString appointment = executionGuideAppointmentId(m_entry.record); isRecord && !appointment.isEmpty()) {
         auto* expand = makeOutlinedButton(QStringLiteral("Expandir"), this);
         expand->setObjectName(QStringLiteral("recordViewExpand"));
-        connect(expand, &QPushButton::clicked, this, [this, appointment] { showExecutionGuide(this, appointment); });
+        connect(expand, &QPushButton::clicked, this, [this, appointment] {
+            QPointer<MedicalRecordState> state(m_record.state);
+            showExecutionGuide(this, appointment, [state] {
+                if (state)
+                    state->noteExecutionSignatureSent();
+            });
+        });
         m_closingActions->addWidget(expand);
     }
     if (kind != u"form") {

@@ -55,6 +55,17 @@ QStringList columnTexts(const QJsonObject& row, const ClinicClock& clock)
         text(row, u"category"), text(row, u"title"), text(row, u"excerpt") };
 }
 
+namespace {
+
+// The last day ends at 00:00 of the next one, that instant itself still inside.
+bool endsAfter(const QDateTime& at, const QDate& lastDay)
+{
+    const QDate next = lastDay.addDays(1);
+    return at.date() > next || (at.date() == next && at.time() > QTime(0, 0));
+}
+
+} // namespace
+
 JsonList filtered(const JsonList& rows, const EvolutionSheetFilter& filter, const ClinicClock& clock)
 {
     const QString query = filter.search.trimmed().toLower();
@@ -66,7 +77,7 @@ JsonList filtered(const JsonList& rows, const EvolutionSheetFilter& filter, cons
             continue;
         if (filter.from || filter.to) {
             const std::optional<QDateTime> at = rowTime(row, clock);
-            if (!at || (filter.from && at->date() < *filter.from) || (filter.to && at->date() > *filter.to))
+            if (!at || (filter.from && at->date() < *filter.from) || (filter.to && endsAfter(*at, *filter.to)))
                 continue;
         }
         const QString haystack

@@ -16,6 +16,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
@@ -185,17 +186,7 @@ QWidget* EvolutionSheetDialog::buildFilters()
 {
     auto* strip = new QWidget(this);
     auto* flow = new FlowLayout(strip, 12, 8);
-    m_mode = new AppChipSelect(QStringLiteral("O que mostrar"), strip);
-    m_mode->setObjectName(QStringLiteral("sheetMode"));
-    m_mode->setOptions(labeledValueOptions({ { QStringLiteral("simples"), QStringLiteral("Simples") },
-        { QStringLiteral("avancado"), QStringLiteral("Avançado") } }));
-    m_mode->setValue(QStringLiteral("simples"));
-    connect(m_mode, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
-        m_advanced = value.toString() == u"avancado";
-        redraw();
-        load();
-    });
-    flow->addWidget(m_mode);
+    flow->addWidget(buildModeSwitch(strip));
     m_sourcePick = new AppMultiChipSelect(QStringLiteral("Incluir"), strip);
     m_sourcePick->setObjectName(QStringLiteral("sheetSources"));
     QList<AppSelectOption> sourceOptions;
@@ -249,6 +240,30 @@ QWidget* EvolutionSheetDialog::buildFilters()
     connect(m_clear, &QPushButton::clicked, this, &EvolutionSheetDialog::clearFilters);
     flow->addWidget(m_clear);
     return strip;
+}
+
+QWidget* EvolutionSheetDialog::buildModeSwitch(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* caption = new QLabel(QStringLiteral("O QUE MOSTRAR"), box);
+    caption->setProperty("textRole", QStringLiteral("caption"));
+    column->addWidget(caption);
+    m_mode = new AppSegmentedBar({}, AppSegmentedBarOptions { .bottomSpacing = 0 }, box);
+    m_mode->setObjectName(QStringLiteral("sheetMode"));
+    column->addWidget(m_mode);
+    return box;
+}
+
+void EvolutionSheetDialog::setAdvanced(bool advanced)
+{
+    if (advanced == m_advanced)
+        return;
+    m_advanced = advanced;
+    redraw();
+    load();
 }
 
 QWidget* EvolutionSheetDialog::buildDateField(const QString& label, bool from)
@@ -391,6 +406,8 @@ void EvolutionSheetDialog::redraw()
 {
     const JsonList shown = shownRows();
     m_count->setText(evolution_sheet::countLabel(int(shown.size())));
+    m_mode->setItems({ { QStringLiteral("Simples"), !m_advanced, [this] { setAdvanced(false); } },
+        { QStringLiteral("Avançado"), m_advanced, [this] { setAdvanced(true); } } });
     m_sourcePick->setVisible(m_advanced);
     m_archived->setVisible(m_advanced);
     m_clear->setVisible(m_filter.isSet());

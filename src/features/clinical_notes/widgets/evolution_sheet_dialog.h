@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace oravela {
 
 class AppChipSelect;
+class AppSegmentedBar;
 class AppMultiChipSelect;
 class BusySpinner;
 class DataTable;
@@ -41,7 +42,9 @@ public:
 private:
     QWidget* buildHeader();
     QWidget* buildFilters();
+    QWidget* buildModeSwitch(QWidget* parent);
     QWidget* buildDateField(const QString& label, bool from);
+    void setAdvanced(bool advanced);
     QWidget* buildBody();
     QCoro::Task<> load();
     QCoro::Task<> pickDate(bool from);
@@ -60,7 +63,7 @@ private:
     EvolutionSheetFilter m_filter;
     int m_generation = 0;
     QLabel* m_count = nullptr;
-    AppChipSelect* m_mode = nullptr;
+    AppSegmentedBar* m_mode = nullptr;
     AppMultiChipSelect* m_sourcePick = nullptr;
     QLineEdit* m_search = nullptr;
     QPushButton* m_fromButton = nullptr;

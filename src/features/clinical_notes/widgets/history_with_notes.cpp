@@ -73,6 +73,7 @@ HistoryWithNotes::HistoryWithNotes(
     }
     m_split->setStretchFactor(0, 2);
     m_split->setStretchFactor(1, 3);
+    connect(m_split, &QSplitter::splitterMoved, this, &HistoryWithNotes::keepHistoryShare);
     column->addWidget(m_split, 1);
 }
 
@@ -172,6 +173,18 @@ void HistoryWithNotes::shareSplitOnce()
     const int room = m_split->width() - m_split->handleWidth();
     const int composer = std::max(room * 3 / 5, m_side->minimumSizeHint().width());
     m_split->setSizes({ std::max(0, room - composer), composer });
+}
+
+// A drag leaves the history between a fifth and a half of the split, so neither pane is squeezed out.
+void HistoryWithNotes::keepHistoryShare()
+{
+    const QList<int> sizes = m_split->sizes();
+    if (sizes.size() < 2)
+        return;
+    const int room = sizes.at(0) + sizes.at(1);
+    const int history = std::clamp(sizes.at(0), room / 5, std::max(room / 5, room / 2));
+    if (room > 0 && history != sizes.at(0))
+        m_split->setSizes({ history, room - history });
 }
 
 QCoro::Task<> HistoryWithNotes::openSheet()

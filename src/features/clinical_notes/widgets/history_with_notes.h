@@ -37,6 +37,7 @@ private:
     QWidget* buildNarrowPages();
     void applyWidth(int width);
     void shareSplitOnce();
+    void keepHistoryShare();
     void refreshTabLabels();
     QCoro::Task<> openSheet();
     QCoro::Task<> runSheetAction(EvolutionSheetAction chosen);

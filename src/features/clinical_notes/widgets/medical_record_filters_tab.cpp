@@ -179,7 +179,7 @@ QWidget* MedicalRecordFiltersTab::buildHistorySection()
                            "Histórico, e no filtro de categorias acima."),
             QStringLiteral("Sem tags aqui, a caixa de evolução usa o padrão "
                            "Nota/Evolução."),
-            QStringLiteral("evolution") },
+            QStringLiteral("evolution"), true },
         section));
     column->addWidget(divider(section));
     auto* templates = new QHBoxLayout;
@@ -268,7 +268,7 @@ QWidget* MedicalRecordFiltersTab::buildTagsSection(const QString& key)
                                                        "aba Anotações."),
                                         QStringLiteral("Sem tags, as anotações seguem funcionando — só "
                                                        "sem marcador nem filtro por tag."),
-                                        QStringLiteral("annotation") },
+                                        QStringLiteral("annotation"), true },
                 section));
         return section;
     }
@@ -277,7 +277,7 @@ QWidget* MedicalRecordFiltersTab::buildTagsSection(const QString& key)
                                                                  "e no filtro do Histórico de cada tipo."),
                                                   QStringLiteral("Sem tags, os documentos continuam sendo gerados — "
                                                                  "só sem marcador nem filtro por tag."),
-                                                  QStringLiteral("document") },
+                                                  QStringLiteral("document"), true },
         section));
     column->addWidget(divider(section));
     column->addWidget(
@@ -287,7 +287,7 @@ QWidget* MedicalRecordFiltersTab::buildTagsSection(const QString& key)
                                                    "vêm prontas."),
                                     QStringLiteral("Sem tags, todo resultado anexado entra como "
                                                    "\"Outros\"."),
-                                    QStringLiteral("exame") },
+                                    QStringLiteral("exame"), true },
             section));
     return section;
 }

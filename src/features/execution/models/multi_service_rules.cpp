@@ -38,4 +38,11 @@ QString multiServiceLabel(const QJsonObject& appointment)
     return service.isEmpty() ? QStringLiteral("Procedimento") : service;
 }
 
+QString batchSigningTitle(const JsonList& signatures)
+{
+    if (signatures.size() == 1)
+        return readText(signatures.front(), u"title", QStringLiteral("Guia do atendimento"));
+    return QStringLiteral("%1 documentos do atendimento").arg(signatures.size());
+}
+
 } // namespace oravela

@@ -14,5 +14,7 @@ QDateTime addedServiceStart(const JsonList& visit, const QDateTime& now);
 QJsonObject addedServiceRecord(const QJsonObject& first, const QJsonObject& procedure, const QDateTime& start);
 // "Executar 3 serviços", the chip's "2 Limpeza" and the like.
 QString multiServiceLabel(const QJsonObject& appointment);
+// What a visit's signing at the clinic is titled: the one document's title, else the count of documents.
+QString batchSigningTitle(const JsonList& signatures);
 
 } // namespace oravela

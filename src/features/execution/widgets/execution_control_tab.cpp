@@ -1,7 +1,9 @@
 #include "features/execution/widgets/execution_control_tab.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"
@@ -12,6 +14,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
@@ -116,21 +119,42 @@ ExecutionControlTab::ExecutionControlTab(ExecutionForm& form, QJsonObject appoin
     m_layout = new QVBoxLayout(content);
     m_summary = new ExecutionSummaryCard(m_appointment, content);
     m_layout->addWidget(m_summary);
-    auto* preview = makeOutlinedButton(QStringLiteral("Visualizar guia"), content);
-    connect(preview, &QPushButton::clicked, this, &ExecutionControlTab::previewRequested);
-    m_layout->addWidget(preview, 0, Qt::AlignRight);
+    m_body = new QWidget(content);
+    m_layout->addWidget(m_body);
+    m_layout->addWidget(buildGuideCard(content));
+    m_layout->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     rebuild();
 }
 
+// The guide's card closes the review: what the printed guide holds is read above it.
+QWidget* ExecutionControlTab::buildGuideCard(QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("executionGuideCard"));
+    card->setProperty("appCard", true);
+    auto* row = new QHBoxLayout(card);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(iconPixmap(QStringLiteral("checklist"), currentAccent().primary, 20));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(executionLabel(QStringLiteral("Guia de controle"), QStringLiteral("subtitle"), card));
+    texts->addWidget(executionLabel(QStringLiteral("Documento imprimível com dados do paciente, procedimentos e "
+                                                   "insumos, no modelo de impressão da clínica."),
+        QStringLiteral("muted"), card));
+    row->addLayout(texts, 1);
+    auto* preview = makeOutlinedButton(QStringLiteral("Visualizar guia"), card);
+    preview->setIcon(themedIcon(QStringLiteral("description"), currentAccent().primary));
+    connect(preview, &QPushButton::clicked, this, &ExecutionControlTab::previewRequested);
+    row->addWidget(preview, 0, Qt::AlignVCenter);
+    return card;
+}
+
 void ExecutionControlTab::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = new QWidget(this);
+    QWidget* old = m_body;
+    m_body = new QWidget(old->parentWidget());
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
     const std::optional<QJsonObject>& plan = m_form.composition().plan;
@@ -164,8 +188,10 @@ void ExecutionControlTab::rebuild()
         { evolution.isEmpty() ? text(QStringLiteral("Sem evolução registrada."), true) : text(evolution) }));
     layout->addWidget(materialsBlock());
     layout->addWidget(performerBlock());
-    layout->addStretch(1);
-    m_layout->addWidget(m_body);
+    // In the old body's place, above the guide's card.
+    m_layout->replaceWidget(old, m_body);
+    old->hide();
+    old->deleteLater();
     m_body->show();
 }
 

@@ -37,6 +37,8 @@ private:
     QWidget* materialsBlock();
     QWidget* performerBlock();
 
+    QWidget* buildGuideCard(QWidget* parent);
+
     ExecutionForm& m_form;
     QJsonObject m_appointment;
     QWidget* m_body = nullptr;

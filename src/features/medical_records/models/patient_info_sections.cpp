@@ -38,6 +38,15 @@ std::optional<QString> patientTags(const QJsonObject& patient)
     return tags.isEmpty() ? std::nullopt : std::optional(tags.join(QStringLiteral(", ")));
 }
 
+// A known code reads as its option's name; any other value shows as it was stored.
+std::optional<QString> patientGender(const QJsonObject& patient)
+{
+    const std::optional<QString> stored = patientInfoText(patient, u"gender");
+    if (!stored)
+        return std::nullopt;
+    return genderKey(*stored) ? genderLabel(*stored) : *stored;
+}
+
 } // namespace
 
 std::optional<QString> patientInfoText(const QJsonObject& patient, QStringView key)
@@ -99,9 +108,7 @@ QList<PatientInfoSection> patientInfoSections(const QJsonObject& patient, const 
     addPatientInfoRow(sections[0].rows, QStringLiteral("Nascimento"), patientBirthInfo(patient, today));
     addPatientInfoRow(sections[0].rows, QStringLiteral("CPF"), text(u"document"));
     addPatientInfoRow(sections[0].rows, QStringLiteral("RG"), text(u"rg"));
-    const std::optional<QString> gender = text(u"gender");
-    addPatientInfoRow(
-        sections[0].rows, QStringLiteral("Sexo"), gender ? std::optional(genderLabel(*gender)) : std::nullopt);
+    addPatientInfoRow(sections[0].rows, QStringLiteral("Sexo"), patientGender(patient));
     addPatientInfoRow(sections[0].rows, QStringLiteral("Nome da mãe"), text(u"mother_name"));
     sections[1].title = QStringLiteral("Contato");
     const auto phone = [&text](QStringView key) -> std::optional<QString> {

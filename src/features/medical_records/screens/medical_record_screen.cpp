@@ -286,7 +286,7 @@ void MedicalRecordScreen::redrawStrip()
     const QJsonObject patient = m_state->patient();
     m_header->setPatient(patient);
     m_header->setAlertCount(m_state->alertCount());
-    m_header->setRefreshEnabled(!m_state->sources().isLoading());
+    m_header->setRefreshEnabled(!m_state->sources().isLoading() && !m_state->isSaving());
     m_header->setImportantShown(m_showImportant);
     const std::optional<QJsonObject>& open = m_state->openAppointment();
     m_openBar->setVisible(open.has_value());

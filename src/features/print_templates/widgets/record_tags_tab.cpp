@@ -134,11 +134,15 @@ RecordTagsTab::~RecordTagsTab() = default;
 
 bool RecordTagsTab::mayEdit() const
 {
+    if (m_section && m_section->administratorsOnly)
+        return isAdminRole(readProvider(authProvider).user());
     return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
 }
 
 bool RecordTagsTab::mayCreate() const
 {
+    if (m_section && m_section->administratorsOnly)
+        return mayEdit();
     return mayEdit()
         || (m_recordType == u"exame"
             && hasTenantPermission(

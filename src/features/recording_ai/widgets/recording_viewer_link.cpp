@@ -35,7 +35,7 @@ void RecordingViewerLink::takeHandOffs()
     auto* page = qobject_cast<QWidget*>(parent());
     if (std::optional<StashedAiText> text = m_controller.handOffs().takeStashed(m_patientId)) {
         m_sink(m_record, *text);
-        AppNotice::success(page, QStringLiteral("Texto adicionado à evolução"));
+        AppNotice::info(page, QStringLiteral("Texto adicionado à evolução"));
     }
     if (m_dialogOpen)
         return;
@@ -55,7 +55,7 @@ QCoro::Task<> RecordingViewerLink::openPending(FinalizedRecording recording)
     m_dialogOpen = false;
     if (text) {
         m_sink(m_record, *text);
-        AppNotice::success(qobject_cast<QWidget*>(parent()), QStringLiteral("Texto adicionado à evolução"));
+        AppNotice::info(qobject_cast<QWidget*>(parent()), QStringLiteral("Texto adicionado à evolução"));
     }
     m_record.state->reload();
     takeHandOffs();
