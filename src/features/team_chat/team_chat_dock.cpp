@@ -240,7 +240,10 @@ void TeamChatDock::layoutDesktop(QRegion& shown)
     }
     const QHash<QString, QPointF>& floating = teamChatHeadOffsets().offsets();
     int x = columnLeft - 8;
-    for (const QString& id : dock.heads()) {
+    const QStringList heads = dock.heads();
+    // Docked heads read in their order from left to right: laid from the column leftwards, the last first.
+    for (qsizetype i = heads.size() - 1; i >= 0; --i) {
+        const QString& id = heads.at(i);
         ChatHeadBubble* head = m_heads.value(id);
         if (floating.contains(id)) {
             const QPointF at = floating.value(id);

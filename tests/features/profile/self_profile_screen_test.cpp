@@ -202,6 +202,8 @@ TEST_F(SelfProfileScreenTest, AnEmailWithoutAtKeepsTheDialogOpen)
     retype(dialog->emailField(), QStringLiteral("ana@oravela.dev"));
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Pronto: agora você entra com ana@oravela.dev"); }));
+    EXPECT_EQ(noticeTypeOf(window(), QStringLiteral("Pronto: agora você entra com ana@oravela.dev")),
+        std::optional(AppNoticeType::info));
     EXPECT_EQ(profilePuts().front().json().toObject(), (QJsonObject { { "email", "ana@oravela.dev" } }));
     EXPECT_EQ(session().user()->value(u"email").toString(), QStringLiteral("ana@oravela.dev"));
 }

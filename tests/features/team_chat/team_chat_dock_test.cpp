@@ -279,6 +279,10 @@ TEST_F(TeamChatDockTest, MinimisedWindowsBecomeHeadsThatKeepWhereTheyAreDragged)
     ASSERT_TRUE(waitUntil([&] { return dockState().heads().size() == 4 && dock->headOf("tc3"); }));
     EXPECT_TRUE(waitUntil([&] { return dock->headOf("tc1")->badge().isEmpty(); }));
     EXPECT_EQ(dock->headOf("tc2")->toolTip(), "Recepção");
+    const QStringList heads = dockState().heads();
+    for (qsizetype i = 1; i < heads.size(); ++i)
+        EXPECT_LT(dock->headOf(heads.at(i - 1))->x(), dock->headOf(heads.at(i))->x())
+            << "the docked heads keep their order from left to right, the last next to the button";
     grabToPng(&window(), "team_chat_heads");
 
     ChatHeadBubble* head = dock->headOf("tc2");

@@ -492,7 +492,7 @@ QCoro::Task<> SelfProfileScreen::changeEmail()
     if (!self || !saved)
         co_return;
     if (m_emailText.compare(*saved, Qt::CaseInsensitive) == 0)
-        AppNotice::success(this, QStringLiteral("Pronto: agora você entra com ") + *saved);
+        AppNotice::info(this, QStringLiteral("Pronto: agora você entra com ") + *saved);
 }
 
 QWidget* SelfProfileScreen::buildPhotoColumn(QWidget* parent)
