@@ -105,7 +105,7 @@ TEST_F(RecordPageSlotsTest, TheExamHistoryOfTheDocumentsTabFollowsTheExamRights)
         ASSERT_TRUE(waitUntil([&] { return (exams = documents->findChild<PatientExamsPanel*>()) != nullptr; }));
         EXPECT_EQ(exams->rights().canTag, c.canTag) << c.permissions.join(' ').toStdString();
         EXPECT_EQ(exams->rights().canDelete, c.canDelete) << c.permissions.join(' ').toStdString();
-        delete screen;
+        // The next case's screen takes this one's place in the window, which deletes it.
     }
 }
 

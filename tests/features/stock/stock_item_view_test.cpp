@@ -425,7 +425,9 @@ TEST_F(StockItemViewTest, LowStockIsDrawnAndThePhotoOrIconHeadsTheView)
     const QColor lowTint = quantityTint(low);
     EXPECT_GT(lowTint.red(), lowTint.green()) << lowTint.name().toStdString();
     EXPECT_EQ(low->findChild<QWidget*>(QStringLiteral("stockViewPhoto")), nullptr) << "no photo: the icon";
-    EXPECT_TRUE(shows(low, "Fornecedores")) << "the supplier link is labelled like the other facts";
+    // The link comes with the item's suppliers, which a busy machine may bring a turn later.
+    EXPECT_TRUE(waitUntil([low] { return shows(low, "Fornecedores"); }))
+        << "the supplier link is labelled like the other facts";
     grabDialogToPng(low, QStringLiteral("stock_item_view_low"));
     closeTopLevelsBut(&window());
 

@@ -189,7 +189,7 @@ void ExecutionControlTab::rebuild()
     layout->addWidget(materialsBlock());
     layout->addWidget(performerBlock());
     // In the old body's place, above the guide's card.
-    m_layout->replaceWidget(old, m_body);
+    delete m_layout->replaceWidget(old, m_body);
     old->hide();
     old->deleteLater();
     m_body->show();
