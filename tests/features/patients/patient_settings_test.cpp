@@ -110,6 +110,18 @@ TEST(PatientFieldSettingsDraftTest, CustomFieldsAreSentTrimmedAndBlankNamesOfSav
             { "required", false }, { "show_in_form", true }, { "show_in_record", true } }));
     EXPECT_EQ(draft.customFields().size(), 4) << "the blank one stays in the dialog";
 
+    QJsonArray reply;
+    for (QJsonObject field : sent) {
+        if (!field.contains(u"key"))
+            field.insert(QStringLiteral("key"), QStringLiteral("time_do_coracao"));
+        reply.append(field);
+    }
+    draft.takeSaved(QJsonObject { { "custom_fields", reply } });
+    ASSERT_EQ(draft.customFields().size(), 4) << "the save's reply does not drop the unnamed question";
+    EXPECT_EQ(draft.customFields()[2].value(u"key"), QJsonValue("time_do_coracao"));
+    EXPECT_EQ(draft.customFields()[3].value(u"_uid"), QJsonValue(blank));
+    EXPECT_EQ(draft.customFieldsPayload().size(), 3);
+
     const QString saved = draft.customFields()[0].value(u"_uid").toString();
     draft.setCustomValue(saved, QStringLiteral("label"), QStringLiteral(" "));
     EXPECT_FALSE(draft.saveBlocker().isEmpty()) << "sending it without the question would delete its answers";

@@ -43,6 +43,18 @@ void PatientFieldSettingsDraft::reset(const QJsonObject& settings)
     m_dirty = false;
 }
 
+void PatientFieldSettingsDraft::takeSaved(const QJsonObject& saved)
+{
+    JsonList unsent;
+    for (const QJsonObject& field : m_custom) {
+        if (readText(field, u"label").trimmed().isEmpty())
+            unsent.append(field);
+    }
+    reset(saved);
+    m_custom.append(unsent);
+    m_dirty = !unsent.isEmpty();
+}
+
 bool PatientFieldSettingsDraft::isLocked(const QJsonObject& field) { return readBool(field, u"locked"); }
 
 // A field the service sends without the flag is one the staff form shows: treating it as hidden would

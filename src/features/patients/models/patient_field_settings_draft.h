@@ -24,6 +24,8 @@ public:
 
     // Takes the lists of a load or of a save's reply; edits in progress are dropped.
     void reset(const QJsonObject& settings);
+    // Takes a save's reply; the questions left out of that save for want of a name stay, as they were.
+    void takeSaved(const QJsonObject& saved);
 
     const JsonList& fields() const { return m_fields; }
     const JsonList& customFields() const { return m_custom; }

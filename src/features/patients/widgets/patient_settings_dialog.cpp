@@ -291,7 +291,7 @@ void PatientSettingsDialog::saveFields()
         [this](QJsonObject saved) {
             m_saving = false;
             // The reply carries the keys of new questions: a second save must not create them again.
-            m_draft.reset(saved);
+            m_draft.takeSaved(saved);
             m_close->setEnabled(!m_busy);
             refreshContentOf(patientSettingsFieldTabs);
             AppNotice::show(this, QStringLiteral("Configuração de campos salva."), AppNoticeType::success);
