@@ -411,6 +411,19 @@ TEST_F(PatientSettingsHubTest, OptionListsAreEditedAndSavedIntoTheirSectionOnly)
     answers().answerNext(PatientOptionEditDialog::dialogKey, QStringLiteral("Hapvida"));
     ASSERT_TRUE(click(tab, QStringLiteral("Adicionar convênio")));
     ASSERT_TRUE(waitUntil([tab] { return tab->lists().list(PatientOptionLists::Kind::insurance).size() == 5; }));
+    QWidget* unimed = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* row : tab->findChildren<QWidget*>(QStringLiteral("patientListsRow"))) {
+            if (row->property("entry").toString() == u"Unimed" && row->isVisible() && !row->rect().isEmpty())
+                unimed = row;
+        }
+        return unimed != nullptr;
+    }));
+    answers().answerNext(PatientOptionEditDialog::dialogKey, QStringLiteral("Unimed Seguros"));
+    QTest::mouseClick(unimed, Qt::LeftButton, {}, unimed->rect().center());
+    ASSERT_TRUE(waitUntil([tab] {
+        return tab->lists().list(PatientOptionLists::Kind::insurance).at(1) == u"Unimed Seguros";
+    })) << "a tap on the row edits it";
     tab->moveEntry(4, 0);
     ASSERT_TRUE(click(tab, QStringLiteral("Tags")));
     EXPECT_TRUE(laidOut(hub));
@@ -438,7 +451,7 @@ TEST_F(PatientSettingsHubTest, OptionListsAreEditedAndSavedIntoTheirSectionOnly)
     EXPECT_EQ(settings.keys(), QStringList { "patients" }) << "no other section is written";
     const QJsonObject patients = settings.value(u"patients").toObject();
     EXPECT_EQ(patients.value(u"insurance_options"),
-        QJsonValue(QJsonArray { "Particular", "Unimed", "Bradesco Saúde", "Hapvida", "Outros" }))
+        QJsonValue(QJsonArray { "Particular", "Unimed Seguros", "Bradesco Saúde", "Hapvida", "Outros" }))
         << "dragging Outros first puts it back last";
     EXPECT_EQ(patients.value(u"tag_options"), QJsonValue(QJsonArray()));
     const QJsonObject organization = waitForTask(api().units().getOrganization());

@@ -172,6 +172,9 @@ QWidget* PatientListsTab::buildRow(qsizetype index)
     }
     line->addLayout(texts, 1);
     if (!fixed) {
+        // A tap on the row edits it, as its edit button does.
+        row->setProperty("editIndex", qlonglong(index));
+        row->installEventFilter(this);
         auto* editButton = new AppIconButton(AppIconKind::settings, QStringLiteral("Editar"), row);
         editButton->setIconName(QStringLiteral("edit"));
         connect(editButton, &AppIconButton::clicked, this, [this, index] { edit(index); });
@@ -263,6 +266,14 @@ bool PatientListsTab::eventFilter(QObject* watched, QEvent* event)
         drop->acceptProposedAction();
         moveEntry(from, dropIndexAt(drop->position().toPoint().y()));
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("editIndex").isValid()) {
+        const auto* row = static_cast<QWidget*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && row->rect().contains(mouse->position().toPoint())) {
+            edit(watched->property("editIndex").toLongLong());
+            return true;
+        }
     }
     auto* handle = qobject_cast<QLabel*>(watched);
     if (!handle || !handle->property("rowIndex").isValid())
