@@ -508,8 +508,21 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
 
     const QJsonObject academy = tab->partnerships().front();
     EXPECT_EQ(PatientPartnershipsTab::removalQuestion(academy),
-        u"Remover \"Academia Corpo Ativo\"? Os 4 pacientes já indicados continuam com o registro da indicação; a "
+        u"Remover \"Academia Corpo Ativo\"? Os 4 paciente(s) já indicados continuam com o registro da indicação; a "
         u"parceria só sai da lista de escolha.");
+    const struct
+    {
+        QJsonObject partnership;
+        const char* question;
+    } questions[] = {
+        { QJsonObject { { "name", "Yoga Sol" }, { "referred_patients_count", 1 } },
+            "Remover \"Yoga Sol\"? Os 1 paciente(s) já indicados continuam com o registro da indicação; a parceria só "
+            "sai da lista de escolha." },
+        { QJsonObject { { "name", "Yoga Sol" } }, "Remover \"Yoga Sol\" da lista de parcerias?" },
+        { QJsonObject { { "referred_patients_count", 0 } }, "Remover \"esta parceria\" da lista de parcerias?" },
+    };
+    for (const auto& q : questions)
+        EXPECT_EQ(PatientPartnershipsTab::removalQuestion(q.partnership), QString::fromUtf8(q.question));
     answers().answerNext(confirmDialogKey, false);
     tab->remove(academy);
     answers().answerNext(confirmDialogKey, true);
