@@ -547,6 +547,10 @@ TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)
     EXPECT_EQ(DuplicatePatientsPanel::details(settingsJson(R"({"document": "123.456.789-09", "birth_date": "1990-02-03",
         "phone": "(11) 90000-0000", "medical_records": 1, "appointments": 1})")),
         u"CPF 123.456.789-09 · Nasc. 03/02/1990 · (11) 90000-0000 · 1 prontuário · 1 agendamento");
+    EXPECT_EQ(DuplicatePatientsPanel::details(settingsJson(R"({"phone": "11900000000", "birth_date": "03/02/1990",
+        "medical_records": 2})")),
+        u"11900000000 · 2 prontuários · 0 agendamentos")
+        << "the phone as stored; a birth date that reads as no date is left out";
     EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("phone"), u"Mesmo telefone e primeiro nome");
     EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("email"), u"Parecidos");
     EXPECT_EQ(PatientMergeDialog::identityLines(settingsJson(R"({"document": ""})")),
@@ -570,6 +574,14 @@ TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUnd
 
     panel->merge(staying, source);
     PatientMergeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientMergeDialog>() == nullptr; }));
+    EXPECT_TRUE(notices().isEmpty()) << "closed without merging";
+    EXPECT_EQ(patientsChanged, 0);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patient-duplicates").size(), 1u);
+
+    panel->merge(staying, source);
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
     ASSERT_TRUE(

@@ -5,7 +5,6 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
-#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -67,7 +66,7 @@ QString DuplicatePatientsPanel::details(const QJsonObject& patient)
     if (const auto born = parseServiceDate(patient.value(u"birth_date")))
         parts.append(QStringLiteral("Nasc. ") + born->toString(QStringLiteral("dd/MM/yyyy")));
     if (const QString phone = readText(patient, u"phone"); !phone.isEmpty())
-        parts.append(AppMasks::formatPhone(phone));
+        parts.append(phone);
     parts.append(duplicatesCount(
         readInt(patient, u"medical_records"), QStringLiteral("prontuário"), QStringLiteral("prontuários")));
     parts.append(duplicatesCount(
