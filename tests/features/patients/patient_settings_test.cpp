@@ -11,6 +11,8 @@
 #include "features/patients/models/patient_field_settings_draft.h"
 #include "features/patients/models/patient_option_lists.h"
 #include "features/patients/models/patient_settings_tabs.h"
+#include "features/patients/recent_patients_notifier.h"
+#include "features/patients/state/latest_patients.h"
 #include "features/patients/widgets/patient_merge_dialog.h"
 #include "features/patients/widgets/patient_settings_dialog.h"
 #include "features/patients/widgets/settings/deleted_patients_tab.h"
@@ -626,6 +628,90 @@ TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUnd
     ASSERT_TRUE(waitUntil([this] { return patientsChanged == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/deleted-patients/" + sourceId + "/restore").size(), 1u);
     EXPECT_TRUE(waitForTask(api().patients().getPatient(sourceId)).contains(u"full_name"));
+}
+
+// The merge dialog checks its choice before asking for a preview, and a preview it cannot merge (no token)
+// sends nothing and asks for a new one; a merge takes the merged record out of the recent and latest ones.
+TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReviewedPreview)
+{
+    session();
+    const JsonList group
+        = readList(readList(waitForTask(api().patients().getPatientDuplicates()), u"groups").front(), u"patients");
+    const QJsonObject staying = group.at(0);
+    const QJsonObject source = group.at(1);
+    const QString stayingId = jsonIdAsString(staying.value(u"id")).value_or(QString());
+    const QString sourceId = jsonIdAsString(source.value(u"id")).value_or(QString());
+    const auto reviewWith = [this, &staying](const std::optional<QJsonObject>& chosen) {
+        auto* dialog = new PatientMergeDialog(&window(), staying, chosen);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        EXPECT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+        return dialog;
+    };
+    const struct
+    {
+        const char* name;
+        std::optional<QJsonObject> chosen;
+        const char* error;
+    } refusals[] = { { "none chosen", std::nullopt, "Escolha o cadastro duplicado." },
+        { "the staying record itself", staying, "Escolha outro cadastro." } };
+    for (const auto& refusal : refusals) {
+        PatientMergeDialog* dialog = reviewWith(refusal.chosen);
+        EXPECT_TRUE(waitUntil([&] { return shows(dialog, QString::fromUtf8(refusal.error)); })) << refusal.name;
+        dialog->reject();
+    }
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge-preview").empty());
+
+    bool withToken = false;
+    service().replace("POST", "/v1/patients/{id}/merge-preview", [&](const RecordedRequest&) {
+        QJsonObject preview { { "target", staying }, { "source", source }, { "transfers", QJsonArray() } };
+        if (withToken)
+            preview.insert(QStringLiteral("preview_token"), QStringLiteral("tok-2"));
+        return FakeAnswer::json(preview);
+    });
+    service().replace("POST", "/v1/patients/{id}/merge", FakeAnswer::json(QJsonObject()));
+    scope().read(recentPatientsProvider).record(source);
+    ASSERT_TRUE(waitUntil([this] { return !scope().read(latestPatientsProvider).isLoading(); }));
+    const size_t latestLoads = service().requestsTo("GET", "/v1/patients").size();
+
+    PatientMergeDialog* dialog = reviewWith(source);
+    const QPointer<PatientMergeDialog> guarded(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Este cadastro não tem histórico para transferir.")));
+    auto* confirmed = dialog->findChild<QCheckBox*>(QStringLiteral("patientMergeConfirmed"));
+    ASSERT_TRUE(confirmed);
+    QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));
+    confirmed->setChecked(true);
+    EXPECT_TRUE(join->isEnabled());
+    confirmed->setChecked(false);
+    EXPECT_FALSE(join->isEnabled()) << "unticked, nothing merges";
+    confirmed->setChecked(true);
+    QTest::mouseClick(join, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([guarded] {
+        return !guarded
+            || (shows(guarded, QStringLiteral("Não foi possível concluir. Tente novamente."))
+                && !guarded->hasPreview());
+    }));
+    ASSERT_TRUE(guarded) << "a preview without its token cannot be merged";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge").empty());
+
+    withToken = true;
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
+    // The first preview's checkbox may still wait for its deletion.
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>(QStringLiteral("patientMergeConfirmed"))) {
+        if (box->isVisible())
+            box->setChecked(true);
+    }
+    ASSERT_TRUE(click(dialog, QStringLiteral("Juntar cadastros")));
+    ASSERT_TRUE(waitUntil([guarded] { return !guarded || !guarded->isVisible(); }));
+    const auto merges = service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge");
+    ASSERT_EQ(merges.size(), 1u);
+    EXPECT_EQ(merges.front().json().toObject().value(u"preview_token"), QJsonValue("tok-2"));
+    for (const QJsonObject& recent : scope().read(recentPatientsProvider).patients())
+        EXPECT_NE(jsonIdAsString(recent.value(u"id")), sourceId);
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients").size() > latestLoads; }))
+        << "the latest patients are read again";
 }
 
 TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)

@@ -7,12 +7,12 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
-#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/patients/recent_patients_notifier.h"
+#include "features/patients/state/latest_patients.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -99,8 +99,7 @@ QStringList PatientMergeDialog::identityLines(const QJsonObject& identity)
     return { QStringLiteral("CPF: ") + valueOf(u"document"),
         QStringLiteral("Nascimento: ")
             + (born ? born->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Não informado")),
-        QStringLiteral("Telefone: ") + AppMasks::formatPhone(valueOf(u"phone")),
-        QStringLiteral("E-mail: ") + valueOf(u"email") };
+        QStringLiteral("Telefone: ") + valueOf(u"phone"), QStringLiteral("E-mail: ") + valueOf(u"email") };
 }
 
 void PatientMergeDialog::chosen(const std::optional<QJsonObject>& patient)
@@ -153,22 +152,31 @@ void PatientMergeDialog::merge()
     m_error->hide();
     const QString sourceId = mergeIdOf(*m_source);
     const QString token = readText(*m_preview, u"preview_token");
+    if (token.isEmpty()) {
+        // Nothing the service could accept: a new preview is needed, as after a refused merge.
+        mergeFailed(QStringLiteral("Não foi possível concluir. Tente novamente."));
+        return;
+    }
     const RequestOwnerGuard owner(this);
     whileAlive(
         this, readProvider(patientApiProvider).mergePatients(mergeIdOf(m_patient), sourceId, token),
         [this, sourceId] {
             readProvider(recentPatientsProvider).remove(sourceId);
+            readProvider(latestPatientsProvider).invalidate();
             m_busy = false;
             closeWith(true);
         },
-        [this](std::exception_ptr error) {
-            // A new preview brings a new token: the user reviews again before a second try.
-            m_error->setText(failureText(error));
-            m_error->show();
-            m_preview.reset();
-            setBusy(false);
-            showPreview();
-        });
+        [this](std::exception_ptr error) { mergeFailed(failureText(error)); });
+}
+
+void PatientMergeDialog::mergeFailed(const QString& text)
+{
+    // A new preview brings a new token: the user reviews again before a second try.
+    m_error->setText(text);
+    m_error->show();
+    m_preview.reset();
+    setBusy(false);
+    showPreview();
 }
 
 void PatientMergeDialog::showPickerError(const QString& error)

@@ -44,6 +44,7 @@ private:
     void setBusy(bool busy);
     void showPickerError(const QString& error);
     void showPreview();
+    void mergeFailed(const QString& text);
     void refreshActions();
     QWidget* identityColumn(const QString& title, const QJsonObject& identity);
 
