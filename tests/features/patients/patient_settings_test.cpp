@@ -4,6 +4,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
@@ -557,6 +558,26 @@ TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)
     EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("email"), u"Parecidos");
     EXPECT_EQ(PatientMergeDialog::identityLines(settingsJson(R"({"document": ""})")),
         (QStringList { "CPF: ", "Nascimento: Não informado", "Telefone: Não informado", "E-mail: Não informado" }));
+}
+
+TEST(DeletedPatientsTabTest, EntryLinesSayWhenWhoWhyAndHowLongIsLeft)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const struct
+    {
+        const char* entry;
+        QStringList lines;
+    } cases[] = {
+        { R"({"deleted_at": "2026-03-10T15:30:00Z", "deleted_by": " Ana ", "reason": " Duplicado ", "days_left": 12})",
+            { "Excluído em 10/03/2026 12:30 por Ana", "Motivo: Duplicado", "Dá para restaurar por mais 12 dias" } },
+        { R"({"days_left": 2})", { "", "Dá para restaurar por mais 2 dias" } },
+        { R"({"days_left": 1, "reason": "  "})", { "", "Último dia para restaurar" } },
+        { R"({"days_left": 0, "deleted_by": "Ana"})", { "por Ana", "Último dia para restaurar" } },
+        { R"({})", { "", "Último dia para restaurar" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeletedPatientsTab::detailLines(settingsJson(c.entry), clock), c.lines) << c.entry;
 }
 
 TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUndoneFromTheDeleted)
