@@ -5,6 +5,7 @@
 #include "core/api/http_client.h"
 #include "core/api/patient/patient_api.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -225,7 +227,12 @@ TEST_F(PublicPatientRegistrationTest, AGeneralLinkRegistersANewPatientWithAFile)
     type(input(form, "cep"), QStringLiteral("01310100"));
     ASSERT_TRUE(waitUntil([form] { return input(form, "city")->text() == u"São Paulo"; }));
     EXPECT_EQ(input(form, "state")->text(), u"SP");
-    ASSERT_TRUE(click(form, QStringLiteral("WhatsApp igual ao telefone")));
+    auto* same = form->findChild<AppSwitch*>(QStringLiteral("publicRegistrationSameWhatsapp"));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->toolTip(), u"WhatsApp igual ao telefone");
+    EXPECT_TRUE(shows(form, QStringLiteral("WA igual")));
+    QTest::mouseClick(same, Qt::LeftButton);
+    EXPECT_TRUE(same->isChecked());
     EXPECT_EQ(input(form, "whatsapp")->text(), u"(11) 98765-4321");
     EXPECT_FALSE(input(form, "whatsapp")->isEnabled());
 
@@ -284,7 +291,14 @@ TEST_F(PublicPatientRegistrationTest, AnIndividualLinkIsPrefilledAndUsedOnce)
     EXPECT_EQ(input(form, "first_name")->text(), u"Maria");
     EXPECT_EQ(input(form, "document")->text(), u"803.692.581-85");
     EXPECT_EQ(input(form, "birth_date")->text(), u"14/03/1958");
-    auto* female = form->findChild<QRadioButton*>();
+    QStringList genders;
+    QRadioButton* female = nullptr;
+    for (QRadioButton* radio : form->findChildren<QRadioButton*>()) {
+        genders.append(radio->text());
+        if (radio->text() == u"Feminino")
+            female = radio;
+    }
+    EXPECT_EQ(genders, (QStringList { "Não informado", "Feminino", "Masculino" }));
     ASSERT_NE(female, nullptr);
     EXPECT_TRUE(female->isChecked()) << "the prefilled gender is picked";
     ASSERT_TRUE(click(form, QStringLiteral("Autorizo o tratamento dos meus dados para atendimento, conforme a LGPD.")));

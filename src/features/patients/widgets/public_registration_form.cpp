@@ -4,6 +4,7 @@
 #include "core/theme/hex_color.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -180,8 +181,9 @@ QWidget* PublicRegistrationForm::buildGender(const QString& label)
     auto* row = new QHBoxLayout(choices);
     row->setContentsMargins(0, 0, 0, 0);
     m_genderGroup = new QButtonGroup(this);
-    const QList<std::pair<QString, QString>> options { { QStringLiteral("female"), QStringLiteral("Feminino") },
-        { QStringLiteral("male"), QStringLiteral("Masculino") }, { QString(), QStringLiteral("Não informado") } };
+    const QList<std::pair<QString, QString>> options { { QString(), QStringLiteral("Não informado") },
+        { QStringLiteral("female"), QStringLiteral("Feminino") },
+        { QStringLiteral("male"), QStringLiteral("Masculino") } };
     for (const auto& [code, text] : options) {
         auto* radio = new QRadioButton(text, choices);
         radio->setChecked(m_gender.value_or(QString()) == code);
@@ -198,21 +200,30 @@ QWidget* PublicRegistrationForm::buildGender(const QString& label)
 
 QWidget* PublicRegistrationForm::buildPhone(PatientTextField* phone)
 {
-    auto* block = new QWidget(this);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    phone->setParent(block);
-    column->addWidget(phone);
-    m_sameWhatsapp = new QCheckBox(QStringLiteral("WhatsApp igual ao telefone"), block);
-    column->addWidget(m_sameWhatsapp);
-    connect(m_sameWhatsapp, &QCheckBox::toggled, this, &PublicRegistrationForm::setWhatsappSameAsPhone);
+    // The switch sits inside the phone field, as in the staff form's phone fields.
+    const QString tip = QStringLiteral("WhatsApp igual ao telefone");
+    auto* addon = new QWidget(phone->leadingParent());
+    addon->setToolTip(tip);
+    auto* line = new QHBoxLayout(addon);
+    line->setContentsMargins(4, 0, 0, 0);
+    line->setSpacing(4);
+    m_sameWhatsapp = new AppSwitch(addon);
+    m_sameWhatsapp->setObjectName(QStringLiteral("publicRegistrationSameWhatsapp"));
+    m_sameWhatsapp->setToolTip(tip);
+    m_sameWhatsapp->setAccessibleName(tip);
+    line->addWidget(m_sameWhatsapp);
+    auto* text = new QLabel(QStringLiteral("WA igual"), addon);
+    text->setTextFormat(Qt::PlainText);
+    text->setProperty("textRole", QStringLiteral("caption"));
+    line->addWidget(text);
+    phone->addTrailing(addon);
+    connect(m_sameWhatsapp, &AppSwitch::toggled, this, &PublicRegistrationForm::setWhatsappSameAsPhone);
     connect(phone->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_sameWhatsapp->isChecked())
             if (PatientTextField* whatsapp = m_inputs.value(QStringLiteral("whatsapp")))
                 whatsapp->edit()->setText(text);
     });
-    return block;
+    return phone;
 }
 
 void PublicRegistrationForm::setWhatsappSameAsPhone(bool on)

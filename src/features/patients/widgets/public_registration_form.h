@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace oravela {
 
+class AppSwitch;
+
 class BusySpinner;
 class PatientCustomFieldsSection;
 class PatientFormSection;
@@ -61,7 +63,7 @@ private:
     QList<PatientFormSection*> m_sections;
     PatientCustomFieldsSection* m_custom = nullptr;
     QButtonGroup* m_genderGroup = nullptr;
-    QCheckBox* m_sameWhatsapp = nullptr;
+    AppSwitch* m_sameWhatsapp = nullptr;
     QCheckBox* m_consent = nullptr;
     QPushButton* m_send = nullptr;
     BusySpinner* m_sendSpinner = nullptr;
