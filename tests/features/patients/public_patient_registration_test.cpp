@@ -183,6 +183,8 @@ TEST(PublicRegistrationRulesTest, PayloadKeepsTheAskedOrderAndLeavesEmptyOnesOut
         (QJsonObject { { "consent", true }, { "first_name", "Ana" }, { "phone", "(11) 91234-5678" },
             { "whatsapp", "(11) 91234-5678" }, { "birth_date", "1990-05-20" }, { "insurance_name", "Unimed" } }))
         << "a key asked for without an input goes with its prefill; one not asked for never goes";
+    EXPECT_EQ(publicRegistrationPayload(PublicRegistrationEntries {}), (QJsonObject { { "consent", true } }))
+        << "a reply asking for nothing sends the consent alone";
 
     const JsonList definitions { QJsonObject { { "key", "phone" }, { "type", "text" } },
         QJsonObject { { "key", "doc" }, { "type", "file" } }, QJsonObject { { "key", "news" }, { "type", "boolean" } },
