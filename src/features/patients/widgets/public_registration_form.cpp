@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -321,6 +322,8 @@ QJsonObject PublicRegistrationForm::payload(const std::optional<QString>& captch
         const QString key = readText(definition, u"key");
         if (const QLineEdit* edit = m_custom->textInput(key))
             customTexts.insert(key, edit->text());
+        else if (const QPlainTextEdit* area = m_custom->textArea(key))
+            customTexts.insert(key, area->toPlainText());
     }
     entries.customFields = publicRegistrationCustomValues(m_custom->definitions(), m_custom->values(), customTexts);
     entries.captchaToken = captchaToken;
