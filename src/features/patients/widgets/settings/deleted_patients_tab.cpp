@@ -77,7 +77,7 @@ void DeletedPatientsTab::load()
 
 void DeletedPatientsTab::redraw()
 {
-    showPhase(QStringLiteral("Carregando..."), QStringLiteral("Erro ao carregar os pacientes excluídos"),
+    showPhase(QStringLiteral("Erro ao carregar os pacientes excluídos"),
         QStringLiteral("Nenhum paciente excluído nos últimos 60 dias."), !m_entries.isEmpty());
     if (phase() != Phase::shown)
         return;

@@ -98,7 +98,7 @@ void DuplicatePatientsPanel::redraw()
     const bool shown = phase() == Phase::shown;
     m_count->setText(shown ? countLine(m_total, m_groups.size()) : QString());
     m_count->setVisible(!m_count->text().isEmpty());
-    showPhase(QStringLiteral("Procurando..."), QStringLiteral("Erro ao procurar cadastros repetidos"),
+    showPhase(QStringLiteral("Erro ao procurar cadastros repetidos"),
         QStringLiteral("Nenhum cadastro repetido encontrado."), !m_groups.isEmpty());
     if (shown) {
         for (const QJsonObject& group : m_groups)

@@ -132,6 +132,7 @@ void PatientOutreachTab::rebuild()
     }
     m_cards.clear();
     m_save = nullptr;
+    m_saveSpinner = nullptr;
     m_uploadNote = nullptr;
     if (m_loading) {
         m_content = new QWidget(this);
@@ -199,6 +200,7 @@ QWidget* PatientOutreachTab::buildLoaded()
     saveRow->addWidget(m_uploadNote);
     m_save = makeFilledButton(QStringLiteral("Salvar"), view);
     m_save->setObjectName(QStringLiteral("patientOutreachSave"));
+    m_saveSpinner = BusySpinner::inside(m_save);
     connect(m_save, &QPushButton::clicked, this, &PatientOutreachTab::save);
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);
@@ -362,7 +364,8 @@ void PatientOutreachTab::refreshCards()
         m_uploadNote->setVisible(m_uploading);
     if (m_save) {
         m_save->setEnabled(!m_saving && !m_uploading);
-        m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+        m_save->setText(m_saving ? QString() : QStringLiteral("Salvar"));
+        m_saveSpinner->setVisible(m_saving);
     }
 }
 
