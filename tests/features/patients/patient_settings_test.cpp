@@ -699,6 +699,18 @@ TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReview
     const QPointer<PatientMergeDialog> guarded(dialog);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Este cadastro não tem histórico para transferir.")));
+    const auto columns = [dialog] {
+        QList<QWidget*> found;
+        if (auto* pair = dialog->findChild<QWidget*>(QStringLiteral("patientMergeIdentities")))
+            found = pair->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return columns().size() == 2 && columns().at(1)->x() > columns().at(0)->x(); }))
+        << "side by side on a wide window";
+    Q_EMIT dialog->wideWindowChanged(false);
+    EXPECT_TRUE(waitUntil([&] { return columns().size() == 2 && columns().at(1)->y() > columns().at(0)->y(); }))
+        << "one under the other once the window is narrow";
+    Q_EMIT dialog->wideWindowChanged(true);
     auto* confirmed = dialog->findChild<QCheckBox*>(QStringLiteral("patientMergeConfirmed"));
     ASSERT_TRUE(confirmed);
     QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));

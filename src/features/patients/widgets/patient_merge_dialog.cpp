@@ -73,6 +73,10 @@ PatientMergeDialog::PatientMergeDialog(
     connect(m_main, &QPushButton::clicked, this, [this] { m_preview ? merge() : review(); });
     setActions({ m_cancel, m_main });
     setLeaveGuard([this] { return !m_busy; }, [] {});
+    connect(this, &AppFormDialog::wideWindowChanged, this, [this](bool wide) {
+        if (m_identities)
+            m_identities->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    });
     refreshActions();
 }
 
@@ -229,11 +233,16 @@ void PatientMergeDialog::showPreview()
         delete item;
     }
     m_confirmed = nullptr;
+    m_identities = nullptr;
     m_previewBox->setVisible(m_preview.has_value());
     if (m_preview) {
         auto* identities = new QWidget;
-        auto* pair = new QHBoxLayout(identities);
+        identities->setObjectName(QStringLiteral("patientMergeIdentities"));
+        // Side by side on wide windows, one under the other otherwise.
+        auto* pair
+            = new QBoxLayout(opensOverWideWindow() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, identities);
         pair->setContentsMargins(0, 0, 0, 0);
+        m_identities = pair;
         pair->addWidget(identityColumn(QStringLiteral("Cadastro que permanece"), readMap(*m_preview, u"target")), 1);
         pair->addWidget(
             identityColumn(QStringLiteral("Cadastro que vai para Excluídos"), readMap(*m_preview, u"source")), 1);

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QBoxLayout;
 class QVBoxLayout;
 
 namespace oravela {
@@ -55,6 +56,7 @@ private:
     PatientPickerField* m_picker = nullptr;
     QWidget* m_previewBox = nullptr;
     QVBoxLayout* m_previewLayout = nullptr;
+    QBoxLayout* m_identities = nullptr;
     QCheckBox* m_confirmed = nullptr;
     QLabel* m_pickerError = nullptr;
     QLabel* m_error = nullptr;
