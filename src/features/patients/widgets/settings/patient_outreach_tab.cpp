@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -151,7 +152,7 @@ QWidget* PatientOutreachTab::buildFailure()
     auto* column = new QVBoxLayout(view);
     auto* icon = new QLabel(view);
     icon->setTextFormat(Qt::PlainText);
-    icon->setPixmap(appIconPixmap(AppIconKind::errorOutline, appColors().inkMuted, 40));
+    icon->setPixmap(iconPixmap(u"cloud_off", appColors().inkMuted, 40));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel* heading = makeWrappedLabel(QStringLiteral("Não foi possível carregar os ajustes de envio."), view);
     heading->setAlignment(Qt::AlignHCenter);
