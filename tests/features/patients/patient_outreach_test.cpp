@@ -185,6 +185,15 @@ TEST_F(PatientOutreachHubTest, TheRegistrationMessageTakesAnAttachmentAndTheQrOp
     EXPECT_EQ(envio.value(u"attachment_name"), QJsonValue("boas-vindas.png"));
     EXPECT_FALSE(envio.value(u"attachment_file_id").toString().isEmpty());
     EXPECT_EQ(envio.value(u"enabled"), QJsonValue(true)) << "the block without a switch keeps what it had";
+    QAbstractButton* unattach = nullptr;
+    for (QAbstractButton* candidate : tab->findChildren<QAbstractButton*>()) {
+        if (candidate->toolTip() == u"Remover anexo" && candidate->isVisible())
+            unattach = candidate;
+    }
+    ASSERT_NE(unattach, nullptr);
+    QTest::mouseClick(unattach, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([tab] { return button(tab, QStringLiteral("Anexar")) != nullptr; }))
+        << "the attachment removed, another can be chosen";
 
     ASSERT_TRUE(click(hub, QStringLiteral("QR code")));
     ASSERT_TRUE(waitUntil([hub] { return button(hub, QStringLiteral("Ver QR e imprimir plaqueta")) != nullptr; }));

@@ -4,6 +4,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
@@ -11,6 +12,8 @@
 #include "features/patients/models/patient_field_settings_draft.h"
 #include "features/patients/models/patient_option_lists.h"
 #include "features/patients/models/patient_settings_tabs.h"
+#include "features/patients/recent_patients_notifier.h"
+#include "features/patients/state/latest_patients.h"
 #include "features/patients/widgets/patient_merge_dialog.h"
 #include "features/patients/widgets/patient_settings_dialog.h"
 #include "features/patients/widgets/settings/deleted_patients_tab.h"
@@ -119,6 +122,18 @@ TEST(PatientFieldSettingsDraftTest, CustomFieldsAreSentTrimmedAndBlankNamesOfSav
     EXPECT_EQ(after.customFields()[2].value(u"key").toString(), u"time");
     EXPECT_EQ(after.customFields()[3].value(u"_uid").toString(), blank);
     EXPECT_TRUE(after.isDirty()) << "the blank question was never saved";
+
+    QJsonArray reply;
+    for (QJsonObject field : sent) {
+        if (!field.contains(u"key"))
+            field.insert(QStringLiteral("key"), QStringLiteral("time_do_coracao"));
+        reply.append(field);
+    }
+    draft.takeSaved(QJsonObject { { "custom_fields", reply } });
+    ASSERT_EQ(draft.customFields().size(), 4) << "the save's reply does not drop the unnamed question";
+    EXPECT_EQ(draft.customFields()[2].value(u"key"), QJsonValue("time_do_coracao"));
+    EXPECT_EQ(draft.customFields()[3].value(u"_uid"), QJsonValue(blank));
+    EXPECT_EQ(draft.customFieldsPayload().size(), 3);
 
     const QString saved = draft.customFields()[0].value(u"_uid").toString();
     draft.setCustomValue(saved, QStringLiteral("label"), QStringLiteral(" "));
@@ -409,6 +424,19 @@ TEST_F(PatientSettingsHubTest, OptionListsAreEditedAndSavedIntoTheirSectionOnly)
     answers().answerNext(PatientOptionEditDialog::dialogKey, QStringLiteral("Hapvida"));
     ASSERT_TRUE(click(tab, QStringLiteral("Adicionar convênio")));
     ASSERT_TRUE(waitUntil([tab] { return tab->lists().list(PatientOptionLists::Kind::insurance).size() == 5; }));
+    QWidget* unimed = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* row : tab->findChildren<QWidget*>(QStringLiteral("patientListsRow"))) {
+            if (row->property("entry").toString() == u"Unimed" && row->isVisible() && !row->rect().isEmpty())
+                unimed = row;
+        }
+        return unimed != nullptr;
+    }));
+    answers().answerNext(PatientOptionEditDialog::dialogKey, QStringLiteral("Unimed Seguros"));
+    QTest::mouseClick(unimed, Qt::LeftButton, {}, unimed->rect().center());
+    ASSERT_TRUE(waitUntil([tab] {
+        return tab->lists().list(PatientOptionLists::Kind::insurance).at(1) == u"Unimed Seguros";
+    })) << "a tap on the row edits it";
     tab->moveEntry(4, 0);
     ASSERT_TRUE(click(tab, QStringLiteral("Tags")));
     EXPECT_TRUE(laidOut(hub));
@@ -436,7 +464,7 @@ TEST_F(PatientSettingsHubTest, OptionListsAreEditedAndSavedIntoTheirSectionOnly)
     EXPECT_EQ(settings.keys(), QStringList { "patients" }) << "no other section is written";
     const QJsonObject patients = settings.value(u"patients").toObject();
     EXPECT_EQ(patients.value(u"insurance_options"),
-        QJsonValue(QJsonArray { "Particular", "Unimed", "Bradesco Saúde", "Hapvida", "Outros" }))
+        QJsonValue(QJsonArray { "Particular", "Unimed Seguros", "Bradesco Saúde", "Hapvida", "Outros" }))
         << "dragging Outros first puts it back last";
     EXPECT_EQ(patients.value(u"tag_options"), QJsonValue(QJsonArray()));
     const QJsonObject organization = waitForTask(api().units().getOrganization());
@@ -493,8 +521,21 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
 
     const QJsonObject academy = tab->partnerships().front();
     EXPECT_EQ(PatientPartnershipsTab::removalQuestion(academy),
-        u"Remover \"Academia Corpo Ativo\"? Os 4 pacientes já indicados continuam com o registro da indicação; a "
+        u"Remover \"Academia Corpo Ativo\"? Os 4 paciente(s) já indicados continuam com o registro da indicação; a "
         u"parceria só sai da lista de escolha.");
+    const struct
+    {
+        QJsonObject partnership;
+        const char* question;
+    } questions[] = {
+        { QJsonObject { { "name", "Yoga Sol" }, { "referred_patients_count", 1 } },
+            "Remover \"Yoga Sol\"? Os 1 paciente(s) já indicados continuam com o registro da indicação; a parceria só "
+            "sai da lista de escolha." },
+        { QJsonObject { { "name", "Yoga Sol" } }, "Remover \"Yoga Sol\" da lista de parcerias?" },
+        { QJsonObject { { "referred_patients_count", 0 } }, "Remover \"esta parceria\" da lista de parcerias?" },
+    };
+    for (const auto& q : questions)
+        EXPECT_EQ(PatientPartnershipsTab::removalQuestion(q.partnership), QString::fromUtf8(q.question));
     answers().answerNext(confirmDialogKey, false);
     tab->remove(academy);
     answers().answerNext(confirmDialogKey, true);
@@ -519,10 +560,34 @@ TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)
     EXPECT_EQ(DuplicatePatientsPanel::details(settingsJson(R"({"document": "123.456.789-09", "birth_date": "1990-02-03",
         "phone": "(11) 90000-0000", "medical_records": 1, "appointments": 1})")),
         u"CPF 123.456.789-09 · Nasc. 03/02/1990 · (11) 90000-0000 · 1 prontuário · 1 agendamento");
+    EXPECT_EQ(DuplicatePatientsPanel::details(settingsJson(R"({"phone": "11900000000", "birth_date": "03/02/1990",
+        "medical_records": 2})")),
+        u"11900000000 · 2 prontuários · 0 agendamentos")
+        << "the phone as stored; a birth date that reads as no date is left out";
     EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("phone"), u"Mesmo telefone e primeiro nome");
     EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("email"), u"Parecidos");
     EXPECT_EQ(PatientMergeDialog::identityLines(settingsJson(R"({"document": ""})")),
         (QStringList { "CPF: ", "Nascimento: Não informado", "Telefone: Não informado", "E-mail: Não informado" }));
+}
+
+TEST(DeletedPatientsTabTest, EntryLinesSayWhenWhoWhyAndHowLongIsLeft)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const struct
+    {
+        const char* entry;
+        QStringList lines;
+    } cases[] = {
+        { R"({"deleted_at": "2026-03-10T15:30:00Z", "deleted_by": " Ana ", "reason": " Duplicado ", "days_left": 12})",
+            { "Excluído em 10/03/2026 12:30 por Ana", "Motivo: Duplicado", "Dá para restaurar por mais 12 dias" } },
+        { R"({"days_left": 2})", { "", "Dá para restaurar por mais 2 dias" } },
+        { R"({"days_left": 1, "reason": "  "})", { "", "Último dia para restaurar" } },
+        { R"({"days_left": 0, "deleted_by": "Ana"})", { "por Ana", "Último dia para restaurar" } },
+        { R"({})", { "", "Último dia para restaurar" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeletedPatientsTab::detailLines(settingsJson(c.entry), clock), c.lines) << c.entry;
 }
 
 TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUndoneFromTheDeleted)
@@ -542,6 +607,14 @@ TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUnd
 
     panel->merge(staying, source);
     PatientMergeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientMergeDialog>() == nullptr; }));
+    EXPECT_TRUE(notices().isEmpty()) << "closed without merging";
+    EXPECT_EQ(patientsChanged, 0);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patient-duplicates").size(), 1u);
+
+    panel->merge(staying, source);
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
     ASSERT_TRUE(
@@ -586,6 +659,102 @@ TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUnd
     ASSERT_TRUE(waitUntil([this] { return patientsChanged == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/deleted-patients/" + sourceId + "/restore").size(), 1u);
     EXPECT_TRUE(waitForTask(api().patients().getPatient(sourceId)).contains(u"full_name"));
+}
+
+// The merge dialog checks its choice before asking for a preview, and a preview it cannot merge (no token)
+// sends nothing and asks for a new one; a merge takes the merged record out of the recent and latest ones.
+TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReviewedPreview)
+{
+    session();
+    const JsonList group
+        = readList(readList(waitForTask(api().patients().getPatientDuplicates()), u"groups").front(), u"patients");
+    const QJsonObject staying = group.at(0);
+    const QJsonObject source = group.at(1);
+    const QString stayingId = jsonIdAsString(staying.value(u"id")).value_or(QString());
+    const QString sourceId = jsonIdAsString(source.value(u"id")).value_or(QString());
+    const auto reviewWith = [this, &staying](const std::optional<QJsonObject>& chosen) {
+        auto* dialog = new PatientMergeDialog(&window(), staying, chosen);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        EXPECT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+        return dialog;
+    };
+    const struct
+    {
+        const char* name;
+        std::optional<QJsonObject> chosen;
+        const char* error;
+    } refusals[] = { { "none chosen", std::nullopt, "Escolha o cadastro duplicado." },
+        { "the staying record itself", staying, "Escolha outro cadastro." } };
+    for (const auto& refusal : refusals) {
+        PatientMergeDialog* dialog = reviewWith(refusal.chosen);
+        EXPECT_TRUE(waitUntil([&] { return shows(dialog, QString::fromUtf8(refusal.error)); })) << refusal.name;
+        dialog->reject();
+    }
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge-preview").empty());
+
+    bool withToken = false;
+    service().replace("POST", "/v1/patients/{id}/merge-preview", [&](const RecordedRequest&) {
+        QJsonObject preview { { "target", staying }, { "source", source }, { "transfers", QJsonArray() } };
+        if (withToken)
+            preview.insert(QStringLiteral("preview_token"), QStringLiteral("tok-2"));
+        return FakeAnswer::json(preview);
+    });
+    service().replace("POST", "/v1/patients/{id}/merge", FakeAnswer::json(QJsonObject()));
+    scope().read(recentPatientsProvider).record(source);
+    ASSERT_TRUE(waitUntil([this] { return !scope().read(latestPatientsProvider).isLoading(); }));
+    const size_t latestLoads = service().requestsTo("GET", "/v1/patients").size();
+
+    PatientMergeDialog* dialog = reviewWith(source);
+    const QPointer<PatientMergeDialog> guarded(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Este cadastro não tem histórico para transferir.")));
+    const auto columns = [dialog] {
+        QList<QWidget*> found;
+        if (auto* pair = dialog->findChild<QWidget*>(QStringLiteral("patientMergeIdentities")))
+            found = pair->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return columns().size() == 2 && columns().at(1)->x() > columns().at(0)->x(); }))
+        << "side by side on a wide window";
+    Q_EMIT dialog->wideWindowChanged(false);
+    EXPECT_TRUE(waitUntil([&] { return columns().size() == 2 && columns().at(1)->y() > columns().at(0)->y(); }))
+        << "one under the other once the window is narrow";
+    Q_EMIT dialog->wideWindowChanged(true);
+    auto* confirmed = dialog->findChild<QCheckBox*>(QStringLiteral("patientMergeConfirmed"));
+    ASSERT_TRUE(confirmed);
+    QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));
+    confirmed->setChecked(true);
+    EXPECT_TRUE(join->isEnabled());
+    confirmed->setChecked(false);
+    EXPECT_FALSE(join->isEnabled()) << "unticked, nothing merges";
+    confirmed->setChecked(true);
+    QTest::mouseClick(join, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([guarded] {
+        return !guarded
+            || (shows(guarded, QStringLiteral("Não foi possível concluir. Tente novamente."))
+                && !guarded->hasPreview());
+    }));
+    ASSERT_TRUE(guarded) << "a preview without its token cannot be merged";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge").empty());
+
+    withToken = true;
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
+    // The first preview's checkbox may still wait for its deletion.
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>(QStringLiteral("patientMergeConfirmed"))) {
+        if (box->isVisible())
+            box->setChecked(true);
+    }
+    ASSERT_TRUE(click(dialog, QStringLiteral("Juntar cadastros")));
+    ASSERT_TRUE(waitUntil([guarded] { return !guarded || !guarded->isVisible(); }));
+    const auto merges = service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge");
+    ASSERT_EQ(merges.size(), 1u);
+    EXPECT_EQ(merges.front().json().toObject().value(u"preview_token"), QJsonValue("tok-2"));
+    for (const QJsonObject& recent : scope().read(recentPatientsProvider).patients())
+        EXPECT_NE(jsonIdAsString(recent.value(u"id")), sourceId);
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients").size() > latestLoads; }))
+        << "the latest patients are read again";
 }
 
 TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)

@@ -1550,10 +1550,25 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndItsPoste
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
 
     service().replace("GET", "/v1/patients/registration-links/general",
+        FakeAnswer::json(QJsonObject { { "link",
+            QJsonObject { { "type", "general" }, { "url", "https://cadastro.exemplo/autocadastro/clinica" } } } }));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    const qsizetype shownNotices = notices().size();
+    auto* plaque = findNamed<QPushButton>(dialog, QStringLiteral("registrationPrintPoster"));
+    ASSERT_NE(plaque, nullptr) << "the general link always offers its poster";
+    QTest::mouseClick(plaque, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posterDesktop.opened.size(), 1) << "without the poster's address nothing opens";
+    EXPECT_EQ(notices().size(), shownNotices);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+
+    service().replace("GET", "/v1/patients/registration-links/general",
         FakeAnswer::json(QJsonObject { { "message", "Indisponível." } }, 500));
     ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao gerar o QR de autocadastro"); }));
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 3u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 4u);
 }
 
 TEST_F(PatientRowActionsTest, TheWristbandOpensInThePrintPreviewWithTheLabelTemplates)

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -182,6 +183,8 @@ TEST(PublicRegistrationRulesTest, PayloadKeepsTheAskedOrderAndLeavesEmptyOnesOut
         (QJsonObject { { "consent", true }, { "first_name", "Ana" }, { "phone", "(11) 91234-5678" },
             { "whatsapp", "(11) 91234-5678" }, { "birth_date", "1990-05-20" }, { "insurance_name", "Unimed" } }))
         << "a key asked for without an input goes with its prefill; one not asked for never goes";
+    EXPECT_EQ(publicRegistrationPayload(PublicRegistrationEntries {}), (QJsonObject { { "consent", true } }))
+        << "a reply asking for nothing sends the consent alone";
 
     const JsonList definitions { QJsonObject { { "key", "phone" }, { "type", "text" } },
         QJsonObject { { "key", "doc" }, { "type", "file" } }, QJsonObject { { "key", "news" }, { "type", "boolean" } },
@@ -405,4 +408,41 @@ TEST_F(PublicPatientRegistrationTest, ARequiredCustomFieldIsCheckedByItsType)
     ASSERT_TRUE(chooseOption(select, QStringLiteral("Não")));
     validateAndScrollToFirstError(form);
     EXPECT_TRUE(select->frame()->errorText().isEmpty());
+}
+
+// The clinic's questions go under `custom_fields`, a long text included, apart from a standard field of the
+// same key; a date of six digits is refused even when it is not required.
+TEST_F(PublicPatientRegistrationTest, CustomAnswersGoApartFromTheStandardOnes)
+{
+    service().replace("GET", QStringLiteral("/v1/public/patient-registration/{token}"), [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "fields", QJsonArray { QJsonObject { { "key", "phone" } } } },
+            { "custom_fields",
+                QJsonArray { QJsonObject { { "key", "historia" }, { "type", "textarea" }, { "label", "História" } },
+                    QJsonObject { { "key", "phone" }, { "label", "Telefone do trabalho" } },
+                    QJsonObject { { "key", "desde" }, { "type", "date" }, { "label", "Desde" } } } } });
+    });
+    PublicPatientRegistrationScreen* page = open(QStringLiteral("perguntas"));
+    PublicRegistrationForm* form = formOf(page);
+    ASSERT_NE(form, nullptr);
+    auto* custom = form->findChild<PatientCustomFieldsSection*>();
+    ASSERT_NE(custom, nullptr);
+    type(input(form, "phone"), QStringLiteral("11987654321"));
+    type(custom->textInput(QStringLiteral("phone")), QStringLiteral("1133334444"));
+    custom->textArea(QStringLiteral("historia"))->setPlainText(QStringLiteral("  Dor nas costas\nhá 2 anos "));
+    type(custom->textInput(QStringLiteral("desde")), QStringLiteral("010220"));
+    ASSERT_TRUE(click(form, QStringLiteral("Autorizo o tratamento dos meus dados para atendimento, conforme a LGPD.")));
+    ASSERT_TRUE(click(page, QStringLiteral("Enviar cadastro")));
+    const auto* desde = qobject_cast<AppFieldFrame*>(custom->inputOf(QStringLiteral("desde")));
+    ASSERT_NE(desde, nullptr);
+    EXPECT_EQ(desde->errorText(), u"Data incompleta (dd/mm/aaaa)");
+    EXPECT_TRUE(sent("perguntas").empty());
+
+    retype(custom->textInput(QStringLiteral("desde")), QStringLiteral("01022020"));
+    ASSERT_TRUE(click(page, QStringLiteral("Enviar cadastro")));
+    ASSERT_TRUE(waitUntil([this] { return !sent("perguntas").empty(); }));
+    const QJsonObject payload = sent("perguntas").front().json().toObject();
+    EXPECT_EQ(payload.value(u"phone"), QJsonValue("(11) 98765-4321"));
+    EXPECT_EQ(payload.value(u"custom_fields").toObject(),
+        (QJsonObject {
+            { "historia", "Dor nas costas\nhá 2 anos" }, { "phone", "1133334444" }, { "desde", "2020-02-01" } }));
 }

@@ -34,6 +34,13 @@ void PatientTextField::addLeading(QWidget* widget)
     m_row->insertWidget(0, widget);
 }
 
+void PatientTextField::addTrailing(QWidget* widget)
+{
+    if (widget->parentWidget() != leadingParent())
+        widget->setParent(leadingParent());
+    m_row->addWidget(widget);
+}
+
 void PatientTextField::applySettings(const PatientFieldSettings& settings)
 {
     if (m_key.isEmpty())

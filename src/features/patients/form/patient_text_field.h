@@ -24,6 +24,8 @@ public:
     // A widget before the text (a country code), best made in leadingParent(): not moved, so not styled again.
     void addLeading(QWidget* widget);
     QWidget* leadingParent() const;
+    // A widget after the text, inside the field (a switch that fills it), made in leadingParent() likewise.
+    void addTrailing(QWidget* widget);
     // Label mark, visibility and the withheld state from the settings.
     void applySettings(const PatientFieldSettings& settings);
     // Fails with `message` when the settings require a value and none was typed.

@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/widgets/public_registration_form.h"
 
@@ -166,7 +167,11 @@ QWidget* PublicPatientRegistrationScreen::buildUnusableLink()
     column->setSpacing(12);
     view->setMaximumWidth(publicRegistrationMaxWidth);
     column->addStretch(1);
-    column->addWidget(publicRegistrationIcon(AppIconKind::errorOutline, appColors().inkMuted, view));
+    auto* broken = new QLabel(view);
+    broken->setTextFormat(Qt::PlainText);
+    broken->setPixmap(iconPixmap(u"link_off", appColors().inkMuted, 56));
+    broken->setAlignment(Qt::AlignHCenter);
+    column->addWidget(broken);
     column->addWidget(publicRegistrationText(m_error, view, true));
     const QString clinic = clinicOr(QStringLiteral("a clínica"));
     const QString start = QStringLiteral("Se você já preencheu, seu cadastro está com ") + clinic;

@@ -7,12 +7,12 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
-#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/patients/recent_patients_notifier.h"
+#include "features/patients/state/latest_patients.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -73,6 +73,10 @@ PatientMergeDialog::PatientMergeDialog(
     connect(m_main, &QPushButton::clicked, this, [this] { m_preview ? merge() : review(); });
     setActions({ m_cancel, m_main });
     setLeaveGuard([this] { return !m_busy; }, [] {});
+    connect(this, &AppFormDialog::wideWindowChanged, this, [this](bool wide) {
+        if (m_identities)
+            m_identities->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    });
     refreshActions();
 }
 
@@ -99,8 +103,7 @@ QStringList PatientMergeDialog::identityLines(const QJsonObject& identity)
     return { QStringLiteral("CPF: ") + valueOf(u"document"),
         QStringLiteral("Nascimento: ")
             + (born ? born->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Não informado")),
-        QStringLiteral("Telefone: ") + AppMasks::formatPhone(valueOf(u"phone")),
-        QStringLiteral("E-mail: ") + valueOf(u"email") };
+        QStringLiteral("Telefone: ") + valueOf(u"phone"), QStringLiteral("E-mail: ") + valueOf(u"email") };
 }
 
 void PatientMergeDialog::chosen(const std::optional<QJsonObject>& patient)
@@ -153,22 +156,31 @@ void PatientMergeDialog::merge()
     m_error->hide();
     const QString sourceId = mergeIdOf(*m_source);
     const QString token = readText(*m_preview, u"preview_token");
+    if (token.isEmpty()) {
+        // Nothing the service could accept: a new preview is needed, as after a refused merge.
+        mergeFailed(QStringLiteral("Não foi possível concluir. Tente novamente."));
+        return;
+    }
     const RequestOwnerGuard owner(this);
     whileAlive(
         this, readProvider(patientApiProvider).mergePatients(mergeIdOf(m_patient), sourceId, token),
         [this, sourceId] {
             readProvider(recentPatientsProvider).remove(sourceId);
+            readProvider(latestPatientsProvider).invalidate();
             m_busy = false;
             closeWith(true);
         },
-        [this](std::exception_ptr error) {
-            // A new preview brings a new token: the user reviews again before a second try.
-            m_error->setText(failureText(error));
-            m_error->show();
-            m_preview.reset();
-            setBusy(false);
-            showPreview();
-        });
+        [this](std::exception_ptr error) { mergeFailed(failureText(error)); });
+}
+
+void PatientMergeDialog::mergeFailed(const QString& text)
+{
+    // A new preview brings a new token: the user reviews again before a second try.
+    m_error->setText(text);
+    m_error->show();
+    m_preview.reset();
+    setBusy(false);
+    showPreview();
 }
 
 void PatientMergeDialog::showPickerError(const QString& error)
@@ -221,11 +233,16 @@ void PatientMergeDialog::showPreview()
         delete item;
     }
     m_confirmed = nullptr;
+    m_identities = nullptr;
     m_previewBox->setVisible(m_preview.has_value());
     if (m_preview) {
         auto* identities = new QWidget;
-        auto* pair = new QHBoxLayout(identities);
+        identities->setObjectName(QStringLiteral("patientMergeIdentities"));
+        // Side by side on wide windows, one under the other otherwise.
+        auto* pair
+            = new QBoxLayout(opensOverWideWindow() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, identities);
         pair->setContentsMargins(0, 0, 0, 0);
+        m_identities = pair;
         pair->addWidget(identityColumn(QStringLiteral("Cadastro que permanece"), readMap(*m_preview, u"target")), 1);
         pair->addWidget(
             identityColumn(QStringLiteral("Cadastro que vai para Excluídos"), readMap(*m_preview, u"source")), 1);

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QBoxLayout;
 class QVBoxLayout;
 
 namespace oravela {
@@ -44,6 +45,7 @@ private:
     void setBusy(bool busy);
     void showPickerError(const QString& error);
     void showPreview();
+    void mergeFailed(const QString& text);
     void refreshActions();
     QWidget* identityColumn(const QString& title, const QJsonObject& identity);
 
@@ -54,6 +56,7 @@ private:
     PatientPickerField* m_picker = nullptr;
     QWidget* m_previewBox = nullptr;
     QVBoxLayout* m_previewLayout = nullptr;
+    QBoxLayout* m_identities = nullptr;
     QCheckBox* m_confirmed = nullptr;
     QLabel* m_pickerError = nullptr;
     QLabel* m_error = nullptr;

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -214,7 +215,7 @@ QWidget* PublicRegistrationForm::buildPhone(PatientTextField* phone)
             if (PatientTextField* whatsapp = m_inputs.value(QStringLiteral("whatsapp")))
                 whatsapp->edit()->setText(text);
     });
-    return block;
+    return phone;
 }
 
 void PublicRegistrationForm::setWhatsappSameAsPhone(bool on)
@@ -312,6 +313,8 @@ QJsonObject PublicRegistrationForm::payload(const std::optional<QString>& captch
         const QString key = readText(definition, u"key");
         if (const QLineEdit* edit = m_custom->textInput(key))
             customTexts.insert(key, edit->text());
+        else if (const QPlainTextEdit* area = m_custom->textArea(key))
+            customTexts.insert(key, area->toPlainText());
     }
     entries.customFields = publicRegistrationCustomValues(m_custom->definitions(), m_custom->values(), customTexts);
     entries.captchaToken = captchaToken;

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace oravela {
 
+
 class BusySpinner;
 class PatientCustomFieldsSection;
 class PatientFormSection;

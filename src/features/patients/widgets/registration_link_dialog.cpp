@@ -123,8 +123,7 @@ QWidget* RegistrationLinkDialog::buildButtons()
         QStringLiteral("link"), QStringLiteral("Copiar link"), "registrationCopyLink", buttons);
     connect(copy, &QPushButton::clicked, this, &RegistrationLinkDialog::copyLink);
     row->addWidget(copy);
-    // The service prints the poster; without its address there is nothing to open.
-    if (m_general && !m_posterUrl.trimmed().isEmpty()) {
+    if (m_general) {
         QPushButton* plaque = registrationIconButton(
             QStringLiteral("print"), QStringLiteral("Imprimir plaqueta"), "registrationPrintPoster", buttons);
         connect(plaque, &QPushButton::clicked, this, &RegistrationLinkDialog::openPoster);
@@ -168,11 +167,14 @@ QString RegistrationLinkDialog::renderTemplate(QString text) const
 void RegistrationLinkDialog::copyLink()
 {
     if (copyToClipboard(m_url, this))
-        AppNotice::success(this, QStringLiteral("Link copiado!"));
+        AppNotice::info(this, QStringLiteral("Link copiado!"));
 }
 
 void RegistrationLinkDialog::openPoster()
 {
+    // The service prints the poster; without its address there is nothing to open.
+    if (m_posterUrl.trimmed().isEmpty())
+        return;
     // Only an address fit for the browser leaves the program.
     if (!openServiceLink(m_posterUrl))
         AppNotice::error(this, QStringLiteral("Não foi possível abrir a plaqueta."));

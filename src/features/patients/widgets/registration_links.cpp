@@ -85,7 +85,7 @@ QCoro::Task<> copyPatientRegistrationLink(QWidget* context, QString patientId)
         co_return;
     }
     if (copyToClipboard(url, guard))
-        AppNotice::success(guard, QStringLiteral("Link de cadastro copiado!"));
+        AppNotice::info(guard, QStringLiteral("Link de cadastro copiado!"));
 }
 
 } // namespace oravela

@@ -5,11 +5,14 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 
@@ -74,7 +77,7 @@ void DeletedPatientsTab::load()
 
 void DeletedPatientsTab::redraw()
 {
-    showPhase(QStringLiteral("Carregando..."), QStringLiteral("Erro ao carregar os pacientes excluídos"),
+    showPhase(QStringLiteral("Erro ao carregar os pacientes excluídos"),
         QStringLiteral("Nenhum paciente excluído nos últimos 60 dias."), !m_entries.isEmpty());
     if (phase() != Phase::shown)
         return;
@@ -97,10 +100,14 @@ QWidget* DeletedPatientsTab::entryRow(const QJsonObject& entry)
         texts->addWidget(makeWrappedLabel(detail, row, "muted"));
     line->addLayout(texts, 1);
     const QString id = jsonIdAsString(entry.value(u"id")).value_or(QString());
-    QPushButton* restoreButton = makeOutlinedButton(m_restoring == id
-            ? QStringLiteral("Aguarde...")
-            : (deletedByMerge(entry) ? QStringLiteral("Desfazer junção") : QStringLiteral("Restaurar")),
-        row);
+    QPushButton* restoreButton = makeOutlinedButton(
+        deletedByMerge(entry) ? QStringLiteral("Desfazer junção") : QStringLiteral("Restaurar"), row);
+    restoreButton->setObjectName(QStringLiteral("deletedPatientRestore"));
+    // The row being restored shows its progress where the icon stands.
+    if (m_restoring == id)
+        line->addWidget(new BusySpinner(16, currentAccent().primary, row));
+    else
+        restoreButton->setIcon(themedIcon(u"restore", currentAccent().primary));
     restoreButton->setEnabled(m_restoring.isEmpty());
     connect(restoreButton, &QPushButton::clicked, this, [this, entry] { restore(entry); });
     line->addWidget(restoreButton);

@@ -5,7 +5,6 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
-#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -67,7 +66,7 @@ QString DuplicatePatientsPanel::details(const QJsonObject& patient)
     if (const auto born = parseServiceDate(patient.value(u"birth_date")))
         parts.append(QStringLiteral("Nasc. ") + born->toString(QStringLiteral("dd/MM/yyyy")));
     if (const QString phone = readText(patient, u"phone"); !phone.isEmpty())
-        parts.append(AppMasks::formatPhone(phone));
+        parts.append(phone);
     parts.append(duplicatesCount(
         readInt(patient, u"medical_records"), QStringLiteral("prontuário"), QStringLiteral("prontuários")));
     parts.append(duplicatesCount(
@@ -99,7 +98,7 @@ void DuplicatePatientsPanel::redraw()
     const bool shown = phase() == Phase::shown;
     m_count->setText(shown ? countLine(m_total, m_groups.size()) : QString());
     m_count->setVisible(!m_count->text().isEmpty());
-    showPhase(QStringLiteral("Procurando..."), QStringLiteral("Erro ao procurar cadastros repetidos"),
+    showPhase(QStringLiteral("Erro ao procurar cadastros repetidos"),
         QStringLiteral("Nenhum cadastro repetido encontrado."), !m_groups.isEmpty());
     if (shown) {
         for (const QJsonObject& group : m_groups)

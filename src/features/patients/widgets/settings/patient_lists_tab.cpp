@@ -5,10 +5,13 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/widgets/settings/patient_option_edit_dialog.h"
@@ -81,10 +84,13 @@ PatientListsTab::PatientListsTab(QWidget* parent)
     m_empty->setObjectName(QStringLiteral("patientListsEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty);
+    m_spinner = new BusySpinner(28, currentAccent().primary, this);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     auto* saveRow = new QHBoxLayout;
     saveRow->addStretch(1);
     m_save = makeFilledButton(QStringLiteral("Salvar listas"), this);
     m_save->setObjectName(QStringLiteral("patientListsSave"));
+    m_saveSpinner = BusySpinner::inside(m_save);
     connect(m_save, &QPushButton::clicked, this, &PatientListsTab::save);
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);
@@ -139,10 +145,12 @@ void PatientListsTab::redraw()
         for (qsizetype index = 0; index < entries.size(); ++index)
             m_rows->addWidget(buildRow(index));
     }
-    m_empty->setText(m_loading ? QStringLiteral("Carregando...") : QStringLiteral("Nenhum %1 cadastrado.").arg(noun));
-    m_empty->setVisible(m_loading || entries.isEmpty());
+    m_empty->setText(QStringLiteral("Nenhum %1 cadastrado.").arg(noun));
+    m_empty->setVisible(!m_loading && entries.isEmpty());
+    m_spinner->setVisible(m_loading);
     m_save->setEnabled(m_loaded && !m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando...") : QStringLiteral("Salvar listas"));
+    m_save->setText(m_saving ? QString() : QStringLiteral("Salvar listas"));
+    m_saveSpinner->setVisible(m_saving);
 }
 
 QWidget* PatientListsTab::buildRow(qsizetype index)
@@ -172,6 +180,9 @@ QWidget* PatientListsTab::buildRow(qsizetype index)
     }
     line->addLayout(texts, 1);
     if (!fixed) {
+        // A tap on the row edits it, as its edit button does.
+        row->setProperty("editIndex", qlonglong(index));
+        row->installEventFilter(this);
         auto* editButton = new AppIconButton(AppIconKind::settings, QStringLiteral("Editar"), row);
         editButton->setIconName(QStringLiteral("edit"));
         connect(editButton, &AppIconButton::clicked, this, [this, index] { edit(index); });
@@ -263,6 +274,14 @@ bool PatientListsTab::eventFilter(QObject* watched, QEvent* event)
         drop->acceptProposedAction();
         moveEntry(from, dropIndexAt(drop->position().toPoint().y()));
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("editIndex").isValid()) {
+        const auto* row = static_cast<QWidget*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && row->rect().contains(mouse->position().toPoint())) {
+            edit(watched->property("editIndex").toLongLong());
+            return true;
+        }
     }
     auto* handle = qobject_cast<QLabel*>(watched);
     if (!handle || !handle->property("rowIndex").isValid())

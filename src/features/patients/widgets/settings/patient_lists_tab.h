@@ -56,6 +56,8 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QLabel* m_empty = nullptr;
     QPushButton* m_save = nullptr;
+    QWidget* m_saveSpinner = nullptr;
+    QWidget* m_spinner = nullptr;
     QPoint m_pressAt;
     qsizetype m_pressIndex = -1;
 };

@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -132,6 +133,7 @@ void PatientOutreachTab::rebuild()
     }
     m_cards.clear();
     m_save = nullptr;
+    m_saveSpinner = nullptr;
     m_uploadNote = nullptr;
     if (m_loading) {
         m_content = new QWidget(this);
@@ -150,7 +152,7 @@ QWidget* PatientOutreachTab::buildFailure()
     auto* column = new QVBoxLayout(view);
     auto* icon = new QLabel(view);
     icon->setTextFormat(Qt::PlainText);
-    icon->setPixmap(appIconPixmap(AppIconKind::errorOutline, appColors().inkMuted, 40));
+    icon->setPixmap(iconPixmap(u"cloud_off", appColors().inkMuted, 40));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel* heading = makeWrappedLabel(QStringLiteral("Não foi possível carregar os ajustes de envio."), view);
     heading->setAlignment(Qt::AlignHCenter);
@@ -199,6 +201,7 @@ QWidget* PatientOutreachTab::buildLoaded()
     saveRow->addWidget(m_uploadNote);
     m_save = makeFilledButton(QStringLiteral("Salvar"), view);
     m_save->setObjectName(QStringLiteral("patientOutreachSave"));
+    m_saveSpinner = BusySpinner::inside(m_save);
     connect(m_save, &QPushButton::clicked, this, &PatientOutreachTab::save);
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);
@@ -362,7 +365,8 @@ void PatientOutreachTab::refreshCards()
         m_uploadNote->setVisible(m_uploading);
     if (m_save) {
         m_save->setEnabled(!m_saving && !m_uploading);
-        m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+        m_save->setText(m_saving ? QString() : QStringLiteral("Salvar"));
+        m_saveSpinner->setVisible(m_saving);
     }
 }
 

@@ -62,6 +62,7 @@ private:
     QWidget* m_content = nullptr;
     QWidget* m_uploadNote = nullptr;
     QPushButton* m_save = nullptr;
+    QWidget* m_saveSpinner = nullptr;
 };
 
 } // namespace oravela

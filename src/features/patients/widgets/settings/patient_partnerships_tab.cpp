@@ -4,6 +4,7 @@
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/plural_text.h"
@@ -11,7 +12,9 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/widgets/settings/partnership_form_dialog.h"
 
@@ -59,6 +62,8 @@ PatientPartnershipsTab::PatientPartnershipsTab(QWidget* parent)
     m_status->setObjectName(QStringLiteral("partnershipsStatus"));
     m_status->setAlignment(Qt::AlignCenter);
     column->addWidget(m_status);
+    m_spinner = new BusySpinner(28, currentAccent().primary, this);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     auto* rows = new QWidget(this);
     m_rows = new QVBoxLayout(rows);
     m_rows->setContentsMargins(0, 0, 0, 0);
@@ -92,10 +97,10 @@ QString PatientPartnershipsTab::removalQuestion(const QJsonObject& partnership)
     const qint64 count = referredCountOf(partnership);
     if (count < 1)
         return QStringLiteral("Remover \"%1\" da lista de parcerias?").arg(name);
-    const QString referred = count == 1 ? QStringLiteral("O paciente já indicado continua")
-                                        : QStringLiteral("Os %1 pacientes já indicados continuam").arg(count);
-    return QStringLiteral("Remover \"%1\"? %2 com o registro da indicação; a parceria só sai da lista de escolha.")
-        .arg(name, referred);
+    return QStringLiteral("Remover \"%1\"? Os %2 paciente(s) já indicados continuam com o registro da indicação; a "
+                          "parceria só sai da lista de escolha.")
+        .arg(name)
+        .arg(count);
 }
 
 void PatientPartnershipsTab::load()
@@ -126,8 +131,9 @@ void PatientPartnershipsTab::redraw()
         }
         delete item;
     }
-    m_status->setText(m_loading ? QStringLiteral("Carregando...") : QStringLiteral("Nenhuma parceria cadastrada."));
-    m_status->setVisible(m_loading || m_partnerships.isEmpty());
+    m_status->setText(QStringLiteral("Nenhuma parceria cadastrada."));
+    m_status->setVisible(!m_loading && m_partnerships.isEmpty());
+    m_spinner->setVisible(m_loading);
     if (m_loading)
         return;
     for (qsizetype index = 0; index < m_partnerships.size(); ++index) {

@@ -35,6 +35,7 @@ private:
     bool m_loading = false;
     QVBoxLayout* m_rows = nullptr;
     QLabel* m_status = nullptr;
+    QWidget* m_spinner = nullptr;
 };
 
 } // namespace oravela

@@ -1,7 +1,10 @@
 #include "features/patients/widgets/settings/patient_settings_list.h"
 
 #include "core/async/while_alive.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 
 #include <QLabel>
@@ -36,6 +39,8 @@ PatientSettingsList::PatientSettingsList(
     m_status = makeWrappedLabel(QString(), this);
     m_status->setAlignment(Qt::AlignCenter);
     m_column->addWidget(m_status);
+    m_spinner = new BusySpinner(28, currentAccent().primary, this);
+    m_column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), this);
     connect(m_retry, &QPushButton::clicked, this, [this] { load(); });
     m_column->addWidget(m_retry, 0, Qt::AlignHCenter);
@@ -53,7 +58,7 @@ QLabel* PatientSettingsList::addLine()
     return line;
 }
 
-void PatientSettingsList::showPhase(const QString& loading, const QString& failed, const QString& empty, bool hasRows)
+void PatientSettingsList::showPhase(const QString& failed, const QString& empty, bool hasRows)
 {
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* gone = item->widget()) {
@@ -62,8 +67,9 @@ void PatientSettingsList::showPhase(const QString& loading, const QString& faile
         }
         delete item;
     }
-    m_status->setText(m_phase == Phase::loading ? loading : m_phase == Phase::failed ? failed : empty);
-    m_status->setVisible(m_phase != Phase::shown || !hasRows);
+    m_status->setText(m_phase == Phase::failed ? failed : empty);
+    m_status->setVisible(m_phase == Phase::failed || (m_phase == Phase::shown && !hasRows));
+    m_spinner->setVisible(m_phase == Phase::loading);
     m_retry->setVisible(m_phase == Phase::failed);
 }
 

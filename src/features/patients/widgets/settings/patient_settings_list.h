@@ -35,9 +35,9 @@ protected:
     QVBoxLayout* rows() const { return m_rows; }
     Phase phase() const { return m_phase; }
     void setPhase(Phase phase) { m_phase = phase; }
-    // Empties the rows and says the phase on the status line: `loading`, `failed`, or `empty` when shown with
-    // nothing to list (`hasRows` false).
-    void showPhase(const QString& loading, const QString& failed, const QString& empty, bool hasRows);
+    // Empties the rows and shows the phase: a spinner while loading, `failed` with "Tentar novamente", or
+    // `empty` when shown with nothing to list (`hasRows` false).
+    void showPhase(const QString& failed, const QString& empty, bool hasRows);
     // Runs the owner's callback, then `then`.
     void tellPatientsChanged(std::function<void()> then);
 
@@ -46,6 +46,7 @@ private:
     Phase m_phase = Phase::loading;
     QVBoxLayout* m_column = nullptr;
     QLabel* m_status = nullptr;
+    QWidget* m_spinner = nullptr;
     QPushButton* m_retry = nullptr;
     QVBoxLayout* m_rows = nullptr;
 };
