@@ -130,11 +130,15 @@ TEST_F(NoticeTest, ActionClosesThenRunsAndCloseOnlyCloses)
     auto* action = host()->cardOf(actionId)->findChild<QPushButton*>(QStringLiteral("appNoticeAction"));
     ASSERT_TRUE(action);
     EXPECT_EQ(action->text(), u"Desfazer");
+    // Both buttons keep a 48 px square target.
+    EXPECT_GE(action->minimumHeight(), 48);
+    EXPECT_GE(action->minimumWidth(), 48);
     QTest::mouseClick(action, Qt::LeftButton);
     EXPECT_EQ(undone, 1);
     EXPECT_FALSE(notices().front().visible);
 
     auto* close = host()->cardOf(otherId)->findChild<QPushButton*>(QStringLiteral("appNoticeClose"));
+    EXPECT_EQ(close->size(), QSize(48, 48));
     QTest::mouseClick(close, Qt::LeftButton);
     QTest::mouseClick(close, Qt::LeftButton); // already leaving: nothing more
     m_clock.advance(AppNoticeHost::removalDelay);

@@ -19,7 +19,7 @@ namespace {
 constexpr int animationMs = 180;
 constexpr int iconSize = 20;
 constexpr int closeIconSize = 16;
-constexpr int touchSize = 40;
+constexpr int touchSize = 48;
 
 void drawCircleGlyph(QPainter& painter, const QRectF& box) { painter.drawEllipse(box.adjusted(1.5, 1.5, -1.5, -1.5)); }
 
@@ -124,14 +124,15 @@ AppNoticeCard::AppNoticeCard(AppNoticeType type, const QString& message, const Q
     text->setObjectName(QStringLiteral("appNoticeMessage"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
-    text->setContentsMargins(0, 10, 0, 10);
+    // The first line sits level with the icon and the 48 px buttons.
+    text->setContentsMargins(0, 14, 0, 14);
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(text, 1, Qt::AlignTop);
 
     if (!actionLabel.isEmpty()) {
         auto* action = new QPushButton(actionLabel, m_frame);
         action->setObjectName(QStringLiteral("appNoticeAction"));
-        action->setMinimumHeight(touchSize);
+        action->setMinimumSize(touchSize, touchSize);
         action->setCursor(Qt::PointingHandCursor);
         connect(action, &QPushButton::clicked, this, &AppNoticeCard::actionClicked);
         row->addWidget(action, 0, Qt::AlignTop);
