@@ -410,8 +410,8 @@ void PatientsScreen::rebuildHeaderActions()
         connect(add, &AppCreateButton::clicked, m_actions, [this] { m_actions->openPatientForm(); });
         actions.append(add);
     }
-    auto* link = new AppCreateButton(compact ? QStringLiteral("Link") : QStringLiteral("Link de cadastro"),
-        AppIconKind::qrCode, AppCreateButtonStyle::tonal);
+    auto* link
+        = new AppCreateButton(QStringLiteral("Link de cadastro"), AppIconKind::qrCode, AppCreateButtonStyle::tonal);
     link->setToolTip(QStringLiteral("Link e QR para o paciente preencher o próprio cadastro"));
     connect(link, &AppCreateButton::clicked, m_actions, &PatientsPageActions::showGeneralQr);
     actions.append(link);
