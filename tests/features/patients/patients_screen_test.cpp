@@ -483,6 +483,12 @@ TEST_F(PatientsScreenTest, AnEmptyRegisterOffersTheFirstPatientAndTheOldSystemsB
             EXPECT_TRUE(shown(text)) << text.toStdString();
         for (const QString& text : c.hidden)
             EXPECT_FALSE(shown(text)) << text.toStdString();
+        QStringList icons;
+        for (const EmptyState* empty : scaffoldOf(screen)->findChildren<EmptyState*>()) {
+            if (empty->isVisibleTo(screen))
+                icons.append(empty->iconName());
+        }
+        EXPECT_EQ(icons, QStringList { QStringLiteral("people") });
         if (c.shown.contains(u"Vem de outro sistema? Mande o backup")) {
             ASSERT_TRUE(click(screen, QStringLiteral("Vem de outro sistema? Mande o backup")));
             ASSERT_FALSE(tickets.empty());

@@ -446,6 +446,7 @@ void PatientsScreen::rebuildEmptyState()
             QStringLiteral("Nenhum paciente encontrado"), QStringLiteral("Ajuste a busca ou os filtros aplicados."))
         : new EmptyState(QStringLiteral("Nenhum paciente ainda"),
             QStringLiteral("Comece pelo primeiro paciente: com ele já dá para agendar e abrir o prontuário."));
+    empty->setIconName(QStringLiteral("people"));
     if (!filtered)
         empty->setAction(buildFirstPatientButtons(create));
     m_scaffold->setEmptyState(empty);
