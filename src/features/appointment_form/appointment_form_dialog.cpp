@@ -63,6 +63,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -787,13 +788,17 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     const AppointmentFormValues& values = m_model->values();
     m_repeat = new QCheckBox(QStringLiteral("Repetir este agendamento"));
     m_repeat->setObjectName(QStringLiteral("appointmentRepeat"));
+    m_repeat->setIcon(themedIcon(u"event_repeat", currentAccent().primary));
+    QFont bold = m_repeat->font();
+    bold.setBold(true);
+    m_repeat->setFont(bold);
     m_recurrenceKind = new AppointmentChipRow({});
     m_recurrenceKind->setObjectName(QStringLiteral("appointmentRecurrenceKinds"));
     m_recurrenceKind->setChips(recurrenceKindChips());
     m_recurrenceCount = new QLineEdit(QString::number(values.recurrenceCount));
     m_recurrenceCount->setObjectName(QStringLiteral("appointmentRecurrenceCount"));
     m_recurrenceCount->setValidator(new QIntValidator(1, 24, m_recurrenceCount));
-    auto* countFrame = new AppFieldFrame(QStringLiteral("Quantidade de agendamentos"), m_recurrenceCount);
+    m_recurrenceCount->setFixedWidth(80);
     const auto change = [this](auto edit) { m_model->changeRecurrence(edit); };
     connect(m_repeat, &QCheckBox::toggled, this, [change](bool on) {
         change(
@@ -810,8 +815,9 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     auto* amount = new QLineEdit(QString::number(values.recurrenceIntervalDays));
     amount->setObjectName(QStringLiteral("appointmentCustomInterval"));
     amount->setValidator(new QIntValidator(0, 999, amount));
-    auto* amountFrame = new AppFieldFrame(QStringLiteral("Repetir a cada"), amount);
-    auto* unit = new AppSelectField(QStringLiteral("Unidade"));
+    amount->setFixedWidth(72);
+    auto* unit = new AppSelectField(QString());
+    unit->setFixedWidth(150);
     unit->setObjectName(QStringLiteral("appointmentCustomUnit"));
     unit->setOptions(customUnitOptions());
     unit->setValue(values.customIntervalUnit);
@@ -825,16 +831,33 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
         const QString chosen = value.isNull() ? QStringLiteral("day") : value.toString();
         change([chosen](AppointmentFormValues& v) { v.customIntervalUnit = chosen; });
     });
-    grid->addFullWidthField(m_repeat);
-    grid->addFullWidthField(m_recurrenceKind);
-    grid->addFieldRow({ countFrame, new QWidget });
-    m_customRow = new QWidget;
+    // The repetition settings sit together in one tinted, bordered panel.
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("appointmentRecurrencePanel"));
+    const QColor primary = currentAccent().primary;
+    panel->setStyleSheet(
+        QStringLiteral("#appointmentRecurrencePanel { background: %1; border: 1px solid %2; "
+                       "border-radius: 8px; }")
+            .arg(withOpacity(primary, 0.05).name(QColor::HexArgb), withOpacity(primary, 0.3).name(QColor::HexArgb)));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(12, 8, 12, 12);
+    column->setSpacing(8);
+    column->addWidget(m_repeat);
+    column->addWidget(m_recurrenceKind);
+    m_customRow = new QWidget(panel);
     auto* customLayout = new QHBoxLayout(m_customRow);
     customLayout->setContentsMargins(0, 0, 0, 0);
-    customLayout->addWidget(amountFrame);
+    customLayout->addWidget(new QLabel(QStringLiteral("Repetir a cada"), m_customRow));
+    customLayout->addWidget(amount);
     customLayout->addWidget(unit);
-    grid->addFullWidthField(m_customRow);
-    grid->addFullWidthField(buildWeekdayChips());
+    customLayout->addStretch(1);
+    column->addWidget(m_customRow);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(new QLabel(QStringLiteral("Quantidade de agendamentos"), panel));
+    countRow->addWidget(m_recurrenceCount);
+    countRow->addStretch(1);
+    column->addLayout(countRow);
+    column->addWidget(buildWeekdayChips());
     m_repeatingServices = new AppointmentChipRow(QStringLiteral("Quais atividades se repetem?"));
     m_repeatingServices->setObjectName(QStringLiteral("appointmentRepeatingServices"));
     connect(m_repeatingServices, &AppointmentChipRow::chipClicked, this, [this](const QString& label, bool repeats) {
@@ -843,9 +866,10 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
         m_model->changeValues([&excluded](AppointmentFormValues& v) { v.recurrenceExcludedServices = excluded; });
         refreshBlock();
     });
-    grid->addFullWidthField(m_repeatingServices);
+    column->addWidget(m_repeatingServices);
     m_preview = new RecurrencePreview;
-    grid->addFullWidthField(m_preview);
+    column->addWidget(m_preview);
+    grid->addFullWidthField(panel);
     connect(m_preview, &RecurrencePreview::removeClicked, m_model, &AppointmentFormModel::removeOccurrence);
     connect(m_preview, &RecurrencePreview::editClicked, this, [this](int index) { editOccurrence(index); });
     connect(m_preview, &RecurrencePreview::statusClicked, this, [this](int index) { resolveOccurrence(index); });

@@ -2,11 +2,14 @@
 // what each row offers each viewer, who may remove or hand over the clinic, the add member dialog's options
 // and the invitation it sends, and the productivity table's order and dates.
 
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/access/member_lifecycle.h"
 #include "features/access/models/access_member_rules.h"
 #include "features/access/models/access_profile_rules.h"
 #include "features/access/models/collaborator_rows.h"
+#include "features/access/widgets/permission_section.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -424,4 +427,26 @@ TEST(AccessLifecycle, TheBarShowsOnlyWhatIsAllowed)
     MemberLifecycleBar transferOnly(
         { false, true }, [] {}, [] {});
     EXPECT_EQ(transferOnly.findChildren<QPushButton*>().size(), 1);
+}
+
+// A group's mark: a ticked circle when all is on, a partly filled box when some is, an empty ring when none;
+// all three in the primary colour.
+TEST(PermissionGroupMark, TellsAllSomeOrNone)
+{
+    const struct
+    {
+        int enabled;
+        int total;
+        const char16_t* icon;
+    } cases[] = {
+        { 3, 3, u"check_circle" },
+        { 1, 3, u"indeterminate_check_box" },
+        { 0, 3, u"radio_button_unchecked" },
+        { 0, 0, u"radio_button_unchecked" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enabled);
+        const QImage expected = iconPixmap(QStringView(c.icon), appColors().sage600, 20).toImage();
+        EXPECT_EQ(permissionGroupMark(c.enabled, c.total).toImage(), expected);
+    }
 }

@@ -794,6 +794,18 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Repetir a cada")));
+    // The repetition settings stand in their own panel, at the widths the form gives them.
+    auto* panel = part<QWidget>(dialog, "appointmentRecurrencePanel");
+    for (const char* name : { "appointmentRepeat", "appointmentCustomInterval", "appointmentRecurrenceCount" })
+        EXPECT_TRUE(panel->isAncestorOf(part<QWidget>(dialog, name))) << name;
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentCustomInterval")->width(), 72);
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentCustomUnit")->width(), 150);
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentRecurrenceCount")->width(), 80);
+    EXPECT_TRUE(part<QCheckBox>(dialog, "appointmentRepeat")->font().bold());
+    EXPECT_FALSE(part<QCheckBox>(dialog, "appointmentRepeat")->icon().isNull());
+    EXPECT_TRUE(waitUntil([panel] { return panel->height() >= panel->minimumSizeHint().height(); }));
+    dialog->scrollArea()->ensureWidgetVisible(panel);
+    grabToPng(dialog, QStringLiteral("appointment_form_custom_repetition"));
     EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->placeholderText(),
         QStringLiteral("Vazio = 30 min (padrão da agenda)"));
     retype(part<QLineEdit>(dialog, "appointmentCustomInterval"), QStringLiteral("2"));

@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -752,6 +753,13 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().at(0).value(u"completed") == true; }));
     EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/conversations/in-tel-1/reminders/r-tel-1").back().json(),
         QJsonValue(QJsonObject { { "completed", true } }));
+    // A tap on the row, away from its check box, ticks it too.
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
+    const bool secondWasDone = sheet->reminders().at(1).value(u"completed") == true;
+    QWidget* second = rows().at(1);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() / 2, second->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return (sheet->reminders().at(1).value(u"completed") == true) != secondWasDone; }));
+    EXPECT_FALSE(sheet->loadSpinner()->isVisible()) << "loaded";
     sheet->remove(sheet->reminders().at(1));
     ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().size() == 2; }));
     EXPECT_FALSE(devService().store().find("conversation_reminders", "r-tel-2"));
@@ -782,6 +790,9 @@ TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntil
     answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
     sheet->addButton()->click();
     ASSERT_TRUE(waitUntil([sheet] { return sheet->isSaving(); }));
+    EXPECT_TRUE(sheet->addSpinner()->isVisible()) << "a spinner in place of the label";
+    EXPECT_EQ(sheet->addButton()->text(), QString());
+    EXPECT_FALSE(sheet->addButton()->isEnabled());
     // Typed while it travels: nothing goes into the field the stored reminder then empties.
     type(sheet->titleField(), QStringLiteral(" amanhã"));
     EXPECT_EQ(sheet->titleField()->text(), u"Ligar para confirmar");
@@ -791,6 +802,8 @@ TEST_F(AtendimentoConversasScreenTest, AReminderOnItsWayKeepsItsTextAndDateUntil
     EXPECT_EQ(sheet->titleField()->text(), QString());
     EXPECT_FALSE(sheet->titleField()->isReadOnly());
     EXPECT_TRUE(sheet->dueButton()->isEnabled());
+    EXPECT_FALSE(sheet->addSpinner()->isVisible());
+    EXPECT_EQ(sheet->addButton()->text(), u"Adicionar");
     sheet->reject();
 }
 

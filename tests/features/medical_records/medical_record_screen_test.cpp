@@ -25,6 +25,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 #include "features/medical_records/widgets/important_info_edit_dialog.h"
+#include "features/medical_records/widgets/open_appointment_bar.h"
 #include "features/medical_records/widgets/patient_alerts_dialog.h"
 #include "features/medical_records/widgets/patient_info_dialog.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
@@ -416,6 +417,18 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     EXPECT_FALSE(bar->isVisible());
     ASSERT_TRUE(waitUntil([this] { return !screen->state()->sources().isLoading(); }));
     EXPECT_FALSE(bar->isVisible()) << "the reload after it finds the appointment done";
+
+    // A long activity name stays on one line, cut with "…", the whole of it in the tooltip.
+    OpenAppointmentBar narrow(true);
+    const QString service = QStringLiteral("Consulta de retorno com avaliação completa e revisão do plano");
+    narrow.setAppointment({ { "id", 9 }, { "service", service } }, false);
+    narrow.resize(420, narrow.sizeHint().height());
+    narrow.show();
+    auto* text = narrow.findChild<ElidedLabel*>(QStringLiteral("openAppointmentText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), service + QStringLiteral(" · Em atendimento"));
+    EXPECT_TRUE(waitUntil([text] { return text->toolTip() == text->text(); })) << "the text is cut";
+    EXPECT_LE(text->height(), 2 * text->fontMetrics().height());
 }
 
 TEST_F(MedicalRecordScreenTest, OpenBudgetsLeadToTheFinancialTabAndReloadWithThePlans)

@@ -7,6 +7,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/count_badge.h"
@@ -482,6 +483,12 @@ TEST_F(PatientsScreenTest, AnEmptyRegisterOffersTheFirstPatientAndTheOldSystemsB
             EXPECT_TRUE(shown(text)) << text.toStdString();
         for (const QString& text : c.hidden)
             EXPECT_FALSE(shown(text)) << text.toStdString();
+        QStringList icons;
+        for (const EmptyState* empty : scaffoldOf(screen)->findChildren<EmptyState*>()) {
+            if (empty->isVisibleTo(screen))
+                icons.append(empty->iconName());
+        }
+        EXPECT_EQ(icons, QStringList { QStringLiteral("people") });
         if (c.shown.contains(u"Vem de outro sistema? Mande o backup")) {
             ASSERT_TRUE(click(screen, QStringLiteral("Vem de outro sistema? Mande o backup")));
             ASSERT_FALSE(tickets.empty());
@@ -1739,5 +1746,28 @@ TEST_F(PatientsScreenTest, TheTagManageEntryFollowsTheWriteRight)
         SCOPED_TRACE(c.name);
         changeUser(c.user);
         EXPECT_EQ(entryEnabled(open()), std::optional(c.enabled));
+    }
+}
+
+TEST_F(PatientsScreenTest, TheHeaderShortensOnlyTheNewPatientButtonOnNarrowWindows)
+{
+    const struct
+    {
+        int width;
+        QStringList labels;
+    } cases[] = {
+        { 1280, { QStringLiteral("Novo paciente"), QStringLiteral("Link de cadastro") } },
+        { 900, { QStringLiteral("Novo"), QStringLiteral("Link de cadastro") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeWindow(c.width, 800);
+        PatientsScreen* screen = open();
+        QStringList labels;
+        for (const AppCreateButton* button : screen->findChildren<AppCreateButton*>()) {
+            if (button->isVisibleTo(screen))
+                labels.append(button->text());
+        }
+        EXPECT_EQ(labels, c.labels);
     }
 }

@@ -19,6 +19,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/page_header.h"
@@ -952,6 +953,18 @@ TEST_F(TasksScreenTest, ACommentOnItsWayTakesNoTypingIntoTheComposer)
         type(composer, comment);
         QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
         ASSERT_TRUE(comments->isSending());
+        // "Comentar" keeps its label; a spinner takes the send icon's place.
+        auto* send = comments->findChild<QPushButton*>(QStringLiteral("taskCommentSend"));
+        ASSERT_TRUE(send);
+        EXPECT_EQ(send->text(), u"Comentar");
+        EXPECT_FALSE(send->isEnabled());
+        auto* spinner = send->findChild<BusySpinner*>();
+        ASSERT_TRUE(spinner);
+        EXPECT_TRUE(spinner->isVisible());
+        const QImage shownIcon = send->icon().pixmap(send->iconSize()).toImage();
+        EXPECT_TRUE(std::all_of(shownIcon.constBits(), shownIcon.constBits() + shownIcon.sizeInBytes(), [](uchar byte) {
+            return byte == 0;
+        })) << "no send icon under the spinner";
         type(composer, " E pediu retorno.");
         EXPECT_EQ(composer->toPlainText().trimmed().toStdString(), comment.toStdString());
         EXPECT_TRUE(composer->hasFocus());
@@ -962,6 +975,7 @@ TEST_F(TasksScreenTest, ACommentOnItsWayTakesNoTypingIntoTheComposer)
     ASSERT_TRUE(waitUntil([&] { return comments->comments().size() == 2 && !comments->isSending(); }));
     EXPECT_TRUE(composer->toPlainText().trimmed().isEmpty());
     EXPECT_FALSE(composer->isReadOnly());
+    EXPECT_FALSE(comments->findChild<QPushButton*>(QStringLiteral("taskCommentSend"))->icon().isNull());
 
     service().replace("POST", "/v1/tasks/{id}/comments",
         FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));

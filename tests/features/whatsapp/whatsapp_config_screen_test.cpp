@@ -20,6 +20,7 @@
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/settings/screens/settings_screen.h"
@@ -526,6 +527,10 @@ TEST_F(WhatsAppConfigScreenTest, FailedFirstLoadsOfTeamsAndRoutesOfferARetryInst
     teams->errorState()->retryButton()->click();
     ASSERT_TRUE(waitUntil([teams] { return teams->hasLoaded(); }));
     EXPECT_TRUE(teams->autoAssignRow()->isVisible());
+    auto* empty = teams->findChild<EmptyState*>(QStringLiteral("teamsEmpty"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isVisible()) << "no teams yet";
+    EXPECT_EQ(empty->iconName(), u"groups");
 
     auto routeReads = std::make_shared<int>(0);
     service().replace("GET", "/v1/whatsapp/dispatch-routes", [routeReads](const RecordedRequest&) {

@@ -31,6 +31,7 @@ public:
 
     QString title() const;
     QString message() const;
+    QString iconName() const { return m_iconName; }
     QWidget* action() const { return m_action; }
 
 protected:

@@ -100,8 +100,8 @@ QPixmap permissionGroupMark(int enabled, int total)
     if (total > 0 && enabled == total)
         return iconPixmap(u"check_circle", primary, 20);
     if (enabled > 0)
-        return iconPixmap(u"remove", primary, 20);
-    return iconPixmap(u"circle", appColors().inkMuted, 20);
+        return iconPixmap(u"indeterminate_check_box", primary, 20);
+    return iconPixmap(u"radio_button_unchecked", primary, 20);
 }
 
 void showDashboardCardBox(QCheckBox* box, const PermissionTreeEditorState& state, const QString& cardId)

@@ -9,6 +9,9 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/models/reminder_rules.h"
@@ -42,6 +45,20 @@ QLabel* reminderText(const QString& text, QWidget* parent, const QString& role =
     return label;
 }
 
+QLabel* reminderAlarmIcon(int size, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(iconPixmap(u"alarm", appColors().inkMuted, size));
+    return icon;
+}
+
+// A row is ticked by a tap anywhere on it, as on its check box.
+class ReminderRow : public PressableWidget
+{
+public:
+    using PressableWidget::PressableWidget;
+};
+
 } // namespace
 
 ConversationRemindersSheet::ConversationRemindersSheet(QString conversationId, QWidget* parent)
@@ -60,10 +77,17 @@ ConversationRemindersSheet::ConversationRemindersSheet(QString conversationId, Q
     resize(qMin(560, window.width() - 32), qMax(380, int(window.height() * 0.55)));
     setMaximumHeight(int(window.height() * 0.9));
     QVBoxLayout* layout = inboxSheetColumn(this, QStringLiteral("Lembretes"));
+    if (auto* header = qobject_cast<QHBoxLayout*>(layout->itemAt(0)->layout())) {
+        header->insertWidget(0, reminderAlarmIcon(20, this));
+        m_loadSpinner = new BusySpinner(16, appColors().inkMuted, this);
+        m_loadSpinner->setObjectName(QStringLiteral("remindersLoading"));
+        header->insertWidget(2, m_loadSpinner);
+    }
     m_body->insertWidget(remindersList, inboxRowsScroll(m_rowsBox, m_rows, m_body));
     auto* empty = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
+    emptyColumn->addWidget(reminderAlarmIcon(40, empty), 0, Qt::AlignHCenter);
     emptyColumn->addWidget(reminderText(QStringLiteral("Nenhum lembrete ainda"), empty, QStringLiteral("title")));
     emptyColumn->addWidget(reminderText(
         QStringLiteral("Anote o que fazer com este contato e quando. Fica guardado aqui na conversa e fica vermelho "
@@ -85,8 +109,12 @@ ConversationRemindersSheet::ConversationRemindersSheet(QString conversationId, Q
     layout->addWidget(m_titleFrame);
     auto* actions = new QHBoxLayout;
     m_dueButton->setObjectName(QStringLiteral("reminderDue"));
+    m_dueButton->setIcon(themedIcon(u"calendar_today", appColors().inkMuted));
     actions->addWidget(m_dueButton, 1);
     m_add->setObjectName(QStringLiteral("reminderAdd"));
+    // The spinner stands in for the label while saving; the button keeps its width.
+    m_add->setMinimumWidth(m_add->sizeHint().width());
+    m_addSpinner = BusySpinner::inside(m_add);
     actions->addWidget(m_add);
     layout->addLayout(actions);
     connect(m_dueButton, &QPushButton::clicked, this, [this] { pickDueAt(); });
@@ -237,8 +265,10 @@ QWidget* ConversationRemindersSheet::buildRow(const QJsonObject& reminder, const
 {
     const bool completed = readBool(reminder, u"completed");
     const bool overdue = reminderIsOverdue(reminder, now);
-    auto* row = new QWidget(m_rowsBox);
+    auto* row = new ReminderRow(m_rowsBox);
     row->setObjectName(QStringLiteral("reminderRow"));
+    row->setCursor(Qt::PointingHandCursor);
+    connect(row, &PressableWidget::clicked, this, [this, reminder] { toggle(reminder); });
     row->setProperty("overdue", overdue);
     row->setAttribute(Qt::WA_StyledBackground);
     QColor background = Qt::transparent;
@@ -298,7 +328,10 @@ void ConversationRemindersSheet::redraw()
     m_title->setReadOnly(m_saving);
     m_dueButton->setEnabled(!m_saving);
     m_add->setEnabled(!m_saving);
-    m_add->setText(m_saving ? QStringLiteral("…") : QStringLiteral("Adicionar"));
+    m_add->setText(m_saving ? QString() : QStringLiteral("Adicionar"));
+    m_addSpinner->setVisible(m_saving);
+    if (m_loadSpinner)
+        m_loadSpinner->setVisible(m_loading);
 }
 
 } // namespace oravela

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppFieldFrame;
+class BusySpinner;
 
 // What is still to be done with one conversation's contact, and when: the reminders kept for it, those past
 // their time in red, ticked off, deleted, and added with a date and time on the clinic's clock. A failed load
@@ -35,6 +36,8 @@ public:
     AppFieldFrame* titleFrame() const { return m_titleFrame; }
     QPushButton* dueButton() const { return m_dueButton; }
     QPushButton* addButton() const { return m_add; }
+    BusySpinner* addSpinner() const { return m_addSpinner; }
+    BusySpinner* loadSpinner() const { return m_loadSpinner; }
     QCoro::Task<> load();
     QCoro::Task<> add();
     QCoro::Task<> toggle(QJsonObject reminder);
@@ -59,6 +62,8 @@ private:
     AppFieldFrame* m_titleFrame;
     QPushButton* m_dueButton;
     QPushButton* m_add;
+    BusySpinner* m_addSpinner = nullptr;
+    BusySpinner* m_loadSpinner = nullptr;
 };
 
 } // namespace oravela

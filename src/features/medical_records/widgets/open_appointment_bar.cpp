@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/medical_records/models/open_appointment.h"
 #include "features/medical_records/widgets/record_tinted_box.h"
@@ -33,10 +34,9 @@ OpenAppointmentBar::OpenAppointmentBar(bool offersFinish, QWidget* parent)
     auto* icon = new QLabel(box);
     icon->setPixmap(iconPixmap(QStringLiteral("timer"), openAppointmentAmber, 20));
     row->addWidget(icon);
-    m_text = new QLabel(box);
+    // One line: a long activity name ends in "…" (whole in the tooltip) rather than growing the bar.
+    m_text = new ElidedLabel(QString(), box);
     m_text->setObjectName(QStringLiteral("openAppointmentText"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
     row->addWidget(m_text, 1);
     if (offersFinish) {
         m_finish = makeOutlinedButton(QStringLiteral("Finalizar atendimento"), box);

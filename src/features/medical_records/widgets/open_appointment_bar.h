@@ -3,10 +3,11 @@
 #include <QJsonObject>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 namespace oravela {
+
+class ElidedLabel;
 
 // Today's appointment in progress, under the record's header, with "Finalizar atendimento" when the
 // program can finish an appointment from here.
@@ -24,7 +25,7 @@ Q_SIGNALS:
     void finishRequested();
 
 private:
-    QLabel* m_text = nullptr;
+    ElidedLabel* m_text = nullptr;
     QPushButton* m_finish = nullptr;
 };
 

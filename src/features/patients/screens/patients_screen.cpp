@@ -410,8 +410,8 @@ void PatientsScreen::rebuildHeaderActions()
         connect(add, &AppCreateButton::clicked, m_actions, [this] { m_actions->openPatientForm(); });
         actions.append(add);
     }
-    auto* link = new AppCreateButton(compact ? QStringLiteral("Link") : QStringLiteral("Link de cadastro"),
-        AppIconKind::qrCode, AppCreateButtonStyle::tonal);
+    auto* link
+        = new AppCreateButton(QStringLiteral("Link de cadastro"), AppIconKind::qrCode, AppCreateButtonStyle::tonal);
     link->setToolTip(QStringLiteral("Link e QR para o paciente preencher o próprio cadastro"));
     connect(link, &AppCreateButton::clicked, m_actions, &PatientsPageActions::showGeneralQr);
     actions.append(link);
@@ -446,6 +446,7 @@ void PatientsScreen::rebuildEmptyState()
             QStringLiteral("Nenhum paciente encontrado"), QStringLiteral("Ajuste a busca ou os filtros aplicados."))
         : new EmptyState(QStringLiteral("Nenhum paciente ainda"),
             QStringLiteral("Comece pelo primeiro paciente: com ele já dá para agendar e abrir o prontuário."));
+    empty->setIconName(QStringLiteral("people"));
     if (!filtered)
         empty->setAction(buildFirstPatientButtons(create));
     m_scaffold->setEmptyState(empty);

@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -33,6 +34,13 @@
 namespace oravela {
 
 namespace {
+
+QIcon blankIcon(const QSize& size)
+{
+    QPixmap blank(size);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
 
 QString taskCommentTime(const QJsonObject& comment)
 {
@@ -74,7 +82,8 @@ TaskCommentsSection::TaskCommentsSection(QString taskId, QWidget* parent)
     column->addWidget(m_editor);
     m_comment = makeFilledButton(QStringLiteral("Comentar"), this);
     m_comment->setObjectName(QStringLiteral("taskCommentSend"));
-    m_comment->setIcon(themedIcon(u"send", currentAccent().onSecondary));
+    m_sendIcon = themedIcon(u"send", currentAccent().onSecondary);
+    m_comment->setIcon(m_sendIcon);
     m_spinner = new BusySpinner(16, currentAccent().onSecondary, m_comment);
     m_spinner->move(14, 12);
     m_spinner->hide();
@@ -128,6 +137,8 @@ void TaskCommentsSection::redraw()
         m_states->showPage(TaskSectionPages::Shown::content);
     }
     m_comment->setEnabled(!m_sending);
+    // The spinner takes the icon's place while the label stays.
+    m_comment->setIcon(m_sending ? blankIcon(m_comment->iconSize()) : m_sendIcon);
     m_spinner->setVisible(m_sending);
     // The composer is emptied once its comment is stored, which would take along what was typed meanwhile.
     m_draft->setReadOnly(m_sending);

@@ -3,6 +3,7 @@
 #include "core/conversation/unanswered_sends.h"
 #include "core/json/json_read.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <memory>
@@ -65,6 +66,7 @@ private:
     RichTextEditor* m_editor;
     QPushButton* m_comment;
     BusySpinner* m_spinner;
+    QIcon m_sendIcon;
 };
 
 } // namespace oravela

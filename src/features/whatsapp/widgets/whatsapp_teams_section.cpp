@@ -145,10 +145,12 @@ QWidget* WhatsAppTeamsSection::buildContent()
         QStringLiteral("Sem equipe, a caixa do WhatsApp continua uma só para todos."), PageStateIconKind::inbox,
         content);
     m_empty->setObjectName(QStringLiteral("teamsEmpty"));
+    m_empty->setIconName(QStringLiteral("groups"));
     column->addWidget(m_empty);
     m_emptyReadOnly = new EmptyState(QStringLiteral("Nenhuma equipe cadastrada"),
         QStringLiteral("Peça a um administrador para cadastrar as equipes."), PageStateIconKind::inbox, content);
     m_emptyReadOnly->setObjectName(QStringLiteral("teamsEmptyReadOnly"));
+    m_emptyReadOnly->setIconName(QStringLiteral("groups"));
     column->addWidget(m_emptyReadOnly);
     m_cards = new QWidget(content);
     m_cardColumn = new QVBoxLayout(m_cards);
