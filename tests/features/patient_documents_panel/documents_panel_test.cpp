@@ -16,6 +16,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
@@ -505,6 +506,42 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
     ASSERT_TRUE(click(dialog, "Fechar"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
     QCoreApplication::processEvents();
+}
+
+// A history that could not be read says so and offers another try, rather than reading as an empty one.
+TEST_F(DocumentsPanelTest, AHistoryThatFailedToLoadSaysSoAndLoadsAgainOnRetry)
+{
+    bool historyDown = true;
+    service().replace("GET", "/v1/documents", [&historyDown](const RecordedRequest& request) {
+        if (request.query.queryItemValue("patient_id").isEmpty())
+            return FakeAnswer::json(QJsonObject { { "documents", QJsonArray {} } });
+        if (historyDown)
+            return FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503);
+        const QJsonObject document { { "id", 77 }, { "title", "Plano alimentar de março" }, { "status", "final" },
+            { "created_at", "2026-12-20T13:00:00Z" } };
+        return FakeAnswer::json(QJsonObject { { "documents", QJsonArray { document } } });
+    });
+    open("dieta");
+    panel->modeTabs()->setCurrentIndex(1);
+    settleLayouts();
+    PatientDocumentHistory* history = panel->ownHistory();
+    const auto shownFailure = [history]() -> ErrorState* {
+        for (ErrorState* failure : history->findChildren<ErrorState*>()) {
+            if (failure->isVisible())
+                return failure;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownFailure() != nullptr; }));
+    grabToPng(&window(), "documents_panel_history_failed");
+    EXPECT_TRUE(shows(history, "Não foi possível carregar os documentos do paciente."));
+    EXPECT_FALSE(shows(history, "Nenhum documento salvo para este paciente."));
+
+    historyDown = false;
+    QTest::mouseClick(shownFailure()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("77") != nullptr; }));
+    EXPECT_TRUE(shows(history, "Plano alimentar de março"));
+    EXPECT_FALSE(shows(history, "Não foi possível carregar os documentos do paciente."));
 }
 
 // "Continuar escrevendo" brings the draft's title, tags and professional back; the draft leaves the history only

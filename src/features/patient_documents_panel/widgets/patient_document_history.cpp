@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patient_documents_panel/models/document_history_rows.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
@@ -153,10 +154,19 @@ void PatientDocumentHistory::rebuild()
         m_empty->deleteLater();
         m_empty = nullptr;
     }
+    if (m_failure) {
+        m_failure->hide();
+        m_failure->deleteLater();
+        m_failure = nullptr;
+    }
     const JsonList documents = m_documents.value().value_or(JsonList {});
     if (documents.isEmpty()) {
         if (m_loading)
             return;
+        if (!m_documents.hasValue() && m_documents.status() == LoadStatus::failed) {
+            showFailure();
+            return;
+        }
         m_empty = new QLabel(m_tagId ? QStringLiteral("Nenhum documento com esta tag. Limpe o filtro para ver todos.")
                                      : QStringLiteral("Nenhum documento salvo para este paciente."),
             m_listHost);
@@ -181,6 +191,15 @@ void PatientDocumentHistory::rebuild()
         m_rows.append(row);
         row->show();
     }
+}
+
+void PatientDocumentHistory::showFailure()
+{
+    m_failure = new ErrorState(QStringLiteral("Não foi possível carregar os documentos do paciente."), m_listHost);
+    m_failure->setObjectName(QStringLiteral("historyFailure"));
+    connect(m_failure, &ErrorState::retryRequested, this, [this] { whileAlive(this, load(), [] {}); });
+    m_list->addWidget(m_failure);
+    m_failure->show();
 }
 
 QWidget* PatientDocumentHistory::buildRow(const QJsonObject& document)

@@ -19,6 +19,7 @@ class AppChipSelect;
 class AppIconButton;
 class BusySpinner;
 class DocumentsPanelState;
+class ErrorState;
 
 // The patient's documents of the panel's kind: "Documentos do paciente" with its tag filter and "Atualizar",
 // and one row per document with its dates, authors, tags, state and menu. A row opens the print preview.
@@ -29,7 +30,8 @@ class PatientDocumentHistory : public QWidget
 public:
     PatientDocumentHistory(DocumentsPanelState* state, QWidget* parent = nullptr);
 
-    // The newest load is the one kept; a failure keeps the list on screen without a message.
+    // The newest load is the one kept; a failure keeps the list on screen without a message, but a first load
+    // that failed says so rather than reading as an empty history.
     QCoro::Task<> load();
     const LoadState<JsonList>& documents() const { return m_documents; }
     AppChipSelect* tagFilter() const { return m_tagFilter; }
@@ -44,6 +46,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    void showFailure();
     QWidget* buildRow(const QJsonObject& document);
     void refreshFilter();
     void showMenu(QToolButton* button, const QJsonObject& document);
@@ -58,6 +61,7 @@ private:
     QVBoxLayout* m_list = nullptr;
     BusySpinner* m_spinner = nullptr;
     QLabel* m_empty = nullptr;
+    ErrorState* m_failure = nullptr;
     QList<QWidget*> m_rows;
     QHash<QString, QToolButton*> m_menus;
 };
