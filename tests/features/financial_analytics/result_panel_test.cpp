@@ -11,6 +11,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/financial/models/analytics_chart_rules.h"
 #include "features/financial/models/analytics_report_rules.h"
@@ -626,4 +627,24 @@ TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
     resizeWindow(1366, 768);
     settleLayouts();
     grabToPng(&window(), "financial_dashboard_dark_1366");
+}
+
+TEST_F(ResultPanelTest, ANarrowToolbarCutsItsTextsWithAnEllipsis)
+{
+    ResultPanelToolbarInputs inputs;
+    inputs.period = AnalyticsPeriod::month(QDate(2026, 3, 10));
+    inputs.onPeriodChanged = [](AnalyticsPeriod) {};
+    inputs.onExport = [] {};
+    ResultPanelToolbar toolbar(inputs);
+    toolbar.setFixedWidth(300);
+    toolbar.show();
+    settleLayouts();
+    ASSERT_FALSE(toolbar.isWide());
+    for (const char* name : { "resultPanelCompactTitle", "resultPanelCompactCaption" }) {
+        auto* label = toolbar.findChild<ElidedLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_FALSE(label->toolTip().isEmpty()) << name << ": cut, with the whole text in its tooltip";
+    }
+    EXPECT_EQ(toolbar.exportButton()->toolTip(), u"Exportar");
+    grabToPng(&toolbar, "result_panel_toolbar_narrow");
 }
