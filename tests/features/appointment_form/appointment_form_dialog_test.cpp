@@ -186,6 +186,8 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
     EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("40"));
     ASSERT_TRUE(
         waitUntil([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("availabilityLineIcon"))) << "the free room's check mark";
+    grabToPng(dialog, "appointment_form_room_free");
 
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
@@ -609,6 +611,10 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     ASSERT_TRUE(waitUntil(
         [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
 
+    // The ways out wrap under each other on a narrow banner rather than running past its edge.
+    auto* actions = dialog->findChild<QWidget*>(QStringLiteral("availabilityActions"));
+    ASSERT_TRUE(actions);
+    EXPECT_GT(actions->heightForWidth(160), actions->sizeHint().height());
     // Another room is offered because the conflict is in the chosen one.
     ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
     EXPECT_EQ(part<AppSelectField>(dialog, "appointmentRoom")->value().toString(), QStringLiteral("Consultório 2"));

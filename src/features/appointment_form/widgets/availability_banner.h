@@ -38,7 +38,7 @@ private:
     void fitHeight();
     void clear();
     void addProgress();
-    void addLine(const QString& text, const QColor& color);
+    void addLine(const QString& text, const QColor& color, const QString& iconName = {});
     void addIssues(const AvailabilityVerdict& verdict, const QStringList& swapRooms);
     QWidget* issueActions(const QStringList& swapRooms, bool offerSchedule);
 
