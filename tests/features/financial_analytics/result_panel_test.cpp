@@ -569,7 +569,12 @@ TEST_F(ResultPanelTest, TheExportCarriesEachBlocksOwnPeriodAndOnlyTheChosenFigur
     dialog->allCharts()->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_services"))->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_series"))->click();
-    dialog->kpisCheck()->click();
+    // The key figures' line takes the tap on its trailing text as well.
+    auto* trailing = dialog->kpisCheck()->parentWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(trailing);
+    EXPECT_EQ(trailing->text(), u"números");
+    QTest::mouseClick(trailing, Qt::LeftButton, {}, trailing->rect().center());
+    EXPECT_FALSE(dialog->kpisCheck()->isChecked());
     ASSERT_TRUE(click(dialog, QStringLiteral("Gerar PDF")));
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
