@@ -10,7 +10,10 @@
 #include <QColor>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -33,6 +36,20 @@ QString availabilityBoxStyle(const QColor& color)
         .arg(color.red())
         .arg(color.green())
         .arg(color.blue());
+}
+
+// The room's colour as a 10 px dot in front of its name.
+QPixmap roomDot(const QColor& color, qreal ratio)
+{
+    QPixmap dot(QSize(10, 10) * ratio);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, 10, 10));
+    return dot;
 }
 
 } // namespace
@@ -110,6 +127,11 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool off
     }
     for (const QString& room : swapRooms) {
         auto* chip = makeOutlinedButton(room, actions);
+        chip->setObjectName(QStringLiteral("availabilityRoomSwap"));
+        if (m_roomColors.contains(room)) {
+            chip->setIcon(QIcon(roomDot(m_roomColors.value(room), devicePixelRatioF())));
+            chip->setIconSize(QSize(10, 10));
+        }
         connect(chip, &QPushButton::clicked, this, [this, room] { emit roomSwapRequested(room); });
         row->addWidget(chip);
     }
