@@ -12,10 +12,30 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
 namespace oravela {
+
+namespace {
+
+// The recording mark: a plain filled dot.
+QPixmap filledDot(const QColor& color, int size, qreal ratio)
+{
+    QPixmap dot(QSize(size, size) * ratio);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, size, size));
+    return dot;
+}
+
+} // namespace
 
 QString voiceNoteClock(int seconds)
 {
@@ -40,7 +60,9 @@ VoiceNoteRecordingBar::VoiceNoteRecordingBar(Deliver deliver, QWidget* parent)
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(10);
     auto* dot = new QLabel(this);
-    dot->setPixmap(appIconPixmap(AppIconKind::mic, appColors().danger, 20));
+    dot->setObjectName(QStringLiteral("voiceNoteRecordingDot"));
+    dot->setPixmap(filledDot(appColors().danger, 16, devicePixelRatioF()));
+    dot->setFixedSize(16, 16);
     layout->addWidget(dot);
     layout->addWidget(m_spinner);
     layout->addWidget(m_status, 1);

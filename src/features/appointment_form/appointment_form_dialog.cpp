@@ -1070,6 +1070,11 @@ void AppointmentFormDialog::showAvailability()
 {
     m_banner->setScheduleOffered(readProvider(appointmentFormHooksProvider).openProfessionalSchedule
         && m_model->values().professionalUserId.has_value());
+    QHash<QString, QColor> roomColors;
+    for (const QJsonObject& record : m_model->inputs().roomObjects)
+        if (const std::optional<QColor> color = tryParseHexColor(readText(record, u"color")))
+            roomColors.insert(readText(record, u"name"), *color);
+    m_banner->setRoomColors(std::move(roomColors));
     m_banner->showState(m_model->availability(), m_model->values().room, m_model->swapRooms());
 }
 

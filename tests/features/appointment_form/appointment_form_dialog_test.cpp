@@ -44,6 +44,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -74,7 +75,7 @@ AppointmentFormInputs appointmentFormTestInputs()
             { "companion_duration_minutes", 40 }, { "category_id", "c1" } } };
     inputs.procedureCategories = { QJsonObject { { "id", "c1" }, { "name", "Odontologia" } } };
     inputs.roomObjects = { QJsonObject { { "id", 1 }, { "name", "Consultório 1" } },
-        QJsonObject { { "id", 2 }, { "name", "Consultório 2" } } };
+        QJsonObject { { "id", 2 }, { "name", "Consultório 2" }, { "color", "#5A7A9B" } } };
     inputs.rooms = { QStringLiteral("Consultório 1"), QStringLiteral("Consultório 2") };
     inputs.initialDate = QDate(2030, 3, 4);
     inputs.initialTime = QStringLiteral("14:00");
@@ -186,6 +187,8 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
     EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("40"));
     ASSERT_TRUE(
         waitUntil([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("availabilityLineIcon"))) << "the free room's check mark";
+    grabToPng(dialog, "appointment_form_room_free");
 
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
@@ -609,6 +612,15 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     ASSERT_TRUE(waitUntil(
         [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
 
+    // The ways out wrap under each other on a narrow banner rather than running past its edge.
+    auto* actions = dialog->findChild<QWidget*>(QStringLiteral("availabilityActions"));
+    ASSERT_TRUE(actions);
+    EXPECT_GT(actions->heightForWidth(160), actions->sizeHint().height());
+    // The other room's chip starts with a dot of its colour.
+    const auto* swap = actions->findChild<QPushButton*>(QStringLiteral("availabilityRoomSwap"));
+    ASSERT_TRUE(swap);
+    const QImage dot = swap->icon().pixmap(10, 10).toImage();
+    EXPECT_EQ(dot.pixelColor(dot.width() / 2, dot.height() / 2).rgb(), QColor(0x5A, 0x7A, 0x9B).rgb());
     // Another room is offered because the conflict is in the chosen one.
     ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
     EXPECT_EQ(part<AppSelectField>(dialog, "appointmentRoom")->value().toString(), QStringLiteral("Consultório 2"));

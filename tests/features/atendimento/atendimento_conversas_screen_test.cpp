@@ -504,11 +504,30 @@ TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
     settleLayouts();
     EXPECT_FALSE(screen->listColumn()->isVisible());
     EXPECT_TRUE(screen->chatPane()->isVisible());
+    // Compact: the badge and the actions go under the back button and the title.
+    const auto headerTop = [&](const char* name) {
+        const auto* part = screen->chatPane()->findChild<QWidget*>(QString::fromLatin1(name));
+        return part ? part->mapTo(screen->chatPane(), QPoint()).y() : -1;
+    };
+    const auto* title = screen->chatPane()->findChild<QWidget*>(QStringLiteral("inboxChatTitle"));
+    ASSERT_TRUE(title);
+    const int titleBottom = title->mapTo(screen->chatPane(), QPoint()).y() + title->height();
+    EXPECT_GE(headerTop("inboxStatusButton"), titleBottom);
+    EXPECT_GE(headerTop("atendimento-reminders"), titleBottom);
+    grabToPng(&window(), "inbox_compact_chat");
     QTest::mouseClick(screen->chatPane()->backButton(), Qt::LeftButton);
     settleLayouts();
     EXPECT_TRUE(screen->listColumn()->isVisible());
     resizeWindow(1366, 768);
     settleLayouts();
+    // Wide: one row, the actions beside the title.
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    settleLayouts();
+    const auto* wideTitle = screen->chatPane()->findChild<QWidget*>(QStringLiteral("inboxChatTitle"));
+    const auto* status = screen->chatPane()->findChild<QWidget*>(QStringLiteral("inboxStatusButton"));
+    ASSERT_TRUE(wideTitle && status);
+    EXPECT_LT(status->mapTo(screen->chatPane(), QPoint()).y(),
+        wideTitle->mapTo(screen->chatPane(), QPoint()).y() + wideTitle->height());
     grabToPng(&window(), "inbox_1366");
 }
 

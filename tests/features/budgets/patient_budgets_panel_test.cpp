@@ -289,6 +289,15 @@ TEST_F(PatientBudgetsPanelTest, TheCardShowsValuesProgressScheduleAndSessions)
         << "a narrow tab lists the items compactly";
     settleLayouts();
     grabToPng(panel, "budgets_panel_narrow");
+    // A compact entry opens its sessions wherever it is clicked, here on its total.
+    QWidget* narrowCard = card(panel, QStringLiteral("1"));
+    ASSERT_TRUE(narrowCard);
+    QWidget* entry = narrowCard->findChild<QWidget*>(QStringLiteral("budgetItemEntry"));
+    ASSERT_TRUE(entry);
+    QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(entry->width() - 8, 10));
+    AppFormDialog* compactSessions = waitInfoDialog(QStringLiteral("10"));
+    ASSERT_TRUE(compactSessions);
+    compactSessions->reject();
     panel->setMinimumWidth(0);
     panel->setMaximumWidth(QWIDGETSIZE_MAX);
     resizeWindow(1366, 768);
@@ -296,7 +305,11 @@ TEST_F(PatientBudgetsPanelTest, TheCardShowsValuesProgressScheduleAndSessions)
     budget = card(panel, QStringLiteral("1"));
     ASSERT_TRUE(budget);
 
-    ASSERT_TRUE(click(budget, QStringLiteral("Boleto ▾")));
+    // The whole payment block opens the schedule, not only its label.
+    QWidget* paymentBlock = budget->findChild<QWidget*>(QStringLiteral("budgetPaymentSchedule"));
+    ASSERT_TRUE(paymentBlock);
+    EXPECT_TRUE(shows(paymentBlock, QStringLiteral("Boleto")));
+    QTest::mouseClick(paymentBlock, Qt::LeftButton, {}, QPoint(4, 4));
     AppFormDialog* schedule = waitInfoDialog(QStringLiteral("Pagamento — Boleto"));
     ASSERT_TRUE(schedule);
     EXPECT_EQ(badges(schedule), (QStringList { "Paga", "Vencida", "Pendente", "Pendente" }));
@@ -345,7 +358,10 @@ TEST_F(PatientBudgetsPanelTest, APendingBudgetOffersApprovalAndAnEmptyHistorySay
     ASSERT_TRUE(history);
     history->reject();
     // Not yet approved: the schedule forecasts the instalments from the final value.
-    ASSERT_TRUE(click(pending, QStringLiteral("Cartão parcelado ▾")));
+    QWidget* paymentBlock = pending->findChild<QWidget*>(QStringLiteral("budgetPaymentSchedule"));
+    ASSERT_TRUE(paymentBlock);
+    EXPECT_TRUE(shows(paymentBlock, QStringLiteral("Cartão parcelado")));
+    QTest::mouseClick(paymentBlock, Qt::LeftButton, {}, QPoint(paymentBlock->width() / 2, paymentBlock->height() - 4));
     AppFormDialog* schedule = waitInfoDialog(QStringLiteral("As parcelas são geradas na aprovação do orçamento."));
     ASSERT_TRUE(schedule);
     EXPECT_EQ(badges(schedule), (QStringList { "Prevista", "Prevista", "Prevista" }));

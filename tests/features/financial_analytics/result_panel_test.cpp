@@ -11,6 +11,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/financial/models/analytics_chart_rules.h"
 #include "features/financial/models/analytics_report_rules.h"
@@ -568,7 +569,12 @@ TEST_F(ResultPanelTest, TheExportCarriesEachBlocksOwnPeriodAndOnlyTheChosenFigur
     dialog->allCharts()->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_services"))->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_series"))->click();
-    dialog->kpisCheck()->click();
+    // The key figures' line takes the tap on its trailing text as well.
+    auto* trailing = dialog->kpisCheck()->parentWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(trailing);
+    EXPECT_EQ(trailing->text(), u"números");
+    QTest::mouseClick(trailing, Qt::LeftButton, {}, trailing->rect().center());
+    EXPECT_FALSE(dialog->kpisCheck()->isChecked());
     ASSERT_TRUE(click(dialog, QStringLiteral("Gerar PDF")));
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
@@ -626,4 +632,24 @@ TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
     resizeWindow(1366, 768);
     settleLayouts();
     grabToPng(&window(), "financial_dashboard_dark_1366");
+}
+
+TEST_F(ResultPanelTest, ANarrowToolbarCutsItsTextsWithAnEllipsis)
+{
+    ResultPanelToolbarInputs inputs;
+    inputs.period = AnalyticsPeriod::month(QDate(2026, 3, 10));
+    inputs.onPeriodChanged = [](AnalyticsPeriod) {};
+    inputs.onExport = [] {};
+    ResultPanelToolbar toolbar(inputs);
+    toolbar.setFixedWidth(300);
+    toolbar.show();
+    settleLayouts();
+    ASSERT_FALSE(toolbar.isWide());
+    for (const char* name : { "resultPanelCompactTitle", "resultPanelCompactCaption" }) {
+        auto* label = toolbar.findChild<ElidedLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_FALSE(label->toolTip().isEmpty()) << name << ": cut, with the whole text in its tooltip";
+    }
+    EXPECT_EQ(toolbar.exportButton()->toolTip(), u"Exportar");
+    grabToPng(&toolbar, "result_panel_toolbar_narrow");
 }

@@ -6,6 +6,7 @@
 
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -329,7 +330,10 @@ TEST_F(PrintTemplateBuilderTest, AWristbandTemplateEditsOnlyItsNameAndDefault)
     EXPECT_FALSE(screen->tabs());
     EXPECT_TRUE(shows(screen, QStringLiteral("Editar pulseira")));
     EXPECT_TRUE(shows(screen, QStringLiteral("Editor visual disponível apenas no navegador.")));
-    part<QAbstractButton>(screen, QStringLiteral("templateDefault"))->click();
+    // The default is an on/off setting: a switch, not a toggled button.
+    auto* isDefault = part<AppSwitch>(screen, QStringLiteral("templateDefault"));
+    EXPECT_FALSE(isDefault->isChecked());
+    isDefault->click();
     const QJsonObject body = savedBody(screen, QStringLiteral("502"), 1);
     EXPECT_EQ(body,
         QJsonObject(

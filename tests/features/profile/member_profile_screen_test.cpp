@@ -2,6 +2,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -9,6 +10,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
@@ -328,6 +330,11 @@ TEST_F(MemberProfileScreenTest, ACertificateIsStoredReplacedAndRemoved)
     auto* screen = open(3);
     MemberCertificateBlock* block = screen->section()->infoPage()->certificateBlock();
     EXPECT_TRUE(block->statusLabel()->text().startsWith(QStringLiteral("CARLA MENDES:52998224725 · válido até ")));
+    EXPECT_FALSE(block->statusIcon()->isHidden()) << "a held certificate is marked as verified";
+    EXPECT_EQ(block->statusLabel()->property("textRole").toString(), u"muted");
+    EXPECT_EQ(block->pickButton()->icon().pixmap(18).toImage(),
+        themedIcon(u"attach_file", appColors().sage700).pixmap(18).toImage())
+        << "the file is picked with a paper clip";
     EXPECT_EQ(block->submitButton()->text(), QStringLiteral("Substituir"));
     // Without a password nothing goes.
     pickedPath = pickFile(QStringLiteral("nova.pfx"), "pfx-bytes");
@@ -357,6 +364,7 @@ TEST_F(MemberProfileScreenTest, ACertificateIsStoredReplacedAndRemoved)
     answers().answerNext(confirmDialogKey, true);
     block->removeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return block->statusLabel()->text() == u"Nenhum certificado cadastrado."; }));
+    EXPECT_TRUE(block->statusIcon()->isHidden());
     EXPECT_EQ(block->submitButton()->text(), QStringLiteral("Cadastrar certificado"));
     const auto stored = devService().store().find(QStringLiteral("members"), QStringLiteral("3"));
     EXPECT_TRUE(stored->value(u"certificate").isNull());

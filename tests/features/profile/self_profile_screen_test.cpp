@@ -623,7 +623,15 @@ TEST_F(SelfProfileScreenTest, ThePhotoGoesUpAndIsRemoved)
         QStringLiteral("eu.png")
     };
     Q_EMIT screen->photoPicker()->imageSelected(photo);
+    // While it goes up the photo takes no taps and turns a ring over its centre.
+    auto* busy = screen->photoPicker()->findChild<QWidget*>(QStringLiteral("profilePhotoBusy"));
+    ASSERT_TRUE(busy);
+    EXPECT_FALSE(busy->isHidden());
+    EXPECT_FALSE(screen->photoPicker()->isEnabled());
+    EXPECT_EQ(busy->geometry().center(), screen->photoPicker()->rect().center());
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Foto de perfil atualizada"); }));
+    ASSERT_TRUE(waitUntil([&] { return busy->isHidden(); }));
+    EXPECT_TRUE(screen->photoPicker()->isEnabled());
     EXPECT_TRUE(session().user()->value(u"avatar_url").toString().startsWith(u"https://"));
     Q_EMIT screen->photoPicker()->imageSelected(std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Foto de perfil removida"); }));

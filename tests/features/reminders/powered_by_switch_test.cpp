@@ -1,5 +1,6 @@
 // The clinic's "made with" line switch: what it reads, who may switch it, and a save the service refuses.
 
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "features/reminders/widgets/powered_by_switch.h"
 
@@ -55,6 +56,8 @@ TEST_F(PoweredBySwitchTest, ShowsTheStoredValueOnlyOnceItWasRead)
         PoweredBySwitch* control = open(c.organization);
         EXPECT_EQ(control->isShown(), c.shown) << c.name;
         EXPECT_EQ(control->toggle()->isChecked(), c.on) << c.name;
+        if (c.shown)
+            EXPECT_TRUE(control->findChild<AppSurfaceCard*>()) << c.name << ": the switch stands on a card";
     }
 }
 

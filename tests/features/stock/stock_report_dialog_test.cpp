@@ -3,8 +3,10 @@
 #include "core/routing/route_state.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -193,6 +195,9 @@ TEST_F(StockReportTest, ExportsHandTheFilteredItemsToThePagesFiles)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(chooseOption(dialog->findChild<AppChipSelect*>("stockReportCategory"), "Anestésicos"));
     const QString day = readProvider(clinicClockProvider).today().toString("yyyy-MM-dd");
+    EXPECT_EQ(dialog->exportButton()->icon().pixmap(18).toImage(),
+        themedIcon(u"download", appColors().sage700).pixmap(18).toImage())
+        << "the export menu's button carries the download icon";
 
     ASSERT_TRUE(chooseMenuEntry(dialog->exportButton(), "Planilha (CSV)"));
     QFile csv(QDir(downloads.path()).filePath("estoque-insumos-" + day + ".csv"));

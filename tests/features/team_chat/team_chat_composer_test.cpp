@@ -5,12 +5,14 @@
 #include "core/audio/voice_note_recording_bar.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "features/team_chat/models/team_chat_mentions.h"
 #include "features/team_chat/models/team_chat_photo.h"
@@ -39,6 +41,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -367,6 +370,9 @@ TEST_F(TeamChatComposerTest, APhotoThatCannotBeLoadedSaysSoInTheBubbleAndInTheVi
     const auto* message = findNamed<QLabel>(viewer, QStringLiteral("imageViewerMessage"));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text(), "Foto indisponível. Feche e abra de novo.");
+    const auto* download = findNamed<QPushButton>(viewer, QStringLiteral("teamChatPhotoDownload"));
+    ASSERT_TRUE(download);
+    EXPECT_EQ(download->icon().pixmap(18).toImage(), themedIcon(u"download", appColors().sage700).pixmap(18).toImage());
 }
 
 TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
@@ -383,6 +389,12 @@ TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
 
     VoiceNoteRecordingBar* bar = record();
     ASSERT_TRUE(bar);
+    // The bar leads with a filled dot in the error colour.
+    const auto* dot = bar->findChild<QLabel*>(QStringLiteral("voiceNoteRecordingDot"));
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->size(), QSize(16, 16));
+    const QImage drawn = dot->pixmap().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).rgb(), appColors().danger.rgb());
     clock.advance(std::chrono::seconds(65));
     EXPECT_TRUE(shows(bar, QStringLiteral("Gravando 1:05 de 5:00")));
     microphone.nextTake = QByteArray(65 * 8000, 'v');

@@ -3,11 +3,17 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/collapsible_banner.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -24,12 +30,26 @@ constexpr int availabilityDetailInset = 26;
 
 QString availabilityBoxStyle(const QColor& color)
 {
-    return QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,26); border: 1px solid rgba(%2,%3,%4,102);"
-                          " border-radius: 6px; padding: 6px 8px; }")
+    return QStringLiteral("#availabilityLine { color: %1; background: rgba(%2,%3,%4,26);"
+                          " border: 1px solid rgba(%2,%3,%4,102); border-radius: 6px; }")
         .arg(color.name())
         .arg(color.red())
         .arg(color.green())
         .arg(color.blue());
+}
+
+// The room's colour as a 10 px dot in front of its name.
+QPixmap roomDot(const QColor& color, qreal ratio)
+{
+    QPixmap dot(QSize(10, 10) * ratio);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, 10, 10));
+    return dot;
 }
 
 } // namespace
@@ -66,19 +86,35 @@ void AvailabilityBanner::addProgress()
     m_text = QStringLiteral("Verificando a disponibilidade");
 }
 
-void AvailabilityBanner::addLine(const QString& text, const QColor& color)
+void AvailabilityBanner::addLine(const QString& text, const QColor& color, const QString& iconName)
 {
-    auto* label = new QLabel(text, this);
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("availabilityLine"));
+    box->setStyleSheet(availabilityBoxStyle(color));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(6);
+    if (!iconName.isEmpty()) {
+        auto* icon = new QLabel(box);
+        icon->setObjectName(QStringLiteral("availabilityLineIcon"));
+        icon->setPixmap(iconPixmap(iconName, color, 16));
+        icon->setFixedSize(16, 16);
+        row->addWidget(icon, 0, Qt::AlignTop);
+    }
+    auto* label = new QLabel(text, box);
     label->setWordWrap(true);
-    label->setStyleSheet(availabilityBoxStyle(color));
-    m_layout->addWidget(label);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(color.name()));
+    row->addWidget(label, 1);
+    m_layout->addWidget(box);
     m_text = text;
 }
 
 QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool offerSchedule)
 {
     auto* actions = new QWidget;
-    auto* row = new QHBoxLayout(actions);
+    actions->setObjectName(QStringLiteral("availabilityActions"));
+    // The actions wrap under each other where the banner is narrower than all of them.
+    auto* row = new FlowLayout(actions, 8, 4);
     row->setContentsMargins(0, 0, 0, 0);
     auto* dayAgenda = makeTextButton(QStringLiteral("Ver a agenda do dia"), actions);
     dayAgenda->setIcon(appIcon(AppIconKind::calendar, appColors().sage700, 16));
@@ -91,6 +127,11 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool off
     }
     for (const QString& room : swapRooms) {
         auto* chip = makeOutlinedButton(room, actions);
+        chip->setObjectName(QStringLiteral("availabilityRoomSwap"));
+        if (m_roomColors.contains(room)) {
+            chip->setIcon(QIcon(roomDot(m_roomColors.value(room), devicePixelRatioF())));
+            chip->setIconSize(QSize(10, 10));
+        }
         connect(chip, &QPushButton::clicked, this, [this, room] { emit roomSwapRequested(room); });
         row->addWidget(chip);
     }
@@ -100,7 +141,6 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool off
         connect(hours, &QPushButton::clicked, this, &AvailabilityBanner::scheduleRequested);
         row->addWidget(hours);
     }
-    row->addStretch(1);
     return actions;
 }
 
@@ -159,7 +199,8 @@ void AvailabilityBanner::showState(
         break;
     case AvailabilityStatus::free:
         if (room && !room->isEmpty())
-            addLine(QStringLiteral("Sala disponível neste horário."), appColors().success);
+            addLine(
+                QStringLiteral("Sala disponível neste horário."), appColors().success, QStringLiteral("check_circle"));
         break;
     case AvailabilityStatus::notChecked:
         break;

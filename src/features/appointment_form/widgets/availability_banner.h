@@ -2,6 +2,8 @@
 
 #include "features/appointment_form/models/availability_state.h"
 
+#include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -25,6 +27,8 @@ public:
         const AvailabilityState& state, const std::optional<QString>& room, const QStringList& swapRooms = {});
     // Whether "Configurar horários" may show under a warning about the professional's hours.
     void setScheduleOffered(bool offered) { m_scheduleOffered = offered; }
+    // The registered rooms' colours, marked in front of their swap chips.
+    void setRoomColors(QHash<QString, QColor> colors) { m_roomColors = std::move(colors); }
 
 signals:
     void dayAgendaRequested();
@@ -38,7 +42,7 @@ private:
     void fitHeight();
     void clear();
     void addProgress();
-    void addLine(const QString& text, const QColor& color);
+    void addLine(const QString& text, const QColor& color, const QString& iconName = {});
     void addIssues(const AvailabilityVerdict& verdict, const QStringList& swapRooms);
     QWidget* issueActions(const QStringList& swapRooms, bool offerSchedule);
 
@@ -48,6 +52,7 @@ private:
     bool m_expanded = false;
     bool m_expandedSet = false;
     bool m_scheduleOffered = false;
+    QHash<QString, QColor> m_roomColors;
 };
 
 } // namespace oravela

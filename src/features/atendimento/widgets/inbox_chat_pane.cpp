@@ -9,6 +9,7 @@
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
@@ -79,8 +80,12 @@ InboxChatPane::InboxChatPane(InboxState& state, QWidget* parent)
 QWidget* InboxChatPane::buildHeader()
 {
     auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(12, 10, 12, 10);
+    m_headerColumn = new QVBoxLayout(header);
+    m_headerColumn->setContentsMargins(12, 10, 12, 10);
+    m_headerColumn->setSpacing(6);
+    m_headerRow = new QHBoxLayout;
+    m_headerColumn->addLayout(m_headerRow);
+    QHBoxLayout* row = m_headerRow;
     m_back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"), header);
     m_back->setIconName(QStringLiteral("arrow_back"));
     connect(m_back, &AppIconButton::clicked, &m_state, &InboxState::clearSelection);
@@ -92,24 +97,30 @@ QWidget* InboxChatPane::buildHeader()
     m_title->setWordWrap(true);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_title, 1);
-    m_openBadge = new AppBadge(QStringLiteral("Aberta"), BadgeTone::success, {}, header);
-    row->addWidget(m_openBadge);
-    m_closedBadge = new AppBadge(QStringLiteral("Fechada"), BadgeTone::neutral, {}, header);
-    row->addWidget(m_closedBadge);
-    m_reminders = makeTextButton(QStringLiteral("Lembretes"), header);
+    // The badge and the actions: beside the title when wide, wrapped under it and to the end when compact.
+    m_headerActions = new QWidget(header);
+    m_headerActions->setObjectName(QStringLiteral("inboxHeaderActions"));
+    auto* actions = new FlowLayout(m_headerActions, 8, 4, Qt::AlignRight);
+    actions->setContentsMargins(0, 0, 0, 0);
+    m_openBadge = new AppBadge(QStringLiteral("Aberta"), BadgeTone::success, {}, m_headerActions);
+    actions->addWidget(m_openBadge);
+    m_closedBadge = new AppBadge(QStringLiteral("Fechada"), BadgeTone::neutral, {}, m_headerActions);
+    actions->addWidget(m_closedBadge);
+    m_reminders = makeTextButton(QStringLiteral("Lembretes"), m_headerActions);
     m_reminders->setObjectName(QStringLiteral("atendimento-reminders"));
     m_reminders->setIcon(QIcon(iconPixmap(u"notifications_active", appColors().sage600, 18)));
     connect(m_reminders, &QPushButton::clicked, this, &InboxChatPane::remindersRequested);
-    row->addWidget(m_reminders);
-    m_showPanel = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Painel do contato"), header);
+    actions->addWidget(m_reminders);
+    m_showPanel = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Painel do contato"), m_headerActions);
     m_showPanel->setObjectName(QStringLiteral("atendimento-show-panel"));
     m_showPanel->setVisible(false);
     connect(m_showPanel, &AppIconButton::clicked, this, &InboxChatPane::showPanelRequested);
-    row->addWidget(m_showPanel);
-    m_statusButton = makeTextButton(QString(), header);
+    actions->addWidget(m_showPanel);
+    m_statusButton = makeTextButton(QString(), m_headerActions);
     m_statusButton->setObjectName(QStringLiteral("inboxStatusButton"));
     connect(m_statusButton, &QPushButton::clicked, &m_state, [this] { m_state.toggleConversationStatus(); });
-    row->addWidget(m_statusButton);
+    actions->addWidget(m_statusButton);
+    row->addWidget(m_headerActions);
     return header;
 }
 
@@ -180,6 +191,12 @@ void InboxChatPane::setCompact(bool compact)
 {
     m_compact = compact;
     m_back->setVisible(compact);
+    m_headerRow->removeWidget(m_headerActions);
+    m_headerColumn->removeWidget(m_headerActions);
+    if (compact)
+        m_headerColumn->addWidget(m_headerActions);
+    else
+        m_headerRow->addWidget(m_headerActions);
     m_title->setMaximumHeight(compact ? m_title->fontMetrics().lineSpacing() * 2 + 4 : QWIDGETSIZE_MAX);
 }
 

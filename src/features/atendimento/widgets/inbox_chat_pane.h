@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace oravela {
 
@@ -55,6 +57,9 @@ private:
 
     InboxState& m_state;
     QStackedWidget* m_pages = nullptr;
+    QVBoxLayout* m_headerColumn = nullptr;
+    QHBoxLayout* m_headerRow = nullptr;
+    QWidget* m_headerActions = nullptr;
     AppIconButton* m_back = nullptr;
     QLabel* m_title = nullptr;
     AppBadge* m_openBadge = nullptr;

@@ -4,7 +4,10 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_clickable_table_row.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/models/budget_views.h"
 #include "features/budgets/widgets/budget_label.h"
@@ -76,17 +79,35 @@ QWidget* valueBlock(const QJsonObject& budget)
     return infoBlock(QStringLiteral("Valor Final Contratado"), parts);
 }
 
+// The payment label in the primary colour with its expand mark.
+QWidget* paymentLabel(const QJsonObject& budget)
+{
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    QLabel* label = budgetLabel(budgetPaymentLabel(budget.value(u"payment_type")), QStringLiteral("subtitle"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(currentAccent().primary.name()));
+    row->addWidget(label);
+    auto* mark = new QLabel(line);
+    mark->setPixmap(appIconPixmap(AppIconKind::expandMore, currentAccent().primary, 20));
+    row->addWidget(mark);
+    row->addStretch(1);
+    return line;
+}
+
+// The whole block opens the schedule.
 QWidget* paymentBlock(const QJsonObject& budget, const BudgetBodyActions& actions)
 {
-    QPushButton* open = makeTextButton(budgetPaymentLabel(budget.value(u"payment_type")) + QStringLiteral(" ▾"));
-    open->setObjectName(QStringLiteral("budgetPaymentSchedule"));
-    open->setToolTip(QStringLiteral("Ver parcelas"));
-    QObject::connect(open, &QPushButton::clicked, open, [show = actions.showSchedule] { show(); });
-    QList<QWidget*> parts { open };
+    QList<QWidget*> parts { paymentLabel(budget) };
     const qint64 installments = readInt(budget, u"installments_count");
     if (installments > 1)
         parts.append(budgetLabel(QStringLiteral("%1x parcelas").arg(installments), QStringLiteral("caption")));
-    return infoBlock(QStringLiteral("Forma de Pagamento"), parts);
+    auto* open = new AppClickableTableRow(infoBlock(QStringLiteral("Forma de Pagamento"), parts));
+    open->setObjectName(QStringLiteral("budgetPaymentSchedule"));
+    open->setToolTip(QStringLiteral("Ver parcelas"));
+    QObject::connect(open, &AppClickableTableRow::clicked, open, [show = actions.showSchedule] { show(); });
+    return open;
 }
 
 QWidget* progressBlock(const QJsonObject& budget)
@@ -198,15 +219,25 @@ QWidget* itemsCompact(const QJsonArray& items, bool hidden, const BudgetBodyActi
         const QString unit = moneyFromCents(readInt(item, u"unit_value_cents"), {}, hidden);
         if (!std::exchange(first, false))
             column->addWidget(new DividerLine(list, 0, &AppColorsExt::border));
+        auto* entry = new QWidget;
+        auto* lines = new QVBoxLayout(entry);
+        lines->setContentsMargins(0, 4, 0, 4);
         auto* top = new QHBoxLayout;
-        top->addWidget(itemButton(item, actions), 1, Qt::AlignLeft);
+        QLabel* name = budgetLabel(readText(item, u"item_name"));
+        name->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(currentAccent().primary.name()));
+        top->addWidget(name, 1);
         QLabel* total = budgetLabel(moneyFromCents(readInt(item, u"total_value_cents"), {}, hidden));
         total->setStyleSheet(QStringLiteral("font-weight: 600;"));
         top->addWidget(total);
-        column->addLayout(top);
-        column->addWidget(thinBar(done, quantity));
-        column->addWidget(budgetLabel(
+        lines->addLayout(top);
+        lines->addWidget(thinBar(done, quantity));
+        lines->addWidget(budgetLabel(
             QStringLiteral("Realizadas %1/%2 · %2 × %3").arg(done).arg(quantity).arg(unit), QStringLiteral("muted")));
+        // The whole entry opens the item's sessions.
+        auto* row = new AppClickableTableRow(entry, list);
+        row->setObjectName(QStringLiteral("budgetItemEntry"));
+        QObject::connect(row, &AppClickableTableRow::clicked, row, [show = actions.showSessions, item] { show(item); });
+        column->addWidget(row);
     }
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_clickable_table_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -72,19 +73,23 @@ AnalyticsExportDialog::AnalyticsExportDialog(QWidget* context, const QList<Analy
 
 QCheckBox* AnalyticsExportDialog::addCheckLine(const QString& text, const QString& trailing, bool bold)
 {
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* check = new QCheckBox(text, line);
+    auto* check = new QCheckBox(text, content);
     if (bold)
         check->setStyleSheet(QStringLiteral("font-weight: 700;"));
     row->addWidget(check, 1);
     if (!trailing.isEmpty()) {
-        auto* label = new QLabel(trailing, line);
+        auto* label = new QLabel(trailing, content);
         label->setTextFormat(Qt::PlainText);
         label->setProperty("textRole", QStringLiteral("caption"));
         row->addWidget(label);
     }
+    // The whole line takes the tap: a click beside the box or on the trailing text ticks it too.
+    auto* line = new AppClickableTableRow(content);
+    line->setObjectName(QStringLiteral("analyticsExportLine"));
+    connect(line, &AppClickableTableRow::clicked, check, &QCheckBox::click);
     fields()->addFullWidthField(line);
     return check;
 }

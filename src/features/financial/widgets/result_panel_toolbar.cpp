@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/financial/widgets/analytics_charts.h"
 
@@ -27,6 +28,18 @@ QLabel* toolbarIcon(QWidget* parent)
 QLabel* toolbarText(const QString& text, const QString& role, QWidget* parent)
 {
     return makeAnalyticsLabel(text, role, parent);
+}
+
+// One line ending in "…" when the narrow row has no room for it.
+ElidedLabel* elidedToolbarText(const QString& text, int pixelSize, bool bold, const QColor& color, QWidget* parent)
+{
+    auto* label = new ElidedLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
+    label->setFont(font);
+    label->setColor(color);
+    return label;
 }
 
 } // namespace
@@ -101,8 +114,8 @@ QWidget* ResultPanelToolbar::buildNarrow(const ResultPanelToolbarInputs& inputs)
     column->setSpacing(8);
     auto* first = new QHBoxLayout;
     first->addWidget(toolbarIcon(box));
-    QLabel* title = toolbarText(QStringLiteral("Resultado da empresa"), QStringLiteral("subtitle"), box);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ElidedLabel* title = elidedToolbarText(QStringLiteral("Resultado da empresa"), 15, true, appColors().ink, box);
+    title->setObjectName(QStringLiteral("resultPanelCompactTitle"));
     first->addWidget(title, 1);
     if (inputs.loading)
         first->addWidget(new BusySpinner(18, appColors().sage700, box));
@@ -118,8 +131,8 @@ QWidget* ResultPanelToolbar::buildNarrow(const ResultPanelToolbarInputs& inputs)
     column->addLayout(first);
     auto* second = new QHBoxLayout;
     second->addWidget(makeAnalyticsPeriodButton(inputs.period, inputs.onPeriodChanged, false, box));
-    QLabel* all = toolbarText(QStringLiteral("em todos os gráficos"), QStringLiteral("caption"), box);
-    all->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ElidedLabel* all = elidedToolbarText(QStringLiteral("em todos os gráficos"), 12, false, appColors().inkMuted, box);
+    all->setObjectName(QStringLiteral("resultPanelCompactCaption"));
     second->addWidget(all, 1);
     column->addLayout(second);
     return box;

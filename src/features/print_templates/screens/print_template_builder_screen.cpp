@@ -11,6 +11,9 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/network_image_cache.h"
@@ -174,16 +177,15 @@ QWidget* PrintTemplateBuilderScreen::buildWristbandForm()
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(16, 16, 16, 16);
-    column->addWidget(new QLabel(QStringLiteral("Nome do modelo"), form));
     auto* name = new QLineEdit(m_layout.name, form);
     name->setObjectName(QStringLiteral("templateName"));
     connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { m_layout.name = text; });
-    column->addWidget(name);
-    auto* isDefault = new QPushButton(QStringLiteral("Modelo padrão (já vem escolhido na impressão)"), form);
-    isDefault->setObjectName(QStringLiteral("templateDefault"));
-    isDefault->setCheckable(true);
-    isDefault->setChecked(m_layout.isDefault);
-    connect(isDefault, &QPushButton::toggled, this, [this](bool on) { m_layout.isDefault = on; });
+    column->addWidget(new AppFieldFrame(QStringLiteral("Nome do modelo"), name, form));
+    auto* isDefault
+        = new AppSwitchRow(QStringLiteral("Modelo padrão (já vem escolhido na impressão)"), QString(), form);
+    isDefault->toggle()->setObjectName(QStringLiteral("templateDefault"));
+    isDefault->toggle()->setChecked(m_layout.isDefault);
+    connect(isDefault->toggle(), &AppSwitch::toggled, this, [this](bool on) { m_layout.isDefault = on; });
     column->addWidget(isDefault);
     auto* hint = new QLabel(
         QStringLiteral(

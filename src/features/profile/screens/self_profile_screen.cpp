@@ -17,6 +17,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -506,6 +507,9 @@ QWidget* SelfProfileScreen::buildPhotoColumn(QWidget* parent)
                                            .height = 160 },
         box);
     m_photo->setObjectName(QStringLiteral("profilePhoto"));
+    m_photoSpinner = new BusySpinner(28, appColors().sage700, m_photo);
+    m_photoSpinner->setObjectName(QStringLiteral("profilePhotoBusy"));
+    m_photoSpinner->hide();
     connect(m_photo, &AppImageUploadPicker::imageSelected, this, [this](const std::optional<PickedFile>& file) {
         if (file)
             uploadPhoto(*file);
@@ -521,6 +525,11 @@ void SelfProfileScreen::setBusy(bool& flag, bool busy)
 {
     flag = busy;
     m_photo->setEnabled(!m_photoBusy);
+    // Over the photo's centre while it goes up or away.
+    m_photoSpinner->move(
+        (m_photo->width() - m_photoSpinner->width()) / 2, (m_photo->height() - m_photoSpinner->height()) / 2);
+    m_photoSpinner->setVisible(m_photoBusy);
+    m_photoSpinner->raise();
     m_stamp->setBusy(m_stampBusy);
     redrawHeader();
 }

@@ -23,6 +23,7 @@ namespace oravela {
 class JornadaTab;
 class AddressFields;
 class AppImageUploadPicker;
+class BusySpinner;
 class RichTextController;
 class StampField;
 struct PickedFile;
@@ -122,6 +123,7 @@ private:
     QWidget* m_journeyBody = nullptr;
     QPointer<JornadaTab> m_journey;
     AppImageUploadPicker* m_photo = nullptr;
+    BusySpinner* m_photoSpinner = nullptr;
     StampField* m_stamp = nullptr;
     std::unique_ptr<RichTextController> m_stampController;
     QString m_stampMode = QStringLiteral("text");

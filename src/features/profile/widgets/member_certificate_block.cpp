@@ -34,10 +34,15 @@ MemberCertificateBlock::MemberCertificateBlock(MemberAccessSection& section, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* statusRow = new QHBoxLayout;
+    m_statusIcon = new QLabel(this);
+    m_statusIcon->setObjectName(QStringLiteral("memberCertificateIcon"));
+    m_statusIcon->setPixmap(iconPixmap(u"verified_user", appColors().sage700, 18));
+    m_statusIcon->setFixedSize(18, 18);
+    statusRow->addWidget(m_statusIcon);
     m_status = new QLabel(this);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
-    m_status->setProperty("role", "muted");
+    m_status->setProperty("textRole", QStringLiteral("muted"));
     statusRow->addWidget(m_status, 1);
     m_remove = makeTextButton(QStringLiteral("Remover"), this);
     connect(m_remove, &QPushButton::clicked, this, [this] { remove(); });
@@ -69,6 +74,7 @@ void MemberCertificateBlock::replacePickButton(const QString& label)
 {
     delete m_pick;
     m_pick = new CertificatePfxPickButton(label, m_pickSlot);
+    m_pick->setIcon(themedIcon(u"attach_file", appColors().sage700));
     m_pickSlot->layout()->addWidget(m_pick);
     connect(m_pick, &QPushButton::clicked, this, [this] { pick(); });
     m_pick->setEnabled(!m_busy);
@@ -79,6 +85,7 @@ void MemberCertificateBlock::refresh()
     const std::optional<QJsonObject>& certificate = m_section.draft().certificate;
     m_status->setText(certificate ? memberCertificateStatus(*certificate, readProvider(clinicClockProvider))
                                   : QStringLiteral("Nenhum certificado cadastrado."));
+    m_statusIcon->setVisible(certificate.has_value());
     m_remove->setVisible(certificate.has_value());
     m_remove->setEnabled(!m_busy);
     m_pick->setEnabled(!m_busy);

@@ -26,6 +26,7 @@ public:
     MemberCertificateBlock(MemberAccessSection& section, QWidget* parent = nullptr);
 
     QLabel* statusLabel() const { return m_status; }
+    QLabel* statusIcon() const { return m_statusIcon; }
     QPushButton* removeButton() const { return m_remove; }
     QPushButton* pickButton() const;
     QLineEdit* passwordEdit() const { return m_password; }
@@ -47,6 +48,7 @@ private:
     MemberAccessSection& m_section;
     std::optional<PickedPfx> m_picked;
     bool m_busy = false;
+    QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_remove = nullptr;
     QWidget* m_pickSlot = nullptr;

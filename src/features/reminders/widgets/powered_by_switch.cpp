@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/notices/app_notice.h"
 
@@ -37,17 +38,20 @@ QCoro::Task<> sendBadge(bool shown)
 
 PoweredBySwitch::PoweredBySwitch(QWidget* parent)
     : QWidget(parent)
-    , m_card(new QWidget(this))
-    , m_toggle(new AppSwitch(m_card))
-    , m_detail(new QLabel(m_card))
+    , m_card(new AppSurfaceCard(this))
+    , m_toggle(new AppSwitch)
+    , m_detail(new QLabel)
 {
     setObjectName(QStringLiteral("poweredBySwitch"));
+    m_card->setObjectName(QStringLiteral("poweredByCard"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_card);
-    auto* row = new QHBoxLayout(m_card);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Mostrar \"Feito com Oravela\" para o paciente"), m_card);
+    auto* title = new QLabel(QStringLiteral("Mostrar \"Feito com Oravela\" para o paciente"), content);
     title->setWordWrap(true);
     texts->addWidget(title);
     m_detail->setWordWrap(true);
@@ -56,6 +60,7 @@ PoweredBySwitch::PoweredBySwitch(QWidget* parent)
     row->addLayout(texts, 1);
     m_toggle->setObjectName(QStringLiteral("poweredByToggle"));
     row->addWidget(m_toggle, 0, Qt::AlignTop);
+    m_card->setContent(content);
     m_writer = std::make_unique<LatestValueWriter<bool>>(
         this, false, sendBadge, [this](const bool& shown) { m_toggle->setChecked(shown); },
         [this](std::exception_ptr error) {

@@ -9,6 +9,7 @@ class QLabel;
 
 namespace oravela {
 
+class AppSurfaceCard;
 class AppSwitch;
 template <typename T> class LatestValueWriter;
 
@@ -30,7 +31,7 @@ private:
     QCoro::Task<> load();
     void followSession();
 
-    QWidget* m_card;
+    AppSurfaceCard* m_card;
     AppSwitch* m_toggle;
     QLabel* m_detail;
     std::unique_ptr<LatestValueWriter<bool>> m_writer;

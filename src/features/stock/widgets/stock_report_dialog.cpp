@@ -13,6 +13,7 @@
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice.h"
@@ -103,6 +104,7 @@ StockReportDialog::StockReportDialog(QWidget* context, StockReportArgs args)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     m_export = makeOutlinedButton(QStringLiteral("Exportar"));
     m_export->setObjectName(QStringLiteral("stockReportExport"));
+    m_export->setIcon(themedIcon(u"download", appColors().sage700));
     m_export->setAutoDefault(false);
     auto* menu = new QMenu(m_export);
     const auto entry

@@ -19,6 +19,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/team_chat/models/team_chat_photo.h"
@@ -407,6 +408,8 @@ void ChatWindow::openAttachment(const QJsonObject& message)
     viewer->setFailureText(QStringLiteral("Foto indisponível. Feche e abra de novo."));
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* download = makeOutlinedButton(QStringLiteral("Baixar foto"));
+    download->setObjectName(QStringLiteral("teamChatPhotoDownload"));
+    download->setIcon(themedIcon(u"download", appColors().sage700));
     connect(download, &QPushButton::clicked, this, [this, message] { downloadAttachment(message); });
     viewer->addHeaderWidget(download);
     viewer->open();
