@@ -232,7 +232,7 @@ QWidget* PatientDetailScreen::buildPanel(int index)
     if (key == u"dados") {
         m_details = new PatientDetailsTab;
         if (m_slots.insuranceCards)
-            m_details->addSection(m_slots.insuranceCards(
+            m_details->setInsuranceSection(m_slots.insuranceCards(
                 m_id, [this] { load(); }, nullptr));
         if (m_state.value())
             m_details->setPatient(m_state.value()->patient, m_state.value()->customFields);
