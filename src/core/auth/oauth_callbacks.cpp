@@ -66,7 +66,10 @@ QUrl OAuthCallbacks::withIssuedState(OAuthProvider provider, const QUrl& authori
 
 OAuthCallbackResult OAuthCallbacks::receive(OAuthProvider provider, const QUrl& address)
 {
-    const std::optional<QHash<QString, QString>> read = oauthCallbackParams(address);
+    // The certificate providers glue their own query behind ours; the scheduler's answer is read as it comes.
+    const std::optional<QHash<QString, QString>> read = provider == OAuthProvider::postiz
+        ? readCallbackQuery(address.query(QUrl::FullyEncoded))
+        : oauthCallbackParams(address);
     OAuthCallbackResult result;
     result.provider = provider;
     // A query that cannot be read as one answer is no answer: the issued state keeps waiting.

@@ -251,8 +251,18 @@ void RegisterPaymentDialog::addDateField()
         refresh();
     });
     layout->addWidget(date);
-    m_dateDiffers = new QLabel(QStringLiteral("Data diferente de hoje"), box);
-    m_dateDiffers->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(appColors().gold700.name()));
+    m_dateDiffers = new QWidget(box);
+    m_dateDiffers->setObjectName(QStringLiteral("paymentDateDiffers"));
+    auto* differs = new QHBoxLayout(m_dateDiffers);
+    differs->setContentsMargins(0, 0, 0, 0);
+    differs->setSpacing(4);
+    auto* icon = new QLabel(m_dateDiffers);
+    icon->setObjectName(QStringLiteral("paymentDateDiffersIcon"));
+    icon->setPixmap(iconPixmap(u"info", appColors().gold700, 14));
+    differs->addWidget(icon);
+    auto* text = new QLabel(QStringLiteral("Data diferente de hoje"), m_dateDiffers);
+    text->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(appColors().gold700.name()));
+    differs->addWidget(text, 1);
     layout->addWidget(m_dateDiffers);
     fields()->addFullWidthField(box);
 }

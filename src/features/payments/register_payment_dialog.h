@@ -96,7 +96,7 @@ private:
     QPushButton* m_creditButton = nullptr;
     PaymentCallout* m_zeroCallout = nullptr;
     QLineEdit* m_zeroAmount = nullptr;
-    QLabel* m_dateDiffers = nullptr;
+    QWidget* m_dateDiffers = nullptr;
     PaymentDiscountSection* m_discount = nullptr;
     PaymentCallout* m_settled = nullptr;
     QWidget* m_splitsBox = nullptr;

@@ -10,7 +10,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -93,8 +93,14 @@ PrescriptionAssistantPanel::PrescriptionAssistantPanel(PrescriptionAssistantInpu
     inputRow->addWidget(m_input, 1);
     m_dictation = new VoiceDictationButton(m_input, QStringLiteral("Ditar"), this);
     inputRow->addWidget(m_dictation, 0, Qt::AlignBottom);
-    m_askButton = new AppIconButton(AppIconKind::send, QStringLiteral("Perguntar"), this);
-    m_askButton->setIconName(QStringLiteral("auto_awesome"));
+    // A filled button of the wand alone; while the answer is awaited a small turning arc stands in its place.
+    m_askButton = makeFilledButton(QString(), this);
+    m_askButton->setObjectName(QStringLiteral("assistantAsk"));
+    m_askButton->setToolTip(QStringLiteral("Perguntar"));
+    m_askButton->setAccessibleName(QStringLiteral("Perguntar"));
+    m_askButton->setIcon(themedIcon(QStringLiteral("auto_fix_high"), appColors().surface));
+    m_askButton->setIconSize(QSize(18, 18));
+    m_askBusy = new BusyButtonIcon(m_askButton, appColors().surface);
     connect(m_askButton, &QAbstractButton::clicked, this, [this] { ask(); });
     inputRow->addWidget(m_askButton, 0, Qt::AlignBottom);
     column->addLayout(inputRow);
@@ -299,6 +305,7 @@ void PrescriptionAssistantPanel::redraw()
     m_input->setEnabled(canAct());
     m_dictation->setDictationEnabled(canAct());
     m_askButton->setEnabled(canAct());
+    m_askBusy->setBusy(m_busy);
 }
 
 QWidget* PrescriptionAssistantPanel::entry(int index, QWidget* parent)
@@ -345,7 +352,8 @@ QWidget* PrescriptionAssistantPanel::answerBlock(int index, QWidget* parent)
                 ? (exam ? QStringLiteral("No pedido") : QStringLiteral("No laudo"))
                 : (exam ? QStringLiteral("Inserir no pedido") : QStringLiteral("Inserir no laudo")),
             block);
-        insertButton->setIcon(themedIcon(QStringLiteral("add"), appColors().inkSoft));
+        insertButton->setObjectName(QStringLiteral("assistantInsert"));
+        insertButton->setIcon(themedIcon(QStringLiteral("note_add"), appColors().inkSoft));
         insertButton->setEnabled(!message.inserted && m_enabled);
         connect(insertButton, &QPushButton::clicked, this, [this, index] { insert(index); });
         column->addWidget(insertButton, 0, Qt::AlignLeft);
@@ -373,7 +381,7 @@ QWidget* PrescriptionAssistantPanel::answerBlock(int index, QWidget* parent)
         const int count = int(message.toTake().size());
         QPushButton* carry = makeOutlinedButton(assistantCarryLabel(count), block);
         carry->setObjectName(QStringLiteral("assistantCarry"));
-        carry->setIcon(themedIcon(QStringLiteral("add"), appColors().inkSoft));
+        carry->setIcon(themedIcon(QStringLiteral("playlist_add"), appColors().inkSoft));
         carry->setEnabled(count > 0 && m_enabled);
         connect(carry, &QPushButton::clicked, this, [this, index] { take(index); });
         column->addWidget(carry, 0, Qt::AlignLeft);

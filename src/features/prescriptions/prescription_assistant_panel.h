@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
-class AppIconButton;
+class BusyButtonIcon;
 class PrescriptionMedicationsController;
 class VoiceDictationButton;
 
@@ -84,7 +84,8 @@ private:
     QLabel* m_errorLabel;
     QPlainTextEdit* m_input;
     VoiceDictationButton* m_dictation;
-    AppIconButton* m_askButton;
+    QPushButton* m_askButton;
+    BusyButtonIcon* m_askBusy;
 };
 
 } // namespace oravela

@@ -15,6 +15,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -643,6 +644,15 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
         << "a desktop window is clicked";
     // Outside the professional's hours nothing is offered.
     EXPECT_FALSE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(7, 0)))->isEnabled());
+    // Each state has its mark: free, occupied, outside the hours.
+    EXPECT_EQ(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->property("iconName"), "check_circle");
+    EXPECT_EQ(picker->slotButton(wanted)->property("iconName"), "event_busy");
+    EXPECT_EQ(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(7, 0)))->property("iconName"), "dark_mode");
+    QStringList insightIcons;
+    for (const QLabel* icon : picker->findChildren<QLabel*>(QStringLiteral("slotPickerIcon")))
+        if (icon->isVisibleTo(picker))
+            insightIcons.append(icon->property("iconName").toString());
+    EXPECT_EQ(insightIcons, QStringList { QStringLiteral("event_busy") }) << "the taken wanted time, no error";
     settleLayouts();
     grabToPng(picker, QStringLiteral("occurrence_slot_picker"));
 
@@ -702,21 +712,38 @@ TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoo
     service().replace(
         "GET", "/v1/agenda/time-blocks", FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray() } }));
     const AppointmentFormInputs form = appointmentFormTestInputs();
+    JsonList members = form.members;
+    members[1].insert(QStringLiteral("display_name"), QStringLiteral("Bruno"));
+    const JsonList roomObjects { QJsonObject { { "name", "Consultório 1" }, { "color", "#AA3355" } },
+        QJsonObject { { "name", "Consultório 2" }, { "color", "#3366CC" } } };
     std::optional<std::optional<OccurrenceSlotChoice>> chosen;
     whileAlive(&window(),
         OccurrenceSlotPickerDialog::show(&window(),
             { .initial = QDateTime(QDate(2030, 3, 4), QTime(15, 30)),
                 .durationMinutes = 30,
-                .members = form.members,
+                .members = members,
+                .extraProfessionalNames = { QStringLiteral("Dra. Carla Reis") },
                 .professionalName = QStringLiteral("Dra. Ana Souza"),
                 .rooms = form.rooms,
-                .roomObjects = form.roomObjects }),
+                .roomObjects = roomObjects }),
         [&](const std::optional<OccurrenceSlotChoice>& choice) { chosen = choice; });
     OccurrenceSlotPickerDialog* picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return shows(picker, QStringLiteral("Nenhuma vaga neste dia com esses filtros:")); }));
     EXPECT_TRUE(shows(picker, QStringLiteral("Sala vaga às 15:30:")));
     EXPECT_TRUE(shows(picker, QStringLiteral("Quem está livre às 15:30:")));
+    // Members by their shown names in their order, then the further names; rooms with their colours.
+    QStringList professionals;
+    for (const AppSelectOption& option : part<AppSelectField>(picker, "slotProfessional")->options())
+        professionals.append(option.label + u'=' + option.value.toString());
+    EXPECT_EQ(professionals,
+        (QStringList { "Qualquer um=", "Dra. Ana Souza=Dra. Ana Souza", "Bruno=Dr. Bruno Lima", "Recepção=Recepção",
+            "Dra. Carla Reis=Dra. Carla Reis" }));
+    EXPECT_EQ(part<AppSelectField>(picker, "slotRoom")->options().at(2).color, QColor(0x33, 0x66, 0xCC));
+    EXPECT_FALSE(button(picker, QStringLiteral("Consultório 2"))->icon().isNull()) << "the room's colour dot";
+    auto* nextDay = part<QPushButton>(picker, "slotNextFreeDay");
+    EXPECT_FALSE(nextDay->icon().isNull());
+    EXPECT_FALSE(nextDay->findChild<BusyButtonIcon*>()->isBusy());
     settleLayouts();
     grabToPng(picker, QStringLiteral("occurrence_slot_picker_full_day"));
 

@@ -150,6 +150,12 @@ TEST_F(OAuthCallbackTest, TheAnswerOfTheIssuedStateShowsItsOutcome)
             "Código de autorização não recebido" },
         { OAuthProvider::postiz, "code=" + QString(2048, u'a'), "Conexão autorizada. Você pode fechar esta janela.",
             nullptr },
+        // A code behind a second "?" counts for the certificate pages only: the scheduler's page reads its own
+        // query as it is.
+        { OAuthProvider::birdId, "next=/inicio?code=abc", "Autorização concluída. Você pode fechar esta janela.",
+            nullptr },
+        { OAuthProvider::postiz, "next=/inicio?code=abc", "Erro na conexão com o Postiz",
+            "Código de autorização não recebido" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query.left(80).toStdString());

@@ -18,6 +18,7 @@
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
+#include "features/patient_record/widgets/patient_details_tab.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -114,12 +115,36 @@ TEST_F(ConveniosSlotsTest, TheFinancialPageHasItsSeventhTabForWhoReadsTheFinanci
     EXPECT_FALSE(other->tabs()->setCurrentKey(QStringLiteral("convenios")));
 }
 
-TEST_F(ConveniosSlotsTest, ThePatientPageListsTheCardsUnderItsSheet)
+// The cards sit inside the sheet, after "Convênio e origem" and before the date of registration, and a
+// redraw of the sheet (a wider window) keeps them.
+TEST_F(ConveniosSlotsTest, ThePatientPageListsTheCardsInsideItsSheet)
 {
+    resizeWindow(900, 800);
     auto* page = show(new PatientDetailScreen(QStringLiteral("1"), std::nullopt, std::nullopt, nullptr,
         { .insuranceCards = createPatientInsuranceCardsSection }));
     PatientInsuranceCardsSection* cards = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (cards = page->findChild<PatientInsuranceCardsSection*>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([cards] { return cards->state().status() == LoadStatus::ready; }));
     EXPECT_EQ(cards->state().value()->size(), 5);
+    const auto placedInSheet = [page, cards] {
+        const QWidget* sheet = page->findChild<QWidget*>(QStringLiteral("patientSheet"));
+        if (!sheet || cards->parentWidget() != sheet || !cards->isVisible())
+            return false;
+        const auto top = [sheet](const QString& text) {
+            for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+                if (label->text() == text)
+                    return label->mapTo(sheet, QPoint()).y();
+            }
+            return -1;
+        };
+        const int at = cards->mapTo(sheet, QPoint()).y();
+        return top(QStringLiteral("Convênio e origem")) >= 0 && top(QStringLiteral("Convênio e origem")) < at
+            && at < top(QStringLiteral("Cadastrado em"));
+    };
+    ASSERT_TRUE(waitUntil(placedInSheet));
+    resizeWindow(1280, 800);
+    ASSERT_TRUE(waitUntil([page] { return page->findChild<PatientDetailsTab*>()->columns() == 3; }));
+    EXPECT_EQ(page->findChild<PatientInsuranceCardsSection*>(), cards);
+    EXPECT_TRUE(waitUntil(placedInSheet));
+    grabToPng(&window(), "patient_record_insurance_cards");
 }

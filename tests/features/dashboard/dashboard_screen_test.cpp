@@ -16,6 +16,7 @@
 #include "screenshot.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QJsonArray>
 #include <QLabel>
@@ -334,6 +335,30 @@ TEST_F(DashboardScreenTest, CardTitlesAreLargerAndKickersSmallerThanTheirText)
         = std::max(pixelsOf(QStringLiteral("Primeiros passos")), pixelsOf(QString::fromUtf8("Você sabia?")));
     EXPECT_GT(kicker, 0);
     EXPECT_LT(kicker, text);
+}
+
+// The tip's button (outlined, the kit's stand-in for a tonal one) sits beside "Agora não", and under it when
+// the card is narrow; using it leads to the tip's place.
+TEST_F(DashboardScreenTest, TheTipCardOffersItsFeatureBesideAgoraNao)
+{
+    QStringList routes;
+    auto* card = show(new FeatureTipCard(
+        std::optional<QJsonObject>(), [&routes](const QString& route) { routes.append(route); }, nullptr));
+    auto* go = card->findChild<QPushButton*>(QStringLiteral("featureTipAction"));
+    auto* later = card->findChild<QPushButton*>(QStringLiteral("featureTipDismiss"));
+    ASSERT_TRUE(go && later);
+    EXPECT_EQ(go->text(), QStringLiteral("Ver modelos"));
+    EXPECT_FALSE(go->property("variant").isValid()) << "outlined";
+    card->setFixedWidth(640);
+    QCoreApplication::processEvents();
+    EXPECT_LT(std::abs(go->geometry().center().y() - later->geometry().center().y()), go->height() / 2)
+        << "side by side";
+    card->setFixedWidth(go->sizeHint().width() + 60);
+    QCoreApplication::processEvents();
+    EXPECT_GT(later->mapTo(card, QPoint()).y(), go->mapTo(card, QPoint()).y()) << "wrapped under it";
+    go->click();
+    EXPECT_EQ(routes, QStringList { QStringLiteral("/configuracoes?tab=documentos") });
+    EXPECT_FALSE(card->isVisible());
 }
 
 namespace {

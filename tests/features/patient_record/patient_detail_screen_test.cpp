@@ -531,6 +531,13 @@ TEST_F(PatientDetailScreenTest, AnOwnerApprovesAPendingDeletionFromTheNotice)
     EXPECT_TRUE(shows(screen, QStringLiteral("Lúcia Recepção pediu para excluir este paciente")));
     EXPECT_TRUE(shows(screen, QStringLiteral("Motivo: Cadastro feito em duplicidade.")));
     grabToPng(&window(), "patient_record_pending_deletion_light");
+    const auto* notice = screen->findChild<QWidget*>(QStringLiteral("pendingDeletionNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("patientRecordNoticeIcon"))->property("iconName"),
+        QStringLiteral("delete"));
+    EXPECT_EQ(button(screen, QStringLiteral("Negar"))->property("variant"), QStringLiteral("text"));
+    EXPECT_FALSE(button(screen, QStringLiteral("Excluir paciente"))->property("variant").isValid())
+        << "outlined, the kit's stand-in for a tonal button";
     ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
     ASSERT_TRUE(waitUntil([this] { return lastNavigation() == u"/pacientes"; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/patient-deletion-requests/pdr1/approve").size(), 1U);

@@ -514,11 +514,24 @@ TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
     ASSERT_TRUE(waitUntil([document] { return !document->duplicateName().isEmpty(); }));
     EXPECT_EQ(document->duplicateName(), QStringLiteral("Maria Aparecida da Silva"));
     EXPECT_TRUE(shows(form, QStringLiteral("Já existe um cadastro com este CPF: Maria Aparecida da Silva")));
+    const auto* icon = formPart<QLabel>(form, "patientDuplicateIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible() && !icon->pixmap().isNull()) << "the information mark leads the warning";
 
     type(document->edit(), QStringLiteral("0"));
     EXPECT_TRUE(document->duplicateName().isEmpty());
     clock.advance(1s);
     EXPECT_EQ(searches(), 1u);
+
+    // A null "document" leaves the CPF field to say who it is.
+    const QJsonObject stored { { "id", 9 }, { "full_name", "Joana Prado" }, { "document", QJsonValue() },
+        { "cpf", "529.982.247-25" } };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", QJsonArray { stored } } }));
+    document->edit()->clear();
+    type(document->edit(), QStringLiteral("52998224725"));
+    clock.advance(500ms);
+    ASSERT_TRUE(waitUntil([document] { return !document->duplicateName().isEmpty(); }));
+    EXPECT_EQ(document->duplicateName(), QStringLiteral("Joana Prado"));
 }
 
 TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravelsWithTheSave)

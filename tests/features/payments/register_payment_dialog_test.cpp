@@ -7,6 +7,9 @@
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -101,6 +105,18 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
 {
     RegisterPaymentDialog* dialog = open("fe8"); // 180,00 open, by debit card
     waitForAccounts(dialog);
+    // A day other than today is pointed out, with its information mark.
+    auto* date = part<AppDateField>(dialog, "paymentDate");
+    auto* differs = part<QWidget>(dialog, "paymentDateDiffers");
+    EXPECT_FALSE(differs->isVisibleTo(dialog));
+    const QDate today = date->value();
+    answers().answerNext(datePickerKey, QVariant(today.addDays(-1)));
+    date->open();
+    ASSERT_TRUE(waitUntil([differs, dialog] { return differs->isVisibleTo(dialog); }));
+    EXPECT_FALSE(part<QLabel>(differs, "paymentDateDiffersIcon")->pixmap().isNull());
+    answers().answerNext(datePickerKey, QVariant(today));
+    date->open();
+    ASSERT_TRUE(waitUntil([differs, dialog] { return !differs->isVisibleTo(dialog); }));
     auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->amountInput()->text(), "R$\u00a0180,00");

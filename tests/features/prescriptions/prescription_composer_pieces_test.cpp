@@ -5,6 +5,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/value_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "features/documents/prescription_medications_composer.h"
 #include "features/prescriptions/memed_prescription_view.h"
 #include "features/prescriptions/prescription_allergy_alert.h"
@@ -220,10 +221,20 @@ TEST_F(PrescriptionComposerPiecesTest, AFailedQuestionGoesBackToTheField)
 {
     auto* panel = show(new PrescriptionAssistantPanel({ QStringLiteral("1"), &controller, {}, {}, false }));
     ASSERT_TRUE(waitUntil([panel] { return panel->conversation().size() == 2; }));
-    service().replace("POST", "/v1/patients/{id}/prescriptions/assistant", FakeAnswer::json(QJsonObject {}, 500));
+    service().replace("POST", "/v1/patients/{id}/prescriptions/assistant",
+        FakeAnswer::json(QJsonObject {}, 500).after(std::chrono::milliseconds(200)));
+    auto* askButton = panel->findChild<QPushButton*>(QStringLiteral("assistantAsk"));
+    ASSERT_NE(askButton, nullptr);
+    EXPECT_EQ(askButton->toolTip(), QStringLiteral("Perguntar"));
+    EXPECT_EQ(askButton->property("variant"), QStringLiteral("filled")) << "a filled button of the wand alone";
+    EXPECT_TRUE(askButton->text().isEmpty());
     panel->input()->setPlainText(QStringLiteral("Antibiótico"));
     panel->ask();
+    // While the question travels the wand turns into a spinner and nothing more can be asked.
+    EXPECT_TRUE(askButton->findChild<BusyButtonIcon*>()->isBusy());
+    EXPECT_FALSE(askButton->isEnabled());
     ASSERT_TRUE(waitUntil([panel] { return !panel->isBusy(); }));
+    EXPECT_FALSE(askButton->findChild<BusyButtonIcon*>()->isBusy());
     EXPECT_EQ(panel->conversation().size(), 2);
     EXPECT_EQ(panel->input()->toPlainText(), "Antibiótico");
     EXPECT_EQ(panel->error(), "Erro no servidor. Tente novamente em instantes.");

@@ -755,11 +755,15 @@ TEST_F(StockScreenTest, AComponentRowAdjustsAndShowsItsSupply)
     const QList<RecordAction>& actions = screen->table()->model()->column(screen->table()->actionsColumn()).actions;
     const QJsonObject component = screen->table()->model()->record(*screen->table()->model()->rowOfId("kit:si12:0"));
     QStringList tips;
+    QStringList icons;
     for (const RecordAction& action : actions) {
-        if (action.isShownFor(component))
+        if (action.isShownFor(component)) {
             tips.append(action.tooltip);
+            icons.append(action.icon);
+        }
     }
     EXPECT_EQ(tips, (QStringList { "Ajustar este insumo", "Visualizar insumo" }));
+    EXPECT_EQ(icons, (QStringList { "move_down", "visibility" })) << "an arrow moving down, an eye";
     // The component's cells tell how its figures come about.
     const JsonRecordModel* model = screen->table()->model();
     const auto tipOf = [&](const QString& key) {

@@ -8,10 +8,14 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/color_text.h"
+#include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/agenda_schedule_json.h"
@@ -19,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -91,6 +96,58 @@ void slotPickerShowAll(QLayout* layout)
         else if (QLayout* inner = item->layout())
             slotPickerShowAll(inner);
     }
+}
+
+QString slotPickerStateIcon(OccurrenceSlotState state)
+{
+    switch (state) {
+    case OccurrenceSlotState::free:
+        return QStringLiteral("check_circle");
+    case OccurrenceSlotState::busy:
+        return QStringLiteral("event_busy");
+    case OccurrenceSlotState::offHours:
+        return QStringLiteral("dark_mode");
+    default:
+        break;
+    }
+    return QStringLiteral("block");
+}
+
+QLabel* slotPickerIcon(const QString& name, const QColor& color, int size, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setObjectName(QStringLiteral("slotPickerIcon"));
+    icon->setProperty("iconName", name);
+    icon->setPixmap(iconPixmap(name, color, size));
+    return icon;
+}
+
+// A tint of `fill` bordered by `border`, the look of the banners of this dialog.
+QString slotPickerTint(const QString& name, const QColor& fill, int fillAlpha, const QColor& border, int borderAlpha)
+{
+    return QStringLiteral("#%1 { background: rgba(%2,%3,%4,%5); border: 1px solid rgba(%6,%7,%8,%9); "
+                          "border-radius: 6px; }")
+        .arg(name)
+        .arg(fill.red())
+        .arg(fill.green())
+        .arg(fill.blue())
+        .arg(fillAlpha)
+        .arg(border.red())
+        .arg(border.green())
+        .arg(border.blue())
+        .arg(borderAlpha);
+}
+
+QPixmap slotPickerDot(const QColor& color)
+{
+    QPixmap dot(10, 10);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, 10, 10));
+    return dot;
 }
 
 QString slotPickerBoxStyle(const QColor& color)
@@ -207,11 +264,14 @@ void OccurrenceSlotPickerDialog::buildFilters()
     std::sort(names.begin(), names.end());
     m_professionalNames = names;
     QList<AppSelectOption> professionals { { QVariant(), QStringLiteral("Qualquer um") } };
-    for (const QString& name : names)
+    for (const QJsonObject& member : m_inputs.members)
+        professionals.append(memberOptionByName(member));
+    for (const QString& name : m_inputs.extraProfessionalNames)
         professionals.append({ name, name });
     if (m_professional && !names.contains(*m_professional))
         professionals.append({ *m_professional, *m_professional });
     m_professionalSelect = new AppSelectField(QStringLiteral("Profissional"));
+    m_professionalSelect->setObjectName(QStringLiteral("slotProfessional"));
     m_professionalSelect->setOptions(professionals);
     m_professionalSelect->setValue(m_professional ? QVariant(*m_professional) : QVariant());
     connect(m_professionalSelect, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
@@ -219,10 +279,11 @@ void OccurrenceSlotPickerDialog::buildFilters()
     });
     QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
     for (const QString& room : m_inputs.rooms)
-        rooms.append({ room, room });
+        rooms.append({ .value = room, .label = room, .color = roomColor(room) });
     if (m_room && !m_inputs.rooms.contains(*m_room))
         rooms.append({ *m_room, *m_room });
     m_roomSelect = new AppSelectField(QStringLiteral("Sala"));
+    m_roomSelect->setObjectName(QStringLiteral("slotRoom"));
     m_roomSelect->setOptions(rooms);
     m_roomSelect->setValue(m_room ? QVariant(*m_room) : QVariant());
     connect(m_roomSelect, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
@@ -231,7 +292,12 @@ void OccurrenceSlotPickerDialog::buildFilters()
     fields()->addFieldRow({ m_professionalSelect, m_roomSelect });
 
     m_errorBox = new QWidget;
+    m_errorBox->setObjectName(QStringLiteral("slotLoadError"));
+    m_errorBox->setAttribute(Qt::WA_StyledBackground);
+    m_errorBox->setStyleSheet(slotPickerTint(m_errorBox->objectName(), appColors().danger, 20, appColors().danger, 90));
     auto* errorRow = new QHBoxLayout(m_errorBox);
+    errorRow->addWidget(
+        slotPickerIcon(QStringLiteral("error_outline"), appColors().danger, 18, m_errorBox), 0, Qt::AlignTop);
     m_errorText = new QLabel(m_errorBox);
     m_errorText->setWordWrap(true);
     m_errorText->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().danger.name()));
@@ -388,6 +454,15 @@ void OccurrenceSlotPickerDialog::redraw()
     m_actorLine->setVisible(changed);
 }
 
+QColor OccurrenceSlotPickerDialog::roomColor(const QString& room) const
+{
+    for (const QJsonObject& record : m_inputs.roomObjects) {
+        if (readText(record, u"name") == room)
+            return tryParseHexColor(readText(record, u"color")).value_or(QColor());
+    }
+    return {};
+}
+
 QPushButton* OccurrenceSlotPickerDialog::addChip(QHBoxLayout* row, const QString& text)
 {
     auto* chip = makeOutlinedButton(text, m_insight);
@@ -413,11 +488,18 @@ void OccurrenceSlotPickerDialog::redrawInsight(const QList<OccurrenceSlot>& show
     const OccurrenceSlot wanted
         = evaluateOccurrenceSlot(sourcesOf(m_day), m_settings, readProvider(clinicClockProvider), reference, filters());
     const bool free = wanted.state == OccurrenceSlotState::free;
-    m_insight->setStyleSheet(slotPickerBoxStyle(free ? appColors().success : appColors().gold500));
+    const AppColorsExt& colors = appColors();
+    m_insight->setStyleSheet(free ? slotPickerBoxStyle(colors.success)
+                                  : slotPickerTint(m_insight->objectName(), colors.gold50, 255, colors.gold200, 255));
+    auto* head = new QHBoxLayout;
+    layout->addLayout(head);
+    head->addWidget(free ? slotPickerIcon(QStringLiteral("check_circle"), colors.success, 18, m_insight)
+                         : slotPickerIcon(QStringLiteral("event_busy"), colors.gold700, 18, m_insight),
+        0, Qt::AlignTop);
     auto* text = new QLabel(m_insight);
     m_insightText = text;
     text->setWordWrap(true);
-    layout->addWidget(text);
+    head->addWidget(text, 1);
     if (free) {
         text->setText(reference.toString(u"HH:mm") + QStringLiteral(" está livre neste dia."));
         auto* row = new QHBoxLayout;
@@ -460,8 +542,12 @@ void OccurrenceSlotPickerDialog::addSuggestions(
             rooms.append(room);
     if (!rooms.isEmpty()) {
         QHBoxLayout* row = newRow(QStringLiteral("Sala vaga às ") + at + QStringLiteral(":"));
-        for (const QString& room : rooms)
-            connect(addChip(row, room), &QPushButton::clicked, this, [this, room] { setRoom(room); });
+        for (const QString& room : rooms) {
+            QPushButton* chip = addChip(row, room);
+            if (const QColor color = roomColor(room); color.isValid())
+                chip->setIcon(QIcon(slotPickerDot(color)));
+            connect(chip, &QPushButton::clicked, this, [this, room] { setRoom(room); });
+        }
         row->addStretch(1);
     }
     QStringList people;
@@ -482,6 +568,10 @@ void OccurrenceSlotPickerDialog::addSuggestions(
     if (nearby.isEmpty()) {
         QHBoxLayout* row = newRow(QStringLiteral("Nenhuma vaga neste dia com esses filtros:"));
         QPushButton* next = addChip(row, QStringLiteral("Próximo dia com vaga"));
+        next->setObjectName(QStringLiteral("slotNextFreeDay"));
+        next->setIcon(QIcon(iconPixmap(u"event_available", appColors().inkSoft, 18)));
+        // While the search runs a turning arc stands where the icon was.
+        (new BusyButtonIcon(next, appColors().inkSoft))->setBusy(m_searchingNextDay);
         next->setEnabled(!m_searchingNextDay);
         connect(next, &QPushButton::clicked, this, [this] { goToNextFreeDay(); });
         row->addStretch(1);
@@ -543,7 +633,8 @@ void OccurrenceSlotPickerDialog::redrawSlots(const QList<OccurrenceSlot>& shown)
         auto* row = new QPushButton(text, m_slotList);
         row->setFlat(true);
         row->setEnabled(free);
-        row->setIcon(appIcon(free ? AppIconKind::check : AppIconKind::block, slotPickerStateColor(slot.state), 16));
+        row->setIcon(QIcon(iconPixmap(slotPickerStateIcon(slot.state), slotPickerStateColor(slot.state), 16)));
+        row->setProperty("iconName", slotPickerStateIcon(slot.state));
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; %2 }")
                                .arg(slotPickerStateColor(slot.state).name(),
                                    slot.start == reference ? QStringLiteral("font-weight: bold;") : QString()));

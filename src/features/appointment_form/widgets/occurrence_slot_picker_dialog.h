@@ -87,6 +87,8 @@ private:
     void redrawSlots(const QList<OccurrenceSlot>& shown);
     void choose(const QDateTime& start);
     QPushButton* addChip(QHBoxLayout* row, const QString& text);
+    // The colour of a room's record, invalid when it has none that reads.
+    QColor roomColor(const QString& room) const;
 
     OccurrenceSlotPickerInputs m_inputs;
     QDate m_day;

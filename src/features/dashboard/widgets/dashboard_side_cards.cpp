@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "features/agenda/plan_final_stretch_view.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
@@ -85,9 +86,10 @@ FeatureTipCard::FeatureTipCard(
     layout->addLayout(kicker);
     layout->addWidget(dashboardTitle(tip->title, content));
     layout->addWidget(dashboardMuted(tip->description, content));
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    QPushButton* go = makeFilledButton(tip->actionLabel, content);
+    // The kit has no tonal button: outlined stands in. A narrow card puts the two under each other.
+    auto* buttonArea = new QWidget(content);
+    auto* buttons = new FlowLayout(buttonArea, 8, 4);
+    QPushButton* go = makeOutlinedButton(tip->actionLabel, content);
     go->setObjectName(QStringLiteral("featureTipAction"));
     connect(go, &QPushButton::clicked, this, [this, key = tip->key, route = tip->route] { act(key, route); });
     buttons->addWidget(go);
@@ -95,8 +97,7 @@ FeatureTipCard::FeatureTipCard(
     later->setObjectName(QStringLiteral("featureTipDismiss"));
     connect(later, &QPushButton::clicked, this, &FeatureTipCard::dismiss);
     buttons->addWidget(later);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttonArea);
     finishDashboardCard(frame);
 }
 

@@ -232,7 +232,7 @@ QWidget* PatientDetailScreen::buildPanel(int index)
     if (key == u"dados") {
         m_details = new PatientDetailsTab;
         if (m_slots.insuranceCards)
-            m_details->addSection(m_slots.insuranceCards(
+            m_details->setInsuranceSection(m_slots.insuranceCards(
                 m_id, [this] { load(); }, nullptr));
         if (m_state.value())
             m_details->setPatient(m_state.value()->patient, m_state.value()->customFields);
@@ -437,7 +437,7 @@ QWidget* PatientDetailScreen::pendingDeletionNotice(const QJsonObject& pending)
     const bool admin = patientDetailIsAdmin();
     if (!admin)
         lines.append(QStringLiteral("Só o proprietário ou o gestor pode aprovar."));
-    auto* notice = new PatientRecordNotice(AppIconKind::block, title, lines, m_notices);
+    auto* notice = new PatientRecordNotice(QStringLiteral("delete"), title, lines, m_notices);
     notice->setObjectName(QStringLiteral("pendingDeletionNotice"));
     if (admin) {
         QPushButton* deny = notice->addButton(QStringLiteral("Negar"), false, false);

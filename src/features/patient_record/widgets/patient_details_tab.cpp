@@ -106,7 +106,16 @@ void PatientDetailsTab::setPatient(const QJsonObject& patient, const JsonList& c
     rebuild();
 }
 
-void PatientDetailsTab::addSection(QWidget* section) { m_inner->insertWidget(m_inner->count() - 1, section); }
+void PatientDetailsTab::setInsuranceSection(QWidget* section)
+{
+    delete m_insurance.data();
+    m_insurance = section;
+    // Until the sheet is drawn it waits, unseen, with the tab.
+    section->setParent(this);
+    section->hide();
+    if (!m_patient.isEmpty())
+        rebuild();
+}
 
 void PatientDetailsTab::resizeEvent(QResizeEvent* event)
 {
@@ -209,6 +218,12 @@ void PatientDetailsTab::rebuild()
             { QStringLiteral("Carteirinha"), masked(QStringLiteral("cpf"), detailsText(p, "insurance_card_number")) },
             { QStringLiteral("Como conheceu"), detailsText(p, "how_found") } },
         columns, content));
+    if (m_insurance) {
+        // Moved into the new content before the old one goes, so the block and its loaded cards survive.
+        m_insurance->setParent(content);
+        add(m_insurance);
+        m_insurance->show();
+    }
     const QList<PatientSheetField> custom = patientCustomSheetFields(p, m_customFields);
     if (!custom.isEmpty())
         add(section(QStringLiteral("Campos personalizados"), custom, columns, content));

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -22,8 +23,9 @@ public:
     explicit PatientDetailsTab(QWidget* parent = nullptr);
 
     void setPatient(const QJsonObject& patient, const JsonList& customFields);
-    // A block of another module under the sheet (ownership taken); the sheet's redraws leave it in place.
-    void addSection(QWidget* section);
+    // The insurance cards block of another module, drawn inside the sheet after "Convênio e origem"
+    // (ownership taken); the sheet's redraws carry it over.
+    void setInsuranceSection(QWidget* section);
     int columns() const { return m_columns; }
 
 protected:
@@ -38,6 +40,7 @@ private:
     QJsonObject m_patient;
     JsonList m_customFields;
     AppSurfaceCard* m_card = nullptr;
+    QPointer<QWidget> m_insurance;
     QVBoxLayout* m_inner = nullptr;
     int m_columns = 0;
 };

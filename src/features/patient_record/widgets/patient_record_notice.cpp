@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@
 namespace oravela {
 
 PatientRecordNotice::PatientRecordNotice(
-    AppIconKind icon, const QString& title, const QStringList& lines, QWidget* parent)
+    const QString& icon, const QString& title, const QStringList& lines, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("patientRecordNotice"));
@@ -20,7 +21,9 @@ PatientRecordNotice::PatientRecordNotice(
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
     auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(appIconPixmap(icon, appColors().danger, 22));
+    iconLabel->setObjectName(QStringLiteral("patientRecordNoticeIcon"));
+    iconLabel->setProperty("iconName", icon);
+    iconLabel->setPixmap(iconPixmap(icon, appColors().danger, 22));
     row->addWidget(iconLabel, 0, Qt::AlignTop);
     m_text = new QVBoxLayout;
     m_text->setSpacing(4);
@@ -44,10 +47,10 @@ PatientRecordNotice::PatientRecordNotice(
     row->addWidget(m_trailing, 0, Qt::AlignVCenter);
 }
 
-QPushButton* PatientRecordNotice::addButton(const QString& label, bool filled, bool below)
+QPushButton* PatientRecordNotice::addButton(const QString& label, bool outlined, bool below)
 {
     QWidget* parent = below ? this : m_trailing;
-    QPushButton* button = filled ? makeFilledButton(label, parent) : makeTextButton(label, parent);
+    QPushButton* button = outlined ? makeOutlinedButton(label, parent) : makeTextButton(label, parent);
     if (below) {
         m_text->addWidget(button, 0, Qt::AlignLeft);
     } else {

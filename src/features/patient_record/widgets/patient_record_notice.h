@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/widgets/foundation/app_icons.h"
-
 #include <QFrame>
 #include <QList>
 
@@ -17,10 +15,11 @@ class PatientRecordNotice : public QFrame
     Q_OBJECT
 
 public:
-    PatientRecordNotice(AppIconKind icon, const QString& title, const QStringList& lines, QWidget* parent = nullptr);
+    // `icon` is a name of the icon set.
+    PatientRecordNotice(const QString& icon, const QString& title, const QStringList& lines, QWidget* parent = nullptr);
 
-    // Adds a button under the text (`below`) or at the right of the box.
-    QPushButton* addButton(const QString& label, bool filled, bool below);
+    // Adds a text button, or an outlined one, under the text (`below`) or at the right of the box.
+    QPushButton* addButton(const QString& label, bool outlined, bool below);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/time/clinic_time.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPushButton>
@@ -9,7 +10,8 @@
 namespace oravela {
 
 WhatsAppRefusedNotice::WhatsAppRefusedNotice(const QDateTime& refusedAt, std::function<void()> onFix, QWidget* parent)
-    : PatientRecordNotice(AppIconKind::errorOutline, QStringLiteral("O número deste paciente não tem WhatsApp"),
+    : PatientRecordNotice(appIconName(AppIconKind::errorOutline),
+        QStringLiteral("O número deste paciente não tem WhatsApp"),
         { QStringLiteral("O WhatsApp recusou o envio em ")
             + clinicTimeOfInstant(refusedAt).toString(QStringLiteral("dd/MM 'às' HH:mm"))
             + QStringLiteral(". Confirmação e lembrete não saem para ele até o telefone ser corrigido no cadastro.") },

@@ -3,10 +3,12 @@
 #include "core/api/patient/patient_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/debouncer.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/patients/form/patient_text_field.h"
 #include "features/patients/models/patient_field_settings.h"
 
@@ -34,6 +36,10 @@ PatientDocumentField::PatientDocumentField(
     layout->addWidget(m_notice);
     auto* noticeRow = new QHBoxLayout(m_notice);
     noticeRow->setContentsMargins(0, 0, 0, 0);
+    auto* noticeIcon = new QLabel(m_notice);
+    noticeIcon->setObjectName(QStringLiteral("patientDuplicateIcon"));
+    noticeIcon->setPixmap(iconPixmap(u"info", appColors().danger, 18));
+    noticeRow->addWidget(noticeIcon, 0, Qt::AlignTop);
     m_noticeText->setProperty("textRole", QStringLiteral("error"));
     m_noticeText->setWordWrap(true);
     noticeRow->addWidget(m_noticeText, 1);
@@ -71,8 +77,9 @@ void PatientDocumentField::lookup(const QString& digits)
                 return;
             JsonList matches;
             for (const QJsonObject& patient : patients) {
-                const QString stored
-                    = patient.contains(u"document") ? readText(patient, u"document") : readText(patient, u"cpf");
+                // A null "document" is no document: the CPF field then says it.
+                const QString stored = patient.value(u"document").isString() ? readText(patient, u"document")
+                                                                             : readText(patient, u"cpf");
                 if (AppMasks::strip(stored) == digits)
                     matches.append(patient);
             }

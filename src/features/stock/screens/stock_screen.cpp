@@ -108,8 +108,8 @@ QList<RecordAction> stockRowActions(const StockCells& cells)
         = stockOnCells(cells, [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); });
     return {
         RecordAction {
-            QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false, item, settled },
-        RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Ajustar este insumo"),
+            QStringLiteral("move"), QStringLiteral("move_down"), QStringLiteral("Movimentar"), false, item, settled },
+        RecordAction { QStringLiteral("move"), QStringLiteral("move_down"), QStringLiteral("Ajustar este insumo"),
             false, component, openable },
         RecordAction {
             QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false, item },
