@@ -123,6 +123,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("photo_camera");
     case AppIconKind::receipt:
         return QStringLiteral("receipt");
+    case AppIconKind::assessment:
+        return QStringLiteral("bar_chart");
     }
     return {};
 }

@@ -66,6 +66,7 @@ enum class AppIconKind {
     inventory,
     camera,
     receipt,
+    assessment,
 };
 
 // The registry name of the icon.
