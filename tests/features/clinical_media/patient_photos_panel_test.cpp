@@ -3,6 +3,7 @@
 
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -476,6 +477,11 @@ TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
         EXPECT_EQ(!service().requestsTo("GET", QStringLiteral("/v1/files/config")).empty(), c.asksConfig) << c.name;
         auto* upload = findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload"));
         EXPECT_EQ(upload && upload->isEnabled(), c.uploadEnabled) << c.name;
+        if (upload) {
+            auto* create = qobject_cast<AppCreateButton*>(upload);
+            ASSERT_TRUE(create) << c.name;
+            EXPECT_EQ(create->leadingIcon(), AppIconKind::upload) << c.name;
+        }
         EXPECT_EQ(iconButton(panel, QStringLiteral("Nova pasta")) != nullptr, c.rights.canAdd) << c.name;
         EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao carregar fotos")).isEmpty()) << c.name;
         // An empty gallery offers the upload in its empty place only when uploads can work.

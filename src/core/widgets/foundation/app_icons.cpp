@@ -125,6 +125,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("receipt");
     case AppIconKind::assessment:
         return QStringLiteral("bar_chart");
+    case AppIconKind::upload:
+        return QStringLiteral("upload");
     }
     return {};
 }

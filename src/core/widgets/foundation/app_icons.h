@@ -67,6 +67,7 @@ enum class AppIconKind {
     camera,
     receipt,
     assessment,
+    upload,
 };
 
 // The registry name of the icon.
