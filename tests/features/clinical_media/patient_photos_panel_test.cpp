@@ -2,6 +2,7 @@
 // photos loose and in nested folders, a system folder, a restricted one and one in the trash).
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -14,6 +15,7 @@
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
@@ -196,6 +198,16 @@ TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
         { "Soltas", "Tratamento facial", "Testa", "Documentos digitalizados", "Corporal (restrita)" })
         EXPECT_NE(button(panel, QString::fromUtf8(folder)), nullptr) << folder;
     EXPECT_EQ(button(panel, QStringLiteral("Pasta antiga")), nullptr) << "a trashed folder";
+    const auto rowIcon = [panel](const char* name) {
+        return button(panel, QString::fromUtf8(name))
+            ->parentWidget()
+            ->findChild<QLabel*>(QStringLiteral("clinicalPhotoFolderIcon"))
+            ->pixmap()
+            .toImage();
+    };
+    EXPECT_EQ(rowIcon("Testa"), iconPixmap(u"folder", appColors().inkSoft, 18).toImage()) << "a folder";
+    EXPECT_EQ(rowIcon("Soltas"), iconPixmap(u"folder_shared", appColors().inkSoft, 18).toImage())
+        << "the loose photos: no open folder in the icon set";
     expectFolderNamesWhole(panel);
     EXPECT_EQ(visibleIds(panel), (QStringList { "5806", "5805" })) << "the loose photos, newest first";
 
