@@ -316,6 +316,10 @@ void PatientPhotosPanel::redrawToolbar()
         auto* sizeRow = new QWidget;
         auto* sizeLayout = new QHBoxLayout(sizeRow);
         sizeLayout->setContentsMargins(0, 0, 0, 0);
+        auto* sizeIcon = new QLabel(sizeRow);
+        sizeIcon->setObjectName(QStringLiteral("clinicalPhotoTileSizeIcon"));
+        sizeIcon->setPixmap(iconPixmap(u"image", appColors().inkSoft, 18));
+        sizeLayout->addWidget(sizeIcon);
         sizeLayout->addWidget(new QLabel(QStringLiteral("Tamanho"), sizeRow));
         auto* slider = new QSlider(Qt::Horizontal, sizeRow);
         slider->setObjectName(QStringLiteral("clinicalPhotoTileSize"));

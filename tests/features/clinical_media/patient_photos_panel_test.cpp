@@ -213,6 +213,9 @@ TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
 
     ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
     EXPECT_EQ(visibleIds(panel), (QStringList { "5802", "5801" })) << "not the subfolder's photos";
+    const QList<QLabel*> sizeIcons = panel->findChildren<QLabel*>(QStringLiteral("clinicalPhotoTileSizeIcon"));
+    EXPECT_TRUE(std::any_of(sizeIcons.begin(), sizeIcons.end(), [](const QLabel* icon) { return icon->isVisible(); }))
+        << "the grid's size slider comes after an icon and \"Tamanho\"";
     ASSERT_TRUE(click(panel, QStringLiteral("Mais recentes primeiro")));
     EXPECT_EQ(visibleIds(panel), (QStringList { "5801", "5802" }));
     EXPECT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
