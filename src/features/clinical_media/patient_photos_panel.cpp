@@ -246,7 +246,7 @@ QWidget* PatientPhotosPanel::buildGallery()
     m_emptyText->setWordWrap(true);
     m_emptyText->setAlignment(Qt::AlignCenter);
     column->addWidget(m_emptyText);
-    m_emptyUpload = new AppCreateButton(QStringLiteral("Enviar fotos"), AppIconKind::add);
+    m_emptyUpload = new AppCreateButton(QStringLiteral("Enviar fotos"), AppIconKind::upload);
     connect(m_emptyUpload, &QAbstractButton::clicked, this, &PatientPhotosPanel::openUpload);
     column->addWidget(m_emptyUpload, 0, Qt::AlignCenter);
     column->addStretch(1);
@@ -316,6 +316,10 @@ void PatientPhotosPanel::redrawToolbar()
         auto* sizeRow = new QWidget;
         auto* sizeLayout = new QHBoxLayout(sizeRow);
         sizeLayout->setContentsMargins(0, 0, 0, 0);
+        auto* sizeIcon = new QLabel(sizeRow);
+        sizeIcon->setObjectName(QStringLiteral("clinicalPhotoTileSizeIcon"));
+        sizeIcon->setPixmap(iconPixmap(u"image", appColors().inkSoft, 18));
+        sizeLayout->addWidget(sizeIcon);
         sizeLayout->addWidget(new QLabel(QStringLiteral("Tamanho"), sizeRow));
         auto* slider = new QSlider(Qt::Horizontal, sizeRow);
         slider->setObjectName(QStringLiteral("clinicalPhotoTileSize"));
@@ -379,7 +383,7 @@ void PatientPhotosPanel::redrawToolbar()
     }
     if (m_rights.canAdd) {
         auto* upload = new AppCreateButton(
-            QStringLiteral("Enviar fotos"), AppIconKind::add, AppCreateButtonStyle::primary, true);
+            QStringLiteral("Enviar fotos"), AppIconKind::upload, AppCreateButtonStyle::primary, true);
         upload->setObjectName(QStringLiteral("clinicalPhotoUpload"));
         upload->setEnabled(!m_state.value() || m_state.value()->storageEnabled != false);
         connect(upload, &QAbstractButton::clicked, this, &PatientPhotosPanel::openUpload);

@@ -199,6 +199,24 @@ TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
         delete editor;
     }
 
+    // The narrow menus' entries carry the icons the set has for their kind.
+    {
+        RichTextController iconed(deltaOf(R"([{"insert":"linha\n"}])"));
+        RichTextEditor* editor = editorOn(iconed, { .showFontFamily = true, .showFontSize = true });
+        const auto entryIcon = [editor](const QString& menu, const QString& entry) {
+            for (const QAction* action : editor->toolbar()->button(menu)->menu()->actions()) {
+                if (action->text() == entry)
+                    return !action->icon().isNull();
+            }
+            ADD_FAILURE() << entry.toStdString();
+            return false;
+        };
+        for (const char* entry : { "Estilo do parágrafo", "Lista com marcadores", "Lista de tarefas", "Citação" })
+            EXPECT_TRUE(entryIcon(QStringLiteral("Opções de parágrafo"), QString::fromUtf8(entry))) << entry;
+        EXPECT_TRUE(entryIcon(QStringLiteral("Opções de texto"), QStringLiteral("Tamanho da fonte")));
+        delete editor;
+    }
+
     // Without the font options neither toolbar offers fonts or sizes.
     RichTextController controller(deltaOf(R"([{"insert":"linha\n"}])"));
     RichTextEditor* narrowEditor = editorOn(controller);

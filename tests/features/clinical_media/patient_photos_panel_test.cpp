@@ -2,7 +2,9 @@
 // photos loose and in nested folders, a system folder, a restricted one and one in the trash).
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -13,6 +15,7 @@
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
@@ -195,11 +198,24 @@ TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
         { "Soltas", "Tratamento facial", "Testa", "Documentos digitalizados", "Corporal (restrita)" })
         EXPECT_NE(button(panel, QString::fromUtf8(folder)), nullptr) << folder;
     EXPECT_EQ(button(panel, QStringLiteral("Pasta antiga")), nullptr) << "a trashed folder";
+    const auto rowIcon = [panel](const char* name) {
+        return button(panel, QString::fromUtf8(name))
+            ->parentWidget()
+            ->findChild<QLabel*>(QStringLiteral("clinicalPhotoFolderIcon"))
+            ->pixmap()
+            .toImage();
+    };
+    EXPECT_EQ(rowIcon("Testa"), iconPixmap(u"folder", appColors().inkSoft, 18).toImage()) << "a folder";
+    EXPECT_EQ(rowIcon("Soltas"), iconPixmap(u"folder_shared", appColors().inkSoft, 18).toImage())
+        << "the loose photos: no open folder in the icon set";
     expectFolderNamesWhole(panel);
     EXPECT_EQ(visibleIds(panel), (QStringList { "5806", "5805" })) << "the loose photos, newest first";
 
     ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
     EXPECT_EQ(visibleIds(panel), (QStringList { "5802", "5801" })) << "not the subfolder's photos";
+    const QList<QLabel*> sizeIcons = panel->findChildren<QLabel*>(QStringLiteral("clinicalPhotoTileSizeIcon"));
+    EXPECT_TRUE(std::any_of(sizeIcons.begin(), sizeIcons.end(), [](const QLabel* icon) { return icon->isVisible(); }))
+        << "the grid's size slider comes after an icon and \"Tamanho\"";
     ASSERT_TRUE(click(panel, QStringLiteral("Mais recentes primeiro")));
     EXPECT_EQ(visibleIds(panel), (QStringList { "5801", "5802" }));
     EXPECT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
@@ -476,6 +492,11 @@ TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
         EXPECT_EQ(!service().requestsTo("GET", QStringLiteral("/v1/files/config")).empty(), c.asksConfig) << c.name;
         auto* upload = findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload"));
         EXPECT_EQ(upload && upload->isEnabled(), c.uploadEnabled) << c.name;
+        if (upload) {
+            auto* create = qobject_cast<AppCreateButton*>(upload);
+            ASSERT_TRUE(create) << c.name;
+            EXPECT_EQ(create->leadingIcon(), AppIconKind::upload) << c.name;
+        }
         EXPECT_EQ(iconButton(panel, QStringLiteral("Nova pasta")) != nullptr, c.rights.canAdd) << c.name;
         EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao carregar fotos")).isEmpty()) << c.name;
         // An empty gallery offers the upload in its empty place only when uploads can work.

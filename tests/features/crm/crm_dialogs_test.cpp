@@ -13,6 +13,7 @@
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/crm/crm_conversation_signal.h"
@@ -435,6 +436,10 @@ TEST_F(CrmDialogsTest, AnInteractionWaitsForItsAttachmentToFinishUploading)
     ASSERT_TRUE(click(dialog, "Anexar"));
     ASSERT_TRUE(waitUntil([&completions] { return completions() == 2; }));
     EXPECT_FALSE(save->isEnabled());
+    QAbstractButton* attach = button(dialog, QStringLiteral("Anexar"));
+    ASSERT_TRUE(attach) << "the label stays while uploading";
+    ASSERT_TRUE(attach->findChild<BusyButtonIcon*>());
+    EXPECT_TRUE(attach->findChild<BusyButtonIcon*>()->isBusy()) << "a turning arc in place of the clip";
     QTest::mouseClick(save, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(sent("POST", "/v1/crm/leads/l1/interactions").empty())
@@ -482,6 +487,14 @@ TEST_F(CrmDialogsTest, SuggestionsSayWhenTheAssistantIsMissingOrBusyAndAskBefore
     ASSERT_TRUE(click(dialog, "Registrar interação"));
     ASSERT_TRUE(waitUntil([this] { return devService().store().all("concierge_suggestion_feedback").size() == 2; }));
     EXPECT_EQ(devService().store().all("concierge_suggestion_feedback").last().toObject().value(u"accepted"), true);
+
+    service().replace("POST", "/v1/concierge/suggest-reply", FakeAnswer::hanging());
+    ASSERT_TRUE(click(dialog, "Sugerir (IA)"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isSuggesting(); }));
+    QAbstractButton* suggest = button(dialog, QStringLiteral("Sugerir (IA)"));
+    ASSERT_TRUE(suggest) << "the label stays while suggesting";
+    EXPECT_FALSE(suggest->isEnabled());
+    EXPECT_TRUE(suggest->findChild<BusyButtonIcon*>()->isBusy()) << "a turning arc in place of its icon";
 }
 
 TEST_F(CrmDialogsTest, AFailedFirstHistoryLoadOffersARetryAndSuggestsNothing)

@@ -7,6 +7,7 @@
 #include "core/storage/system_file_opener.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -777,9 +778,11 @@ TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
 TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
 {
     FinancialScreen* screen = openPage({ .status = "overdue", .type = "expense" });
-    auto* button = screen->findChild<QPushButton*>(QStringLiteral("expenseScheduleExport"));
+    auto* button = screen->findChild<AppCreateButton*>(QStringLiteral("expenseScheduleExport"));
     ASSERT_TRUE(button);
     ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->style(), AppCreateButtonStyle::report);
+    EXPECT_EQ(button->text(), QStringLiteral("Exportar"));
     answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("csv"));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return opener.opened.size() == 1; }));
@@ -817,7 +820,7 @@ TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
         settleLayouts();
         const std::size_t before = service().requestsTo("GET", "/v1/financial/entries/export").size();
         answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("csv"));
-        QTest::mouseClick(other->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+        QTest::mouseClick(other->findChild<AppCreateButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
         ASSERT_TRUE(
             waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries/export").size() > before; }));
         EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries/export").back().queryValue("type"),
@@ -868,7 +871,7 @@ TEST(ReceitaSaudeRules, TheChoicesSayWhatIsMissingAndWhoWasLeftOut)
 TEST_F(FinancialPageTest, TheReceitaSaudeFileIsSavedForTheChosenProfessionalOnly)
 {
     FinancialScreen* screen = openPage({ .type = "income" });
-    auto* button = screen->findChild<QPushButton*>(QStringLiteral("incomeScheduleExport"));
+    auto* button = screen->findChild<AppCreateButton*>(QStringLiteral("incomeScheduleExport"));
     ASSERT_TRUE(button);
     const QJsonObject summary
         = waitForTask(api().financialReports().getReceitaSaudeSummary("2026-12-01", "2026-12-31"));

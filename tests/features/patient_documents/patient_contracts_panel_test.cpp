@@ -265,6 +265,7 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     auto* picker = waitDialog<ContractSendPickerDialog>();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->sendButton()->text(), QStringLiteral("Marque os termos"));
+    EXPECT_FALSE(picker->sendButton()->icon().isNull());
     EXPECT_FALSE(picker->sendButton()->isEnabled());
     QList<QCheckBox*> ticks = picker->findChildren<QCheckBox*>();
     ASSERT_EQ(ticks.size(), 3);
@@ -434,6 +435,7 @@ TEST_F(PatientContractsPanelTest, AFailedDraftSaveKeepsTheEditorOpenWithTheTyped
     EXPECT_TRUE(editor->editorAt(0)->controller()->plainText().contains(u"Cláusula acrescentada"));
     auto* confirm = editor->findChild<QPushButton*>(QStringLiteral("contractEditorConfirm"));
     ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+    EXPECT_FALSE(confirm->icon().isNull());
 
     refusing = false;
     ASSERT_TRUE(click(editor, QStringLiteral("Salvar rascunho")));

@@ -733,6 +733,11 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
             QJsonObject { { "code", "memed_incomplete_profile" }, { "missing_fields", QJsonArray { "cpf" } } }, 422));
     whileAlive(memed, memed->start(), [] {});
     ASSERT_TRUE(waitUntil([memed] { return memed->message() == "Conta Memed não vinculada."; }));
+    auto* retry = memed->findChild<QPushButton*>(QStringLiteral("memedRetry"));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
+    EXPECT_FALSE(retry->icon().isNull());
+    EXPECT_FALSE(memed->findChild<QPushButton*>(QStringLiteral("memedFullScreen"))->icon().isNull());
     // The prescriber account's dialog opens for the data the outside service still needs.
     MemedAccountDialog* account = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (account = visibleDialog<MemedAccountDialog>()) != nullptr; }));

@@ -306,6 +306,24 @@ TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
     row->resize(559, 40);
     QCoreApplication::processEvents();
     EXPECT_TRUE(row->isNarrow());
+    const auto shown = [row](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* candidate : row->findChildren<QAbstractButton*>()) {
+            if (candidate->isVisible() && (candidate->text() == text || candidate->toolTip() == text))
+                return candidate;
+        }
+        return nullptr;
+    };
+    QAbstractButton* sign = shown(QStringLiteral("Assinar e enviar"));
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->text(), QStringLiteral("Assinar e enviar")) << "room enough: the whole label";
+    // Very narrow: the sign button cuts its label and the other two stay inside the row.
+    row->resize(240, 40);
+    QCoreApplication::processEvents();
+    QAbstractButton* edit = shown(QStringLiteral("Editar"));
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(sign->text().endsWith(u"…")) << sign->text().toStdString();
+    EXPECT_LE(edit->mapTo(row, QPoint(edit->width(), 0)).x(), row->width());
+    grabToPng(row, "post_visit_prescription_row_240");
 }
 
 } // namespace oravela::tests

@@ -582,6 +582,7 @@ TEST_F(TeamChatAlertsTest, AListPollLeavesTheGroupDialogsRowsAsTheUserHasThem)
     for (int i = 0; i < members->count(); ++i)
         shownMembers.append(members->item(i)->text());
     EXPECT_TRUE(shownMembers.contains(u"Bruno Costa\nbruno@oravela.dev")) << "a member's e-mail stands under the name";
+    EXPECT_TRUE(shows(create->memberSelect(), QStringLiteral("Buscar membro"))) << "the search field is labelled";
     grabToPng(create, "team_chat_create_group");
     members->setCurrentRow(1);
     QListWidgetItem* current = members->currentItem();

@@ -38,6 +38,7 @@ public:
 
     AppCreateButtonStyle style() const { return m_style; }
     void setLeadingIcon(std::optional<AppIconKind> icon, int size = 0);
+    std::optional<AppIconKind> leadingIcon() const { return m_leading; }
     void setTrailingIcon(std::optional<AppIconKind> icon, int size = 18);
     void setPadding(const QMargins& padding);
     void setGap(int gap);

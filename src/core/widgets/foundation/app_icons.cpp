@@ -123,6 +123,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("photo_camera");
     case AppIconKind::receipt:
         return QStringLiteral("receipt");
+    case AppIconKind::assessment:
+        return QStringLiteral("bar_chart");
+    case AppIconKind::upload:
+        return QStringLiteral("upload");
     }
     return {};
 }

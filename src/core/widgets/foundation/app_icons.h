@@ -66,6 +66,8 @@ enum class AppIconKind {
     inventory,
     camera,
     receipt,
+    assessment,
+    upload,
 };
 
 // The registry name of the icon.

@@ -124,10 +124,16 @@ void RichTextToolbar::addDivider(QLayout* row)
     row->addWidget(divider);
 }
 
-void RichTextToolbar::addAction(QMenu* menu, const QString& label, std::function<void()> action)
+QAction* RichTextToolbar::addAction(QMenu* menu, const QString& label, std::function<void()> action)
 {
-    connect(menu->addAction(label), &QAction::triggered, this, std::move(action));
+    QAction* entry = menu->addAction(label);
+    connect(entry, &QAction::triggered, this, std::move(action));
+    return entry;
 }
+
+// The entries whose kind the icon set draws carry its icon; the others (fonts, alignment, numbering, indent)
+// have none in the set.
+QIcon RichTextToolbar::menuIcon(QStringView name) const { return themedIcon(name, palette().text().color()); }
 
 QMenu* RichTextToolbar::addFontMenu(QMenu* parent)
 {
@@ -141,6 +147,7 @@ QMenu* RichTextToolbar::addFontMenu(QMenu* parent)
 QMenu* RichTextToolbar::addSizeMenu(QMenu* parent)
 {
     QMenu* sizes = parent->addMenu(QStringLiteral("Tamanho da fonte"));
+    sizes->setIcon(menuIcon(u"format_size"));
     addAction(sizes, QStringLiteral("Pequena"),
         [this] { m_editor->format(QStringLiteral("size"), QStringLiteral("small")); });
     addAction(sizes, QStringLiteral("Normal"), [this] {
@@ -157,6 +164,7 @@ QMenu* RichTextToolbar::addSizeMenu(QMenu* parent)
 QMenu* RichTextToolbar::addHeadingMenu(QMenu* parent)
 {
     QMenu* headings = parent->addMenu(QStringLiteral("Estilo do parágrafo"));
+    headings->setIcon(menuIcon(u"title"));
     addAction(headings, QStringLiteral("Normal"), [this] { m_editor->format(QStringLiteral("header"), QJsonValue()); });
     for (int level = 1; level <= 3; ++level) {
         addAction(headings, QStringLiteral("Título %1").arg(level),
@@ -193,11 +201,15 @@ void RichTextToolbar::buildNarrow(QLayout* row)
             alignment, align.tooltip, [this, key = align.key] { m_editor->format(QStringLiteral("align"), key); });
     addAction(paragraph, QStringLiteral("Lista numerada"),
         [this] { m_editor->toggleLine(QStringLiteral("list"), QStringLiteral("ordered")); });
-    addAction(paragraph, QStringLiteral("Lista com marcadores"),
-        [this] { m_editor->toggleLine(QStringLiteral("list"), QStringLiteral("bullet")); });
-    addAction(paragraph, QStringLiteral("Lista de tarefas"), [this] { m_editor->toggleChecklist(); });
-    addAction(
-        paragraph, QStringLiteral("Citação"), [this] { m_editor->toggleLine(QStringLiteral("blockquote"), true); });
+    addAction(paragraph, QStringLiteral("Lista com marcadores"), [this] {
+        m_editor->toggleLine(QStringLiteral("list"), QStringLiteral("bullet"));
+    })->setIcon(menuIcon(u"list"));
+    addAction(paragraph, QStringLiteral("Lista de tarefas"), [this] {
+        m_editor->toggleChecklist();
+    })->setIcon(menuIcon(u"checklist"));
+    addAction(paragraph, QStringLiteral("Citação"), [this] {
+        m_editor->toggleLine(QStringLiteral("blockquote"), true);
+    })->setIcon(menuIcon(u"format_quote"));
     addAction(paragraph, QStringLiteral("Aumentar recuo"), [this] { m_editor->changeIndent(1); });
     addAction(paragraph, QStringLiteral("Diminuir recuo"), [this] { m_editor->changeIndent(-1); });
     addCommonTail(row);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAction;
 class QLayout;
 class QMenu;
 class QToolButton;
@@ -37,7 +38,8 @@ private:
     QToolButton* addIconButton(QLayout* row, const QString& icon, const QString& tooltip, std::function<void()> action);
     QToolButton* addMenuButton(QLayout* row, const QString& glyph, const QString& label);
     void addDivider(QLayout* row);
-    void addAction(QMenu* menu, const QString& label, std::function<void()> action);
+    QAction* addAction(QMenu* menu, const QString& label, std::function<void()> action);
+    QIcon menuIcon(QStringView name) const;
     QMenu* addFontMenu(QMenu* parent);
     QMenu* addSizeMenu(QMenu* parent);
     QMenu* addHeadingMenu(QMenu* parent);

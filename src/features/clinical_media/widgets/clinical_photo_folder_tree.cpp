@@ -181,7 +181,10 @@ QWidget* ClinicalPhotoFolderTree::buildRow(const std::optional<QJsonObject>& fol
     layout->setContentsMargins(12 + 14 * depth, 2, 2, 2);
     layout->setSpacing(6);
     const QColor ink = appColors().inkSoft;
-    layout->addWidget(iconLabel(u"folder_shared", ink, 18, row));
+    // The set has no open folder: the loose photos take the shared folder, a folder the plain one.
+    QLabel* icon = iconLabel(folder ? u"folder" : u"folder_shared", ink, 18, row);
+    icon->setObjectName(QStringLiteral("clinicalPhotoFolderIcon"));
+    layout->addWidget(icon);
     const QString name = folder ? readText(*folder, u"name") : QStringLiteral("Soltas");
     auto* opener = new FolderNameButton(name, open, row);
     opener->setFlat(true);

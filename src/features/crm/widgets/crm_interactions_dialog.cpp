@@ -26,6 +26,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -195,10 +196,12 @@ QWidget* CrmInteractionsDialog::buildStrip()
     m_suggest = makeTextButton(QStringLiteral("Sugerir (IA)"), strip);
     m_suggest->setObjectName(QStringLiteral("crmInteractionSuggest"));
     m_suggest->setIcon(themedIcon(QStringLiteral("auto_awesome"), ink));
+    m_suggestBusy = new BusyButtonIcon(m_suggest, ink);
     connect(m_suggest, &QPushButton::clicked, this, &CrmInteractionsDialog::suggestReply);
     m_attach = makeTextButton(QStringLiteral("Anexar"), strip);
     m_attach->setObjectName(QStringLiteral("crmInteractionAttach"));
     m_attach->setIcon(themedIcon(QStringLiteral("attach_file"), ink));
+    m_attachBusy = new BusyButtonIcon(m_attach, ink);
     connect(m_attach, &QPushButton::clicked, this, &CrmInteractionsDialog::pickAttachment);
     row->addWidget(m_suggest);
     row->addWidget(m_attach);
@@ -338,6 +341,7 @@ void CrmInteractionsDialog::setUploading(bool uploading)
 {
     m_uploading = uploading;
     m_attach->setEnabled(!uploading);
+    m_attachBusy->setBusy(uploading);
     m_saveButton->setEnabled(!uploading);
 }
 
@@ -441,7 +445,7 @@ void CrmInteractionsDialog::setSuggesting(bool suggesting)
 {
     m_suggesting = suggesting;
     m_suggest->setEnabled(!suggesting && !m_saveAction->isSaving());
-    m_suggest->setText(suggesting ? QStringLiteral("Sugerindo…") : QStringLiteral("Sugerir (IA)"));
+    m_suggestBusy->setBusy(suggesting);
 }
 
 void CrmInteractionsDialog::reportSuggestion(bool accepted)

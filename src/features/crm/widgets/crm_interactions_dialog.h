@@ -14,6 +14,7 @@ class QPushButton;
 namespace oravela {
 
 class AppDateField;
+class BusyButtonIcon;
 class AppFieldFrame;
 class AppSelectField;
 class CrmListBody;
@@ -71,6 +72,8 @@ private:
     QPushButton* m_templates = nullptr;
     QPushButton* m_suggest = nullptr;
     QPushButton* m_attach = nullptr;
+    BusyButtonIcon* m_suggestBusy = nullptr;
+    BusyButtonIcon* m_attachBusy = nullptr;
     QWidget* m_attachmentChip = nullptr;
     QLabel* m_attachmentName = nullptr;
     QPlainTextEdit* m_description = nullptr;

@@ -208,13 +208,13 @@ void addInsuranceTab(FinancialTabPanel* tabs, const FinancialInsuranceHooks& ins
 // "Exportar" over a schedule's tabs, offered while the schedule itself is shown.
 void addScheduleExport(FinancialTabPanel* tabs, const QString& name, std::function<void()> exportSchedule)
 {
-    QPushButton* button = makeTextButton(QStringLiteral("Exportar"));
+    auto* button
+        = new AppCreateButton(QStringLiteral("Exportar"), AppIconKind::assessment, AppCreateButtonStyle::report);
     button->setObjectName(name + QStringLiteral("Export"));
-    button->setIcon(themedIcon(u"download", appColors().sage700));
     tabs->setTrailing(button);
     QObject::connect(tabs, &FinancialTabPanel::currentChanged, button,
         [button](const QString& key) { button->setVisible(key == u"cronograma"); });
-    QObject::connect(button, &QPushButton::clicked, tabs, std::move(exportSchedule));
+    QObject::connect(button, &QAbstractButton::clicked, tabs, std::move(exportSchedule));
 }
 
 } // namespace

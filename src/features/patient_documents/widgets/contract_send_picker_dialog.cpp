@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/patient_documents/models/contract_draft.h"
 #include "features/patient_documents/models/contract_list.h"
 
@@ -57,6 +58,7 @@ ContractSendPickerDialog::ContractSendPickerDialog(
     connect(cancel, &QPushButton::clicked, this, &ContractSendPickerDialog::reject);
     m_send = makeFilledButton(QString(), this);
     m_send->setObjectName(QStringLiteral("contractPickerSend"));
+    m_send->setIcon(themedIcon(u"send", Qt::white));
     connect(m_send, &QPushButton::clicked, this, [this] {
         closeWith(
             QVariantMap { { QStringLiteral("action"), QStringLiteral("send") }, { QStringLiteral("ids"), m_ticked } });

@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -94,6 +95,8 @@ ContractTermsEditorDialog::ContractTermsEditorDialog(
     QPushButton* confirm = makeFilledButton(
         sendAfter ? QStringLiteral("Continuar para envio") : QStringLiteral("Salvar rascunho"), this);
     confirm->setObjectName(QStringLiteral("contractEditorConfirm"));
+    // The icon set has no floppy: the bookmark stands for keeping a draft, as elsewhere in the program.
+    confirm->setIcon(themedIcon(sendAfter ? u"arrow_forward" : u"bookmark", Qt::white));
     connect(confirm, &QPushButton::clicked, this, &ContractTermsEditorDialog::save);
     m_saveAction = new SaveAction(this, confirm, QStringLiteral("Erro ao salvar"));
     m_saveAction->lockWhileSaving({ cancel, tools, m_pages });

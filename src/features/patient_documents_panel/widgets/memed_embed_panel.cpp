@@ -7,6 +7,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/prescriptions/memed_prescription_view.h"
 #include "features/profile/memed_account_dialog.h"
@@ -51,6 +52,8 @@ MemedEmbedPanel::MemedEmbedPanel(QString patientId, bool openAtOnce, std::functi
     m_messageLabel->setAlignment(Qt::AlignCenter);
     failedColumn->addWidget(m_messageLabel);
     QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), failed);
+    retry->setObjectName(QStringLiteral("memedRetry"));
+    retry->setIcon(themedIcon(u"refresh", appColors().sage700));
     connect(retry, &QPushButton::clicked, this, [this] { whileAlive(this, start(), [] {}); });
     failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
     failedColumn->addStretch(1);
@@ -60,6 +63,7 @@ MemedEmbedPanel::MemedEmbedPanel(QString patientId, bool openAtOnce, std::functi
     auto* roomColumn = new QVBoxLayout(needsRoom);
     QPushButton* full = makeFilledButton(QStringLiteral("Abrir a Memed em tela cheia"), needsRoom);
     full->setObjectName(QStringLiteral("memedFullScreen"));
+    full->setIcon(themedIcon(u"fullscreen", Qt::white));
     connect(full, &QPushButton::clicked, this, [this] { whileAlive(this, openFullScreen(), [] {}); });
     roomColumn->addWidget(full, 0, Qt::AlignHCenter | Qt::AlignTop);
     roomColumn->addStretch(1);

@@ -6,6 +6,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -109,9 +110,13 @@ QWidget* PostVisitPrescriptionActions::narrowRow(bool busy)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
-    line->addWidget(postVisitButton(makeFilledButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
-                        !busy, m_actions.signAndSend, this),
-        1);
+    m_narrowSign = postVisitButton(makeFilledButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
+        !busy, m_actions.signAndSend, this);
+    // It gives way to the other two and cuts its label instead of pushing them out of the card.
+    m_narrowSign->setSizePolicy(QSizePolicy::Ignored, m_narrowSign->sizePolicy().verticalPolicy());
+    m_narrowSign->setToolTip(QStringLiteral("Assinar e enviar"));
+    m_narrowSign->installEventFilter(this);
+    line->addWidget(m_narrowSign, 1);
     line->addWidget(postVisitButton(makeTextButton(QStringLiteral("Editar"), row), {}, !busy, m_actions.edit, this));
     auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais ações"), row);
     more->setIconName(QStringLiteral("more_vert"));
@@ -128,6 +133,20 @@ QWidget* PostVisitPrescriptionActions::narrowRow(bool busy)
     });
     line->addWidget(more);
     return row;
+}
+
+bool PostVisitPrescriptionActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_narrowSign && event->type() == QEvent::Resize)
+        elideNarrowSign();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PostVisitPrescriptionActions::elideNarrowSign()
+{
+    const QString label = QStringLiteral("Assinar e enviar");
+    const int room = m_narrowSign->width() - m_narrowSign->iconSize().width() - 40;
+    m_narrowSign->setText(m_narrowSign->fontMetrics().elidedText(label, Qt::ElideRight, std::max(room, 0)));
 }
 
 bool PostVisitPrescriptionActions::isNarrow() const { return m_layouts && m_layouts->currentIndex() == 1; }

@@ -57,13 +57,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* wideRow(bool busy);
     QWidget* narrowRow(bool busy);
+    void elideNarrowSign();
 
     Actions m_actions;
     QStackedWidget* m_layouts = nullptr;
+    QPushButton* m_narrowSign = nullptr;
 };
 
 inline constexpr int postVisitNarrowBelow = 560;

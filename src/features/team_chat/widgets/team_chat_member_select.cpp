@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/utils/search_fold.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QLabel>
@@ -21,10 +22,9 @@ TeamChatMemberSelect::TeamChatMemberSelect(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_search->setPlaceholderText(QStringLiteral("Buscar membro"));
     m_search->setAccessibleName(QStringLiteral("Buscar membro"));
     m_search->addAction(QIcon(iconPixmap(u"search", appColors().inkMuted, 18)), QLineEdit::LeadingPosition);
-    column->addWidget(m_search);
+    column->addWidget(new AppFieldFrame(QStringLiteral("Buscar membro"), m_search, this));
     m_list->setMaximumHeight(260);
     m_list->setMinimumHeight(120);
     column->addWidget(m_list);
