@@ -144,13 +144,13 @@ QWidget* SupportChatPanel::buildHeader()
     row->addLayout(titles, 1);
     if (readProvider(supportTicketLauncherProvider).isAvailable()) {
         auto* open = new AppIconButton(AppIconKind::close, QStringLiteral("Abrir chamado"), header);
-        open->setIconName(QStringLiteral("note_add"));
+        open->setIconName(QStringLiteral("add_comment"));
         open->setObjectName(QStringLiteral("supportChatOpenTicket"));
         connect(open, &QAbstractButton::clicked, this, &SupportChatPanel::openTicket);
         row->addWidget(open);
     }
     auto* tickets = new AppIconButton(AppIconKind::close, QStringLiteral("Meus chamados"), header);
-    tickets->setIconName(QStringLiteral("receipt"));
+    tickets->setIconName(QStringLiteral("confirmation_number"));
     tickets->setObjectName(QStringLiteral("supportChatTickets"));
     connect(tickets, &QAbstractButton::clicked, this, [this] { showSupportTicketsDialog(this); });
     row->addWidget(tickets);

@@ -131,7 +131,7 @@ void PatientTreatmentPlansPanel::buildHeader()
     m_trashCount = new AppBadge(QString(), BadgeTone::neutral);
     m_trashCount->setObjectName(QStringLiteral("patientPlansTrashCount"));
     m_trashToggle = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluídos"));
-    m_trashToggle->setIconName(QStringLiteral("delete"));
+    m_trashToggle->setIconName(QStringLiteral("restore_from_trash"));
     m_trashToggle->setObjectName(QStringLiteral("patientPlansTrash"));
     connect(m_trashToggle, &AppIconButton::clicked, this, &PatientTreatmentPlansPanel::toggleTrashMode);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
@@ -395,6 +395,8 @@ void PatientTreatmentPlansPanel::redrawHeader(int shownCount)
     m_trashCount->setVisible(m_trash && loaded > 0);
     m_trashCount->setLabel(QStringLiteral("%1 de %2").arg(shownCount).arg(loaded));
     m_trashToggle->setToolTip(m_trash ? QStringLiteral("Voltar aos planos ativos") : QStringLiteral("Excluídos"));
+    m_trashToggle->setIconName(
+        m_trash ? QStringLiteral("restore_from_trash_filled") : QStringLiteral("restore_from_trash"));
     m_trashToggle->setIconColor(m_trash ? appColors().sage600 : QColor());
     m_trashToggle->setEnabled(!m_state.isLoading());
     m_refresh->setEnabled(!m_state.isLoading());

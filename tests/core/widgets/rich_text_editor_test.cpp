@@ -581,6 +581,8 @@ TEST_F(RichTextEditorTest, TableDialogLimitsRemovalsAndSummaries)
     for (int column = 2; column < 6; ++column)
         editing.addColumn();
     EXPECT_FALSE(editing.addColumnButton()->isEnabled());
+    EXPECT_FALSE(editing.addRowButton()->icon().isNull());
+    EXPECT_FALSE(editing.addColumnButton()->icon().isNull());
     for (int row = 2; row < 20; ++row)
         editing.addRow();
     EXPECT_FALSE(editing.addRowButton()->isEnabled());
@@ -642,7 +644,7 @@ TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)
     ASSERT_TRUE(tests::waitUntil(
         [&] { return controller.document().ops().at(1).embed().value(u"ovl-table").toString() == edited.encode(); }));
     EXPECT_EQ(controller.selection(), TextSelection::collapsed(7));
-    editor->grab();
+    tests::grabToPng(editor, QStringLiteral("rich_text_table_embed"));
     clickOn(RichTextEmbedObject::TableAction::Remove);
     EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"antes\n\ndepois\n"}])"));
     EXPECT_EQ(controller.selection(), TextSelection::collapsed(6));

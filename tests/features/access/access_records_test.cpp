@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_body.h"
@@ -564,6 +565,21 @@ TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
     ASSERT_TRUE(chooseOption(dialog->periodField(), QStringLiteral("Últimos 7 dias")));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::failed; }));
     EXPECT_EQ(dialog->statusLabel()->text(), u"Erro ao carregar o dashboard.");
+    EXPECT_FALSE(dialog->dashboard()->isVisible());
+    EXPECT_FALSE(dialog->spinner()->isVisible());
+    delete dialog;
+}
+
+TEST_F(AccessRecordsTest, AMembersDashboardTurnsASpinnerUntilItsFirstAnswer)
+{
+    service().replace("GET", "/v1/access/members/1/audit-dashboard", FakeAnswer::hanging());
+    AuditLogsTab* tab = openAudit();
+    tab->setMembers({ QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } });
+    tab->findChild<QPushButton*>(QStringLiteral("auditMemberBox"))->click();
+    MemberAuditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAuditDialog>()) != nullptr; }));
+    EXPECT_TRUE(dialog->spinner()->isVisible());
+    EXPECT_FALSE(dialog->statusLabel()->isVisible()) << "no text while it loads";
     EXPECT_FALSE(dialog->dashboard()->isVisible());
     delete dialog;
 }

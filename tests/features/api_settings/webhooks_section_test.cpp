@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 
 using namespace oravela;
@@ -55,14 +56,21 @@ protected:
     }
 
     // The row's button with this tooltip, for the webhook at `row`.
-    static AppIconButton* action(QWidget* section, int row, const QString& tip)
+    // An entry of the "Ações" menu of a shown row.
+    static QAction* action(QWidget* section, int row, const QString& label)
     {
-        QList<AppIconButton*> shown;
-        for (AppIconButton* button : section->findChildren<AppIconButton*>()) {
-            if (button->isVisible() && button->toolTip() == tip)
-                shown.append(button);
+        QList<AppIconButton*> menus;
+        for (AppIconButton* button : section->findChildren<AppIconButton*>(QStringLiteral("webhookActions"))) {
+            if (button->isVisible())
+                menus.append(button);
         }
-        return row < shown.size() ? shown.at(row) : nullptr;
+        if (row >= menus.size())
+            return nullptr;
+        for (QAction* entry : menus.at(row)->findChild<QMenu*>()->actions()) {
+            if (entry->text() == label)
+                return entry;
+        }
+        return nullptr;
     }
 
     WebhookFormDialog* openForm(WebhooksSection* section)
@@ -203,13 +211,13 @@ TEST_F(WebhooksTest, RemovalIsAskedFirstAndAFailedReloadShowsTheError)
 {
     WebhooksSection* section = openSection();
     answers().answerNext(confirmDialogKey, false);
-    action(section, 0, QStringLiteral("Remover"))->click();
+    action(section, 0, QStringLiteral("Remover"))->trigger();
     ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
     EXPECT_TRUE(service().requestsTo("DELETE", hooksPath + QStringLiteral("/911")).empty());
 
     service().replace("GET", hooksPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
     answers().answerNext(confirmDialogKey, true);
-    action(section, 0, QStringLiteral("Remover"))->click();
+    action(section, 0, QStringLiteral("Remover"))->trigger();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Aviso removido.")); }));
     EXPECT_EQ(service().requestsTo("DELETE", hooksPath + QStringLiteral("/911")).size(), 1U);
     ASSERT_TRUE(waitUntil([section] { return section->hasFailed(); }));
@@ -223,18 +231,18 @@ TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)
     WebhooksSection* section = openSection();
     const QString testPath = hooksPath + QStringLiteral("/911/test");
     service().replace("POST", testPath, FakeAnswer::hanging());
-    action(section, 0, QStringLiteral("Enviar um teste"))->click();
+    action(section, 0, QStringLiteral("Enviar um teste"))->trigger();
     ASSERT_TRUE(waitUntil([this, testPath] { return service().requestsTo("POST", testPath).size() == 1U; }));
     settleLayouts();
     // A second click while the first runs sends nothing; the other webhook can still be tested.
-    AppIconButton* again = action(section, 0, QStringLiteral("Enviar um teste"));
+    QAction* again = action(section, 0, QStringLiteral("Enviar um teste"));
     EXPECT_FALSE(again->isEnabled());
-    again->click();
+    again->trigger();
     EXPECT_TRUE(action(section, 1, QStringLiteral("Enviar um teste"))->isEnabled());
     EXPECT_EQ(service().requestsTo("POST", testPath).size(), 1U);
 
     // Deliveries open meanwhile; the demo's failed one shows its answer and error.
-    action(section, 1, QStringLiteral("Ver envios"))->click();
+    action(section, 1, QStringLiteral("Ver envios"))->trigger();
     WebhookDeliveriesDialog* deliveries = nullptr;
     ASSERT_TRUE(
         waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
@@ -247,7 +255,7 @@ TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)
 
     service().replace("GET", hooksPath + QStringLiteral("/912/deliveries"),
         FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
-    action(section, 1, QStringLiteral("Ver envios"))->click();
+    action(section, 1, QStringLiteral("Ver envios"))->trigger();
     ASSERT_TRUE(
         waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
     EXPECT_TRUE(waitUntil([deliveries] {
@@ -261,12 +269,12 @@ TEST_F(WebhooksTest, SecretRollIsAskedFirstAndAReplyWithoutSecretShowsNoDialog)
     WebhooksSection* section = openSection();
     const QString rollPath = hooksPath + QStringLiteral("/912/roll");
     answers().answerNext(confirmDialogKey, false);
-    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    action(section, 1, QStringLiteral("Gerar nova senha"))->trigger();
     ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
     EXPECT_TRUE(service().requestsTo("POST", rollPath).empty());
 
     answers().answerNext(confirmDialogKey, true);
-    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    action(section, 1, QStringLiteral("Gerar nova senha"))->trigger();
     OneTimeSecretDialog* secret = nullptr;
     ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
     EXPECT_TRUE(secret->secretText().startsWith(QStringLiteral("whsec_")));
@@ -275,7 +283,7 @@ TEST_F(WebhooksTest, SecretRollIsAskedFirstAndAReplyWithoutSecretShowsNoDialog)
 
     service().replace("POST", rollPath, FakeAnswer::json(QJsonObject { { "secret", "" } }));
     answers().answerNext(confirmDialogKey, true);
-    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    action(section, 1, QStringLiteral("Gerar nova senha"))->trigger();
     ASSERT_TRUE(waitUntil([this, rollPath] { return service().requestsTo("POST", rollPath).size() == 2U; }));
     ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
     EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>());
@@ -284,11 +292,23 @@ TEST_F(WebhooksTest, SecretRollIsAskedFirstAndAReplyWithoutSecretShowsNoDialog)
 TEST_F(WebhooksTest, EditingStartsFromTheRecordAndSendsTheActiveFlagAndUnlistedEvents)
 {
     WebhooksSection* section = openSection();
-    action(section, 0, QStringLiteral("Editar"))->click();
+    action(section, 0, QStringLiteral("Editar"))->trigger();
     WebhookFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<WebhookFormDialog>()) != nullptr; }));
     EXPECT_TRUE(section->isBusy());
     EXPECT_FALSE(action(section, 1, QStringLiteral("Editar"))->isEnabled());
+    QList<AppIconButton*> menus;
+    for (AppIconButton* button : section->findChildren<AppIconButton*>(QStringLiteral("webhookActions"))) {
+        if (button->isVisible())
+            menus.append(button);
+    }
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus.first()->toolTip(), QStringLiteral("Ações"));
+    EXPECT_FALSE(menus.first()->isEnabled()) << "the menu waits while the form is open";
+    QStringList entries;
+    for (const QAction* entry : menus.first()->findChild<QMenu*>()->actions())
+        entries.append(entry->text());
+    EXPECT_EQ(entries, QStringList({ "Editar", "Enviar um teste", "Ver envios", "Gerar nova senha", "Remover" }));
     EXPECT_TRUE(shows(form, QStringLiteral("Editar aviso")));
     EXPECT_EQ(form->nameField()->text(), QString::fromUtf8("ERP da clínica"));
     EXPECT_EQ(form->urlField()->text(), QStringLiteral("https://erp.clinica.example/webhooks/oravela"));
@@ -361,7 +381,7 @@ TEST_F(WebhooksTest, AnUntouchedEditSendsBackWhatTheFormCannotShow)
     WebhooksSection* section = openSection();
     const QString hookPath = hooksPath + QStringLiteral("/930");
     service().replace("PUT", hookPath, FakeAnswer::json(QJsonObject { { "webhook", QJsonObject {} } }));
-    action(section, 0, QStringLiteral("Editar"))->click();
+    action(section, 0, QStringLiteral("Editar"))->trigger();
     WebhookFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<WebhookFormDialog>()) != nullptr; }));
     EXPECT_TRUE(form->activeSwitch()->isChecked());

@@ -405,6 +405,19 @@ TEST_F(AppointmentDetailDialogTest, AWaitingPatientsTimerCountsOnTheClinicsClock
     ASSERT_TRUE(timer);
     EXPECT_EQ(timer->text(), "02:05");
     EXPECT_EQ(timer->toolTip(), u"Tempo aguardando atendimento");
+    // A teal pill with its hourglass before the digits.
+    const QImage pill = timer->grab().toImage();
+    const auto tealIn = [&pill](int fromX, int toX) {
+        int count = 0;
+        for (int x = fromX; x < toX; ++x) {
+            for (int y = 0; y < pill.height(); ++y) {
+                const QColor pixel = pill.pixelColor(x, y);
+                count += pixel.green() > pixel.red() + 60 && pixel.blue() > pixel.red() + 40 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(tealIn(8, 23), 20) << "the hourglass";
     now = now.addSecs(3600);
     clock.advance(std::chrono::seconds(1));
     EXPECT_EQ(timer->text(), "1:02:05") << "hours in front once past the hour";

@@ -3,6 +3,7 @@
 
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -246,6 +247,8 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     for (const char* action : { "Ver", "Editar", "Histórico", "Cancelar" })
         EXPECT_FALSE(button(card(panel, id), QString::fromUtf8(action))->icon().isNull())
             << action << ": a wide window shows the icon before the label";
+    EXPECT_EQ(button(card(panel, id), QStringLiteral("Receber"))->property("variant").toString(), QString())
+        << "outlined, where the kit has no tonal button";
 
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
     ASSERT_TRUE(click(card(panel, id), QStringLiteral("Receber")));
@@ -387,6 +390,9 @@ TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
 
     answers().answerNext(confirmDialogKey, QVariant(false));
     ASSERT_TRUE(deleteButton(card(panel, QStringLiteral("5201"))));
+    EXPECT_EQ(qobject_cast<AppIconButton*>(deleteButton(card(panel, QStringLiteral("5201"))))->iconColor(),
+        appColors().danger)
+        << "the delete icon is in the error colour";
     deleteButton(card(panel, QStringLiteral("5201")))->click();
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/patients/2/budgets/5201").empty());
     answers().answerNext(confirmDialogKey, QVariant(true));

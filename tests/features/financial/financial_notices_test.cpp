@@ -135,6 +135,8 @@ TEST_F(FinancialNoticesTest, TheListsAreCountedAndANoticeHandsBackWhereItLeads)
         QStringLiteral("7"));
     EXPECT_TRUE(shows(dialog, QStringLiteral("5 avisos para resolver")));
     EXPECT_EQ(tabTexts(dialog), QStringList({ "Receitas (3)", "Despesas (1)", "Orçamentos (1)" }));
+    for (int index = 0; index < 3; ++index)
+        EXPECT_FALSE(dialog->tabs()->tabBar()->tabIcon(index).isNull()) << "each tab has its icon: " << index;
     EXPECT_EQ(segmentTexts(dialog), QStringList({ "Vencidas (2)", "A vencer (7 dias) (1)", "Pendências" }));
     const JsonRecordModel* rows = dialog->table()->model();
     ASSERT_EQ(rows->rowCount(), 2);

@@ -19,6 +19,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
@@ -389,6 +390,9 @@ TEST_F(PatientFormScreenTest, EditingWithAFileSendsOneMultipartPut)
     ASSERT_NE(file, nullptr);
     formPart<QPushButton>(file, "patientFilePick")->click();
     ASSERT_TRUE(waitUntil([file] { return file->shownName() == u"carta.pdf"; }));
+    EXPECT_EQ(formPart<QPushButton>(file, "patientFilePick")->text(), QStringLiteral("Trocar arquivo"));
+    EXPECT_FALSE(formPart<QPushButton>(file, "patientFilePick")->icon().isNull()) << "the paper clip";
+    EXPECT_EQ(formPart<ElidedLabel>(file, "patientFileName")->text(), QStringLiteral("carta.pdf"));
     retype(personalOf(form)->lastName(), QStringLiteral("Aparecida Souza"));
     ASSERT_TRUE(click(form, QStringLiteral("Salvar alterações")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));

@@ -16,6 +16,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/services/cep_lookup_service.h"
@@ -194,6 +195,9 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Saldo e extrato")));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Código para tirar dinheiro da conta")));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Regras de cobrança")));
+    EXPECT_TRUE(hasIcon(u"route")) << "the routing card's title icon";
+    grabToPng(
+        tab->findChild<QWidget*>(QStringLiteral("patientPaymentsRouting")), QStringLiteral("payment_routing_card"));
     // The fee of the demo is 1.5 %.
     EXPECT_TRUE(shows(tab,
         QString::fromUtf8("A cobrança sai acrescida da taxa de 1,5% e a clínica recebe o valor "

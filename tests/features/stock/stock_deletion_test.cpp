@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -111,6 +112,13 @@ TEST_F(StockDeletionTest, ChosenLotsGoWithTheTrimmedReasonAndTheOwnerDeletesAtOn
     StockDeleteDialog* dialog = openDeletion(screen, "si1");
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->wholeItemBox()->isChecked()) << "the item has lots with stock";
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("stockDeleteTotal"))->font().weight(), QFont::DemiBold);
+    // The reason's area starts at two lines and grows to four with what is typed.
+    const int empty = dialog->reasonField()->height();
+    dialog->reasonField()->setPlainText(QStringLiteral("um\ndois\ntrês\nquatro\ncinco"));
+    settleLayouts();
+    EXPECT_GT(dialog->reasonField()->height(), empty);
+    dialog->reasonField()->clear();
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_delete_dialog"));
     ASSERT_TRUE(click(dialog, "Excluir"));

@@ -2,6 +2,7 @@
 // sendings to another clinic, a scanned lot and a kit assembly, checked against what the service stored.
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
@@ -335,6 +336,10 @@ TEST_F(StockMovementDialogTest, AKitEntryWaitsForItsCompositionAndAssemblesFromS
     clickWidget(findNamed<QPushButton>(dialog, "stockMovementKitRetry"));
     ASSERT_TRUE(waitUntil([&] { return dialog->submitButton()->isEnabled(); }));
     EXPECT_TRUE(findNamed<QLabel>(dialog, "stockMovementKitNote")->text().startsWith(u"Máximo de kits montáveis: 3"));
+    EXPECT_FALSE(findNamed<QLabel>(dialog, "stockMovementKitNoteIcon")->isVisible()) << "a heading, not a notice";
+    for (const ElidedLabel* name : findNamed<QWidget>(dialog, "stockMovementKitPreview")
+                                       ->findChildren<ElidedLabel*>("stockMovementKitPreviewName"))
+        EXPECT_TRUE(name->text().contains(u"/kit)")) << "one line per component, cut with an ellipsis";
     typeInto(dialog, "stockMovementQuantity", "2");
     // Each component's balance now and after, under their captions, red where the kits would take too much.
     auto* preview = findNamed<QWidget>(dialog, "stockMovementKitPreview");
@@ -417,6 +422,7 @@ TEST_F(StockMovementDialogTest, AKitEntryAssemblesFromTheChosenLotsOrDeclaresWha
     ASSERT_TRUE(waitUntil([&] { return findNamed<AppSegmentedBar>(dialog, "stockMovementKitSource")->isVisible(); }));
     ASSERT_TRUE(tapSegment(dialog, "stockMovementKitSource", 1));
     ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "stockMovementKitPurchase")->isVisible(); }));
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockMovementKitAddComponent")->icon().isNull()) << "the add icon";
     EXPECT_TRUE(shows(dialog, "Resina composta A2 (x1/kit → entram 2)"));
     settleLayouts();
     grabDialogToPng(dialog, QStringLiteral("stock_movement_kit_purchase"));

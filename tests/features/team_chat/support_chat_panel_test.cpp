@@ -276,6 +276,9 @@ TEST_F(SupportChatPanelTest, OnceTicketsCanBeOpenedTheHeaderAndTheWaitOfferOne)
     ASSERT_NE(shown, nullptr);
     auto* header = shown->findChild<AppIconButton*>(QStringLiteral("supportChatOpenTicket"));
     ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->iconName(), QStringLiteral("add_comment"));
+    EXPECT_EQ(shown->findChild<AppIconButton*>(QStringLiteral("supportChatTickets"))->iconName(),
+        QStringLiteral("confirmation_number"));
     QWidget* invite = shown->findChild<QWidget*>(QStringLiteral("supportChatTicketInvite"));
     ASSERT_NE(invite, nullptr);
     EXPECT_FALSE(invite->isVisible());

@@ -254,6 +254,9 @@ TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTh
     ASSERT_TRUE(waitUntil([&] { return panel->inTrash() && panel->state().status() == LoadStatus::ready; }));
     EXPECT_TRUE(lastGetAsked("trashed", "only"));
     EXPECT_EQ(headerTitle(panel), QStringLiteral("Planos excluídos"));
+    auto* trashToggle = qobject_cast<AppIconButton*>(named(panel, QStringLiteral("patientPlansTrash")));
+    EXPECT_EQ(trashToggle->iconName(), QStringLiteral("restore_from_trash_filled")) << "filled while selected";
+    EXPECT_EQ(trashToggle->toolTip(), QStringLiteral("Voltar aos planos ativos"));
     EXPECT_EQ(panel->findChild<AppBadge*>(QStringLiteral("patientPlansTrashCount"))->label(), QStringLiteral("2 de 2"));
     EXPECT_FALSE(named(panel, QStringLiteral("plans-toggle-quotes")));
     EXPECT_FALSE(named(panel, QStringLiteral("patientPlansCreate")));

@@ -146,6 +146,8 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
         if (value.toObject().value("patient_id").toInteger() == 3)
             devService().store().remove("appointments", dev::DemoStore::idText(value.toObject().value("id")));
     }
+    // The docked patient panel has read her appointments already; filling the message reads them once more.
+    const size_t appointmentReads = service().requestsTo("GET", "/v1/patients/3/appointments").size();
     QTest::mouseClick(
         panel->list()->viewport(), Qt::LeftButton, {}, panel->list()->visualItemRect(panel->list()->item(0)).center());
     // The next appointment is tomorrow's: the cancelled one before it and the one an hour ago are passed over.
@@ -154,7 +156,7 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
         QStringLiteral("Olá Ana Beatriz Souza, sua consulta com Dra. Helena Prado está marcada para 17/12/2026 às "
                        "11:30. Podemos confirmar?"));
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/3/appointments").size(), 1U);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/3/appointments").size(), appointmentReads + 1);
 }
 
 // The panel is made when the "/" first opens it: it still comes up between the thread and the composer.

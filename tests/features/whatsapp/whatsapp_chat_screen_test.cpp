@@ -585,7 +585,8 @@ TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
         bool compact;
         bool wide;
     } cases[] = { { 719, false, 0, true, false }, { 720, true, 288, true, false }, { 1099, true, 439, false, false },
-        { 1100, true, 440, false, true } };
+        // From 1100 px the patient panel docks beside the chat: 300 px and its divider leave the room.
+        { 1100, true, 319, true, true }, { 1366, true, 426, false, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         resizeWindow(c.width, 720);

@@ -92,9 +92,11 @@ protected:
         return openWhatsAppConversation(show(new WhatsAppChatScreen({})), title);
     }
 
+    // The panel docks by itself on a wide window; after it was closed the patient button brings it back.
     static WhatsAppPatientPanel* dock(WhatsAppChatScreen* screen)
     {
-        screen->chatPanel()->patientButton()->click();
+        if (!screen->dockedPatientPanel())
+            screen->chatPanel()->patientButton()->click();
         WhatsAppPatientPanel* panel = screen->dockedPatientPanel();
         EXPECT_NE(panel, nullptr);
         if (panel) {
@@ -147,7 +149,7 @@ protected:
 TEST_F(WhatsAppPatientPanelTest, DockedOnAWideWindowItShowsThePatientAndChangesOwnerAndTeam)
 {
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
-    EXPECT_EQ(screen->dockedPatientPanel(), nullptr);
+    EXPECT_NE(screen->dockedPatientPanel(), nullptr) << "a wide window shows the patient panel from the start";
     WhatsAppPatientPanel* panel = dock(screen);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->width(), 300);
@@ -628,7 +630,6 @@ TEST_F(WhatsAppPatientPanelTest, ALatePatientAnswerNeverShowsUnderTheNextPatient
             QJsonObject { { "patient", QJsonObject { { "id", 3 }, { "full_name", "Paciente Atrasada" } } } })
             .after(500ms));
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
-    screen->chatPanel()->patientButton()->click();
     WhatsAppPatientPanel* panel = screen->dockedPatientPanel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(clickListed(screen->conversationPane()->list(), QStringLiteral("Beatriz Cavalcanti Nunes")));

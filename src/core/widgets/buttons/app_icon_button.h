@@ -23,6 +23,8 @@ public:
     void setIconName(const QString& name);
     const QString& iconName() const { return m_iconName; }
     void setIconColor(const QColor& color);
+    // The colour set by setIconColor (invalid: the kit's muted ink).
+    const QColor& iconColor() const { return m_color; }
     // A small dot over the icon's top right (the filter toggle's active mark).
     void setBadgeColor(const QColor& color);
 

@@ -89,6 +89,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("attach_file");
     case AppIconKind::trendingUp:
         return QStringLiteral("trending_up");
+    case AppIconKind::trendingDown:
+        return QStringLiteral("trending_down");
     case AppIconKind::autoAwesome:
         return QStringLiteral("auto_awesome");
     case AppIconKind::checklist:

@@ -49,6 +49,7 @@ enum class AppIconKind {
     biotech,
     attachFile,
     trendingUp,
+    trendingDown,
     autoAwesome,
     checklist,
     edit,

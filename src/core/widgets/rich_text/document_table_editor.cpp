@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/rich_text/document_table_cell_button.h"
@@ -56,6 +57,8 @@ DocumentTableEditor::DocumentTableEditor(QWidget* context, const std::optional<D
     m_addColumn = makeOutlinedButton(QStringLiteral("Adicionar coluna"), strip);
     m_removeRow = makeOutlinedButton(QStringLiteral("Excluir linha"), strip);
     m_removeColumn = makeOutlinedButton(QStringLiteral("Excluir coluna"), strip);
+    for (QPushButton* button : { m_addRow, m_addColumn })
+        button->setIcon(appIcon(AppIconKind::add, currentAccent().primary, 18));
     for (QPushButton* button : { m_addRow, m_addColumn, m_removeRow, m_removeColumn })
         stripLayout->addWidget(button);
     connect(m_addRow, &QPushButton::clicked, this, &DocumentTableEditor::addRow);

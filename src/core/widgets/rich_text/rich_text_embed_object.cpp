@@ -19,6 +19,22 @@ namespace {
 
 constexpr qreal kEmbedIconSize = 24;
 constexpr qreal kTableButtonsHeight = 30;
+constexpr int kTableIconSize = 16;
+
+// A text button of the table embed: its icon, then its label, centred in the button's box.
+void drawTableButton(QPainter* painter, const QRectF& box, QStringView icon, const QString& label, const QColor& color)
+{
+    const QFontMetricsF metrics(painter->font());
+    const qreal width = kTableIconSize + 4 + metrics.horizontalAdvance(label);
+    const qreal left = box.left() + (box.width() - width) / 2;
+    painter->save();
+    painter->drawPixmap(
+        QPointF(left, box.center().y() - kTableIconSize / 2.0), iconPixmap(icon, color, kTableIconSize));
+    painter->setPen(color);
+    painter->drawText(QRectF(left + kTableIconSize + 4, box.top(), box.right() - left, box.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, label);
+    painter->restore();
+}
 constexpr int kEmbedImageCacheLimit = 64;
 
 QString embedInvalidTableText() { return QStringLiteral("Tabela inválida: revise o documento."); }
@@ -127,13 +143,13 @@ void RichTextEmbedObject::drawObject(
     const QFontMetricsF metrics(document->defaultFont());
     const QString editText = QStringLiteral("Editar tabela");
     const QString removeText = QStringLiteral("Excluir tabela");
-    const QRectF edit(rect.left(), top, metrics.horizontalAdvance(editText) + 16, kTableButtonsHeight - 6);
-    const QRectF remove(edit.right() + 8, top, metrics.horizontalAdvance(removeText) + 16, edit.height());
+    const qreal iconRoom = kTableIconSize + 4;
+    const QRectF edit(rect.left(), top, metrics.horizontalAdvance(editText) + iconRoom + 16, kTableButtonsHeight - 6);
+    const QRectF remove(edit.right() + 8, top, metrics.horizontalAdvance(removeText) + iconRoom + 16, edit.height());
     painter->save();
-    painter->setPen(currentAccent().primary);
-    painter->drawText(edit, Qt::AlignCenter, editText);
-    painter->setPen(appColors().danger);
-    painter->drawText(remove, Qt::AlignCenter, removeText);
+    painter->setFont(document->defaultFont());
+    drawTableButton(painter, edit, u"dashboard", editText, currentAccent().primary);
+    drawTableButton(painter, remove, u"delete", removeText, appColors().danger);
     painter->restore();
     m_tableButtons.insert(position, { edit, remove });
 }

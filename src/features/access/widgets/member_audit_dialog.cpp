@@ -12,6 +12,8 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -150,6 +152,8 @@ MemberAuditDialog::MemberAuditDialog(QWidget* context, qint64 memberId, const QS
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_status);
+    m_spinner = new BusySpinner(28, currentAccent().primary, this);
+    column->addWidget(m_spinner, 1, Qt::AlignCenter);
     auto* body = new QVBoxLayout(m_dashboard);
     body->setContentsMargins(0, 0, 0, 0);
     auto* legend = new QHBoxLayout;
@@ -169,6 +173,7 @@ MemberAuditDialog::MemberAuditDialog(QWidget* context, qint64 memberId, const QS
     body->addLayout(legend);
     m_counters = new QVBoxLayout;
     body->addLayout(m_counters);
+    body->addSpacing(16);
     auto* punchHeading = new QLabel(QStringLiteral("Ponto — médias no período"), m_dashboard);
     punchHeading->setProperty("textRole", QStringLiteral("titleSmall"));
     body->addWidget(punchHeading);
@@ -176,6 +181,7 @@ MemberAuditDialog::MemberAuditDialog(QWidget* context, qint64 memberId, const QS
     m_punches->setObjectName(QStringLiteral("memberAuditPunches"));
     new FlowLayout(m_punches, 8, 8);
     body->addWidget(m_punches);
+    body->addWidget(new DividerLine(m_dashboard));
     auto* historyHeading = new QLabel(QStringLiteral("Histórico do período"), m_dashboard);
     historyHeading->setProperty("textRole", QStringLiteral("titleSmall"));
     body->addWidget(historyHeading);
@@ -213,8 +219,9 @@ void MemberAuditDialog::showState()
 {
     const bool failed = m_state.status() == LoadStatus::failed;
     const bool held = m_state.hasValue() && !failed;
-    m_status->setText(failed ? QStringLiteral("Erro ao carregar o dashboard.") : QStringLiteral("Carregando…"));
-    m_status->setVisible(!held);
+    m_status->setText(QStringLiteral("Erro ao carregar o dashboard."));
+    m_status->setVisible(failed);
+    m_spinner->setVisible(!held && !failed);
     m_dashboard->setVisible(held);
     if (held)
         fillDashboard(*m_state.value());

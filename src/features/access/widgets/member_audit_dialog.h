@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusySpinner;
+
 class AppSelectField;
 class DataCardList;
 
@@ -30,6 +32,7 @@ public:
     AppSelectField* periodField() const { return m_period; }
     DataCardList* events() const { return m_events; }
     QLabel* statusLabel() const { return m_status; }
+    BusySpinner* spinner() const { return m_spinner; }
     QWidget* dashboard() const { return m_dashboard; }
 
     static QCoro::Task<> show(QWidget* context, qint64 memberId, QString name, QString avatarUrl);
@@ -43,6 +46,7 @@ private:
     LoadState<QJsonObject> m_state;
     AppSelectField* m_period;
     QLabel* m_status;
+    BusySpinner* m_spinner;
     QWidget* m_dashboard;
     QVBoxLayout* m_counters;
     QWidget* m_punches;

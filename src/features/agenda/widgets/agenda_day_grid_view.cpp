@@ -652,7 +652,7 @@ void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row
             painter.setBrush(agendaFaded(color, 0.12));
             painter.drawRoundedRect(
                 QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), rect.height() / 2.0, rect.height() / 2.0);
-            painter.drawPixmap(rect.left() + 8, rect.center().y() - 7, iconPixmap(u"schedule", color, 15));
+            painter.drawPixmap(rect.left() + 8, rect.center().y() - 7, iconPixmap(u"hourglass", color, 15));
             QFont digits = agendaFont(font(), 0.95, QFont::Bold);
             painter.setFont(digits);
             painter.setPen(color);

@@ -11,6 +11,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -22,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -163,40 +165,50 @@ QWidget* WebhooksSection::webhookRow(const QJsonObject& webhook, QWidget* parent
     row->setContentsMargins(0, 4, 0, 4);
     auto* texts = new QVBoxLayout;
     auto* first = new QHBoxLayout;
-    auto* name = new QLabel(webhook.value(u"name").toString(), rowWidget);
-    name->setTextFormat(Qt::PlainText);
-    name->setMinimumWidth(200);
-    first->addWidget(name);
+    // Name and address on one line each, cut with an ellipsis (the whole text as a hint).
+    auto* name = new ElidedLabel(webhook.value(u"name").toString(), rowWidget);
+    name->setObjectName(QStringLiteral("webhookName"));
+    first->addWidget(name, 1);
     const WebhookDisplay::Badge badge = WebhookDisplay::badge(webhook);
     first->addWidget(new StatusBadge(badge.label, badge.tone, {}, rowWidget));
-    first->addStretch(1);
     texts->addLayout(first);
-    auto* subtitle = new QLabel(WebhookDisplay::subtitle(webhook), rowWidget);
-    subtitle->setTextFormat(Qt::PlainText);
-    subtitle->setProperty("role", "caption");
-    subtitle->setMinimumWidth(200);
-    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* subtitle = new ElidedLabel(WebhookDisplay::subtitle(webhook), rowWidget);
+    subtitle->setObjectName(QStringLiteral("webhookSubtitle"));
+    QFont small = subtitle->font();
+    small.setPixelSize(12);
+    subtitle->setFont(small);
+    subtitle->setColor(appColors().inkMuted);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
-
-    auto addAction = [this, row, rowWidget](AppIconKind icon, const QString& tip, bool busyLocks, auto run) {
-        auto* button = new AppIconButton(icon, tip, rowWidget);
-        button->setEnabled(!busyLocks || !m_busy);
-        connect(button, &QAbstractButton::clicked, this, run);
-        row->addWidget(button);
-        return button;
-    };
-    addAction(AppIconKind::edit, QStringLiteral("Editar"), true, [this, webhook] { edit(webhook); });
-    auto* testButton
-        = addAction(AppIconKind::send, QStringLiteral("Enviar um teste"), false, [this, webhook] { test(webhook); });
-    testButton->setEnabled(!m_testing.contains(idOf(webhook)));
-    addAction(AppIconKind::description, QStringLiteral("Ver envios"), false,
-        [this, webhook] { showWebhookDeliveriesDialog(this, webhook, m_lists.events); });
-    addAction(AppIconKind::refresh, QStringLiteral("Gerar nova senha"), true, [this, webhook] { rollSecret(webhook); });
-    auto* removeButton
-        = addAction(AppIconKind::remove, QStringLiteral("Remover"), true, [this, webhook] { remove(webhook); });
-    removeButton->setIconColor(appColors().danger);
+    row->addWidget(actionsMenu(webhook, rowWidget));
     return rowWidget;
+}
+
+AppIconButton* WebhooksSection::actionsMenu(const QJsonObject& webhook, QWidget* row)
+{
+    auto* button = new AppIconButton(AppIconKind::description, QStringLiteral("Ações"), row);
+    button->setIconName(QStringLiteral("more_vert"));
+    button->setObjectName(QStringLiteral("webhookActions"));
+    button->setEnabled(!m_busy);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("webhookActionsMenu"));
+    connect(menu->addAction(QStringLiteral("Editar")), &QAction::triggered, this, [this, webhook] { edit(webhook); });
+    QAction* testing = menu->addAction(QStringLiteral("Enviar um teste"));
+    // A test already on its way is not sent twice.
+    testing->setEnabled(!m_testing.contains(idOf(webhook)));
+    connect(testing, &QAction::triggered, this, [this, webhook] { test(webhook); });
+    connect(menu->addAction(QStringLiteral("Ver envios")), &QAction::triggered, this,
+        [this, webhook] { showWebhookDeliveriesDialog(this, webhook, m_lists.events); });
+    connect(menu->addAction(QStringLiteral("Gerar nova senha")), &QAction::triggered, this,
+        [this, webhook] { rollSecret(webhook); });
+    connect(
+        menu->addAction(QStringLiteral("Remover")), &QAction::triggered, this, [this, webhook] { remove(webhook); });
+    // The whole menu waits while a change runs (the button and, for keyboard use, its entries).
+    for (QAction* entry : menu->actions())
+        entry->setEnabled(entry->isEnabled() && !m_busy);
+    connect(button, &AppIconButton::clicked, menu,
+        [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    return button;
 }
 
 void WebhooksSection::showSecret(const QString& secret)

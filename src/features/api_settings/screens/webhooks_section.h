@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppIconButton;
+
 class AppCreateButton;
 class ErrorState;
 struct ConfirmOptions;
@@ -50,6 +52,7 @@ private:
     QWidget* header();
     QWidget* listCard();
     QWidget* webhookRow(const QJsonObject& webhook, QWidget* parent);
+    AppIconButton* actionsMenu(const QJsonObject& webhook, QWidget* row);
     QCoro::Task<> create();
     QCoro::Task<> edit(QJsonObject webhook);
     // Asks first; on yes (and nothing else running) the section is busy.

@@ -3,11 +3,27 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "domain/appointments/waiting_time.h"
+
+#include <QPainter>
 
 namespace oravela {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int iconSize = 15;
+constexpr int iconRoom = 8 + iconSize + 4;
+
+QColor faded(QColor color, qreal opacity)
+{
+    color.setAlphaF(opacity);
+    return color;
+}
+
+} // namespace
 
 WaitingTimer::WaitingTimer(const QDateTime& since, QWidget* parent)
     : QLabel(parent)
@@ -20,7 +36,9 @@ WaitingTimer::WaitingTimer(const QDateTime& since, QWidget* parent)
     bold.setWeight(QFont::DemiBold);
     setFont(bold);
     // Room for the hours from the start, so the text never outgrows the place it was laid out in.
-    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4);
+    setContentsMargins(iconRoom, 2, 8, 2);
+    setAlignment(Qt::AlignCenter);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + iconRoom + 12);
     refresh();
     m_tick = readProvider(appClockProvider).start(1s, TimerRepeat::periodic, [this] { refresh(); });
 }
@@ -31,7 +49,21 @@ void WaitingTimer::refresh()
 {
     const qint64 seconds = m_since.secsTo(readProvider(clinicClockProvider).currentInstant());
     setText(waitingElapsedText(seconds));
-    setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QColor::fromRgba(waitingElapsedColor(seconds)).name()));
+    m_color = QColor::fromRgba(waitingElapsedColor(seconds));
+    setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(m_color.name()));
+}
+
+void WaitingTimer::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(faded(m_color, 0.5), 1));
+    painter.setBrush(faded(m_color, 0.12));
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.drawPixmap(8, (height() - iconSize) / 2, iconPixmap(u"hourglass", m_color, iconSize));
+    painter.end();
+    QLabel::paintEvent(event);
 }
 
 } // namespace oravela

@@ -10,7 +10,7 @@ namespace oravela {
 class ClockTimer;
 
 // How long an arrived patient has waited, "mm:ss" (hours in front once past the hour), counted each
-// second on the clinic's clock and coloured as the wait grows.
+// second on the clinic's clock and coloured as the wait grows, in a pill with an hourglass.
 class WaitingTimer final : public QLabel
 {
     Q_OBJECT
@@ -19,10 +19,14 @@ public:
     explicit WaitingTimer(const QDateTime& since, QWidget* parent = nullptr);
     ~WaitingTimer() override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void refresh();
 
     QDateTime m_since;
+    QColor m_color;
     std::unique_ptr<ClockTimer> m_tick;
 };
 

@@ -68,7 +68,8 @@ QList<QWidget*> actionStrip(
     if (status == u"pending")
         strip.append(actionButton(makeFilledButton(QStringLiteral("Aprovar")), budget, actions.approve));
     if (running && budgetOpenCents(budget) >= 1 && !pricesHidden(budget) && options.mayReceive)
-        strip.append(actionButton(makeFilledButton(QStringLiteral("Receber")), budget, actions.receive));
+        // The kit has no tonal button: outlined stands in.
+        strip.append(actionButton(makeOutlinedButton(QStringLiteral("Receber")), budget, actions.receive));
     strip.append(actionButton(plain(QStringLiteral("Ver"), QStringLiteral("visibility")), budget, actions.view));
     strip.append(actionButton(plain(QStringLiteral("Editar"), QStringLiteral("edit")), budget, actions.edit));
     strip.append(actionButton(plain(QStringLiteral("Histórico"), QStringLiteral("history")), budget, actions.history));
@@ -77,6 +78,7 @@ QList<QWidget*> actionStrip(
     if (options.mayDelete && budgetStatusAllowsDelete(status)) {
         auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), nullptr, 18, 32);
         remove->setIconName(QStringLiteral("delete"));
+        remove->setIconColor(appColors().danger);
         remove->setObjectName(QStringLiteral("budgetDelete"));
         QObject::connect(remove, &AppIconButton::clicked, remove, [run = actions.remove, budget] { run(budget); });
         strip.append(remove);

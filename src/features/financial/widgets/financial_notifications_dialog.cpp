@@ -231,8 +231,10 @@ FinancialNotificationsDialog::FinancialNotificationsDialog(QWidget* context, boo
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
     column->addWidget(buildHeader());
-    m_tabs = new AppTabBar(
-        { { QStringLiteral("Receitas") }, { QStringLiteral("Despesas") }, { QStringLiteral("Orçamentos") } }, this);
+    m_tabs = new AppTabBar({ { QStringLiteral("Receitas"), AppIconKind::trendingUp },
+                               { QStringLiteral("Despesas"), AppIconKind::trendingDown },
+                               { QStringLiteral("Orçamentos"), AppIconKind::requestQuote } },
+        this);
     m_tabs->setObjectName(QStringLiteral("noticeTabs"));
     column->addWidget(m_tabs);
     column->addWidget(buildBody(), 1);

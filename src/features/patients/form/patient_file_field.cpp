@@ -1,12 +1,14 @@
 #include "features/patients/form/patient_file_field.h"
 
 #include "core/async/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/form/patient_document_pick.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 namespace oravela {
@@ -14,15 +16,18 @@ namespace oravela {
 PatientFileField::PatientFileField(const QString& label, bool required, bool canAttach, QWidget* parent)
     : AppFieldFrame(required ? label + QStringLiteral(" *") : label, new QWidget, parent)
     , m_canAttach(canAttach)
-    , m_name(new QLabel(input()))
+    , m_name(new ElidedLabel(QString(), input()))
     , m_pick(makeTextButton(QString(), input()))
     , m_remove(makeTextButton(QStringLiteral("Remover"), input()))
 {
     auto* row = new QHBoxLayout(input());
     row->setContentsMargins(0, 0, 0, 0);
-    m_name->setWordWrap(true);
+    // A stored name comes from the service: painted as plain text, two lines at most.
+    m_name->setObjectName(QStringLiteral("patientFileName"));
+    m_name->setMaxLines(2);
     row->addWidget(m_name, 1);
     m_pick->setObjectName(QStringLiteral("patientFilePick"));
+    m_pick->setIcon(appIcon(AppIconKind::attachFile, appColors().sage600, 18));
     m_remove->setObjectName(QStringLiteral("patientFileRemove"));
     row->addWidget(m_pick);
     row->addWidget(m_remove);

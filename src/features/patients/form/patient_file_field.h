@@ -7,10 +7,11 @@
 
 #include <optional>
 
-class QLabel;
 class QPushButton;
 
 namespace oravela {
+
+class ElidedLabel;
 
 // A custom field holding one document: shows which file is there, lets the user swap or drop it, and
 // hands the choice to its owner, which uploads it together with the patient.
@@ -36,7 +37,7 @@ private:
     bool m_canAttach;
     bool m_enabled = true;
     bool m_picking = false;
-    QLabel* m_name;
+    ElidedLabel* m_name;
     QPushButton* m_pick;
     QPushButton* m_remove;
     std::optional<PickedFile> m_file;

@@ -99,7 +99,7 @@ QWidget* buildPaymentRoutingCard(PatientPaymentsSettingsTab& tab, QWidget* paren
     auto* titleLayout = new QHBoxLayout(titleRow);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(
-        paymentCardTitle(QStringLiteral("swap_horiz"), QStringLiteral("Regras de cobrança"), titleRow), 1);
+        paymentCardTitle(QStringLiteral("route"), QStringLiteral("Regras de cobrança"), titleRow), 1);
     auto* add = makeTextButton(QStringLiteral("Adicionar"), titleRow);
     add->setObjectName(QStringLiteral("paymentRuleAdd"));
     add->setIcon(themedIcon(u"add", currentAccent().primary));

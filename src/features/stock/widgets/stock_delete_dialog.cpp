@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_deletion.h"
 #include "features/stock/stock_item_record.h"
@@ -64,9 +65,14 @@ StockDeleteDialog::StockDeleteDialog(QWidget* context, StockDeleteInputs inputs)
             : QStringLiteral("Descreva o motivo e envie a solicitação. Quem tem permissão para excluir recebe o pedido "
                              "no sininho e decide. Até lá, o que você marcar fica congelado."),
         QStringLiteral("caption")));
-    fields()->addFullWidthField(stockDeleteText(QStringLiteral("Total em estoque: ")
+    QLabel* total = stockDeleteText(QStringLiteral("Total em estoque: ")
         + formatStockThousandths(stockThousandths(m_inputs.item.value(u"current_quantity")).value_or(0)) + u' '
-        + stockDeleteUnit(m_inputs.item)));
+        + stockDeleteUnit(m_inputs.item));
+    total->setObjectName(QStringLiteral("stockDeleteTotal"));
+    QFont semiBold = total->font();
+    semiBold.setWeight(QFont::DemiBold);
+    total->setFont(semiBold);
+    fields()->addFullWidthField(total);
     m_whole = new QCheckBox(QStringLiteral("Excluir o item inteiro do estoque"));
     m_whole->setChecked(m_inputs.lots.isEmpty());
     connect(m_whole, &QCheckBox::toggled, this, [this](bool on) {
@@ -80,7 +86,7 @@ StockDeleteDialog::StockDeleteDialog(QWidget* context, StockDeleteInputs inputs)
     m_reason = new QPlainTextEdit;
     m_reason->setObjectName(QStringLiteral("stockDeleteReason"));
     m_reason->setTabChangesFocus(true);
-    m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 4 + 16);
+    keepTextAreaLines(m_reason, 2, 4);
     m_reasonFrame = new AppFieldFrame(QStringLiteral("Motivo da exclusão *"), m_reason);
     fields()->addFullWidthField(m_reasonFrame);
 

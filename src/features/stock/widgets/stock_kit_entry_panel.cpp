@@ -4,12 +4,15 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -118,6 +121,7 @@ StockKitEntryPanel::StockKitEntryPanel(StockMovementState& state, QWidget* paren
     box->addWidget(rows);
     m_add = makeTextButton(QStringLiteral("Adicionar insumo"), m_purchase);
     m_add->setObjectName(QStringLiteral("stockMovementKitAddComponent"));
+    m_add->setIcon(appIcon(AppIconKind::add, currentAccent().primary, 18));
     connect(m_add, &QPushButton::clicked, this, &StockKitEntryPanel::addComponents);
     box->addWidget(m_add, 0, Qt::AlignLeft);
     m_kitBatch = stockFormEdit(QStringLiteral("stockMovementKitBatch"), QString(), QString());

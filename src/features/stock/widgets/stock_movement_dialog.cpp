@@ -17,6 +17,8 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -427,10 +429,18 @@ void StockMovementDialog::buildTransfer()
 
 void StockMovementDialog::buildKit()
 {
-    m_kitNote = stockTextLabel(QString(), QStringLiteral("muted"), nullptr);
+    m_kitNoteRow = new QWidget;
+    auto* noteRow = new QHBoxLayout(m_kitNoteRow);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    m_kitNoteIcon = new QLabel(m_kitNoteRow);
+    m_kitNoteIcon->setObjectName(QStringLiteral("stockMovementKitNoteIcon"));
+    m_kitNoteIcon->setPixmap(iconPixmap(u"info", appColors().inkMuted, 18));
+    noteRow->addWidget(m_kitNoteIcon, 0, Qt::AlignTop);
+    m_kitNote = stockTextLabel(QString(), QStringLiteral("muted"), m_kitNoteRow);
     m_kitNote->setObjectName(QStringLiteral("stockMovementKitNote"));
     m_kitNote->setWordWrap(true);
-    fields()->addFullWidthField(m_kitNote);
+    noteRow->addWidget(m_kitNote, 1);
+    fields()->addFullWidthField(m_kitNoteRow);
     m_kitPreview = new QWidget;
     m_kitPreview->setObjectName(QStringLiteral("stockMovementKitPreview"));
     m_kitPreview->hide();
@@ -676,13 +686,16 @@ void StockMovementDialog::redrawKit()
     if (!m_state.isKitEntry()
         || (m_state.kitLoad() == StockMovementState::KitLoad::loaded && !m_state.kitMissingComposition()
             && m_state.kitEntry().isPurchase())) {
-        m_kitNote->hide();
+        m_kitNoteRow->hide();
         m_kitRetry->hide();
         m_kitPreview->hide();
         return;
     }
     m_kitPreview->hide();
-    m_kitNote->show();
+    m_kitNoteRow->show();
+    // Only the missing composition is a notice; the other lines are the preview's heading.
+    m_kitNoteIcon->setVisible(
+        m_state.kitLoad() == StockMovementState::KitLoad::loaded && m_state.kitMissingComposition());
     m_kitRetry->setVisible(m_state.kitLoad() == StockMovementState::KitLoad::failed);
     if (m_state.kitLoad() == StockMovementState::KitLoad::loading) {
         m_kitNote->setText(QStringLiteral("Carregando a composição do kit..."));
@@ -726,7 +739,8 @@ void StockMovementDialog::redrawKitPreview()
         if (!id.isEmpty() && m_state.kitEntry().lotsOf(id).isEmpty())
             if (const std::optional<QString> hint = m_state.kitEntry().lotHint(id))
                 text += QStringLiteral(" — ") + *hint;
-        QLabel* name = stockTextLabel(text, {}, m_kitPreview);
+        // One line, cut with an ellipsis (the whole line as a hint).
+        auto* name = new ElidedLabel(text, m_kitPreview);
         name->setObjectName(QStringLiteral("stockMovementKitPreviewName"));
         grid->addWidget(name, line, 0);
         const qint64 after = stockComponentAfterAssembly(row, m_state.quantity());

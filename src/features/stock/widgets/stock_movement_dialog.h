@@ -100,6 +100,8 @@ private:
     AppSelectField* m_clinic = nullptr;
     AppSelectField* m_destination = nullptr;
     AppSelectField* m_destinationPlace = nullptr;
+    QWidget* m_kitNoteRow = nullptr;
+    QLabel* m_kitNoteIcon = nullptr;
     QLabel* m_kitNote = nullptr;
     QPushButton* m_kitRetry = nullptr;
     StockKitEntryPanel* m_kitEntry = nullptr;

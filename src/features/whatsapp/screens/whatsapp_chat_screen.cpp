@@ -206,7 +206,8 @@ void WhatsAppChatScreen::relayout()
         m_docked->setVisible(false);
     if (docked && !wasDocked)
         refreshPatientPanels();
-    const int room = docked ? width - dockedPanelWidth : width;
+    // The docked panel comes with its 1 px divider.
+    const int room = docked ? width - dockedPanelWidth - 1 : width;
     const int list = std::clamp(int(room * 0.4), 280, 640);
     whatsAppShowWhen(m_pane, true);
     m_pane->setFixedWidth(list);

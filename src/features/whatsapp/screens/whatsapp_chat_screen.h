@@ -84,7 +84,8 @@ private:
     bool m_chatBack = false;
     WhatsAppPatientPanelHost* m_panelHost;
     WhatsAppPatientPanel* m_docked = nullptr;
-    bool m_panelOpen = false;
+    // Wanted from the start: a wide window shows the selected conversation's patient beside it.
+    bool m_panelOpen = true;
     QPointer<QDialog> m_sheet;
     QPointer<WhatsAppPatientPanel> m_sheetPanel;
 };
