@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/service_instants.h"
@@ -238,8 +239,10 @@ QWidget* TimeBlocksList::card(const QJsonObject& block)
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(content);
-    icon->setPixmap(
-        appIcon(isWeekly(block) ? AppIconKind::refresh : AppIconKind::block, appColors().danger, 20).pixmap(20, 20));
+    icon->setObjectName(QStringLiteral("timeBlockIcon"));
+    const QString iconName = isWeekly(block) ? QStringLiteral("repeat") : QStringLiteral("block");
+    icon->setProperty("iconName", iconName);
+    icon->setPixmap(iconPixmap(iconName, appColors().danger, 20));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     auto* titleRow = new QHBoxLayout;

@@ -4,8 +4,11 @@
 #include "core/api/document/document_api.h"
 #include "core/api/request_owner.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 
@@ -27,6 +30,15 @@ QList<AppSelectOption> memberOptions(const JsonList& members)
             { jsonIdAsInt(member.value(u"id")).value_or(0), name.isEmpty() ? QStringLiteral("Sem nome") : name });
     }
     return options;
+}
+
+QWidget* centredViewersSpinner(QWidget* spinner)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 16, 0, 16);
+    line->addWidget(spinner, 0, Qt::AlignCenter);
+    return row;
 }
 
 QList<qint64> viewerIds(const QJsonObject& reply)
@@ -54,12 +66,14 @@ DocumentViewersDialog::DocumentViewersDialog(QWidget* context, QString folderId,
     , m_folderId(std::move(folderId))
 {
     setObjectName(QStringLiteral("documentViewersDialog"));
+    m_spinner = new BusySpinner(28, currentAccent().primary);
+    fields()->addFullWidthField(centredViewersSpinner(m_spinner));
     m_hint = new QLabel;
     m_hint->setObjectName(QStringLiteral("documentViewersHint"));
     m_hint->setWordWrap(true);
     fields()->addFullWidthField(m_hint);
     m_chooser = new AppMultiChipSelect(QStringLiteral("Escolher quem vê"));
-    m_chooser->setIcon(AppIconKind::personAdd);
+    m_chooser->setIcon(AppIconKind::person);
     connect(m_chooser, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
         QList<qint64> ids;
         for (const QVariant& value : values)
@@ -96,9 +110,9 @@ void DocumentViewersDialog::setMarked(QList<qint64> ids)
 void DocumentViewersDialog::refresh()
 {
     const bool ready = !m_loading && !m_error;
-    if (m_loading)
-        m_hint->setText(QStringLiteral("Carregando…"));
-    else if (m_error)
+    m_spinner->parentWidget()->setVisible(m_loading);
+    m_hint->setVisible(!m_loading);
+    if (m_error)
         m_hint->setText(*m_error);
     else
         m_hint->setText(m_marked.isEmpty()

@@ -36,6 +36,7 @@ public:
     void setMarked(QList<qint64> ids);
     AppMultiChipSelect* chooser() const { return m_chooser; }
     QLabel* hint() const { return m_hint; }
+    QWidget* spinner() const { return m_spinner; }
 
 private:
     QCoro::Task<> load();
@@ -49,6 +50,7 @@ private:
     bool m_saving = false;
     std::optional<QString> m_error;
     QLabel* m_hint = nullptr;
+    QWidget* m_spinner = nullptr;
     AppMultiChipSelect* m_chooser = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;

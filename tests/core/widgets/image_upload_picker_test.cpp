@@ -3,9 +3,11 @@
 // leaves the caller's stored image on show, a disabled box, and the storage banner.
 
 #include "core/async/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/storage_upload_banner.h"
 
 #include "fake_cameras.h"
@@ -180,6 +182,18 @@ TEST_F(ImageUploadPickerTest, TheCameraIsOfferedWhereAskedAndWhilePresent)
         return camera;
     };
     EXPECT_FALSE(offered(picker())) << "the camera is off unless the caller asks";
+    {
+        // The gallery entry carries the photo-library glyph, not the placeholder's single image.
+        whileAlive(m_page, picker()->openActions(), [] {});
+        ImageUploadActionsPanel* panel = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (panel = visibleDialog<ImageUploadActionsPanel>()) != nullptr; }));
+        QAbstractButton* gallery = button(panel, QStringLiteral("Escolher da galeria"));
+        ASSERT_NE(gallery, nullptr);
+        const auto drawn = [](const QIcon& icon) { return icon.pixmap(20).toImage(); };
+        EXPECT_EQ(drawn(gallery->icon()), drawn(themedIcon(u"photo_library", appColors().ink)));
+        EXPECT_NE(drawn(gallery->icon()), drawn(themedIcon(u"image", appColors().ink)));
+        panel->reject();
+    }
 
     ImageUploadSettings settings { {}, std::nullopt, QStringLiteral("Foto do item (opcional)"),
         QStringLiteral("Imagem. Toque para alterar.") };

@@ -2,7 +2,9 @@
 // dots, the list naming every file, and "Copiar link" putting the service's address on the clipboard or
 // saying why it could not.
 
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/files/record_attachment_dots.h"
+#include "core/widgets/files/record_attachment_opener.h"
 #include "core/widgets/foundation/elided_label.h"
 
 #include "fake_service.h"
@@ -14,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QResource>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,21 +28,29 @@ namespace {
 
 TEST(AttachmentStyleTest, TheFirstMatchingKindWins)
 {
-    const QList<std::pair<QString, QString>> cases {
-        { "application/pdf", "PDF" },
-        { "IMAGE/PNG", "Imagem" },
-        { "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "Planilha" },
-        { "application/vnd.ms-excel", "Planilha" },
-        { "text/csv", "Planilha" },
-        { "application/msword", "Documento" },
-        { "application/vnd.openxmlformats-officedocument.wordprocessingml.document", "Documento" },
-        { "audio/mpeg", QString::fromUtf8("Áudio") },
-        { "video/mp4", QString::fromUtf8("Vídeo") },
-        { "", "Arquivo" },
-        { "application/zip", "Arquivo" },
+    const struct
+    {
+        QString mime;
+        QString label;
+        QString icon;
+    } cases[] {
+        { "application/pdf", "PDF", "picture_as_pdf" },
+        { "IMAGE/PNG", "Imagem", "image" },
+        { "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "Planilha", "table_chart" },
+        { "application/vnd.ms-excel", "Planilha", "table_chart" },
+        { "text/csv", "Planilha", "table_chart" },
+        { "application/msword", "Documento", "description" },
+        { "application/vnd.openxmlformats-officedocument.wordprocessingml.document", "Documento", "description" },
+        { "audio/mpeg", QString::fromUtf8("Áudio"), "audiotrack" },
+        { "video/mp4", QString::fromUtf8("Vídeo"), "videocam" },
+        { "", "Arquivo", "insert_drive_file" },
+        { "application/zip", "Arquivo", "insert_drive_file" },
     };
-    for (const auto& [mime, label] : cases)
-        EXPECT_EQ(attachmentStyle(mime).label, label) << mime.toStdString();
+    for (const auto& each : cases) {
+        EXPECT_EQ(attachmentStyle(each.mime).label, each.label) << each.mime.toStdString();
+        EXPECT_EQ(attachmentStyle(each.mime).icon, each.icon) << each.mime.toStdString();
+        EXPECT_TRUE(QResource(QStringLiteral(":/icons/%1.svg").arg(each.icon)).isValid()) << each.icon.toStdString();
+    }
     EXPECT_NE(attachmentStyle("application/pdf").color, attachmentStyle("image/png").color);
 }
 
@@ -134,6 +145,28 @@ TEST_F(RecordAttachmentDotsTest, APreviewableFileWithoutAStoredCopySaysSoOnce)
     EXPECT_EQ(notices(), QStringList { QString::fromUtf8("Este anexo não tem arquivo guardado.") });
     EXPECT_TRUE(service().requestsTo("GET", "/v1/files/f1/download-url").empty());
     EXPECT_EQ(visibleDialog<QDialog>(), nullptr) << "no preview opens";
+}
+
+// An image opens in the viewer with the way outside as an icon, and the original only for a lightened copy.
+TEST_F(RecordAttachmentDotsTest, AnImagePreviewOffersTheWayOutsideAsAnIcon)
+{
+    window().show();
+    for (const bool light : { false, true }) {
+        service().replace("GET", "/v1/files/{id}/download-url",
+            FakeAnswer::json(
+                QJsonObject { { "download_url", "https://files.oravela.dev/f1.png" }, { "is_light", light } }));
+        const QJsonObject photo { { "name", "foto.png" }, { "mime_type", "image/png" }, { "stored_file_id", "f1" } };
+        waitForTask(previewRecordAttachment(&window(), photo));
+        QDialog* viewer = nullptr;
+        ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<QDialog>()) != nullptr; }));
+        auto* outside = findNamed<AppIconButton>(viewer, "attachmentOpenOutside");
+        ASSERT_TRUE(outside);
+        EXPECT_EQ(outside->toolTip(), "Abrir em nova aba");
+        EXPECT_EQ(outside->iconKind(), AppIconKind::openInNew);
+        EXPECT_EQ(findNamed<QPushButton>(viewer, "attachmentDownloadOriginal") != nullptr, light);
+        viewer->reject();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+    }
 }
 
 } // namespace

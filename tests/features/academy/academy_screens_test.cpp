@@ -4,6 +4,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/page/page_body.h"
 #include "features/academy/models/academy_labels.h"
 #include "features/academy/screens/academy_screen.h"
@@ -18,6 +19,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QResource>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,9 +53,12 @@ TEST(AcademyLabels, BadgesCountsAndIcons)
         QJsonObject {} };
     EXPECT_EQ(academyCompletedText(lessons), QString::fromUtf8("1 de 3 aulas concluídas"));
     EXPECT_EQ(academyCompletedText({}), QString::fromUtf8("0 de 0 aulas concluídas"));
-    EXPECT_EQ(academyLessonIcon("video"), AppIconKind::playCircle);
-    EXPECT_EQ(academyLessonIcon("quiz"), academyLessonIcon(QString()));
-    EXPECT_NE(academyLessonIcon("pdf"), academyLessonIcon("article"));
+    const std::pair<const char*, const char*> icons[] { { "video", "play_circle" }, { "pdf", "picture_as_pdf" },
+        { "article", "article" }, { "quiz", "menu_book" }, { "", "menu_book" } };
+    for (const auto& [type, icon] : icons) {
+        EXPECT_EQ(academyLessonIcon(type), icon) << type;
+        EXPECT_TRUE(QResource(QStringLiteral(":/icons/%1.svg").arg(icon)).isValid()) << icon;
+    }
 }
 
 namespace {
@@ -211,7 +216,12 @@ TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)
     service().replace(
         "POST", "/v1/academy/lessons/{id}/complete", [](const RecordedRequest&) { return FakeAnswer::json({}, 500); });
     const std::size_t reads = service().requestsTo("GET", "/v1/academy/tracks/financeiro").size();
-    iconButton(quiz, QString::fromUtf8("Marcar como concluída"))->click();
+    AppIconButton* mark = iconButton(quiz, QString::fromUtf8("Marcar como concluída"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->iconName(), "check_circle_outline");
+    mark->click();
+    EXPECT_NE(qobject_cast<BusySpinner*>(money->findChild<QWidget*>("academyLessonBusy")), nullptr)
+        << "a turning ring while the mark is sent";
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains(QString::fromUtf8("Não foi possível marcar a aula como concluída.")); }));
     ASSERT_TRUE(waitUntil([money] { return money->completing().isEmpty(); }));

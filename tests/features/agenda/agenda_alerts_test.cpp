@@ -60,6 +60,21 @@ TEST(AppointmentAlerts, FinalStretchReplacesTheLastPlanSession)
     EXPECT_EQ(last.items()[0].detail, u"Atividade 10/10: fim do plano");
 }
 
+// Each 900 ms way eases in and out: slow near full and near faint, halfway at a quarter of the round trip.
+TEST(AppointmentAlerts, ThePulseEasesEachWayOnItsOwn)
+{
+    const struct
+    {
+        double roundTrip;
+        double opacity;
+    } cases[] = { { 0.0, 1.0 }, { 0.25, 0.675 }, { 0.5, 0.35 }, { 0.75, 0.675 }, { 1.0, 1.0 } };
+    for (const auto& each : cases)
+        EXPECT_NEAR(alertPulseOpacity(each.roundTrip), each.opacity, 1e-6) << each.roundTrip;
+    EXPECT_GT(alertPulseOpacity(0.02), 0.99) << "the fading starts slowly";
+    EXPECT_LT(alertPulseOpacity(0.48), 0.36) << "and slows down again before the faintest";
+    EXPECT_LT(alertPulseOpacity(0.52), 0.36) << "the way back starts slowly too";
+}
+
 TEST(WaitingTime, ElapsedTextsColoursAndStart)
 {
     const struct

@@ -3,6 +3,7 @@
 
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
@@ -242,6 +243,42 @@ protected:
 };
 
 } // namespace
+
+// A weekly series shows the repeat mark and "Recorrente", a period the block mark and "Período", a single block
+// no badge; a block without a reason is "Bloqueio", and one whose start does not read keeps only " • ".
+TEST_F(AgendaConfigDialogTest, EachBlockCardShowsItsKind)
+{
+    const auto pattern = [](const char* type) {
+        return QJsonObject { { "type", type }, { "start_date", "2026-07-01" }, { "end_date", "2026-07-31" } };
+    };
+    const QJsonArray listed {
+        QJsonObject { { "id", "b1" }, { "reason", "Pilates" }, { "starts_at", "2026-07-01T12:00:00Z" },
+            { "ends_at", "2026-07-01T13:00:00Z" }, { "is_recurring", true },
+            { "recurrence_pattern", pattern("weekdays_in_range") } },
+        QJsonObject { { "id", "b2" }, { "reason", "Férias" }, { "starts_at", "2026-07-01T11:00:00Z" },
+            { "ends_at", "2026-07-01T21:00:00Z" }, { "is_recurring", true },
+            { "recurrence_pattern", pattern("date_range") } },
+        QJsonObject { { "id", "b3" }, { "reason", "  " }, { "starts_at", "amanhã" }, { "ends_at", "depois" } },
+    };
+    service().replace("GET", "/v1/agenda/time-blocks", FakeAnswer::json(QJsonObject { { "time_blocks", listed } }));
+    auto* blocks
+        = show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral("Dra. Helena Prado") }));
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading(); }));
+    QStringList icons;
+    for (const QLabel* icon : blocks->findChildren<QLabel*>(QStringLiteral("timeBlockIcon")))
+        icons.append(icon->property("iconName").toString());
+    EXPECT_EQ(icons, (QStringList { "repeat", "block", "block" }));
+    QStringList badges;
+    for (const AppBadge* badge : blocks->findChildren<AppBadge*>())
+        badges.append(badge->label());
+    EXPECT_EQ(badges, (QStringList { "Recorrente", "Período" })) << "a single block has no badge";
+    EXPECT_TRUE(shows(blocks, QStringLiteral("01/07/2026 a 31/07/2026 • ")));
+    EXPECT_TRUE(shows(blocks, QStringLiteral("Bloqueio")));
+    QStringList texts;
+    for (const QLabel* label : blocks->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral(" • "))) << "a start that does not read leaves the separator alone";
+}
 
 TEST_F(ProfessionalBlocksLateEveningTest, ANewBlockOpensOnTheClinicsDay)
 {

@@ -6,6 +6,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -394,15 +395,28 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<SupplySearchDialog>() == nullptr; }));
     ASSERT_TRUE(
         waitUntil([dialog] { return dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").size() == 3; }));
+    EXPECT_EQ(dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").value(2)->text(), "1");
+    EXPECT_FALSE(button(dialog, "Adicionar insumo")->icon().isNull()) << "the add button carries its plus";
+
+    // Each row's "Remover" is a cross that takes out that supply alone.
+    const auto removes = dialog->findChildren<AppIconButton*>("procedureSupplyRemove");
+    ASSERT_EQ(removes.size(), 3);
+    EXPECT_EQ(removes[0]->toolTip(), "Remover");
+    EXPECT_EQ(removes[0]->iconKind(), AppIconKind::close);
+    QTest::mouseClick(removes[0], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(
+        waitUntil([dialog] { return dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").size() == 2; }));
     QPointer<ProcedureEditDialog> alive(dialog);
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return !alive; }));
     const auto puts = service().requestsTo("PUT", "/v1/patients/1/medical-records/13");
     ASSERT_EQ(puts.size(), 1u);
     const QJsonArray supplies = puts.front().json().toObject().value("supplies").toArray();
-    ASSERT_EQ(supplies.size(), 3);
-    EXPECT_EQ(supplies[2].toObject().value("stock_item_id").toString(), "si1");
-    EXPECT_EQ(supplies[2].toObject().value("item_name").toString(), "Luva nitrílica M");
+    ASSERT_EQ(supplies.size(), 2);
+    EXPECT_EQ(supplies[0].toObject().value("lot").toString(), "KA-77");
+    EXPECT_EQ(supplies[1].toObject().value("stock_item_id").toString(), "si1");
+    EXPECT_EQ(supplies[1].toObject().value("item_name").toString(), "Luva nitrílica M");
 }
 
 // The dialog closes with the correction it sent: the supplies take no change while it is saving.
@@ -422,10 +436,11 @@ TEST_F(ProceduresPanelTest, SuppliesAreLockedWhileTheCorrectionSaves)
     ASSERT_TRUE(quantity);
     retype(quantity, "3");
     EXPECT_EQ(quantity->text().toStdString(), "0,5");
-    for (const char* label : { "Remover", "Adicionar insumo" }) {
-        QAbstractButton* control = button(dialog, label);
-        ASSERT_TRUE(control) << label;
-        EXPECT_FALSE(control->isEnabled()) << label;
+    const QList<QAbstractButton*> controls { dialog->findChild<AppIconButton*>("procedureSupplyRemove"),
+        button(dialog, "Adicionar insumo") };
+    for (QAbstractButton* control : controls) {
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(control->isEnabled()) << control->toolTip().toStdString() << control->text().toStdString();
     }
     ASSERT_TRUE(waitUntil([&] { return !alive; }));
 }

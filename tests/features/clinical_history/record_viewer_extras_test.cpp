@@ -3,6 +3,7 @@
 // results, an exam whose tag was refused reported as attached without its tag).
 
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/pdf_preview_view.h"
 #include "core/widgets/files/remote_image_thumbnail.h"
@@ -287,7 +288,11 @@ TEST_F(RecordViewerExtrasTest, ImageAttachmentIsPreviewedInsideOtherFilesOpenOut
     });
     ASSERT_TRUE(clickDot(viewer, "raio-x-panoramico.png"));
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<ImageViewerDialog>()) != nullptr; }));
-    ASSERT_TRUE(click(preview, "Abrir em nova aba"));
+    // The way outside is an icon button, as in the PDF preview.
+    auto* outside = preview->findChild<AppIconButton*>("attachmentOpenOutside");
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->toolTip(), "Abrir em nova aba");
+    QTest::mouseClick(outside, Qt::LeftButton);
     ASSERT_TRUE(click(preview, "Baixar original"));
     ASSERT_TRUE(waitUntil([&] { return desktop.opened.size() == 2; }));
     EXPECT_EQ(desktop.opened.at(0).toString(), "https://arquivos.oravela.dev/leve.png");

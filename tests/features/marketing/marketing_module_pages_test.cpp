@@ -9,6 +9,7 @@
 #include "core/api/request_failure.h"
 #include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
@@ -18,12 +19,14 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/page_state_column.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/marketing/marketing_tab_chips.h"
@@ -226,6 +229,23 @@ TEST_F(MarketingModulePagesTest, ListsTheSurveysWithTheirStatusLinkAndAnswers)
     screen->load();
     ASSERT_TRUE(waitUntil([&] { return screen->scaffold()->status() == PageStatus::error; }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar as pesquisas.")));
+}
+
+// No survey yet: the empty state with the satisfied face, its texts and the create button.
+TEST_F(MarketingModulePagesTest, NoSurveyShowsTheSatisfiedFaceAndTheCreateButton)
+{
+    service().replace("GET", "/v1/marketing/nps", FakeAnswer::json(QJsonObject { { "surveys", QJsonArray {} } }));
+    NpsSurveysScreen* screen = openSurveys();
+    auto* empty = screen->findChild<EmptyState*>(QStringLiteral("npsSurveysEmpty"));
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(waitUntil([empty] { return empty->isVisible(); }));
+    EXPECT_EQ(empty->title(), "Nenhuma pesquisa NPS");
+    EXPECT_TRUE(empty->action());
+    const QImage face = iconPixmap(u"sentiment_satisfied", appColors().border, pageStateIconSize).toImage();
+    bool shown = false;
+    for (const QLabel* label : empty->findChildren<QLabel*>())
+        shown = shown || label->pixmap().toImage() == face;
+    EXPECT_TRUE(shown) << "the satisfied face heads the empty state";
 }
 
 TEST_F(MarketingModulePagesTest, ASurveyFromTheKioskTemplateKeepsEverythingWhenTheServiceRefusesIt)

@@ -63,6 +63,34 @@ TEST_F(DocumentViewersDialogTest, MarkingPeopleNarrowsTheFolderAndTheDialogClose
     EXPECT_FALSE(waitForTask(std::move(*pending)));
 }
 
+// While the team travels the dialog shows a turning ring, neither a text nor the chooser; the chooser then
+// carries the person mark.
+TEST_F(DocumentViewersDialogTest, ARingShowsWhileTheTeamLoads)
+{
+    using namespace std::chrono_literals;
+    service().injectFault("GET", "/v1/access/members", { FakeFault::Kind::late, 500ms });
+    pending = std::make_unique<QCoro::Task<bool>>(
+        DocumentViewersDialog::show(&window(), QStringLiteral("f-exames"), QStringLiteral("Pedidos de exame")));
+    DocumentViewersDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DocumentViewersDialog>()) != nullptr; }));
+    ASSERT_TRUE(dialog->isLoading());
+    EXPECT_TRUE(dialog->spinner()->isVisible());
+    EXPECT_FALSE(dialog->hint()->isVisible());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Carregando…")));
+    EXPECT_FALSE(dialog->chooser()->isVisible());
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+    EXPECT_FALSE(dialog->spinner()->isVisible());
+    EXPECT_TRUE(dialog->hint()->isVisible());
+    EXPECT_TRUE(dialog->chooser()->isVisible());
+    // Drawn the same once the person mark is set again: it was the mark already.
+    const QImage shown = dialog->chooser()->grab().toImage();
+    dialog->chooser()->setIcon(AppIconKind::person);
+    EXPECT_EQ(dialog->chooser()->grab().toImage(), shown) << "the chooser's mark is a person";
+    dialog->reject();
+    EXPECT_FALSE(waitForTask(std::move(*pending)));
+}
+
 TEST_F(DocumentViewersDialogTest, ATeamThatDoesNotLoadLeavesOnlyCancel)
 {
     service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject {}, 500));
@@ -70,6 +98,7 @@ TEST_F(DocumentViewersDialogTest, ATeamThatDoesNotLoadLeavesOnlyCancel)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->hint()->text(), QStringLiteral("Não consegui carregar a equipe. Tente de novo."));
     EXPECT_FALSE(dialog->chooser()->isVisible());
+    EXPECT_FALSE(dialog->spinner()->isVisible());
     EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     EXPECT_FALSE(waitForTask(std::move(*pending)));

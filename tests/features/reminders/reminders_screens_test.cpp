@@ -15,6 +15,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -33,6 +34,7 @@
 #include "features/reminders/widgets/reminder_coverage_view.h"
 #include "features/reminders/widgets/reminder_rule_basics.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
+#include "features/reminders/widgets/reschedule_list_view.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -538,6 +540,36 @@ TEST_F(RemindersTest, PeriodsAndTabsOfTheReport)
     EXPECT_EQ(service().requestsTo("GET", QStringLiteral("/v1/agenda/report")).size(), before);
     grabToPng(dialog, QStringLiteral("agenda_report_1366"));
     delete dialog;
+}
+
+// "Chamar" comes only with a call action and a phone, carries the WhatsApp mark and hands over the row and
+// its prepared message; without the button the phone closes the line.
+TEST_F(RemindersTest, RescheduleRowsCallWithTheWhatsAppMark)
+{
+    const QList<QJsonObject> rows {
+        QJsonObject { { "patient_id", "p1" }, { "patient_name", "Ana  Souza" }, { "status", "no_show" },
+            { "date", "2026-03-02" }, { "phone", "11987654321" } },
+        QJsonObject { { "patient_id", "p2" }, { "patient_name", "Bia" }, { "phone", "   " } },
+    };
+    std::vector<std::pair<QString, QString>> called;
+    auto* view = show(new RescheduleListView(rows, [&called](const QJsonObject& row, const QString& message) {
+        called.emplace_back(row.value(u"patient_id").toString(), message);
+    }));
+    const auto calls = view->findChildren<QPushButton*>(QStringLiteral("rescheduleCall"));
+    ASSERT_EQ(calls.size(), 1) << "a phone of spaces is no phone";
+    EXPECT_EQ(calls[0]->text(), QStringLiteral("Chamar"));
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18).toImage(); };
+    EXPECT_EQ(drawn(calls[0]->icon()), drawn(themedIcon(u"chat", QColor(0x25, 0xD3, 0x66))));
+    QTest::mouseClick(calls[0], Qt::LeftButton);
+    ASSERT_EQ(called.size(), 1u);
+    EXPECT_EQ(called[0].first, QStringLiteral("p1"));
+    EXPECT_EQ(called[0].second,
+        QStringLiteral("Oi, Ana! Sentimos sua falta na consulta de 02/03. Quer marcar um novo horário?"));
+    EXPECT_FALSE(shows(view, QStringLiteral("Faltou em 02/03 · (11) 98765-4321")));
+
+    auto* plain = show(new RescheduleListView(rows, {}));
+    EXPECT_TRUE(plain->findChildren<QPushButton*>(QStringLiteral("rescheduleCall")).isEmpty());
+    EXPECT_TRUE(shows(plain, QStringLiteral("Faltou em 02/03 · (11) 98765-4321")));
 }
 
 TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)

@@ -4,6 +4,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -104,11 +105,8 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     StockItemViewDialog* dialog = openView(screen, "si1");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(stockShownLots(dialog), (QStringList { "lt1", "lt2" }));
-    EXPECT_EQ(stockShownCell(dialog, 0, 8), u"★ Padrão");
-    EXPECT_EQ(stockShownCell(dialog, 1, 8), u"");
     const QAbstractItemModel* lots = dialog->lotsTable()->model();
-    EXPECT_EQ(lots->index(0, 8).data(Qt::ToolTipRole).toString(),
-        u"Lote padrão: é dele que o sistema deduz automaticamente a cada procedimento.");
+    EXPECT_EQ(lots->headerData(8, Qt::Horizontal, Qt::DisplayRole).toString(), u"Padrão");
     EXPECT_EQ(lots->headerData(8, Qt::Horizontal, Qt::ToolTipRole).toString(),
         u"O lote padrão é o que o sistema usa para deduzir automaticamente a cada procedimento.");
     // lt1 is kept on "Prateleira B" of its stock; lt2 has no place there.
@@ -123,13 +121,32 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     QTableView* view = dialog->lotsTable()->view();
     QRect cell;
     ASSERT_TRUE(waitUntil([&] {
-        const QRect now = dialog->lotsTable()->cellRect("lt2", "actions");
+        const QRect now = dialog->lotsTable()->cellRect("lt2", "default");
         const bool settled = now == cell && !now.isEmpty() && view->viewport()->rect().contains(now);
         cell = now;
         return settled;
     }));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    // The "Padrão" cell holds the default lot's star and every other lot's outlined one.
+    const auto starIn = [&](const QString& lotId) -> std::optional<std::pair<QString, QPoint>> {
+        const QRect at = dialog->lotsTable()->cellRect(lotId, "default");
+        auto* stars = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForIndex(view->indexAt(at.center())));
+        for (int x = at.left(); stars && x <= at.right(); ++x) {
+            const QPoint point(x, at.center().y());
+            const QString key = stars->actionAt(view->indexAt(point), point);
+            if (!key.isEmpty())
+                return std::pair(key, QPoint(x + 8, point.y()));
+        }
+        return std::nullopt;
+    };
+    const auto mark = starIn("lt1");
+    const auto choose = starIn("lt2");
+    ASSERT_TRUE(mark && choose);
+    EXPECT_EQ(mark->first, u"default_mark");
+    EXPECT_EQ(choose->first, u"default");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, mark->second);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, choose->second);
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").empty(); }));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").empty());
     EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").back().json().toObject(),
         (QJsonObject { { "is_deduction_default", true } }));
 }
@@ -386,11 +403,14 @@ TEST_F(StockItemViewTest, NarrowWindowsShowTheLotsAsCards)
     ASSERT_TRUE(
         waitUntil([&] { return (old = findNamed<AppFormDialog>(dialog, "stockOldLotsDialog")) && old->isVisible(); }));
     EXPECT_EQ(old->dialogTitle()->text(), u"Lotes antigos — Luva nitrílica M");
-    const JsonRecordModel* rows = old->findChild<DataTable*>("stockOldLots")->model();
-    ASSERT_EQ(rows->rowCount(), 1);
-    EXPECT_EQ(rows->index(0, 0).data().toString(), u"Lote L2025009");
-    EXPECT_EQ(rows->index(0, 1).data().toString(),
-        u"Entrada: 03/11/2025 · Quantidade: 30 · Fornecedor: Odonto Distribuidora");
+    // A dense list: the lot's name over its details, no table.
+    EXPECT_EQ(old->findChild<DataTable*>(), nullptr);
+    const auto titles = old->findChildren<QLabel*>("stockOldLotTitle");
+    const auto details = old->findChildren<QLabel*>("stockOldLotDetails");
+    ASSERT_EQ(titles.size(), 1);
+    ASSERT_EQ(details.size(), 1);
+    EXPECT_EQ(titles[0]->text(), u"Lote L2025009");
+    EXPECT_EQ(details[0]->text(), u"Entrada: 03/11/2025 · Quantidade: 30 · Fornecedor: Odonto Distribuidora");
     old->reject();
 }
 

@@ -33,7 +33,7 @@ ImageUploadActionsPanel::ImageUploadActionsPanel(QWidget* anchor, bool offerCame
         connect(camera, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("camera")); });
         body()->addWidget(camera);
     }
-    auto* gallery = imageActionButton(QStringLiteral("Escolher da galeria"), u"image", colors.ink, this);
+    auto* gallery = imageActionButton(QStringLiteral("Escolher da galeria"), u"photo_library", colors.ink, this);
     connect(gallery, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("gallery")); });
     body()->addWidget(gallery);
     if (offerRemove) {

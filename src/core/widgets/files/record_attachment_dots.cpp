@@ -34,18 +34,18 @@ AttachmentStyle attachmentStyle(const QString& mimeType)
         return false;
     };
     if (kind.contains(u"pdf"))
-        return { QColor(0xC4, 0x5C, 0x4C), QStringLiteral("description"), QStringLiteral("PDF") };
+        return { QColor(0xC4, 0x5C, 0x4C), QStringLiteral("picture_as_pdf"), QStringLiteral("PDF") };
     if (kind.startsWith(u"image/"))
         return { QColor(0x5A, 0x7A, 0x9B), QStringLiteral("image"), QStringLiteral("Imagem") };
     if (any({ "sheet", "excel", "csv" }))
-        return { QColor(0x5A, 0x8B, 0x6C), QStringLiteral("bar_chart"), QStringLiteral("Planilha") };
+        return { QColor(0x5A, 0x8B, 0x6C), QStringLiteral("table_chart"), QStringLiteral("Planilha") };
     if (any({ "word", "document" }))
-        return { QColor(0x2E, 0x6D, 0x8F), QStringLiteral("notes"), QStringLiteral("Documento") };
+        return { QColor(0x2E, 0x6D, 0x8F), QStringLiteral("description"), QStringLiteral("Documento") };
     if (kind.startsWith(u"audio/"))
-        return { QColor(0xA0, 0x75, 0x39), QStringLiteral("music_note"), QString::fromUtf8("Áudio") };
+        return { QColor(0xA0, 0x75, 0x39), QStringLiteral("audiotrack"), QString::fromUtf8("Áudio") };
     if (kind.startsWith(u"video/"))
         return { QColor(0xA0, 0x75, 0x39), QStringLiteral("videocam"), QString::fromUtf8("Vídeo") };
-    return { QColor(0x6F, 0x78, 0x73), QStringLiteral("attach_file"), QStringLiteral("Arquivo") };
+    return { QColor(0x6F, 0x78, 0x73), QStringLiteral("insert_drive_file"), QStringLiteral("Arquivo") };
 }
 
 namespace {

@@ -170,9 +170,9 @@ QCoro::Task<> previewRecordAttachment(QWidget* context, QJsonObject attachment)
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     if (reply->value(u"is_light").toBool())
         addOriginalDownload(viewer, storedFileId);
-    auto* outside = makeTextButton(QStringLiteral("Abrir em nova aba"), viewer);
-    outside->setObjectName(QStringLiteral("attachmentOpenOutside"));
-    QObject::connect(outside, &QPushButton::clicked, viewer, [address] { openServiceLink(address); });
+    auto* outside
+        = pdfHeaderIcon(AppIconKind::openInNew, QStringLiteral("Abrir em nova aba"), "attachmentOpenOutside", viewer);
+    QObject::connect(outside, &AppIconButton::clicked, viewer, [address] { openServiceLink(address); });
     viewer->addHeaderWidget(outside);
     viewer->open();
 }

@@ -8,6 +8,8 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -251,7 +253,10 @@ QWidget* AcademyTrackScreen::lessonTile(const QJsonObject& lesson)
     row->setContentsMargins(0, 0, 0, 0);
     row->setAlignment(Qt::AlignTop);
     auto* icon = new QLabel(content);
-    icon->setPixmap(appIconPixmap(academyLessonIcon(readText(lesson, u"type")), appColors().sage600, 20));
+    const QString iconName = academyLessonIcon(readText(lesson, u"type"));
+    icon->setObjectName(QStringLiteral("academyLessonIcon"));
+    icon->setProperty("iconName", iconName);
+    icon->setPixmap(iconPixmap(iconName, appColors().sage600, 20));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -266,8 +271,18 @@ QWidget* AcademyTrackScreen::lessonTile(const QJsonObject& lesson)
         text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(text);
     }
-    if (lesson.contains(u"duration_min"))
-        texts->addWidget(plainLabel(QStringLiteral("%1 min").arg(readInt(lesson, u"duration_min")), "muted", content));
+    if (lesson.contains(u"duration_min")) {
+        auto* duration = new QHBoxLayout;
+        duration->setSpacing(4);
+        auto* timer = new QLabel(content);
+        timer->setObjectName(QStringLiteral("academyLessonTimer"));
+        timer->setPixmap(iconPixmap(u"timer", appColors().inkMuted, 14));
+        duration->addWidget(timer);
+        duration->addWidget(
+            plainLabel(QStringLiteral("%1 min").arg(readInt(lesson, u"duration_min")), "muted", content));
+        duration->addStretch(1);
+        texts->addLayout(duration);
+    }
     row->addLayout(texts, 1);
     row->addWidget(lessonButtons(lesson, content), 0, Qt::AlignTop);
     card->setContent(content);
@@ -287,17 +302,18 @@ QWidget* AcademyTrackScreen::lessonButtons(const QJsonObject& lesson, QWidget* p
     }
     const QString id = lessonId(lesson);
     if (m_completing.contains(id)) {
-        QLabel* busy = plainLabel(QStringLiteral("…"), "muted", buttons);
+        auto* busy = new BusySpinner(24, appColors().sage600, buttons);
         busy->setObjectName(QStringLiteral("academyLessonBusy"));
-        busy->setFixedWidth(24);
         column->addWidget(busy, 0, Qt::AlignHCenter);
     } else if (lesson.value(u"completed") == QJsonValue(true)) {
         auto* done = new AppIconButton(AppIconKind::check, QStringLiteral("Concluída"), buttons);
+        done->setIconName(QStringLiteral("check_circle"));
         done->setIconColor(appColors().success);
         done->setEnabled(false);
         column->addWidget(done);
     } else {
         auto* mark = new AppIconButton(AppIconKind::check, QStringLiteral("Marcar como concluída"), buttons);
+        mark->setIconName(QStringLiteral("check_circle_outline"));
         connect(mark, &AppIconButton::clicked, this, [this, lesson] { complete(lesson); });
         column->addWidget(mark);
     }

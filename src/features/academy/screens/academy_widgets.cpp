@@ -4,15 +4,15 @@
 
 namespace oravela {
 
-AppIconKind academyLessonIcon(const QString& type)
+QString academyLessonIcon(const QString& type)
 {
     if (type == u"video")
-        return AppIconKind::playCircle;
+        return QStringLiteral("play_circle");
     if (type == u"pdf")
-        return AppIconKind::description;
+        return QStringLiteral("picture_as_pdf");
     if (type == u"article")
-        return AppIconKind::assignment;
-    return AppIconKind::checklist;
+        return QStringLiteral("article");
+    return QStringLiteral("menu_book");
 }
 
 QProgressBar* makeAcademyProgressBar(int percent, QWidget* parent)

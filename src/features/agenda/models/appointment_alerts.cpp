@@ -2,7 +2,10 @@
 
 #include "features/agenda/models/plan_final_stretch.h"
 
+#include <QEasingCurve>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -98,6 +101,14 @@ QString AppointmentAlerts::tooltip() const
                 : item.title);
     }
     return titles.join(QStringLiteral(" · "));
+}
+
+double alertPulseOpacity(double roundTrip)
+{
+    static const QEasingCurve way(QEasingCurve::InOutSine);
+    const double t = std::clamp(roundTrip, 0.0, 1.0);
+    const double faded = t < 0.5 ? way.valueForProgress(t * 2) : 1 - way.valueForProgress(t * 2 - 1);
+    return 1 - 0.65 * faded;
 }
 
 } // namespace oravela

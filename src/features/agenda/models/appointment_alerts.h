@@ -34,4 +34,8 @@ struct AppointmentAlerts
     QString tooltip() const;
 };
 
+// The alert mark's opacity at a point of its 1800 ms round trip (0 to 1): down to 0.35 and back, each way
+// eased in and out on its own.
+double alertPulseOpacity(double roundTrip);
+
 } // namespace oravela

@@ -101,14 +101,12 @@ void AgendaDayGridView::setInput(DayGridInput input, AgendaDayGridOptions option
     }
     if (hasAlerts && !m_pulse) {
         m_pulse = new QVariantAnimation(this);
-        m_pulse->setStartValue(1.0);
-        m_pulse->setKeyValueAt(0.5, 0.35);
+        m_pulse->setStartValue(0.0);
         m_pulse->setEndValue(1.0);
         m_pulse->setDuration(1800);
-        m_pulse->setEasingCurve(QEasingCurve::InOutSine);
         m_pulse->setLoopCount(-1);
         connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_pulseOpacity = value.toDouble();
+            m_pulseOpacity = alertPulseOpacity(value.toDouble());
             viewport()->update();
         });
     }

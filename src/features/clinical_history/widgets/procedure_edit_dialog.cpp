@@ -2,10 +2,13 @@
 
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/procedure_correction.h"
 #include "features/clinical_history/models/procedure_rows.h"
@@ -105,6 +108,7 @@ void ProcedureEditDialog::buildSupplies()
     m_supplyRows = new QVBoxLayout;
     column->addLayout(m_supplyRows);
     auto* add = makeTextButton(QStringLiteral("Adicionar insumo"), box);
+    add->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
     connect(add, &QPushButton::clicked, this, [this] { pickSupply(); });
     column->addWidget(add, 0, Qt::AlignLeft);
     fields()->addFullWidthField(box);
@@ -130,9 +134,10 @@ void ProcedureEditDialog::addSupplyRow(const QJsonObject& supply)
     auto* unit = new QLabel(readText(supply, u"unit"), row);
     unit->setTextFormat(Qt::PlainText);
     line->addWidget(unit);
-    auto* remove = makeTextButton(QStringLiteral("Remover"), row);
+    auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), row, 18, 32);
+    remove->setObjectName(QStringLiteral("procedureSupplyRemove"));
     line->addWidget(remove);
-    connect(remove, &QPushButton::clicked, this, [this, row] {
+    connect(remove, &AppIconButton::clicked, this, [this, row] {
         m_supplies.removeIf([row](const SupplyRow& held) { return held.row == row; });
         row->deleteLater();
     });

@@ -61,7 +61,7 @@ NpsSurveysScreen::NpsSurveysScreen(QWidget* parent)
     header->setAbove(makeMarketingTabChipBar(QStringLiteral("nps")));
     m_scaffold->setHeader(header);
     MarketingCardContent content;
-    content.leadingIcon = [] { return QStringLiteral("face"); };
+    content.leadingIcon = [] { return QStringLiteral("sentiment_satisfied"); };
     content.title = [](const QJsonObject& survey) { return readText(survey, u"name"); };
     content.subtitle = npsSurveySubtitle;
     content.menu = [](const QJsonObject&) { return true; };
@@ -161,7 +161,7 @@ void NpsSurveysScreen::rebuildEmptyState()
     auto* empty = new EmptyState(QStringLiteral("Nenhuma pesquisa NPS"),
         QStringLiteral("Crie uma pesquisa e compartilhe por link, QR fixo na clínica ou kiosk na recepção."));
     empty->setObjectName(QStringLiteral("npsSurveysEmpty"));
-    empty->setIconName(QStringLiteral("face"));
+    empty->setIconName(QStringLiteral("sentiment_satisfied"));
     if (canWrite())
         empty->setAction(makeCreateButton());
     m_scaffold->setEmptyState(empty);

@@ -3,6 +3,7 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/reminders/models/reschedule_rows.h"
 
@@ -63,6 +64,9 @@ QWidget* RescheduleListView::rowOf(const QJsonObject& row)
     layout->addLayout(text, 1);
     if (callable) {
         auto* call = makeTextButton(QStringLiteral("Chamar"), line);
+        call->setObjectName(QStringLiteral("rescheduleCall"));
+        // The program's WhatsApp mark: the chat glyph in the messenger's green.
+        call->setIcon(themedIcon(u"chat", QColor(0x25, 0xD3, 0x66)));
         connect(call, &QPushButton::clicked, this, [this, row] { m_call(row, rescheduleMessage(row)); });
         layout->addWidget(call);
     }

@@ -16,6 +16,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -33,10 +34,12 @@
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_view_parts.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -181,7 +184,7 @@ void StockItemViewDialog::redraw()
                 moveLot(lot, std::nullopt);
             else if (key == u"edit_lot")
                 editLot(lot);
-            else
+            else if (key == u"default")
                 makeDefault(lot);
         });
         m_column->addWidget(m_lots);
@@ -374,26 +377,52 @@ void StockItemViewDialog::decide(bool approve)
     decideStockPendingDeletion(this, m_item, approve, [this] { load(); });
 }
 
+namespace {
+
+// The zeroed lots as a dense list: each lot's name over its details in small text, thin lines between.
+QWidget* buildOldLotsList(const JsonList& lots, const ClinicClock& clock)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("stockOldLots"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFixedHeight(380);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    for (qsizetype index = 0; index < lots.size(); ++index) {
+        if (index > 0)
+            column->addWidget(new DividerLine(list));
+        auto* title = new QLabel(stockOldLotTitle(lots.at(index)), list);
+        title->setObjectName(QStringLiteral("stockOldLotTitle"));
+        title->setTextFormat(Qt::PlainText);
+        column->addWidget(title);
+        auto* details = new QLabel(stockOldLotDetails(lots.at(index), clock), list);
+        details->setObjectName(QStringLiteral("stockOldLotDetails"));
+        details->setTextFormat(Qt::PlainText);
+        details->setWordWrap(true);
+        details->setProperty("textRole", QStringLiteral("caption"));
+        column->addWidget(details);
+    }
+    column->addStretch(1);
+    scroll->setWidget(list);
+    return scroll;
+}
+
+} // namespace
+
 void StockItemViewDialog::showOldLots()
 {
     auto* dialog = new AppFormDialog(this, QStringLiteral("Lotes antigos — ") + m_item.value(u"name").toString(),
         FormDialogSizing { .requestedWidth = 620 });
     dialog->setObjectName(QStringLiteral("stockOldLotsDialog"));
-    auto* table = new DataTable;
-    table->setObjectName(QStringLiteral("stockOldLots"));
-    const ClinicClock* clock = &readProvider(clinicClockProvider);
-    const auto title = [](const QJsonObject& lot) { return QVariant(stockOldLotTitle(lot)); };
-    const auto details = [clock](const QJsonObject& lot) { return QVariant(stockOldLotDetails(lot, *clock)); };
-    table->setColumns({ DataColumn::text(QStringLiteral("title"), QStringLiteral("Lote")).readBy(title).namingRows(),
-        DataColumn::text(QStringLiteral("details"), QStringLiteral("Detalhes")).readBy(details) });
     JsonList zeroed;
     for (const QJsonObject& lot : m_load.hasValue() ? m_load.value()->lots : JsonList()) {
         if (stockThousandths(lot.value(u"quantity")).value_or(0) <= 0)
             zeroed.append(lot);
     }
-    table->setRecords(zeroed);
-    table->setFixedHeight(380);
-    dialog->fields()->addFullWidthField(table);
+    dialog->fields()->addFullWidthField(buildOldLotsList(zeroed, readProvider(clinicClockProvider)));
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
     connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     dialog->setActions({ close });

@@ -72,15 +72,22 @@ DataColumn lotLocationColumn(DataColumn column)
     return column;
 }
 
-DataColumn lotDefaultColumn(DataColumn column, const std::optional<QString>& defaultId)
+// The default lot's star explains itself; any other lot offers its outlined star to become the default.
+DataColumn lotDefaultColumn(const std::optional<QString>& defaultId, const QSet<QString>& frozen)
 {
+    const auto isDefault = [defaultId](const QJsonObject& lot) { return stockItemId(lot) == defaultId; };
+    DataColumn column = DataColumn::actionButtons(
+        { RecordAction { QStringLiteral("default_mark"), QStringLiteral("star"),
+              QStringLiteral("Lote padrão: é dele que o sistema deduz automaticamente a cada procedimento."), false,
+              isDefault },
+            RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
+                QStringLiteral("Tornar este o lote padrão"), false,
+                [isDefault](const QJsonObject& lot) { return !isDefault(lot); },
+                [frozen](const QJsonObject& lot) { return !frozen.contains(stockItemId(lot)); } } });
+    column.key = QStringLiteral("default");
+    column.title = QStringLiteral("Padrão");
     column.headerTooltip
         = QStringLiteral("O lote padrão é o que o sistema usa para deduzir automaticamente a cada procedimento.");
-    column.tooltip = [defaultId](const QJsonObject& lot) {
-        return stockItemId(lot) == defaultId
-            ? QStringLiteral("Lote padrão: é dele que o sistema deduz automaticamente a cada procedimento.")
-            : QString();
-    };
     return column;
 }
 
@@ -99,16 +106,10 @@ QList<DataColumn> lotColumns(const StockLotsSectionInputs& inputs)
     const std::optional<QString> defaultId = inputs.defaultId;
     const bool costsHidden = inputs.costsHidden;
     const auto notFrozen = [frozen](const QJsonObject& lot) { return !frozen.contains(stockItemId(lot)); };
-    DataColumn actions
-        = DataColumn::actionButtons({ RecordAction { QStringLiteral("move_lot"), QStringLiteral("swap_horiz"),
-                                          QStringLiteral("Movimentar este lote"), false, notFrozen },
-            RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
-                QStringLiteral("Tornar este o lote padrão"), false,
-                [frozen, defaultId](const QJsonObject& lot) {
-                    return stockItemId(lot) != defaultId && !frozen.contains(stockItemId(lot));
-                } },
-            RecordAction { QStringLiteral("edit_lot"), QStringLiteral("edit"), QStringLiteral("Editar lote"), false,
-                notFrozen } });
+    DataColumn actions = DataColumn::actionButtons({ RecordAction { QStringLiteral("edit_lot"), QStringLiteral("edit"),
+                                                         QStringLiteral("Editar lote"), false, {}, notFrozen },
+        RecordAction { QStringLiteral("move_lot"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar este lote"),
+            false, {}, notFrozen } });
     actions.key = QStringLiteral("actions");
     return { status.withWidth(140), text("quantity", "Quantidade", lotQuantityText).withWidth(100),
         lotLocationColumn(
@@ -121,13 +122,7 @@ QList<DataColumn> lotColumns(const StockLotsSectionInputs& inputs)
         text("unit_cost", "Custo por unidade",
             [costsHidden](const QJsonObject& lot) { return lotCostText(lot, costsHidden); })
             .withWidth(140),
-        lotDefaultColumn(text("default", "Padrão",
-                             [defaultId](const QJsonObject& lot) {
-                                 return stockItemId(lot) == defaultId ? QStringLiteral("★ Padrão") : QString();
-                             }),
-            defaultId)
-            .withWidth(100),
-        actions.withWidth(112) };
+        lotDefaultColumn(defaultId, frozen).withWidth(100), actions.withWidth(88) };
 }
 
 // The component lots of one batch, indented under it in small muted text.
