@@ -218,8 +218,9 @@ TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
             for (const QLabel* line : row->findChildren<QLabel*>()) {
                 SCOPED_TRACE(line->text().toStdString());
                 EXPECT_TRUE(line->toolTip().isEmpty()) << "cut with an ellipsis";
-                if (line->wordWrap())
+                if (line->wordWrap()) {
                     EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+                }
             }
             const auto* badge = row->findChild<StatusBadge*>();
             ASSERT_NE(badge, nullptr);

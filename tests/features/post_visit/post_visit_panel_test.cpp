@@ -190,9 +190,11 @@ TEST_F(PostVisitPanelTest, TheRowsOfAnEditAreLockedWhileItIsSaved)
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", prescriptions + "5961").empty(); }));
     type(dose, " ao dia");
     EXPECT_EQ(dose->text().toStdString(), "1 g") << "the dose is locked while it travels";
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-        if (button->text() == u"Tirar da receita")
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->text() == u"Tirar da receita") {
             EXPECT_FALSE(button->isEnabled());
+        }
+    }
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Receita salva."); }));
     const QJsonArray medications
         = service().requestsTo("PUT", prescriptions + "5961").back().json().toObject().value("medications").toArray();

@@ -56,8 +56,9 @@ TEST_F(PoweredBySwitchTest, ShowsTheStoredValueOnlyOnceItWasRead)
         PoweredBySwitch* control = open(c.organization);
         EXPECT_EQ(control->isShown(), c.shown) << c.name;
         EXPECT_EQ(control->toggle()->isChecked(), c.on) << c.name;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_TRUE(control->findChild<AppSurfaceCard*>()) << c.name << ": the switch stands on a card";
+        }
     }
 }
 

@@ -66,11 +66,6 @@ QStringList stockShownLots(StockItemViewDialog* dialog)
     return lots;
 }
 
-QString stockShownCell(StockItemViewDialog* dialog, int row, int column)
-{
-    return dialog->lotsTable()->model()->index(row, column).data().toString();
-}
-
 } // namespace
 
 TEST(StockItemViewRules, TheAverageIsWeightedAndOnlyLotsWithStockCount)
