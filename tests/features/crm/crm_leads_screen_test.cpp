@@ -1,6 +1,7 @@
 // The leads page as a salesperson works it against the demo clinic: the lead the address names, the filters and
 // the search, ticking leads and acting on them in bulk, and what a refused bulk action leaves.
 
+#include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -147,7 +148,9 @@ TEST_F(CrmLeadsTest, TheCountAndTheEmptyPageFollowEachList)
 TEST_F(CrmLeadsTest, AValueRangeThatIsNoAmountStaysInTheDialogAndThousandsAreThousands)
 {
     CrmLeadsScreen* screen = open();
-    auto* chip = findNamed<QWidget>(screen, "crmValueRangeChip");
+    auto* chip = findNamed<AppChipShell>(screen, "crmValueRangeChip");
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->leadingIcon(), AppIconKind::payments);
     QTest::mouseClick(chip, Qt::LeftButton);
     auto* dialog = waitForDialog<CrmValueRangeDialog>();
     ASSERT_TRUE(dialog);
@@ -162,6 +165,7 @@ TEST_F(CrmLeadsTest, AValueRangeThatIsNoAmountStaysInTheDialogAndThousandsAreTho
     EXPECT_FALSE(leadRequests().back().query.hasQueryItem("max_value"));
     EXPECT_EQ(shownNames(screen), (QStringList { "Fernanda Alves", "Gustavo Pereira", "Helena Duarte" }))
         << "\"1500,50\" is worth 1500.5";
+    grabToPng(findNamed<QWidget>(screen, "crmValueRangeFilter"), "crm_value_range_set");
 }
 
 TEST_F(CrmLeadsTest, SelectAllThenMarkLostWithoutAReasonSendsAnEmptyReason)

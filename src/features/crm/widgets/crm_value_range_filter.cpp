@@ -25,6 +25,7 @@ CrmValueRangeFilter::CrmValueRangeFilter(QWidget* parent)
 {
     setObjectName(QStringLiteral("crmValueRangeFilter"));
     m_chip->setObjectName(QStringLiteral("crmValueRangeChip"));
+    m_chip->setLeadingIcon(AppIconKind::payments, 18);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
