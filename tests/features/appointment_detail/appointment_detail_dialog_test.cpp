@@ -18,6 +18,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
@@ -278,6 +279,11 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
         rowIcons.append(icon->property("icon").toString());
     EXPECT_EQ(rowIcons.mid(0, 6),
         QStringList({ "calendar_today", "schedule", "medical_services", "timer", "person", "meeting_room" }));
+    const auto* composition = findNamed<QPushButton>(dialog, "appointment-view-composition");
+    ASSERT_TRUE(composition);
+    const QColor ink = composition->palette().color(QPalette::ButtonText);
+    EXPECT_EQ(composition->icon().pixmap(16).toImage(), themedIcon(u"science", ink).pixmap(16).toImage())
+        << "the composition opens under the flask";
     auto* professional = findNamed<MemberAvatarRow>(dialog, "appointmentDetailProfessional");
     ASSERT_TRUE(professional) << "the professional is shown with their avatar";
     ASSERT_TRUE(professional->findChild<ElidedLabel*>());

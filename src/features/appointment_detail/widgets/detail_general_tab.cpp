@@ -272,6 +272,7 @@ QWidget* DetailGeneralTab::buildDetails(const QJsonObject& appointment)
     if (!appointmentServiceLabel(appointment, QString()).isEmpty()) {
         QPushButton* composition = makeOutlinedButton(QString::fromUtf8("Ver composição"), section);
         composition->setObjectName(QStringLiteral("appointment-view-composition"));
+        composition->setIcon(themedIcon(u"science", composition->palette().color(QPalette::ButtonText)));
         connect(composition, &QPushButton::clicked, this, &DetailGeneralTab::compositionRequested);
         grid->addWidget(composition, 2, 0, 1, 2, Qt::AlignLeft);
     }
