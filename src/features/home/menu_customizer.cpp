@@ -28,8 +28,9 @@ QCoro::Task<> showMenuCustomizer(QWidget* context, QList<AppNavItem> visible)
     const QStringList hiddenList = state.hidden;
     auto* dialog = new MenuCustomizerDialog(menuCustomizerCandidates(visible), state.items,
         QSet<QString>(hiddenList.cbegin(), hiddenList.cend()), dialogParentFor(context));
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(dialog, QString::fromLatin1(MenuCustomizerDialog::answerKey));
+    const QString answerKey = QString::fromLatin1(MenuCustomizerDialog::answerKey);
+    auto run = runAppDialog(dialog, answerKey);
+    const std::optional<QVariant> answer = co_await std::move(run);
     if (!owner || !answer)
         co_return;
     const SidebarCustomizeResult result = MenuCustomizerDialog::resultFrom(*answer);

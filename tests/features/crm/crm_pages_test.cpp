@@ -364,7 +364,10 @@ TEST_F(CrmMetaLeadsTest, WithTheIntegrationsUnreadNoSaveButtonSends)
     session();
     auto* screen = show(new CrmMetaLeadsScreen);
     auto* tab = screen->findChild<MetaLeadsSettingsTab*>();
-    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && !tab->tabState().isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* error = findNamed<QWidget>(tab, QStringLiteral("errorState"));
+        return error && error->isVisible() && !tab->tabState().isLoading();
+    }));
     for (const char* name : { "metaLeadsSaveMeta", "metaLeadsSaveGoogle", "metaLeadsRegenerateKey" }) {
         SCOPED_TRACE(name);
         auto* button = findNamed<QPushButton>(tab, QString::fromLatin1(name));
@@ -377,6 +380,33 @@ TEST_F(CrmMetaLeadsTest, WithTheIntegrationsUnreadNoSaveButtonSends)
     QCoreApplication::processEvents();
     EXPECT_EQ(shownConfirmDialog(), nullptr);
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/marketing/ad-integrations").empty());
+}
+
+TEST_F(CrmMetaLeadsTest, AFailedFirstLoadShowsItsFailureUntilARetryBringsTheSettings)
+{
+    devService().store().update("marketing_demo_switches", "ad_integrations", QJsonObject { { "fail_reads", true } });
+    session();
+    auto* screen = show(new CrmMetaLeadsScreen);
+    auto* tab = screen->findChild<MetaLeadsSettingsTab*>();
+    auto* error = findNamed<QWidget>(tab, QStringLiteral("errorState"));
+    ASSERT_TRUE(error);
+    ASSERT_TRUE(waitUntil([&] { return error->isVisible() && !tab->tabState().isLoading(); }));
+    const QStringList shown = shownTexts(tab);
+    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) {
+        return text.startsWith(u"Erro ao carregar Meta Leads: ");
+    })) << shown.join(u" | ").toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Nenhuma página vinculada"))) << "a failure is not an empty list";
+    auto* save = findNamed<QPushButton>(tab, QStringLiteral("metaLeadsSaveMeta"));
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isVisible());
+    grabToPng(tab, QStringLiteral("meta_leads_first_load_failed"));
+
+    devService().store().update("marketing_demo_switches", "ad_integrations", QJsonObject { { "fail_reads", false } });
+    QTest::mouseClick(findNamed<QPushButton>(error, QStringLiteral("errorStateRetry")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return tab->tabState().hasLoaded() && save->isVisible(); }));
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/ad-integrations").size(), 2U);
 }
 
 TEST_F(CrmMetaLeadsTest, TheGoogleKeyShowsMaskedAndARenewalAsksFirst)

@@ -161,6 +161,56 @@ TEST_F(TeamChatControllersTest, SendsTrimmedTextOnceAndNothingBlank)
     EXPECT_FALSE(thread->sending());
 }
 
+namespace {
+
+QJsonObject teamChatPage(const QList<std::tuple<const char*, const char*, const char*>>& messages)
+{
+    QJsonArray list;
+    for (const auto& [id, body, at] : messages)
+        list.append(QJsonObject { { "id", id }, { "body", body }, { "created_at", at } });
+    return QJsonObject { { "messages", list }, { "unread_count", 0 } };
+}
+
+} // namespace
+
+// A refresh lays its page over what is shown: a message already there is replaced, not doubled, and messages
+// of the same moment go by their ids as texts.
+TEST_F(TeamChatControllersTest, ARefreshReplacesByIdAndOrdersEqualTimesByIdText)
+{
+    const QString path = QStringLiteral("/v1/team-chat/conversations/tc1/messages");
+    service().replace("GET", path,
+        FakeAnswer::json(
+            teamChatPage({ { "9", "nove", "2027-01-02T10:00:00Z" }, { "10", "dez", "2027-01-02T10:00:00Z" } })));
+    std::shared_ptr<TeamChatThreadController> thread = scope().read(teamChatThreadsProvider).acquire("tc1");
+    ASSERT_TRUE(waitUntil([&] { return !thread->loading() && thread->messages().size() == 2; }));
+    EXPECT_EQ(thread->messages().at(0).id, "10");
+    EXPECT_EQ(thread->messages().at(1).id, "9");
+    EXPECT_FALSE(thread->hasMore()) << "two messages are not a full page";
+
+    service().replace("GET", path,
+        FakeAnswer::json(teamChatPage(
+            { { "9", "nove, corrigida", "2027-01-02T10:00:00Z" }, { "11", "antes", "2027-01-02T09:00:00Z" } })));
+    waitForTask(thread->refresh());
+    QStringList ids;
+    for (const TeamChatMessage& message : thread->messages())
+        ids.append(message.id);
+    EXPECT_EQ(ids, (QStringList { "11", "10", "9" }));
+    EXPECT_EQ(thread->messages().last().body, "nove, corrigida");
+}
+
+TEST_F(TeamChatControllersTest, AFailedUploadSendsNoMessageAndReachesTheCaller)
+{
+    std::shared_ptr<TeamChatThreadController> thread = scope().read(teamChatThreadsProvider).acquire("tc1");
+    ASSERT_TRUE(waitUntil([&] { return !thread->loading(); }));
+    const qsizetype shown = thread->messages().size();
+    service().replace("POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject {}, 500));
+    EXPECT_ANY_THROW(waitForTask(thread->sendMedia(QByteArray("jpeg"), "foto.jpg", "image/jpeg")));
+    EXPECT_EQ(requestsTo("POST", "/v1/files/upload-url"), 1u);
+    EXPECT_EQ(requestsTo("POST", "/v1/team-chat/conversations/tc1/messages"), 0u);
+    EXPECT_EQ(thread->messages().size(), shown);
+    EXPECT_FALSE(thread->sending());
+}
+
 TEST_F(TeamChatControllersTest, LeavingAGroupClosesItsWindowAndDropsItFromTheList)
 {
     waitForTask(conversations().refresh());

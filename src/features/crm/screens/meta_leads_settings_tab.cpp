@@ -18,6 +18,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "features/crm/models/meta_leads_rules.h"
 #include "features/crm/models/meta_leads_settings_state.h"
 #include "features/crm/widgets/meta_leads_pages_section.h"
@@ -88,9 +89,11 @@ MetaLeadsSettingsTab::MetaLeadsSettingsTab(QWidget* parent)
     column->addWidget(m_pages);
     column->addStretch(1);
     m_stack->addWidget(content);
+    m_error = new ErrorState(QString(), m_stack);
+    m_stack->addWidget(m_error);
+    connect(m_error, &ErrorState::retryRequested, this, &MetaLeadsSettingsTab::load);
     connect(m_state, &MetaLeadsSettingsState::loaded, this, &MetaLeadsSettingsTab::fillFields);
-    connect(m_state, &MetaLeadsSettingsState::loadFailed, this,
-        [this](const QString& notice) { AppNotice::info(this, notice); });
+    connect(m_state, &MetaLeadsSettingsState::loadFailed, this, &MetaLeadsSettingsTab::showLoadFailure);
     connect(m_state, &MetaLeadsSettingsState::changed, this, &MetaLeadsSettingsTab::redraw);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &MetaLeadsSettingsTab::redraw);
     afterNextFrame(this, [this] { load(); });
@@ -170,10 +173,23 @@ void MetaLeadsSettingsTab::fillFields()
     m_googleOffline->setChecked(adIntegrationFlag(integration, u"google_offline_enabled"));
 }
 
+void MetaLeadsSettingsTab::showLoadFailure(const QString& notice)
+{
+    // Later reloads keep what was shown and tell the failure; a first one has nothing to keep.
+    m_firstLoadFailed = !m_state->hasLoaded();
+    if (!m_firstLoadFailed) {
+        AppNotice::info(this, notice);
+        return;
+    }
+    m_error->setMessage(notice);
+    redraw();
+}
+
 void MetaLeadsSettingsTab::redraw()
 {
     m_administrator = isAdminRole(readProvider(authProvider).user());
-    m_stack->setCurrentIndex(m_state->isLoading() ? 0 : 1);
+    const bool failed = m_firstLoadFailed && !m_state->hasLoaded();
+    m_stack->setCurrentIndex(m_state->isLoading() ? 0 : (failed ? 2 : 1));
     const bool saving = m_state->isSavingIntegrations();
     for (QWidget* input : std::initializer_list<QWidget*> {
              m_pixel, m_capi, m_googleLeads, m_googleOffline, m_customer, m_conversionAction })

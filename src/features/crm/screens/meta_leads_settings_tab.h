@@ -15,6 +15,7 @@ namespace oravela {
 
 class AppSwitch;
 class BusySpinner;
+class ErrorState;
 class MetaLeadsPagesSection;
 class MetaLeadsSettingsState;
 
@@ -39,6 +40,7 @@ private:
     QWidget* buildGoogleSection(QWidget* parent);
     QPushButton* saveButton(const QString& label, const QString& name, bool regenerate, bool filled);
     void fillFields();
+    void showLoadFailure(const QString& notice);
     void redraw();
     void rebuildGoogleValues();
     void openMapping(std::optional<QJsonObject> existing);
@@ -50,6 +52,9 @@ private:
     MetaLeadsSettingsState* m_state;
     bool m_administrator = false;
     QStackedWidget* m_stack;
+    ErrorState* m_error = nullptr;
+    // The first load failed: its failure stands in for the empty fields and list until a load succeeds.
+    bool m_firstLoadFailed = false;
     QLineEdit* m_pixel = nullptr;
     AppSwitch* m_capi = nullptr;
     AppSwitch* m_googleLeads = nullptr;

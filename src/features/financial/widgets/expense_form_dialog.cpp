@@ -67,8 +67,10 @@ QCoro::Task<> saveExpense(ExpenseSaveJob job, std::shared_ptr<ExpenseFormResult>
     FileApi& files = readProvider(fileApiProvider);
     const SupplierApi& suppliers = readProvider(supplierApiProvider);
     const FinancialApi& financial = readProvider(financialApiProvider);
+    const QString resourceType = QStringLiteral("financial");
     for (const ChosenFile& file : job.files) {
-        const QString id = co_await uploadStoredFile(files, file.name, file.bytes, QString::fromLatin1("financial"));
+        auto upload = uploadStoredFile(files, file.name, file.bytes, resourceType);
+        const QString id = co_await std::move(upload);
         job.creation.receiptStoredFileIds.append(id);
     }
     const QString creditor = job.values.supplier.trimmed();

@@ -48,12 +48,15 @@ QCoro::Task<> registerExpensePayment(ExpensePaymentJob job, QPointer<QWidget> di
 {
     FileApi& files = readProvider(fileApiProvider);
     const FinancialApi& financial = readProvider(financialApiProvider);
+    const QString resourceType = QStringLiteral("financial");
     for (const ChosenFile& file : job.files) {
-        const QString id = co_await uploadStoredFile(files, file.name, file.bytes, QString::fromLatin1("financial"));
+        auto upload = uploadStoredFile(files, file.name, file.bytes, resourceType);
+        const QString id = co_await std::move(upload);
         job.payment.receiptStoredFileIds.append(id);
     }
     const QJsonObject body = expensePaymentBody(job.payment).toJson();
-    co_await financial.registerFinancialPayment(job.entryId, body);
+    auto registering = financial.registerFinancialPayment(job.entryId, body);
+    co_await std::move(registering);
     if (dialog)
         AppNotice::success(dialog, job.notice);
 }
@@ -273,8 +276,8 @@ QCoro::Task<bool> showPayExpenseDialog(QWidget* context, QJsonObject entry)
 {
     if (!financialEntryId(entry))
         co_return false;
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new PayExpenseDialog(context, std::move(entry)), payExpenseDialogKey);
+    auto run = runAppDialog(new PayExpenseDialog(context, std::move(entry)), payExpenseDialogKey);
+    const std::optional<QVariant> answer = co_await std::move(run);
     co_return answer && answer->toBool();
 }
 
