@@ -3,6 +3,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -136,6 +137,13 @@ TEST_F(ExecuteDialogTest, ExecutesADoseTrackedProcedureFromAnotherLotAndTheServi
     // Last dose 25 UI plus the step of 5; the linked material follows the dose.
     EXPECT_EQ(main->doseField()->text(), "30");
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Sugestão de aumento: +5 UI sobre a última dose (25) = 30 UI")));
+    QStringList marks;
+    for (const QLabel* mark : main->findChildren<QLabel*>(QStringLiteral("executionTitleMark")))
+        marks.append(mark->property("icon").toString());
+    EXPECT_TRUE(marks.contains(QStringLiteral("medication"))) << marks.join(u',').toStdString();
+    auto* dosage = findNamed<QWidget>(main, "controle-de-dosagem");
+    ASSERT_TRUE(dosage);
+    EXPECT_TRUE(dosage->findChild<DividerLine*>()) << "the earlier doses stand under a divider";
     ExecutionLotPicker* lots = lotPickerOf(dialog, "si15");
     ASSERT_NE(lots, nullptr);
     EXPECT_EQ(lots->field()->value().toString(), "lt21") << "the default lot";

@@ -3,6 +3,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_numbers.h"
@@ -116,9 +117,9 @@ QWidget* ExecutionMainTab::buildPlan()
     box->setProperty("appCard", true);
     auto* layout = new QVBoxLayout(box);
     const std::optional<QJsonObject>& plan = m_form.composition().plan;
-    layout->addWidget(executionLabel(
+    layout->addWidget(executionIconTitle(QStringLiteral("card_membership"),
         plan ? readText(*plan, u"title", QStringLiteral("Plano de tratamento")) : QStringLiteral("Plano de tratamento"),
-        QStringLiteral("subtitle"), box));
+        box));
     if (!plan) {
         layout->addWidget(executionLabel(QStringLiteral("Será deduzida ao confirmar a execução."), QString(), box));
         return box;
@@ -141,7 +142,7 @@ QWidget* ExecutionMainTab::buildDose()
     box->setObjectName(QStringLiteral("controle-de-dosagem"));
     box->setProperty("appCard", true);
     auto* layout = new QVBoxLayout(box);
-    layout->addWidget(executionLabel(QStringLiteral("Controle de Dosagem"), QStringLiteral("subtitle"), box));
+    layout->addWidget(executionIconTitle(QStringLiteral("medication"), QStringLiteral("Controle de Dosagem"), box));
     auto* row = new QHBoxLayout;
     m_dose = new QLineEdit(box);
     installInputFormatter(m_dose, stockQuantityInputFormatter());
@@ -171,6 +172,7 @@ QWidget* ExecutionMainTab::buildDose()
     if (!m_form.composition().dosageHistory.isEmpty()) {
         layout->addWidget(
             executionLabel(QStringLiteral("Histórico de Dosagens Anteriores"), QStringLiteral("muted"), box));
+        layout->addWidget(new DividerLine(box));
         for (const QJsonObject& entry : m_form.composition().dosageHistory)
             layout->addWidget(executionLabel(executionShortDate(entry.value(u"date")) + QStringLiteral("  ")
                     + entry.value(u"dosage_amount").toVariant().toString() + u' ' + readText(entry, u"dosage_unit"),
