@@ -14,10 +14,12 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFrame>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
@@ -304,6 +306,47 @@ TEST_F(RecordingAiDialogTest, TheOwnerDecidesADeletionRequest)
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Solicitação negada.") == 1; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/recording-deletion-requests/rd5908/deny").size(), 1u);
     EXPECT_FALSE(findNamed<QWidget>(shown, "recordingAiDeletionBanner")->isVisible());
+}
+
+// The self-analysis keeps one card per kind: a written one with its copy button, a failed one offering its own run
+// again; the header runs every kind again through its outlined button, and a reader without the write right runs
+// nothing.
+TEST_F(RecordingAiDialogTest, TheSelfAnalysisShowsItsCardsAndRunsAgainWhatFailed)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(shown);
+    shown->setTab(RecordingTab::analysis);
+    ASSERT_TRUE(waitUntil([&] { return shown->findChildren<QFrame*>(QStringLiteral("analysisCard")).size() == 2; }));
+    EXPECT_TRUE(shows(shown, QString::fromUtf8("Conduta médica")));
+    EXPECT_TRUE(shows(shown, QString::fromUtf8("A IA não terminou. Tente de novo.")));
+    auto* run = findNamed<QPushButton>(shown, "analysesRun");
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(waitUntil([&] { return run->isVisible(); }));
+    EXPECT_EQ(run->text(), u"Rodar de novo");
+    EXPECT_NE(run->property("variant").toString(), u"filled") << "the tonal run button is drawn outlined";
+    grabToPng(shown, "recording_self_analysis");
+
+    ASSERT_TRUE(click(shown, "Tentar de novo"));
+    const QString analyses = QStringLiteral("/v1/patients/1/transcription-sessions/5906/analyses");
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", analyses).empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", analyses).front().json().toObject().value("kinds").toArray(),
+        QJsonArray { "analysis_legal" })
+        << "only the failed kind runs again";
+    ASSERT_TRUE(waitUntil(
+        [&] { return shows(shown, QString::fromUtf8("Gerando… pode fechar: o sino avisa quando ficar pronta.")); }));
+    shown->forceReject();
+    ASSERT_TRUE(waitUntil([] { return dialog() == nullptr; }));
+
+    RecordingAiDialog* reader = open(QStringLiteral("5906"), false);
+    ASSERT_TRUE(reader);
+    reader->setTab(RecordingTab::analysis);
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QPushButton>(reader, "analysesRun") != nullptr; }));
+    for (QPushButton* button : reader->findChildren<QPushButton*>()) {
+        if (button->text() == u"Rodar de novo" || button->text() == u"Rodar agora"
+            || button->text() == u"Tentar de novo") {
+            EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        }
+    }
 }
 
 TEST_F(RecordingAiDialogTest, FitsTheSmallWindowOnEveryTab)
