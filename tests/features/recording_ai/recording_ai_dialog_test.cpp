@@ -1,6 +1,9 @@
 #include "core/routing/app_router.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
 #include "features/recording_ai/models/recording_ai_rules.h"
@@ -306,6 +309,33 @@ TEST_F(RecordingAiDialogTest, TheOwnerDecidesADeletionRequest)
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Solicitação negada.") == 1; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/recording-deletion-requests/rd5908/deny").size(), 1u);
     EXPECT_FALSE(findNamed<QWidget>(shown, "recordingAiDeletionBanner")->isVisible());
+}
+
+// Asking for another summary turns the "Gerar de novo" mark into a spinner until the new summary is asked for;
+// the versions open under the history mark.
+TEST_F(RecordingAiDialogTest, AnotherSummaryTurnsItsButtonsMarkWhileItIsAskedFor)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(shown);
+    auto* regenerate = findNamed<QPushButton>(shown, "summaryRegenerate");
+    ASSERT_TRUE(regenerate);
+    ASSERT_TRUE(waitUntil([&] { return regenerate->isVisible() && regenerate->isEnabled(); }));
+    auto* busy = regenerate->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(busy);
+    EXPECT_FALSE(busy->isBusy());
+    QPushButton* versions = nullptr;
+    for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+        if (button->text().startsWith(QString::fromUtf8("Versões (")))
+            versions = button;
+    }
+    ASSERT_TRUE(versions);
+    EXPECT_EQ(versions->icon().pixmap(16).toImage(), themedIcon(u"history", appColors().sage700).pixmap(16).toImage());
+
+    service().replace("POST", "/v1/patients/1/transcription-sessions/5906/summarize", FakeAnswer::hanging());
+    QTest::mouseClick(regenerate, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return busy->isBusy(); }));
+    EXPECT_FALSE(regenerate->isEnabled());
+    EXPECT_EQ(regenerate->text(), u"Gerar de novo") << "the label stays";
 }
 
 // The self-analysis keeps one card per kind: a written one with its copy button, a failed one offering its own run

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -53,7 +54,7 @@ QWidget* RecordingSummaryTab::buildFilled()
     tools->addWidget(m_generatingRow, 1);
     tools->addStretch();
     m_versions = makeTextButton(QString(), page);
-    m_versions->setIcon(themedIcon(u"schedule", appColors().sage700));
+    m_versions->setIcon(themedIcon(u"history", appColors().sage700));
     connect(m_versions, &QPushButton::clicked, this, [this] { m_dialog.showSummaryVersions(); });
     tools->addWidget(m_versions);
     m_editToggle = makeTextButton(QString(), page);
@@ -65,7 +66,9 @@ QWidget* RecordingSummaryTab::buildFilled()
         [this] { m_dialog.copyText(m_editor->toPlainText(), QStringLiteral("Resumo")); });
     tools->addWidget(copy);
     m_regenerate = makeTextButton(QStringLiteral("Gerar de novo"), page);
+    m_regenerate->setObjectName(QStringLiteral("summaryRegenerate"));
     m_regenerate->setIcon(themedIcon(u"refresh", appColors().sage700));
+    m_regenerateBusy = new BusyButtonIcon(m_regenerate, appColors().sage700);
     connect(m_regenerate, &QPushButton::clicked, this, [this] { m_dialog.generateSummary(); });
     tools->addWidget(m_regenerate);
     column->addLayout(tools);
@@ -170,6 +173,7 @@ void RecordingSummaryTab::renderFilled()
     m_editToggle->setIcon(themedIcon(state.editingSummary ? u"visibility" : u"edit", appColors().sage700));
     m_regenerate->setVisible(write);
     m_regenerate->setEnabled(!summarizing);
+    m_regenerateBusy->setBusy(summarizing);
     m_filledStyles->setVisible(write);
     m_filledStyles->render();
     const bool editing = write && state.editingSummary;

@@ -11,6 +11,7 @@ class QStackedWidget;
 namespace oravela {
 
 class AppIconButton;
+class BusyButtonIcon;
 class BusySpinner;
 class MarkdownView;
 class RecordingAiDialog;
@@ -46,6 +47,7 @@ private:
     QPushButton* m_versions = nullptr;
     QPushButton* m_editToggle = nullptr;
     QPushButton* m_regenerate = nullptr;
+    BusyButtonIcon* m_regenerateBusy = nullptr;
     RecordingStylePicker* m_filledStyles = nullptr;
     QWidget* m_refineRow = nullptr;
     QLineEdit* m_refine = nullptr;

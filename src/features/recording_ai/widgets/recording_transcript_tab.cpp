@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/recording_ai/models/recording_ai_rules.h"
@@ -74,7 +75,9 @@ QWidget* RecordingTranscriptTab::buildText()
         [this] { m_dialog.copyText(m_editor->toPlainText(), QStringLiteral("Transcrição")); });
     tools->addWidget(copy);
     m_transcribe = makeTextButton(QStringLiteral("Transcrever"), page);
+    m_transcribe->setObjectName(QStringLiteral("transcriptTranscribe"));
     m_transcribe->setIcon(themedIcon(u"refresh", appColors().sage700));
+    m_transcribeBusy = new BusyButtonIcon(m_transcribe, appColors().sage700);
     connect(m_transcribe, &QPushButton::clicked, this, [this] { m_dialog.transcribe(); });
     tools->addWidget(m_transcribe);
     column->addLayout(tools);
@@ -117,6 +120,7 @@ void RecordingTranscriptTab::render()
     m_editToggle->setIcon(themedIcon(state.editingLongTranscript ? u"visibility" : u"edit", appColors().sage700));
     m_transcribe->setVisible(write && text.trimmed().isEmpty());
     m_transcribe->setEnabled(!state.busy.transcribing);
+    m_transcribeBusy->setBusy(state.busy.transcribing);
     const bool reading = isLong && !(write && state.editingLongTranscript);
     if (reading && m_blocksOf != text) {
         m_blocksOf = text;

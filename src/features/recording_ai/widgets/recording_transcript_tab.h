@@ -11,6 +11,7 @@ class QStringListModel;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class RecordingAiDialog;
 class TranscriptionProgress;
 
@@ -38,6 +39,7 @@ private:
     QPushButton* m_bannerTranscribe = nullptr;
     QPushButton* m_editToggle = nullptr;
     QPushButton* m_transcribe = nullptr;
+    BusyButtonIcon* m_transcribeBusy = nullptr;
     QStackedWidget* m_text = nullptr;
     QListView* m_reader = nullptr;
     QStringListModel* m_blocks = nullptr;
