@@ -312,6 +312,13 @@ TEST_F(ExecuteDialogTest, TheTabsCarryTheirIconsAndTheExecuteButtonSpinsWhileSen
     ASSERT_EQ(tabs->count(), 6);
     for (int index = 0; index < tabs->count(); ++index)
         EXPECT_FALSE(tabs->tabIcon(index).isNull()) << tabs->tabText(index).toStdString();
+    QPushButton* addMaterial = nullptr;
+    for (QPushButton* candidate : dialog->findChildren<QPushButton*>()) {
+        if (candidate->text() == u"Adicionar material")
+            addMaterial = candidate;
+    }
+    ASSERT_TRUE(addMaterial);
+    EXPECT_FALSE(addMaterial->icon().isNull()) << "the materials are added under the plus";
     auto* bar = dialog->findChild<ExecutionActionBar*>();
     ASSERT_TRUE(bar);
     EXPECT_FALSE(bar->showsSpinner());

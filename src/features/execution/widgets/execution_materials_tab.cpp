@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/collapsible_banner.h"
 #include "features/execution/models/execution_form.h"
 #include "features/execution/widgets/execution_label.h"
@@ -69,6 +70,7 @@ ExecutionMaterialsTab::ExecutionMaterialsTab(ExecutionForm& form, QWidget* paren
     m_layout = new QVBoxLayout(content);
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    m_add->setIcon(themedIcon(u"add", m_add->palette().color(QPalette::ButtonText)));
     connect(m_add, &QPushButton::clicked, this, &ExecutionMaterialsTab::addRequested);
     rebuild();
 }
