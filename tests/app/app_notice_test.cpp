@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/notices/app_notice_card.h"
 #include "core/widgets/notices/app_notice_host.h"
@@ -32,6 +33,25 @@ using oravela::tests::ManualNoticeClock;
 using oravela::tests::waitUntil;
 
 namespace {
+
+// A file dialog during which the page that opened it closes; it "chooses" a file that cannot be read.
+class PageClosingPicker : public FilePicker
+{
+public:
+    explicit PageClosingPicker(QString path)
+        : m_path(std::move(path))
+    {
+    }
+
+    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget* context, FilePickOptions) override
+    {
+        delete context;
+        co_return QStringList { m_path };
+    }
+
+private:
+    QString m_path;
+};
 
 class NoticeTest : public ::testing::Test
 {
@@ -202,6 +222,17 @@ TEST_F(NoticeTest, DialogNoticeLandsOnTheRootOverlayAndOutlivesTheDialog)
     delete overWindow;
     ASSERT_EQ(notices().size(), 2u);
     EXPECT_EQ(notices().back().message, u"Erro ao salvar");
+}
+
+TEST_F(NoticeTest, AFileThatCannotBeReadIsToldOnTheMainWindowEvenWhenItsPageHasClosed)
+{
+    SafeFilePicker picker(std::make_unique<PageClosingPicker>(m_folder.filePath(QStringLiteral("sumiu.pdf"))));
+    auto* page = new QWidget(m_page);
+    const std::optional<QList<ChosenFile>> files = tests::waitForTask(picker.pickFiles(page, {}));
+    EXPECT_FALSE(files) << "answered as if cancelled";
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices().front().message, SafeFilePicker::unreadableMessage);
+    EXPECT_EQ(notices().front().type, AppNoticeType::error);
 }
 
 TEST_F(NoticeTest, CardsSitAtTheTopCentreAndEnterAnimated)

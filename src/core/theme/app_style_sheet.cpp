@@ -26,7 +26,7 @@ QLabel[textRole="title"] { font-size: 20px; font-weight: 600; color: {ink}; }
 QLabel[textRole="subtitle"] { font-size: 15px; font-weight: 600; color: {ink}; }
 QLabel[textRole="muted"] { color: {inkMuted}; }
 QLabel[textRole="caption"] { font-size: 12px; color: {inkMuted}; }
-QLabel[textRole="danger"] { color: {danger}; }
+QLabel[textRole="danger"], QLabel[textRole="error"] { color: {danger}; }
 
 QPushButton {
     background: {surface}; color: {ink}; border: 1px solid {border}; border-radius: 8px;

@@ -5,10 +5,12 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/utils/color_text.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/files/app_image_upload_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -17,6 +19,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QStackedLayout>
@@ -94,8 +97,15 @@ GroupAvatarEditor::GroupAvatarEditor(std::optional<QString> avatarUrl, std::opti
         imagePage);
     connect(m_picker, &AppImageUploadPicker::imageSelected, this, &GroupAvatarEditor::receiveImage);
     imageColumn->addWidget(m_picker);
-    m_sending = new QLabel(QStringLiteral("Enviando…"), imagePage);
-    m_sending->setTextFormat(Qt::PlainText);
+    imageColumn->setSpacing(8);
+    m_sending = new QWidget(imagePage);
+    m_sending->setObjectName(QStringLiteral("groupAvatarSending"));
+    auto* sendingRow = new QHBoxLayout(m_sending);
+    sendingRow->setContentsMargins(0, 0, 0, 0);
+    sendingRow->setSpacing(8);
+    sendingRow->addWidget(new BusySpinner(16, appColors().sage600, m_sending));
+    sendingRow->addWidget(new QLabel(QStringLiteral("Enviando…"), m_sending));
+    sendingRow->addStretch(1);
     m_sending->hide();
     imageColumn->addWidget(m_sending);
     m_pages->addWidget(imagePage);

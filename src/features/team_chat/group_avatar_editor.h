@@ -7,7 +7,6 @@
 
 #include <optional>
 
-class QLabel;
 class QStackedLayout;
 
 namespace oravela {
@@ -61,7 +60,7 @@ private:
     QList<GroupIconChoice*> m_choices;
     AppColorPickerField* m_color;
     AppImageUploadPicker* m_picker;
-    QLabel* m_sending;
+    QWidget* m_sending;
 };
 
 } // namespace oravela

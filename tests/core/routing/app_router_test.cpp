@@ -1,6 +1,7 @@
 // The router against a real session notifier, and pages loaded on first use.
 
 #include "app/deferred_screen.h"
+#include "core/api/shared_result.h"
 #include "core/auth/auth_fixture.h"
 #include "core/routing/app_router.h"
 #include "core/routing/deferred_libraries.h"
@@ -8,6 +9,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <qcoro/qcorosignal.h>
 
 #include <stdexcept>
 
@@ -107,6 +109,28 @@ TEST_F(AppRouterTest, DeferredLibraryLoadsOnceAndStaysLoaded)
     EXPECT_EQ(second.page()->parentWidget(), &second) << "built in place, never moved";
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(built, 2);
+}
+
+TEST_F(AppRouterTest, ALibraryThatLoadsAfterItsPageClosedStaysLoaded)
+{
+    SharedResultSignal gate; // the library becomes available when the test says so
+    int loads = 0;
+    scope().overrideWith(deferredLibrariesProvider, [&gate, &loads](ProviderScope&) {
+        return std::make_unique<DeferredLibraries>([&gate, &loads](QString) -> QCoro::Task<void> {
+            ++loads;
+            co_await qCoro(&gate, &SharedResultSignal::done);
+        });
+    });
+    const auto builder = [](QWidget* parent) { return new QLabel("Estoque", parent); };
+    {
+        DeferredScreen closing("stock_lib", builder);
+        EXPECT_FALSE(closing.isReady());
+    }
+    Q_EMIT gate.done();
+    ASSERT_TRUE(waitUntil([this] { return scope().read(deferredLibrariesProvider).isLoaded("stock_lib"); }));
+    DeferredScreen next("stock_lib", builder);
+    EXPECT_TRUE(next.isReady());
+    EXPECT_EQ(loads, 1);
 }
 
 TEST_F(AppRouterTest, FailedLoadShowsTheErrorAndRetries)

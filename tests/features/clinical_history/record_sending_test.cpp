@@ -83,9 +83,9 @@ TEST_F(ClinicalHistoryPanelTest, ARecordForAPatientWithoutEmailAsksTheAddress)
     ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>()) != nullptr; }));
     QStringList offered;
     for (const AppChoiceCard* card : choice->cards())
-        offered.append(card->text() + " · " + card->description());
-    EXPECT_EQ(
-        offered, (QStringList { "WhatsApp · (11) 98211-1633", "E-mail · Sem e-mail na ficha — informar na hora" }));
+        offered.append(appIconName(card->icon()) + " " + card->text() + " · " + card->description());
+    EXPECT_EQ(offered,
+        (QStringList { "chat WhatsApp · (11) 98211-1633", "mail E-mail · Sem e-mail na ficha — informar na hora" }));
     choice->reject();
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/medical-records/10/send").empty());

@@ -14,6 +14,7 @@
 #include "features/clinical_history/execution_supplies_table.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
+#include "features/clinical_history/widgets/record_meta_line.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_media/widgets/exam_upload_dialog.h"
 #include "features/clinical_media/widgets/picked_exam_file.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -105,7 +107,11 @@ TEST_F(RecordViewerExtrasTest, ProcedureShowsItsSuppliesWithLotsAndItsPlan)
     ASSERT_NE(details, nullptr);
     ASSERT_TRUE(waitUntil([&] { return details->hasLoaded(); }));
     QCoreApplication::processEvents(); // what arrived is shown on the next turn
-    EXPECT_TRUE(shows(details, "Plano: Harmonização facial · sessão 2"));
+    const auto* plan = details->findChild<RecordMetaLine*>(QStringLiteral("executionDetailsPlan"));
+    ASSERT_TRUE(plan && plan->isVisible());
+    EXPECT_EQ(plan->label() + ": " + plan->value(), "Plano: Harmonização facial · sessão 2");
+    EXPECT_EQ(plan->iconName(), "assignment_turned_in");
+    EXPECT_FALSE(plan->iconLabel()->pixmap().isNull());
     auto* table = details->findChild<ExecutionSuppliesTable*>();
     ASSERT_NE(table, nullptr);
     const QList<ConsumedSupplyLine> expected {
@@ -190,6 +196,54 @@ TEST_F(RecordViewerExtrasTest, ExpandingAProcedureShowsItsGuideAndOffersTheSigna
 }
 
 // An execution the service still lets change is corrected from the history too; the others offer nothing.
+// The viewer's meta line names the type, the clinic's time and the author; a dose gets its own labelled line,
+// blank parts left out, and an amount of blanks still counts as a dose.
+TEST_F(RecordViewerExtrasTest, TheViewerHeadsAnEntryWithItsMetaLineAndItsDose)
+{
+    service().replace("GET", "/v1/patients/1/medical-records",
+        FakeAnswer::json(QJsonDocument::fromJson(R"({"records": [
+            {"id": 91, "record_type": "note", "title": "Dose em branco", "recorded_at": "2026-12-10T13:05:00Z",
+             "author": {"name": "Dra. Ana Souza"}, "metadata": {"dosage_amount": 2, "dosage_unit": "  "}},
+            {"id": 92, "record_type": "note", "title": "Só a unidade", "recorded_at": "2026-12-09T13:05:00Z",
+             "metadata": {"dosage_amount": " ", "dosage_unit": "ml"}},
+            {"id": 93, "record_type": "note", "title": "Sem dose", "recorded_at": "2026-12-08T13:05:00Z",
+             "metadata": {"dosage_amount": null}}]})")
+                             .object()));
+    open();
+    chooseSubTab("Tudo");
+    settleLayouts();
+    const struct
+    {
+        const char* title;
+        const char* meta;
+        const char* dose; // none: no dose line
+        bool saysNothingMore;
+    } cases[] = {
+        { "Dose em branco", "Nota · 10/12/2026 10:05 · Por Dra. Ana Souza", "2", false },
+        { "Só a unidade", "Nota · 09/12/2026 10:05", "ml", false },
+        { "Sem dose", "Nota · 08/12/2026 10:05", nullptr, true },
+    };
+    for (const auto& c : cases) {
+        RecordViewDialog* viewer = openItem(QString::fromUtf8(c.title));
+        ASSERT_NE(viewer, nullptr) << c.title;
+        const auto* meta = findNamed<QLabel>(viewer, "recordViewMeta");
+        EXPECT_EQ(meta->text(), QString::fromUtf8(c.meta)) << c.title;
+        EXPECT_EQ(meta->property("textRole").toString(), "caption") << c.title;
+        const auto* dose = viewer->findChild<RecordMetaLine*>(QStringLiteral("recordViewDose"));
+        EXPECT_EQ(dose != nullptr, c.dose != nullptr) << c.title;
+        if (dose && c.dose) {
+            EXPECT_EQ(dose->label(), "Dosagem");
+            EXPECT_EQ(dose->value(), QString::fromUtf8(c.dose)) << c.title;
+            EXPECT_EQ(dose->iconName(), "vaccines");
+            EXPECT_FALSE(dose->iconLabel()->pixmap().isNull());
+        }
+        EXPECT_EQ(shows(viewer, "Sem detalhes adicionais para este registro."), c.saysNothingMore) << c.title;
+        if (c.dose && *c.dose == '2')
+            grabToPng(viewer, "record_viewer_dose");
+        viewer->close();
+    }
+}
+
 TEST_F(RecordViewerExtrasTest, AnExecutionIsCorrectedFromTheHistory)
 {
     for (const char* closed : { "Limpeza de pele", "Avaliação postural" }) {

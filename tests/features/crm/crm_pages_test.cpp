@@ -6,6 +6,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/crm/models/crm_patient_leads_state.h"
 #include "features/crm/models/meta_leads_settings_state.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -407,6 +409,37 @@ TEST_F(CrmMetaLeadsTest, AFailedFirstLoadShowsItsFailureUntilARetryBringsTheSett
     EXPECT_FALSE(error->isVisible());
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/ad-integrations").size(), 2U);
+}
+
+// Every save sends both sections; while one runs the Meta section's button turns in place of its label and the
+// three buttons wait.
+TEST_F(CrmMetaLeadsTest, ASaveOfTheGoogleSectionTurnsTheMetaButtonAndSendsBothSections)
+{
+    using namespace std::chrono_literals;
+    MetaLeadsSettingsTab* tab = open();
+    service().injectFault("PUT", "/v1/marketing/ad-integrations", { FakeFault::Kind::late, 400ms });
+    auto* meta = findNamed<QPushButton>(tab, "metaLeadsSaveMeta");
+    auto* google = findNamed<QPushButton>(tab, "metaLeadsSaveGoogle");
+    ASSERT_TRUE(meta && google);
+    EXPECT_EQ(meta->text(), "Salvar conversões Meta");
+    QTest::mouseClick(google, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([tab] { return tab->tabState().isSavingIntegrations(); }));
+    const auto* spinner = meta->findChild<BusySpinner*>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(meta->text().isEmpty());
+    EXPECT_EQ(google->text(), "Salvar Google");
+    for (const char* name : { "metaLeadsSaveMeta", "metaLeadsSaveGoogle", "metaLeadsRegenerateKey" })
+        EXPECT_FALSE(findNamed<QPushButton>(tab, QString::fromLatin1(name))->isEnabled()) << name;
+    ASSERT_TRUE(waitUntil([tab] { return !tab->tabState().isSavingIntegrations(); }));
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_EQ(meta->text(), "Salvar conversões Meta");
+    const QJsonObject sent
+        = QJsonDocument::fromJson(service().requestsTo("PUT", "/v1/marketing/ad-integrations").back().body).object();
+    for (const char* key : { "meta_pixel_id", "meta_capi_enabled", "google_leads_enabled", "google_offline_enabled",
+             "google_ads_customer_id", "google_conversion_action_id" })
+        EXPECT_TRUE(sent.contains(QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(sent.contains("regenerate_google_key"));
 }
 
 TEST_F(CrmMetaLeadsTest, TheGoogleKeyShowsMaskedAndARenewalAsksFirst)

@@ -1,9 +1,11 @@
 // Importing a patient sheet from the patients page: the picked file goes to the development service,
 // which answers what it brought in; formats it cannot read, empty files and refusals are reported.
 
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/patients/models/patient_import.h"
 #include "features/patients/screens/patients_screen.h"
 #include "features/patients/widgets/import_stat_chip.h"
@@ -59,6 +61,30 @@ TEST(PatientImportRules, ResultNotesAndErrorLines)
     EXPECT_EQ(PatientImportResult::errorLine(QJsonObject { { "message", "Sem nome." } }), u"Sem nome.");
     EXPECT_EQ(PatientImportResult::errorLine(QJsonObject { { "row", 7 } }), u"Linha 7: ");
     EXPECT_EQ(PatientImportResult::errorLine(QJsonObject {}), u"");
+}
+
+TEST(PatientImportRules, TheResultHeadTicksOnlyWhenPatientsCameIn)
+{
+    const struct
+    {
+        int imported;
+        const char* icon;
+        QColor color;
+    } cases[] = { { 3, "check_circle", appColors().sage600 }, { 0, "info", appColors().inkMuted } };
+    for (const auto& c : cases) {
+        QWidget context;
+        PatientImportResult result;
+        result.imported = c.imported;
+        result.skipped = 2;
+        PatientImportResultDialog dialog(&context, result);
+        const QLabel* icon = nullptr;
+        for (const QLabel* label :
+            dialog.findChild<QWidget*>(QStringLiteral("appDialogTitle"))->findChildren<QLabel*>())
+            icon = label->pixmap().isNull() ? icon : label;
+        ASSERT_TRUE(icon) << c.imported;
+        EXPECT_EQ(icon->pixmap().toImage(), iconPixmap(QString::fromLatin1(c.icon), c.color, 22).toImage())
+            << c.imported;
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -26,6 +27,7 @@
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/certificate_delegation_card.h"
 #include "features/profile/widgets/email_change_dialog.h"
+#include "features/profile/widgets/google_calendar_card.h"
 #include "features/profile/widgets/profile_getting_started.h"
 #include "features/profile/widgets/profile_identity_row.h"
 #include "features/profile/widgets/sncr_card.h"
@@ -461,6 +463,36 @@ TEST_F(SelfProfileScreenTest, TheAnvisaCardsActionsFoldIntoAMenuOnANarrowCard)
         EXPECT_EQ(visible("Mais ações"), w.more);
         grabToPng(card, QStringLiteral("profile_anvisa_card_%1").arg(w.width));
     }
+}
+
+// A connected calendar card: the reading error, small and red, stands in for the last reading; "Reconectar" and
+// "Desconectar" carry their icons.
+TEST_F(SelfProfileScreenTest, AConnectedCalendarCardShowsItsReadingErrorInRed)
+{
+    session();
+    service().replace("GET", "/v1/integrations/google-calendar",
+        FakeAnswer::json(QJsonObject { { "available", true },
+            { "connection",
+                QJsonObject { { "google_email", "ana@gmail.com" }, { "last_error", "Token expirado." },
+                    { "last_synced_at", "2026-12-10T13:05:00Z" } } } }));
+    const auto owned = std::make_unique<GoogleCalendarCard>();
+    GoogleCalendarCard* card = owned.get();
+    card->resize(600, 200);
+    ASSERT_TRUE(waitUntil([card] { return card->isVisible(); }));
+    EXPECT_TRUE(shows(card, "Conectada em ana@gmail.com."));
+    EXPECT_FALSE(shows(card, "Última leitura: "));
+    const QLabel* error = nullptr;
+    for (const QLabel* label : card->findChildren<QLabel*>())
+        error = label->isVisible() && label->text() == u"Token expirado." ? label : error;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), appColors().danger);
+    EXPECT_EQ(error->font().pixelSize(), 12);
+    for (const char* name : { "Reconectar", "Desconectar" }) {
+        const QAbstractButton* action = button(card, QString::fromUtf8(name));
+        ASSERT_TRUE(action) << name;
+        EXPECT_FALSE(action->icon().isNull()) << name;
+    }
+    grabToPng(card, "profile_calendar_card_error");
 }
 
 TEST_F(SelfProfileScreenTest, WithoutSavedHoursTheCardLeadsToTheAgendaAndGoesOnceHoursExist)

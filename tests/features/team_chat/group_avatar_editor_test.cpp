@@ -3,6 +3,7 @@
 
 #include "core/api/api_request.h"
 #include "core/widgets/files/app_image_upload_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "features/team_chat/group_avatar_editor.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/widgets/team_chat_create_group_dialog.h"
@@ -113,7 +114,15 @@ TEST_F(GroupAvatarEditorTest, TheGroupDialogsWaitForAPictureStillUploading)
     Q_EMIT create->avatarEditor()->picker()->imageSelected(pngFile());
     ASSERT_TRUE(create->avatarEditor()->isUploading());
     EXPECT_FALSE(create->createButton()->isEnabled());
+    const auto* sending = create->avatarEditor()->findChild<QWidget*>(QStringLiteral("groupAvatarSending"));
+    ASSERT_TRUE(sending && sending->isVisible());
+    EXPECT_TRUE(shows(const_cast<QWidget*>(sending), QStringLiteral("Enviando…")));
+    const auto* spinner = sending->findChild<BusySpinner*>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isTurning());
+    EXPECT_EQ(spinner->width(), 16);
     ASSERT_TRUE(waitUntil([create] { return !create->avatarEditor()->isUploading(); }));
+    EXPECT_FALSE(sending->isVisible()) << "the spinner goes with the upload";
     ASSERT_TRUE(create->createButton()->isEnabled());
     QTest::mouseClick(create->createButton(), Qt::LeftButton);
     ASSERT_TRUE(

@@ -53,8 +53,8 @@ QCoro::Task<std::optional<QList<ChosenFile>>> SafeFilePicker::pickFiles(QWidget*
     if (!paths)
         co_return std::nullopt;
     std::optional<QList<ChosenFile>> files = readFiles(*paths);
-    if (!files && guard)
-        AppNotice::error(guard, unreadableMessage);
+    if (!files)
+        AppNotice::errorOrOnMainWindow(guard, unreadableMessage);
     co_return files;
 }
 

@@ -16,7 +16,8 @@ bool copyToClipboard(const QString& text, QWidget* context)
         if (clipboard->text() == text)
             return true;
     }
-    AppNotice::error(context, QStringLiteral("Não foi possível copiar. Selecione o texto e copie à mão."));
+    AppNotice::errorOrOnMainWindow(
+        context, QStringLiteral("Não foi possível copiar. Selecione o texto e copie à mão."));
     return false;
 }
 

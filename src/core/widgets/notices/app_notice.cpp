@@ -71,4 +71,12 @@ void AppNotice::errorOnOverlay(AppOverlay* overlay, const QString& message)
     showOnOverlay(overlay, message, AppNoticeType::error);
 }
 
+void AppNotice::errorOrOnMainWindow(QWidget* context, const QString& message)
+{
+    if (context)
+        error(context, message);
+    else
+        errorOnOverlay(AppOverlay::ofMainWindow(), message);
+}
+
 } // namespace oravela

@@ -51,6 +51,8 @@ public:
     static void showOnOverlay(
         AppOverlay* overlay, const QString& message, AppNoticeType type, const AppNoticeOptions& options = {});
     static void errorOnOverlay(AppOverlay* overlay, const QString& message);
+    // An error for `context`, or on the main window when that page has closed meanwhile (null).
+    static void errorOrOnMainWindow(QWidget* context, const QString& message);
 };
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #include "core/widgets/notices/app_overlay.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 
 namespace oravela {
@@ -46,6 +47,17 @@ AppOverlay* AppOverlay::rootOf(QWidget* context)
     for (QWidget* window = context ? context->window() : nullptr; window;
          window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
         if (auto* overlay = window->findChild<AppOverlay*>())
+            return overlay;
+    }
+    return nullptr;
+}
+
+AppOverlay* AppOverlay::ofMainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->parentWidget() || !window->isVisible())
+            continue;
+        if (auto* overlay = window->findChild<AppOverlay*>(QString(), Qt::FindDirectChildrenOnly))
             return overlay;
     }
     return nullptr;

@@ -27,6 +27,9 @@ public:
 
     // The outermost overlay that holds `context` (a dialog counts as held by its parent window), or null.
     static AppOverlay* rootOf(QWidget* context);
+    // The overlay of the program's main window (a visible window of no other), or null: where a notice goes
+    // when the page that asked for it has closed.
+    static AppOverlay* ofMainWindow();
 
 Q_SIGNALS:
     // The overlay's size changed: layers place themselves again.

@@ -9,15 +9,12 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/clinical_history/execution_supplies_table.h"
 #include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/widgets/record_meta_line.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-} // namespace
 
 QString executionPlanText(const QJsonObject& plan)
 {
@@ -76,7 +73,8 @@ void ExecutionDetailsView::showDetails(const QJsonObject& details)
     }
     clear();
     if (hasPlan) {
-        QLabel* line = makeWrappedLabel(QStringLiteral("Plano: ") + executionPlanText(plan), this);
+        auto* line = new RecordMetaLine(
+            QStringLiteral("assignment_turned_in"), QStringLiteral("Plano"), executionPlanText(plan), this);
         line->setObjectName(QStringLiteral("executionDetailsPlan"));
         m_column->addWidget(line);
     }

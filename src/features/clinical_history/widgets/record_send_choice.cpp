@@ -68,8 +68,8 @@ QList<AppChoiceOption> recordChannels(const PatientReach& reach)
 {
     QList<AppChoiceOption> channels;
     if (reach.hasPhone())
-        channels.append({ QStringLiteral("whatsapp"), AppIconKind::send, QStringLiteral("WhatsApp"), reach.phone });
-    channels.append({ QStringLiteral("email"), AppIconKind::description, QStringLiteral("E-mail"),
+        channels.append({ QStringLiteral("whatsapp"), AppIconKind::chat, QStringLiteral("WhatsApp"), reach.phone });
+    channels.append({ QStringLiteral("email"), AppIconKind::mail, QStringLiteral("E-mail"),
         reach.hasEmail() ? reach.email : QStringLiteral("Sem e-mail na ficha — informar na hora") });
     return channels;
 }

@@ -1,15 +1,13 @@
 #include "features/clinical_history/widgets/record_view_card.h"
 
 #include "core/json/json_read.h"
-#include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/time/clinic_clock.h"
-#include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/files/record_attachment_dots.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/page/page_header.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
+#include "features/clinical_history/widgets/record_meta_line.h"
 #include "features/clinical_history/widgets/record_take_out.h"
 #include "features/clinical_history/widgets/record_view_actions.h"
 #include "features/medical_records/medical_record_state.h"
@@ -21,22 +19,6 @@
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-// The type first: in the card the heading already names the entry.
-QString recordCardMetaLine(const QJsonObject& record)
-{
-    QStringList parts { recordTypeLabel(readOptionalText(record, u"record_type")) };
-    if (const auto at = serviceClinicTime(record.value(u"recorded_at"), readProvider(clinicClockProvider)))
-        parts.append(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-    const QString author = readMap(record, u"author").value(u"name").toString();
-    if (record.contains(u"author") && !author.isEmpty())
-        parts.append(QStringLiteral("Por ") + author);
-    return parts.join(QStringLiteral(" · "));
-}
-
-} // namespace
 
 RecordViewCard::RecordViewCard(HistoryEntry entry, MedicalRecordPanelContext record, QWidget* parent)
     : QFrame(parent)
@@ -56,10 +38,8 @@ RecordViewCard::RecordViewCard(HistoryEntry entry, MedicalRecordPanelContext rec
     connect(close, &AppIconButton::clicked, this, &RecordViewCard::closeRequested);
     header->setActions({ close });
     column->addWidget(header);
-    auto* meta = new QLabel(recordCardMetaLine(m_entry.record), this);
+    QLabel* meta = makeRecordMetaText(m_entry.record, this);
     meta->setObjectName(QStringLiteral("recordCardMeta"));
-    meta->setTextFormat(Qt::PlainText);
-    meta->setWordWrap(true);
     column->addWidget(meta);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("recordCardBody"));

@@ -9,7 +9,6 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
-#include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -27,6 +26,7 @@
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
 #include "features/clinical_history/widgets/record_entry_operations.h"
+#include "features/clinical_history/widgets/record_meta_line.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_history/widgets/record_take_out.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
@@ -53,18 +53,6 @@ QLabel* viewerPlainLabel(const QString& text, QWidget* parent, const char* name 
     if (name)
         label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-QString viewerMetaLine(const QJsonObject& record)
-{
-    QStringList parts;
-    if (const auto at = serviceClinicTime(record.value(u"recorded_at"), readProvider(clinicClockProvider)))
-        parts.append(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-    const QString author = readMap(record, u"author").value(u"name").toString();
-    if (!author.isEmpty())
-        parts.append(author);
-    parts.append(recordTypeLabel(readOptionalText(record, u"record_type")));
-    return parts.join(QStringLiteral(" · "));
 }
 
 QString viewerAnswerText(const QJsonValue& answer)
@@ -139,11 +127,19 @@ QWidget* RecordViewDialog::buildContent()
     auto* heading = new AppDialogTitle(windowTitle(), page);
     heading->setShowCloseButton(true);
     column->addWidget(heading);
-    column->addWidget(viewerPlainLabel(viewerMetaLine(record), page, "recordViewMeta"));
+    QLabel* meta = makeRecordMetaText(record, page);
+    meta->setObjectName(QStringLiteral("recordViewMeta"));
+    column->addWidget(meta);
     const QJsonObject metadata = readMap(record, u"metadata");
-    const QString dose = formatRecordDose(metadata.value(u"dosage_amount"), metadata.value(u"dosage_unit"));
-    if (!recordValueText(metadata.value(u"dosage_amount")).isEmpty())
-        column->addWidget(viewerPlainLabel(QStringLiteral("Dosagem: ") + dose, page, "recordViewDose"));
+    // An amount of blanks still counts: its unit alone is shown.
+    const QJsonValue amount = metadata.value(u"dosage_amount");
+    const bool hasDose = !amount.isUndefined() && !amount.isNull();
+    if (hasDose) {
+        auto* dose = new RecordMetaLine(QStringLiteral("vaccines"), QStringLiteral("Dosagem"),
+            formatRecordDose(amount, metadata.value(u"dosage_unit")), page);
+        dose->setObjectName(QStringLiteral("recordViewDose"));
+        column->addWidget(dose);
+    }
     const bool hasBody = recordHasContent(record) || !recordDetailSections(record).isEmpty();
     const QStringList photoIds = recordPhotoIds(metadata);
     if (readBool(record, u"is_form_response"))
@@ -154,8 +150,7 @@ QWidget* RecordViewDialog::buildContent()
         column->addWidget(viewerPlainLabel(QStringLiteral("Fotos"), page));
         column->addWidget(new RecordPhotoStrip(photoIds, page));
     }
-    const bool hasExtra
-        = hasBody || !photoIds.isEmpty() || !recordValueText(metadata.value(u"dosage_amount")).isEmpty();
+    const bool hasExtra = hasBody || !photoIds.isEmpty() || hasDose;
     if (historyEntryKind(m_entry) == u"record" && readText(record, u"record_type") == u"agendamento")
         column->addWidget(new ExecutionDetailsView(m_record.state->patientId(), recordId(), page));
     else if (!hasExtra && !readBool(record, u"is_form_response"))

@@ -149,16 +149,27 @@ QPushButton* MetaLeadsSettingsTab::saveButton(const QString& label, const QStrin
 {
     QPushButton* button = filled ? makeFilledButton(label) : makeOutlinedButton(label);
     button->setObjectName(name);
-    button->setProperty("metaLeadsLabel", label);
-    auto* spinner = new BusySpinner(18, filled ? currentAccent().onSecondary : currentAccent().primary, button);
-    spinner->hide();
-    auto* layout = new QHBoxLayout(button);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(spinner, 0, Qt::AlignCenter);
-    connect(button, &QPushButton::clicked, this,
-        [this, regenerate, button] { whileAlive(this, saveFlow(regenerate, button), [] {}); });
+    connect(button, &QPushButton::clicked, this, [this, regenerate] { whileAlive(this, saveFlow(regenerate), [] {}); });
     m_saveButtons.append(button);
     return button;
+}
+
+// The Meta section's button turns while any of the three saves runs: each sends both sections.
+void MetaLeadsSettingsTab::showSavingOnMetaButton(bool saving)
+{
+    QPushButton* button = m_saveButtons.value(0);
+    if (!button)
+        return;
+    if (!m_metaSpinner) {
+        m_metaSpinner = new BusySpinner(18, currentAccent().onSecondary, button);
+        auto* layout = new QHBoxLayout(button);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_metaSpinner, 0, Qt::AlignCenter);
+    }
+    // The spinner takes the label's place without the button shrinking under the pointer.
+    button->setMinimumWidth(saving ? button->width() : 0);
+    button->setText(saving ? QString() : QStringLiteral("Salvar conversões Meta"));
+    m_metaSpinner->setVisible(saving);
 }
 
 void MetaLeadsSettingsTab::fillFields()
@@ -226,7 +237,7 @@ void MetaLeadsSettingsTab::rebuildGoogleValues()
             QStringLiteral("Chave do webhook (google_key)"), key, QStringLiteral("Google key"), true, section));
 }
 
-QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey, QPushButton* button)
+QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey)
 {
     const QPointer<MetaLeadsSettingsTab> self(this);
     if (!m_state->hasLoaded() || m_state->isSavingIntegrations() || !m_administrator)
@@ -248,17 +259,8 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey, QPushButt
     inputs.googleAdsCustomerId = m_customer->text();
     inputs.googleConversionActionId = m_conversionAction->text();
     const QJsonObject body = adIntegrationsBody(inputs, regenerateGoogleKey);
-    const QPointer<QPushButton> pressed(button);
-    const auto spin = [pressed](bool on) {
-        if (!pressed)
-            return;
-        // The spinner takes the label's place without the button shrinking under the pointer.
-        pressed->setMinimumWidth(on ? pressed->width() : 0);
-        pressed->setText(on ? QString() : pressed->property("metaLeadsLabel").toString());
-        pressed->findChild<BusySpinner*>()->setVisible(on);
-    };
     m_state->setSavingIntegrations(true);
-    spin(true);
+    showSavingOnMetaButton(true);
     try {
         QCoro::Task<QJsonObject> saving = readProvider(socialMarketingApiProvider).updateAdIntegrations(body);
         const QJsonObject reply = co_await std::move(saving);
@@ -273,14 +275,13 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey, QPushButt
             co_return;
         AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar integrações"), std::current_exception()));
     }
-    spin(false);
+    showSavingOnMetaButton(false);
     m_state->setSavingIntegrations(false);
 }
 
 void MetaLeadsSettingsTab::saveIntegrations(bool regenerateGoogleKey)
 {
-    QPushButton* button = m_saveButtons.value(regenerateGoogleKey ? 2 : 1);
-    whileAlive(this, saveFlow(regenerateGoogleKey, button), [] {});
+    whileAlive(this, saveFlow(regenerateGoogleKey), [] {});
 }
 
 void MetaLeadsSettingsTab::openMapping(std::optional<QJsonObject> existing)

@@ -45,7 +45,8 @@ private:
     void rebuildGoogleValues();
     void openMapping(std::optional<QJsonObject> existing);
     void removeMapping(const QString& id);
-    QCoro::Task<> saveFlow(bool regenerateGoogleKey, QPushButton* button);
+    QCoro::Task<> saveFlow(bool regenerateGoogleKey);
+    void showSavingOnMetaButton(bool saving);
     QCoro::Task<> mappingFlow(std::optional<QJsonObject> existing);
     QCoro::Task<> removeFlow(QString id);
 
@@ -62,6 +63,7 @@ private:
     QLineEdit* m_customer = nullptr;
     QLineEdit* m_conversionAction = nullptr;
     QList<QPushButton*> m_saveButtons;
+    BusySpinner* m_metaSpinner = nullptr;
     QVBoxLayout* m_googleValues = nullptr;
     QString m_shownGoogleValues;
     MetaLeadsPagesSection* m_pages = nullptr;

@@ -27,7 +27,7 @@ PatientImportResultDialog::PatientImportResultDialog(QWidget* context, const Pat
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
     auto* title = new AppDialogTitle(QStringLiteral("Resultado da importação"), this);
-    title->setNamedIcon(result.imported >= 1 ? QStringLiteral("check_circle") : QStringLiteral("error_outline"),
+    title->setNamedIcon(result.imported >= 1 ? QStringLiteral("check_circle") : QStringLiteral("info"),
         result.imported >= 1 ? colors.sage600 : colors.inkMuted);
     title->setShowCloseButton(true);
     column->addWidget(title);

@@ -33,13 +33,14 @@ GoogleCalendarCard::GoogleCalendarCard(QWidget* parent)
     setObjectName(QStringLiteral("googleCalendarCard"));
     QVBoxLayout* column = profileCardColumn(this);
     column->addWidget(profileSectionTitle(QStringLiteral("Agenda do Google"), this));
-    m_text = makeWrappedLabel(QString(), this, "muted");
-    m_text->setTextFormat(Qt::PlainText);
+    m_text = makeWrappedLabel(QString(), this, "caption");
     column->addWidget(m_text);
     m_error = makeWrappedLabel(QString(), this, "error");
-    m_error->setTextFormat(Qt::PlainText);
+    QFont small = m_error->font();
+    small.setPixelSize(12);
+    m_error->setFont(small);
     column->addWidget(m_error);
-    m_synced = makeWrappedLabel(QString(), this, "muted");
+    m_synced = makeWrappedLabel(QString(), this, "caption");
     column->addWidget(m_synced);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
@@ -97,6 +98,7 @@ void GoogleCalendarCard::render()
     m_connect->setText(m_connection ? QStringLiteral("Reconectar") : QStringLiteral("Conectar agenda do Google"));
     m_connect->setIcon(themedIcon(m_connection ? u"refresh" : u"calendar_month", appColors().sage700));
     m_connect->setEnabled(!m_busy);
+    m_disconnect->setIcon(themedIcon(u"link_off", appColors().sage700));
     m_disconnect->setVisible(m_connection.has_value());
     m_disconnect->setEnabled(!m_busy);
 }

@@ -43,7 +43,7 @@ SncrCard::SncrCard(QWidget* parent)
     setObjectName(QStringLiteral("sncrCard"));
     QVBoxLayout* column = profileCardColumn(this);
     column->addWidget(profileSectionTitle(QStringLiteral("Anvisa (SNCR)"), this));
-    m_text = makeWrappedLabel(QString(), this, "muted");
+    m_text = makeWrappedLabel(QString(), this, "caption");
     column->addWidget(m_text);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
