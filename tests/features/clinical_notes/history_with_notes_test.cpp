@@ -380,7 +380,10 @@ TEST_F(HistoryWithNotesTest, ADraggedSplitKeepsTheHistoryBetweenAFifthAndAHalf)
 {
     MedicalRecordScreen* screen = open();
     auto* split = findNamed<QSplitter>(screen, "historyNoteSplit");
-    ASSERT_TRUE(waitUntil([split] { return split->isVisible() && split->sizes().value(0) > 0; }));
+    auto* area = findNamed<HistoryWithNotes>(screen, "historyWithNotes");
+    ASSERT_TRUE(area);
+    // The opening shares come on a later turn of the event loop; a drag before them would be undone.
+    ASSERT_TRUE(waitUntil([split, area] { return split->isVisible() && area->hasSharedSplit(); }));
     settleLayouts();
     QSplitterHandle* handle = split->handle(1);
     const auto dragBy = [&](int dx) {

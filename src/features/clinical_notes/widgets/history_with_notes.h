@@ -28,6 +28,8 @@ public:
         QWidget* parent = nullptr);
 
     bool isNarrow() const { return m_narrow; }
+    // Whether the split took its opening shares; from then on only the user's drag moves it.
+    bool hasSharedSplit() const { return m_splitShared; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
