@@ -15,8 +15,8 @@ namespace oravela {
 
 namespace {
 
-// "Ana Lima — 16/12 12:00 · Dr. Bruno", the time on the clinic clock.
-QString blockConflictLine(const QJsonObject& appointment, const JsonList& members)
+// The patient, and under it when and with whom ("16/12 12:00 · Dr. Bruno", on the clinic clock).
+ConfirmListRow blockConflictRow(const QJsonObject& appointment, const JsonList& members)
 {
     QStringList parts;
     if (const auto start = clinicTimeOf(readProvider(clinicClockProvider), appointment, u"starts_at"))
@@ -25,8 +25,8 @@ QString blockConflictLine(const QJsonObject& appointment, const JsonList& member
     const QString who = professional.isEmpty() ? readText(appointment, u"room") : professional;
     if (!who.isEmpty())
         parts.append(who);
-    const QString patient = readText(appointment, u"patient_name", QStringLiteral("Sem paciente"));
-    return parts.isEmpty() ? patient : patient + QString::fromUtf8(" — ") + parts.join(QString::fromUtf8(" · "));
+    return { readText(appointment, u"patient_name", QStringLiteral("Sem paciente")),
+        parts.join(QString::fromUtf8(" · ")) };
 }
 
 QString blockConflictsQuestion(qsizetype count)
@@ -70,21 +70,15 @@ QCoro::Task<bool> confirmBlockConflicts(QWidget* context, QList<QJsonObject> pay
     ConfirmOptions options;
     options.title = QStringLiteral("Agendamentos no intervalo");
     options.confirmLabel = QStringLiteral("Bloquear mesmo assim");
-    // A long list would push the buttons off the screen: the first ones and how many more.
-    constexpr qsizetype shownLines = 8;
-    QStringList lines;
-    for (const QString& id : order.mid(0, shownLines))
-        lines.append(blockConflictLine(found.value(id), members));
-    if (order.size() > shownLines)
-        lines.append(QString::fromUtf8("… e mais %1").arg(order.size() - shownLines));
+    options.rowIcon = QStringLiteral("event");
+    for (const QString& id : std::as_const(order))
+        options.rows.append(blockConflictRow(found.value(id), members));
     if (checkFailed)
         options.message = QString::fromUtf8("Não foi possível verificar se há agendamentos nesses horários. "
-                                            "Bloquear mesmo assim?");
+                                            "Bloquear mesmo assim?")
+            + (order.isEmpty() ? QString() : QString::fromUtf8("\nJá encontrados:"));
     else
         options.message = blockConflictsQuestion(order.size());
-    if (!lines.isEmpty())
-        options.message
-            += u'\n' + (checkFailed ? QString::fromUtf8("Já encontrados:\n") : QString()) + lines.join(u'\n');
     auto ask = confirmAction(context, options);
     const bool confirmed = co_await std::move(ask);
     co_return confirmed&& alive;

@@ -823,6 +823,38 @@ TEST_F(FormDialogTest, AConfirmationSizesToItsTextAndButtons)
     }
 }
 
+// The items a question is about stand in a list under it: a short list takes its own height, a long one stops at
+// 240 px and scrolls, so the buttons stay on the screen.
+TEST_F(FormDialogTest, AConfirmationsListScrollsPastTwoHundredFortyPixels)
+{
+    resizeWindow(1024, 700);
+    for (const int count : { 2, 30 }) {
+        SCOPED_TRACE(count);
+        ConfirmOptions question { QStringLiteral("Agendamentos no intervalo"), QStringLiteral("Bloquear mesmo assim?"),
+            QStringLiteral("Bloquear mesmo assim") };
+        question.rowIcon = QStringLiteral("event");
+        for (int i = 0; i < count; ++i)
+            question.rows.append({ QStringLiteral("Paciente %1").arg(i + 1), QStringLiteral("15/12 12:00") });
+        auto asked = confirmAction(&m_window, question);
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+        settleLayouts();
+        auto* list = dialog->findChild<QScrollArea*>(QStringLiteral("confirmList"));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("confirmListRow")).size(), count);
+        if (count > 10)
+            EXPECT_EQ(list->height(), 240);
+        else
+            EXPECT_LT(list->height(), 240);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint()), button->size())));
+        }
+        dialog->reject();
+        EXPECT_FALSE(waitForTask(std::move(asked)));
+    }
+}
+
 // Text that arrives after the dialog opened (a load's answer) takes every line it wraps to, however many
 // lines each label holds.
 TEST_F(FormDialogTest, TextArrivingAfterTheDialogOpenedIsShownWhole)

@@ -450,6 +450,12 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
             return question != nullptr;
         }));
         EXPECT_TRUE(shownTexts(question).join('\n').contains(QString::fromUtf8(c.question)));
+        if (QString::fromUtf8(c.name) == u"appointments underneath") {
+            // The appointments stand in a list of their own under the question, each with its event mark.
+            EXPECT_EQ(question->findChildren<QWidget*>(QStringLiteral("confirmListRow")).size(), 1);
+            EXPECT_TRUE(shows(question, "Sem paciente"));
+            grabToPng(question, "agenda_block_conflicts");
+        }
         ASSERT_TRUE(click(question, "Cancelar"));
         ASSERT_TRUE(waitUntil([&] { return !question->isVisible(); }));
         EXPECT_TRUE(blockPosts().empty()) << "nothing is blocked over what the user declined";

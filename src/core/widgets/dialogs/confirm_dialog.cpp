@@ -1,14 +1,18 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/icon_registry.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +34,58 @@ void fitConfirmDialog(AppDialog* dialog, QWidget* context, const DialogActions* 
     dialog->setMinimumHeight(dialog->layout()->totalHeightForWidth(width));
 }
 
+constexpr int confirmListMaxHeight = 240;
+
+QLabel* confirmRowText(const QString& text, const char* role, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (role)
+        label->setProperty("textRole", QString::fromLatin1(role));
+    return label;
+}
+
+// The items a question is about, dense and scrolling past 240 px so the buttons stay on screen.
+QWidget* buildConfirmList(const ConfirmOptions& options)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("confirmList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    for (const ConfirmListRow& item : options.rows) {
+        auto* row = new QWidget(body);
+        row->setObjectName(QStringLiteral("confirmListRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        if (!options.rowIcon.isEmpty()) {
+            auto* icon = new QLabel(row);
+            icon->setPixmap(iconPixmap(options.rowIcon, appColors().inkMuted, 20));
+            line->addWidget(icon, 0, Qt::AlignTop);
+        }
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        texts->addWidget(confirmRowText(item.title, nullptr, row));
+        if (!item.subtitle.isEmpty())
+            texts->addWidget(confirmRowText(item.subtitle, "caption", row));
+        line->addLayout(texts, 1);
+        rows->addWidget(row);
+    }
+    scroll->setWidget(body);
+    // The list lies on the dialog's own surface.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    body->adjustSize();
+    scroll->setFixedHeight(std::min(confirmListMaxHeight, body->sizeHint().height()));
+    return scroll;
+}
+
 AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
 {
     auto* dialog = new AppDialog(dialogParentFor(context));
@@ -45,6 +101,8 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     column->addWidget(text);
+    if (!options.rows.isEmpty())
+        column->addWidget(buildConfirmList(options));
     QPushButton* cancel = makeTextButton(options.cancelLabel);
     QPushButton* confirm = makeFilledButton(options.confirmLabel);
     if (options.destructive)

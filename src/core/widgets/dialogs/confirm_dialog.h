@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
 
 namespace oravela {
+
+// One line of the list a confirmation may show under its question (the items it is about).
+struct ConfirmListRow
+{
+    QString title;
+    QString subtitle;
+};
 
 struct ConfirmOptions
 {
@@ -15,6 +23,9 @@ struct ConfirmOptions
     QString cancelLabel = QStringLiteral("Cancelar");
     // The confirm button in the error colour (deletions).
     bool destructive = false;
+    // Shown under the message in a list of at most 240 px that scrolls, each row led by `rowIcon`.
+    QList<ConfirmListRow> rows;
+    QString rowIcon;
 };
 
 // ModalAnswers key of every confirmation; the answer is a bool.
