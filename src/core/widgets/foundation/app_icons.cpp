@@ -131,6 +131,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("upload");
     case AppIconKind::building:
         return QStringLiteral("domain");
+    case AppIconKind::mail:
+        return QStringLiteral("mail");
     }
     return {};
 }

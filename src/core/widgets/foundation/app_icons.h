@@ -70,6 +70,7 @@ enum class AppIconKind {
     assessment,
     upload,
     building,
+    mail,
 };
 
 // The registry name of the icon.
