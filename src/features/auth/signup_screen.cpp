@@ -166,9 +166,11 @@ void SignupScreen::addDocumentFields(QVBoxLayout* column)
     documentLayout->setContentsMargins(0, 0, 0, 0);
     documentLayout->addWidget(m_cnpj, 1);
     documentLayout->addWidget(m_cpf, 1);
-    m_lookupSpinner = new SpinnerView(18);
-    documentLayout->addWidget(m_lookupSpinner);
     column->addWidget(documentRow);
+    // At the end of the CNPJ field, where the text leaves it room.
+    m_lookupSpinner = new SpinnerView(18, m_cnpj->edit());
+    m_cnpj->edit()->setTextMargins(0, 0, 28, 0);
+    m_cnpj->edit()->installEventFilter(this);
     m_cnpjHelper = authNote(QStringLiteral("Preenchemos o resto pelo CNPJ"));
     column->addWidget(m_cnpjHelper);
     connect(m_cnpj->edit(), &QLineEdit::textChanged, this, &SignupScreen::fillFromCnpj);
@@ -264,6 +266,16 @@ void SignupScreen::resizeEvent(QResizeEvent* event)
         return;
     m_segmentIcons = icons;
     renderHolderType();
+}
+
+bool SignupScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_cnpj->edit() && event->type() == QEvent::Resize) {
+        const QLineEdit* field = m_cnpj->edit();
+        m_lookupSpinner->move(
+            field->width() - m_lookupSpinner->width() - 12, (field->height() - m_lookupSpinner->height()) / 2);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool SignupScreen::isBusy() const { return m_auth.isLoading() || m_googleBusy; }

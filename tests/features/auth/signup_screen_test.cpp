@@ -212,10 +212,15 @@ TEST_F(SignupScreenTest, LookupsFillOnlyBlankFieldsAndOnlyForTheDigitsStillTyped
             .after(std::chrono::milliseconds(200));
     });
     fill(screen, "CNPJ", "12345678000195");
+    // The lookup spins at the end of the field it reads.
+    auto* spinner = screen->findChild<SpinnerView*>();
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(signupField(screen, "CNPJ")->edit()->isAncestorOf(spinner));
+    grabToPng(screen, "signup_company_lookup");
     fill(screen, "CNPJ", "1234567800019");
     ASSERT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/public/company/12345678000195").size() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return !screen->findChild<SpinnerView*>()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !spinner->isVisible(); }));
     EXPECT_TRUE(signupField(screen, "Nome da clínica")->text().isEmpty());
 
     fill(screen, "CNPJ", "12345678000195");
