@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -150,12 +151,12 @@ void SignupScreen::addDocumentFields(QVBoxLayout* column)
     column->addSpacing(8);
     column->addWidget(m_holder);
 
-    m_cnpj = new AuthTextField(QStringLiteral("CNPJ"));
+    m_cnpj = new AuthTextField(QStringLiteral("CNPJ"), AuthIconKind::badge);
     installInputFormatter(m_cnpj->edit(), AppMasks::cnpj());
     m_cnpj->setValidator([](const QString& text) {
         return signupDigitsError(text, 14, QStringLiteral("Informe o CNPJ"), QStringLiteral("O CNPJ tem 14 dígitos"));
     });
-    m_cpf = new AuthTextField(QStringLiteral("CPF"));
+    m_cpf = new AuthTextField(QStringLiteral("CPF"), AuthIconKind::badge);
     installInputFormatter(m_cpf->edit(), AppMasks::newCpf());
     m_cpf->setValidator([](const QString& text) {
         return signupDigitsError(text, 11, QStringLiteral("Informe o CPF"), QStringLiteral("O CPF tem 11 dígitos"));
@@ -165,14 +166,16 @@ void SignupScreen::addDocumentFields(QVBoxLayout* column)
     documentLayout->setContentsMargins(0, 0, 0, 0);
     documentLayout->addWidget(m_cnpj, 1);
     documentLayout->addWidget(m_cpf, 1);
-    m_lookupSpinner = new SpinnerView(18);
-    documentLayout->addWidget(m_lookupSpinner);
     column->addWidget(documentRow);
+    // At the end of the CNPJ field, where the text leaves it room.
+    m_lookupSpinner = new SpinnerView(18, m_cnpj->edit());
+    m_cnpj->edit()->setTextMargins(0, 0, 28, 0);
+    m_cnpj->edit()->installEventFilter(this);
     m_cnpjHelper = authNote(QStringLiteral("Preenchemos o resto pelo CNPJ"));
     column->addWidget(m_cnpjHelper);
     connect(m_cnpj->edit(), &QLineEdit::textChanged, this, &SignupScreen::fillFromCnpj);
 
-    m_phone = new AuthTextField(QStringLiteral("Telefone"));
+    m_phone = new AuthTextField(QStringLiteral("Telefone"), AuthIconKind::phone);
     installInputFormatter(m_phone->edit(), AppMasks::phone());
     m_phone->setValidator(
         [](const QString& text) { return signupRequired(text, QStringLiteral("Informe o telefone")); });
@@ -242,17 +245,37 @@ void SignupScreen::setHolderType(const QString& type)
 void SignupScreen::renderHolderType()
 {
     const bool company = m_holderType == u"pj";
-    const bool icons = width() == 0 || width() >= signupNarrowWidth;
+    const bool icons = m_segmentIcons;
     m_holder->setItems({
         { QStringLiteral("Empresa"), company, [this] { setHolderType(QStringLiteral("pj")); },
-            icons ? std::optional(AppIconKind::block) : std::nullopt },
+            icons ? std::optional(AppIconKind::building) : std::nullopt },
         { QStringLiteral("Pessoa física"), !company, [this] { setHolderType(QStringLiteral("pf")); },
-            icons ? std::optional(AppIconKind::personAdd) : std::nullopt },
+            icons ? std::optional(AppIconKind::person) : std::nullopt },
     });
     m_cnpj->setVisible(company);
     m_cnpjHelper->setVisible(company);
     m_cpf->setVisible(!company);
     m_signerCpf->setVisible(company);
+}
+
+void SignupScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool icons = width() >= signupNarrowWidth;
+    if (icons == m_segmentIcons)
+        return;
+    m_segmentIcons = icons;
+    renderHolderType();
+}
+
+bool SignupScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_cnpj->edit() && event->type() == QEvent::Resize) {
+        const QLineEdit* field = m_cnpj->edit();
+        m_lookupSpinner->move(
+            field->width() - m_lookupSpinner->width() - 12, (field->height() - m_lookupSpinner->height()) / 2);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool SignupScreen::isBusy() const { return m_auth.isLoading() || m_googleBusy; }

@@ -36,6 +36,10 @@ public:
 Q_SIGNALS:
     void navigationRequested(const QString& location);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The CPF or CNPJ field, by the holder type.
     AuthTextField* documentField() const;
@@ -83,6 +87,8 @@ private:
     int m_companyLookups = 0;
     LookupFill* m_fill = nullptr;
     bool m_googleBusy = false;
+    // Whether the holder segments show their icons: not on a window narrower than the form.
+    bool m_segmentIcons = true;
     bool m_googleEnabled = false;
 };
 

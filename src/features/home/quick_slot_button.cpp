@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace oravela {
@@ -16,6 +17,7 @@ namespace oravela {
 namespace {
 
 constexpr std::chrono::milliseconds quickSlotHoverDelay { 600 };
+constexpr std::chrono::milliseconds quickSlotLongPress { 500 };
 constexpr int quickSlotIconSize = 20;
 
 } // namespace
@@ -28,8 +30,6 @@ QuickSlotButton::QuickSlotButton(int index, QWidget* parent)
     setAutoRaise(true);
     setIconSize(QSize(quickSlotIconSize, quickSlotIconSize));
     setFixedSize(36, 36);
-    // A long press opens the menu; a short one acts.
-    setAutoRepeat(false);
     connect(this, &QToolButton::clicked, this, &QuickSlotButton::press);
     setSlot(std::nullopt, {});
 }
@@ -43,6 +43,7 @@ void QuickSlotButton::setSlot(const std::optional<QString>& location, const QLis
         setIcon(QIcon(iconPixmap(u"bookmark_add", appColors().inkMuted, quickSlotIconSize)));
         setToolTip(QStringLiteral("Atalho %1 — clique para fixar esta tela").arg(m_index + 1));
         m_hoverTimer.reset();
+        m_longPressTimer.reset();
         return;
     }
     const QString path = QUrl(*location).path();
@@ -68,6 +69,9 @@ void QuickSlotButton::openMenu()
     if (!m_location || m_menu)
         return;
     m_hoverTimer.reset();
+    m_longPressTimer.reset();
+    // Released over the menu, the press that opened it opens no page.
+    setDown(false);
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("quickSlotMenu"));
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -91,6 +95,24 @@ void QuickSlotButton::leaveEvent(QEvent* event)
 {
     QToolButton::leaveEvent(event);
     m_hoverTimer.reset();
+    m_longPressTimer.reset();
+}
+
+void QuickSlotButton::mousePressEvent(QMouseEvent* event)
+{
+    QToolButton::mousePressEvent(event);
+    if (m_location && event->button() == Qt::LeftButton) {
+        m_longPressTimer = readProvider(appClockProvider).start(quickSlotLongPress, TimerRepeat::once, [this] {
+            if (isDown())
+                openMenu();
+        });
+    }
+}
+
+void QuickSlotButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_longPressTimer.reset();
+    QToolButton::mouseReleaseEvent(event);
 }
 
 void QuickSlotButton::contextMenuEvent(QContextMenuEvent* event)

@@ -37,6 +37,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void press();
@@ -44,6 +46,7 @@ private:
     int m_index;
     std::optional<QString> m_location;
     std::unique_ptr<ClockTimer> m_hoverTimer;
+    std::unique_ptr<ClockTimer> m_longPressTimer;
     // Cleared by the menu's own deletion, also while this button is being destroyed.
     QPointer<QMenu> m_menu;
 };

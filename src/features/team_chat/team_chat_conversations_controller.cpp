@@ -4,6 +4,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
+#include "core/state/signal_wait.h"
 #include "core/time/app_clock.h"
 #include "features/team_chat/models/mention_markup.h"
 #include "features/team_chat/services/team_chat_service.h"
@@ -115,6 +116,8 @@ QCoro::Task<void> TeamChatConversationsController::refresh()
 {
     if (m_loading) {
         m_refreshAgain = true;
+        SignalWait ended(this, &TeamChatConversationsController::listLoadEnded);
+        co_await ended;
         co_return;
     }
     const quint64 generation = m_generation;
@@ -131,6 +134,7 @@ QCoro::Task<void> TeamChatConversationsController::refresh()
     }
     m_loading = false;
     notifyChanged();
+    Q_EMIT listLoadEnded();
 }
 
 QCoro::Task<bool> TeamChatConversationsController::loadOnce(quint64 generation)
@@ -370,6 +374,7 @@ void TeamChatConversationsController::reset()
     m_started = false;
     m_error.reset();
     notifyChanged();
+    Q_EMIT listLoadEnded();
 }
 
 } // namespace oravela

@@ -52,7 +52,8 @@ public:
     // The list and its poll; the members wait until a chat is opened (the panel or a window).
     void ensureListStarted();
     bool isStarted() const { return m_started; }
-    // Never fails. Asked while a load runs, the load is run once more after it.
+    // Never fails; done once the list is loaded. Asked while a load runs, the load is run once more after it, and
+    // every caller waits for that.
     QCoro::Task<void> refresh();
     QCoro::Task<void> ensureLoaded();
     QCoro::Task<void> loadMembers();
@@ -74,6 +75,10 @@ public:
     void reset();
 
     static constexpr std::chrono::milliseconds pollInterval { 20'000 };
+
+Q_SIGNALS:
+    // A load asked by refresh() ended, or a reset dropped it.
+    void listLoadEnded();
 
 private:
     void startRefresh();

@@ -3,16 +3,21 @@
 #include "core/api/api_call_log.h"
 #include "core/api/http_client.h"
 #include "core/auth/auth_notifier.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "features/auth/signup_screen.h"
+#include "features/auth/widgets/auth_icons.h"
 #include "features/auth/widgets/auth_text_field.h"
 #include "features/auth/widgets/spinner_view.h"
 #include "features/patients/postcode_lookup.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -106,6 +111,55 @@ TEST_F(SignupScreenTest, EachFieldRefusesWhatItMust)
     EXPECT_TRUE(service().requestsTo("POST", "/v1/auth/register").empty());
 }
 
+// Each field leads with its own icon; the holder segments show a building and a person, and only their labels on a
+// window narrower than the form.
+TEST_F(SignupScreenTest, FieldsAndHolderSegmentsShowTheirIcons)
+{
+    SignupScreen* screen = open();
+    const auto imageOf = [](const QIcon& icon) { return icon.pixmap(20, 20).toImage(); };
+    const struct
+    {
+        const char* label;
+        AuthIconKind icon;
+    } fields[] = {
+        { "Nome da clínica", AuthIconKind::hospital },
+        { "Seu nome", AuthIconKind::person },
+        { "E-mail", AuthIconKind::email },
+        { "Senha", AuthIconKind::lock },
+        { "CNPJ", AuthIconKind::badge },
+        { "Telefone", AuthIconKind::phone },
+        { "CPF de quem assina", AuthIconKind::person },
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.label);
+        AuthTextField* shown = signupField(screen, QString::fromUtf8(field.label));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_FALSE(shown->edit()->actions().isEmpty());
+        EXPECT_EQ(imageOf(shown->edit()->actions().first()->icon()),
+            imageOf(AuthIcons::icon(field.icon, appColors().inkMuted, 20)));
+    }
+    const auto segmentIcons = [screen] {
+        QList<std::optional<AppIconKind>> icons;
+        for (const SegmentButton* segment : screen->findChildren<SegmentButton*>())
+            icons.append(segment->icon());
+        return icons;
+    };
+    const QList<std::optional<AppIconKind>> withIcons { AppIconKind::building, AppIconKind::person };
+    EXPECT_EQ(segmentIcons(), withIcons);
+
+    resizeWindow(400, 860);
+    ASSERT_TRUE(waitUntil([&] { return segmentIcons() == QList<std::optional<AppIconKind>>(2, std::nullopt); }));
+    click(screen, "Pessoa física");
+    ASSERT_TRUE(waitUntil([&] { return shownField(screen, "CPF") != nullptr; }));
+    EXPECT_EQ(segmentIcons(), QList<std::optional<AppIconKind>>(2, std::nullopt));
+    resizeWindow(1280, 860);
+    EXPECT_TRUE(waitUntil([&] { return segmentIcons() == withIcons; }));
+    // Each segment makes room for its icon again: no label cut.
+    for (const SegmentButton* segment : screen->findChildren<SegmentButton*>())
+        EXPECT_TRUE(waitUntil([segment] { return segment->width() >= segment->sizeHint().width(); }));
+    grabToPng(screen, "signup_screen_icons");
+}
+
 TEST_F(SignupScreenTest, AFailedSignUpKeepsTheFormAndNeverLogsThePassword)
 {
     SignupScreen* screen = open();
@@ -158,10 +212,15 @@ TEST_F(SignupScreenTest, LookupsFillOnlyBlankFieldsAndOnlyForTheDigitsStillTyped
             .after(std::chrono::milliseconds(200));
     });
     fill(screen, "CNPJ", "12345678000195");
+    // The lookup spins at the end of the field it reads.
+    auto* spinner = screen->findChild<SpinnerView*>();
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(signupField(screen, "CNPJ")->edit()->isAncestorOf(spinner));
+    grabToPng(screen, "signup_company_lookup");
     fill(screen, "CNPJ", "1234567800019");
     ASSERT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/public/company/12345678000195").size() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return !screen->findChild<SpinnerView*>()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !spinner->isVisible(); }));
     EXPECT_TRUE(signupField(screen, "Nome da clínica")->text().isEmpty());
 
     fill(screen, "CNPJ", "12345678000195");

@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/error_state.h"
 #include "features/clinical_notes/widgets/report_layout_dialog.h"
 #include "features/clinical_notes/widgets/report_layout_tab.h"
 #include "features/clinical_notes/widgets/treatment_report_preview.h"
@@ -14,7 +15,9 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QJsonObject>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,3 +116,57 @@ TEST_F(ReportLayoutTabTest, ThePreviewFollowsTheSwitches)
 }
 
 } // namespace
+
+// While the layouts load the dialog shows only the spinner, with "Salvar" beside "Fechar" and not yet usable; once
+// read, the layout tabs and the preview come: beside the options above 900 px, in their scrolling column otherwise.
+TEST_F(ReportLayoutTabTest, TheDialogShowsItsPartsOnceTheLayoutsAreRead)
+{
+    for (const int width : { 901, 900 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 768);
+        int reads = 0;
+        service().replace("GET", "/v1/treatment-plans/report-options", [&reads](const RecordedRequest&) {
+            const QJsonObject layouts { { "patient", QJsonObject { { "show_status", true } } },
+                { "internal", QJsonObject {} } };
+            return ++reads == 1 ? FakeAnswer::hanging() : FakeAnswer::json(QJsonObject { { "layouts", layouts } });
+        });
+        auto* waiting = new ReportLayoutDialog(&window());
+        waiting->open();
+        ASSERT_TRUE(
+            waitUntil([this] { return !service().requestsTo("GET", "/v1/treatment-plans/report-options").empty(); }));
+        auto* waitingTab = waiting->findChild<ReportLayoutTab*>();
+        EXPECT_FALSE(waitingTab->layoutTabs()->isVisible());
+        EXPECT_FALSE(waiting->findChild<QScrollArea*>("treatmentReportPreviewArea")->isVisible());
+        EXPECT_TRUE(waitingTab->saveButton()->isVisible());
+        EXPECT_FALSE(waitingTab->saveButton()->isEnabled());
+        EXPECT_FALSE(waitingTab->isAncestorOf(waitingTab->saveButton()));
+        waiting->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        auto* dialog = new ReportLayoutDialog(&window());
+        dialog->open();
+        auto* tab = dialog->findChild<ReportLayoutTab*>();
+        ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+        auto* preview = dialog->findChild<QScrollArea*>("treatmentReportPreviewArea");
+        EXPECT_TRUE(tab->layoutTabs()->isVisible());
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_TRUE(tab->saveButton()->isEnabled());
+        EXPECT_EQ(tab->isAncestorOf(preview), width <= 900);
+        settleLayouts();
+        grabToPng(dialog, QStringLiteral("report_layout_read_%1").arg(width));
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ReportLayoutTabTest, AFailedLoadSaysWhatCouldNotBeRead)
+{
+    service().replace(
+        "GET", "/v1/treatment-plans/report-options", FakeAnswer::json(QJsonObject { { "message", "Fora" } }, 500));
+    ReportLayoutTab* tab = open();
+    auto* error = tab->findChild<ErrorState*>("recordSettingsLoadError");
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_TRUE(error->message().startsWith(QStringLiteral("Não foi possível carregar: ")))
+        << error->message().toStdString();
+    EXPECT_FALSE(error->message().contains(QStringLiteral("configurações")));
+}

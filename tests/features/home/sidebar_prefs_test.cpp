@@ -293,3 +293,49 @@ TEST_F(SidebarPrefsTest, AClickOnAFilledSlotOpensItsPageAndNoMenu)
     clock.advance(std::chrono::seconds(1));
     EXPECT_NE(slot->findChild<QMenu*>(QStringLiteral("quickSlotMenu")), nullptr);
 }
+
+// What brings a slot's options up: a press held half a second or the pointer resting 600 ms, on a filled slot only;
+// a held press that opened them opens no page when let go.
+TEST_F(SidebarPrefsTest, TheSlotMenuOpensOnAHeldPressOrARestingPointerOnAFilledSlotOnly)
+{
+    struct Case
+    {
+        const char* name;
+        bool filled;
+        bool held;
+        std::chrono::milliseconds waited;
+        bool menu;
+    };
+    const Case cases[] = {
+        { "resting 599 ms", true, false, std::chrono::milliseconds(599), false },
+        { "resting 600 ms", true, false, std::chrono::milliseconds(600), true },
+        { "pressed 499 ms", true, true, std::chrono::milliseconds(499), false },
+        { "pressed 500 ms", true, true, std::chrono::milliseconds(500), true },
+        { "empty, resting", false, false, std::chrono::seconds(2), false },
+        { "empty, pressed", false, true, std::chrono::seconds(2), false },
+    };
+    ManualClock clock;
+    scope().overrideWithValue<AppClock>(appClockProvider, clock);
+    session();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto* holder = show(new QWidget);
+        auto* slot = new QuickSlotButton(0, holder);
+        slot->setSlot(test.filled ? std::optional<QString>(QStringLiteral("/agenda")) : std::nullopt, {});
+        slot->show();
+        QSignalSpy opened(slot, &QuickSlotButton::openRequested);
+        QSignalSpy pinned(slot, &QuickSlotButton::pinRequested);
+        QTest::mouseMove(slot, QPoint(10, 10));
+        ASSERT_TRUE(waitUntil([&] { return slot->underMouse(); }));
+        if (test.held)
+            QTest::mousePress(slot, Qt::LeftButton, {}, QPoint(10, 10));
+        clock.advance(test.waited);
+        const bool menuShown = slot->findChild<QMenu*>(QStringLiteral("quickSlotMenu")) != nullptr;
+        EXPECT_EQ(menuShown, test.menu);
+        if (test.held) {
+            QTest::mouseRelease(slot, Qt::LeftButton, {}, QPoint(10, 10));
+            // A press let go before its time is a click; one that brought the menu is not.
+            EXPECT_EQ(opened.size() + pinned.size(), test.menu ? 0 : 1);
+        }
+    }
+}

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QTest>
 
 #include <limits>
 
@@ -340,20 +341,38 @@ TEST_F(DiaryDialogsTest, DocumentsTellsWhatWasSentWhenOneFails)
     grabToPng(dialog, "diary_documents_dialog");
 }
 
+// Closing the dialog while it sends does not stop the sending: the items still waiting go too.
+TEST_F(DiaryDialogsTest, DocumentsClosedWhileSendingStillSendsTheRest)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("1");
+    ASSERT_TRUE(dialog);
+    int sends = 0;
+    service().replace("POST", "/v1/patients/1/prescriptions/{id}/send", [&sends](const RecordedRequest&) {
+        ++sends;
+        // The first answer comes once the dialog is closed.
+        return FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(sends == 1 ? 300 : 0));
+    });
+    tick(dialog->list(0), "Prescrição: Paracetamol, Omeprazol");
+    tick(dialog->list(0), "Prescrição: Colírio");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("whatsapp")));
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    ASSERT_TRUE(waitUntil([&sends] { return sends == 1; }));
+    const QPointer<DiaryDocumentsDialog> closing(dialog);
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(waitUntil([&sends] { return sends == 2; }));
+    EXPECT_TRUE(notices().isEmpty()) << notices().join(" | ").toStdString();
+}
+
 TEST_F(DiaryDialogsTest, DocumentsPreviewTheChosenItemsPdf)
 {
     DiaryDocumentsDialog* dialog = openDocuments("3");
     ASSERT_TRUE(dialog);
-    QPushButton* preview = nullptr;
-    for (QPushButton* candidate : dialog->list(0)->parentWidget()->findChildren<QPushButton*>()) {
-        if (candidate->text() == "Visualizar")
-            preview = candidate;
-    }
-    ASSERT_TRUE(preview);
-    EXPECT_FALSE(preview->isEnabled()) << "nothing chosen yet";
-    dialog->list(0)->setCurrentIndex(dialog->list(0)->model()->index(0, 0));
-    ASSERT_TRUE(preview->isEnabled());
-    preview->click();
+    // The eye at the end of the row previews it and leaves its tick alone.
+    DiaryCheckList* list = dialog->list(0);
+    settleLayouts();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->previewRect(0).center());
+    EXPECT_FALSE(list->isChecked(0));
     DocumentPrintPreviewDialog* shown = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (shown = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([shown] { return shown->hasPdf() || shown->errorText(); }));

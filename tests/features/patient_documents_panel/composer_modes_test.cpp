@@ -318,3 +318,31 @@ TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneOnAWideWindow)
         EXPECT_TRUE(panel->library()->isVisible());
     }
 }
+
+// A wide prescription composer puts its mode switch at the left of the title, in one row; a narrow one, and "Memed"
+// (which has no title), give the switch a row of its own above.
+TEST_F(ComposerModesTest, TheModeSwitchSharesTheTitleRowOnlyWhenWide)
+{
+    open("prescricao");
+    auto* bar = composer()->findChild<AppSegmentedBar*>(QStringLiteral("prescriptionModeSwitch"));
+    auto* title = composer()->findChild<QWidget*>(QStringLiteral("documentTitleField"));
+    const auto sameRow = [&] {
+        const QRect barBox(bar->mapTo(composer(), QPoint(0, 0)), bar->size());
+        const QRect titleBox(title->mapTo(composer(), QPoint(0, 0)), title->size());
+        return barBox.right() < titleBox.left() && barBox.bottom() > titleBox.top();
+    };
+    ASSERT_GE(composer()->width(), 700);
+    EXPECT_TRUE(sameRow());
+    grabToPng(&window(), "documents_prescription_switch_beside_title");
+
+    // The library beside it leaves the composer less than 700 wide.
+    resizeWindow(1024, 768);
+    settleLayouts();
+    ASSERT_TRUE(composer()->isVisible());
+    ASSERT_LT(composer()->width(), 700);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LT(bar->mapTo(composer(), QPoint(0, bar->height())).y(), title->mapTo(composer(), QPoint(0, 0)).y());
+    resizeWindow(1366, 768);
+    settleLayouts();
+    EXPECT_TRUE(sameRow());
+}

@@ -99,6 +99,19 @@ TEST_F(TeamChatControllersTest, ARefreshAskedDuringALoadRunsOnceMoreAfterIt)
     EXPECT_EQ(requestsTo("GET", "/v1/team-chat/conversations"), 2u);
 }
 
+// A caller that asks while a load runs is answered once the list it asked for is there, not at once.
+TEST_F(TeamChatControllersTest, ARefreshAskedDuringALoadEndsWithTheLoad)
+{
+    QCoro::Task<void> first = conversations().refresh();
+    QCoro::Task<void> second = conversations().refresh();
+    EXPECT_FALSE(second.isReady());
+    waitForTask(std::move(second));
+    EXPECT_FALSE(conversations().loading());
+    EXPECT_FALSE(conversations().conversations().isEmpty());
+    EXPECT_EQ(requestsTo("GET", "/v1/team-chat/conversations"), 2u);
+    waitForTask(std::move(first));
+}
+
 TEST_F(TeamChatControllersTest, AnAnswerArrivingAfterAResetChangesNothing)
 {
     QCoro::Task<void> late = conversations().refresh();

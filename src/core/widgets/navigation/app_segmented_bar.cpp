@@ -110,6 +110,7 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         auto* button = static_cast<SegmentButton*>(buttons.at(i));
         const AppSegmentedItem& item = m_items.at(i);
         button->setText(item.label);
+        button->setIconKind(item.icon);
         button->setToolTip(item.toolTip);
         button->setObjectName(item.objectName);
         button->setSelected(item.selected);

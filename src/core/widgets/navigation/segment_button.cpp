@@ -39,6 +39,15 @@ void SegmentButton::setFilled(bool filled)
     update();
 }
 
+void SegmentButton::setIconKind(std::optional<AppIconKind> icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
 void SegmentButton::setInteractive(bool interactive)
 {
     m_interactive = interactive;

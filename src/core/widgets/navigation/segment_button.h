@@ -21,6 +21,8 @@ public:
     bool isSelected() const { return m_selected; }
     void setFilled(bool filled);
     bool isFilled() const { return m_filled; }
+    void setIconKind(std::optional<AppIconKind> icon);
+    std::optional<AppIconKind> icon() const { return m_icon; }
     void setInteractive(bool interactive);
 
     QSize sizeHint() const override;

@@ -119,6 +119,34 @@ void drawGoogle(QPainter& p)
     p.drawLine(QPointF(12.5, 12), QPointF(20, 12));
 }
 
+// A card with a photo and two lines: an identity document.
+void drawBadge(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(3, 6, 18, 13), 2, 2);
+    p.drawRect(QRectF(6, 10, 4, 5));
+    p.drawLine(QPointF(13, 11), QPointF(18, 11));
+    p.drawLine(QPointF(13, 14.5), QPointF(17, 14.5));
+    p.drawLine(QPointF(10, 6), QPointF(10, 4));
+    p.drawLine(QPointF(14, 6), QPointF(14, 4));
+}
+
+void drawPhone(QPainter& p)
+{
+    QPainterPath handset;
+    handset.moveTo(6.5, 3.5);
+    handset.lineTo(9.5, 3.5);
+    handset.lineTo(10.5, 8);
+    handset.lineTo(8.5, 10);
+    handset.cubicTo(9.7, 12.4, 11.6, 14.3, 14, 15.5);
+    handset.lineTo(16, 13.5);
+    handset.lineTo(20.5, 14.5);
+    handset.lineTo(20.5, 17.5);
+    handset.cubicTo(20.5, 19.2, 19.2, 20.5, 17.5, 20.5);
+    handset.cubicTo(10, 20, 4, 14, 3.5, 6.5);
+    handset.cubicTo(3.5, 4.8, 4.8, 3.5, 6.5, 3.5);
+    p.drawPath(handset);
+}
+
 } // namespace
 
 QIcon AuthIcons::icon(AuthIconKind kind, const QColor& color, int size)
@@ -165,6 +193,12 @@ QIcon AuthIcons::icon(AuthIconKind kind, const QColor& color, int size)
         break;
     case AuthIconKind::person:
         drawPerson(p);
+        break;
+    case AuthIconKind::badge:
+        drawBadge(p);
+        break;
+    case AuthIconKind::phone:
+        drawPhone(p);
         break;
     }
     p.end();

@@ -17,7 +17,9 @@ enum class AuthIconKind {
     logout,
     supportAgent,
     google,
-    person
+    person,
+    badge,
+    phone
 };
 
 class AuthIcons

@@ -65,6 +65,12 @@ void ReportLayoutTab::buildSections()
     }
 }
 
+void ReportLayoutTab::addBelowOptions(QWidget* widget)
+{
+    form()->addSpacing(12);
+    form()->addWidget(widget);
+}
+
 QString ReportLayoutTab::currentLayout() const
 {
     return report_layout::layouts().value(std::max(0, m_layoutTabs->currentIndex())).first;

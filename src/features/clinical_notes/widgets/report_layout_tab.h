@@ -25,6 +25,8 @@ public:
     QString currentLayout() const;
     QJsonObject currentOptions() const { return m_layouts.value(currentLayout()).toObject(); }
     void setOption(const QString& key, bool on);
+    // Puts `widget` under the options, in their scrolling column (ownership taken).
+    void addBelowOptions(QWidget* widget);
 
 Q_SIGNALS:
     // The options of the layout shown, after each change and tab switch.
@@ -34,6 +36,7 @@ protected:
     QCoro::Task<> fetch() override;
     QCoro::Task<> send() override;
     QString savedNotice() const override;
+    QString loadFailureContext() const override { return QStringLiteral("Não foi possível carregar"); }
 
 private:
     void buildSections();

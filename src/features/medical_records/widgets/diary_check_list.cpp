@@ -1,5 +1,7 @@
 #include "features/medical_records/widgets/diary_check_list.h"
 
+#include "features/medical_records/widgets/diary_preview_row_delegate.h"
+
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
 
@@ -77,6 +79,21 @@ void DiaryCheckList::setTicksEnabled(bool enabled)
     const QScopedValueRollback quiet(m_quiet, true);
     for (int row = 0; row < m_model->rowCount(); ++row)
         m_model->item(row)->setCheckable(enabled);
+}
+
+void DiaryCheckList::setPreviewable()
+{
+    auto* rows = new DiaryPreviewRowDelegate(this);
+    connect(rows, &DiaryPreviewRowDelegate::previewClicked, this,
+        [this](const QModelIndex& index) { Q_EMIT previewRequested(index.data(checkIdRole).toString()); });
+    setItemDelegate(rows);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+}
+
+QRect DiaryCheckList::previewRect(int row) const
+{
+    return DiaryPreviewRowDelegate::eyeRect(visualRect(m_model->index(row, 0)));
 }
 
 QString DiaryCheckList::currentId() const

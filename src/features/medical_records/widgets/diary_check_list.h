@@ -35,9 +35,14 @@ public:
     // The ticks may not change while something is being sent.
     void setTicksEnabled(bool enabled);
     QString currentId() const;
+    // Each row ends with an eye that asks for its preview; titles are cut rather than wrapped.
+    void setPreviewable();
+    // Where the eye of `row` is, in the viewport.
+    QRect previewRect(int row) const;
 
 Q_SIGNALS:
     void checkChanged(const QString& id, bool checked);
+    void previewRequested(const QString& id);
 
 private:
     QStandardItemModel* m_model;

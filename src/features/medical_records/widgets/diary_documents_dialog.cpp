@@ -56,7 +56,7 @@ QCoro::Task<std::optional<QString>> askDiaryChannel(QWidget* context)
             .label = QStringLiteral("WhatsApp"),
             .description = {} },
         { .value = QStringLiteral("email"),
-            .icon = AppIconKind::send,
+            .icon = AppIconKind::mail,
             .label = QStringLiteral("E-mail"),
             .description = {} },
     };
@@ -111,19 +111,15 @@ QWidget* DiaryDocumentsDialog::buildTabs(QWidget* parent)
         const bool prescription = tab == prescriptionTab;
         connect(list, &DiaryCheckList::checkChanged, this,
             [this, prescription](const QString& id, bool checked) { toggle(prescription, id, checked); });
+        list->setPreviewable();
+        connect(list, &DiaryCheckList::previewRequested, this,
+            [this, tab](const QString& id) { whileAlive(this, preview(tab, id), [] {}); });
         connect(list, &QListView::doubleClicked, this,
             [this, tab, list] { whileAlive(this, preview(tab, list->currentId()), [] {}); });
         pageColumn->addWidget(list, 1);
         QLabel* empty = makeWrappedLabel(QString(), page, "muted");
         empty->setAlignment(Qt::AlignCenter);
         pageColumn->addWidget(empty, 1);
-        QPushButton* show = makeTextButton(QStringLiteral("Visualizar"), page);
-        connect(show, &QPushButton::clicked, this,
-            [this, tab, list] { whileAlive(this, preview(tab, list->currentId()), [] {}); });
-        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, show,
-            [show, list] { show->setEnabled(!list->currentId().isEmpty()); });
-        show->setEnabled(false);
-        pageColumn->addWidget(show, 0, Qt::AlignLeft);
         m_lists.append(list);
         m_empties.append(empty);
         m_pages->addWidget(page);
@@ -231,22 +227,21 @@ QCoro::Task<> DiaryDocumentsDialog::preview(int tab, QString id)
 }
 
 QCoro::Task<std::optional<QString>> DiaryDocumentsDialog::sendOne(
-    bool prescription, QString id, QString channel, SendMemory* memory)
+    QPointer<DiaryDocumentsDialog> dialog, SendItem item, SendMemory* memory)
 {
-    const QPointer<DiaryDocumentsDialog> alive(this);
-    const QString patientId = m_patientId;
     std::exception_ptr failure;
     try {
-        auto first = deliverDiaryItem(patientId, prescription, id, channel, memory->email, memory->save);
+        auto first
+            = deliverDiaryItem(item.patientId, item.prescription, item.id, item.channel, memory->email, memory->save);
         co_await std::move(first);
         memory->save = false;
         co_return std::nullopt;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!isPatientEmailMissing(failure) || memory->declined || !alive)
+    if (!isPatientEmailMissing(failure) || memory->declined || !dialog)
         co_return messageFromError(failure);
-    auto question = askAdHocEmail(this);
+    auto question = askAdHocEmail(dialog);
     const std::optional<AdHocEmail> typed = co_await std::move(question);
     if (!typed) {
         memory->declined = true;
@@ -255,7 +250,8 @@ QCoro::Task<std::optional<QString>> DiaryDocumentsDialog::sendOne(
     memory->email = typed->email;
     memory->save = typed->save;
     try {
-        auto again = deliverDiaryItem(patientId, prescription, id, channel, memory->email, memory->save);
+        auto again
+            = deliverDiaryItem(item.patientId, item.prescription, item.id, item.channel, memory->email, memory->save);
         co_await std::move(again);
         memory->save = false;
         co_return std::nullopt;
@@ -264,6 +260,15 @@ QCoro::Task<std::optional<QString>> DiaryDocumentsDialog::sendOne(
     }
 }
 
+void DiaryDocumentsDialog::noteSent(bool prescription, const QString& id)
+{
+    (prescription ? m_selectedPrescriptions : m_selectedDocuments).removeAll(id);
+    // Ids of prescriptions and of documents may coincide: each clears only its own lists.
+    for (int tab = prescription ? prescriptionTab : 1; tab < (prescription ? 1 : m_lists.size()); ++tab)
+        m_lists[tab]->clearCheck(id);
+}
+
+// A closed dialog does not stop the sending: what was chosen is still sent, with no address asked and no notice.
 QCoro::Task<> DiaryDocumentsDialog::send()
 {
     if (selectedCount() == 0 || m_sending)
@@ -277,28 +282,25 @@ QCoro::Task<> DiaryDocumentsDialog::send()
     refresh();
     SendMemory memory;
     DiarySendOutcome outcome;
+    const QString patientId = m_patientId;
     // Prescriptions first, then documents, each in the order they were ticked.
     const QList<std::pair<bool, QStringList>> batches { { true, m_selectedPrescriptions },
         { false, m_selectedDocuments } };
     for (const auto& [prescription, ids] : batches) {
         for (const QString& id : ids) {
-            if (!alive)
-                co_return;
-            auto call = sendOne(prescription, id, *channel, &memory);
+            auto call = sendOne(alive, SendItem { patientId, prescription, id, *channel }, &memory);
             const std::optional<QString> failure = co_await std::move(call);
-            if (!alive)
-                co_return;
             if (failure) {
                 outcome.lastFailure = failure;
                 continue;
             }
             ++outcome.sent;
-            (prescription ? m_selectedPrescriptions : m_selectedDocuments).removeAll(id);
-            // Ids of prescriptions and of documents may coincide: each clears only its own lists.
-            for (int tab = prescription ? prescriptionTab : 1; tab < (prescription ? 1 : m_lists.size()); ++tab)
-                m_lists[tab]->clearCheck(id);
+            if (alive)
+                noteSent(prescription, id);
         }
     }
+    if (!alive)
+        co_return;
     m_sending = false;
     refresh();
     AppNotice::info(this, diarySendSummary(outcome));

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "features/medical_records/widgets/diary_dialog_parts.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -59,8 +60,18 @@ private:
     void fillLists();
     void refresh();
     void toggle(bool prescription, const QString& id, bool checked);
-    // The failure's text; none once sent.
-    QCoro::Task<std::optional<QString>> sendOne(bool prescription, QString id, QString channel, SendMemory* memory);
+    struct SendItem
+    {
+        QString patientId;
+        bool prescription = false;
+        QString id;
+        QString channel;
+    };
+
+    // The failure's text; none once sent. Goes on once `dialog` is closed, without asking for an address.
+    static QCoro::Task<std::optional<QString>> sendOne(
+        QPointer<DiaryDocumentsDialog> dialog, SendItem item, SendMemory* memory);
+    void noteSent(bool prescription, const QString& id);
 
     QString m_patientId;
     QString m_patientName;

@@ -114,7 +114,11 @@ void DocumentComposer::build()
     m_column->addWidget(buildOpenHeader());
     if (document_kind::isPrescription(m_state->kind())) {
         m_modes = new PrescriptionModes(this);
-        m_column->addWidget(m_modes->switchBar());
+        m_switchRow = new QWidget(content);
+        auto* switchRow = new QHBoxLayout(m_switchRow);
+        switchRow->setContentsMargins(0, 0, 0, 0);
+        switchRow->addWidget(m_modes->switchBar());
+        m_column->addWidget(m_switchRow);
         connect(m_modes, &PrescriptionModes::modeChanged, this, &DocumentComposer::refreshModeRows);
         connect(m_modes->medications(), &PrescriptionMedicationsController::changed, this, [this] {
             m_drafts->schedule();
@@ -142,7 +146,12 @@ void DocumentComposer::build()
     m_titleFrame = new AppFieldFrame(
         standard ? QStringLiteral("Título no histórico (opcional)") : QStringLiteral("Nome do documento"), m_title,
         content);
-    m_column->addWidget(m_titleFrame);
+    auto* titleRow = new QWidget(content);
+    m_titleRow = new QHBoxLayout(titleRow);
+    m_titleRow->setContentsMargins(0, 0, 0, 0);
+    m_titleRow->setSpacing(12);
+    m_titleRow->addWidget(m_titleFrame, 1);
+    m_column->addWidget(titleRow);
     m_busyControls.append(m_title);
     m_professionalBlock = new QWidget(content);
     auto* professionalColumn = new QVBoxLayout(m_professionalBlock);
@@ -471,10 +480,27 @@ void DocumentComposer::refreshModeRows()
     if (!m_modes)
         return;
     const bool memed = m_modes->mode() == PrescriptionModes::Mode::memed;
-    for (QWidget* row : { static_cast<QWidget*>(m_titleFrame), m_tagsAndTools, m_allergyRow, m_buttonsRow })
+    for (QWidget* row : { m_titleFrame->parentWidget(), m_tagsAndTools, m_allergyRow, m_buttonsRow })
         row->setVisible(!memed);
     m_saveTopicModel->setVisible(m_modes->mode() == PrescriptionModes::Mode::assisted);
     m_saveTopicModel->setEnabled(!m_saving && !m_modes->namedMedications().isEmpty());
+    placeModeSwitch();
+}
+
+// Wide and with a title shown, the mode switch stands at the title's left; otherwise in a row of its own.
+void DocumentComposer::placeModeSwitch()
+{
+    if (!m_modes)
+        return;
+    const bool beside = m_wide && m_modes->mode() != PrescriptionModes::Mode::memed;
+    QWidget* bar = m_modes->switchBar();
+    QBoxLayout* target = beside ? m_titleRow : static_cast<QBoxLayout*>(m_switchRow->layout());
+    if (target->indexOf(bar) < 0) {
+        target->insertWidget(0, bar, 0, Qt::AlignBottom);
+        // Moved to another parent, a widget is hidden until shown again.
+        bar->show();
+    }
+    m_switchRow->setVisible(!beside);
 }
 
 void DocumentComposer::resizeEvent(QResizeEvent* event)
@@ -496,6 +522,7 @@ void DocumentComposer::arrange()
     m_editor->setProperty("arranged", true);
     auto* row = static_cast<QBoxLayout*>(m_tagsAndTools->layout());
     row->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    placeModeSwitch();
     // Tall: the body takes the height between the fields and the buttons; short: the whole composer scrolls.
     if (tall) {
         m_editorHost->setMinimumHeight(200);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -108,6 +109,7 @@ private:
     void refreshBusy();
     void arrange();
     void refreshModeRows();
+    void placeModeSwitch();
 
     QPointer<DocumentsPanelState> m_state;
     std::unique_ptr<RichTextController> m_body;
@@ -132,6 +134,9 @@ private:
     QList<AppIconButton*> m_openButtons;
     QLineEdit* m_title = nullptr;
     AppFieldFrame* m_titleFrame = nullptr;
+    // The title's row, which takes the prescription's mode switch at its left on wide composers.
+    QHBoxLayout* m_titleRow = nullptr;
+    QWidget* m_switchRow = nullptr;
     AppSelectField* m_professional = nullptr;
     QWidget* m_professionalBlock = nullptr;
     DocumentTagPicker* m_tagPicker = nullptr;
