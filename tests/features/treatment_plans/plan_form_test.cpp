@@ -13,11 +13,13 @@
 #include "core/storage/preferences.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -373,6 +375,25 @@ TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCa
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays while the plan is saved";
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, "77");
+}
+
+// A user who may not see sale values meets a locked page, and leaves it by the back arrow.
+TEST_F(PlanFormScreenTest, WithoutSaleValuesThePageIsLockedAndOffersTheWayBack)
+{
+    changeUser({ { "permissions", QJsonArray { "agenda.read", "patients.read" } } });
+    screen = show(new TreatmentPlanFormScreen({ .patientId = "1" }));
+    EmptyState* locked = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        locked = screen->findChild<EmptyState*>();
+        return locked && locked->isVisible();
+    }));
+    EXPECT_EQ(locked->title(), "Sem permissão para valores de venda");
+    EXPECT_EQ(locked->iconName(), "lock");
+    auto* leave = screen->findChild<AppIconButton*>("planFormLeave");
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave->iconName(), "arrow_back");
+    EXPECT_EQ(leave->toolTip(), "Voltar para planos");
+    snap(screen, "plan_form_without_sale_values");
 }
 
 TEST_F(PlanFormScreenTest, FitsASmallWindow)

@@ -120,6 +120,8 @@ void TreatmentPlanFormScreen::buildFrame()
     m_header = new PageHeader(planFormTitle(m_inputs));
     auto* action = m_onSaved ? new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"))
                              : new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para planos"));
+    if (!m_onSaved)
+        action->setIconName(QStringLiteral("arrow_back"));
     action->setObjectName(QStringLiteral("planFormLeave"));
     connect(action, &AppIconButton::clicked, this, &TreatmentPlanFormScreen::leave);
     m_headerAction = action;
@@ -131,7 +133,7 @@ void TreatmentPlanFormScreen::buildFrame()
             QStringLiteral(
                 "O plano de acompanhamento é montado com preço. Peça a quem administra a clínica para marcar "
                 "\"ver valores de venda\" no seu perfil de acesso."));
-        locked->setIcon(AppIconKind::block);
+        locked->setIconName(QStringLiteral("lock"));
         m_scaffold->setEmptyState(locked);
     }
     m_scaffold->setContent(buildEditorCard());
