@@ -6,6 +6,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -117,7 +118,8 @@ TEST_F(RecordTemplatesTabTest, DeletionAsksFirst)
     EXPECT_TRUE(waitUntil([this] { return count() == "4 modelos"; }));
 }
 
-// A double click on "Editar" or "Excluir" sends its request once; a refusal gives the button back.
+// A double click on "Editar" or "Excluir" sends its request once; a refusal gives the button back and is told:
+// the opening's as an error naming it, the deletion's in the service's own words.
 TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
 {
     using namespace std::chrono_literals;
@@ -126,10 +128,11 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
         const char* label;
         QByteArray method;
         const char* notice;
+        AppNoticeType kind;
     };
     const QString path = u"/v1/documents/" + tab->templates().first().value("id").toVariant().toString();
-    for (const Case& row :
-        { Case { "Editar", "GET", "Erro ao abrir o modelo" }, Case { "Excluir", "DELETE", "Operação falhou" } }) {
+    for (const Case& row : { Case { "Editar", "GET", "Erro ao abrir o modelo: Modelo em uso", AppNoticeType::error },
+             Case { "Excluir", "DELETE", "Modelo em uso", AppNoticeType::info } }) {
         SCOPED_TRACE(row.label);
         service().clearRequests();
         const qsizetype told = notices().size();
@@ -153,7 +156,8 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
         EXPECT_FALSE(action->isEnabled());
         QTest::mouseClick(action, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
-        EXPECT_TRUE(notices().last().startsWith(QString::fromUtf8(row.notice)));
+        EXPECT_EQ(notices().last(), QString::fromUtf8(row.notice));
+        EXPECT_EQ(noticeTypeOf(window(), notices().last()), row.kind);
         EXPECT_EQ(service().requestsTo(row.method, path).size(), 1U);
         EXPECT_TRUE(action->isEnabled());
     }

@@ -1,6 +1,7 @@
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 
 #include "core/api/document/document_api.h"
+#include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -210,8 +211,14 @@ QCoro::Task<> RecordTemplatesTab::remove(QJsonObject listed)
         const QString documentId = jsonIdAsString(listed.value(u"id")).value_or(QString());
         co_await readProvider(documentApiProvider).deleteDocument(documentId);
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Operação falhou"), std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        // A failed request says why in the service's or the connection's words; anything else names the operation.
+        if (isRequestFailure(failure))
+            AppNotice::info(this, messageFromError(failure, QStringLiteral("Operação falhou.")));
+        else
+            AppNotice::error(this, errorNotice(QStringLiteral("Operação falhou"), failure));
         co_return;
     }
     if (self)
