@@ -19,6 +19,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -195,6 +196,35 @@ TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWi
     EXPECT_FALSE(storedDraft(draftKey).has_value());
     EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty());
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/pacientes/1/prontuario?tab=tratamento");
+}
+
+// While the plan is on its way the main button keeps its label and turns its check into a progress circle;
+// a draft's save leaves it as it is.
+TEST_F(PlanFormScreenTest, TheMainButtonTurnsWhileItsPlanIsSaved)
+{
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    service().replace("POST", "/v1/treatment-plans",
+        FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 77 } } } }, 201)
+            .after(std::chrono::milliseconds(300)));
+    service().replace(
+        "PUT", "/v1/treatment-plans/77/payments", FakeAnswer::json(QJsonObject { { "plan", QJsonObject() } }));
+    auto* turning = mainButton()->findChild<BusyButtonIcon*>();
+    ASSERT_NE(turning, nullptr);
+    ASSERT_TRUE(click(screen, QStringLiteral("Salvar rascunho")));
+    ASSERT_TRUE(waitUntil([this] { return screen->isSaving(); }));
+    EXPECT_FALSE(turning->isBusy()) << "a draft's save is not the main button's";
+    ASSERT_TRUE(waitUntil([this] { return !screen->isSaving(); }));
+
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    forward(4);
+    ASSERT_EQ(screen->step(), 4) << notices().join(" | ").toStdString();
+    turning = mainButton()->findChild<BusyButtonIcon*>();
+    mainButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return screen->isSaving(); }));
+    EXPECT_TRUE(turning->isBusy());
+    EXPECT_EQ(mainButton()->text(), "Criar plano");
+    EXPECT_FALSE(mainButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento criado")); }));
 }
 
 TEST_F(PlanFormScreenTest, StepsAreCheckedOnTheWayForwardAndStopAtTheFirstProblem)

@@ -20,6 +20,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -199,6 +200,7 @@ QWidget* TreatmentPlanFormScreen::buildNavigation()
     row->addWidget(m_draft);
     m_main = makePlanIconButton(QStringLiteral("Avançar"), QStringLiteral("chevron_right"), true, m_navigation);
     m_main->setObjectName(QStringLiteral("planFormMain"));
+    m_mainBusy = new BusyButtonIcon(m_main, appColors().surface);
     connect(m_main, &QPushButton::clicked, this, [this] {
         if (m_step < planStepCount - 1)
             requestStep(m_step + 1);
@@ -234,7 +236,13 @@ void TreatmentPlanFormScreen::refreshFrame()
     m_main->setEnabled(!busy);
     const bool last = m_step == planStepCount - 1;
     m_main->setText(last ? planMainLabel(editor) : QStringLiteral("Avançar"));
-    m_main->setIcon(themedIcon(last ? u"check" : u"chevron_right", appColors().surface));
+    // The check turns into a progress circle while the plan it saves is on its way (not a draft's save).
+    const bool turning = m_saving && !m_savingDraft;
+    if (!turning) {
+        m_mainBusy->setBusy(false);
+        m_main->setIcon(themedIcon(last ? u"check" : u"chevron_right", appColors().surface));
+    }
+    m_mainBusy->setBusy(turning);
 }
 
 void TreatmentPlanFormScreen::showLoaded()
@@ -448,6 +456,8 @@ void TreatmentPlanFormScreen::leave()
 void TreatmentPlanFormScreen::setSaving(bool saving)
 {
     m_saving = saving;
+    if (!saving)
+        m_savingDraft = false;
     m_editor->setBusy(saving);
     // The editor cannot be left while a save runs: its dialog refuses to close too.
     if (auto* dialog = qobject_cast<AppDialog*>(window()); dialog && m_onSaved)
@@ -526,6 +536,7 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
             .justification = *justification });
     if (!creating && !m_openedBody.isEmpty())
         body = planEditChanges(m_openedBody, body);
+    m_savingDraft = asDraft;
     setSaving(true);
     int locked = 0;
     std::optional<QString> savedId;

@@ -19,6 +19,8 @@ class QScrollArea;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 class ClockTimer;
 class DraftAutosaver;
 class PageHeader;
@@ -108,6 +110,7 @@ private:
     QPushButton* m_back = nullptr;
     QPushButton* m_draft = nullptr;
     QPushButton* m_main = nullptr;
+    BusyButtonIcon* m_mainBusy = nullptr;
     QWidget* m_navigation = nullptr;
     QPointer<DraftAutosaver> m_autosaver;
     QString m_draftKey;
@@ -119,6 +122,7 @@ private:
     int m_step = 0;
     bool m_loading = true;
     bool m_saving = false;
+    bool m_savingDraft = false;
 };
 
 } // namespace oravela
