@@ -25,6 +25,7 @@
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "features/recording/recording_controller.h"
 #include "features/stock/stock_picker.h"
 #include "features/treatment_plans/models/plan_editor.h"
 #include "features/treatment_plans/models/plan_protocol.h"
@@ -38,6 +39,7 @@
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
+#include "../recording/recording_bench.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -132,7 +134,41 @@ protected:
     QPointer<TreatmentPlanFormScreen> screen;
 };
 
+class PlanFormRecordingTest : public PlanFormScreenTest
+{
+protected:
+    // The bench's microphone and chime; the clock stays the editor's own.
+    void SetUp() override
+    {
+        scope().overrideWith(audioCaptureFactoryProvider,
+            [this](ProviderScope&) { return std::make_unique<StandInAudioCaptureFactory>(bench.microphone); });
+        scope().overrideWithValue<RecordingChime>(recordingChimeProvider, bench.chime);
+        bench.microphone.nextTake = RecordingBench::take('A');
+        PlanFormScreenTest::SetUp();
+    }
+
+    RecordingBench bench;
+};
+
 } // namespace
+
+// The navigation row keeps clear of the floating recording pill from the moment a recording starts.
+TEST_F(PlanFormRecordingTest, TheButtonsMakeRoomForARecordingThatStartsWhileTheEditorIsOpen)
+{
+    openNew();
+    settle();
+    const auto clearance = [this] {
+        settle();
+        return screen->width() - (mainButton()->mapTo(screen, QPoint()).x() + mainButton()->width());
+    };
+    const int plain = clearance();
+    EXPECT_GE(plain, 76);
+    EXPECT_LT(plain, 328);
+    waitForTask(readProvider(recordingProvider).start({}, QStringLiteral("1"), QStringLiteral("Ana Souza")));
+    ASSERT_TRUE(readProvider(recordingProvider).isActive());
+    EXPECT_EQ(clearance(), plain - 76 + 328);
+    snap(&window(), "plan_form_beside_recording");
+}
 
 TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWithItsPayments)
 {

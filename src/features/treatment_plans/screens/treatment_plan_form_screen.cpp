@@ -208,10 +208,19 @@ QWidget* TreatmentPlanFormScreen::buildNavigation()
             save(false);
     });
     row->addWidget(m_main);
-    // The floating recording pill sits at the bottom right of the window; a dialog has none over it.
-    const bool pill = !m_onSaved && readProvider(recordingProvider).isActive();
-    row->addSpacing(m_onSaved ? 0 : (pill ? 328 : 76));
+    if (!m_onSaved) {
+        connect(&readProvider(recordingProvider), &Notifier::changed, m_navigation, [this] { keepClearOfRecording(); });
+        keepClearOfRecording();
+    }
     return m_navigation;
+}
+
+// The floating recording pill sits at the bottom right of the window while a recording is on or unfinished; a
+// dialog has none over it.
+void TreatmentPlanFormScreen::keepClearOfRecording()
+{
+    const int margin = readProvider(recordingProvider).isActive() ? 328 : 76;
+    m_navigation->layout()->setContentsMargins(0, 0, margin, 0);
 }
 
 void TreatmentPlanFormScreen::refreshFrame()

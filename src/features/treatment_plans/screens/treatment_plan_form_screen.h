@@ -73,6 +73,7 @@ private:
     void buildFrame();
     QWidget* buildEditorCard();
     QWidget* buildNavigation();
+    void keepClearOfRecording();
     void showLoaded();
     QCoro::Task<> open();
     QCoro::Task<bool> useDraftOver(QJsonObject record, QJsonObject draft);
