@@ -10,6 +10,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/camera/camera_capture.h"
+#include "core/widgets/fields/wrapping_check_box.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/legal_document_reader.h"
 #include "features/auth/models/legal_documents.h"
@@ -237,8 +238,8 @@ void LegalAcceptanceScreen::buildForm(QVBoxLayout* column)
         column->addSpacing(12);
         column->addWidget(authDivider());
         column->addSpacing(8);
-        auto* marketing
-            = new QCheckBox(QStringLiteral("Quero receber novidades, dicas e comunicações de marketing da Oravela"));
+        auto* marketing = new WrappingCheckBox(
+            QStringLiteral("Quero receber novidades, dicas e comunicações de marketing da Oravela"));
         marketing->setChecked(m_marketingOptIn);
         connect(marketing, &QCheckBox::toggled, this, [this](bool on) { m_marketingOptIn = on; });
         m_lockedWhileBusy.append(marketing);
@@ -267,7 +268,7 @@ void LegalAcceptanceScreen::addDocumentCard(QVBoxLayout* column, const QJsonObje
     head->addWidget(read);
     inner->addLayout(head);
     const QString id = LegalDocuments::versionId(document);
-    auto* tick = new QCheckBox(QStringLiteral("Li e aceito ") + LegalDocuments::title(document));
+    auto* tick = new WrappingCheckBox(QStringLiteral("Li e aceito ") + LegalDocuments::title(document));
     tick->setChecked(m_accepted.value(id, false));
     connect(tick, &QCheckBox::toggled, this, [this, id](bool on) {
         m_accepted.insert(id, on);
