@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/fields/wrapping_check_box.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/legal_document_reader.h"
 #include "features/auth/models/legal_documents.h"
@@ -285,8 +286,16 @@ void LegalAcceptanceScreen::addSignatureNote(QVBoxLayout* column)
 {
     column->addSpacing(12);
     if (!m_cameraHelp) {
-        column->addWidget(authNote(QStringLiteral("Para assinar, tiramos uma foto do seu rosto pela câmera. Quando o "
-                                                  "navegador perguntar, clique em Permitir.")));
+        auto* notice = new QHBoxLayout;
+        notice->setSpacing(8);
+        auto* camera = new QLabel;
+        camera->setObjectName(QStringLiteral("legalPhotoNoticeIcon"));
+        camera->setPixmap(iconPixmap(u"photo_camera", appColors().inkMuted, 18));
+        notice->addWidget(camera, 0, Qt::AlignTop);
+        notice->addWidget(authNote(QStringLiteral("Para assinar, tiramos uma foto do seu rosto pela câmera. Quando o "
+                                                  "navegador perguntar, clique em Permitir.")),
+            1);
+        column->addLayout(notice);
         return;
     }
     column->addWidget(legalSemiBold(QStringLiteral("A foto não foi tirada. Escolha um jeito de seguir:")));

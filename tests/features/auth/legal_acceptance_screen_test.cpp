@@ -141,10 +141,18 @@ TEST_F(LegalAcceptanceScreenTest, APhotoIsNeededToSignAndGoesWithADeniedPosition
         scope(), [&photo] { return photo ? CameraPhoto::taken(*photo) : CameraPhoto::noCamera(); });
     auto* screen = show(new LegalAcceptanceScreen([](bool) {}));
     ASSERT_TRUE(waitUntil([&] { return button(screen, "Tirar foto e assinar") != nullptr; }));
+    // Before the first try the photo notice, with its camera, says what will happen.
+    auto* cameraIcon = screen->findChild<QLabel*>("legalPhotoNoticeIcon");
+    ASSERT_NE(cameraIcon, nullptr);
+    EXPECT_FALSE(cameraIcon->pixmap().isNull());
+    EXPECT_TRUE(shows(screen,
+        "Para assinar, tiramos uma foto do seu rosto pela câmera. Quando o navegador perguntar, clique em Permitir."));
+    grabToPng(screen, "legal_acceptance_photo_notice");
     tick(screen, "Li e aceito Contrato contrato-1")->click();
     click(screen, "Tirar foto e assinar");
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "A foto não foi tirada. Escolha um jeito de seguir:"); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/legal/accept").empty());
+    EXPECT_EQ(screen->findChild<QLabel*>("legalPhotoNoticeIcon"), nullptr) << "the camera help takes its place";
 
     photo = QByteArray("jpeg");
     click(screen, "Tirar foto e assinar");
