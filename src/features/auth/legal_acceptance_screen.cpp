@@ -10,6 +10,8 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/camera/camera_capture.h"
+#include "core/widgets/fields/wrapping_check_box.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/legal_document_reader.h"
 #include "features/auth/models/legal_documents.h"
@@ -237,8 +239,8 @@ void LegalAcceptanceScreen::buildForm(QVBoxLayout* column)
         column->addSpacing(12);
         column->addWidget(authDivider());
         column->addSpacing(8);
-        auto* marketing
-            = new QCheckBox(QStringLiteral("Quero receber novidades, dicas e comunicações de marketing da Oravela"));
+        auto* marketing = new WrappingCheckBox(
+            QStringLiteral("Quero receber novidades, dicas e comunicações de marketing da Oravela"));
         marketing->setChecked(m_marketingOptIn);
         connect(marketing, &QCheckBox::toggled, this, [this](bool on) { m_marketingOptIn = on; });
         m_lockedWhileBusy.append(marketing);
@@ -267,7 +269,7 @@ void LegalAcceptanceScreen::addDocumentCard(QVBoxLayout* column, const QJsonObje
     head->addWidget(read);
     inner->addLayout(head);
     const QString id = LegalDocuments::versionId(document);
-    auto* tick = new QCheckBox(QStringLiteral("Li e aceito ") + LegalDocuments::title(document));
+    auto* tick = new WrappingCheckBox(QStringLiteral("Li e aceito ") + LegalDocuments::title(document));
     tick->setChecked(m_accepted.value(id, false));
     connect(tick, &QCheckBox::toggled, this, [this, id](bool on) {
         m_accepted.insert(id, on);
@@ -284,8 +286,16 @@ void LegalAcceptanceScreen::addSignatureNote(QVBoxLayout* column)
 {
     column->addSpacing(12);
     if (!m_cameraHelp) {
-        column->addWidget(authNote(QStringLiteral("Para assinar, tiramos uma foto do seu rosto pela câmera. Quando o "
-                                                  "navegador perguntar, clique em Permitir.")));
+        auto* notice = new QHBoxLayout;
+        notice->setSpacing(8);
+        auto* camera = new QLabel;
+        camera->setObjectName(QStringLiteral("legalPhotoNoticeIcon"));
+        camera->setPixmap(iconPixmap(u"photo_camera", appColors().inkMuted, 18));
+        notice->addWidget(camera, 0, Qt::AlignTop);
+        notice->addWidget(authNote(QStringLiteral("Para assinar, tiramos uma foto do seu rosto pela câmera. Quando o "
+                                                  "navegador perguntar, clique em Permitir.")),
+            1);
+        column->addLayout(notice);
         return;
     }
     column->addWidget(legalSemiBold(QStringLiteral("A foto não foi tirada. Escolha um jeito de seguir:")));

@@ -43,8 +43,9 @@ protected:
 
 } // namespace
 
-// One order underneath both: for every pair, the minimum-version test says "below" exactly when the order
-// says -1, and a text that is no version is neither ordered nor blocking.
+// One order underneath both: for every pair of releases the minimum-version test says "below" exactly when the
+// order says -1; a text that is no release is not ordered, and blocks only as dot-joined whole numbers (its
+// build number left out) below the minimum, as `bBelowA` marks.
 TEST(VersionOrder, CompareAndTheMinimumAgreeForEveryPair)
 {
     const struct
@@ -52,6 +53,7 @@ TEST(VersionOrder, CompareAndTheMinimumAgreeForEveryPair)
         const char* a;
         const char* b;
         std::optional<int> order;
+        bool bBelowA = false;
     } cases[] = {
         { "1.2.3", "1.2.3", 0 },
         { "1.2", "1.2.0", 0 },
@@ -75,19 +77,19 @@ TEST(VersionOrder, CompareAndTheMinimumAgreeForEveryPair)
         { "2.0.0", "10.0.0", -1 },
         { "1.02.3", "1.2.3", 0 },
         { "999999999.0.0", "1.0.0", 1 },
-        // No versions: nothing to order, nothing blocks.
+        // No releases: nothing to order; whole numbers still block.
         { "99999999999999999999.0.0", "1.0.0", std::nullopt },
         { "1.0.0", "99999999999999999999.0.0", std::nullopt },
         { "1.2.99999999999999999999", "1.2.3", std::nullopt },
         { "v2.0.0+evil", "1.0.0", std::nullopt },
         { "v1.2.3", "1.2.3", std::nullopt },
-        { "2.0.0+evil", "1.0.0", std::nullopt },
-        { "9", "1.0.0", std::nullopt },
+        { "2.0.0+evil", "1.0.0", std::nullopt, true },
+        { "9", "1.0.0", std::nullopt, true },
         { "1.x.3", "1.0.3", std::nullopt },
         { "1.0.53", "", std::nullopt },
         { "", "1.0.0", std::nullopt },
         { "1.0.53", "1.a", std::nullopt },
-        { "1.2.3.4.5", "1.2.3", std::nullopt },
+        { "1.2.3.4.5", "1.2.3", std::nullopt, true },
         { "1.2.3-", "1.2.3", std::nullopt },
         { "1.2.3-rc..1", "1.2.3", std::nullopt },
         { "1.2.3-rc_1", "1.2.3", std::nullopt },
@@ -106,7 +108,7 @@ TEST(VersionOrder, CompareAndTheMinimumAgreeForEveryPair)
         EXPECT_EQ(compareVersions(a, b), c.order);
         EXPECT_EQ(compareVersions(b, a), c.order ? std::optional(-*c.order) : std::nullopt);
         EXPECT_EQ(isBelowMinVersion(a, b), c.order == -1);
-        EXPECT_EQ(isBelowMinVersion(b, a), c.order == 1);
+        EXPECT_EQ(isBelowMinVersion(b, a), c.order ? *c.order == 1 : c.bBelowA);
     }
 }
 
@@ -298,6 +300,15 @@ TEST(MinVersion, BlocksOnlyAVersionBelowAWellFormedMinimum)
         // A pre-release build is ordered like any other version.
         { "1.2.3-beta", "9.0.0", true },
         { "1.2.3-beta", "1.2.3", true },
+        // Whole numbers the update order does not take as a release still count, piece by piece.
+        { "1.0.53", "2", true },
+        { "3", "2.9", false },
+        { "1.0.53", "1.0.53.0.1", true },
+        { "1.0.53.0.0", "1.0.53", false },
+        { "1.0.53", "1.0.53+7+8", false },
+        { "1.0.53", "1.0.9999999999", true },
+        { "1.0.53", "1..0", false },
+        { "1.0.53", "1.-1", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(isBelowMinVersion(c.installed, c.minimum), c.below) << c.installed << " vs " << c.minimum;

@@ -14,13 +14,16 @@
 
 #include "fake_cameras.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "stand_in_camera.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -138,10 +141,18 @@ TEST_F(LegalAcceptanceScreenTest, APhotoIsNeededToSignAndGoesWithADeniedPosition
         scope(), [&photo] { return photo ? CameraPhoto::taken(*photo) : CameraPhoto::noCamera(); });
     auto* screen = show(new LegalAcceptanceScreen([](bool) {}));
     ASSERT_TRUE(waitUntil([&] { return button(screen, "Tirar foto e assinar") != nullptr; }));
+    // Before the first try the photo notice, with its camera, says what will happen.
+    auto* cameraIcon = screen->findChild<QLabel*>("legalPhotoNoticeIcon");
+    ASSERT_NE(cameraIcon, nullptr);
+    EXPECT_FALSE(cameraIcon->pixmap().isNull());
+    EXPECT_TRUE(shows(screen,
+        "Para assinar, tiramos uma foto do seu rosto pela câmera. Quando o navegador perguntar, clique em Permitir."));
+    grabToPng(screen, "legal_acceptance_photo_notice");
     tick(screen, "Li e aceito Contrato contrato-1")->click();
     click(screen, "Tirar foto e assinar");
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "A foto não foi tirada. Escolha um jeito de seguir:"); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/legal/accept").empty());
+    EXPECT_EQ(screen->findChild<QLabel*>("legalPhotoNoticeIcon"), nullptr) << "the camera help takes its place";
 
     photo = QByteArray("jpeg");
     click(screen, "Tirar foto e assinar");
@@ -320,4 +331,30 @@ TEST_F(LegalAcceptanceScreenTest, AbsurdNumbersInTheDocumentsStillShowThePage)
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Contrato"); }));
     EXPECT_EQ(screen->secondsLeft(), 0);
     EXPECT_NE(button(screen, "Adiar (restam 0)"), nullptr);
+}
+
+// A long title and the marketing consent wrap onto more lines inside the card rather than being cut at its edge,
+// and a click on the end of the label still ticks.
+TEST_F(LegalAcceptanceScreenTest, LongTicksWrapInsteadOfBeingCut)
+{
+    QJsonObject document = legalTestDocument("termos-1");
+    document.insert("title", "Termos de uso da plataforma, da política de privacidade e do tratamento de dados");
+    serveStatus({ document });
+    auto* screen = show(new LegalAcceptanceScreen([](bool) {}));
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Continuar") != nullptr; }));
+    settleLayouts();
+    grabToPng(screen, "legal_acceptance_long_ticks");
+    const QStringList texts { QStringLiteral("Li e aceito ") + document.value("title").toString(),
+        QString::fromUtf8("Quero receber novidades, dicas e comunicações de marketing da Oravela") };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QCheckBox* box = tick(screen, text);
+        ASSERT_NE(box, nullptr);
+        EXPECT_GT(box->fontMetrics().horizontalAdvance(text), box->width()) << "the label needs more than one line";
+        EXPECT_GE(box->height(), box->heightForWidth(box->width()));
+        EXPECT_GT(box->height(), box->fontMetrics().height() * 2);
+        EXPECT_LE(box->mapTo(screen, QPoint(box->width(), 0)).x(), screen->width());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() - 4));
+        EXPECT_TRUE(box->isChecked());
+    }
 }

@@ -1,16 +1,20 @@
-// The clinic's record templates as a manager keeps them: the built-in anamnesis beside the stored ones, a
-// new template refused without a name or text and then saved for every record type, a deletion that asks
-// first, and row buttons that take one click while their request runs.
+// The clinic's record templates as a manager keeps them: placeholder rows while they load, the built-in
+// anamnesis beside the stored ones with the count badge, a new template refused without a name or text and then saved
+// for every record type, a deletion that asks first, and row buttons that take one click while their request runs.
 
 #include "core/state/provider_scope.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/clinical_notes/widgets/record_template_form.h"
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -40,7 +44,7 @@ protected:
         EXPECT_TRUE(waitUntil([this] { return !tab->isLoading() && !tab->templates().isEmpty(); }));
     }
 
-    QString count() const { return tab->findChild<QLabel*>("recordTemplatesCount")->text(); }
+    QString count() const { return tab->findChild<CountBadge*>("recordTemplatesCount")->label(); }
 
     RecordTemplatesTab* tab = nullptr;
 };
@@ -76,6 +80,32 @@ TEST_F(RecordTemplatesTabTest, NewTemplateNeedsANameAndTextAndServesEveryType)
     EXPECT_EQ(body.value("status"), "published");
 }
 
+// Placeholder rows while the list loads; a clinic without templates of its own sees the built-in one alone,
+// counted in the singular; every card starts with its book and the create button carries its add icon.
+TEST_F(RecordTemplatesTabTest, LoadsBehindPlaceholderRowsAndCountsTheBuiltInTemplate)
+{
+    service().replace("GET", "/v1/documents", FakeAnswer::hanging());
+    auto* waiting = show(new RecordTemplatesTab);
+    auto* placeholder = waiting->findChild<LoadingState*>("recordTemplatesLoading");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(placeholder->variant(), LoadingState::Variant::list);
+
+    service().replace("GET", "/v1/documents", FakeAnswer::json(QJsonObject { { "documents", QJsonArray {} } }));
+    tab = show(new RecordTemplatesTab);
+    ASSERT_TRUE(waitUntil([this] { return !tab->isLoading() && shows(tab, "Anamnese"); }));
+    EXPECT_EQ(count(), "1 modelo");
+    EXPECT_EQ(tab->findChild<CountBadge*>("recordTemplatesCount")->tone(), BadgeTone::sage);
+    const QList<QWidget*> rows = tab->findChildren<QWidget*>("recordTemplateRow");
+    ASSERT_EQ(rows.size(), 1);
+    auto* book = rows.first()->findChild<QLabel*>("recordTemplateIcon");
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(book->pixmap().isNull());
+    EXPECT_TRUE(rows.first()->findChildren<QAbstractButton*>().isEmpty());
+    EXPECT_FALSE(tab->findChild<QPushButton*>("createRecordTemplate")->icon().isNull());
+    grabToPng(tab, "record_templates_tab_builtin_only");
+}
+
 TEST_F(RecordTemplatesTabTest, DeletionAsksFirst)
 {
     const QJsonObject first = tab->templates().first();
@@ -88,7 +118,8 @@ TEST_F(RecordTemplatesTabTest, DeletionAsksFirst)
     EXPECT_TRUE(waitUntil([this] { return count() == "4 modelos"; }));
 }
 
-// A double click on "Editar" or "Excluir" sends its request once; a refusal gives the button back.
+// A double click on "Editar" or "Excluir" sends its request once; a refusal gives the button back and is told:
+// the opening's as an error naming it, the deletion's in the service's own words.
 TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
 {
     using namespace std::chrono_literals;
@@ -97,10 +128,11 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
         const char* label;
         QByteArray method;
         const char* notice;
+        AppNoticeType kind;
     };
     const QString path = u"/v1/documents/" + tab->templates().first().value("id").toVariant().toString();
-    for (const Case& row :
-        { Case { "Editar", "GET", "Erro ao abrir o modelo" }, Case { "Excluir", "DELETE", "Operação falhou" } }) {
+    for (const Case& row : { Case { "Editar", "GET", "Erro ao abrir o modelo: Modelo em uso", AppNoticeType::error },
+             Case { "Excluir", "DELETE", "Modelo em uso", AppNoticeType::info } }) {
         SCOPED_TRACE(row.label);
         service().clearRequests();
         const qsizetype told = notices().size();
@@ -124,7 +156,8 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
         EXPECT_FALSE(action->isEnabled());
         QTest::mouseClick(action, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
-        EXPECT_TRUE(notices().last().startsWith(QString::fromUtf8(row.notice)));
+        EXPECT_EQ(notices().last(), QString::fromUtf8(row.notice));
+        EXPECT_EQ(noticeTypeOf(window(), notices().last()), row.kind);
         EXPECT_EQ(service().requestsTo(row.method, path).size(), 1U);
         EXPECT_TRUE(action->isEnabled());
     }

@@ -1,10 +1,14 @@
 // The referral programme: the sign-up link carries the code as one encoded query value, the WhatsApp text
-// is one encoded component, and a user copies the link and sends it from the page.
+// is one encoded component, a user copies the link and sends it from the page, and an inactive programme
+// without a code or counts still shows every card.
 
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/referral/models/referral_links.h"
 #include "features/referral/screens/referral_screen.h"
 
@@ -16,6 +20,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonObject>
+#include <QLabel>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -89,4 +95,34 @@ TEST_F(ReferralScreenTest, TheLinkIsCopiedAndSentByWhatsApp)
     screen->load();
     ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::error; }));
     EXPECT_TRUE(shows(screen, QString::fromUtf8("Não foi possível carregar. Tente novamente.")));
+}
+
+// A record with nothing but "is_active" false: the neutral "Inativo", both counts at 0 and a link without a code;
+// the counts carry their icons, the conversions' in the gold accent on its tint, and "Como funciona" its own.
+TEST_F(ReferralScreenTest, AnInactiveProgrammeWithoutCodeOrCountsStillShowsEveryCard)
+{
+    service().replace(
+        "GET", "/v1/referrals", FakeAnswer::json(QJsonObject { { "data", QJsonObject { { "is_active", false } } } }));
+    auto* screen = show(new ReferralScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
+    settleLayouts();
+    grabToPng(screen, "referral_inactive");
+    auto* badge = screen->findChild<AppBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->label(), u"Inativo");
+    EXPECT_EQ(badge->tone(), BadgeTone::neutral);
+    const QList<KpiCard*> counts = screen->findChildren<KpiCard*>();
+    ASSERT_EQ(counts.size(), 2);
+    EXPECT_EQ(counts.at(0)->label(), u"Cadastros");
+    EXPECT_EQ(counts.at(0)->iconName(), u"how_to_reg");
+    EXPECT_EQ(counts.at(1)->label(), QString::fromUtf8("Conversões"));
+    EXPECT_EQ(counts.at(1)->iconName(), u"check_circle");
+    EXPECT_EQ(counts.at(1)->look().iconColor, appColors().gold600);
+    EXPECT_EQ(counts.at(1)->look().iconBackground, withOpacity(appColors().gold600, 0.12));
+    for (const KpiCard* count : counts)
+        EXPECT_EQ(count->value(), u"0");
+    EXPECT_TRUE(shows(screen, referralSignupLink(BuildConfig::webOrigin(), QString())));
+    auto* info = screen->findChild<QLabel*>("referralHowItWorksIcon");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->pixmap().isNull());
 }

@@ -21,6 +21,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/delta_text_document.h"
@@ -58,6 +59,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -354,6 +356,35 @@ TEST_F(TasksScreenTest, ACardDraggedWithAFilterOnLandsInTheStoredOrder)
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/tasks/t8/move").empty(); }));
     EXPECT_EQ(service().requestsTo("PATCH", "/v1/tasks/t8/move").back().json().toObject().value(u"position"), 0);
     EXPECT_EQ(stored("k1").first(), "t8");
+}
+
+// The sort button marks the order in use, tall entries, and turns to the accent for any order but the manual one.
+TEST_F(TasksScreenTest, TheSortButtonShowsWhetherAColumnKeepsItsStoredOrder)
+{
+    open();
+    const auto sortButton
+        = [this] { return m_screen->board()->panel("k1")->header()->findChild<AppIconButton*>("taskColumnSort"); };
+    EXPECT_FALSE(sortButton()->iconColor().isValid());
+    QTest::mouseClick(sortButton(), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList checked;
+    for (QAction* entry : menu->actions()) {
+        if (entry->isChecked())
+            checked.append(entry->text());
+        EXPECT_EQ(menu->actionGeometry(entry).height(), 48) << entry->text().toStdString();
+    }
+    EXPECT_EQ(checked, QStringList { "Manual (arrastar)" });
+    grabToPng(menu, "tasks_column_sort_menu");
+    menu->close();
+    for (const auto& [order, accent] : { std::pair { "Prazo", true }, std::pair { "Manual (arrastar)", false } }) {
+        SCOPED_TRACE(order);
+        ASSERT_TRUE(chooseMenuEntry(sortButton(), QString::fromUtf8(order)));
+        ASSERT_TRUE(waitUntil([&] { return sortButton() && sortButton()->iconColor().isValid() == accent; }));
+        if (accent) {
+            EXPECT_EQ(sortButton()->iconColor(), currentAccent().primary);
+        }
+    }
 }
 
 TEST_F(TasksScreenTest, ARefusedMoveIsToldAndTheCardGoesBack)

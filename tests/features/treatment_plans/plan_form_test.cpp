@@ -13,15 +13,19 @@
 #include "core/storage/preferences.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "features/recording/recording_controller.h"
 #include "features/stock/stock_picker.h"
 #include "features/treatment_plans/models/plan_editor.h"
 #include "features/treatment_plans/models/plan_protocol.h"
@@ -35,6 +39,7 @@
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
+#include "../recording/recording_bench.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -129,7 +134,41 @@ protected:
     QPointer<TreatmentPlanFormScreen> screen;
 };
 
+class PlanFormRecordingTest : public PlanFormScreenTest
+{
+protected:
+    // The bench's microphone and chime; the clock stays the editor's own.
+    void SetUp() override
+    {
+        scope().overrideWith(audioCaptureFactoryProvider,
+            [this](ProviderScope&) { return std::make_unique<StandInAudioCaptureFactory>(bench.microphone); });
+        scope().overrideWithValue<RecordingChime>(recordingChimeProvider, bench.chime);
+        bench.microphone.nextTake = RecordingBench::take('A');
+        PlanFormScreenTest::SetUp();
+    }
+
+    RecordingBench bench;
+};
+
 } // namespace
+
+// The navigation row keeps clear of the floating recording pill from the moment a recording starts.
+TEST_F(PlanFormRecordingTest, TheButtonsMakeRoomForARecordingThatStartsWhileTheEditorIsOpen)
+{
+    openNew();
+    settle();
+    const auto clearance = [this] {
+        settle();
+        return screen->width() - (mainButton()->mapTo(screen, QPoint()).x() + mainButton()->width());
+    };
+    const int plain = clearance();
+    EXPECT_GE(plain, 76);
+    EXPECT_LT(plain, 328);
+    waitForTask(readProvider(recordingProvider).start({}, QStringLiteral("1"), QStringLiteral("Ana Souza")));
+    ASSERT_TRUE(readProvider(recordingProvider).isActive());
+    EXPECT_EQ(clearance(), plain - 76 + 328);
+    snap(&window(), "plan_form_beside_recording");
+}
 
 TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWithItsPayments)
 {
@@ -193,6 +232,35 @@ TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWi
     EXPECT_FALSE(storedDraft(draftKey).has_value());
     EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty());
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/pacientes/1/prontuario?tab=tratamento");
+}
+
+// While the plan is on its way the main button keeps its label and turns its check into a progress circle;
+// a draft's save leaves it as it is.
+TEST_F(PlanFormScreenTest, TheMainButtonTurnsWhileItsPlanIsSaved)
+{
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    service().replace("POST", "/v1/treatment-plans",
+        FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 77 } } } }, 201)
+            .after(std::chrono::milliseconds(300)));
+    service().replace(
+        "PUT", "/v1/treatment-plans/77/payments", FakeAnswer::json(QJsonObject { { "plan", QJsonObject() } }));
+    auto* turning = mainButton()->findChild<BusyButtonIcon*>();
+    ASSERT_NE(turning, nullptr);
+    ASSERT_TRUE(click(screen, QStringLiteral("Salvar rascunho")));
+    ASSERT_TRUE(waitUntil([this] { return screen->isSaving(); }));
+    EXPECT_FALSE(turning->isBusy()) << "a draft's save is not the main button's";
+    ASSERT_TRUE(waitUntil([this] { return !screen->isSaving(); }));
+
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    forward(4);
+    ASSERT_EQ(screen->step(), 4) << notices().join(" | ").toStdString();
+    turning = mainButton()->findChild<BusyButtonIcon*>();
+    mainButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return screen->isSaving(); }));
+    EXPECT_TRUE(turning->isBusy());
+    EXPECT_EQ(mainButton()->text(), "Criar plano");
+    EXPECT_FALSE(mainButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento criado")); }));
 }
 
 TEST_F(PlanFormScreenTest, StepsAreCheckedOnTheWayForwardAndStopAtTheFirstProblem)
@@ -373,6 +441,25 @@ TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCa
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays while the plan is saved";
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, "77");
+}
+
+// A user who may not see sale values meets a locked page, and leaves it by the back arrow.
+TEST_F(PlanFormScreenTest, WithoutSaleValuesThePageIsLockedAndOffersTheWayBack)
+{
+    changeUser({ { "permissions", QJsonArray { "agenda.read", "patients.read" } } });
+    screen = show(new TreatmentPlanFormScreen({ .patientId = "1" }));
+    EmptyState* locked = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        locked = screen->findChild<EmptyState*>();
+        return locked && locked->isVisible();
+    }));
+    EXPECT_EQ(locked->title(), "Sem permissão para valores de venda");
+    EXPECT_EQ(locked->iconName(), "lock");
+    auto* leave = screen->findChild<AppIconButton*>("planFormLeave");
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave->iconName(), "arrow_back");
+    EXPECT_EQ(leave->toolTip(), "Voltar para planos");
+    snap(screen, "plan_form_without_sale_values");
 }
 
 TEST_F(PlanFormScreenTest, FitsASmallWindow)

@@ -16,6 +16,14 @@ AppBadge::AppBadge(QString label, BadgeTone tone, QIcon icon, QWidget* parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
+void AppBadge::setTone(BadgeTone tone)
+{
+    if (tone == m_tone)
+        return;
+    m_tone = tone;
+    update();
+}
+
 void AppBadge::setLabel(const QString& label)
 {
     if (label == m_label)

@@ -20,6 +20,7 @@ public:
     const QString& label() const { return m_label; }
     void setLabel(const QString& label);
     BadgeTone tone() const { return m_tone; }
+    void setTone(BadgeTone tone);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

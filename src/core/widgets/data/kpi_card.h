@@ -54,6 +54,8 @@ public:
     QString label() const { return m_label; }
     QString value() const { return m_value; }
     QString subtitle() const { return m_subtitle; }
+    const QString& iconName() const { return m_iconName; }
+    const Look& look() const { return m_look; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -2,6 +2,7 @@
 
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"

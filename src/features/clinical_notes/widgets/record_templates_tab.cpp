@@ -1,16 +1,20 @@
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 
 #include "core/api/document/document_api.h"
+#include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/page/loading_state.h"
 #include "features/clinical_notes/widgets/record_template_form.h"
 
 #include <QAbstractButton>
@@ -54,7 +58,7 @@ QCoro::Task<> whileLocked(QPointer<QAbstractButton> button, QCoro::Task<> reques
 
 RecordTemplatesTab::RecordTemplatesTab(QWidget* parent)
     : QWidget(parent)
-    , m_count(new QLabel(this))
+    , m_count(new CountBadge(1, QStringLiteral("modelo"), QStringLiteral("modelos"), BadgeTone::sage, {}, this))
     , m_pages(new QStackedWidget(this))
     , m_error(new ErrorState(QString(), m_pages))
 {
@@ -73,15 +77,15 @@ RecordTemplatesTab::RecordTemplatesTab(QWidget* parent)
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     m_count->setObjectName(QStringLiteral("recordTemplatesCount"));
-    header->addWidget(m_count, 0, Qt::AlignTop);
+    header->addWidget(m_count, 0, Qt::AlignVCenter);
     auto* create = makeFilledButton(QStringLiteral("Criar modelo"), this);
+    create->setIcon(appIcon(AppIconKind::add, Qt::white, 18));
     create->setObjectName(QStringLiteral("createRecordTemplate"));
     connect(create, &QPushButton::clicked, this, [this] { openForm({}); });
-    header->addWidget(create, 0, Qt::AlignTop);
+    header->addWidget(create, 0, Qt::AlignVCenter);
     column->addLayout(header);
-    auto* loading = new QWidget(m_pages);
-    auto* center = new QVBoxLayout(loading);
-    center->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
+    auto* loading = LoadingState::list(6, false, m_pages);
+    loading->setObjectName(QStringLiteral("recordTemplatesLoading"));
     m_pages->addWidget(loading);
     connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
     m_pages->addWidget(m_error);
@@ -133,7 +137,7 @@ void RecordTemplatesTab::showList()
         m_rows->addWidget(templateRow(item, false));
     m_rows->addStretch(1);
     const qsizetype count = m_templates.size() + 1;
-    m_count->setText(QString::number(count) + (count == 1 ? QStringLiteral(" modelo") : QStringLiteral(" modelos")));
+    m_count->setLabel(CountBadge::countLabel(int(count), QStringLiteral("modelo"), QStringLiteral("modelos")));
     m_pages->setCurrentIndex(2);
 }
 
@@ -142,6 +146,10 @@ QWidget* RecordTemplatesTab::templateRow(const QJsonObject& item, bool builtIn)
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("recordTemplateRow"));
     auto* line = new QHBoxLayout(row);
+    auto* book = new QLabel(row);
+    book->setObjectName(QStringLiteral("recordTemplateIcon"));
+    book->setPixmap(themedIcon(u"menu_book", appColors().sage600).pixmap(22, 22));
+    line->addWidget(book, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     const QString title = readText(item, u"title");
     auto* name = new QLabel(title.isEmpty() ? QStringLiteral("Sem título") : title, row);
@@ -149,7 +157,7 @@ QWidget* RecordTemplatesTab::templateRow(const QJsonObject& item, bool builtIn)
     texts->addWidget(name);
     if (builtIn) {
         auto* note = new QLabel(QStringLiteral("Modelo do sistema — não editável"), row);
-        note->setProperty("textRole", QStringLiteral("muted"));
+        note->setProperty("textRole", QStringLiteral("caption"));
         texts->addWidget(note);
     }
     line->addLayout(texts, 1);
@@ -203,8 +211,14 @@ QCoro::Task<> RecordTemplatesTab::remove(QJsonObject listed)
         const QString documentId = jsonIdAsString(listed.value(u"id")).value_or(QString());
         co_await readProvider(documentApiProvider).deleteDocument(documentId);
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Operação falhou"), std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        // A failed request says why in the service's or the connection's words; anything else names the operation.
+        if (isRequestFailure(failure))
+            AppNotice::info(this, messageFromError(failure, QStringLiteral("Operação falhou.")));
+        else
+            AppNotice::error(this, errorNotice(QStringLiteral("Operação falhou"), failure));
         co_return;
     }
     if (self)

@@ -11,6 +11,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class CountBadge;
 class ErrorState;
 
 // "Modelos de registro": the clinic's record templates (and the built-in anamnesis, which cannot change),
@@ -34,7 +35,7 @@ private:
 
     JsonList m_templates;
     bool m_loading = false;
-    QLabel* m_count;
+    CountBadge* m_count;
     QStackedWidget* m_pages;
     ErrorState* m_error;
     QVBoxLayout* m_rows;

@@ -7,6 +7,8 @@
 #include "core/desktop/service_link.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -14,6 +16,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -67,7 +70,11 @@ QWidget* ReferralScreen::buildContent()
     auto* stats = new QHBoxLayout;
     stats->setSpacing(12);
     m_signups = new KpiCard(QStringLiteral("Cadastros"), QStringLiteral("0"), AppIconKind::personAdd, content);
-    m_conversions = new KpiCard(QStringLiteral("Conversões"), QStringLiteral("0"), AppIconKind::verified, content);
+    m_signups->setIconName(QStringLiteral("how_to_reg"));
+    m_conversions = new KpiCard(QStringLiteral("Conversões"), QStringLiteral("0"), AppIconKind::check, content);
+    m_conversions->setIconName(QStringLiteral("check_circle"));
+    const QColor accent = appColors().gold600;
+    m_conversions->setLook({ accent, withOpacity(accent, 0.12), {}, {} });
     stats->addWidget(m_signups);
     stats->addWidget(m_conversions);
     column->addLayout(stats);
@@ -113,7 +120,14 @@ QWidget* ReferralScreen::howItWorks()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(makeWrappedLabel(QStringLiteral("Como funciona"), content, "title"));
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto* icon = new QLabel(content);
+    icon->setObjectName(QStringLiteral("referralHowItWorksIcon"));
+    icon->setPixmap(iconPixmap(u"info", currentAccent().primary, 20));
+    heading->addWidget(icon, 0, Qt::AlignVCenter);
+    heading->addWidget(makeWrappedLabel(QStringLiteral("Como funciona"), content, "title"), 1);
+    column->addLayout(heading);
     const QString steps[] = {
         QStringLiteral("Compartilhe seu código ou link com outra clínica."),
         QStringLiteral("A clínica indicada se cadastra usando seu link e assina um plano."),
@@ -155,6 +169,7 @@ void ReferralScreen::redraw()
     const QJsonObject record = m_state.value().value_or(QJsonObject());
     const bool active = record.value(u"is_active").toBool(true);
     m_active->setLabel(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
+    m_active->setTone(active ? BadgeTone::success : BadgeTone::neutral);
     m_refresh->setEnabled(!m_state.isLoading());
     m_signups->setValue(QString::number(readInt(record, u"signup_count", 0)));
     m_conversions->setValue(QString::number(readInt(record, u"conversion_count", 0)));

@@ -496,7 +496,10 @@ QWidget* TasksScreen::sortButton(const QString& columnId)
         button->setIconColor(currentAccent().primary);
     connect(button, &AppIconButton::clicked, this, [this, button, columnId, current] {
         auto* menu = new QMenu(button);
+        menu->setObjectName(QStringLiteral("taskColumnSortMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        // Taller entries than the kit's menus: the four orders are read and chosen at a glance.
+        menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 32px; }"));
         for (const TaskColumnSort sort : taskColumnSorts()) {
             QAction* entry = menu->addAction(
                 taskColumnSortLabel(sort), this, [this, columnId, sort] { m_state->setSort(columnId, sort); });

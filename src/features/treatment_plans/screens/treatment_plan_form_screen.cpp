@@ -20,6 +20,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -120,6 +121,8 @@ void TreatmentPlanFormScreen::buildFrame()
     m_header = new PageHeader(planFormTitle(m_inputs));
     auto* action = m_onSaved ? new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"))
                              : new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para planos"));
+    if (!m_onSaved)
+        action->setIconName(QStringLiteral("arrow_back"));
     action->setObjectName(QStringLiteral("planFormLeave"));
     connect(action, &AppIconButton::clicked, this, &TreatmentPlanFormScreen::leave);
     m_headerAction = action;
@@ -131,7 +134,7 @@ void TreatmentPlanFormScreen::buildFrame()
             QStringLiteral(
                 "O plano de acompanhamento é montado com preço. Peça a quem administra a clínica para marcar "
                 "\"ver valores de venda\" no seu perfil de acesso."));
-        locked->setIcon(AppIconKind::block);
+        locked->setIconName(QStringLiteral("lock"));
         m_scaffold->setEmptyState(locked);
     }
     m_scaffold->setContent(buildEditorCard());
@@ -197,6 +200,7 @@ QWidget* TreatmentPlanFormScreen::buildNavigation()
     row->addWidget(m_draft);
     m_main = makePlanIconButton(QStringLiteral("Avançar"), QStringLiteral("chevron_right"), true, m_navigation);
     m_main->setObjectName(QStringLiteral("planFormMain"));
+    m_mainBusy = new BusyButtonIcon(m_main, appColors().surface);
     connect(m_main, &QPushButton::clicked, this, [this] {
         if (m_step < planStepCount - 1)
             requestStep(m_step + 1);
@@ -204,10 +208,19 @@ QWidget* TreatmentPlanFormScreen::buildNavigation()
             save(false);
     });
     row->addWidget(m_main);
-    // The floating recording pill sits at the bottom right of the window; a dialog has none over it.
-    const bool pill = !m_onSaved && readProvider(recordingProvider).isActive();
-    row->addSpacing(m_onSaved ? 0 : (pill ? 328 : 76));
+    if (!m_onSaved) {
+        connect(&readProvider(recordingProvider), &Notifier::changed, m_navigation, [this] { keepClearOfRecording(); });
+        keepClearOfRecording();
+    }
     return m_navigation;
+}
+
+// The floating recording pill sits at the bottom right of the window while a recording is on or unfinished; a
+// dialog has none over it.
+void TreatmentPlanFormScreen::keepClearOfRecording()
+{
+    const int margin = readProvider(recordingProvider).isActive() ? 328 : 76;
+    m_navigation->layout()->setContentsMargins(0, 0, margin, 0);
 }
 
 void TreatmentPlanFormScreen::refreshFrame()
@@ -232,7 +245,13 @@ void TreatmentPlanFormScreen::refreshFrame()
     m_main->setEnabled(!busy);
     const bool last = m_step == planStepCount - 1;
     m_main->setText(last ? planMainLabel(editor) : QStringLiteral("Avançar"));
-    m_main->setIcon(themedIcon(last ? u"check" : u"chevron_right", appColors().surface));
+    // The check turns into a progress circle while the plan it saves is on its way (not a draft's save).
+    const bool turning = m_saving && !m_savingDraft;
+    if (!turning) {
+        m_mainBusy->setBusy(false);
+        m_main->setIcon(themedIcon(last ? u"check" : u"chevron_right", appColors().surface));
+    }
+    m_mainBusy->setBusy(turning);
 }
 
 void TreatmentPlanFormScreen::showLoaded()
@@ -446,6 +465,8 @@ void TreatmentPlanFormScreen::leave()
 void TreatmentPlanFormScreen::setSaving(bool saving)
 {
     m_saving = saving;
+    if (!saving)
+        m_savingDraft = false;
     m_editor->setBusy(saving);
     // The editor cannot be left while a save runs: its dialog refuses to close too.
     if (auto* dialog = qobject_cast<AppDialog*>(window()); dialog && m_onSaved)
@@ -524,6 +545,7 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
             .justification = *justification });
     if (!creating && !m_openedBody.isEmpty())
         body = planEditChanges(m_openedBody, body);
+    m_savingDraft = asDraft;
     setSaving(true);
     int locked = 0;
     std::optional<QString> savedId;

@@ -19,6 +19,8 @@ class QScrollArea;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 class ClockTimer;
 class DraftAutosaver;
 class PageHeader;
@@ -71,6 +73,7 @@ private:
     void buildFrame();
     QWidget* buildEditorCard();
     QWidget* buildNavigation();
+    void keepClearOfRecording();
     void showLoaded();
     QCoro::Task<> open();
     QCoro::Task<bool> useDraftOver(QJsonObject record, QJsonObject draft);
@@ -108,6 +111,7 @@ private:
     QPushButton* m_back = nullptr;
     QPushButton* m_draft = nullptr;
     QPushButton* m_main = nullptr;
+    BusyButtonIcon* m_mainBusy = nullptr;
     QWidget* m_navigation = nullptr;
     QPointer<DraftAutosaver> m_autosaver;
     QString m_draftKey;
@@ -119,6 +123,7 @@ private:
     int m_step = 0;
     bool m_loading = true;
     bool m_saving = false;
+    bool m_savingDraft = false;
 };
 
 } // namespace oravela
