@@ -842,13 +842,15 @@ TEST_F(FormDialogTest, AConfirmationsListScrollsPastTwoHundredFortyPixels)
         auto* list = dialog->findChild<QScrollArea*>(QStringLiteral("confirmList"));
         ASSERT_TRUE(list);
         EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("confirmListRow")).size(), count);
-        if (count > 10)
+        if (count > 10) {
             EXPECT_EQ(list->height(), 240);
-        else
+        } else {
             EXPECT_LT(list->height(), 240);
+        }
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->isVisible() && !button->text().isEmpty())
+            if (button->isVisible() && !button->text().isEmpty()) {
                 EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint()), button->size())));
+            }
         }
         dialog->reject();
         EXPECT_FALSE(waitForTask(std::move(asked)));
