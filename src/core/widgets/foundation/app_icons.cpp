@@ -129,6 +129,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("bar_chart");
     case AppIconKind::upload:
         return QStringLiteral("upload");
+    case AppIconKind::trash:
+        return QStringLiteral("delete");
     }
     return {};
 }
