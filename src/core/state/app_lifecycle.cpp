@@ -24,6 +24,11 @@ bool AppLifecycle::inBackground() const
         [](const QWindow* window) { return window->isVisible() && window->visibility() != QWindow::Minimized; });
 }
 
+bool AppLifecycle::inForeground() const
+{
+    return !inBackground() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
 bool AppLifecycle::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();

@@ -17,6 +17,8 @@ public:
 
     // No top-level window is visible and unminimised.
     virtual bool inBackground() const;
+    // A window is on screen and the program has the focus (the user is working in it).
+    virtual bool inForeground() const;
 
 Q_SIGNALS:
     // A window was shown again after the program had been in the background.

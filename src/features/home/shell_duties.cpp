@@ -246,8 +246,14 @@ bool ShellDuties::isOnTop() const
 
 bool ShellDuties::mayRemindToPunch() const
 {
-    return isOnTop() && !m_auth.isImpersonated() && !readProvider(recordingSessionOpenProvider).isOpen()
-        && !readProvider(recordingProvider).isActive() && !m_router.current().state.path().startsWith(u"/ponto");
+    return isOnTop() && !m_auth.isImpersonated() && !isRecordingActive()
+        && !m_router.current().state.path().startsWith(u"/ponto");
+}
+
+bool ShellDuties::isRecordingActive() const
+{
+    // The open flag rises only once the service session exists: a recording still starting counts too.
+    return readProvider(recordingSessionOpenProvider).isOpen() || readProvider(recordingProvider).isActive();
 }
 
 void ShellDuties::drainSignals()
@@ -362,7 +368,7 @@ void ShellDuties::lookForSurveyMoment(int attempt)
 {
     ++m_surveyLooks;
     // A consultation being recorded is not interrupted by a survey; it is looked for again later.
-    if (isOnTop() && !readProvider(recordingSessionOpenProvider).isOpen()) {
+    if (isOnTop() && !isRecordingActive()) {
         Q_EMIT inAppSurveyDue(m_survey);
         return;
     }

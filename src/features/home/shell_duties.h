@@ -84,6 +84,7 @@ private:
     void refreshPresenceGeo();
     void readPresenceGeo(quint64 generation);
     void offerWhatsNew();
+    bool isRecordingActive() const;
 
     HomeShell* m_shell;
     AuthNotifier& m_auth;

@@ -20,6 +20,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_clickable_table_row.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -399,7 +400,10 @@ void PatientContractsPanel::redraw()
     if (m_loading) {
         column->addWidget(new QLabel(QStringLiteral("Carregando…"), list), 0, Qt::AlignCenter);
     } else if (shown.isEmpty()) {
-        column->addWidget(buildEmpty());
+        auto* card = new AppSurfaceCard(list);
+        card->setObjectName(QStringLiteral("contractsEmptyCard"));
+        card->setContent(buildEmpty());
+        column->addWidget(card);
     } else {
         m_tableTermWidth = tableTermWidth();
         if (m_tableTermWidth > 0)
@@ -460,10 +464,14 @@ QWidget* PatientContractsPanel::buildEmpty()
             ? QStringLiteral("Use Enviar novo para mandar um termo ao paciente, ou Anexar documento assinado para "
                              "guardar um assinado no papel.")
             : QStringLiteral("Os contratos enviados para este paciente aparecerão aqui.");
-        return new EmptyState(QStringLiteral("Nenhum termo enviado"), text, PageStateIconKind::inbox);
+        auto* none = new EmptyState(QStringLiteral("Nenhum termo enviado"), text);
+        none->setIconName(QStringLiteral("description_outline"));
+        return none;
     }
-    return new EmptyState(QStringLiteral("Nenhum contrato encontrado"),
-        QStringLiteral("Ajuste os filtros ou limpe a busca para ver outros contratos."), PageStateIconKind::search);
+    auto* filtered = new EmptyState(QStringLiteral("Nenhum contrato encontrado"),
+        QStringLiteral("Ajuste os filtros ou limpe a busca para ver outros contratos."));
+    filtered->setIconName(QStringLiteral("filter_alt_off"));
+    return filtered;
 }
 
 // A row of the wide table, or a compact row; either opens the contract's preview when clicked.

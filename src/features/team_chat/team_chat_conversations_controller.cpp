@@ -329,7 +329,8 @@ void TeamChatConversationsController::announceIncoming(
     }
     if (!first)
         return;
-    if (readProvider(appLifecycleProvider).inBackground()) {
+    // A window left open behind another program counts as away too.
+    if (!readProvider(appLifecycleProvider).inForeground()) {
         const QString title = QStringLiteral("Chat da equipe: ") + first->name;
         const QString body = first->lastMessageBody.value_or(QString()).isEmpty()
             ? QStringLiteral("Nova mensagem")

@@ -518,6 +518,41 @@ TEST_F(SelectTest, ChipSelectShowsItsLabelUntilAValueIsChosen)
     EXPECT_NE(menu->searchBox(), nullptr);
 }
 
+// Below eight options the chip opens a popup menu of 48 px rows, its manage entry one of them; from eight
+// the search menu keeps its own denser rows.
+TEST_F(SelectTest, ChipSelectsShortMenuHasMenuSizedRowsAndManageEntry)
+{
+    const struct
+    {
+        int options;
+        bool menuRows;
+    } cases[] = { { 7, true }, { 8, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        auto* chip = place(new AppChipSelect(QStringLiteral("Status")));
+        chip->setManage(AppSelectManage { [] {}, true, QStringLiteral("Gerenciar status") });
+        chip->setOptions(numbered(c.options));
+        chip->open();
+        AppSelectSearchMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        const int rowHeight = menu->list()->visualRect(menu->model()->index(0)).height();
+        auto* entry = menu->findChild<AppManageEntry*>();
+        ASSERT_NE(entry, nullptr);
+        oravela::tests::grabToPng(menu, QStringLiteral("chip_select_menu_%1").arg(c.options));
+        if (c.menuRows) {
+            EXPECT_EQ(rowHeight, 48);
+            EXPECT_EQ(entry->height(), 48);
+            EXPECT_EQ(entry->font().pixelSize(), 14);
+        } else {
+            EXPECT_LT(rowHeight, 48);
+            EXPECT_LT(entry->height(), 48);
+            EXPECT_EQ(entry->font().pixelSize(), 13);
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); }));
+    }
+}
+
 TEST_F(SelectTest, MultiChipSelectReportsFreshSetsAndCountsChoices)
 {
     QList<AppSelectOption> options = numbered(9);

@@ -378,6 +378,30 @@ TEST_F(ScheduleTableTest, LinksLeadToThePatientThePlanAndTheAgendaOnTheClinicsDa
     EXPECT_EQ(router.current().location(), QStringLiteral("/pacientes/6/prontuario?tab=procedimentos&appointment=a2"));
 }
 
+// On a window too short for the four filters they scroll, with the title and the buttons in view.
+TEST_F(ScheduleTableTest, TheFiltersDialogScrollsOnAShortWindow)
+{
+    FinancialScheduleTable* table = openPayables();
+    resizeWindow(599, 300);
+    settleLayouts();
+    ASSERT_TRUE(table->isCompact());
+    QTest::mouseClick(table->filtersButton(), Qt::LeftButton);
+    ScheduleFiltersDialog* filters = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (filters = visibleDialog<ScheduleFiltersDialog>()) != nullptr; }));
+    settleLayouts();
+    EXPECT_LE(filters->height(), 300);
+    auto* scroll = filters->findChild<QScrollArea*>(QStringLiteral("scheduleFiltersScroll"));
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    QAbstractButton* done = button(filters, QStringLiteral("Ver resultado"));
+    ASSERT_TRUE(done);
+    EXPECT_LE(done->mapTo(filters, QPoint(0, done->height())).y(), filters->height());
+    grabToPng(filters, "financial_schedule_filters_short");
+    const QPointer<ScheduleFiltersDialog> closing(filters);
+    QTest::mouseClick(done, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+}
+
 TEST_F(ScheduleTableTest, ANarrowTableShowsCardsWithTheSameFilters)
 {
     FinancialScheduleTable* table = openPayables();

@@ -15,6 +15,7 @@
 #include "features/home/global_search_palette.h"
 #include "features/home/home_shell.h"
 #include "features/home/shell_duties.h"
+#include "features/recording/recording_controller.h"
 #include "features/team_chat/team_chat_dock_controller.h"
 
 #include "manual_clock.h"
@@ -280,6 +281,28 @@ TEST_F(ShellAttentionTest, TheSurveyWaitsWhileAConsultationIsRecorded)
     recording.setOpen(false);
     clock.advance(30s);
     EXPECT_EQ(due.size(), 1);
+}
+
+// The service has not opened the recording's session yet: the start is still waiting on it.
+TEST_F(ShellAttentionTest, TheSurveyWaitsWhileAConsultationRecordingIsStarting)
+{
+    FakeAnswer held;
+    held.hang = true;
+    service().replace("POST", QStringLiteral("/v1/patients/{id}/transcription-sessions/start"), held);
+    HomeShell* shell = showShell();
+    ShellDuties* duties = shell->duties();
+    QList<QJsonObject> due;
+    QObject::connect(
+        duties, &ShellDuties::inAppSurveyDue, duties, [&](const QJsonObject& survey) { due.append(survey); });
+    scope().read(recordingProvider).start({}, QStringLiteral("1"), QStringLiteral("Ana Souza"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("POST", "/v1/patients/1/transcription-sessions/start").size() == 1; }));
+    clock.advance(25s);
+    ASSERT_TRUE(waitUntil([&] { return duties->surveyLooks() == 1; }));
+    clock.advance(30s);
+    ASSERT_TRUE(waitUntil([&] { return duties->surveyLooks() == 2; }));
+    EXPECT_TRUE(due.isEmpty());
+    EXPECT_FALSE(duties->mayRemindToPunch());
 }
 
 TEST_F(ShellAttentionTest, AnAccessRestrictionIsDroppedWhenTheUnitChangesOnly)

@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -258,6 +259,20 @@ TEST_F(MarketingFormsTest, BuildsAFormFromTheSatisfactionTemplate)
     MarketingFormsScreen* screen = open();
     FormBuilderDialog* builder = newForm(screen);
     ASSERT_TRUE(builder);
+    const std::pair<const char*, const char*> marks[]
+        = { { "Captação de leads", "person_add_alt" }, { "Agendamento", "event_available" },
+              { "Avaliação estética", "spa" }, { "Pesquisa de satisfação", "sentiment_satisfied" },
+              { "Pré-consulta / Anamnese", "medical_services" }, { "Importar do Google Forms", "link" } };
+    for (const auto& [chip, mark] : marks) {
+        SCOPED_TRACE(chip);
+        QPushButton* shown = nullptr;
+        for (QPushButton* button : builder->findChildren<QPushButton*>()) {
+            if (button->text() == QString::fromUtf8(chip))
+                shown = button;
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->property("iconName").toString(), QString::fromUtf8(mark));
+    }
     ASSERT_TRUE(click(builder, QStringLiteral("Pesquisa de satisfação")));
     EXPECT_EQ(cardLabels(builder), (QStringList { "Como você avalia seu atendimento?", "O que podemos melhorar?" }));
     ASSERT_TRUE(builder->preview());

@@ -1,6 +1,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -188,6 +190,36 @@ TEST_F(PatientContractsPanelTest, TheListShowsEachStageNewestFirstAndNarrowsByFi
     QWidget* sent = rowOf(panel, QStringLiteral("5402"));
     ASSERT_TRUE(clickTip(sent, QStringLiteral("Abrir PDF original")));
     EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl(QStringLiteral("https://arquivos.oravela.dev/contratos/5402.pdf")) });
+}
+
+// No contract at all and none left by the filters are told apart, each with its own mark.
+TEST_F(PatientContractsPanelTest, TheEmptyListsSayWhetherThePatientHasContracts)
+{
+    const auto shownEmpty = [](PatientContractsPanel* panel) {
+        EmptyState* shown = nullptr;
+        for (EmptyState* state : panel->findChildren<EmptyState*>()) {
+            if (state->isVisible())
+                shown = state;
+        }
+        return shown;
+    };
+    PatientContractsPanel* none = open(QStringLiteral("2"));
+    EmptyState* state = shownEmpty(none);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->title(), QStringLiteral("Nenhum termo enviado"));
+    EXPECT_EQ(state->iconName(), QStringLiteral("description_outline"));
+    EXPECT_TRUE(qobject_cast<AppSurfaceCard*>(state->parentWidget())) << "shown in a card";
+    grabToPng(none, "contracts_none_1366");
+
+    PatientContractsPanel* some = open(QStringLiteral("1"));
+    type(some->filterBar()->searchField(), QStringLiteral("nada com isto"));
+    ASSERT_TRUE(waitUntil([&] { return some->shownContracts().isEmpty(); }));
+    state = shownEmpty(some);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->title(), QStringLiteral("Nenhum contrato encontrado"));
+    EXPECT_EQ(state->iconName(), QStringLiteral("filter_alt_off"));
+    EXPECT_TRUE(qobject_cast<AppSurfaceCard*>(state->parentWidget()));
+    grabToPng(some, "contracts_filtered_1366");
 }
 
 // From 720 px of list on the contracts are a table whose "Termo" column takes what the others leave

@@ -13,6 +13,7 @@
 #include "core/widgets/board/board_card_painter.h"
 #include "core/widgets/board/board_column_panel.h"
 #include "core/widgets/board/board_view.h"
+#include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/sortable_header_label.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -460,6 +462,11 @@ TEST_F(TasksScreenTest, DeletingTheLastColumnOfAThematicPipeOffersThePipe)
     }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/tasks/columns/cm1").size(), 1u);
     EXPECT_TRUE(shows(m_screen, "Esta pipeline não tem colunas"));
+    auto* panel = findNamed<QWidget>(m_screen, "taskEmptyPipePanel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->findChild<EmptyState*>()->iconName(), QStringLiteral("view_column")) << "the column mark";
+    EXPECT_EQ(findNamed<AppChipShell>(m_screen, "taskEmptyPipeDelete")->leadingIcon(), AppIconKind::trash);
+    EXPECT_EQ(findNamed<AppChipShell>(m_screen, "taskEmptyPipeNewColumn")->leadingIcon(), AppIconKind::add);
     ASSERT_TRUE(click(question, "Excluir pipeline"));
     ASSERT_TRUE(
         waitUntil([this] { return service().requestsTo("DELETE", "/v1/tasks/pipes/tp-marketing").size() == 1; }));

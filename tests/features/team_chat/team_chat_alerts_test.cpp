@@ -261,7 +261,9 @@ class ChatTestLifecycle final : public AppLifecycle
 {
 public:
     bool inBackground() const override { return background; }
+    bool inForeground() const override { return !background && focused; }
     bool background = false;
+    bool focused = true;
 };
 
 class NotifyingDesktop final : public DesktopService
@@ -393,6 +395,17 @@ TEST_F(TeamChatAlertsTest, InTheBackgroundOneDesktopNotificationShowsTheReadable
     // A list with nothing new adds nothing.
     waitForTask(conversations().refresh());
     EXPECT_EQ(desktop.shown.size(), 1);
+}
+
+// On screen behind another program's window the user is away as well: the notification shows.
+TEST_F(TeamChatAlertsTest, AWindowWithoutTheFocusGetsTheDesktopNotification)
+{
+    showDock();
+    lifecycle.focused = false;
+    colleagueWrites(QStringLiteral("Pode atender a recepção?"));
+    ASSERT_EQ(desktop.shown.size(), 1);
+    EXPECT_EQ(desktop.shown.first().first, "Chat da equipe: Chat geral");
+    EXPECT_EQ(desktop.shown.first().second, "Pode atender a recepção?");
 }
 
 TEST_F(TeamChatAlertsTest, AConversationOpenAsAWindowIsNotAnnounced)

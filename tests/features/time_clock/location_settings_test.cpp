@@ -152,6 +152,29 @@ TEST_F(LocationSettingsTest, ARefusedSaveKeepsTheDialogAndEverythingTyped)
         waitUntil([section] { return section->locations().first().value("name").toString() == u"Unidade Paulista"; }));
 }
 
+TEST_F(LocationSettingsTest, WhileSavingTheButtonSaysSoAndNothingCanBeChanged)
+{
+    FakeAnswer held;
+    held.hang = true;
+    service().replace("PUT", QStringLiteral("/v1/time-clock/locations"), held);
+    TimeClockLocationSettings* section = open();
+    click(section, "Editar local");
+    TimeClockLocationDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "Salvar local");
+    ASSERT_TRUE(waitUntil([this] { return saves().size() == 1; }));
+    QAbstractButton* saving = button(dialog, "Salvando...");
+    ASSERT_TRUE(saving) << "the save button says it is saving";
+    EXPECT_FALSE(saving->isEnabled());
+    for (QWidget* field :
+        { static_cast<QWidget*>(dialog->nameField()), static_cast<QWidget*>(dialog->latitudeField()) })
+        EXPECT_FALSE(field->isEnabled());
+    QAbstractButton* cancel = button(dialog, "Cancelar");
+    ASSERT_TRUE(cancel);
+    EXPECT_FALSE(cancel->isEnabled());
+    grabToPng(dialog, "time_clock_location_saving");
+}
+
 TEST_F(LocationSettingsTest, APlaceIsRemovedOnlyWhenConfirmed)
 {
     TimeClockLocationSettings* section = open();

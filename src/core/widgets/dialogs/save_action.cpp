@@ -83,9 +83,9 @@ void SaveAction::setSaving(bool saving)
     m_saving = saving;
     if (m_button) {
         m_button->setEnabled(!saving);
-        m_button->setText(saving ? QString() : m_label);
+        m_button->setText(saving ? m_savingLabel : m_label);
     }
-    m_spinner->setVisible(saving);
+    m_spinner->setVisible(saving && m_savingLabel.isEmpty());
     for (const QPointer<QWidget>& control : std::as_const(m_locked)) {
         if (control)
             control->setEnabled(!saving);

@@ -46,6 +46,8 @@ public:
 
     // Controls locked while saving besides the save button (cancel, the fields).
     void lockWhileSaving(const QList<QWidget*>& controls);
+    // The save button reads this text while saving ("Salvando...") instead of showing the spinner.
+    void setSavingLabel(QString label) { m_savingLabel = std::move(label); }
     void setFailureNoticeType(AppNoticeType type) { m_noticeType = type; }
     // For a dialog that shows the reason inside itself (listening to `failed`): no notice for a refusal.
     // A lost answer still gets its notice with "Tentar de novo".
@@ -77,6 +79,7 @@ private:
     QPointer<QPushButton> m_button;
     BusySpinner* m_spinner;
     QString m_label;
+    QString m_savingLabel;
     QString m_context;
     // The notices of this dialog's saves replace one another.
     QString m_topic;

@@ -133,6 +133,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("domain");
     case AppIconKind::mail:
         return QStringLiteral("mail");
+    case AppIconKind::trash:
+        return QStringLiteral("delete");
     }
     return {};
 }

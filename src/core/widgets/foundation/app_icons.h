@@ -71,6 +71,7 @@ enum class AppIconKind {
     upload,
     building,
     mail,
+    trash,
 };
 
 // The registry name of the icon.

@@ -69,6 +69,7 @@ void AppChipSelect::open()
     settings.selected = m_value;
     settings.showSearch = m_options.size() >= searchableFrom;
     settings.maxHeight = settings.showSearch ? 0 : kShortMenuHeight;
+    settings.menuRows = !settings.showSearch;
     m_open = true;
     whileAlive(
         this, showAppSelectSearchMenu(this, m_options, m_manage, settings),

@@ -20,9 +20,19 @@ AppManageEntry::AppManageEntry(const AppSelectManage& manage, int iconSize, QWid
     setFont(small);
 }
 
+void AppManageEntry::setMenuRowForm()
+{
+    m_rowHeight = 48;
+    QFont menuFont = font();
+    menuFont.setPixelSize(14);
+    setFont(menuFont);
+    updateGeometry();
+}
+
 QSize AppManageEntry::sizeHint() const
 {
-    return { 12 + m_iconSize + 8 + fontMetrics().horizontalAdvance(text()) + 12, 20 + fontMetrics().height() };
+    const int height = m_rowHeight > 0 ? m_rowHeight : 20 + fontMetrics().height();
+    return { 12 + m_iconSize + 8 + fontMetrics().horizontalAdvance(text()) + 12, height };
 }
 
 void AppManageEntry::paintEvent(QPaintEvent*)

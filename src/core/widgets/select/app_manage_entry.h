@@ -16,6 +16,8 @@ public:
     AppManageEntry(const AppSelectManage& manage, int iconSize, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // The entry of a short popup menu: 48 px high with a 14 px text.
+    void setMenuRowForm();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +26,7 @@ protected:
 
 private:
     int m_iconSize;
+    int m_rowHeight = 0;
     bool m_hovered = false;
 };
 

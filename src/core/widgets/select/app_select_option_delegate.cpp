@@ -99,7 +99,7 @@ QSize AppSelectOptionDelegate::sizeHint(const QStyleOptionViewItem& option, cons
 {
     const Layout layout = layoutFor(option, index);
     const int content = std::max(24, int(std::ceil(layout.label.bottom() - option.rect.top() - kPadY)));
-    return { option.rect.width(), content + 2 * kPadY };
+    return { option.rect.width(), std::max(m_minimumRowHeight, content + 2 * kPadY) };
 }
 
 void AppSelectOptionDelegate::paint(

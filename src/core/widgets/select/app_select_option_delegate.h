@@ -17,6 +17,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setMinimumRowHeight(int height) { m_minimumRowHeight = height; }
 
 private:
     struct Layout
@@ -32,6 +33,7 @@ private:
     int labelHeight(const QString& label, int width, const QFont& font) const;
 
     mutable QHash<QPair<QString, int>, int> m_labelHeights;
+    int m_minimumRowHeight = 0;
 };
 
 } // namespace oravela

@@ -50,7 +50,10 @@ AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption>
 
     m_list->setObjectName(QStringLiteral("appSelectOptionList"));
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new AppSelectOptionDelegate(m_list));
+    auto* delegate = new AppSelectOptionDelegate(m_list);
+    if (settings.menuRows)
+        delegate->setMinimumRowHeight(48);
+    m_list->setItemDelegate(delegate);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -77,8 +80,14 @@ AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption>
         auto* column = new QVBoxLayout(m_manageArea);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
+        if (settings.menuRows)
+            column->addSpacing(7);
         column->addWidget(new DividerLine(m_manageArea));
-        auto* entry = new AppManageEntry(*manage, 16, m_manageArea);
+        if (settings.menuRows)
+            column->addSpacing(8);
+        auto* entry = new AppManageEntry(*manage, settings.menuRows ? 18 : 16, m_manageArea);
+        if (settings.menuRows)
+            entry->setMenuRowForm();
         column->addWidget(entry);
         connect(entry, &AppManageEntry::clicked, this, [this] {
             closeWith(QVariant::fromValue(AppSelectMenuResult { {}, true }));

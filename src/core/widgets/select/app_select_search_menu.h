@@ -31,6 +31,9 @@ struct SelectMenuSettings
     bool showSearch = true;
     // A lower cap on the panel's height (the chip menus use 320); 0 for the standard rule.
     int maxHeight = 0;
+    // The rows of a short popup menu: options at least 48 px high, and the manage entry 48 px high with an
+    // 18 px icon and a 14 px text below a 16 px divider.
+    bool menuRows = false;
 };
 
 // The floating panel of long option lists: a search box that ignores case and accents (labels and

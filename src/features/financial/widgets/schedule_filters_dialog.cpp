@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -23,14 +24,33 @@ ScheduleFiltersDialog::ScheduleFiltersDialog(QWidget* context, bool isIncome)
 {
     setObjectName(QStringLiteral("scheduleFiltersDialog"));
     setFixedWidth(std::min(420, int(DialogMetrics::dialogWidth(context, 420))));
+    if (const QWidget* window = context ? context->window() : nullptr)
+        setMaximumHeight(int(DialogMetrics::dialogHeight(window->height(), window->width(), 0.9)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
     column->addWidget(new AppDialogTitle(QStringLiteral("Filtros"), this));
-    column->addWidget(captionedField(isIncome ? QStringLiteral("Paciente") : QStringLiteral("Credor"), m_person, this));
-    column->addWidget(captionedField(QStringLiteral("Categoria"), m_category, this));
-    column->addWidget(captionedField(QStringLiteral("Forma"), m_method, this));
-    column->addWidget(captionedField(QStringLiteral("Status"), m_status, this));
+    // The four filters scroll on a window too short for them; the title and the buttons stay in view.
+    auto* fields = new QWidget;
+    fields->setObjectName(QStringLiteral("scheduleFiltersFields"));
+    auto* fieldColumn = new QVBoxLayout(fields);
+    fieldColumn->setContentsMargins(0, 0, 0, 0);
+    fieldColumn->setSpacing(12);
+    fieldColumn->addWidget(
+        captionedField(isIncome ? QStringLiteral("Paciente") : QStringLiteral("Credor"), m_person, fields));
+    fieldColumn->addWidget(captionedField(QStringLiteral("Categoria"), m_category, fields));
+    fieldColumn->addWidget(captionedField(QStringLiteral("Forma"), m_method, fields));
+    fieldColumn->addWidget(captionedField(QStringLiteral("Status"), m_status, fields));
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scheduleFiltersScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(fields);
+    // On the dialog's own surface: setWidget() fills the fields with the window colour.
+    scroll->viewport()->setAutoFillBackground(false);
+    fields->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
     column->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     m_clear->setObjectName(QStringLiteral("scheduleFiltersClear"));

@@ -50,6 +50,7 @@ QPushButton* builderChip(const QString& label, const QString& icon, QWidget* par
 {
     QPushButton* chip = makeOutlinedButton(label, parent);
     chip->setIcon(themedIcon(icon, currentAccent().primary));
+    chip->setProperty("iconName", icon);
     return chip;
 }
 

@@ -21,7 +21,7 @@ TaskEmptyPipePanel::TaskEmptyPipePanel(const QString& pipeName, bool thematic, b
         : QStringLiteral("A pipeline de um funcionário é fixa e não pode ser excluída. Crie as colunas de volta ou "
                          "escolha outra pessoa no topo.");
     auto* empty = new EmptyState(title, message, PageStateIconKind::inbox, this);
-    empty->setIcon(AppIconKind::checklist);
+    empty->setIconName(QStringLiteral("view_column"));
     auto* actions = new QWidget;
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
@@ -33,7 +33,7 @@ TaskEmptyPipePanel::TaskEmptyPipePanel(const QString& pipeName, bool thematic, b
     row->addWidget(create);
     if (thematic && canDeletePipe) {
         auto* remove
-            = new AppCreateButton(QStringLiteral("Excluir pipeline"), AppIconKind::remove, AppCreateButtonStyle::tonal);
+            = new AppCreateButton(QStringLiteral("Excluir pipeline"), AppIconKind::trash, AppCreateButtonStyle::tonal);
         remove->setObjectName(QStringLiteral("taskEmptyPipeDelete"));
         connect(remove, &AppCreateButton::clicked, this, &TaskEmptyPipePanel::deletePipeRequested);
         row->addWidget(remove);

@@ -90,6 +90,7 @@ TimeClockLocationDialog::TimeClockLocationDialog(QWidget* context, std::optional
     setActions({ m_cancel, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar local"));
     m_saveAction->setFailureNoticeShown(false);
+    m_saveAction->setSavingLabel(QStringLiteral("Salvando..."));
     m_saveAction->setFailureWording(
         [](std::exception_ptr error) { return timeClockErrorText(error, locationSaveFallback); });
     m_saveAction->lockWhileSaving({ m_cancel, m_locate, m_name, m_radius, m_address, m_latitude, m_longitude });
