@@ -21,7 +21,11 @@ FlowLayout::~FlowLayout()
         delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem* item) { m_items.append(item); }
+void FlowLayout::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+    invalidate();
+}
 
 void FlowLayout::setSpacings(int horizontal, int vertical)
 {
@@ -38,14 +42,23 @@ QLayoutItem* FlowLayout::takeAt(int index)
 {
     if (index < 0 || index >= m_items.size())
         return nullptr;
-    return m_items.takeAt(index);
+    QLayoutItem* item = m_items.takeAt(index);
+    invalidate();
+    return item;
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const { return {}; }
 
 bool FlowLayout::hasHeightForWidth() const { return true; }
 
-int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int FlowLayout::heightForWidth(int width) const
+{
+    if (width != m_heightWidth) {
+        m_height = arrange(QRect(0, 0, width, 0), false);
+        m_heightWidth = width;
+    }
+    return m_height;
+}
 
 QSize FlowLayout::minimumSize() const
 {
@@ -58,6 +71,8 @@ QSize FlowLayout::minimumSize() const
 
 QSize FlowLayout::sizeHint() const
 {
+    if (m_sizeHint)
+        return *m_sizeHint;
     int width = 0;
     int height = 0;
     for (const QLayoutItem* item : m_items) {
@@ -65,7 +80,15 @@ QSize FlowLayout::sizeHint() const
         height = std::max(height, item->sizeHint().height());
     }
     const QMargins margins = contentsMargins();
-    return { width + margins.left() + margins.right(), height + margins.top() + margins.bottom() };
+    m_sizeHint = QSize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
+    return *m_sizeHint;
+}
+
+void FlowLayout::invalidate()
+{
+    m_heightWidth = -1;
+    m_sizeHint.reset();
+    QLayout::invalidate();
 }
 
 void FlowLayout::setGeometry(const QRect& rect)

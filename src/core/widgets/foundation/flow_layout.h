@@ -2,6 +2,9 @@
 
 #include <QLayout>
 #include <QList>
+#include <QSize>
+
+#include <optional>
 
 namespace oravela {
 
@@ -25,7 +28,10 @@ public:
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
     void setSpacings(int horizontal, int vertical);
+    int horizontalSpacing() const { return m_horizontalSpacing; }
+    int verticalSpacing() const { return m_verticalSpacing; }
 
 private:
     int arrange(const QRect& rect, bool apply) const;
@@ -34,6 +40,10 @@ private:
     int m_horizontalSpacing;
     int m_verticalSpacing;
     Qt::Alignment m_lineAlignment;
+    // A layout pass asks the same width's height many times over: kept until an item or setting changes.
+    mutable int m_heightWidth = -1;
+    mutable int m_height = 0;
+    mutable std::optional<QSize> m_sizeHint;
 };
 
 } // namespace oravela

@@ -130,7 +130,7 @@ void ScheduleCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFontMetrics metrics(font);
     const std::optional<QPoint> hover = m_hover->positionOver(index);
     const auto oneLine = [&](const QString& text, const QColor& color, Qt::Alignment alignment, const QFont& shown) {
-        schedulePaint::oneLine(*painter,
+        schedulePaint::oneLine(*painter, m_lines,
             QRect(content.left(), content.center().y() - metrics.height() / 2, content.width(), metrics.height()), text,
             shown, color, alignment);
     };

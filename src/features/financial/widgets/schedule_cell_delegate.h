@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/data/one_line_text_cache.h"
 #include "features/financial/widgets/schedule_painting.h"
 
 #include <QStyledItemDelegate>
@@ -46,6 +47,8 @@ private:
     const ScheduleTableModel* m_model;
     ItemHoverTracker* m_hover;
     bool m_isIncome = false;
+    // The rows repeat their dates, categories and methods, and hovering paints a row again.
+    mutable OneLineTextCache m_lines;
 };
 
 } // namespace oravela

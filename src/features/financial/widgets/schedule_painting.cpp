@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/one_line_text.h"
+#include "core/widgets/data/one_line_text_cache.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
@@ -199,6 +200,16 @@ void oneLine(QPainter& painter, const QRect& area, const QString& text, const QF
     painter.setFont(font);
     painter.setPen(color);
     drawOneLineText(painter, area, alignment, text);
+    painter.restore();
+}
+
+void oneLine(QPainter& painter, OneLineTextCache& lines, const QRect& area, const QString& text, const QFont& font,
+    const QColor& color, Qt::Alignment alignment)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    lines.draw(painter, area, alignment, text);
     painter.restore();
 }
 

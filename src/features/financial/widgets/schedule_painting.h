@@ -18,6 +18,8 @@ class QPainter;
 
 namespace oravela {
 
+class OneLineTextCache;
+
 // What a click on a schedule row can hit besides the row itself.
 enum class ScheduleHit { none, checkbox, patient, origin, appointment, linkPlan, primary, attach, charge, menu };
 
@@ -56,6 +58,9 @@ void text(QPainter& painter, const QRect& area, const QStringList& lines, const 
 // One line of `text` in `area`, cut with "…" when wider; shaped once when it fits.
 void oneLine(QPainter& painter, const QRect& area, const QString& text, const QFont& font, const QColor& color,
     Qt::Alignment alignment);
+// The same, drawn from the layouts `lines` keeps of the texts it drew before.
+void oneLine(QPainter& painter, OneLineTextCache& lines, const QRect& area, const QString& text, const QFont& font,
+    const QColor& color, Qt::Alignment alignment);
 QRect lineRect(const QRect& area, const QFontMetrics& metrics, int lines);
 // The status pill, in the tone of its label, at the left (or centred) of `area`; its rectangle.
 QRect badge(QPainter& painter, const QRect& area, const ScheduleRowView& row, const QFont& base, bool centred);
