@@ -23,6 +23,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -468,6 +469,23 @@ TEST_F(KitWidgetsTest, CreateButtonHintFitsItsLabel)
             }
         }
     }
+}
+
+// The full-size accent button keeps a white label on its sage fill in the dark theme too; the chip of the
+// same look follows the theme's on-secondary colour.
+TEST_F(KitWidgetsTest, AccentCreateButtonIsWhiteOnSageInEitherTheme)
+{
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    ASSERT_TRUE(readProvider(appThemeProvider).isDark());
+    const QColor onSecondary = currentAccent().onSecondary;
+    ASSERT_NE(onSecondary.rgb(), QColor(Qt::white).rgb());
+    auto* full = place(new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::accent));
+    auto* chip
+        = place(new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::accent, true));
+    EXPECT_GT(kpiPixelsOf(full, Qt::white), 10);
+    EXPECT_EQ(kpiPixelsOf(full, onSecondary), 0);
+    EXPECT_GT(kpiPixelsOf(chip, onSecondary), 10);
+    EXPECT_EQ(kpiPixelsOf(chip, Qt::white), 0);
 }
 
 TEST_F(KitWidgetsTest, TappableCardLiftsUnderTheMouse)
