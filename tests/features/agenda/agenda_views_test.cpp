@@ -33,6 +33,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -379,6 +380,27 @@ TEST_F(AgendaViewsTest, StatusChipTextsArrowAndMenu)
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toString(), u"cancelled");
     menu->close();
+}
+
+// The menu offers the seven statuses, scheduled marked when there is none, each with a 12 px dot as drawn at
+// the menu's own icon size.
+TEST_F(AgendaViewsTest, StatusMenuListsSevenStatusesWithTwelvePixelDots)
+{
+    AgendaStatusMenu menu(std::nullopt, &window());
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), 7);
+    EXPECT_EQ(menu.activeAction()->data().toString(), u"scheduled");
+    const int iconSize = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
+    for (const QAction* action : actions) {
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_NE(action->text(), u"Todos status");
+        const QImage dot = action->icon().pixmap(iconSize).toImage();
+        int across = 0;
+        for (int x = 0; x < dot.width(); ++x)
+            across += qAlpha(dot.pixel(x, dot.height() / 2)) > 0 ? 1 : 0;
+        EXPECT_GE(across, 11);
+        EXPECT_LE(across, 13);
+    }
 }
 
 TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
