@@ -12,6 +12,8 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/models/receita_saude_rules.h"
@@ -773,6 +775,59 @@ TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
     ASSERT_TRUE(click(notice, QStringLiteral("Restauração em resina · 2")));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(),
         QStringLiteral("/configuracoes?tab=procedimentos&procedure=103&editar=1"));
+}
+
+// While the pendencies travel a spinner turns; once they are in, an empty list says why it is empty: nothing
+// undated at all, or nothing in the period chosen.
+TEST_F(FinancialPageTest, PendenciesSpinWhileLoadingThenSayWhyTheListIsEmpty)
+{
+    const QJsonObject november { { "id", "p1" }, { "description", "Consulta — Ana" }, { "status", "pending" },
+        { "amount_cents", 0 }, { "category", QJsonObject { { "type", "income" } } },
+        { "appointment", QJsonObject { { "starts_at", "2026-11-17T12:00:00Z" } } } };
+    const struct
+    {
+        const char* name;
+        QJsonArray receivables;
+        bool monthRange;
+        const char* shown;
+    } cases[] = {
+        { "nothing undated", {}, false, "pendingNoneAtAll" },
+        { "only last month's, this month chosen", { november }, true, "pendingNoneInRange" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonArray receivables = c.receivables;
+        service().replace("GET", "/v1/financial/receivables", [receivables](const RecordedRequest&) {
+            return FakeAnswer::json(QJsonObject { { "receivables", receivables }, { "summary", QJsonObject() } })
+                .after(std::chrono::milliseconds(300));
+        });
+        FinancialScreen* screen = openPage();
+        screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
+        FinancialPendingSection* pending = screen->pending();
+        auto* spinner = pending->findChild<QWidget*>(QStringLiteral("pendingLoading"));
+        ASSERT_TRUE(spinner);
+        ASSERT_TRUE(waitUntil([&] { return spinner->isVisible(); }));
+        EXPECT_FALSE(pending->table()->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return pending->isLoaded(); }));
+        if (c.monthRange) {
+            auto* range = pending->findChild<AppChipSelect*>();
+            ASSERT_TRUE(range);
+            ASSERT_TRUE(chooseOption(range, QStringLiteral("Mês")));
+        }
+        settleLayouts();
+        EXPECT_FALSE(spinner->isVisible());
+        auto* empty = pending->findChild<EmptyState*>(QString::fromLatin1(c.shown));
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->isVisible());
+        for (EmptyState* other : pending->findChildren<EmptyState*>()) {
+            if (other != empty)
+                EXPECT_FALSE(other->isVisible());
+        }
+        EXPECT_EQ(empty->title(), u"Nenhuma pendência");
+        EXPECT_EQ(pending->statusText(), empty->title() + u'\n' + empty->message());
+        grabToPng(pending, QStringLiteral("financial_pending_empty_%1").arg(QString::fromLatin1(c.shown)));
+        screen->hide(); // the next page replaces it
+    }
 }
 
 TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
