@@ -1,6 +1,7 @@
 // The other pieces of the kit as a user meets them: masked fields, the drag scroller, KPI layouts, cards,
 // tab and segmented bars, list rows, the filter bar, colour pickers and the small utilities.
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"

@@ -1,6 +1,7 @@
 // The painted agenda views driven with the mouse: what a click on a row, card, chip, badge or cell reports,
 // the status menu, the linked appointments dialog, the shared waiting tick and the twin-day panes.
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"

@@ -1,6 +1,7 @@
 #include "features/agenda/widgets/agenda_month_view.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/icon_registry.h"
