@@ -7,9 +7,11 @@
 #include "core/storage/system_file_opener.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/page/empty_state.h"
@@ -33,6 +35,7 @@
 #include "features/financial/widgets/reconciliation_tab.h"
 #include "features/financial/widgets/schedule_export.h"
 #include "features/financial/widgets/schedule_painting.h"
+#include "features/financial/widgets/schedule_range_filter.h"
 
 #include "keyboard_focus.h"
 #include "screen_fixture.h"
@@ -828,6 +831,35 @@ TEST_F(FinancialPageTest, PendenciesSpinWhileLoadingThenSayWhyTheListIsEmpty)
         grabToPng(pending, QStringLiteral("financial_pending_empty_%1").arg(QString::fromLatin1(c.shown)));
         screen->hide(); // the next page replaces it
     }
+}
+
+// "Personalizado" asks for the dates; the chosen period then reads on an action chip with the date-range
+// icon, and a tap on it asks again from the dates chosen.
+TEST_F(FinancialPageTest, ACustomSchedulePeriodShowsOnAChipThatAsksForTheDatesAgain)
+{
+    FinancialScreen* screen = openPage({ .type = "income" });
+    auto* schedule = screen->findChild<FinancialScheduleSection*>(QStringLiteral("incomeSchedule"));
+    ASSERT_TRUE(schedule);
+    auto* filter = schedule->findChild<ScheduleRangeFilter*>();
+    ASSERT_TRUE(filter);
+    answers().answerNext(CompactDateRangeDialog::dialogKey, QVariantList { QDate(2026, 12, 1), QDate(2026, 12, 10) });
+    ASSERT_TRUE(chooseOption(filter->findChild<AppChipSelect*>(), QStringLiteral("Personalizado")));
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(CompactDateRangeDialog::dialogKey); }));
+    settleLayouts();
+    auto* chip = filter->findChild<AppActionChip*>();
+    ASSERT_TRUE(chip);
+    ASSERT_TRUE(waitUntil([&] { return chip->isVisible(); }));
+    EXPECT_EQ(chip->text(), QString::fromUtf8("01/12/2026 até 10/12/2026"));
+    EXPECT_EQ(chip->icon(), AppIconKind::dateRange);
+    grabToPng(filter, "financial_schedule_custom_range");
+
+    answers().answerNext(CompactDateRangeDialog::dialogKey, std::nullopt);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(CompactDateRangeDialog::dialogKey); }));
+    settleLayouts();
+    EXPECT_EQ(chip->text(), QString::fromUtf8("01/12/2026 até 10/12/2026"))
+        << "a picker closed without dates keeps them";
+    EXPECT_TRUE(chip->isVisible());
 }
 
 TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)

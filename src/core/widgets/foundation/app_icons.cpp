@@ -129,6 +129,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("bar_chart");
     case AppIconKind::upload:
         return QStringLiteral("upload");
+    case AppIconKind::dateRange:
+        return QStringLiteral("date_range");
     }
     return {};
 }

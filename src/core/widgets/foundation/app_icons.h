@@ -69,6 +69,7 @@ enum class AppIconKind {
     receipt,
     assessment,
     upload,
+    dateRange,
 };
 
 // The registry name of the icon.
