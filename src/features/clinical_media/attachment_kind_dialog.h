@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -10,8 +11,11 @@ namespace oravela {
 
 enum class AttachmentKind { exam, other };
 
+// The answer key of the kind dialog in ModalAnswers (the values "exam" and "other").
+inline const QString attachmentKindDialogKey = QStringLiteral("attachment_kind");
+
 // Asks whether the file being attached to a record is an exam result or another file; nothing when the
-// user gave up. The answer key of ModalAnswers is the choice dialog's (the values "exam" and "other").
+// user gave up.
 QCoro::Task<std::optional<AttachmentKind>> showAttachmentKindDialog(QWidget* context);
 
 } // namespace oravela

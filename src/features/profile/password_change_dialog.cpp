@@ -9,6 +9,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
@@ -23,7 +24,13 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* context, std::optional<QStri
     setObjectName(QStringLiteral("passwordChangeDialog"));
     m_current = addPasswordField(QStringLiteral("Senha atual"), "currentPassword");
     m_forgot = makeTextButton(QStringLiteral("Esqueci a senha atual"));
-    fields()->addFullWidthField(m_forgot);
+    // At the start of its row, not stretched across it.
+    auto* forgotRow = new QWidget;
+    auto* forgotLine = new QHBoxLayout(forgotRow);
+    forgotLine->setContentsMargins(0, 0, 0, 0);
+    forgotLine->addWidget(m_forgot);
+    forgotLine->addStretch(1);
+    fields()->addFullWidthField(forgotRow);
     m_new = addPasswordField(QStringLiteral("Nova senha"), "newPassword");
     m_confirmation = addPasswordField(QStringLiteral("Confirmar nova senha"), "passwordConfirmation");
     m_cancel = makeTextButton(QStringLiteral("Cancelar"));

@@ -1,6 +1,7 @@
 // The other pieces of the kit as a user meets them: masked fields, the drag scroller, KPI layouts, cards,
 // tab and segmented bars, list rows, the filter bar, colour pickers and the small utilities.
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -468,6 +470,23 @@ TEST_F(KitWidgetsTest, CreateButtonHintFitsItsLabel)
             }
         }
     }
+}
+
+// The full-size accent button keeps a white label on its sage fill in the dark theme too; the chip of the
+// same look follows the theme's on-secondary colour.
+TEST_F(KitWidgetsTest, AccentCreateButtonIsWhiteOnSageInEitherTheme)
+{
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    ASSERT_TRUE(readProvider(appThemeProvider).isDark());
+    const QColor onSecondary = currentAccent().onSecondary;
+    ASSERT_NE(onSecondary.rgb(), QColor(Qt::white).rgb());
+    auto* full = place(new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::accent));
+    auto* chip
+        = place(new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::accent, true));
+    EXPECT_GT(kpiPixelsOf(full, Qt::white), 10);
+    EXPECT_EQ(kpiPixelsOf(full, onSecondary), 0);
+    EXPECT_GT(kpiPixelsOf(chip, onSecondary), 10);
+    EXPECT_EQ(kpiPixelsOf(chip, Qt::white), 0);
 }
 
 TEST_F(KitWidgetsTest, TappableCardLiftsUnderTheMouse)

@@ -1,10 +1,12 @@
 // The painted agenda views driven with the mouse: what a click on a row, card, chip, badge or cell reports,
 // the status menu, the linked appointments dialog, the shared waiting tick and the twin-day panes.
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "domain/appointments/appointment_status.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/utils/waiting_ticker.h"
@@ -32,6 +34,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -380,6 +383,27 @@ TEST_F(AgendaViewsTest, StatusChipTextsArrowAndMenu)
     menu->close();
 }
 
+// The menu offers the seven statuses, scheduled marked when there is none, each with a 12 px dot as drawn at
+// the menu's own icon size.
+TEST_F(AgendaViewsTest, StatusMenuListsSevenStatusesWithTwelvePixelDots)
+{
+    AgendaStatusMenu menu(std::nullopt, &window());
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), 7);
+    EXPECT_EQ(menu.activeAction()->data().toString(), u"scheduled");
+    const int iconSize = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
+    for (const QAction* action : actions) {
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_NE(action->text(), u"Todos status");
+        const QImage dot = action->icon().pixmap(iconSize).toImage();
+        int across = 0;
+        for (int x = 0; x < dot.width(); ++x)
+            across += qAlpha(dot.pixel(x, dot.height() / 2)) > 0 ? 1 : 0;
+        EXPECT_GE(across, 11);
+        EXPECT_LE(across, 13);
+    }
+}
+
 TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
 {
     auto* twin = show(new AgendaTwinDayView(nullptr));
@@ -507,6 +531,50 @@ TEST_F(AgendaViewsTest, MonthViewCountsTheHiddenAppointmentsInTheirOwnWeek)
     settleLayouts();
     EXPECT_EQ(month->moreText(busy), u"+3 mais") << "a tall cell shows three chips";
     grabToPng(month, "agenda_month_dense_week");
+}
+
+// A day with appointments is tinted with the theme's primary container, a holiday in the danger colour, and
+// the chips have rounded corners.
+TEST_F(AgendaViewsTest, MonthViewTintsBusyDaysAndRoundsTheChips)
+{
+    auto* month = show(new AgendaMonthView(nullptr));
+    const QJsonObject appointment = viewsAppointment("a", "09:00", "10:00", { { "status", "scheduled" } });
+    const QJsonObject holiday { { "id", "h" }, { "starts_at", "2024-03-29T12:00:00-03:00" } };
+    month->setInput(QDate(2024, 3, 1), { appointment, holiday }, {});
+    month->setFixedSize(900, 700);
+    settleLayouts();
+    const QImage picture = month->grab().toImage();
+    const QColor surface = appColors().surface;
+    const auto blend = [&surface](QColor over, double opacity) {
+        return QColor::fromRgbF(surface.redF() * (1 - opacity) + over.redF() * opacity,
+            surface.greenF() * (1 - opacity) + over.greenF() * opacity,
+            surface.blueF() * (1 - opacity) + over.blueF() * opacity);
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+            && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    const struct
+    {
+        const char* day;
+        QRect cell;
+        QColor expected;
+    } cases[] = {
+        { "14, with an appointment", month->cellRect(2, 4), blend(currentAccent().primaryContainer, 0.25) },
+        { "29, Good Friday with an appointment", month->cellRect(4, 5), blend(appColors().danger, 0.35) },
+        { "13, nothing", month->cellRect(2, 3), surface },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        const QColor seen = picture.pixelColor(c.cell.bottomRight() - QPoint(8, 8));
+        EXPECT_TRUE(near(seen, c.expected)) << seen.name().toStdString() << " " << c.expected.name().toStdString();
+    }
+    const QRect chip = month->chipRect(appointment);
+    ASSERT_FALSE(chip.isEmpty());
+    const QColor status = QColor::fromRgba(agendaStatusColor(QStringLiteral("scheduled")));
+    EXPECT_TRUE(near(picture.pixelColor(chip.left() + 1, chip.center().y()), status));
+    EXPECT_FALSE(near(picture.pixelColor(chip.topLeft()), status)) << "the corner is rounded";
+    grabToPng(month, "agenda_month_tints");
 }
 
 // Every status pill reads on the dark surface (7:1 against its own tint), "Faltou" included; on the light

@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/motion_preference.h"
 #include "features/agenda/kiosk/checkin_kiosk_exit_dialog.h"
 #include "features/agenda/kiosk/checkin_kiosk_rules.h"
 #include "features/agenda/kiosk/checkin_kiosk_screen.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,6 +42,8 @@ protected:
     {
         ScreenTest::SetUp();
         scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        // Still screens: a step caught in its fade would hide what it shows (the fade has its own test).
+        scope().read(motionPreferenceProvider).reduced = true;
         session();
         resizeWindow(900, 960);
     }
@@ -305,6 +309,46 @@ TEST_F(CheckinKioskTest, FailuresKeepWhatWasTypedAndSayWhatToDo)
     clock.advance(CheckinKioskScreen::idleReset);
     EXPECT_TRUE(screen->digits().isEmpty());
     EXPECT_TRUE(shownText(screen, "kiosk-error").isEmpty());
+}
+
+// A new step fades in over the fading picture of the one before, in a fifth of a second; a key that only
+// changes the digits fades nothing, and with motion reduced nothing fades at all.
+TEST_F(CheckinKioskTest, AChangeOfStepCrossFades)
+{
+    for (const bool reduced : { false, true }) {
+        SCOPED_TRACE(reduced ? "motion reduced" : "motion on");
+        scope().read(motionPreferenceProvider).reduced = reduced;
+        serveToday({ appointmentAt(41, 1, "confirmed", QTime(14, 30)) });
+        CheckinKioskScreen* screen = open();
+        settleLayouts();
+        const auto fades = [screen] {
+            QList<QPropertyAnimation*> found;
+            for (auto* fade : screen->findChildren<QPropertyAnimation*>(QStringLiteral("kiosk-fade-in"))) {
+                if (fade->state() == QAbstractAnimation::Running)
+                    found.append(fade);
+            }
+            return found;
+        };
+        typeKeys(screen, kioskMariaCpf);
+        EXPECT_TRUE(fades().isEmpty()) << "typing stays on the keypad";
+        control(screen, "kiosk-continue")->click();
+        const QList<QPropertyAnimation*> started = fades();
+        auto* before = screen->findChild<QLabel*>(QStringLiteral("kiosk-fade-out"));
+        if (reduced) {
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_FALSE(before);
+        } else {
+            ASSERT_EQ(started.size(), 1);
+            EXPECT_EQ(started.first()->duration(), 200);
+            EXPECT_EQ(started.first()->endValue().toDouble(), 1.0);
+            ASSERT_TRUE(before);
+            EXPECT_TRUE(before->isVisible()) << "the keypad's picture fades out above the new step";
+            grabToPng(&window(), "checkin_kiosk_fading");
+        }
+        ASSERT_TRUE(answered(screen));
+        EXPECT_TRUE(shows(screen, QString::fromUtf8("Olá, Maria!")));
+        screen->hide();
+    }
 }
 
 TEST_F(CheckinKioskTest, StaffLeaveOnlyWithTheirPassword)

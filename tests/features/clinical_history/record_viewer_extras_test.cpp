@@ -16,6 +16,7 @@
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_meta_line.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
+#include "features/clinical_media/attachment_kind_dialog.h"
 #include "features/clinical_media/widgets/exam_upload_dialog.h"
 #include "features/clinical_media/widgets/picked_exam_file.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -402,7 +403,7 @@ TEST_F(RecordViewerExtrasTest, AttachingFilesLinksThemToTheEntryAndNamesTheOnesT
             return FakeAnswer::json(QJsonObject { { "message", "Arquivo grande demais." } }, 422);
         return FakeAnswer::json(QJsonObject { { "attachment", body } }, 201);
     });
-    answers().answerNext(AppChoiceDialog::dialogKey, QString("other"));
+    answers().answerNext(attachmentKindDialogKey, QString("other"));
     ASSERT_TRUE(click(viewer, "Anexar documento"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), "Não deu para anexar: foto.png");
@@ -421,7 +422,7 @@ TEST_F(RecordViewerExtrasTest, FilesGoingUpHoldThePagesRefresh)
     settleLayouts();
     pickFiles({ "laudo.pdf" });
     service().replace("POST", "/v1/patients/{id}/attachments", FakeAnswer::hanging());
-    answers().answerNext(AppChoiceDialog::dialogKey, QString("other"));
+    answers().answerNext(attachmentKindDialogKey, QString("other"));
     const auto attachFromMenu = [&] {
         if (!clickPart("Consulta inicial", HistoryTimelineDelegate::Part::actionsButton))
             return false;
@@ -446,7 +447,8 @@ TEST_F(RecordViewerExtrasTest, FilesGoingUpHoldThePagesRefresh)
     ASSERT_TRUE(attachFromMenu());
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(visibleDialog<AppChoiceDialog>(), nullptr) << "no second kind question";
+    const QDialog* kind = visibleDialog<QDialog>();
+    EXPECT_TRUE(!kind || kind->objectName() != u"attachmentKindDialog") << "no second kind question";
     EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload").size(), size_t(uploads));
 }
 
@@ -457,7 +459,7 @@ TEST_F(RecordViewerExtrasTest, ExamWhoseTagIsRefusedIsReportedAttachedWithoutIts
     pickFiles({ "hemograma.pdf" });
     service().replace("PUT", "/v1/patients/{id}/attachments/{item}/exam",
         FakeAnswer::json(QJsonObject { { "message", "Tag inválida." } }, 422));
-    answers().answerNext(AppChoiceDialog::dialogKey, QString("exam"));
+    answers().answerNext(attachmentKindDialogKey, QString("exam"));
     ASSERT_TRUE(click(viewer, "Anexar documento"));
     ExamUploadDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamUploadDialog>()) != nullptr; }));
@@ -494,7 +496,7 @@ TEST_F(RecordViewerExtrasTest, ExamWithoutTagsInTheClinicNeverOpensTheExamDialog
     ASSERT_NE(viewer, nullptr);
     service().replace(
         "GET", "/v1/settings/medical-record-tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray() } }));
-    answers().answerNext(AppChoiceDialog::dialogKey, QString("exam"));
+    answers().answerNext(attachmentKindDialogKey, QString("exam"));
     ASSERT_TRUE(click(viewer, "Anexar documento"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), "Cadastre as tags de exame em Configurações antes de anexar um exame.");

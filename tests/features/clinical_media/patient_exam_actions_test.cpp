@@ -16,6 +16,7 @@
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "features/clinical_media/attachment_kind_dialog.h"
 #include "features/clinical_media/clinical_media_hooks.h"
 #include "features/clinical_media/exam_upload_dialog.h"
 #include "features/clinical_media/models/exam_texts.h"
@@ -42,6 +43,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -746,3 +749,56 @@ TEST_F(PatientExamActionsTest, TheRequestsOnlyViewAndTheTagManager)
 }
 
 } // namespace
+
+// The kind question lists its two entries with their explanations; a tap on one answers it, and "Cancelar"
+// answers nothing.
+TEST_F(PatientExamActionsTest, TheAttachmentKindIsAskedInAListWithACancel)
+{
+    const struct
+    {
+        const char* name;
+        const char* entry;
+        std::optional<AttachmentKind> expected;
+    } cases[] = {
+        { "exam", "attachmentKind_exam", AttachmentKind::exam },
+        { "other file", "attachmentKind_other", AttachmentKind::other },
+        { "cancelled", nullptr, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* host = show(new QWidget);
+        bool answered = false;
+        std::optional<AttachmentKind> answer;
+        whileAlive(host, showAttachmentKindDialog(host), [&](std::optional<AttachmentKind> kind) {
+            answered = true;
+            answer = kind;
+        });
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<QDialog>()) != nullptr; }));
+        EXPECT_EQ(dialog->objectName(), u"attachmentKindDialog");
+        EXPECT_TRUE(shows(dialog, "O que você está anexando"));
+        EXPECT_TRUE(shows(dialog, "Exame"));
+        EXPECT_TRUE(shows(dialog, "Entra no histórico de exames do paciente, com tag e comparação por IA."));
+        EXPECT_TRUE(shows(dialog, "Outro arquivo"));
+        EXPECT_TRUE(shows(dialog, "Fica anexado a este registro, como hoje."));
+        EXPECT_TRUE(button(dialog, "Cancelar"));
+        settleLayouts();
+        for (const QScrollArea* scroll : dialog->findChildren<QScrollArea*>()) {
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "both entries fit";
+            EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        }
+        if (c.entry) {
+            if (std::string_view(c.name) == "exam")
+                grabToPng(dialog, "attachment_kind_dialog");
+            auto* entry = dialog->findChild<QWidget*>(QString::fromLatin1(c.entry));
+            ASSERT_TRUE(entry);
+            QTest::mouseClick(entry, Qt::LeftButton);
+        } else {
+            ASSERT_TRUE(click(dialog, "Cancelar"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        EXPECT_EQ(answer, c.expected);
+        host->hide(); // the next host replaces it
+    }
+}

@@ -24,6 +24,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "features/clinical_media/attachment_kind_dialog.h"
 #include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
@@ -559,10 +560,10 @@ TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
         file.write("conteúdo");
         file.close();
         picked = file.fileName();
-        answers().answerNext(AppChoiceDialog::dialogKey, QString("other"));
+        answers().answerNext(attachmentKindDialogKey, QString("other"));
         QTest::mouseClick(attach, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil(
-            [&] { return attach->text().contains(u'(') && !answers().hasPending(AppChoiceDialog::dialogKey); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return attach->text().contains(u'(') && !answers().hasPending(attachmentKindDialogKey); }));
     }
     EXPECT_EQ(attach->text(), "Anexar mais (3)");
     const auto chips = composer->findChildren<QWidget*>("evolutionAttachmentChip");

@@ -7,11 +7,15 @@
 #include "core/storage/system_file_opener.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/models/receita_saude_rules.h"
@@ -31,6 +35,7 @@
 #include "features/financial/widgets/reconciliation_tab.h"
 #include "features/financial/widgets/schedule_export.h"
 #include "features/financial/widgets/schedule_painting.h"
+#include "features/financial/widgets/schedule_range_filter.h"
 
 #include "keyboard_focus.h"
 #include "screen_fixture.h"
@@ -773,6 +778,88 @@ TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
     ASSERT_TRUE(click(notice, QStringLiteral("Restauração em resina · 2")));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(),
         QStringLiteral("/configuracoes?tab=procedimentos&procedure=103&editar=1"));
+}
+
+// While the pendencies travel a spinner turns; once they are in, an empty list says why it is empty: nothing
+// undated at all, or nothing in the period chosen.
+TEST_F(FinancialPageTest, PendenciesSpinWhileLoadingThenSayWhyTheListIsEmpty)
+{
+    const QJsonObject november { { "id", "p1" }, { "description", "Consulta — Ana" }, { "status", "pending" },
+        { "amount_cents", 0 }, { "category", QJsonObject { { "type", "income" } } },
+        { "appointment", QJsonObject { { "starts_at", "2026-11-17T12:00:00Z" } } } };
+    const struct
+    {
+        const char* name;
+        QJsonArray receivables;
+        bool monthRange;
+        const char* shown;
+    } cases[] = {
+        { "nothing undated", {}, false, "pendingNoneAtAll" },
+        { "only last month's, this month chosen", { november }, true, "pendingNoneInRange" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonArray receivables = c.receivables;
+        service().replace("GET", "/v1/financial/receivables", [receivables](const RecordedRequest&) {
+            return FakeAnswer::json(QJsonObject { { "receivables", receivables }, { "summary", QJsonObject() } })
+                .after(std::chrono::milliseconds(300));
+        });
+        FinancialScreen* screen = openPage();
+        screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
+        FinancialPendingSection* pending = screen->pending();
+        auto* spinner = pending->findChild<QWidget*>(QStringLiteral("pendingLoading"));
+        ASSERT_TRUE(spinner);
+        ASSERT_TRUE(waitUntil([&] { return spinner->isVisible(); }));
+        EXPECT_FALSE(pending->table()->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return pending->isLoaded(); }));
+        if (c.monthRange) {
+            auto* range = pending->findChild<AppChipSelect*>();
+            ASSERT_TRUE(range);
+            ASSERT_TRUE(chooseOption(range, QStringLiteral("Mês")));
+        }
+        settleLayouts();
+        EXPECT_FALSE(spinner->isVisible());
+        auto* empty = pending->findChild<EmptyState*>(QString::fromLatin1(c.shown));
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->isVisible());
+        for (EmptyState* other : pending->findChildren<EmptyState*>()) {
+            if (other != empty)
+                EXPECT_FALSE(other->isVisible());
+        }
+        EXPECT_EQ(empty->title(), u"Nenhuma pendência");
+        EXPECT_EQ(pending->statusText(), empty->title() + u'\n' + empty->message());
+        grabToPng(pending, QStringLiteral("financial_pending_empty_%1").arg(QString::fromLatin1(c.shown)));
+        screen->hide(); // the next page replaces it
+    }
+}
+
+// "Personalizado" asks for the dates; the chosen period then reads on an action chip with the date-range
+// icon, and a tap on it asks again from the dates chosen.
+TEST_F(FinancialPageTest, ACustomSchedulePeriodShowsOnAChipThatAsksForTheDatesAgain)
+{
+    FinancialScreen* screen = openPage({ .type = "income" });
+    auto* schedule = screen->findChild<FinancialScheduleSection*>(QStringLiteral("incomeSchedule"));
+    ASSERT_TRUE(schedule);
+    auto* filter = schedule->findChild<ScheduleRangeFilter*>();
+    ASSERT_TRUE(filter);
+    answers().answerNext(CompactDateRangeDialog::dialogKey, QVariantList { QDate(2026, 12, 1), QDate(2026, 12, 10) });
+    ASSERT_TRUE(chooseOption(filter->findChild<AppChipSelect*>(), QStringLiteral("Personalizado")));
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(CompactDateRangeDialog::dialogKey); }));
+    settleLayouts();
+    auto* chip = filter->findChild<AppActionChip*>();
+    ASSERT_TRUE(chip);
+    ASSERT_TRUE(waitUntil([&] { return chip->isVisible(); }));
+    EXPECT_EQ(chip->text(), QString::fromUtf8("01/12/2026 até 10/12/2026"));
+    EXPECT_EQ(chip->icon(), AppIconKind::dateRange);
+    grabToPng(filter, "financial_schedule_custom_range");
+
+    answers().answerNext(CompactDateRangeDialog::dialogKey, std::nullopt);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(CompactDateRangeDialog::dialogKey); }));
+    settleLayouts();
+    EXPECT_EQ(chip->text(), QString::fromUtf8("01/12/2026 até 10/12/2026"))
+        << "a picker closed without dates keeps them";
+    EXPECT_TRUE(chip->isVisible());
 }
 
 TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)

@@ -411,6 +411,38 @@ TEST_F(MarketingModulePagesTest, TheGeneralLinkOffersPosterAndKioskAndAPatientLi
     EXPECT_TRUE(m_desktop.opened.last().toString(QUrl::FullyEncoded).startsWith(u"https://wa.me/5511981371211?text="));
 }
 
+// The link's icon buttons are outlined, the close one is not; the margins halve only on a window under
+// 400 px, not on one whose dialog merely comes out narrower than that.
+TEST_F(MarketingModulePagesTest, TheLinkDialogOutlinesItsButtonsAndTightensOnlyOnANarrowWindow)
+{
+    const struct
+    {
+        int windowWidth;
+        int sideMargin;
+    } cases[] = { { 1366, 24 }, { 450, 24 }, { 380, 12 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowWidth);
+        resizeWindow(c.windowWidth, 768);
+        NpsSurveysScreen* screen = openSurveys();
+        ASSERT_TRUE(
+            chooseInMenu(screen, QStringLiteral("Satisfação pós-consulta"), QStringLiteral("Link / QR / Kiosk")));
+        auto* dialog = waitForDialog<NpsLinkDialog>();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->layout()->contentsMargins().left(), c.sideMargin);
+        for (const char* name : { "Copiar link", "Imprimir cartaz", "Copiar link kiosk" })
+            EXPECT_TRUE(findNamed<AppIconButton>(dialog, QString::fromUtf8(name))->isOutlined()) << name;
+        for (AppIconButton* button : dialog->findChildren<AppIconButton*>()) {
+            if (button->toolTip() == u"Fechar")
+                EXPECT_FALSE(button->isOutlined());
+        }
+        if (c.windowWidth == 1366)
+            grabToPng(dialog, "nps_link_outlined");
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<NpsLinkDialog>(); }));
+        screen->hide();
+    }
+}
+
 TEST_F(MarketingModulePagesTest, ADraftSaysToPublishBeforeLinking)
 {
     NpsSurveysScreen* screen = openSurveys();

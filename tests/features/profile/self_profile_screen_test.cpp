@@ -233,6 +233,25 @@ TEST_F(SelfProfileScreenTest, ThePasswordNeedsAMatchingConfirmationAndTheCurrent
     EXPECT_FALSE(visibleDialog<PasswordChangeDialog>());
 }
 
+// "Esqueci a senha atual" is a text button at the start of its row, under the current password.
+TEST_F(SelfProfileScreenTest, TheForgottenPasswordButtonStandsAtTheStartOfItsRow)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Alterar senha"));
+    PasswordChangeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
+    settleLayouts();
+    QAbstractButton* forgot = button(dialog, QStringLiteral("Esqueci a senha atual"));
+    ASSERT_TRUE(forgot);
+    QWidget* field = fieldFrameOf(dialog->currentField());
+    ASSERT_TRUE(field);
+    const int fieldLeft = field->mapTo(dialog, QPoint(0, 0)).x();
+    const int forgotLeft = forgot->mapTo(dialog, QPoint(0, 0)).x();
+    EXPECT_EQ(forgotLeft, fieldLeft);
+    EXPECT_LT(forgot->width(), field->width() * 3 / 4) << "not stretched across the row";
+    grabToPng(dialog, "profile_password_dialog");
+}
+
 // Left while the change travels, the password would still change with nothing said; typed meanwhile, the
 // fields would no longer show the password sent.
 TEST_F(SelfProfileScreenTest, ThePasswordDialogStaysAndTakesNothingWhileTheChangeTravels)

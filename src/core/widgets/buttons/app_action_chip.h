@@ -16,6 +16,7 @@ class AppActionChip : public QAbstractButton
 public:
     AppActionChip(const QString& label, AppIconKind icon, const QColor& color = {}, QWidget* parent = nullptr);
 
+    AppIconKind icon() const { return m_icon; }
     QColor contentColor() const;
     QColor outlineColor() const;
 

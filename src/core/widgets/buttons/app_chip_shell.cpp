@@ -169,7 +169,10 @@ void AppChipShell::paintBackground(QPainter& painter, const QRectF& pill, const 
 
 void AppChipShell::paintEvent(QPaintEvent*)
 {
-    const ChipColors colors = AppChipShell::colors(m_style, !isEnabled());
+    ChipColors colors = AppChipShell::colors(m_style, !isEnabled());
+    // The full-size accent button reads white in either theme; only the chip follows the on-secondary colour.
+    if (m_buttonForm && m_style == AppCreateButtonStyle::accent && isEnabled())
+        colors.foreground = QColor(Qt::white);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

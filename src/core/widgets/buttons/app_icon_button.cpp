@@ -51,6 +51,12 @@ QRect AppIconButton::iconRect() const
     return { (width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize };
 }
 
+void AppIconButton::setOutlined(bool outlined)
+{
+    m_outlined = outlined;
+    update();
+}
+
 void AppIconButton::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
@@ -62,6 +68,11 @@ void AppIconButton::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(circle);
         painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
+    }
+    if (m_outlined) {
+        painter.setPen(QPen(colors.border, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
     const QColor color = !isEnabled() ? colors.inkMuted.lighter(130) : (m_color.isValid() ? m_color : colors.inkMuted);
     const QRect icon = iconRect();

@@ -27,6 +27,9 @@ public:
     const QColor& iconColor() const { return m_color; }
     // A small dot over the icon's top right (the filter toggle's active mark).
     void setBadgeColor(const QColor& color);
+    // A thin ring in the border colour: the outlined look, for an icon button among other buttons.
+    void setOutlined(bool outlined);
+    bool isOutlined() const { return m_outlined; }
 
     QSize sizeHint() const override;
 
@@ -45,6 +48,7 @@ private:
     QColor m_color;
     QColor m_badge;
     bool m_hovered = false;
+    bool m_outlined = false;
 };
 
 } // namespace oravela

@@ -135,6 +135,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("mail");
     case AppIconKind::trash:
         return QStringLiteral("delete");
+    case AppIconKind::dateRange:
+        return QStringLiteral("date_range");
     }
     return {};
 }

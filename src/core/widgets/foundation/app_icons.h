@@ -72,6 +72,7 @@ enum class AppIconKind {
     building,
     mail,
     trash,
+    dateRange,
 };
 
 // The registry name of the icon.

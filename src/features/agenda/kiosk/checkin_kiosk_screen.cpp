@@ -8,12 +8,16 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/motion_preference.h"
 #include "features/agenda/kiosk/checkin_kiosk_exit_dialog.h"
 #include "features/agenda/kiosk/checkin_kiosk_lookup.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -41,6 +45,8 @@ const QString checkinKioskStyle = QStringLiteral(R"(
 )");
 
 const QColor checkinKioskTeal(0x4F, 0xD1, 0xC5);
+const QColor checkinKioskNavy(0x0B, 0x1F, 0x3A);
+constexpr int checkinKioskFadeMs = 200;
 constexpr int checkinKioskColumnWidth = 480;
 
 QLabel* checkinKioskLabel(const QString& text, QWidget* parent, const QString& name = {})
@@ -235,8 +241,64 @@ void CheckinKioskScreen::cancelReset() { m_resetTimer.reset(); }
 
 void CheckinKioskScreen::showStep(Step step)
 {
+    const bool changed = step != m_step;
+    const QPixmap before = changed && m_content->isVisible() ? stepPicture() : QPixmap();
     m_step = step;
     render();
+    if (changed)
+        crossFade(before);
+}
+
+// The step on screen on the kiosk's navy (the content itself is transparent).
+QPixmap CheckinKioskScreen::stepPicture() const
+{
+    QPixmap picture(m_content->size() * m_content->devicePixelRatioF());
+    picture.setDevicePixelRatio(m_content->devicePixelRatioF());
+    picture.fill(checkinKioskNavy);
+    m_content->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+// The new step fades in over the last picture of the old one, which fades out; a patient sees the screen
+// change rather than jump. Held still when motion is reduced.
+void CheckinKioskScreen::crossFade(const QPixmap& before)
+{
+    if (motionReduced())
+        return;
+    auto* effect = new QGraphicsOpacityEffect(m_content);
+    m_content->setGraphicsEffect(effect);
+    auto* fadeIn = new QPropertyAnimation(effect, "opacity", m_content);
+    fadeIn->setObjectName(QStringLiteral("kiosk-fade-in"));
+    fadeIn->setDuration(checkinKioskFadeMs);
+    fadeIn->setStartValue(0.0);
+    fadeIn->setEndValue(1.0);
+    const QPointer<QWidget> content(m_content);
+    const QPointer<QGraphicsEffect> mine(effect);
+    connect(fadeIn, &QAbstractAnimation::finished, this, [content, mine] {
+        if (content && mine && content->graphicsEffect() == mine)
+            content->setGraphicsEffect(nullptr);
+    });
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    // A step left before its fade ended: its picture goes at once.
+    qDeleteAll(
+        m_content->parentWidget()->findChildren<QLabel*>(QStringLiteral("kiosk-fade-out"), Qt::FindDirectChildrenOnly));
+    if (before.isNull())
+        return;
+    auto* old = new QLabel(m_content->parentWidget());
+    old->setObjectName(QStringLiteral("kiosk-fade-out"));
+    old->setAttribute(Qt::WA_TransparentForMouseEvents);
+    old->setPixmap(before);
+    old->setGeometry(m_content->geometry());
+    auto* oldEffect = new QGraphicsOpacityEffect(old);
+    old->setGraphicsEffect(oldEffect);
+    old->show();
+    old->raise();
+    auto* fadeOut = new QPropertyAnimation(oldEffect, "opacity", old);
+    fadeOut->setDuration(checkinKioskFadeMs);
+    fadeOut->setStartValue(1.0);
+    fadeOut->setEndValue(0.0);
+    connect(fadeOut, &QAbstractAnimation::finished, old, &QObject::deleteLater);
+    fadeOut->start();
 }
 
 void CheckinKioskScreen::render()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QPixmap;
 class QPushButton;
 class QVBoxLayout;
 
@@ -54,6 +55,8 @@ private:
     void cancelReset();
     void showStep(Step step);
     void render();
+    QPixmap stepPicture() const;
+    void crossFade(const QPixmap& before);
     void tapExitCorner();
     void askStaffExit();
 

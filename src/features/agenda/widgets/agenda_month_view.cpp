@@ -1,9 +1,11 @@
 #include "features/agenda/widgets/agenda_month_view.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_status.h"
@@ -161,7 +163,7 @@ void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
     if (holiday)
         fill = agendaFaded(colors.danger, 0.35);
     else if (!appointments.isEmpty())
-        fill = agendaFaded(agendaPrimaryColor(), 0.25);
+        fill = agendaFaded(currentAccent().primaryContainer, 0.25);
     const bool today = day == m_clock.today();
     m_faces.draw(
         painter, rect, { fill, std::nullopt, today ? agendaPrimaryColor() : colors.border, 6, today ? 2.0 : 1.0 });
@@ -182,7 +184,12 @@ void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
     for (int i = 0; i < chipsShown(day); ++i) {
         const QJsonObject& appointment = appointments[i];
         const QRect chip = chipRect(appointment);
-        painter.fillRect(chip, QColor::fromRgba(agendaStatusColor(appointmentStatusOf(appointment))));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(agendaStatusColor(appointmentStatusOf(appointment))));
+        painter.drawRoundedRect(chip, 3, 3);
+        painter.restore();
         painter.setPen(Qt::white);
         const QString time = m_times.timeOf(appointment, u"starts_at")->toString(QStringLiteral("HH:mm"));
         drawAgendaText(painter, chip.adjusted(4, 0, -4, 0),

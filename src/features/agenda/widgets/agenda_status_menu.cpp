@@ -4,20 +4,28 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace oravela {
 
 namespace {
 
-QIcon agendaStatusDot(QRgb color)
+constexpr int agendaStatusDotSize = 12;
+
+// Drawn at the size the menu shows its icons: a larger picture would be scaled down, and the dot with it.
+QIcon agendaStatusDot(QRgb color, int iconSize)
 {
-    QPixmap dot(24, 24);
+    const int side = std::max(iconSize, agendaStatusDotSize);
+    QPixmap dot(side, side);
     dot.fill(Qt::transparent);
     QPainter painter(&dot);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(color));
-    painter.drawEllipse(QRectF(6, 6, 12, 12));
+    const double inset = (side - agendaStatusDotSize) / 2.0;
+    painter.drawEllipse(QRectF(inset, inset, agendaStatusDotSize, agendaStatusDotSize));
     return QIcon(dot);
 }
 
@@ -32,11 +40,12 @@ AgendaStatusMenu::AgendaStatusMenu(const std::optional<QString>& status, QWidget
         return o.code == status;
     });
     const QString current = known ? *status : QStringLiteral("scheduled");
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     for (const AgendaStatusOption& option : options) {
         if (!option.code)
             continue;
         const QString code = *option.code;
-        QAction* action = addAction(agendaStatusDot(option.color), option.label);
+        QAction* action = addAction(agendaStatusDot(option.color, iconSize), option.label);
         action->setData(code);
         connect(action, &QAction::triggered, this, [this, code] { emit statusSelected(code); });
         if (code == current)

@@ -9,7 +9,9 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "features/financial/widgets/schedule_range_filter.h"
 #include "features/financial/widgets/unpriced_activities_notice.h"
@@ -50,6 +52,11 @@ FinancialPendingSection::FinancialPendingSection(QWidget* parent)
     , m_badgeHolder(new QWidget)
     , m_noticeHolder(new QVBoxLayout)
     , m_status(new QLabel)
+    , m_spinner(new BusySpinner(28, appColors().sage600))
+    , m_noneAtAll(new EmptyState(QStringLiteral("Nenhuma pendência"),
+          QStringLiteral("Todo atendimento marcado já tem o pagamento configurado.")))
+    , m_noneInRange(new EmptyState(
+          QStringLiteral("Nenhuma pendência"), QStringLiteral("Nenhuma pendência no período escolhido.")))
     , m_table(new FinancialScheduleTable({}))
 {
     setObjectName(QStringLiteral("pendingSection"));
@@ -74,6 +81,15 @@ FinancialPendingSection::FinancialPendingSection(QWidget* parent)
     m_noticeHolder->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_noticeHolder);
     layout->addWidget(m_status);
+    m_spinner->setObjectName(QStringLiteral("pendingLoading"));
+    m_spinner->setAccessibleName(QStringLiteral("Carregando…"));
+    layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    for (EmptyState* empty : { m_noneAtAll, m_noneInRange }) {
+        empty->setIcon(AppIconKind::check);
+        layout->addWidget(empty);
+    }
+    m_noneAtAll->setObjectName(QStringLiteral("pendingNoneAtAll"));
+    m_noneInRange->setObjectName(QStringLiteral("pendingNoneInRange"));
     layout->addWidget(m_table, 1);
     m_table->setMinimumHeight(320);
 }
@@ -166,23 +182,30 @@ void FinancialPendingSection::refresh()
         notice->show();
     }
     const bool waiting = m_loading && m_receivables.isEmpty();
+    const bool failed = !waiting && m_failed && m_receivables.isEmpty();
+    const bool empty = !waiting && !failed && m_shown.isEmpty();
     m_table->setVisible(!waiting && !m_shown.isEmpty());
-    m_status->setVisible(waiting || m_shown.isEmpty());
+    m_spinner->setVisible(waiting);
+    m_status->setVisible(failed);
     m_status->setObjectName(QStringLiteral("pendingStatus"));
-    if (waiting)
-        m_status->setText(QStringLiteral("Carregando…"));
-    else if (m_failed && m_receivables.isEmpty())
-        m_status->setText(QStringLiteral("Não foi possível carregar as pendências. Toque em Atualizar."));
-    else if (m_shown.isEmpty())
-        m_status->setText(m_receivables.isEmpty()
-                ? QStringLiteral("Nenhuma pendência\nTodo atendimento marcado já tem o pagamento configurado.")
-                : QStringLiteral("Nenhuma pendência\nNenhuma pendência no período escolhido."));
+    m_status->setText(QStringLiteral("Não foi possível carregar as pendências. Toque em Atualizar."));
+    m_noneAtAll->setVisible(empty && m_receivables.isEmpty());
+    m_noneInRange->setVisible(empty && !m_receivables.isEmpty());
     FinancialScheduleInputs inputs = m_inputs;
     inputs.entries = m_shown;
     m_table->setInputs(std::move(inputs));
 }
 
-QString FinancialPendingSection::statusText() const { return m_status->isVisible() ? m_status->text() : QString(); }
+QString FinancialPendingSection::statusText() const
+{
+    if (!m_spinner->isHidden())
+        return m_spinner->accessibleName();
+    for (const EmptyState* empty : { m_noneAtAll, m_noneInRange }) {
+        if (!empty->isHidden())
+            return empty->title() + u'\n' + empty->message();
+    }
+    return !m_status->isHidden() ? m_status->text() : QString();
+}
 
 } // namespace oravela
 

@@ -12,6 +12,8 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppIconButton;
+class BusySpinner;
+class EmptyState;
 class ScheduleRangeFilter;
 
 // "Pendências": receivables of booked attendances that have no due day yet, loaded on their own the first
@@ -53,6 +55,9 @@ private:
     QWidget* m_badgeHolder;
     QVBoxLayout* m_noticeHolder;
     QLabel* m_status;
+    BusySpinner* m_spinner;
+    EmptyState* m_noneAtAll;
+    EmptyState* m_noneInRange;
     FinancialScheduleTable* m_table;
 };
 

@@ -1,18 +1,15 @@
 #include "features/financial/widgets/schedule_range_filter.h"
 
 #include "core/async/while_alive.h"
-#include "core/theme/app_colors.h"
-#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/foundation/flow_layout.h"
-#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "domain/financial/financial_entry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 namespace oravela {
 
@@ -23,7 +20,7 @@ ScheduleRangeFilter::ScheduleRangeFilter(QString pickerTitle, QWidget* parent)
     , m_back(new AppIconButton(AppIconKind::chevronLeft, QString(), m_stepper))
     , m_label(new QLabel(m_stepper))
     , m_forward(new AppIconButton(AppIconKind::chevronRight, QString(), m_stepper))
-    , m_datesChip(makeOutlinedButton(QString(), this))
+    , m_datesChip(new AppActionChip(QString(), AppIconKind::dateRange, {}, this))
     , m_kind(new AppChipSelect(QString(), this))
     , m_floorText(new QLabel(this))
 {
@@ -35,7 +32,6 @@ ScheduleRangeFilter::ScheduleRangeFilter(QString pickerTitle, QWidget* parent)
     stepper->addWidget(m_back);
     stepper->addWidget(m_label);
     stepper->addWidget(m_forward);
-    m_datesChip->setIcon(themedIcon(u"event", appColors().sage700));
     m_kind->setIcon(AppIconKind::calendar);
     m_floorText->setProperty("textRole", QStringLiteral("muted"));
     auto* flow = new FlowLayout(this, 8, 8);
@@ -46,7 +42,7 @@ ScheduleRangeFilter::ScheduleRangeFilter(QString pickerTitle, QWidget* parent)
     flow->addWidget(m_floorText);
     connect(m_back, &QAbstractButton::clicked, this, [this] { step(-1); });
     connect(m_forward, &QAbstractButton::clicked, this, [this] { step(1); });
-    connect(m_datesChip, &QPushButton::clicked, this, &ScheduleRangeFilter::pickDates);
+    connect(m_datesChip, &QAbstractButton::clicked, this, &ScheduleRangeFilter::pickDates);
     connect(m_kind, &AppChipSelect::valueChanged, this, &ScheduleRangeFilter::chooseKind);
 }
 

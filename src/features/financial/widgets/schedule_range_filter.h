@@ -5,10 +5,10 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 
 namespace oravela {
 
+class AppActionChip;
 class AppChipSelect;
 class AppIconButton;
 
@@ -43,7 +43,7 @@ private:
     AppIconButton* m_back;
     QLabel* m_label;
     AppIconButton* m_forward;
-    QPushButton* m_datesChip;
+    AppActionChip* m_datesChip;
     AppChipSelect* m_kind;
     QLabel* m_floorText;
 };

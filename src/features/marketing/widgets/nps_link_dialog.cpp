@@ -27,6 +27,7 @@ AppIconButton* npsLinkIconButton(const QString& icon, const QString& tooltip, QW
 {
     auto* button = new AppIconButton(AppIconKind::copy, tooltip, parent);
     button->setIconName(icon);
+    button->setOutlined(true);
     button->setObjectName(tooltip);
     return button;
 }
@@ -39,7 +40,9 @@ NpsLinkDialog::NpsLinkDialog(QWidget* context, QJsonObject link)
 {
     setObjectName(QStringLiteral("npsLinkDialog"));
     setFixedWidth(int(DialogMetrics::dialogWidth(context, 420)));
-    const bool compact = DialogMetrics::dialogWidth(context, 420) < 400;
+    // By the window's width, not the dialog's: a 450 px window still gives the full margins.
+    const QWidget* window = dialogParentFor(context);
+    const bool compact = window && window->width() < 400;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(compact ? 12 : 24, 20, compact ? 12 : 24, 24);
     column->setSpacing(compact ? 10 : 16);
