@@ -67,6 +67,7 @@
 #include <QVBoxLayout>
 
 using namespace oravela;
+using oravela::tests::grabDialogToPng;
 using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
 using oravela::tests::retype;
@@ -1002,6 +1003,13 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("1E88E5"));
     EXPECT_TRUE(dialog.applyButton()->isEnabled());
+    dialog.show();
+    grabDialogToPng(&dialog, QStringLiteral("swatch_dialog"));
+    // A row spans the content's width, not just its middle.
+    const int contentWidth = std::min(300, dialog.layout()->contentsRect().width());
+    const int rowSpan = dialog.swatches().at(7)->geometry().right() - dialog.swatches().first()->geometry().left();
+    EXPECT_GT(rowSpan, contentWidth * 19 / 20);
+    EXPECT_LE(dialog.swatches().first()->parentWidget()->width(), 300);
 
     retype(dialog.hexEdit(), QStringLiteral("12g"));
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12"));
