@@ -129,6 +129,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("bar_chart");
     case AppIconKind::upload:
         return QStringLiteral("upload");
+    case AppIconKind::info:
+        return QStringLiteral("info");
+    case AppIconKind::filterAlt:
+        return QStringLiteral("filter_alt");
+    case AppIconKind::groups:
+        return QStringLiteral("groups");
     }
     return {};
 }

@@ -69,6 +69,9 @@ enum class AppIconKind {
     receipt,
     assessment,
     upload,
+    info,
+    filterAlt,
+    groups,
 };
 
 // The registry name of the icon.
