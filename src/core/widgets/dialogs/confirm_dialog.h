@@ -15,6 +15,8 @@ struct ConfirmOptions
     QString cancelLabel = QStringLiteral("Cancelar");
     // The confirm button in the error colour (deletions).
     bool destructive = false;
+    // The width asked of the window (never narrower than the buttons need).
+    int width = 420;
 };
 
 // ModalAnswers key of every confirmation; the answer is a bool.
