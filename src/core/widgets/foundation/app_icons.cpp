@@ -135,6 +135,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("filter_alt");
     case AppIconKind::groups:
         return QStringLiteral("groups");
+    case AppIconKind::personOutline:
+        return QStringLiteral("person_outline");
     }
     return {};
 }

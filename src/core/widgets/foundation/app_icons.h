@@ -72,6 +72,7 @@ enum class AppIconKind {
     info,
     filterAlt,
     groups,
+    personOutline,
 };
 
 // The registry name of the icon.
