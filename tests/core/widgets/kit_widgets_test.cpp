@@ -1050,6 +1050,14 @@ TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
     const QColor pinned = dialog.currentColor();
     EXPECT_NEAR(pinned.hsvSaturationF(), 1.0, 0.01);
     EXPECT_NEAR(pinned.valueF(), 1.0, 0.01);
+    // A preset tapped is the colour at once (its mark glides in); the one before it loses its mark.
+    dialog.presets().at(2)->click();
+    EXPECT_EQ(dialog.currentHex(), QStringLiteral("#22C55E"));
+    EXPECT_TRUE(dialog.presets().at(2)->isChosen());
+    dialog.presets().at(5)->click();
+    EXPECT_FALSE(dialog.presets().at(2)->isChosen());
+    EXPECT_TRUE(dialog.presets().at(5)->isChosen());
+    grabDialogToPng(&dialog, QStringLiteral("hsv_color_dialog"));
 
     auto* field = place(new AppColorPickerField(QStringLiteral("Cor"), QStringLiteral("#b8884d")));
     EXPECT_EQ(field->box()->valueText(), QStringLiteral("#B8884D"));
