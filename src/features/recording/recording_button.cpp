@@ -5,6 +5,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/recording/mic_test_dialog.h"
@@ -12,8 +13,11 @@
 #include "features/recording/recording_controller.h"
 #include "features/recording/widgets/recording_stop_flow.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -24,6 +28,11 @@ RecordingButton::RecordingButton(QString patientId, QString patientName, QWidget
     , m_patientName(patientName.trimmed().isEmpty() ? QStringLiteral("Paciente") : std::move(patientName))
 {
     setObjectName(QStringLiteral("recordingButton"));
+    // Only the filled looks (start, stop) ever spin: white, as their text.
+    m_spinner = new BusySpinner(16, Qt::white, this);
+    m_spinner->setObjectName(QStringLiteral("recordingButtonSpinner"));
+    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_spinner->hide();
     connect(&m_controller, &Notifier::changed, this, &RecordingButton::render);
     connect(this, &QPushButton::clicked, this, [this] { press(); });
     render();
@@ -48,13 +57,36 @@ void RecordingButton::render()
         style()->polish(this);
     }
     const QColor ink = palette().buttonText().color();
-    setIcon(mine    ? appIcon(AppIconKind::stop, ink, 18)
-            : other ? themedIcon(u"mic_off", ink)
-                    : themedIcon(u"auto_awesome", ink));
+    // Busy, a blank icon keeps the text where it stands and the spinner turns in the icon's place.
+    const bool spinning = !other && m_controller.isBusy();
+    QPixmap blank(18, 18);
+    blank.fill(Qt::transparent);
+    setIcon(spinning ? QIcon(blank)
+            : mine   ? appIcon(AppIconKind::stop, ink, 18)
+            : other  ? themedIcon(u"mic_off", ink)
+                     : themedIcon(u"auto_awesome", ink));
     setText(mine    ? QStringLiteral("Parar · ") + recordingClockText(m_controller.elapsedSeconds())
             : other ? QStringLiteral("Outra gravação ativa")
                     : QStringLiteral("Gravar com IA"));
     setEnabled(!other && !m_opening && !m_controller.isBusy() && (mine || !m_startBlocked));
+    m_spinner->setVisible(spinning);
+    placeSpinner();
+}
+
+bool RecordingButton::showsSpinner() const { return m_spinner->isVisibleTo(this); }
+
+void RecordingButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    placeSpinner();
+}
+
+// Where the style puts the icon: the icon, a small gap and the text, centred together.
+void RecordingButton::placeSpinner()
+{
+    const int content = iconSize().width() + 4 + fontMetrics().horizontalAdvance(text());
+    const int left = std::max(0, (width() - content) / 2) + (iconSize().width() - m_spinner->width()) / 2;
+    m_spinner->move(left, (height() - m_spinner->height()) / 2);
 }
 
 QCoro::Task<void> RecordingButton::press()

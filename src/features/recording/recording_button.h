@@ -7,6 +7,7 @@
 
 namespace oravela {
 
+class BusySpinner;
 class RecordingController;
 
 // The note composer's record button: tests the microphone, then records the consultation of its patient;
@@ -20,9 +21,15 @@ public:
 
     // A new recording cannot start (the note beside it is being saved); stopping one stays possible.
     void setStartBlocked(bool blocked);
+    // Shown in place of the icon while the recorder starts or stops.
+    bool showsSpinner() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
+    void placeSpinner();
     QCoro::Task<void> press();
     QCoro::Task<void> startRecording();
     QCoro::Task<void> stopRecording();
@@ -32,6 +39,7 @@ private:
     RecordingController& m_controller;
     QString m_patientId;
     QString m_patientName;
+    BusySpinner* m_spinner = nullptr;
     bool m_opening = false;
     bool m_startBlocked = false;
 };

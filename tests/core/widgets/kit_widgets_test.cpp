@@ -69,6 +69,7 @@
 #include <QVBoxLayout>
 
 using namespace oravela;
+using oravela::tests::grabDialogToPng;
 using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
 using oravela::tests::retype;
@@ -1021,6 +1022,13 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("1E88E5"));
     EXPECT_TRUE(dialog.applyButton()->isEnabled());
+    dialog.show();
+    grabDialogToPng(&dialog, QStringLiteral("swatch_dialog"));
+    // A row spans the content's width, not just its middle.
+    const int contentWidth = std::min(300, dialog.layout()->contentsRect().width());
+    const int rowSpan = dialog.swatches().at(7)->geometry().right() - dialog.swatches().first()->geometry().left();
+    EXPECT_GT(rowSpan, contentWidth * 19 / 20);
+    EXPECT_LE(dialog.swatches().first()->parentWidget()->width(), 300);
 
     retype(dialog.hexEdit(), QStringLiteral("12g"));
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12"));
@@ -1061,6 +1069,14 @@ TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
     const QColor pinned = dialog.currentColor();
     EXPECT_NEAR(pinned.hsvSaturationF(), 1.0, 0.01);
     EXPECT_NEAR(pinned.valueF(), 1.0, 0.01);
+    // A preset tapped is the colour at once (its mark glides in); the one before it loses its mark.
+    dialog.presets().at(2)->click();
+    EXPECT_EQ(dialog.currentHex(), QStringLiteral("#22C55E"));
+    EXPECT_TRUE(dialog.presets().at(2)->isChosen());
+    dialog.presets().at(5)->click();
+    EXPECT_FALSE(dialog.presets().at(2)->isChosen());
+    EXPECT_TRUE(dialog.presets().at(5)->isChosen());
+    grabDialogToPng(&dialog, QStringLiteral("hsv_color_dialog"));
 
     auto* field = place(new AppColorPickerField(QStringLiteral("Cor"), QStringLiteral("#b8884d")));
     EXPECT_EQ(field->box()->valueText(), QStringLiteral("#B8884D"));

@@ -15,11 +15,13 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/scroll_quiet_tooltips.h"
+#include "core/widgets/select/app_select_avatar.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
+#include "features/agenda/widgets/agenda_filter_hides_all_banner.h"
 #include "features/agenda/widgets/agenda_month_view.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
@@ -555,8 +557,20 @@ TEST_F(AgendaScreenTest, OnlyAUserWhoSeesEveryAgendaIsOfferedColleagues)
         EXPECT_EQ(own->isVisible(), !c.ownRow.isEmpty());
         if (!c.ownRow.isEmpty()) {
             EXPECT_EQ(agendaPart<QLabel>(screen, "agendaMyAgendaName")->text(), c.ownRow);
-            EXPECT_TRUE(
-                agendaPart<QWidget>(screen, "agenda-my-agenda-hint")->toolTip().startsWith(u"Você vê só a sua agenda"));
+            auto* hint = agendaPart<AppIconButton>(screen, "agenda-my-agenda-hint");
+            EXPECT_TRUE(hint->toolTip().startsWith(u"Você vê só a sua agenda"));
+            EXPECT_EQ(hint->iconKind(), AppIconKind::info);
+            EXPECT_TRUE(agendaPart<QWidget>(screen, "agendaMyAgendaChip")->isVisible());
+            const auto* avatar = agendaPart<QWidget>(screen, "agendaMyAgendaChip")->findChild<AppSelectAvatar*>();
+            ASSERT_NE(avatar, nullptr);
+            EXPECT_EQ(avatar->initials(), QStringLiteral("DM"));
+            grabToPng(own, "agenda_my_agenda_row");
+            // Narrow (the filters folded away until unfolded), one "Minha Agenda" chip stands for the row.
+            resizeWindow(800, 860);
+            ASSERT_TRUE(
+                waitUntil([&] { return agendaPart<QWidget>(screen, "agendaMyAgendaCompactChip")->isVisibleTo(own); }));
+            EXPECT_FALSE(agendaPart<QWidget>(screen, "agendaMyAgendaChip")->isVisibleTo(own));
+            resizeWindow(1280, 860);
         }
     }
 }
@@ -567,9 +581,18 @@ TEST_F(AgendaScreenTest, TheBannerOverHiddenAppointmentsLeadsBackToThem)
     ASSERT_FALSE(screen->state().unfilteredAppointments().isEmpty());
     screen->state().selectProfessional(QStringLiteral("Ninguém Atende"));
     ASSERT_TRUE(settled(screen));
-    QPushButton* action = agendaPart<QPushButton>(screen, "agendaFilterBannerAction");
+    auto* banner = agendaPart<AgendaFilterHidesAllBanner>(screen, "agenda-filter-hides-all");
+    QAbstractButton* action = agendaPart<QAbstractButton>(screen, "agendaFilterBannerAction");
     ASSERT_TRUE(waitUntil([&] { return action->isVisible(); }));
     EXPECT_EQ(action->text(), QStringLiteral("Ver todos"));
+    EXPECT_TRUE(agendaPart<QLabel>(screen, "agendaFilterBanner")->text().startsWith(u"Nenhum agendamento de "));
+    grabToPng(banner, "agenda_filter_hides_all_banner");
+    // Narrower than the mobile class, measured on the banner itself, the button goes under the message.
+    EXPECT_FALSE(banner->isStacked());
+    banner->resize(560, banner->height());
+    EXPECT_TRUE(banner->isStacked());
+    banner->resize(900, banner->height());
+    EXPECT_FALSE(banner->isStacked());
     action->click();
     ASSERT_TRUE(settled(screen));
     EXPECT_FALSE(screen->state().query().filters.professional);

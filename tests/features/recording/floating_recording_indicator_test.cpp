@@ -182,15 +182,30 @@ TEST_F(FloatingRecordingIndicatorTest, TheComposerButtonFollowsWhoIsRecorded)
     mine->setStartBlocked(true);
     EXPECT_FALSE(mine->isEnabled());
     mine->setStartBlocked(false);
+    // Whenever the recorder is starting or stopping, the button turns a spinner and cannot be pressed.
+    int spunWhileBusy = 0;
+    int idleWithSpinner = 0;
+    QObject::connect(&controller(), &Notifier::changed, mine, [&] {
+        if (controller().isBusy() && mine->showsSpinner() && !mine->isEnabled() && ++spunWhileBusy == 1)
+            grabToPng(mine, QStringLiteral("recording_button_starting"));
+        if (!controller().isBusy() && mine->showsSpinner())
+            ++idleWithSpinner;
+    });
     answers().answerNext(QString::fromLatin1(MicTestDialog::dialogKey), QVariant(QVariantList {}));
     QTest::mouseClick(mine, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return controller().isRecording(); }));
+    EXPECT_GT(spunWhileBusy, 0);
+    EXPECT_EQ(idleWithSpinner, 0);
+    EXPECT_FALSE(mine->showsSpinner());
     clock.advance(std::chrono::seconds(3));
     EXPECT_EQ(mine->text(), QStringLiteral("Parar · 00:03"));
     EXPECT_EQ(other->text(), QStringLiteral("Outra gravação ativa"));
     EXPECT_FALSE(other->isEnabled());
+    const int spunStarting = spunWhileBusy;
     QTest::mouseClick(mine, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+    EXPECT_GT(spunWhileBusy, spunStarting);
+    EXPECT_EQ(idleWithSpinner, 0);
     EXPECT_EQ(other->text(), QStringLiteral("Gravar com IA"));
 }
 

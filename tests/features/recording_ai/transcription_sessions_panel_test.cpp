@@ -231,6 +231,42 @@ TEST_F(TranscriptionSessionsPanelTest, TrimSplitAndMerge)
     ASSERT_TRUE(waitUntil([&] { return !cardIds(panel).contains("5910"); }));
 }
 
+TEST_F(TranscriptionSessionsPanelTest, DuplicatingAsksFirstAndOpensTheCopy)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    const QStringList before = cardIds(panel);
+    // Cancelled, nothing is sent.
+    ASSERT_TRUE(menu(panel, "5906", "Duplicar gravação"));
+    AppDialog* asked = nullptr;
+    // An earlier test's dialog may still be on its way out: the question is the one named so.
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->objectName() == u"confirmDialog")
+                asked = qobject_cast<AppDialog*>(widget);
+        return asked != nullptr;
+    }));
+    EXPECT_EQ(asked->width(), 480);
+    grabDialogToPng(asked, QStringLiteral("recording_duplicate_confirm"));
+    EXPECT_TRUE(findNamed<QLabel>(asked, "confirmMessage")
+                    ->text()
+                    .contains(u"use \"Cortar início e fim do áudio\" para deixar só a sua consulta"));
+    const QPointer<AppDialog> question(asked);
+    ASSERT_TRUE(click(asked, "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !question || !question->isVisible(); }));
+    EXPECT_TRUE(service().requestsTo("POST", sessionPath("5906", "duplicate")).empty());
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(menu(panel, "5906", "Duplicar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return cardIds(panel).size() == before.size() + 1; }));
+    EXPECT_EQ(service().requestsTo("POST", sessionPath("5906", "duplicate")).size(), 1u);
+    QString copy;
+    for (const QString& id : cardIds(panel))
+        if (!before.contains(id))
+            copy = id;
+    EXPECT_TRUE(panel->isExpanded(copy));
+    EXPECT_FALSE(notices().isEmpty());
+}
+
 TEST_F(TranscriptionSessionsPanelTest, TransferTrashAndRestore)
 {
     PatientTranscriptionSessionsPanel* panel = open();

@@ -35,6 +35,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -254,6 +255,8 @@ TEST_F(SupportTicketComposerTest, TheMinimisedDraftPhotographsUpToEightScreensAn
         QStringLiteral("Chamado minimizado. Navegue até a tela e toque na câmera para anexar outro print.")));
     ASSERT_TRUE(barShown());
     EXPECT_EQ(m_overlay->barText()->text(), "Chamado em rascunho");
+    EXPECT_EQ(m_overlay->bar()->findChild<QLabel*>("supportTicketDraftIcon")->property("iconName").toString(),
+        QStringLiteral("confirmation_number"));
     EXPECT_LE(m_overlay->geometry().left(), 12);
     EXPECT_EQ(m_overlay->geometry().bottom() + 1, window().height() - 12);
 
@@ -499,6 +502,7 @@ TEST_F(SupportTicketComposerTest, AnOpenDialogOffersATicketThatPhotographsItWith
     QPushButton* chip = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (chip = m_overlay->overDialogChip()) && chip->isVisible(); }));
     EXPECT_EQ(chip->text(), "Abrir chamado");
+    EXPECT_NE(qobject_cast<QGraphicsDropShadowEffect*>(chip->graphicsEffect()), nullptr) << "a raised chip";
     EXPECT_EQ(chip->window(), other);
     EXPECT_EQ(chip->geometry().left(), 12);
     EXPECT_EQ(chip->geometry().bottom() + 1, other->height() - 12);

@@ -341,6 +341,9 @@ TEST_F(TasksScreenTest, ACardDraggedWithAFilterOnLandsInTheStoredOrder)
     ASSERT_TRUE(waitUntil([this] { return shown("k1") == QStringList({ "t1", "t3", "t4" }); }));
     grabToPng(&window(), "tasks_board_filtered");
     EXPECT_EQ(m_screen->findChild<PageHeader*>()->subtitle(), "5 de 10 tarefas");
+    // "Minhas tarefas" shows a filled person while on, an outlined one while off.
+    EXPECT_EQ(findNamed<AppChipShell>(m_screen, "taskOnlyMineOff")->leadingIcon(), AppIconKind::personOutline);
+    EXPECT_EQ(findNamed<AppChipShell>(m_screen, "taskOnlyMineOn")->leadingIcon(), AppIconKind::person);
     // t5 let go on t4, shown third: it lands before t4 in the stored order (index 3), not at index 2.
     drop("t5", "k2", "k1", "t4");
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/tasks/t5/move").empty(); }));
@@ -501,6 +504,7 @@ TEST_F(TasksScreenTest, WithoutPipelinesThePageOffersTheFirst)
             { "pipe_templates", QJsonArray() }, { "archived_pipes", QJsonArray() } }));
     m_screen = show(new TasksScreen(std::nullopt));
     ASSERT_TRUE(waitUntil([this] { return shows(m_screen, "Nenhuma pipeline ainda"); }));
+    EXPECT_EQ(m_screen->findChild<EmptyState*>()->iconName(), QStringLiteral("view_column"));
     ASSERT_TRUE(click(m_screen, "Nova pipeline"));
     EXPECT_TRUE(waitUntil([] { return visibleDialog<TaskPipeFormDialog>() != nullptr; }));
 }

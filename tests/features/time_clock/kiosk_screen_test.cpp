@@ -5,6 +5,7 @@
 
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "features/time_clock/screens/time_clock_kiosk_screen.h"
 #include "features/time_clock/widgets/kiosk_member_list.h"
 #include "features/time_clock/widgets/kiosk_pin_pad.h"
@@ -127,6 +128,13 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     typePin(kiosk, "9");
     EXPECT_TRUE(confirmKey(kiosk)->isEnabled());
     confirmKey(kiosk)->click();
+    // While it is sent, the spinner and "Registrando..." stand in the middle of the step area, not at its top.
+    ASSERT_EQ(kiosk->step(), TimeClockKioskScreen::Step::submitting);
+    auto* spinner = kiosk->findChild<BusySpinner*>();
+    ASSERT_NE(spinner, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_GT(spinner->geometry().top(), spinner->parentWidget()->height() / 4);
+    grabToPng(&window(), "time_clock_kiosk_submitting");
     ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::pin; }));
     EXPECT_EQ(kiosk->message(), u"PIN incorreto. Tente de novo.");
     EXPECT_TRUE(kiosk->pin().isEmpty()) << "a refused PIN is typed again";

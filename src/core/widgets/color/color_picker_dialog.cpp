@@ -64,7 +64,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const std::optional<QColo
     content->setMaximumWidth(300);
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
+    grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(10);
     for (int row = 0; row < palette().size(); ++row) {
         for (int col = 0; col < palette().at(row).size(); ++col) {
@@ -77,7 +77,10 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const std::optional<QColo
             m_swatches.append(swatch);
         }
     }
-    column->addWidget(content, 0, Qt::AlignHCenter);
+    // The swatches spread evenly over the row rather than huddling in its middle.
+    for (int col = 0; col < grid->columnCount(); ++col)
+        grid->setColumnStretch(col, 1);
+    column->addWidget(content);
 
     m_hex->setObjectName(QStringLiteral("colorHexEdit"));
     m_hex->setPlaceholderText(QStringLiteral("A1B2C3"));

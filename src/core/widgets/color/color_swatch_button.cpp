@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
+#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -23,8 +24,27 @@ ColorSwatchButton::ColorSwatchButton(const QColor& color, Shape shape, int size,
 
 void ColorSwatchButton::setChosen(bool chosen)
 {
+    if (chosen == m_chosen)
+        return;
     m_chosen = chosen;
-    update();
+    // The palette's swatches are marked once, when the dialog opens; a preset's mark moves over 150 ms.
+    if (m_shape != Shape::roundedSquare || !isVisible()) {
+        m_mark = chosen ? 1 : 0;
+        update();
+        return;
+    }
+    if (!m_glide) {
+        m_glide = new QVariantAnimation(this);
+        m_glide->setDuration(150);
+        connect(m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_mark = value.toDouble();
+            update();
+        });
+    }
+    m_glide->stop();
+    m_glide->setStartValue(m_mark);
+    m_glide->setEndValue(chosen ? 1.0 : 0.0);
+    m_glide->start();
 }
 
 void ColorSwatchButton::paintEvent(QPaintEvent*)
@@ -32,9 +52,18 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
     const AppColorsExt& colors = appColors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double border = m_chosen ? (m_shape == Shape::roundedSquare ? 2.5 : 2.0) : 1.0;
+    const double full = m_shape == Shape::roundedSquare ? 2.5 : 2.0;
+    const double border = 1.0 + (full - 1.0) * m_mark;
     const QRectF shape = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    painter.setPen(QPen(m_chosen ? currentAccent().primary : withOpacity(colors.border, 0.6), border));
+    const QColor plain = withOpacity(colors.border, 0.6);
+    const QColor primary = currentAccent().primary;
+    const QColor edge = m_mark >= 1 ? primary
+        : m_mark <= 0               ? plain
+                                    : QColor::fromRgbF(float(plain.redF() + (primary.redF() - plain.redF()) * m_mark),
+                                        float(plain.greenF() + (primary.greenF() - plain.greenF()) * m_mark),
+                                        float(plain.blueF() + (primary.blueF() - plain.blueF()) * m_mark),
+                                        float(plain.alphaF() + (primary.alphaF() - plain.alphaF()) * m_mark));
+    painter.setPen(QPen(edge, border));
     painter.setBrush(m_color.isValid() ? m_color : colors.surface);
     if (m_shape == Shape::circle)
         painter.drawEllipse(shape);
@@ -45,8 +74,9 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(icon, appIconPixmap(AppIconKind::colorReset, colors.ink, icon.width()));
         return;
     }
-    if (m_chosen) {
+    if (m_mark > 0) {
         const QColor mark = relativeLuminance(m_color) > 0.5 ? QColor(0x1A, 0x1D, 0x1C) : QColor(Qt::white);
+        painter.setOpacity(m_mark);
         painter.drawPixmap(icon, appIconPixmap(AppIconKind::check, mark, icon.width()));
     }
 }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+class QVariantAnimation;
+
 namespace oravela {
 
 // One colour to pick: a circle (palette swatches) or a rounded square (presets). The chosen one has a
@@ -28,6 +30,9 @@ private:
     QColor m_color;
     Shape m_shape;
     bool m_chosen = false;
+    // 0 plain, 1 chosen; a preset glides between the two looks.
+    double m_mark = 0;
+    QVariantAnimation* m_glide = nullptr;
 };
 
 } // namespace oravela

@@ -23,13 +23,13 @@ namespace {
 
 // As wide as the buttons need side by side (within the window), as tall as the wrapped title and text need
 // at that width: a long question is never cut.
-void fitConfirmDialog(AppDialog* dialog, QWidget* context, const DialogActions* actions)
+void fitConfirmDialog(AppDialog* dialog, QWidget* context, const DialogActions* actions, int asked)
 {
     dialog->ensurePolished();
     const QMargins margins = dialog->layout()->contentsMargins();
     const int buttons = actions->sizeHint().width() + margins.left() + margins.right();
     const int room = int(DialogMetrics::dialogWidth(context, QWIDGETSIZE_MAX));
-    const int width = std::min(room, std::max(int(DialogMetrics::dialogWidth(context, 420)), buttons));
+    const int width = std::min(room, std::max(int(DialogMetrics::dialogWidth(context, asked)), buttons));
     dialog->setFixedWidth(width);
     dialog->setMinimumHeight(dialog->layout()->totalHeightForWidth(width));
 }
@@ -111,7 +111,7 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
     auto* actions = new DialogActions({ cancel, confirm });
     column->addWidget(actions);
-    fitConfirmDialog(dialog, context, actions);
+    fitConfirmDialog(dialog, context, actions, options.width);
     return dialog;
 }
 

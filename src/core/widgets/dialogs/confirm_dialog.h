@@ -26,6 +26,8 @@ struct ConfirmOptions
     // Shown under the message in a list of at most 240 px that scrolls, each row led by `rowIcon`.
     QList<ConfirmListRow> rows;
     QString rowIcon;
+    // The width asked of the window (never narrower than the buttons need).
+    int width = 420;
 };
 
 // ModalAnswers key of every confirmation; the answer is a bool.

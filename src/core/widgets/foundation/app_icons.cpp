@@ -137,6 +137,14 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("delete");
     case AppIconKind::dateRange:
         return QStringLiteral("date_range");
+    case AppIconKind::info:
+        return QStringLiteral("info");
+    case AppIconKind::filterAlt:
+        return QStringLiteral("filter_alt");
+    case AppIconKind::groups:
+        return QStringLiteral("groups");
+    case AppIconKind::personOutline:
+        return QStringLiteral("person_outline");
     }
     return {};
 }

@@ -73,6 +73,10 @@ enum class AppIconKind {
     mail,
     trash,
     dateRange,
+    info,
+    filterAlt,
+    groups,
+    personOutline,
 };
 
 // The registry name of the icon.

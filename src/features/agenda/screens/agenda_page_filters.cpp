@@ -4,22 +4,19 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
-#include "core/theme/app_colors.h"
 #include "core/utils/app_select_option.h"
 #include "core/utils/member_options.h"
-#include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/services/agenda_page_state.h"
+#include "features/agenda/widgets/agenda_my_agenda_row.h"
 #include "features/appointment_detail/appointment_detail_hooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -72,7 +69,8 @@ AgendaPageFilters::AgendaPageFilters(AgendaPageState& state, QWidget* parent)
         QStringLiteral("meeting_room"), QStringLiteral("Sala"), QStringLiteral("Todas"), this);
     m_rooms->setObjectName(QStringLiteral("agendaRoomFilter"));
     m_rooms->setOnSelected([this](const std::optional<QString>& name) { m_state.selectRoom(name); });
-    buildMyAgendaRow();
+    m_myAgenda = new AgendaMyAgendaRow(this);
+    m_myAgenda->hide();
     buildCompactSelects();
     column->addWidget(m_professionals, 1);
     column->addWidget(m_myAgenda, 0, Qt::AlignLeft);
@@ -153,32 +151,6 @@ void AgendaPageFilters::redrawCompactSelects(bool rowsShown, bool viewAll)
     m_compactRow->setVisible(m_narrow && rowsShown);
 }
 
-void AgendaPageFilters::buildMyAgendaRow()
-{
-    m_myAgenda = new QWidget(this);
-    m_myAgenda->setObjectName(QStringLiteral("agendaMyAgendaRow"));
-    auto* row = new QHBoxLayout(m_myAgenda);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* icon = new QLabel(m_myAgenda);
-    icon->setPixmap(appIconPixmap(AppIconKind::person, appColors().inkMuted, 18));
-    auto* label = new QLabel(QStringLiteral("Minha Agenda"), m_myAgenda);
-    label->setProperty("textRole", QStringLiteral("label"));
-    m_myAgendaName = new QLabel(m_myAgenda);
-    m_myAgendaName->setObjectName(QStringLiteral("agendaMyAgendaName"));
-    m_myAgendaName->setTextFormat(Qt::PlainText);
-    m_myAgendaName->setProperty("textRole", QStringLiteral("chip"));
-    auto* hint = new AppIconButton(AppIconKind::errorOutline, agendaMyAgendaHint(), m_myAgenda);
-    hint->setObjectName(QStringLiteral("agenda-my-agenda-hint"));
-    connect(hint, &QAbstractButton::clicked, hint,
-        [hint] { QToolTip::showText(hint->mapToGlobal(QPoint(0, hint->height())), hint->toolTip(), hint, {}, 8000); });
-    row->addWidget(icon);
-    row->addWidget(label);
-    row->addWidget(m_myAgendaName);
-    row->addWidget(hint);
-    m_myAgenda->hide();
-}
-
 void AgendaPageFilters::setFolded(bool folded)
 {
     auto* box = static_cast<QBoxLayout*>(layout());
@@ -206,18 +178,15 @@ void AgendaPageFilters::redraw()
     // without a permission list see everyone's.
     const bool viewAll = agendaUserSeesEveryAgenda();
     const QString ownName = agendaOwnUserName();
-    m_myAgendaName->setText(professionalDisplayName(m_state.reference().members, ownName));
+    const JsonList& members = m_state.reference().members;
+    m_myAgenda->setPerson(
+        professionalDisplayName(members, ownName), avatarUrlForMemberName(members, ownName).value_or(QString()));
+    m_myAgenda->setCompact(m_narrow);
     m_status->setVisible(!query.isSearching());
     m_professionals->setVisible(rowsShown && viewAll && !m_narrow);
     m_myAgenda->setVisible(rowsShown && !viewAll && !ownName.isEmpty());
     m_rooms->setVisible(rowsShown && !m_narrow);
     redrawCompactSelects(rowsShown, viewAll);
-}
-
-QString agendaMyAgendaHint()
-{
-    return QString::fromUtf8("Você vê só a sua agenda. Para ver a dos colegas, peça ao administrador: Configurações › "
-                             "Equipe › Agenda › Ver agenda de todos os profissionais.");
 }
 
 bool agendaUserSeesEveryAgenda()
@@ -233,8 +202,12 @@ QString agendaOwnUserName()
 
 QList<AgendaChipOption> agendaProfessionalChips(const AgendaPageState& state)
 {
-    return agendaChipOptions(agendaProfessionalOptions(state), agendaProfessionalColors(state.reference().members),
-        AgendaChipKind::professional);
+    const JsonList& members = state.reference().members;
+    QList<AgendaChipOption> chips = agendaChipOptions(
+        agendaProfessionalOptions(state), agendaProfessionalColors(members), AgendaChipKind::professional);
+    for (AgendaChipOption& chip : chips)
+        chip.avatarUrl = avatarUrlForMemberName(members, chip.name);
+    return chips;
 }
 
 QList<AgendaChipOption> agendaRoomChips(const AgendaPageState& state)

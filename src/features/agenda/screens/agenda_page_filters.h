@@ -12,6 +12,7 @@ namespace oravela {
 
 class AgendaPageState;
 class AppChipSelect;
+class AgendaMyAgendaRow;
 
 // The page's filter rows: the status choice, then a chip row of professionals and one of rooms (left out
 // while the day is split, where each pane has its own, and while a search shows). Draws from the page's
@@ -29,7 +30,6 @@ public:
     void setNarrow(bool narrow);
 
 private:
-    void buildMyAgendaRow();
     void buildCompactSelects();
     void redrawCompactSelects(bool rowsShown, bool viewAll);
     // "Gerenciar salas": the rooms settings as a dialog, then the page's catalogues again.
@@ -40,8 +40,7 @@ private:
     AgendaFilterChipRow* m_professionals = nullptr;
     AgendaFilterChipRow* m_rooms = nullptr;
     // Instead of the professional chips for a user who may see only their own agenda.
-    QWidget* m_myAgenda = nullptr;
-    QLabel* m_myAgendaName = nullptr;
+    AgendaMyAgendaRow* m_myAgenda = nullptr;
     QWidget* m_compactRow = nullptr;
     AppChipSelect* m_professionalSelect = nullptr;
     QLabel* m_noProfessionals = nullptr;
@@ -56,7 +55,6 @@ AgendaFilterBannerAction agendaFilterBannerAction(const AgendaPageState& state);
 bool agendaUserSeesEveryAgenda();
 // The signed-in user's name, trimmed; empty without one.
 QString agendaOwnUserName();
-QString agendaMyAgendaHint();
 
 // The chips of the professionals and rooms the page offers, each in its colour.
 QList<AgendaChipOption> agendaProfessionalChips(const AgendaPageState& state);

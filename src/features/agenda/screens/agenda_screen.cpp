@@ -38,6 +38,7 @@
 #include "features/agenda/screens/agenda_page_flows.h"
 #include "features/agenda/screens/agenda_page_toolbar.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
+#include "features/agenda/widgets/agenda_filter_hides_all_banner.h"
 #include "features/agenda/widgets/agenda_header_tools.h"
 #include "features/agenda/widgets/agenda_toolbar_frame.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
@@ -175,28 +176,15 @@ void AgendaScreen::build()
     connect(m_clearFilters, &QPushButton::clicked, m_state, &AgendaPageState::clearFilters);
     m_clearFilters->hide();
     column->addWidget(m_clearFilters, 0, Qt::AlignLeft);
-    m_bannerBox = new QWidget(body);
-    m_bannerBox->setObjectName(QStringLiteral("agenda-filter-hides-all"));
-    auto* bannerRow = new QHBoxLayout(m_bannerBox);
-    bannerRow->setContentsMargins(0, 0, 0, 0);
-    m_banner = new QLabel(m_bannerBox);
-    m_banner->setObjectName(QStringLiteral("agendaFilterBanner"));
-    // It names professionals as the service does: shown as they are.
-    m_banner->setTextFormat(Qt::PlainText);
-    m_banner->setWordWrap(true);
-    m_banner->setProperty("textRole", QStringLiteral("muted"));
-    m_bannerAction = makeFilledButton(QStringLiteral("Limpar filtros"), m_bannerBox);
-    m_bannerAction->setObjectName(QStringLiteral("agendaFilterBannerAction"));
-    connect(m_bannerAction, &QPushButton::clicked, this, [this] {
+    m_banner = new AgendaFilterHidesAllBanner(body);
+    connect(m_banner, &AgendaFilterHidesAllBanner::actionPressed, this, [this] {
         if (agendaFilterBannerAction(*m_state) == AgendaFilterBannerAction::showEveryone)
             m_state->selectProfessional(std::nullopt);
         else
             m_state->clearFilters();
     });
-    bannerRow->addWidget(m_banner, 1);
-    bannerRow->addWidget(m_bannerAction, 0, Qt::AlignVCenter);
-    m_bannerBox->hide();
-    column->addWidget(m_bannerBox);
+    m_banner->hide();
+    column->addWidget(m_banner);
     m_windowWarning = new QLabel(body);
     m_windowWarning->setObjectName(QStringLiteral("agendaWindowWarning"));
     m_windowWarning->setTextFormat(Qt::PlainText);
@@ -450,11 +438,11 @@ void AgendaScreen::redraw()
     redrawFilterArea();
     m_tools->setStatusFilter(query.filters.status);
     const QString banner = agendaFilterBannerText(*m_state);
-    m_banner->setText(banner);
-    m_bannerAction->setText(agendaFilterBannerAction(*m_state) == AgendaFilterBannerAction::showEveryone
+    m_banner->setMessage(banner,
+        agendaFilterBannerAction(*m_state) == AgendaFilterBannerAction::showEveryone
             ? QStringLiteral("Ver todos")
             : QStringLiteral("Limpar filtros"));
-    m_bannerBox->setVisible(!banner.isEmpty());
+    m_banner->setVisible(!banner.isEmpty());
     // A window the day grid cannot be drawn from is said, not left as an empty grid.
     const std::optional<QString> window = agendaWindowProblem(m_state->schedule());
     const bool dayGrid = query.position.view == AgendaView::day && !query.isSearching() && !m_state->isLoading();

@@ -29,6 +29,7 @@ namespace oravela {
 class AgendaAppointmentActions;
 class AgendaBlockActions;
 class AgendaCreationFlow;
+class AgendaFilterHidesAllBanner;
 class AgendaHeaderTools;
 class AgendaPageContent;
 class AgendaPageFilters;
@@ -122,10 +123,8 @@ private:
     AppIconButton* m_filtersToggle = nullptr;
     QPushButton* m_clearFilters = nullptr;
     bool m_filtersExpanded = false;
-    QWidget* m_bannerBox = nullptr;
-    QLabel* m_banner = nullptr;
+    AgendaFilterHidesAllBanner* m_banner = nullptr;
     QLabel* m_searchHint = nullptr;
-    QPushButton* m_bannerAction = nullptr;
     QLabel* m_windowWarning = nullptr;
     AgendaPageContent* m_content = nullptr;
     // Around the body: scrolls only in the page-scroll layout, where the content keeps its full height.

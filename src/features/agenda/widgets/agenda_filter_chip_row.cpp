@@ -2,6 +2,8 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/select/app_select_avatar.h"
 #include "features/agenda/widgets/agenda_paint.h"
 
 #include <QEvent>
@@ -46,6 +48,22 @@ QIcon chipRowInitial(const QString& label, const QColor& color)
     painter.setPen(Qt::white);
     painter.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, label.left(1).toUpper());
     return QIcon(box);
+}
+
+// A professional's photo once the image cache holds it; until then (or without one) the initial.
+QIcon chipRowAvatar(const QString& label, const AgendaChipOption& option)
+{
+    const QString url = option.avatarUrl.value_or(QString()).trimmed();
+    if (!url.isEmpty()) {
+        QPixmap box(40, 40);
+        box.setDevicePixelRatio(2);
+        box.fill(Qt::transparent);
+        QPainter painter(&box);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (paintRoundPhoto(painter, QRectF(0, 0, 20, 20), url))
+            return QIcon(box);
+    }
+    return chipRowInitial(label, option.color);
 }
 
 QString chipRowStyle()
@@ -112,6 +130,16 @@ AgendaFilterChipRow::AgendaFilterChipRow(
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &AgendaFilterChipRow::refreshArrows);
     refreshChecks();
     refreshArrows();
+    if (NetworkImageCache* cache = currentImageCache())
+        connect(cache, &NetworkImageCache::imageReady, this, &AgendaFilterChipRow::refreshAvatars);
+}
+
+void AgendaFilterChipRow::refreshAvatars()
+{
+    for (qsizetype i = 0; i < m_chipButtons.size() && i < m_options.size(); ++i) {
+        if (m_options.at(i).showAvatar)
+            m_chipButtons.at(i)->setIcon(chipRowAvatar(m_chipButtons.at(i)->text(), m_options.at(i)));
+    }
 }
 
 void AgendaFilterChipRow::setOptions(const QList<AgendaChipOption>& options, LabelFor labelFor)
@@ -168,7 +196,7 @@ void AgendaFilterChipRow::rebuildChips()
         const QString label = shownLabel(option.name);
         chip->setText(label);
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        chip->setIcon(option.showAvatar ? chipRowInitial(label, option.color) : chipRowDot(option.color));
+        chip->setIcon(option.showAvatar ? chipRowAvatar(label, option) : chipRowDot(option.color));
         chip->setIconSize(QSize(20, 20));
         chip->setCheckable(true);
         chip->setStyleSheet(chipRowStyle());

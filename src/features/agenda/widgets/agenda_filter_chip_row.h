@@ -43,6 +43,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A photo that has just arrived replaces its initial.
+    void refreshAvatars();
     QToolButton* chipOf(const QString& name) const;
     void rebuildChips();
     void refreshChecks();

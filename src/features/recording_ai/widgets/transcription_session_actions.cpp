@@ -76,7 +76,8 @@ QCoro::Task<> TranscriptionSessionActions::duplicate(QJsonObject session)
                                       "desta gravação muda.\n\nServe para quando duas consultas ficaram no mesmo "
                                       "áudio: em cada uma, use \"Cortar início e fim do áudio\" para deixar só a sua "
                                       "consulta e, se for de outro paciente, \"Passar para outro paciente\"."),
-            .confirmLabel = QStringLiteral("Duplicar") });
+            .confirmLabel = QStringLiteral("Duplicar"),
+            .width = 480 });
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;

@@ -50,7 +50,9 @@ TicketDraftBar::TicketDraftBar(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 6, 8, 6);
     auto* icon = new QLabel(this);
-    icon->setPixmap(iconPixmap(u"receipt", onInverse, 20));
+    icon->setObjectName(QStringLiteral("supportTicketDraftIcon"));
+    icon->setProperty("iconName", QStringLiteral("confirmation_number"));
+    icon->setPixmap(iconPixmap(u"confirmation_number", onInverse, 20));
     row->addWidget(icon);
     m_text = new ElidedLabel(QString(), this);
     m_text->setObjectName(QStringLiteral("supportTicketDraftText"));

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 #include <QTimer>
 
@@ -32,6 +33,12 @@ QPushButton* makeChip(QDialog* host)
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
                                        "padding: 6px 12px; font-weight: 600; }")
                             .arg(accent.secondaryContainer.name(), accent.onSecondaryContainer.name()));
+    // Raised like the draft bar, above the dialog's own surface.
+    auto* shadow = new QGraphicsDropShadowEffect(chip);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    chip->setGraphicsEffect(shadow);
     return chip;
 }
 

@@ -110,7 +110,8 @@ AppChipShell* taskOnlyMineChip(bool on, QWidget* parent)
     auto* chip = new AppChipShell(on ? AppCreateButtonStyle::primary : AppCreateButtonStyle::tonal, parent);
     chip->setObjectName(on ? QStringLiteral("taskOnlyMineOn") : QStringLiteral("taskOnlyMineOff"));
     chip->setText(QStringLiteral("Minhas tarefas"));
-    chip->setLeadingIcon(AppIconKind::person);
+    // Filled while on, outlined while off.
+    chip->setLeadingIcon(on ? AppIconKind::person : AppIconKind::personOutline);
     chip->setGap(6);
     return chip;
 }
@@ -358,7 +359,7 @@ void TasksScreen::showEmptyState()
     m_emptyShown = true;
     auto* empty = new EmptyState(QStringLiteral("Nenhuma pipeline ainda"),
         QStringLiteral("Crie a primeira pipeline para organizar as tarefas."));
-    empty->setIcon(AppIconKind::checklist);
+    empty->setIconName(QStringLiteral("view_column"));
     auto* create = new AppCreateButton(QStringLiteral("Nova pipeline"), AppIconKind::add);
     create->setObjectName(QStringLiteral("tasksFirstPipe"));
     connect(create, &AppCreateButton::clicked, this, [this] { run(createTaskPipe(context())); });

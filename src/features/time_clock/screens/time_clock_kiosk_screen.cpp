@@ -294,7 +294,9 @@ QWidget* TimeClockKioskScreen::buildStep()
     case Step::loading: {
         auto* box = new QWidget(this);
         auto* column = new QVBoxLayout(box);
-        column->addWidget(new BusySpinner(32, accent(), box), 0, Qt::AlignHCenter | Qt::AlignTop);
+        // Centred in the step area, as the step that follows a punch.
+        column->addStretch(1);
+        column->addWidget(new BusySpinner(32, accent(), box), 0, Qt::AlignHCenter);
         column->addStretch(1);
         return box;
     }
@@ -308,6 +310,7 @@ QWidget* TimeClockKioskScreen::buildStep()
     case Step::submitting: {
         auto* box = new QWidget(this);
         auto* column = new QVBoxLayout(box);
+        column->addStretch(1);
         column->addWidget(new BusySpinner(32, accent(), box), 0, Qt::AlignHCenter);
         auto* text = new QLabel(QStringLiteral("Registrando..."), box);
         text->setAlignment(Qt::AlignCenter);
