@@ -195,7 +195,10 @@ QCoro::Task<JsonList> ApiCaller::fetchListInChunks(
 {
     JsonList all;
     for (qsizetype start = 0; start < ids.size(); start += chunkSize) {
-        const ApiResponse response = co_await send(makeRequest(ids.mid(start, chunkSize)));
+        // The chunk and its request are named locals: a temporary inside the await is freed twice by GCC 12.
+        const QStringList chunk = ids.mid(start, chunkSize);
+        ApiRequest request = makeRequest(chunk);
+        const ApiResponse response = co_await send(std::move(request));
         all.append(requireList(underKey(response.json, key), key, Absent::IsError));
     }
     co_return all;
@@ -203,14 +206,16 @@ QCoro::Task<JsonList> ApiCaller::fetchListInChunks(
 
 QCoro::Task<QByteArray> ApiCaller::fetchBytes(ApiRequest request) const
 {
-    const ApiResponse response = co_await send(asBytesRequest(std::move(request)));
+    ApiRequest bytes = asBytesRequest(std::move(request));
+    const ApiResponse response = co_await send(std::move(bytes));
     co_return response.body;
 }
 
 QCoro::Task<QByteArray> ApiCaller::fetchPdf(ApiRequest request) const
 {
     try {
-        const ApiResponse response = co_await send(asBytesRequest(std::move(request)));
+        ApiRequest bytes = asBytesRequest(std::move(request));
+        const ApiResponse response = co_await send(std::move(bytes));
         co_return response.body;
     } catch (const RequestFailure& failure) {
         throw PlainFailure(messageFromBytesResponse(failure));
