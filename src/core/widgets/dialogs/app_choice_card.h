@@ -16,6 +16,7 @@ public:
     AppChoiceCard(AppIconKind icon, const QString& title, const QString& description, QWidget* parent = nullptr);
 
     QString description() const { return m_description; }
+    AppIconKind icon() const { return m_icon; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -129,6 +129,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("bar_chart");
     case AppIconKind::upload:
         return QStringLiteral("upload");
+    case AppIconKind::shoppingBag:
+        return QStringLiteral("shopping_bag");
+    case AppIconKind::shoppingBagOutlined:
+        return QStringLiteral("shopping_bag_outlined");
+    case AppIconKind::assignmentOutlined:
+        return QStringLiteral("assignment_outlined");
     }
     return {};
 }

@@ -69,6 +69,9 @@ enum class AppIconKind {
     receipt,
     assessment,
     upload,
+    shoppingBag,
+    shoppingBagOutlined,
+    assignmentOutlined,
 };
 
 // The registry name of the icon.
