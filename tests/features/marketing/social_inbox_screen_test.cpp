@@ -44,6 +44,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
@@ -473,6 +474,16 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 1; }));
     EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(), (QJsonObject { { "assigned_to", 1 } }));
     ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"assignee").isObject(); }));
+    // Taking the assignee away is marked with a crossed-out person.
+    QTest::mouseClick(header->assignButton(), Qt::LeftButton);
+    QMenu* assignMenu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (assignMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    const QList<QAction*> entries = assignMenu->actions();
+    const auto unassign = std::find_if(entries.cbegin(), entries.cend(),
+        [](const QAction* action) { return action->text() == QString::fromUtf8("Remover atribuição"); });
+    ASSERT_NE(unassign, entries.cend());
+    EXPECT_EQ((*unassign)->property("iconName").toString(), u"person_off");
+    assignMenu->close();
     ASSERT_TRUE(chooseMenuEntry(header->assignButton(), QStringLiteral("Remover atribuição")));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 2; }));
     EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(),

@@ -178,8 +178,9 @@ void SocialChatHeader::openAssignMenu()
                 m_state.assign(*id);
         });
     }
-    menu->addAction(themedIcon(u"block", appColors().inkMuted), QStringLiteral("Remover atribuição"), this,
-        [this] { m_state.assign(std::nullopt); });
+    QAction* unassign = menu->addAction(themedIcon(u"person_off", appColors().inkMuted),
+        QStringLiteral("Remover atribuição"), this, [this] { m_state.assign(std::nullopt); });
+    unassign->setProperty("iconName", QStringLiteral("person_off"));
     popup(menu, m_assign);
 }
 
