@@ -50,9 +50,9 @@ QCoro::Task<RevenueOutcome> startRevenueCreationFlow(QWidget* context)
 QCoro::Task<std::optional<QString>> showRevenueTypeChoice(QWidget* context)
 {
     const QList<AppChoiceOption> options {
-        { revenueKindPlan, AppIconKind::assignment, QStringLiteral("Plano de Acompanhamento"),
+        { revenueKindPlan, AppIconKind::assignmentOutlined, QStringLiteral("Plano de Acompanhamento"),
             QStringLiteral("Múltiplos serviços com composição") },
-        { revenueKindStandalone, AppIconKind::sell, QStringLiteral("Serviço Avulso"),
+        { revenueKindStandalone, AppIconKind::shoppingBagOutlined, QStringLiteral("Serviço Avulso"),
             QStringLiteral("Criar receita manualmente") },
     };
     QCoro::Task<std::optional<QVariant>> choosing = showAppChoiceDialog(context, options,

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "domain/appointments/appointment_status.h"
@@ -31,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -470,25 +472,53 @@ TEST_F(AgendaViewsTest, SearchResultsAndFinalStretchLists)
     EXPECT_EQ(opened.first().first().toJsonObject().value("patient_name").toString(), u"Maria");
 
     int taps = 0;
-    const JsonList rows { QJsonObject { { "activity", "Pilates" }, { "n", 9 }, { "total", 10 }, { "left", 1 } } };
-    // The line of each row, as its list draws it.
-    const auto firstLine = [](PlanFinalStretchList* list) {
-        auto* view = list->findChild<QListView*>("planFinalStretchList");
-        return view && view->model()->rowCount() > 0 ? view->model()->index(0, 0) : QModelIndex();
+    const JsonList rows { QJsonObject { { "activity", "Pilates" }, { "n", 9 }, { "total", 10 }, { "left", 1 } },
+        QJsonObject { { "patient_name", "Ana" }, { "activity", "Fisioterapia" }, { "n", 10 }, { "total", 10 },
+            { "last_of_plan", true }, { "starts_at", "2026-03-05T12:30:00Z" } } };
+    // What each line shows: its title, its badge and its day, when it has one.
+    const auto lineTexts = [](PlanFinalStretchList* list) {
+        QStringList texts;
+        for (auto* line : list->findChildren<QWidget*>(QStringLiteral("planFinalStretchLine"))) {
+            auto* when = line->findChild<QLabel*>(QStringLiteral("planFinalStretchWhen"));
+            texts.append(line->findChild<QLabel*>(QStringLiteral("planFinalStretchTitle"))->text() + u" | "
+                + line->findChild<AppBadge*>(QStringLiteral("planFinalStretchStatus"))->label()
+                + (when ? u" | " + when->text() : QString()));
+        }
+        return texts;
     };
     auto* inert = show(new PlanFinalStretchList(rows, true, {}, nullptr));
-    ASSERT_TRUE(firstLine(inert).isValid());
-    EXPECT_EQ(firstLine(inert).data(Qt::DisplayRole).toString(), QString::fromUtf8("Paciente · Pilates 9/10"));
-    EXPECT_EQ(firstLine(inert).data(agendaPillTextRole).toString(), u"Falta 1 depois desta");
-    QTest::mouseClick(inert->findChild<QListView*>("planFinalStretchList")->viewport(), Qt::LeftButton);
+    EXPECT_EQ(lineTexts(inert),
+        QStringList({ QString::fromUtf8("Paciente · Pilates 9/10 | Falta 1 depois desta"),
+            QString::fromUtf8("Ana · Fisioterapia 10/10 | Fim do plano | qui. 05/03 09:30") }));
+    auto* firstInert = inert->findChildren<QWidget*>(QStringLiteral("planFinalStretchLine")).first();
+    QTest::mouseClick(firstInert, Qt::LeftButton, {}, firstInert->rect().center());
     auto* tappable = show(new PlanFinalStretchList(
-        rows, false, [&taps](const QJsonObject&) { ++taps; }, nullptr));
-    ASSERT_TRUE(firstLine(tappable).isValid());
-    EXPECT_EQ(firstLine(tappable).data(Qt::DisplayRole).toString(), u"Pilates 9/10");
-    auto* view = tappable->findChild<QListView*>("planFinalStretchList");
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(firstLine(tappable)).center());
-    EXPECT_EQ(taps, 1);
+        rows, false, [&taps](const QJsonObject& row) { taps += row.value("n").toInt(); }, nullptr));
+    EXPECT_EQ(lineTexts(tappable).first(), u"Pilates 9/10 | Falta 1 depois desta");
+    auto* second = tappable->findChildren<QWidget*>(QStringLiteral("planFinalStretchLine")).last();
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+    EXPECT_EQ(taps, 10) << "only the tappable list answers, with the row clicked";
+
+    // The parts sit side by side, 8 px apart, and wrap instead of cutting the title when the line narrows.
+    tappable->setFixedWidth(420);
+    settleLayouts();
+    auto* title = second->findChild<QLabel*>(QStringLiteral("planFinalStretchTitle"));
+    auto* badge = second->findChild<AppBadge*>(QStringLiteral("planFinalStretchStatus"));
+    EXPECT_EQ(badge->geometry().left() - title->geometry().right() - 1, 8);
+    EXPECT_LT(badge->geometry().top(), title->geometry().bottom());
     grabToPng(tappable, "agenda_final_stretch");
+    auto* narrow = show(new PlanFinalStretchList(
+        { QJsonObject { { "patient_name", "Maria Aparecida dos Santos Oliveira" },
+            { "activity", "Fisioterapia respiratória domiciliar" }, { "n", 3 }, { "total", 12 }, { "left", 9 } } },
+        true, {}, nullptr));
+    narrow->setFixedWidth(200);
+    settleLayouts();
+    auto* longTitle = narrow->findChild<QLabel*>(QStringLiteral("planFinalStretchTitle"));
+    EXPECT_LE(longTitle->width(), 200);
+    EXPECT_GE(longTitle->height(), longTitle->heightForWidth(longTitle->width()));
+    EXPECT_GT(longTitle->height(), 2 * longTitle->fontMetrics().height()) << "the title wraps onto several lines";
+    EXPECT_GT(narrow->findChild<AppBadge*>()->geometry().top(), longTitle->geometry().bottom());
+    grabToPng(narrow, "agenda_final_stretch_narrow");
 }
 
 // A busy day keeps its "+N mais" inside its own cell, whatever the height, and counts what its cell leaves

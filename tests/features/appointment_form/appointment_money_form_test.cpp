@@ -6,6 +6,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
@@ -232,6 +233,9 @@ TEST_F(AppointmentMoneyFormTest, TheSaleShortcutsOpenTheRevenueWizardsForThePati
     settleLayouts();
     QTest::qWait(30);
     grabToPng(dialog, QStringLiteral("appointment_form_sale_shortcuts"));
+    EXPECT_EQ(part<AppChoiceCard>(tab, "chargeShortcutBudget")->icon(), AppIconKind::requestQuote);
+    EXPECT_EQ(part<AppChoiceCard>(tab, "chargeShortcutPlan")->icon(), AppIconKind::assignment);
+    EXPECT_EQ(part<AppChoiceCard>(tab, "chargeShortcutStandalone")->icon(), AppIconKind::shoppingBag);
     for (const char* card : { "chargeShortcutStandalone", "chargeShortcutPlan" }) {
         SCOPED_TRACE(card);
         part<QAbstractButton>(tab, card)->click();

@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/auth/unit_setup_dialog.h"
 #include "features/auth/unit_switcher.h"
@@ -254,6 +255,30 @@ TEST_F(UnitSetupDialogTest, AFailedMemberSaveSaysWhyAndShowsTheStoredValuesAgain
     EXPECT_TRUE(sent("PUT", "/v1/access/members/5").empty());
     click(dialog, "Fechar");
     EXPECT_EQ(answer(), false);
+}
+
+TEST_F(UnitSetupDialogTest, ATeamThatFailedToLoadSaysSoAndLoadsAgainOnRetry)
+{
+    service().replace(
+        "GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 503));
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitTeamTab* team = openTeam(dialog);
+    auto* failure = team->findChild<ErrorState*>(QStringLiteral("unitTeamLoadFailure"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->message(), u"Erro ao carregar a equipe: Serviço indisponível.");
+    EXPECT_FALSE(shows(team, "Ninguém cadastrado na equipe ainda."));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Erro ao carregar a equipe: Serviço indisponível.");
+    grabToPng(dialog, "unit_setup_team_failed");
+
+    service().replace("GET", "/v1/access/members",
+        FakeAnswer::json(unitSetupJson(R"({"members":[{"id":7,"name":"Rui","role":"staff","all_units":true}]})")));
+    failure->retryButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-7")) != nullptr; }));
+    EXPECT_EQ(team->findChild<ErrorState*>(QStringLiteral("unitTeamLoadFailure")), nullptr);
+    EXPECT_TRUE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-7"))->isChecked());
+    dismiss(dialog);
 }
 
 TEST_F(UnitSetupDialogTest, CopyingWorkingHoursNamesTheOnlyOtherUnitAndStaysOpen)

@@ -14,9 +14,12 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_media/models/clinical_photo_gallery.h"
@@ -40,6 +43,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -442,6 +446,39 @@ TEST_F(PatientPhotosPanelTest, RestoringAFolderTakesNoSecondClick)
     ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
 }
 
+// A trash that could not be read says so and offers another try, rather than reading as empty; its rows
+// are ruled apart.
+TEST_F(PatientPhotosPanelTest, AnUnreadTrashSaysSoAndReadsAgain)
+{
+    PatientPhotosPanel* panel = open();
+    const QString foldersRoute = QStringLiteral("/v1/patients/{id}/clinical-photo-folders");
+    service().replace("GET", foldersRoute, FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 500));
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Lixeira de pastas")), Qt::LeftButton);
+    ClinicalPhotoFolderTrashDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil([&trash] {
+        return (trash = visibleDialog<ClinicalPhotoFolderTrashDialog>())
+            && trash->findChild<ErrorState*>(QStringLiteral("clinicalPhotoFolderTrashFailure"));
+    }));
+    EXPECT_EQ(trash->findChild<ErrorState*>(QStringLiteral("clinicalPhotoFolderTrashFailure"))->message(),
+        u"Não consegui carregar a lixeira.");
+    EXPECT_FALSE(shows(trash, QStringLiteral("Nenhuma pasta na lixeira.")));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Não consegui carregar a lixeira.")));
+
+    service().replace("GET", foldersRoute,
+        FakeAnswer::json(QJsonObject { { "folders",
+            QJsonArray { QJsonObject { { "id", "71" }, { "name", "Antes" } },
+                QJsonObject { { "id", "72" }, { "name", "Depois" } } } } }));
+    ASSERT_TRUE(click(trash, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([trash] { return shows(trash, QStringLiteral("Depois")); }));
+    EXPECT_TRUE(shows(trash, QStringLiteral("Antes")));
+    EXPECT_EQ(trash->findChild<ErrorState*>(QStringLiteral("clinicalPhotoFolderTrashFailure")), nullptr);
+    EXPECT_EQ(trash->findChildren<DividerLine*>().size(), 1) << "one rule between the two rows";
+    auto* scroll = trash->findChild<QScrollArea*>();
+    EXPECT_GE(scroll->height(), scroll->widget()->sizeHint().height()) << "both rows in sight, none cut off";
+    grabToPng(trash, QStringLiteral("clinical_photos_trash_two"));
+    ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
+}
+
 TEST_F(PatientPhotosPanelTest, APartialDeleteReloadsAndSaysHowMany)
 {
     int deletes = 0;
@@ -585,6 +622,19 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)
             && shows(dialog, QStringLiteral("Não consegui carregar a equipe. Tente de novo."));
     }));
     EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+    // Another try reads the team again; a member without a name is still listed.
+    service().replace("GET", QStringLiteral("/v1/access/members"),
+        FakeAnswer::json(
+            QJsonObject { { "members", QJsonArray { QJsonObject { { "id", 9 }, { "name", QJsonValue::Null } } } } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
+    EXPECT_TRUE(dialog->findChild<BusySpinner*>()->isVisible()) << "a spinner while the team is read";
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Salvar"))->isEnabled(); }));
+    EXPECT_FALSE(dialog->findChild<BusySpinner*>()->isVisible());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Não consegui carregar a equipe. Tente de novo.")));
+    auto* chips = dialog->findChild<AppMultiChipSelect*>();
+    ASSERT_NE(chips, nullptr);
+    ASSERT_EQ(chips->options().size(), 1);
+    EXPECT_EQ(chips->options().first().label, u"Sem nome");
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     EXPECT_EQ(
         service().requestsTo("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5801/viewers")).size(), 0U);

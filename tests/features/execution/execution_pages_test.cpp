@@ -7,7 +7,9 @@
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/models/execution_history_record.h"
 #include "features/execution/widgets/execution_control_tab.h"
+#include "features/execution/widgets/execution_dosage_box.h"
 #include "features/execution/widgets/execution_history_page.h"
+#include "features/execution/widgets/execution_history_row_delegate.h"
 #include "features/execution/widgets/execution_main_tab.h"
 #include "features/execution/widgets/execution_photos_section.h"
 #include "features/execution/widgets/execution_summary_card.h"
@@ -124,6 +126,46 @@ TEST_F(ExecutionPagesTest, HistoryListSitsBesideTheRecordFrom640Wide)
 
     auto* empty = show(new ExecutionHistoryPage({}));
     EXPECT_TRUE(shows(empty, QString::fromUtf8("Sem histórico de execuções anteriores.")));
+}
+
+TEST_F(ExecutionPagesTest, HistoryRowsNameEachVisitAndTheRecordTintsTheLatestDose)
+{
+    const JsonList history { QJsonObject { { "id", "a" }, { "procedure_name", "  " }, { "date", "2026-03-05" },
+                                 { "professional_name", "Ana" }, { "dosage_amount", 2.5 }, { "dosage_unit", "ml" } },
+        QJsonObject { { "id", "b" }, { "procedure_name", "Toxina" }, { "dosage_amount", 10 } } };
+    auto* page = show(new ExecutionHistoryPage(history));
+    page->setMembers({ QJsonObject { { "name", "Ana" }, { "display_name", "Dra. Ana" } } });
+    page->resize(700, 500);
+    settleLayouts();
+    QListWidget* list = page->list();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Execução"));
+    EXPECT_EQ(list->item(0)->data(ExecutionHistoryRowDelegate::subtitleRole).toString(),
+        QString::fromUtf8("05/03/26 · Dra. Ana"));
+    EXPECT_EQ(list->item(1)->text(), u"Toxina");
+    const auto dose = [page] { return page->findChild<ExecutionDosageBox*>(QStringLiteral("executionHistoryDosage")); };
+    ASSERT_TRUE(waitUntil([&] { return dose() && dose()->isVisible(); }));
+    EXPECT_EQ(dose()->text(), QString::fromUtf8("Última dosagem: 2.5 ml"));
+    EXPECT_TRUE(dose()->isLatest());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_TRUE(waitUntil([&] { return dose() && dose()->text() == u"Dosagem: 10"; }));
+    EXPECT_FALSE(dose()->isLatest());
+    EXPECT_EQ(list->currentRow(), 1);
+    page->select(0);
+    EXPECT_EQ(list->currentRow(), 0) << "the highlighted row follows the shown record";
+    page->select(9);
+    EXPECT_EQ(list->currentRow(), 1) << "past the end: the last row, highlighted and shown";
+
+    auto* divider = page->findChild<QWidget*>(QStringLiteral("executionHistoryDivider"));
+    EXPECT_EQ(divider->width(), 1);
+    EXPECT_GT(divider->height(), 100);
+    EXPECT_TRUE(waitUntil([&] { return dose()->width() > 300; })) << "the dose box spans the record";
+    grabToPng(page, "execution_history_wide");
+    page->resize(639, 500);
+    settleLayouts();
+    EXPECT_EQ(divider->height(), 1);
+    EXPECT_GT(divider->width(), 400);
 }
 
 TEST_F(ExecutionPagesTest, SummaryTimesReadInClinicTime)

@@ -44,8 +44,11 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -462,6 +465,38 @@ TEST_F(SocialInboxScreenTest, AQueuedFilesChipKeepsTheKeyboardThroughThePoll)
     EXPECT_FALSE(composer->pendingChips()->isVisible());
 }
 
+// A member with a photo is shown by it in the assignment menu once it arrives; initials stand in meanwhile.
+TEST_F(SocialInboxScreenTest, TheAssignmentMenuShowsTheMembersPhotos)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    service().on("GET", "/fotos/rui.png", FakeAnswer::text(png, 200, "image/png"));
+    const QString photo = service().origin().toString() + QStringLiteral("/fotos/rui.png");
+    service().replace("GET", "/v1/access/members",
+        FakeAnswer::json(QJsonObject { { "members",
+            QJsonArray { QJsonObject { { "id", 7 }, { "name", "Rui Prado" }, { "avatar_url", photo } } } } }));
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    SocialChatHeader* header = screen->chat()->header();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().members().isEmpty(); }));
+    QTest::mouseClick(header->assignButton(), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QAction* rui = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == u"Rui Prado")
+            rui = action;
+    }
+    ASSERT_TRUE(rui);
+    EXPECT_TRUE(waitUntil([&] { return rui->icon().pixmap(20, 20).toImage().pixelColor(10, 10) == QColor(Qt::red); }))
+        << "the photo replaces the initials";
+    menu->close();
+}
+
 TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
 {
     SocialInboxScreen* screen = open();
@@ -473,6 +508,16 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 1; }));
     EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(), (QJsonObject { { "assigned_to", 1 } }));
     ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"assignee").isObject(); }));
+    // Taking the assignee away is marked with a crossed-out person.
+    QTest::mouseClick(header->assignButton(), Qt::LeftButton);
+    QMenu* assignMenu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (assignMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    const QList<QAction*> entries = assignMenu->actions();
+    const auto unassign = std::find_if(entries.cbegin(), entries.cend(),
+        [](const QAction* action) { return action->text() == QString::fromUtf8("Remover atribuição"); });
+    ASSERT_NE(unassign, entries.cend());
+    EXPECT_EQ((*unassign)->property("iconName").toString(), u"person_off");
+    assignMenu->close();
     ASSERT_TRUE(chooseMenuEntry(header->assignButton(), QStringLiteral("Remover atribuição")));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 2; }));
     EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(),

@@ -689,6 +689,33 @@ TEST_F(SelfProfileScreenTest, ThePhotoGoesUpAndIsRemoved)
     EXPECT_TRUE(session().user()->value(u"avatar_url").isNull());
 }
 
+// An upload answer the program cannot use is not a refusal of the service: it is said with what failed, and
+// the photo is not sent again through the service.
+TEST_F(SelfProfileScreenTest, AnUnusableUploadAnswerSaysWhatFailed)
+{
+    QTemporaryDir folder;
+    pickedPath = folder.filePath(QStringLiteral("carimbo.png"));
+    QFile file(pickedPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png-bytes");
+    file.close();
+    service().replace("POST", "/v1/files/upload-url",
+        FakeAnswer::json(
+            QJsonObject { { "headers", QJsonObject { { "x", "y" } } }, { "file", QJsonObject { { "id", "sf-1" } } } }));
+    SelfProfileScreen* screen = open();
+    Q_EMIT screen->photoPicker()->imageSelected(PickedFile { QByteArray("png-bytes"), QStringLiteral("eu.png") });
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar foto: Resposta de upload inválida."); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/files/upload").empty()) << "not a refusal: no second road";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/profile/photo").empty());
+
+    StampField* stamp = screen->stampField();
+    ASSERT_TRUE(click(stamp, "Imagem"));
+    ASSERT_TRUE(waitUntil([&] { return button(stamp, "Enviar JPG ou PNG") && !screen->isSaving(); }));
+    ASSERT_TRUE(click(stamp, "Enviar JPG ou PNG"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar carimbo: Resposta de upload inválida."); }));
+    EXPECT_FALSE(profilePuts().back().json().toObject().contains(u"stamp_stored_file_id"));
+}
+
 // A photo the service refuses to attach is said once; it is not stored again through the other road.
 TEST_F(SelfProfileScreenTest, ARefusedPhotoIsUploadedOnceAndSaid)
 {

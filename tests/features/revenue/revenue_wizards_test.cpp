@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -123,6 +124,43 @@ protected:
 };
 
 } // namespace
+
+// The kind of revenue is asked with two cards, a plan first, each with its own outlined mark; the card
+// clicked answers its kind and closing answers none.
+TEST_F(RevenueWizardsTest, TheKindOfRevenueIsChosenOnTwoCards)
+{
+    show(new QWidget());
+    std::optional<QCoro::Task<std::optional<QString>>> choosing(showRevenueTypeChoice(&window()));
+    AppChoiceDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Como deseja criar a receita?")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Escolha uma das opções abaixo para iniciar.")));
+    const QList<AppChoiceCard*>& cards = dialog->cards();
+    ASSERT_EQ(cards.size(), 2);
+    struct Card
+    {
+        const char* title;
+        const char* description;
+        AppIconKind icon;
+    };
+    const Card expected[] { { "Plano de Acompanhamento", "Múltiplos serviços com composição",
+                                AppIconKind::assignmentOutlined },
+        { "Serviço Avulso", "Criar receita manualmente", AppIconKind::shoppingBagOutlined } };
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(expected[index].title);
+        EXPECT_EQ(cards[index]->text(), QString::fromUtf8(expected[index].title));
+        EXPECT_EQ(cards[index]->description(), QString::fromUtf8(expected[index].description));
+        EXPECT_EQ(cards[index]->icon(), expected[index].icon);
+    }
+    grabToPng(dialog, QStringLiteral("revenue_kind_choice"));
+    cards[1]->click();
+    EXPECT_EQ(waitForTask(std::move(*choosing)), std::optional<QString>(QStringLiteral("standalone")));
+
+    choosing.emplace(showRevenueTypeChoice(&window()));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    dialog->reject();
+    EXPECT_EQ(waitForTask(std::move(*choosing)), std::nullopt);
+}
 
 TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApproved)
 {

@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
@@ -210,6 +211,42 @@ TEST_F(TeamChatComposerTest, MentionsPickedFromThePickerAreSentAsMarkup)
     ASSERT_TRUE(waitUntil([this] { return !lastSentBody().isEmpty(); }));
     EXPECT_EQ(lastSentBody(), "@[Bruno Costa](2) e @[Carla Mendes](3) vejam");
     EXPECT_TRUE(window->pendingMentions().isEmpty());
+}
+
+// The chat's row: the photo button with a camera, the microphone as a button of its own before the field,
+// "Enviar" always there; a blank field sends nothing, and while a send runs the three buttons rest.
+TEST_F(TeamChatComposerTest, TheComposerRowOffersPhotoVoiceAndSendSideBySide)
+{
+    using namespace std::chrono_literals;
+    ChatWindow* window = openGeneral();
+    auto* attach = window->findChild<AppIconButton*>(QStringLiteral("composerAttach"));
+    auto* mic = window->findChild<AppIconButton*>(QStringLiteral("composerMic"));
+    auto* send = window->findChild<AppIconButton*>(QStringLiteral("composerSend"));
+    ASSERT_TRUE(attach && mic && send);
+    EXPECT_EQ(attach->iconKind(), AppIconKind::camera);
+    EXPECT_EQ(mic->toolTip(), QString::fromUtf8("Gravar áudio"));
+    QPlainTextEdit* editor = window->composer()->editor();
+    EXPECT_TRUE(mic->isVisible());
+    EXPECT_TRUE(send->isVisible() && send->isEnabled()) << "a blank field leaves \"Enviar\" pressable";
+    EXPECT_LT(attach->x(), mic->x());
+    EXPECT_LT(mic->x(), editor->x());
+    EXPECT_LT(editor->x(), send->x());
+    QTest::keyClicks(editor, QStringLiteral("   "));
+    QTest::mouseClick(send, Qt::LeftButton);
+    EXPECT_EQ(editor->toPlainText(), u"   ") << "nothing sent, the spaces stay";
+
+    service().injectFault("POST", "/v1/team-chat/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("oi"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window->composer()->isSending(); }));
+    EXPECT_FALSE(mic->isEnabled());
+    EXPECT_FALSE(attach->isEnabled());
+    EXPECT_FALSE(send->isEnabled());
+    grabToPng(&this->window(), "team_chat_composer_sending");
+    ASSERT_TRUE(waitUntil([&] { return !window->composer()->isSending(); }));
+    EXPECT_TRUE(mic->isEnabled());
+    EXPECT_EQ(lastSentBody(), u"oi");
 }
 
 TEST_F(TeamChatComposerTest, AFailedSendGivesBackTheReadableTextAndItsMentions)

@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
@@ -248,14 +249,18 @@ TEST_F(TeamChatDockTest, CallsAttentionOnceWithinThreeSeconds)
     EXPECT_FALSE(chatButton(general, "Chamar atenção nesta conversa")
         && chatButton(general, "Chamar atenção nesta conversa")->isVisible());
     ChatWindow* chat = openWindow(dock, "tc1");
-    QAbstractButton* nudge = chatButton(chat, "Chamar atenção nesta conversa");
+    auto* nudge = qobject_cast<AppIconButton*>(chatButton(chat, "Chamar atenção nesta conversa"));
     ASSERT_TRUE(nudge);
+    // The bell with its waves, outlined at rest and filled while it cools down.
+    EXPECT_EQ(nudge->iconName(), u"notifications_active_outlined");
     QTest::mouseClick(nudge, Qt::LeftButton);
     QTest::mouseClick(nudge, Qt::LeftButton);
+    EXPECT_EQ(nudge->iconName(), u"notifications_active");
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Atenção enviada."); }));
     EXPECT_EQ(sentTo("/v1/team-chat/conversations/tc1/nudge"), 1u);
     clock.advance(3000ms);
     ASSERT_TRUE(waitUntil([&] { return nudge->isEnabled(); }));
+    EXPECT_EQ(nudge->iconName(), u"notifications_active_outlined");
     QTest::mouseClick(nudge, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return sentTo("/v1/team-chat/conversations/tc1/nudge") == 2u; }));
     // The colleague's client is told through a notification of its own.

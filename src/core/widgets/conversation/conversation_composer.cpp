@@ -59,10 +59,12 @@ ConversationComposer::ConversationComposer(ConversationComposerOptions options, 
     , m_leading(new QHBoxLayout)
     , m_beforeField(new QHBoxLayout)
     , m_afterField(new QHBoxLayout)
-    , m_attach(new AppIconButton(AppIconKind::attachFile, m_options.attachTooltip, m_row, 22, 40))
+    , m_attach(new AppIconButton(m_options.attachIcon, m_options.attachTooltip, m_row, 22, 40))
     , m_editor(new QPlainTextEdit(m_row))
     , m_send(new ComposerRoundButton(AppIconKind::send, QStringLiteral("Enviar"), m_options.accent, m_row))
-    , m_mic(new ComposerRoundButton(AppIconKind::mic, QStringLiteral("Gravar áudio"), m_options.accent, m_row))
+    , m_mic(m_options.separateMicrophone
+              ? new AppIconButton(AppIconKind::mic, QStringLiteral("Gravar áudio"), m_row, 22, 40)
+              : new ComposerRoundButton(AppIconKind::mic, QStringLiteral("Gravar áudio"), m_options.accent, m_row))
     , m_spinner(new BusySpinner(20, Qt::white, m_row))
 {
     setObjectName(QStringLiteral("conversationComposer"));
@@ -81,20 +83,29 @@ ConversationComposer::ConversationComposer(ConversationComposerOptions options, 
     m_attach->setObjectName(QStringLiteral("composerAttach"));
     m_attach->setVisible(m_options.attachments);
     row->addWidget(m_attach, 0, Qt::AlignBottom);
+    if (m_options.separateMicrophone)
+        row->addWidget(m_mic, 0, Qt::AlignBottom);
     row->addLayout(m_beforeField);
     m_editor->setObjectName(QStringLiteral("composerEditor"));
     m_editor->setPlaceholderText(m_options.placeholder);
     m_editor->setTabChangesFocus(true);
     m_editor->setFrameShape(QFrame::NoFrame);
-    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit#composerEditor { border-radius: 18px; padding: 4px 10px; "
-                                           "background: %1; }")
-                                .arg(blendColor(appColors().surface, appColors().ink, 0.06).name()));
+    m_editor->setStyleSheet(m_options.outlinedField
+            ? QStringLiteral("QPlainTextEdit#composerEditor { border: 1px solid %1; border-radius: 8px; "
+                             "padding: 4px 10px; background: %2; }")
+                  .arg(appColors().border.name(), appColors().surface.name())
+            : QStringLiteral("QPlainTextEdit#composerEditor { border-radius: 18px; padding: 4px 10px; "
+                             "background: %1; }")
+                  .arg(blendColor(appColors().surface, appColors().ink, 0.06).name()));
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
     row->addWidget(m_editor, 1, Qt::AlignBottom);
     row->addLayout(m_afterField);
-    for (AppIconButton* button : { m_send, m_mic })
-        row->addWidget(button, 0, Qt::AlignBottom);
+    if (m_options.separateMicrophone)
+        row->addSpacing(8);
+    row->addWidget(m_send, 0, Qt::AlignBottom);
+    if (!m_options.separateMicrophone)
+        row->addWidget(m_mic, 0, Qt::AlignBottom);
     m_send->setObjectName(QStringLiteral("composerSend"));
     m_mic->setObjectName(QStringLiteral("composerMic"));
     m_spinner->setParent(m_send);
@@ -182,14 +193,20 @@ void ConversationComposer::setReplacement(QWidget* bar)
 
 void ConversationComposer::redraw()
 {
-    const bool showSend = m_sending || !text().trimmed().isEmpty() || !m_options.voiceNotes;
+    const bool showSend
+        = m_sending || !text().trimmed().isEmpty() || !m_options.voiceNotes || m_options.separateMicrophone;
     m_send->setVisible(showSend);
-    m_send->setEnabled(canSend());
+    m_send->setEnabled(m_options.separateMicrophone ? !m_sending : canSend());
     static_cast<ComposerRoundButton*>(m_send)->setIconShown(!m_sending);
     m_spinner->setVisible(m_sending);
     if (!m_options.sendingTooltip.isEmpty())
         m_send->setToolTip(m_sending ? m_options.sendingTooltip : QStringLiteral("Enviar"));
-    m_mic->setVisible(!showSend);
+    if (m_options.separateMicrophone) {
+        m_mic->setVisible(m_options.voiceNotes);
+        m_mic->setEnabled(!m_sending);
+    } else {
+        m_mic->setVisible(!showSend);
+    }
     m_attach->setEnabled(!m_sending);
 }
 
@@ -202,7 +219,9 @@ void ConversationComposer::fitEditor()
     if (m_editor->document()->isEmpty())
         lines = std::max(lines, placeholderLines());
     lines = std::clamp(lines, 1, m_options.maxLines);
-    m_editor->setFixedHeight(lines * m_editor->fontMetrics().lineSpacing() + 18);
+    // The outline's two pixels come on top of the text's room.
+    const int frame = m_options.outlinedField ? 20 : 18;
+    m_editor->setFixedHeight(lines * m_editor->fontMetrics().lineSpacing() + frame);
 }
 
 // The field draws its placeholder wrapped at its width: on a narrow row it takes more than one line.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/foundation/app_icons.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -27,6 +29,12 @@ struct ConversationComposerOptions
     QString sendingTooltip = {};
     // Room kept free at the row's right end (for a button floating over the page's corner).
     int endRoom = 0;
+    AppIconKind attachIcon = AppIconKind::attachFile;
+    // The microphone as a plain button of its own before the field, off while a send runs; "Enviar" then
+    // always shows and stays pressable on a blank field (which sends nothing).
+    bool separateMicrophone = false;
+    // The field outlined with 8 px corners instead of the filled pill.
+    bool outlinedField = false;
 };
 
 // The bottom bar of a conversation: buttons the page adds in front, the attachment button, a text field of

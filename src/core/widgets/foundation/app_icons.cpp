@@ -145,6 +145,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("groups");
     case AppIconKind::personOutline:
         return QStringLiteral("person_outline");
+    case AppIconKind::shoppingBag:
+        return QStringLiteral("shopping_bag");
+    case AppIconKind::shoppingBagOutlined:
+        return QStringLiteral("shopping_bag_outlined");
+    case AppIconKind::assignmentOutlined:
+        return QStringLiteral("assignment_outlined");
     }
     return {};
 }

@@ -77,6 +77,9 @@ enum class AppIconKind {
     filterAlt,
     groups,
     personOutline,
+    shoppingBag,
+    shoppingBagOutlined,
+    assignmentOutlined,
 };
 
 // The registry name of the icon.

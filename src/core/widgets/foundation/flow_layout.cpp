@@ -97,6 +97,20 @@ void FlowLayout::setGeometry(const QRect& rect)
     arrange(rect, true);
 }
 
+namespace {
+
+// An item wider than the line gets the line's width, and a wrapping one (a long label) the height it needs there.
+QSize flowItemSize(const QLayoutItem* item, int available)
+{
+    const QSize hint = item->sizeHint();
+    if (hint.width() <= available)
+        return hint;
+    return { available,
+        item->hasHeightForWidth() ? std::max(hint.height(), item->heightForWidth(available)) : hint.height() };
+}
+
+} // namespace
+
 int FlowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
@@ -105,7 +119,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
-        const int itemWidth = std::min(item->sizeHint().width(), area.width());
+        const int itemWidth = flowItemSize(item, area.width()).width();
         const int needed = lineWidth == 0 ? itemWidth : lineWidth + m_horizontalSpacing + itemWidth;
         if (needed > area.width() && !lines.last().isEmpty()) {
             lines.append(QList<QLayoutItem*>());
@@ -122,12 +136,13 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         int width = 0;
         int height = 0;
         for (const QLayoutItem* item : line) {
-            width += std::min(item->sizeHint().width(), area.width()) + (width > 0 ? m_horizontalSpacing : 0);
-            height = std::max(height, item->sizeHint().height());
+            const QSize size = flowItemSize(item, area.width());
+            width += size.width() + (width > 0 ? m_horizontalSpacing : 0);
+            height = std::max(height, size.height());
         }
         int x = m_lineAlignment & Qt::AlignRight ? area.right() + 1 - width : area.left();
         for (QLayoutItem* item : line) {
-            const QSize size(std::min(item->sizeHint().width(), area.width()), item->sizeHint().height());
+            const QSize size = flowItemSize(item, area.width());
             if (apply)
                 item->setGeometry(QRect(QPoint(x, y + (height - size.height()) / 2), size));
             x += size.width() + m_horizontalSpacing;

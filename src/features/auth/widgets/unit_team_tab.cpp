@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/auth/widgets/busy_push_button.h"
 #include "features/auth/widgets/unit_setup_row.h"
@@ -131,6 +132,12 @@ void UnitTeamTab::render()
     list->setSpacing(10);
     if (m_team.isLoading() && members().isEmpty()) {
         list->addWidget(new BusySpinner(28, currentAccent().primary, m_content), 0, Qt::AlignHCenter);
+    } else if (m_team.status() == LoadStatus::failed && !m_team.hasValue()) {
+        // A team that never loaded is not an empty team.
+        auto* failure = new ErrorState(QStringLiteral("Erro ao carregar a equipe: ") + m_team.error(), m_content);
+        failure->setObjectName(QStringLiteral("unitTeamLoadFailure"));
+        connect(failure, &ErrorState::retryRequested, this, &UnitTeamTab::loadTeam);
+        list->addWidget(failure);
     } else if (members().isEmpty()) {
         auto* hint = teamTabMutedLabel(QStringLiteral("Ninguém cadastrado na equipe ainda."), m_content);
         hint->setAlignment(Qt::AlignCenter);

@@ -9,8 +9,10 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -31,15 +33,14 @@ ClinicalPhotoFolderTrashDialog::ClinicalPhotoFolderTrashDialog(QWidget* context,
     layout->setContentsMargins(24, 20, 24, 24);
     layout->setSpacing(12);
     layout->addWidget(new AppDialogTitle(QStringLiteral("Lixeira de pastas"), this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(360);
-    auto* list = new QWidget(scroll);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget(m_scroll);
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
+    m_scroll->setWidget(list);
+    layout->addWidget(m_scroll, 1);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(close, 0, Qt::AlignRight);
@@ -59,12 +60,14 @@ void ClinicalPhotoFolderTrashDialog::load()
             m_folders = std::move(folders);
             m_loading = false;
             m_restoring = false;
+            m_failed = false;
             showFolders();
         },
         [this](std::exception_ptr) {
             m_folders.clear();
             m_loading = false;
             m_restoring = false;
+            m_failed = true;
             showFolders();
             AppNotice::show(this, QStringLiteral("Não consegui carregar a lixeira."));
         });
@@ -104,18 +107,31 @@ void ClinicalPhotoFolderTrashDialog::showFolders()
     }
     if (m_loading) {
         m_list->addWidget(new BusySpinner(24, appColors().sage600), 0, Qt::AlignCenter);
+        fitList();
+        return;
+    }
+    if (m_failed) {
+        // A trash that could not be read is not an empty one.
+        auto* failure = new ErrorState(QStringLiteral("Não consegui carregar a lixeira."));
+        failure->setObjectName(QStringLiteral("clinicalPhotoFolderTrashFailure"));
+        connect(failure, &ErrorState::retryRequested, this, &ClinicalPhotoFolderTrashDialog::load);
+        m_list->addWidget(failure);
+        fitList();
         return;
     }
     if (m_folders.isEmpty()) {
         m_list->addWidget(new QLabel(QStringLiteral("Nenhuma pasta na lixeira.")));
+        fitList();
         return;
     }
     for (const QJsonObject& folder : m_folders) {
+        if (m_list->count() > 0)
+            m_list->addWidget(new DividerLine);
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
         auto* icon = new QLabel(row);
-        icon->setPixmap(iconPixmap(u"delete", appColors().inkMuted, 20));
+        icon->setPixmap(iconPixmap(u"folder_delete", appColors().inkMuted, 20));
         line->addWidget(icon);
         auto* name = new QLabel(readText(folder, u"name"), row);
         name->setTextFormat(Qt::PlainText);
@@ -129,6 +145,22 @@ void ClinicalPhotoFolderTrashDialog::showFolders()
         m_list->addWidget(row);
     }
     m_list->addStretch(1);
+    fitList();
+}
+
+// The list is as tall as its rows, up to 360, and scrolls beyond.
+void ClinicalPhotoFolderTrashDialog::fitList()
+{
+    // Measured from the rows themselves: rows just added are not shown yet, so the layout would count none.
+    int height = 0;
+    for (int index = 0; index < m_list->count(); ++index) {
+        const QLayoutItem* item = m_list->itemAt(index);
+        const QWidget* widget = item->widget();
+        height
+            += (widget ? widget->sizeHint().height() : item->sizeHint().height()) + (index > 0 ? m_list->spacing() : 0);
+    }
+    m_scroll->setFixedHeight(std::min(360, height));
+    adjustSize();
 }
 
 QCoro::Task<bool> showClinicalPhotoFolderTrash(QWidget* context, QString patientId)

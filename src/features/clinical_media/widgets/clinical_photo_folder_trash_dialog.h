@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace oravela {
@@ -23,13 +24,16 @@ private:
     void restore(const QString& folderId);
     void showFolders();
     void setRestoring(bool restoring);
+    void fitList();
 
     QString m_patientId;
     JsonList m_folders;
     bool m_loading = true;
     bool m_restored = false;
     bool m_restoring = false;
+    bool m_failed = false;
     QVBoxLayout* m_list = nullptr;
+    QScrollArea* m_scroll = nullptr;
 };
 
 QCoro::Task<bool> showClinicalPhotoFolderTrash(QWidget* context, QString patientId);

@@ -4,10 +4,13 @@
 #include "core/api/patient_file/clinical_photo_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 
 #include <QLabel>
@@ -25,12 +28,18 @@ ClinicalPhotoFolderViewersDialog::ClinicalPhotoFolderViewersDialog(
 {
     setObjectName(QStringLiteral("clinicalPhotoFolderViewers"));
     fields()->setTwoColumns(false);
+    m_spinner = new BusySpinner(24, appColors().sage600);
+    fields()->addFullWidthField(m_spinner);
+    m_failure = new ErrorState(QStringLiteral("Não consegui carregar a equipe. Tente de novo."));
+    m_failure->setObjectName(QStringLiteral("clinicalPhotoFolderViewersFailure"));
+    connect(m_failure, &ErrorState::retryRequested, this, &ClinicalPhotoFolderViewersDialog::load);
+    fields()->addFullWidthField(m_failure);
     m_text = new QLabel;
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     fields()->addFullWidthField(m_text);
     m_chips = new AppMultiChipSelect(QStringLiteral("Escolher quem vê"));
-    m_chips->setIcon(AppIconKind::personAdd);
+    m_chips->setIcon(AppIconKind::person);
     connect(m_chips, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
         m_chosen.clear();
         for (const QVariant& value : values)
@@ -52,6 +61,9 @@ ClinicalPhotoFolderViewersDialog::ClinicalPhotoFolderViewersDialog(
 QCoro::Task<> ClinicalPhotoFolderViewersDialog::load()
 {
     QPointer<ClinicalPhotoFolderViewersDialog> self(this);
+    m_loading = true;
+    m_error.clear();
+    showState();
     try {
         JsonList members = co_await readProvider(accessMemberApiProvider).getMembers();
         const QJsonObject answer
@@ -101,11 +113,10 @@ void ClinicalPhotoFolderViewersDialog::save()
 
 void ClinicalPhotoFolderViewersDialog::showState()
 {
-    if (!m_error.isEmpty())
-        m_text->setText(m_error);
-    else if (m_loading)
-        m_text->setText(QStringLiteral("Carregando…"));
-    else if (m_chosen.isEmpty())
+    m_spinner->setVisible(m_loading);
+    m_failure->setVisible(!m_loading && !m_error.isEmpty());
+    m_text->setVisible(!m_loading && m_error.isEmpty());
+    if (m_chosen.isEmpty())
         m_text->setText(QStringLiteral(
             "Todo mundo da clínica está vendo esta pasta. Marque alguém para deixar visível só para essas pessoas."));
     else

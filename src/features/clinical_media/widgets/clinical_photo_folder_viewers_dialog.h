@@ -11,6 +11,8 @@ class QPushButton;
 namespace oravela {
 
 class AppMultiChipSelect;
+class BusySpinner;
+class ErrorState;
 
 // Who of the clinic's team may see one photo folder; nobody chosen opens it to the whole clinic. Closes
 // with true once the list was saved.
@@ -34,6 +36,8 @@ private:
     bool m_saving = false;
     QString m_error;
     QLabel* m_text = nullptr;
+    BusySpinner* m_spinner = nullptr;
+    ErrorState* m_failure = nullptr;
     AppMultiChipSelect* m_chips = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;

@@ -1,9 +1,13 @@
 #include "features/execution/widgets/execution_history_page.h"
 
+#include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "features/execution/models/execution_history_record.h"
+#include "features/execution/widgets/execution_dosage_box.h"
+#include "features/execution/widgets/execution_history_row_delegate.h"
 #include "features/execution/widgets/execution_label.h"
 
 #include <QBoxLayout>
@@ -54,8 +58,16 @@ ExecutionHistoryPage::ExecutionHistoryPage(JsonList history, QWidget* parent)
     outer->addLayout(m_split, 1);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("executionHistoryList"));
-    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setItemDelegate(new ExecutionHistoryRowDelegate(m_list));
     m_split->addWidget(m_list);
+    m_divider = new QFrame(this);
+    m_divider->setObjectName(QStringLiteral("executionHistoryDivider"));
+    m_divider->setStyleSheet(
+        QStringLiteral("QFrame#executionHistoryDivider { background: %1; }").arg(appColors().borderSoft.name()));
+    m_divider->setFixedWidth(1);
+    m_split->addWidget(m_divider);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -85,6 +97,9 @@ void ExecutionHistoryPage::setMembers(JsonList members)
 void ExecutionHistoryPage::select(int index)
 {
     m_index = std::clamp(index, 0, int(m_history.size()) - 1);
+    // The highlighted row is the shown one, also when the index asked for was out of range.
+    const QSignalBlocker quiet(m_list);
+    m_list->setCurrentRow(m_index);
     showRecord();
 }
 
@@ -97,6 +112,8 @@ void ExecutionHistoryPage::resizeEvent(QResizeEvent* event)
     m_split->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_list->setFixedSize(wide ? QSize(260, QWIDGETSIZE_MAX) : QSize(QWIDGETSIZE_MAX, 160));
     m_list->setMinimumSize(wide ? QSize(260, 0) : QSize(0, 160));
+    m_divider->setFixedSize(wide ? QSize(1, QWIDGETSIZE_MAX) : QSize(QWIDGETSIZE_MAX, 1));
+    m_divider->setMinimumSize(1, 1);
 }
 
 void ExecutionHistoryPage::fillList()
@@ -105,7 +122,8 @@ void ExecutionHistoryPage::fillList()
     m_list->clear();
     for (const QJsonObject& entry : m_history) {
         const ExecutionHistoryRecord record = executionHistoryRecord(entry, m_history, m_members);
-        auto* item = new QListWidgetItem(record.meta.isEmpty() ? record.title : record.title + u'\n' + record.meta);
+        auto* item = new QListWidgetItem(record.title);
+        item->setData(ExecutionHistoryRowDelegate::subtitleRole, record.meta);
         item->setToolTip(record.title);
         m_list->addItem(item);
     }
@@ -119,14 +137,8 @@ void ExecutionHistoryPage::showRecord()
     m_lines->addWidget(executionLabel(record.title, QStringLiteral("subtitle"), m_record));
     if (!record.meta.isEmpty())
         m_lines->addWidget(executionLabel(record.meta, QStringLiteral("muted"), m_record));
-    if (!record.dosage.isEmpty()) {
-        QLabel* dose = executionLabel(
-            (record.latestDose ? QString::fromUtf8("Última dosagem: ") : QStringLiteral("Dosagem: ")) + record.dosage,
-            record.latestDose ? QStringLiteral("subtitle") : QString(), m_record);
-        dose->setObjectName(QStringLiteral("executionHistoryDosage"));
-        dose->setProperty("appCard", true);
-        m_lines->addWidget(dose);
-    }
+    if (!record.dosage.isEmpty())
+        m_lines->addWidget(new ExecutionDosageBox(record.dosage, record.latestDose, m_record));
     for (const auto& [title, text] : record.sections)
         historySection(title, text, m_record, m_lines);
     if (!record.extraProcedures.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QFrame;
 class QListWidget;
 class QVBoxLayout;
 
@@ -36,6 +37,7 @@ private:
     int m_index = 0;
     QBoxLayout* m_split = nullptr;
     QListWidget* m_list = nullptr;
+    QFrame* m_divider = nullptr;
     QWidget* m_record = nullptr;
     QVBoxLayout* m_lines = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/network_image_cache.h"
 #include "features/marketing/models/social_inbox_rules.h"
 #include "features/marketing/social/social_inbox_state.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -56,6 +58,32 @@ QIcon socialInitialsIcon(const QString& label)
     painter.setFont(font);
     painter.setPen(colors.foreground);
     painter.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, initialsForLabel(label));
+    return QIcon(pixmap);
+}
+
+// The person's photo once it has arrived, else the initials; the photo is asked for once.
+QIcon socialPersonIcon(const QString& label, const QString& photoUrl)
+{
+    const QUrl url = photoUrl.trimmed().isEmpty() ? QUrl() : QUrl(photoUrl.trimmed());
+    NetworkImageCache* cache = url.isEmpty() ? nullptr : currentImageCache();
+    const std::optional<QImage> image = cache ? cache->imageFor(url) : std::nullopt;
+    if (!image) {
+        if (cache)
+            cache->request(url);
+        return socialInitialsIcon(label);
+    }
+    if (image->isNull())
+        return socialInitialsIcon(label);
+    QPixmap pixmap(40, 40);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addEllipse(QRectF(0, 0, 20, 20));
+    painter.setClipPath(clip);
+    painter.drawImage(
+        QRectF(0, 0, 20, 20), image->scaled(QSize(40, 40), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     return QIcon(pixmap);
 }
 
@@ -105,6 +133,23 @@ SocialChatHeader::SocialChatHeader(SocialInboxState& state, QWidget* parent)
     connect(m_assign, &QAbstractButton::clicked, this, &SocialChatHeader::openAssignMenu);
     connect(m_tag, &QAbstractButton::clicked, this, &SocialChatHeader::openTagMenu);
     connect(m_status, &QAbstractButton::clicked, this, [this] { m_state.toggleStatus(); });
+    if (NetworkImageCache* cache = currentImageCache())
+        connect(cache, &NetworkImageCache::imageReady, this, &SocialChatHeader::showArrivedPhoto);
+}
+
+// A photo that arrived replaces the initials of the assignee's pill and of the open menu's entries.
+void SocialChatHeader::showArrivedPhoto(const QUrl& url)
+{
+    const QJsonObject assignee = readMap(m_state.selected().value_or(QJsonObject()), u"assignee");
+    if (QUrl(readText(assignee, u"avatar_url").trimmed()) == url)
+        rebuildBadges(m_state.selected().value_or(QJsonObject()));
+    if (!m_menu)
+        return;
+    for (QAction* action : m_menu->actions()) {
+        const QString photo = action->property("photoUrl").toString();
+        if (!photo.isEmpty() && QUrl(photo.trimmed()) == url)
+            action->setIcon(socialPersonIcon(action->property("avatarLabel").toString(), photo));
+    }
 }
 
 void SocialChatHeader::setCompact(bool compact) { m_back->setVisible(compact); }
@@ -134,8 +179,12 @@ void SocialChatHeader::rebuildBadges(const QJsonObject& conversation)
     const bool assigned = conversation.value(u"assignee").isObject();
     m_badges->setVisible(assigned || !tags.isEmpty());
     if (assigned) {
-        const QString name = readText(readMap(conversation, u"assignee"), u"name", QStringLiteral("Responsável"));
-        m_badgeFlow->addWidget(new AppBadge(name, BadgeTone::sage, socialInitialsIcon(name), m_badges));
+        const QJsonObject assignee = readMap(conversation, u"assignee");
+        const QString name = readText(assignee, u"name", QStringLiteral("Responsável"));
+        auto* pill
+            = new AppBadge(name, BadgeTone::sage, socialPersonIcon(name, readText(assignee, u"avatar_url")), m_badges);
+        pill->setObjectName(QStringLiteral("socialAssigneePill"));
+        m_badgeFlow->addWidget(pill);
     }
     for (const QJsonObject& tag : tags)
         m_badgeFlow->addWidget(new AppBadge(readText(tag, u"name"), socialTagTone(tag.value(u"color")),
@@ -163,8 +212,12 @@ void SocialChatHeader::openAssignMenu()
     const std::optional<QJsonObject> user = readProvider(authProvider).user();
     if (const std::optional<qint64> me = socialUserId(user)) {
         const QString name = readText(user.value_or(QJsonObject()), u"name");
-        menu->addAction(socialInitialsIcon(name.isEmpty() ? QStringLiteral("Atribuir a mim") : name),
-            QStringLiteral("Atribuir a mim"), this, [this, id = *me] { m_state.assign(id); });
+        const QString initials = name.isEmpty() ? QStringLiteral("Atribuir a mim") : name;
+        const QString photo = readText(user.value_or(QJsonObject()), u"avatar_url");
+        QAction* mine = menu->addAction(socialPersonIcon(initials, photo), QStringLiteral("Atribuir a mim"), this,
+            [this, id = *me] { m_state.assign(id); });
+        mine->setProperty("photoUrl", photo);
+        mine->setProperty("avatarLabel", initials);
     }
     for (const QJsonObject& member : m_state.members()) {
         QString label = readText(member, u"name");
@@ -173,13 +226,17 @@ void SocialChatHeader::openAssignMenu()
         if (label.trimmed().isEmpty())
             label = QStringLiteral("—");
         const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
-        menu->addAction(socialInitialsIcon(label), label, this, [this, id] {
+        const QString photo = readText(member, u"avatar_url");
+        QAction* entry = menu->addAction(socialPersonIcon(label, photo), label, this, [this, id] {
             if (id)
                 m_state.assign(*id);
         });
+        entry->setProperty("photoUrl", photo);
+        entry->setProperty("avatarLabel", label);
     }
-    menu->addAction(themedIcon(u"block", appColors().inkMuted), QStringLiteral("Remover atribuição"), this,
-        [this] { m_state.assign(std::nullopt); });
+    QAction* unassign = menu->addAction(themedIcon(u"person_off", appColors().inkMuted),
+        QStringLiteral("Remover atribuição"), this, [this] { m_state.assign(std::nullopt); });
+    unassign->setProperty("iconName", QStringLiteral("person_off"));
     popup(menu, m_assign);
 }
 

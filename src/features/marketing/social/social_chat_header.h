@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QUrl;
 class QMenu;
 class QVBoxLayout;
 
@@ -38,6 +39,7 @@ private:
     void openTagMenu();
     void popup(QMenu* menu, QWidget* under);
     void rebuildBadges(const QJsonObject& conversation);
+    void showArrivedPhoto(const QUrl& url);
 
     SocialInboxState& m_state;
     AppIconButton* m_back;

@@ -84,6 +84,18 @@ std::optional<QString> sessionEmail()
     return readOptionalText(*user, u"email");
 }
 
+// A failed call says the service's words, or the fallback; any other failure says what failed and why.
+QString profileFileFailure(std::exception_ptr error, const QString& fallback, const QString& context)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure&) {
+        return messageFromError(error, fallback);
+    } catch (...) {
+        return context + messageFromError(error);
+    }
+}
+
 } // namespace
 
 SelfProfileScreen::SelfProfileScreen(QWidget* parent)
@@ -573,7 +585,8 @@ QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
         if (!self)
             co_return;
         AppNotice::info(this,
-            messageFromError(std::current_exception(), QStringLiteral("Não foi possível enviar a foto de perfil.")));
+            profileFileFailure(std::current_exception(), QStringLiteral("Não foi possível enviar a foto de perfil."),
+                QStringLiteral("Erro ao enviar foto: ")));
     }
     setBusy(m_photoBusy, false);
 }
@@ -595,7 +608,8 @@ QCoro::Task<> SelfProfileScreen::removePhoto()
         if (!self)
             co_return;
         AppNotice::info(this,
-            messageFromError(std::current_exception(), QStringLiteral("Não foi possível remover a foto de perfil.")));
+            profileFileFailure(std::current_exception(), QStringLiteral("Não foi possível remover a foto de perfil."),
+                QStringLiteral("Erro ao remover foto: ")));
     }
     setBusy(m_photoBusy, false);
 }
@@ -663,8 +677,9 @@ QCoro::Task<> SelfProfileScreen::pickStampImage()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(
-            this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível enviar o carimbo.")));
+        AppNotice::info(this,
+            profileFileFailure(std::current_exception(), QStringLiteral("Não foi possível enviar o carimbo."),
+                QStringLiteral("Erro ao enviar carimbo: ")));
     }
     setBusy(m_stampBusy, false);
 }

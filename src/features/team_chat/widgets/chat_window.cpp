@@ -159,6 +159,9 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     options.attachTooltip = QStringLiteral("Enviar foto");
     options.accent = currentAccent().primary;
     options.maxLines = 4;
+    options.attachIcon = AppIconKind::camera;
+    options.separateMicrophone = true;
+    options.outlinedField = true;
     m_composer = new ConversationComposer(options, this);
     column->addWidget(m_composer);
     m_flash = new TeamChatFlashOverlay(this);
@@ -196,7 +199,7 @@ void ChatWindow::buildHeader()
     m_title->setObjectName(QStringLiteral("teamChatTitle"));
     row->addWidget(m_title, 1);
     m_nudge = new AppIconButton(AppIconKind::close, QStringLiteral("Chamar atenção nesta conversa"), header, 20, 32);
-    m_nudge->setIconName(QStringLiteral("notifications_none"));
+    m_nudge->setIconName(QStringLiteral("notifications_active_outlined"));
     connect(m_nudge, &AppIconButton::clicked, this, &ChatWindow::callAttention);
     row->addWidget(m_nudge);
     m_manage = new AppIconButton(AppIconKind::close, QStringLiteral("Gerenciar grupo"), header, 20, 32);
@@ -347,7 +350,7 @@ void ChatWindow::choosePhotoSource()
     const QColor ink = appColors().inkSoft;
     connect(menu->addAction(appIcon(AppIconKind::camera, ink, 18), QStringLiteral("Tirar foto")), &QAction::triggered,
         this, [this] { sendPhoto(true); });
-    connect(menu->addAction(appIcon(AppIconKind::image, ink, 18), QStringLiteral("Escolher foto")), &QAction::triggered,
+    connect(menu->addAction(themedIcon(u"photo_library", ink), QStringLiteral("Escolher foto")), &QAction::triggered,
         this, [this] { sendPhoto(false); });
     // The composer sits at the window's foot: the menu opens upwards from the button.
     QWidget* anchor = m_composer->attachButton();
@@ -439,7 +442,7 @@ void ChatWindow::callAttention()
     m_nudgeTimer = readProvider(appClockProvider).start(chatNudgeCooldown, TimerRepeat::once, [this] {
         m_nudgeCooling = false;
         m_nudge->setEnabled(true);
-        m_nudge->setIconName(QStringLiteral("notifications_none"));
+        m_nudge->setIconName(QStringLiteral("notifications_active_outlined"));
     });
     whileAlive(
         this, m_controller->nudge(), [this] { AppNotice::info(this, QStringLiteral("Atenção enviada.")); },

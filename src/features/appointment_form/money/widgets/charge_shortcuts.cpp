@@ -59,7 +59,7 @@ ChargeShortcuts::ChargeShortcuts(CurrentPatient patient, QWidget* parent)
         QStringLiteral("Múltiplos serviços com composição"), [this] { startRevenue(this, revenueKindPlan); }, this);
     plan->setObjectName(QStringLiteral("chargeShortcutPlan"));
     AppChoiceCard* standalone = revenueChoiceCard(
-        AppIconKind::sell, QStringLiteral("Serviço Avulso"), QStringLiteral("Criar receita manualmente"),
+        AppIconKind::shoppingBag, QStringLiteral("Serviço Avulso"), QStringLiteral("Criar receita manualmente"),
         [this] { startRevenue(this, revenueKindStandalone); }, this);
     standalone->setObjectName(QStringLiteral("chargeShortcutStandalone"));
     for (AppChoiceCard* card : { budget, plan, standalone }) {
