@@ -15,7 +15,6 @@ class QPushButton;
 
 namespace oravela {
 
-
 class BusySpinner;
 class PatientCustomFieldsSection;
 class PatientFormSection;
