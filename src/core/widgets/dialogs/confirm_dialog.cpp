@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,16 +37,6 @@ void fitConfirmDialog(AppDialog* dialog, QWidget* context, const DialogActions* 
 
 constexpr int confirmListMaxHeight = 240;
 
-QLabel* confirmRowText(const QString& text, const char* role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
-
 // The items a question is about, dense and scrolling past 240 px so the buttons stay on screen.
 QWidget* buildConfirmList(const ConfirmOptions& options)
 {
@@ -71,9 +62,9 @@ QWidget* buildConfirmList(const ConfirmOptions& options)
         }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(confirmRowText(item.title, nullptr, row));
+        texts->addWidget(makeWrappedLabel(item.title, row));
         if (!item.subtitle.isEmpty())
-            texts->addWidget(confirmRowText(item.subtitle, "caption", row));
+            texts->addWidget(makeWrappedLabel(item.subtitle, row, "caption"));
         line->addLayout(texts, 1);
         rows->addWidget(row);
     }
