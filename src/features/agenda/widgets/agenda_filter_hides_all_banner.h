@@ -9,8 +9,8 @@ namespace oravela {
 
 class AppCreateButton;
 
-// Says that the chosen filters hide every appointment of the shown period, with a way back to them. Narrower
-// than the mobile class, its button goes under the message.
+// Shown when nothing of the period passes the filters, so an empty grid is not read as a free day; on a narrow
+// banner the button drops under its text.
 class AgendaFilterHidesAllBanner final : public QFrame
 {
     Q_OBJECT
