@@ -345,8 +345,13 @@ TEST_F(RecordingAiDialogTest, TheSelfAnalysisShowsItsCardsAndRunsAgainWhatFailed
 {
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
     ASSERT_TRUE(shown);
+    // The tab is offered once the outputs said the analyses may run.
+    ASSERT_TRUE(waitUntil([&] { return shown->state().canAnalyze; }));
     shown->setTab(RecordingTab::analysis);
-    ASSERT_TRUE(waitUntil([&] { return shown->findChildren<QFrame*>(QStringLiteral("analysisCard")).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QFrame*> cards = shown->findChildren<QFrame*>(QStringLiteral("analysisCard"));
+        return cards.size() == 2 && cards.first()->isVisible();
+    }));
     EXPECT_TRUE(shows(shown, QString::fromUtf8("Conduta médica")));
     EXPECT_TRUE(shows(shown, QString::fromUtf8("A IA não terminou. Tente de novo.")));
     auto* run = findNamed<QPushButton>(shown, "analysesRun");
@@ -369,6 +374,7 @@ TEST_F(RecordingAiDialogTest, TheSelfAnalysisShowsItsCardsAndRunsAgainWhatFailed
 
     RecordingAiDialog* reader = open(QStringLiteral("5906"), false);
     ASSERT_TRUE(reader);
+    ASSERT_TRUE(waitUntil([&] { return reader->state().canAnalyze; }));
     reader->setTab(RecordingTab::analysis);
     ASSERT_TRUE(waitUntil([&] { return findNamed<QPushButton>(reader, "analysesRun") != nullptr; }));
     for (QPushButton* button : reader->findChildren<QPushButton*>()) {

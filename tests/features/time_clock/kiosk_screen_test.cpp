@@ -132,7 +132,8 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     ASSERT_EQ(kiosk->step(), TimeClockKioskScreen::Step::submitting);
     auto* spinner = kiosk->findChild<BusySpinner*>();
     ASSERT_NE(spinner, nullptr);
-    QCoreApplication::processEvents();
+    // Only the layouts run here: the service's answer, handled in a full turn of the loop, would end the step.
+    settleLayouts();
     EXPECT_GT(spinner->geometry().top(), spinner->parentWidget()->height() / 4);
     grabToPng(&window(), "time_clock_kiosk_submitting");
     ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::pin; }));
