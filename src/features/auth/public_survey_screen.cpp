@@ -98,9 +98,11 @@ QWidget* PublicSurveyScreen::buildForm()
     auto* column = authColumn(view);
     m_title = authTitle(QString());
     m_title->setAlignment(Qt::AlignCenter);
+    m_title->setTextFormat(Qt::PlainText);
     column->addWidget(m_title);
     m_question = authLine(QString());
     m_question->setAlignment(Qt::AlignCenter);
+    m_question->setTextFormat(Qt::PlainText);
     column->addWidget(m_question);
     m_formError = new AuthErrorBanner;
     column->addWidget(m_formError);
@@ -121,6 +123,7 @@ QWidget* PublicSurveyScreen::buildForm()
     ends->addWidget(authNote(QStringLiteral("Muito provável")));
     column->addLayout(ends);
     m_followUp = authNote(QString());
+    m_followUp->setTextFormat(Qt::PlainText);
     column->addWidget(m_followUp);
     m_comment = new QPlainTextEdit;
     m_comment->setObjectName(QStringLiteral("publicSurveyComment"));

@@ -8,6 +8,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -65,13 +66,18 @@ TEST_F(PublicSurveyScreenTest, ARefusedAnswerKeepsTheFormAndAFailedLoadOffersARe
     int loads = 0;
     service().replace("GET", "/v1/public/surveys/{token}", [&loads](const RecordedRequest&) {
         return ++loads == 1 ? FakeAnswer::json(QJsonObject {}, 500)
-                            : FakeAnswer::json(QJsonObject { { "question", "Nota?" } });
+                            : FakeAnswer::json(QJsonObject { { "question", "Nota <b>de 0 a 10</b>?" } });
     });
     auto* retried = show(new PublicSurveyScreen(QStringLiteral("outro token/../x")));
     ASSERT_TRUE(waitUntil([retried] {
         return shows(retried, QString::fromUtf8("Não foi possível carregar a pesquisa. Tente novamente."));
     }));
     click(retried, "Tentar novamente");
-    ASSERT_TRUE(waitUntil([retried] { return shows(retried, "Nota?"); }));
+    ASSERT_TRUE(waitUntil([retried] { return shows(retried, "Nota <b>de 0 a 10</b>?"); }));
     EXPECT_TRUE(shows(retried, QString::fromUtf8("Pesquisa de satisfação")));
+    // The service's texts are shown as they came, never as markup.
+    for (QLabel* label : retried->findChildren<QLabel*>()) {
+        if (label->text().contains(u'<'))
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
 }
