@@ -107,7 +107,7 @@ QWidget* PublicSurveyScreen::buildForm()
     m_formError = new AuthErrorBanner;
     column->addWidget(m_formError);
     auto* chips = new QWidget;
-    auto* flow = new FlowLayout(chips, 6, 6);
+    auto* flow = new FlowLayout(chips, 6, 6, Qt::AlignHCenter);
     for (int score = 0; score <= 10; ++score) {
         QPushButton* chip = makeOutlinedButton(QString::number(score), chips);
         chip->setCheckable(true);

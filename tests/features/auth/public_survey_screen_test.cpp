@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,16 @@ TEST_F(PublicSurveyScreenTest, SomeoneAnswersAndTheLinkIsThenGone)
     settleLayouts();
     grabToPng(screen, "public_survey_1024");
     EXPECT_FALSE(button(screen, "Enviar resposta")->isEnabled()) << "no score yet";
+    // The score chips wrap in centred lines.
+    QWidget* chips = button(screen, "0")->parentWidget();
+    const QRect firstLine = button(screen, "0")->geometry().united(button(screen, "1")->geometry());
+    int lineEnd = firstLine.right();
+    for (QPushButton* chip : chips->findChildren<QPushButton*>()) {
+        if (chip->y() == firstLine.y())
+            lineEnd = std::max(lineEnd, chip->geometry().right());
+    }
+    EXPECT_LE(std::abs(firstLine.left() - (chips->width() - 1 - lineEnd)), 1);
+    EXPECT_GT(firstLine.left(), 0);
     click(screen, "0");
     type(screen->commentField(), "   ");
     click(screen, "Enviar resposta");
