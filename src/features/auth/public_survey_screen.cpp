@@ -107,6 +107,10 @@ QWidget* PublicSurveyScreen::buildForm()
     m_formError = new AuthErrorBanner;
     column->addWidget(m_formError);
     auto* chips = new QWidget;
+    // The kit's outlined button has no chosen look of its own: the chosen score must stand out.
+    const AppColorsExt& colors = appColors();
+    chips->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; color: %3; }")
+                             .arg(colors.sage100.name(), colors.sage600.name(), colors.sage800.name()));
     auto* flow = new FlowLayout(chips, 6, 6, Qt::AlignHCenter);
     for (int score = 0; score <= 10; ++score) {
         QPushButton* chip = makeOutlinedButton(QString::number(score), chips);

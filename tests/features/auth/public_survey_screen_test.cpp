@@ -49,6 +49,14 @@ TEST_F(PublicSurveyScreenTest, SomeoneAnswersAndTheLinkIsThenGone)
     EXPECT_LE(std::abs(firstLine.left() - (chips->width() - 1 - lineEnd)), 1);
     EXPECT_GT(firstLine.left(), 0);
     click(screen, "0");
+    // The chosen score stands out from the others.
+    const auto fillOf = [screen](const char* label) {
+        QAbstractButton* chip = button(screen, label);
+        return chip->grab().toImage().pixelColor(6, chip->height() / 2);
+    };
+    EXPECT_TRUE(button(screen, "0")->isChecked());
+    EXPECT_NE(fillOf("0"), fillOf("1"));
+    EXPECT_EQ(fillOf("1"), fillOf("2"));
     type(screen->commentField(), "   ");
     click(screen, "Enviar resposta");
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Obrigado pela sua resposta!"); }));
