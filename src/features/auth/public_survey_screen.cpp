@@ -98,14 +98,20 @@ QWidget* PublicSurveyScreen::buildForm()
     auto* column = authColumn(view);
     m_title = authTitle(QString());
     m_title->setAlignment(Qt::AlignCenter);
+    m_title->setTextFormat(Qt::PlainText);
     column->addWidget(m_title);
     m_question = authLine(QString());
     m_question->setAlignment(Qt::AlignCenter);
+    m_question->setTextFormat(Qt::PlainText);
     column->addWidget(m_question);
     m_formError = new AuthErrorBanner;
     column->addWidget(m_formError);
     auto* chips = new QWidget;
-    auto* flow = new FlowLayout(chips, 6, 6);
+    // The kit's outlined button has no chosen look of its own: the chosen score must stand out.
+    const AppColorsExt& colors = appColors();
+    chips->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; color: %3; }")
+                             .arg(colors.sage100.name(), colors.sage600.name(), colors.sage800.name()));
+    auto* flow = new FlowLayout(chips, 6, 6, Qt::AlignHCenter);
     for (int score = 0; score <= 10; ++score) {
         QPushButton* chip = makeOutlinedButton(QString::number(score), chips);
         chip->setCheckable(true);
@@ -121,6 +127,7 @@ QWidget* PublicSurveyScreen::buildForm()
     ends->addWidget(authNote(QStringLiteral("Muito provável")));
     column->addLayout(ends);
     m_followUp = authNote(QString());
+    m_followUp->setTextFormat(Qt::PlainText);
     column->addWidget(m_followUp);
     m_comment = new QPlainTextEdit;
     m_comment->setObjectName(QStringLiteral("publicSurveyComment"));

@@ -293,11 +293,14 @@ TEST_F(AgendaWaitingListTest, AFreedSlotIsOfferedOnlyWhenItLiesAheadAndSomeoneWa
     EXPECT_FALSE(waitForTask(waitlist->offerFreedSlot(waitlistAppointment(3, "Ana", 5, "cancelled"))));
     EXPECT_TRUE(notices().isEmpty());
 
-    // Twelve waiting: all counted, eight listed; declining still counts as offered.
+    // Twelve waiting: all counted, eight listed; declining still counts as offered. Names and notes are the
+    // service's text, never markup.
     QJsonArray twelve;
     for (int i = 1; i <= 12; ++i)
         twelve.append(QJsonObject { { "id", i }, { "status", "requested" }, { "source", "clinic" },
-            { "patient", QJsonObject { { "id", 100 + i }, { "name", QStringLiteral("Paciente %1").arg(i) } } } });
+            { "note", i == 1 ? "<b>tarde</b>" : "" },
+            { "patient",
+                QJsonObject { { "id", 100 + i }, { "name", QStringLiteral("<i>Paciente %1</i>").arg(i) } } } });
     service().replace("GET", "/v1/appointment-requests", FakeAnswer::json(QJsonObject { { "requests", twelve } }));
     std::optional<bool> offered;
     whileAlive(screen, waitlist->offerFreedSlot(waitlistAppointment(3, "Ana", 5, "cancelled")),
@@ -308,6 +311,9 @@ TEST_F(AgendaWaitingListTest, AFreedSlotIsOfferedOnlyWhenItLiesAheadAndSomeoneWa
                     ->text()
                     .endsWith(QString::fromUtf8(" ficou livre e 12 pacientes estão na lista de espera.")));
     EXPECT_EQ(candidateRows(dialog).size(), waitlistShownCandidates);
+    EXPECT_EQ(candidateRows(dialog).value(0), QString::fromUtf8("<i>Paciente 1</i> | Lista de espera · <b>tarde</b>"));
+    for (QLabel* label : dialog->findChild<QWidget*>("freedSlotCandidate")->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     ASSERT_TRUE(click(dialog, QString::fromUtf8("Agora não")));
     ASSERT_TRUE(waitUntil([&] { return offered.has_value(); }));
     EXPECT_TRUE(*offered);

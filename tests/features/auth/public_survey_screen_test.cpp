@@ -8,7 +8,9 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,25 @@ TEST_F(PublicSurveyScreenTest, SomeoneAnswersAndTheLinkIsThenGone)
     settleLayouts();
     grabToPng(screen, "public_survey_1024");
     EXPECT_FALSE(button(screen, "Enviar resposta")->isEnabled()) << "no score yet";
+    // The score chips wrap in centred lines.
+    QWidget* chips = button(screen, "0")->parentWidget();
+    const QRect firstLine = button(screen, "0")->geometry().united(button(screen, "1")->geometry());
+    int lineEnd = firstLine.right();
+    for (QPushButton* chip : chips->findChildren<QPushButton*>()) {
+        if (chip->y() == firstLine.y())
+            lineEnd = std::max(lineEnd, chip->geometry().right());
+    }
+    EXPECT_LE(std::abs(firstLine.left() - (chips->width() - 1 - lineEnd)), 1);
+    EXPECT_GT(firstLine.left(), 0);
     click(screen, "0");
+    // The chosen score stands out from the others.
+    const auto fillOf = [screen](const char* label) {
+        QAbstractButton* chip = button(screen, label);
+        return chip->grab().toImage().pixelColor(6, chip->height() / 2);
+    };
+    EXPECT_TRUE(button(screen, "0")->isChecked());
+    EXPECT_NE(fillOf("0"), fillOf("1"));
+    EXPECT_EQ(fillOf("1"), fillOf("2"));
     type(screen->commentField(), "   ");
     click(screen, "Enviar resposta");
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Obrigado pela sua resposta!"); }));
@@ -65,13 +85,18 @@ TEST_F(PublicSurveyScreenTest, ARefusedAnswerKeepsTheFormAndAFailedLoadOffersARe
     int loads = 0;
     service().replace("GET", "/v1/public/surveys/{token}", [&loads](const RecordedRequest&) {
         return ++loads == 1 ? FakeAnswer::json(QJsonObject {}, 500)
-                            : FakeAnswer::json(QJsonObject { { "question", "Nota?" } });
+                            : FakeAnswer::json(QJsonObject { { "question", "Nota <b>de 0 a 10</b>?" } });
     });
     auto* retried = show(new PublicSurveyScreen(QStringLiteral("outro token/../x")));
     ASSERT_TRUE(waitUntil([retried] {
         return shows(retried, QString::fromUtf8("Não foi possível carregar a pesquisa. Tente novamente."));
     }));
     click(retried, "Tentar novamente");
-    ASSERT_TRUE(waitUntil([retried] { return shows(retried, "Nota?"); }));
+    ASSERT_TRUE(waitUntil([retried] { return shows(retried, "Nota <b>de 0 a 10</b>?"); }));
     EXPECT_TRUE(shows(retried, QString::fromUtf8("Pesquisa de satisfação")));
+    // The service's texts are shown as they came, never as markup.
+    for (QLabel* label : retried->findChildren<QLabel*>()) {
+        if (label->text().contains(u'<'))
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
 }

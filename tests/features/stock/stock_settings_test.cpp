@@ -308,8 +308,16 @@ TEST_F(StockSettingsTest, AlertEditsSurviveReloadsOfOtherTabsAndAreSavedAsShown)
     EXPECT_EQ(alerts->rules().expiry.size(), 2);
 
     dialog->showTab(StockSettingsTab::alerts);
+    const QImage restingIcon = alerts->saveButton()->icon().pixmap(18).toImage();
+    EXPECT_FALSE(restingIcon.isNull()) << "the save button carries its icon";
     QTest::mouseClick(alerts->saveButton(), Qt::LeftButton);
+    // Until the service answers, the button is held and turns in place of its icon.
+    EXPECT_FALSE(alerts->saveButton()->isEnabled());
+    EXPECT_NE(alerts->saveButton()->icon().pixmap(18).toImage(), restingIcon);
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/stock/alert-rules").empty(); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Avisos salvos")); }));
+    EXPECT_TRUE(alerts->saveButton()->isEnabled());
+    EXPECT_EQ(alerts->saveButton()->icon().pixmap(18).toImage(), restingIcon);
     const QJsonObject body = service().requestsTo("PUT", "/v1/stock/alert-rules").back().json().toObject();
     EXPECT_EQ(body.value(u"quantity_mode").toString(), u"absolute");
     EXPECT_EQ(

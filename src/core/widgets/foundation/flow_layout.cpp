@@ -140,7 +140,11 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
             width += size.width() + (width > 0 ? m_horizontalSpacing : 0);
             height = std::max(height, size.height());
         }
-        int x = m_lineAlignment & Qt::AlignRight ? area.right() + 1 - width : area.left();
+        int x = area.left();
+        if (m_lineAlignment & Qt::AlignRight)
+            x = area.right() + 1 - width;
+        else if (m_lineAlignment & Qt::AlignHCenter)
+            x = area.left() + (area.width() - width) / 2;
         for (QLayoutItem* item : line) {
             const QSize size = flowItemSize(item, area.width());
             if (apply)

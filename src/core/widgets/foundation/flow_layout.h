@@ -8,8 +8,8 @@
 
 namespace oravela {
 
-// Lays its items out in lines that wrap at the available width, each line aligned to the start or the
-// end, items centred vertically within their line.
+// Lays its items out in lines that wrap at the available width, each line aligned to the start, the
+// centre or the end, items centred vertically within their line.
 class FlowLayout : public QLayout
 {
 public:

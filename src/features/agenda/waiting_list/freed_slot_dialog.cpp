@@ -74,9 +74,11 @@ QWidget* FreedSlotDialog::buildRow(const QJsonObject& request, QWidget* parent)
     texts->setSpacing(2);
     const int textWidth = freedSlotDialogWidth - 48 - 140;
     auto* name = new QLabel(row);
+    name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(QStringLiteral("font-weight: 600;"));
     name->setText(QFontMetrics(name->font()).elidedText(waitlistPatientName(request), Qt::ElideRight, textWidth));
     auto* subtitle = new QLabel(row);
+    subtitle->setTextFormat(Qt::PlainText);
     subtitle->setProperty("textRole", QStringLiteral("muted"));
     subtitle->setText(freedSlotElidedLines(
         waitlistRequestSubtitle(request), QFontMetrics(subtitle->font()), textWidth, freedSlotSubtitleLines));

@@ -5,12 +5,16 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
@@ -100,6 +104,8 @@ StockAlertsTab::StockAlertsTab(QWidget* parent)
     column->addWidget(m_body, 1);
     m_save = makeFilledButton(QStringLiteral("Salvar avisos"));
     m_save->setObjectName(QStringLiteral("stockAlertsSave"));
+    m_save->setIcon(themedIcon(u"save", currentAccent().onSecondary));
+    m_saveBusy = new BusyButtonIcon(m_save, currentAccent().onSecondary);
     connect(m_save, &QPushButton::clicked, this, &StockAlertsTab::save);
     column->addWidget(m_save, 0, Qt::AlignRight);
     load();
@@ -204,6 +210,7 @@ QWidget* StockAlertsTab::thresholdRow(bool quantity, int index)
         row);
     number->setObjectName(QStringLiteral("stockWarningNumber"));
     number->setFixedWidth(110);
+    number->setInputMethodHints(Qt::ImhDigitsOnly);
     number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), number));
     layout->addWidget(number);
     layout->addWidget(new QLabel(suffix, row));
@@ -256,17 +263,27 @@ QWidget* StockAlertsTab::fixedRow(const QString& title, const QString& threshold
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* limit = new QLabel(threshold, row);
-    limit->setTextFormat(Qt::PlainText);
-    limit->setFixedWidth(140);
-    limit->setProperty("textRole", QStringLiteral("muted"));
+    // The fixed rows line up with the editable ones: a box where the number goes, the space of its unit.
+    auto* limit = new QLineEdit(threshold, row);
+    limit->setObjectName(QStringLiteral("stockFixedThreshold"));
+    limit->setReadOnly(true);
+    limit->setFixedWidth(110);
+    limit->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkSoft.name()));
     layout->addWidget(limit);
+    auto* unitSpace = new QLabel(QStringLiteral("dias"), row);
+    QSizePolicy keepRoom = unitSpace->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    unitSpace->setSizePolicy(keepRoom);
+    unitSpace->hide();
+    layout->addWidget(unitSpace);
     auto* message = new QLineEdit(title, row);
     message->setReadOnly(true);
     layout->addWidget(new AppFieldFrame(QStringLiteral("Mensagem que aparece na lista"), message, row), 5);
-    auto* color = new QLabel(QStringLiteral("Vermelho"), row);
-    color->setFixedWidth(150);
-    layout->addWidget(color);
+    auto* color = new QLineEdit(QStringLiteral("Vermelho"), row);
+    color->setReadOnly(true);
+    auto* colorFrame = new AppFieldFrame(QStringLiteral("Cor"), color, row);
+    colorFrame->setFixedWidth(150);
+    layout->addWidget(colorFrame);
     auto* badgeHolder = new QWidget(row);
     auto* badgeLayout = new QHBoxLayout(badgeHolder);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
@@ -303,23 +320,27 @@ void StockAlertsTab::removeAt(bool quantity, int index)
     rebuild();
 }
 
+void StockAlertsTab::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setEnabled(!saving);
+    m_saveBusy->setBusy(saving);
+}
+
 void StockAlertsTab::save()
 {
     if (!m_state.hasValue() || m_saving)
         return;
-    m_saving = true;
-    m_save->setEnabled(false);
+    setSaving(true);
     const QJsonObject body = m_rules.toBody();
     whileAlive(
         this, readProvider(stockRegisterApiProvider).updateStockAlertRules(body),
         [this](QJsonObject) {
-            m_saving = false;
-            m_save->setEnabled(true);
+            setSaving(false);
             AppNotice::success(this, QStringLiteral("Avisos salvos"));
         },
         [this](std::exception_ptr error) {
-            m_saving = false;
-            m_save->setEnabled(true);
+            setSaving(false);
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), error));
         });
 }

@@ -11,6 +11,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class ErrorState;
 
 // "Avisos": the quantity and expiry warnings. The rules load apart from the other tabs, so reloads the
@@ -39,6 +40,7 @@ private:
     QWidget* thresholdRow(bool quantity, int index);
     QWidget* fixedRow(const QString& title, const QString& threshold);
     void removeAt(bool quantity, int index);
+    void setSaving(bool saving);
 
     LoadState<StockAlertRules> m_state;
     StockAlertRules m_rules;
@@ -48,6 +50,7 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_sections = nullptr;
     QPushButton* m_save = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
 };
 
 } // namespace oravela
