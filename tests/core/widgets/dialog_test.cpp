@@ -29,6 +29,7 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -647,6 +648,8 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
             return shown.top() >= fieldsEnd && viewport->rect().contains(shown);
         }));
         EXPECT_EQ(dialog.scrollArea()->verticalScrollBar()->maximum(), 0);
+        EXPECT_LT(QFontInfo(line->font()).pixelSize(), QFontInfo(dialog.endEdit()->font()).pixelSize())
+            << "the error is in the small body size";
     }
     grabToPng(&dialog, QStringLiteral("date_range_dialog_error"));
     QTest::keyClick(dialog.endEdit(), Qt::Key_1);

@@ -859,6 +859,15 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
     QTest::mouseClick(card, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailHistoryTimes") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailHistoryTimes")->text(), QString::fromUtf8("10:00 às 10:50 · 50 min"));
+    EXPECT_EQ(named(dialog, "appointmentDetailHistoryNotes")->text(), QString::fromUtf8("Primeira sessão"))
+        << "the notes stand in their own box";
+    QStringList historyIcons;
+    for (QLabel* icon : findNamed<QWidget>(dialog, "appointmentDetailHistory")->findChildren<QLabel*>()) {
+        if (icon->isVisible() && icon->property("icon").isValid())
+            historyIcons.append(icon->property("icon").toString());
+    }
+    EXPECT_EQ(historyIcons, QStringList({ "history", "schedule", "schedule" }))
+        << "the heading's history icon, a clock on each card's time line";
     ASSERT_TRUE(click(dialog, "Ver no painel"));
     ASSERT_TRUE(waitUntil([&] { return dialog->current().value("id") == "a2"; }));
     EXPECT_EQ(findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes")->toPlainText(),

@@ -8,6 +8,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
@@ -154,8 +155,9 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
     AppointmentFormDialog* dialog = open();
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
-    EXPECT_TRUE(shows(part<FinancialTab>(dialog, "appointmentFinancialTab"),
-        "Selecione o paciente para ver o cronograma de pagamentos."));
+    // Without a patient the tab offers the charge shortcuts only.
+    EXPECT_TRUE(part<QWidget>(dialog, "chargeShortcutBudget")->isVisible());
+    EXPECT_FALSE(shows(part<FinancialTab>(dialog, "appointmentFinancialTab"), "Cronograma do paciente"));
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     pickMaria(dialog);
 
@@ -180,6 +182,9 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     }
     EXPECT_EQ(statuses, (QStringList { "Pago", "Vencido", "Em aberto", "Pendente" }));
     EXPECT_FALSE(shows(tab, "Compra de luvas"));
+    // The shortcuts come first; the schedule follows below them.
+    EXPECT_LT(part<QWidget>(dialog, "chargeShortcuts")->mapTo(tab, QPoint()).y(),
+        part<QWidget>(tab, "patientScheduleSection")->mapTo(tab, QPoint()).y());
     EXPECT_EQ(tab->findChild<QLabel*>("patientScheduleTotals")->text(),
         QStringLiteral("Total: R$\u00a01.000,01 · Pago: R$\u00a0333,33 · Em aberto: R$\u00a0666,68 · Vencido: "
                        "R$\u00a0333,33"));
@@ -192,6 +197,48 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 1u);
     part<QAbstractButton>(tab, "financialRefresh")->click();
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
+}
+
+// A long reference is cut with "…" in the table (at most 320 px) and in the narrow blocks; the three shortcut cards
+// stand side by side from 560 px and one under the other below.
+TEST_F(AppointmentMoneyFormTest, LongReferencesAreCutAndShortcutsStackOnNarrowTabs)
+{
+    const QString longText = QStringLiteral("Parcela do tratamento ortodôntico completo ").repeated(8).trimmed();
+    const QJsonArray entries { QJsonObject {
+        { "id", "i1" }, { "description", longText }, { "amount_cents", 1000 }, { "status", "pending" } } };
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
+    FinancialTab* tab = show(new FinancialTab);
+    tab->setPatient(QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } });
+    tab->loadEntries();
+    const auto reference = [&]() -> ElidedLabel* {
+        for (ElidedLabel* label : tab->findChildren<ElidedLabel*>()) {
+            if (label->text() == longText && label->isVisible())
+                return label;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return reference() != nullptr; }));
+    const struct
+    {
+        int width;
+        bool sideBySide;
+    } cases[] = { { 900, true }, { 560, true }, { 559, false }, { 420, false } };
+    for (const auto& c : cases) {
+        resizeWindow(c.width, 900);
+        settleLayouts();
+        ASSERT_EQ(tab->width(), c.width);
+        QWidget* budget = part<QWidget>(tab, "chargeShortcutBudget");
+        QWidget* plan = part<QWidget>(tab, "chargeShortcutPlan");
+        QWidget* standalone = part<QWidget>(tab, "chargeShortcutStandalone");
+        EXPECT_EQ(budget->y() == plan->y() && plan->y() == standalone->y(), c.sideBySide) << c.width;
+        if (c.sideBySide)
+            EXPECT_EQ(budget->height(), standalone->height()) << c.width;
+        ASSERT_TRUE(waitUntil([&] { return reference() != nullptr; })) << c.width;
+        if (c.width >= 600)
+            EXPECT_LE(reference()->width(), 320) << c.width << " the table's reference column";
+        EXPECT_EQ(reference()->toolTip(), longText) << c.width << " the cut text is whole in the tooltip";
+    }
+    grabToPng(tab, QStringLiteral("appointment_form_financial_stacked"));
 }
 
 // "Orçamento" under "Criar cobrança" opens the patient's budgets already writing a new one; closing them

@@ -7,6 +7,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "features/home/shell_hooks.h"
 #include "features/home/shell_top_bar.h"
 #include "features/tasks/quick_task_dialog.h"
@@ -159,7 +160,15 @@ TEST_F(QuickTaskTest, AShellCaptureIsMarkedUpEditedAndSentAsTheTasksOrigin)
     EXPECT_EQ(arrow.points, (QList<QPointF> { { 100, 100 }, { 200, 150 } }));
     EXPECT_TRUE(page->undoButton()->isEnabled());
     grabToPng(page, "quick_task_annotator");
-    QTest::mouseClick(page->finishButton(), Qt::LeftButton);
+    {
+        // While the drawing is written out, a spinner takes the check icon's place and nothing can be pressed.
+        const QPointer<ScreenshotAnnotatorPage> open(page);
+        QTest::mouseClick(page->finishButton(), Qt::LeftButton);
+        ASSERT_TRUE(open);
+        EXPECT_TRUE(page->finishButton()->findChild<BusyButtonIcon*>()->isBusy());
+        EXPECT_FALSE(page->finishButton()->isEnabled());
+        EXPECT_FALSE(findNamed<QAbstractButton>(page, "annotatorCancel")->isEnabled());
+    }
 
     QuickTaskFormDialog* dialog = quickDialog();
     ASSERT_NE(dialog, nullptr);

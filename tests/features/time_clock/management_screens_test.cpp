@@ -18,6 +18,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
 #include "features/time_clock/widgets/jornada_schedule_editor.h"
@@ -402,8 +403,17 @@ TEST_F(ManagementScreensTest, AClockFileIsImportedFromTheFirstOfTheClinicsMonth)
     }
     grabToPng(dialog, "time_clock_rep_import");
 
+    // While the service reads the file the import button turns its icon into a spinner.
+    service().replace("POST", "/v1/time-clock/import-afd",
+        FakeAnswer::json(QJsonObject { { "result", QJsonObject { { "imported", 0 }, { "duplicates", 2 } } } })
+            .after(std::chrono::milliseconds(300)));
     click(dialog, "Importar outro");
+    auto* importing = button(dialog, "Escolher arquivo");
+    ASSERT_NE(importing, nullptr) << "the earlier result is cleared as the import starts";
+    EXPECT_TRUE(waitUntil([importing] { return importing->findChild<BusyButtonIcon*>()->isBusy(); }));
+    EXPECT_FALSE(importing->isEnabled());
     ASSERT_TRUE(waitUntil([dialog] { return dialog->shownLines().value(0) == u"0 batidas importadas."; }));
+    EXPECT_FALSE(importing->findChild<BusyButtonIcon*>()->isBusy());
     EXPECT_EQ(dialog->shownLines().value(1), u"2 já estavam no sistema.");
     click(dialog, "Fechar");
     ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<RepImportDialog>() != dialog; }));

@@ -50,6 +50,8 @@ CompactDateRangeDialog::CompactDateRangeDialog(
     fields()->addField(new AppFieldFrame(QStringLiteral("Término"), m_end));
     m_error->setObjectName(QStringLiteral("dateRangeError"));
     m_error->setProperty("textRole", QStringLiteral("danger"));
+    // The small body size: a note under the fields, not a heading of its own.
+    m_error->setStyleSheet(QStringLiteral("font-size: 12px;"));
     m_error->setWordWrap(true);
     m_error->hide();
     fields()->addFullWidthField(m_error);

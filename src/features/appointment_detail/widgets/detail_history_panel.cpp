@@ -1,11 +1,14 @@
 #include "features/appointment_detail/widgets/detail_history_panel.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/service_instants.h"
@@ -45,6 +48,29 @@ private:
     std::function<void()> m_onClick;
 };
 
+QLabel* historyIcon(AppIconKind kind, int size, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(appIconPixmap(kind, appColors().inkMuted, size));
+    icon->setProperty("icon", appIconName(kind));
+    return icon;
+}
+
+QFrame* historyDivider(QWidget* parent)
+{
+    auto* divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().border.name()));
+    return divider;
+}
+
+// Faint: the card's state shows in its tint, its text stays readable.
+QString faint(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color.name(QColor::HexArgb);
+}
+
 } // namespace
 
 DetailHistoryPanel::DetailHistoryPanel(JsonList members, QWidget* parent)
@@ -55,11 +81,20 @@ DetailHistoryPanel::DetailHistoryPanel(JsonList members, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     auto* title = new QHBoxLayout;
-    title->addWidget(makeWrappedLabel(QString::fromUtf8("Histórico de Agendamentos"), this, "sectionTitle"), 1);
-    m_count = makeWrappedLabel(QString(), this, "muted");
+    title->setSpacing(8);
+    title->addWidget(historyIcon(AppIconKind::history, 20, this));
+    auto* heading = new ElidedLabel(QString::fromUtf8("Histórico de Agendamentos"), this);
+    heading->setObjectName(QStringLiteral("appointmentDetailHistoryTitle"));
+    QFont strong = heading->font();
+    strong.setWeight(QFont::DemiBold);
+    heading->setFont(strong);
+    title->addWidget(heading, 1);
+    m_count = new QLabel(this);
+    m_count->setProperty("textRole", QStringLiteral("muted"));
     m_count->setObjectName(QStringLiteral("appointmentDetailHistoryCount"));
     title->addWidget(m_count);
     column->addLayout(title);
+    column->addWidget(historyDivider(this));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -131,22 +166,29 @@ QWidget* DetailHistoryPanel::buildCard(const QJsonObject& appointment)
     card->setObjectName(
         shown ? QStringLiteral("appointmentDetailHistoryShown") : QStringLiteral("appointmentDetailHistoryCard"));
     card->setProperty("appointmentId", id);
-    const QColor border
-        = shown ? palette().color(QPalette::Highlight) : QColor(agendaStatusColor(appointmentStatusOf(appointment)));
+    const QColor primary = palette().color(QPalette::Highlight);
+    const QColor statusColor(agendaStatusColor(appointmentStatusOf(appointment)));
+    const QColor border = shown ? primary : (expanded ? appColors().border : statusColor);
+    const QString background
+        = shown ? faint(primary, 0.06) : (expanded ? faint(appColors().sage100, 0.6) : faint(appColors().ink, 0.02));
     card->setStyleSheet(
-        QStringLiteral("#%1 { border: %2px solid %3; border-radius: 8px; }")
-            .arg(card->objectName(), shown ? QStringLiteral("1.5") : QStringLiteral("1"), border.name()));
+        QStringLiteral("#%1 { border: %2px solid %3; border-radius: 8px; background: %4; }")
+            .arg(card->objectName(), shown ? QStringLiteral("1.5") : QStringLiteral("1"), border.name(), background));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const std::optional<QDateTime> start = clinicTimeOf(clock, appointment, u"starts_at");
-    QStringList first { start ? start->toString(QStringLiteral("dd/MM/yyyy")) : QString::fromUtf8("—") };
-    const QString service = appointmentServiceLabel(appointment);
-    if (!service.isEmpty())
-        first.append(service);
-    first.append(agendaStatusShortLabel(appointmentStatusOf(appointment)));
-    column->addWidget(makeWrappedLabel(first.join(QString::fromUtf8(" · ")), card));
+    auto* first = new QHBoxLayout;
+    first->setSpacing(6);
+    first->addWidget(new QLabel(start ? start->toString(QStringLiteral("dd/MM/yyyy")) : QString::fromUtf8("—"), card));
+    auto* service = new ElidedLabel(appointmentServiceLabel(appointment), card);
+    service->setObjectName(QStringLiteral("appointmentDetailHistoryService"));
+    first->addWidget(service, 1);
+    auto* status = new QLabel(agendaStatusShortLabel(appointmentStatusOf(appointment)), card);
+    status->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor.name()));
+    first->addWidget(status);
+    column->addLayout(first);
     QStringList second;
     if (start)
         second.append(start->toString(QStringLiteral("HH:mm")));
@@ -154,10 +196,16 @@ QWidget* DetailHistoryPanel::buildCard(const QJsonObject& appointment)
     if (!professional.isEmpty())
         second.append(professional);
     auto* line = new QHBoxLayout;
-    line->addWidget(makeWrappedLabel(second.join(QString::fromUtf8(" • ")), card, "muted"), 1);
+    line->setSpacing(4);
+    line->addWidget(historyIcon(AppIconKind::clock, 14, card));
+    auto* when = new ElidedLabel(second.join(QString::fromUtf8(" • ")), card);
+    when->setObjectName(QStringLiteral("appointmentDetailHistoryWhen"));
+    when->setColor(appColors().inkMuted);
+    line->addWidget(when, 1);
     if (shown) {
-        auto* mark = makeWrappedLabel(QString::fromUtf8("Em exibição"), card, "accent");
+        auto* mark = new QLabel(QString::fromUtf8("Em exibição"), card);
         mark->setObjectName(QStringLiteral("appointmentDetailHistoryShownMark"));
+        mark->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(primary.name()));
         line->addWidget(mark);
     }
     column->addLayout(line);
@@ -169,6 +217,7 @@ QWidget* DetailHistoryPanel::buildCard(const QJsonObject& appointment)
 void DetailHistoryPanel::addExpanded(QVBoxLayout* column, const QJsonObject& appointment)
 {
     QWidget* card = column->parentWidget();
+    column->addWidget(historyDivider(card));
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const std::optional<QDateTime> start = clinicTimeOf(clock, appointment, u"starts_at");
     const std::optional<QDateTime> end = clinicTimeOf(clock, appointment, u"ends_at");
@@ -193,8 +242,13 @@ void DetailHistoryPanel::addExpanded(QVBoxLayout* column, const QJsonObject& app
     if (!who.isEmpty())
         column->addWidget(makeWrappedLabel(who.join(QString::fromUtf8(" · ")), card));
     const QString notes = readText(appointment, u"notes").trimmed();
-    if (!notes.isEmpty())
-        column->addWidget(makeWrappedLabel(notes, card, "muted"));
+    if (!notes.isEmpty()) {
+        QLabel* box = makeWrappedLabel(notes, card);
+        box->setObjectName(QStringLiteral("appointmentDetailHistoryNotes"));
+        box->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 6px; padding: 8px;").arg(faint(appColors().ink, 0.05)));
+        column->addWidget(box);
+    }
     auto* buttons = new QHBoxLayout;
     QPushButton* open = makeOutlinedButton(QStringLiteral("Ver no painel"), card);
     open->setObjectName(QStringLiteral("appointmentDetailHistoryOpen"));

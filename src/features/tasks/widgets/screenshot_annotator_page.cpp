@@ -3,7 +3,7 @@
 #include "core/device/screen_capture.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/tasks/widgets/anno_text_prompt.h"
@@ -112,11 +112,9 @@ QWidget* ScreenshotAnnotatorPage::makeTitleBar()
     m_finish->setIcon(themedIcon(u"check", Qt::white));
     m_finish->setAutoDefault(false);
     connect(m_finish, &QPushButton::clicked, this, &ScreenshotAnnotatorPage::finish);
-    m_spinner = new BusySpinner(16, Qt::white, bar);
-    m_spinner->hide();
+    m_finishBusy = new BusyButtonIcon(m_finish, Qt::white);
     row->addWidget(m_close);
     row->addWidget(title, 1);
-    row->addWidget(m_spinner);
     row->addWidget(m_finish);
     return bar;
 }
@@ -226,8 +224,7 @@ void ScreenshotAnnotatorPage::setSaving(bool saving)
     m_saving = saving;
     m_finish->setEnabled(!saving);
     m_close->setEnabled(!saving);
-    m_finish->setIcon(saving ? QIcon() : themedIcon(u"check", Qt::white));
-    m_spinner->setVisible(saving);
+    m_finishBusy->setBusy(saving);
     renderState();
 }
 

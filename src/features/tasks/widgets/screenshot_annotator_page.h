@@ -13,7 +13,7 @@ namespace oravela {
 
 class AnnotationCanvas;
 class AppIconButton;
-class BusySpinner;
+class BusyButtonIcon;
 
 // The annotator's page: a black title bar ("Cancelar", "Anotar captura", "Concluir"), the canvas as large as
 // fits with the image's proportions, and the bar of tools, colours, "Desfazer" and "Limpar". "Concluir"
@@ -62,7 +62,7 @@ private:
     AnnotationCanvas* m_canvas;
     AppIconButton* m_close = nullptr;
     QPushButton* m_finish = nullptr;
-    BusySpinner* m_spinner = nullptr;
+    BusyButtonIcon* m_finishBusy = nullptr;
     QPushButton* m_undo = nullptr;
     QPushButton* m_clear = nullptr;
     QHash<int, QPushButton*> m_tools;

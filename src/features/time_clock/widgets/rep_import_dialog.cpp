@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -62,6 +63,7 @@ RepImportDialog::RepImportDialog(QWidget* context)
     m_resultLines->setContentsMargins(0, 0, 0, 0);
     fields()->addFullWidthField(m_resultBlock);
     m_import->setIcon(themedIcon(u"upload", QColor(Qt::white)));
+    m_importBusy = new BusyButtonIcon(m_import, QColor(Qt::white));
     connect(m_close, &QPushButton::clicked, this, &RepImportDialog::closeAnswering);
     connect(m_import, &QPushButton::clicked, this, [this] { pickAndImport(); });
     setActions({ m_close, m_import });
@@ -109,6 +111,7 @@ void RepImportDialog::redraw()
     m_import->setText(m_result ? QStringLiteral("Importar outro") : QStringLiteral("Escolher arquivo"));
     m_close->setEnabled(!m_busy);
     m_import->setEnabled(!m_busy);
+    m_importBusy->setBusy(m_busy);
 }
 
 QCoro::Task<> RepImportDialog::pickFrom()

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class BusySpinner;
 
 // "Importar do relógio de ponto": sends a wall clock's AFD file with the first day whose punches count, and
@@ -51,6 +52,7 @@ private:
     QVBoxLayout* m_resultLines;
     QPushButton* m_close;
     QPushButton* m_import;
+    BusyButtonIcon* m_importBusy;
 };
 
 // Opens the dialog; true when its last import added punches, nothing when it was dismissed.

@@ -9,7 +9,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/revenue/revenue_creation_flow.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,14 +42,16 @@ ChargeShortcuts::ChargeShortcuts(CurrentPatient patient, QWidget* parent)
     , m_patient(std::move(patient))
 {
     setObjectName(QStringLiteral("chargeShortcuts"));
+    // The row of cards must not hold the tab wide: below 560 px they stack.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 16, 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* heading = new QLabel(QStringLiteral("Criar cobrança"), this);
     heading->setProperty("textRole", QStringLiteral("title"));
     column->addWidget(heading);
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(12);
+    m_cards = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_cards->setSpacing(12);
     AppChoiceCard* budget = revenueChoiceCard(
         AppIconKind::requestQuote, QStringLiteral("Orçamento"), QStringLiteral("Montar e enviar um orçamento"),
         [this] { startBudget(this); }, this);
@@ -62,12 +64,16 @@ ChargeShortcuts::ChargeShortcuts(CurrentPatient patient, QWidget* parent)
         AppIconKind::shoppingBag, QStringLiteral("Serviço Avulso"), QStringLiteral("Criar receita manualmente"),
         [this] { startRevenue(this, revenueKindStandalone); }, this);
     standalone->setObjectName(QStringLiteral("chargeShortcutStandalone"));
-    for (AppChoiceCard* card : { budget, plan, standalone }) {
-        card->setMaximumWidth(240);
-        cards->addWidget(card, 1);
-    }
-    cards->addStretch(0);
-    column->addLayout(cards);
+    for (AppChoiceCard* card : { budget, plan, standalone })
+        m_cards->addWidget(card, 1);
+    column->addLayout(m_cards);
+}
+
+void ChargeShortcuts::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Three cards side by side need 560 px; on less they stand one under the other.
+    m_cards->setDirection(width() >= 560 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 std::optional<QJsonObject> ChargeShortcuts::chosenPatient() const { return m_patient ? m_patient() : std::nullopt; }

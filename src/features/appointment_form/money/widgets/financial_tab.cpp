@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/error_state.h"
 #include "features/appointment_form/money/models/financial_summary.h"
 #include "features/appointment_form/money/models/patient_schedule.h"
@@ -51,24 +52,32 @@ FinancialTab::FinancialTab(QWidget* parent)
     setObjectName(QStringLiteral("appointmentFinancialTab"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
-    auto* heading = new QHBoxLayout;
-    layout->addLayout(heading);
-    heading->addWidget(financialTabLabel(QStringLiteral("Cronograma do paciente"), QStringLiteral("title"), this));
-    heading->addStretch(1);
-    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), this);
-    m_refresh->setObjectName(QStringLiteral("financialRefresh"));
-    heading->addWidget(m_refresh);
-    connect(m_refresh, &AppIconButton::clicked, this, [this] { loadEntries(true); });
-    m_body = new QWidget(this);
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
+    layout->setSpacing(0);
     auto* shortcuts = new ChargeShortcuts([this] { return m_patient; }, this);
     connect(shortcuts, &ChargeShortcuts::chargesChanged, this, [this] {
         loadEntries(true);
         loadSummary();
     });
     layout->addWidget(shortcuts);
+    // The schedule is the chosen patient's: without one the tab holds the shortcuts only.
+    m_schedule = new QWidget(this);
+    m_schedule->setObjectName(QStringLiteral("patientScheduleSection"));
+    auto* section = new QVBoxLayout(m_schedule);
+    section->setContentsMargins(0, 16, 0, 0);
+    auto* heading = new QHBoxLayout;
+    section->addLayout(heading);
+    heading->addWidget(
+        financialTabLabel(QStringLiteral("Cronograma do paciente"), QStringLiteral("title"), m_schedule));
+    heading->addStretch(1);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), m_schedule);
+    m_refresh->setObjectName(QStringLiteral("financialRefresh"));
+    heading->addWidget(m_refresh);
+    connect(m_refresh, &AppIconButton::clicked, this, [this] { loadEntries(true); });
+    m_body = new QWidget(m_schedule);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    section->addWidget(m_body);
+    layout->addWidget(m_schedule);
     layout->addStretch(1);
     render();
 }
@@ -181,14 +190,10 @@ void FinancialTab::renderBody()
         }
         delete item;
     }
-    m_refresh->setVisible(patientId().has_value());
+    m_schedule->setVisible(patientId().has_value());
     m_refresh->setEnabled(!m_entries.isLoading());
-    if (!patientId()) {
-        m_bodyLayout->addWidget(
-            financialTabLabel(QStringLiteral("Selecione o paciente para ver o cronograma de pagamentos."),
-                QStringLiteral("muted"), m_body));
+    if (!patientId())
         return;
-    }
     if (m_entries.isLoading() || m_entries.status() == LoadStatus::idle) {
         m_bodyLayout->addWidget(new BusySpinner(24, appColors().sage600, m_body), 0, Qt::AlignHCenter);
         return;
@@ -233,9 +238,11 @@ void FinancialTab::renderCompact(const JsonList& entries, const QDate& today)
         auto* block = new QWidget(m_body);
         auto* grid = new QGridLayout(block);
         grid->setContentsMargins(0, 6, 0, 6);
-        auto* title = financialTabLabel(description.isEmpty() ? QStringLiteral("Cobrança") : description, {}, block);
-        title->setWordWrap(true);
-        title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2);
+        auto* title = new ElidedLabel(description.isEmpty() ? QStringLiteral("Cobrança") : description, block);
+        title->setMaxLines(2);
+        QFont medium = title->font();
+        medium.setWeight(QFont::Medium);
+        title->setFont(medium);
         grid->addWidget(title, 0, 0);
         auto* amount = financialTabLabel(formatCents(entryAmountCents(entry)), {}, block);
         amount->setStyleSheet(QStringLiteral("font-weight: 600;"));
@@ -289,10 +296,8 @@ void FinancialTab::renderTable(const JsonList& entries, const QDate& today)
         const QString method = readText(entry, u"payment_method").trimmed();
         grid->addWidget(financialTabLabel(scheduleDateText(entry, u"due_date"), {}, table), row, 0);
         grid->addWidget(financialTabLabel(scheduleDateText(entry, u"paid_at"), {}, table), row, 1);
-        auto* reference
-            = financialTabLabel(description.isEmpty() ? QStringLiteral("Cobrança") : description, {}, table);
+        auto* reference = new ElidedLabel(description.isEmpty() ? QStringLiteral("Cobrança") : description, table);
         reference->setMaximumWidth(320);
-        reference->setToolTip(reference->text());
         grid->addWidget(reference, row, 2);
         auto* amount = financialTabLabel(formatCents(entryAmountCents(entry)), {}, table);
         amount->setStyleSheet(QStringLiteral("font-weight: 600;"));

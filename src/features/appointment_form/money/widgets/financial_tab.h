@@ -62,6 +62,7 @@ private:
     std::optional<QString> m_entriesPatientId;
     LoadState<QJsonObject> m_summary;
     std::optional<QString> m_summaryPatientId;
+    QWidget* m_schedule = nullptr;
     AppIconButton* m_refresh = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
