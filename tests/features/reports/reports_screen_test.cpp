@@ -57,6 +57,12 @@ TEST(ReportSectionRules, TheSectionsFollowTheViewableModules)
     EXPECT_EQ(reportGridColumns(700), 2);
     EXPECT_EQ(reportGridColumns(699), 1);
     const QList<ReportSection> all = reportSections();
+    // A name the registry does not hold would draw an empty tab or card icon.
+    for (const ReportSection& section : all) {
+        EXPECT_TRUE(hasIcon(section.icon)) << section.icon.toStdString();
+        for (const ReportEntry& entry : section.entries)
+            EXPECT_TRUE(hasIcon(entry.icon)) << entry.icon.toStdString();
+    }
     EXPECT_EQ(all[6].entries.front().path, u"/ponto/relatorio");
     EXPECT_EQ(all[0].entries[2].agendaTab, 2);
 }

@@ -30,7 +30,7 @@ QList<ReportSection> reportSections()
                   "insights", "Agenda › botão Relatório", 0),
                 reportAgendaTab("Relatório de envios",
                     "Quem recebeu e quem NÃO recebeu a mensagem da consulta, com o motivo e a resposta do paciente.",
-                    "chat", "Agenda › Relatório › aba Envios", 1),
+                    "mark_chat_read", "Agenda › Relatório › aba Envios", 1),
                 reportAgendaTab("Faltaram e não remarcaram",
                     "Quem faltou ou cancelou no período e não tem consulta marcada depois, com o Chamar no WhatsApp e "
                     "a "
@@ -40,7 +40,7 @@ QList<ReportSection> reportSections()
             { reportRoute("Relatório de vendas",
                   "O que foi vendido no período, aberto por categoria, atividade e paciente.", "sell",
                   "Financeiro › Receitas › Relatório", "/financeiro?relatorio=vendas"),
-                reportRoute("Relatório de despesas", "Quanto saiu por categoria de despesa no período.", "receipt",
+                reportRoute("Relatório de despesas", "Quanto saiu por categoria de despesa no período.", "receipt_long",
                     "Financeiro › Despesas › Relatório", "/financeiro?relatorio=despesas"),
                 reportRoute("DRE", "Receita, despesa e resultado do período, mês a mês.", "account_balance",
                     "Financeiro › DRE", "/financeiro?relatorio=dre") } },
@@ -59,7 +59,7 @@ QList<ReportSection> reportSections()
                     "groups", "CRM › Funil Paciente", "/crm/funil-paciente") } },
         { QStringLiteral("Conversas"), QStringLiteral("forum"), QStringLiteral("atendimento"),
             { reportRoute("Métricas de atendimento",
-                "Volume de conversas, tempo de primeira resposta e quem atendeu cada uma.", "analytics",
+                "Volume de conversas, tempo de primeira resposta e quem atendeu cada uma.", "query_stats",
                 "CRM › Métricas", "/atendimento/metricas") } },
         { QStringLiteral("Ponto"), QStringLiteral("punch_clock"), QStringLiteral("ponto"),
             { reportRoute("Relatório de ponto", "Horas por colaborador e por dia, atrasos e faltas.", "table_chart",
