@@ -96,3 +96,20 @@ TEST_F(AgendaFilterChipRowTest, AChoiceFromOutsideIsCentredAndTapsReportTheChoic
     const std::vector<std::optional<QString>> expected { std::nullopt, QString("Profissional 02"), std::nullopt };
     EXPECT_EQ(reported, expected);
 }
+
+TEST_F(AgendaFilterChipRowTest, DraggingTheChipsWithTheMouseScrollsThemWithoutChoosing)
+{
+    AgendaFilterChipRow* row = showRow(14, 500);
+    QToolButton* chip = agendaChip(row, "Profissional 01");
+    // The pointer moves over the screen while the chip moves with the row under it.
+    const QPoint pressed = chip->mapToGlobal(chip->rect().center());
+    const auto onChip = [chip](QPoint global) { return chip->mapFromGlobal(global); };
+    QTest::mousePress(chip, Qt::LeftButton, {}, onChip(pressed));
+    QTest::mouseMove(chip, onChip(pressed - QPoint(40, 0)));
+    QTest::mouseMove(chip, onChip(pressed - QPoint(80, 0)));
+    QTest::mouseRelease(chip, Qt::LeftButton, {}, onChip(pressed - QPoint(80, 0)));
+    EXPECT_EQ(row->scrollOffset(), 80);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_FALSE(chip->isChecked());
+    EXPECT_TRUE(agendaChipArrowLeft(row)->isVisible());
+}

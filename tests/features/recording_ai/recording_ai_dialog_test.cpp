@@ -169,9 +169,14 @@ TEST_F(RecordingAiDialogTest, AFailedMessageGoesBackIntoTheField)
     EXPECT_EQ(noticesSaying("A IA está fora do ar."), 1) << notices().join(" | ").toStdString();
     EXPECT_EQ(shown->state().turns.size(), before);
     EXPECT_EQ(input->text(), "Monte a evolução");
-    // Blank text sends nothing.
+    // Blank text sends nothing, from the keyboard or from the filled send button.
     input->clear();
     QTest::keyClick(input, Qt::Key_Return);
+    auto* send = findNamed<QPushButton>(shown, "recordingChatSend");
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->property("variant").toString(), "filled");
+    EXPECT_EQ(send->toolTip(), "Enviar");
+    send->click();
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat").size(), 1u);
 }
 

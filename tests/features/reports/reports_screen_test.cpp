@@ -3,6 +3,9 @@
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_tab_bar.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reports/models/report_sections.h"
 #include "features/reports/screens/reports_screen.h"
@@ -13,6 +16,8 @@
 #include "widget_driver.h"
 
 #include <QJsonDocument>
+#include <QLabel>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +57,12 @@ TEST(ReportSectionRules, TheSectionsFollowTheViewableModules)
     EXPECT_EQ(reportGridColumns(700), 2);
     EXPECT_EQ(reportGridColumns(699), 1);
     const QList<ReportSection> all = reportSections();
+    // A name the registry does not hold would draw an empty tab or card icon.
+    for (const ReportSection& section : all) {
+        EXPECT_TRUE(hasIcon(section.icon)) << section.icon.toStdString();
+        for (const ReportEntry& entry : section.entries)
+            EXPECT_TRUE(hasIcon(entry.icon)) << entry.icon.toStdString();
+    }
     EXPECT_EQ(all[6].entries.front().path, u"/ponto/relatorio");
     EXPECT_EQ(all[0].entries[2].agendaTab, 2);
 }
@@ -100,6 +111,17 @@ TEST_F(ReportsScreenTest, ACardOpensItsReportWhereItLives)
     EXPECT_TRUE(waitUntil([screen] { return screen->gridColumns() == 3; }))
         << screen->gridColumns() << " " << screen->findChild<QWidget*>("reportsGrid")->width();
     grabToPng(screen, "reports_hub");
+    // Each tab carries its section's icon; each card shows where the report lives beside a small arrow.
+    const QTabBar* tabs = screen->findChild<AppTabBar*>("reportsTabs")->tabBar();
+    const auto tabIcon = [tabs](int index) { return tabs->tabIcon(index).pixmap(18).toImage(); };
+    EXPECT_EQ(tabIcon(0), themedIcon(u"calendar_month", appColors().inkSoft).pixmap(18).toImage());
+    EXPECT_EQ(tabIcon(1), themedIcon(u"punch_clock", appColors().inkSoft).pixmap(18).toImage());
+    QWidget* sent = cardTitled(screen, QString::fromUtf8("Relatório de envios"));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_TRUE(shows(sent, QString::fromUtf8("Agenda › Relatório › aba Envios")));
+    const auto* where = sent->findChild<QLabel*>("reportCardWhereIcon");
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->pixmap().toImage(), iconPixmap(u"subdirectory_arrow_right", appColors().inkMuted, 14).toImage());
 
     QWidget* noShows = cardTitled(screen, QString::fromUtf8("Faltaram e não remarcaram"));
     ASSERT_NE(noShows, nullptr);

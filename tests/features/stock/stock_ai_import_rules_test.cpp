@@ -298,6 +298,14 @@ TEST(StockAiImportRules, ValueWarningsCompareCentsWithTheProductsOrTheInvoiceTot
     const std::vector<Case> cases {
         { "within a half cent", 10000, std::nullopt, "100,005", std::nullopt, std::nullopt, false },
         { "exactly one cent off", 10000, std::nullopt, "100,01", std::nullopt, std::nullopt, false },
+        { "more than a cent off before rounding", 10000, std::nullopt, "100,014", std::nullopt,
+            QStringLiteral("A leitura somou R$ 100,01 em produtos, acima dos R$ 100,00 de produtos da nota. Confira se "
+                           "algum item foi lido duas vezes."),
+            true },
+        { "invoice total more than a cent under before rounding", std::nullopt, 10000, "99,986", std::nullopt,
+            QStringLiteral("O valor dos itens lançados (R$ 99,99) é menor que o valor da nota (R$ 100,00). A diferença "
+                           "é de R$ 0,01. Desconto, frete ou despesa acessória na nota costumam explicar."),
+            true },
         { "read above", 10000, std::nullopt, "100,50", std::nullopt,
             QStringLiteral("A leitura somou R$ 100,50 em produtos, acima dos R$ 100,00 de produtos da nota. Confira se "
                            "algum item foi lido duas vezes."),

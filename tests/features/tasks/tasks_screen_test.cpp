@@ -7,6 +7,7 @@
 #include "core/api/api_call_log.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/board/board_card_list.h"
 #include "core/widgets/board/board_card_mime.h"
 #include "core/widgets/board/board_card_model.h"
@@ -22,6 +23,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/empty_state.h"
@@ -703,6 +705,10 @@ TEST_F(TasksScreenTest, AForwardRefusedByTheServiceKeepsTheNote)
     TaskForwardDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskForwardDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Esta tarefa veio de Dr. Bruno Lima. Deixe assim para devolver."));
+    const auto* hintIcon = dialog->findChild<QLabel*>(QStringLiteral("taskForwardHintIcon"));
+    ASSERT_NE(hintIcon, nullptr);
+    EXPECT_EQ(hintIcon->pixmap().toImage(), iconPixmap(u"undo", appColors().inkMuted, 16).toImage())
+        << "an undo arrow: the task goes back";
     EXPECT_EQ(dialog->chosenUserId(), "2");
     type(dialog->noteField(), "Orçamento revisado");
     ASSERT_TRUE(click(dialog, "Encaminhar"));

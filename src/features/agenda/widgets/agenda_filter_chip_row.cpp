@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "features/agenda/widgets/agenda_paint.h"
 
@@ -105,18 +106,14 @@ AgendaFilterChipRow::AgendaFilterChipRow(
     m_left->setToolTip(QStringLiteral("Ver os anteriores"));
     connect(m_left, &QToolButton::clicked, this, [this] { step(-1); });
     row->addWidget(m_left);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_chips = new QWidget(m_scroll);
+    // Dragged sideways with the mouse like the other chip strips.
+    m_scroll = new HorizontalDragScrollView(this);
+    m_chips = new QWidget(m_scroll->contentParent());
     m_chipLayout = new QHBoxLayout(m_chips);
     m_chipLayout->setContentsMargins(0, 0, 0, 0);
     m_chipLayout->setSpacing(4);
     m_chipLayout->addStretch(1);
-    m_scroll->setWidget(m_chips);
+    m_scroll->setContent(m_chips);
     row->addWidget(m_scroll, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_right = new QToolButton(this);
@@ -284,7 +281,8 @@ void AgendaFilterChipRow::revealSelection(int remainingPasses)
             if (!chip || !isVisible())
                 return;
             QScrollBar* bar = m_scroll->horizontalScrollBar();
-            const int centre = chip->geometry().center().x() - m_scroll->viewport()->width() / 2;
+            const int centre
+                = chip->mapTo(m_scroll->widget(), chip->rect().center()).x() - m_scroll->viewport()->width() / 2;
             bar->setValue(std::clamp(centre, bar->minimum(), bar->maximum()));
             if (remainingPasses > 0)
                 revealSelection(remainingPasses - 1);

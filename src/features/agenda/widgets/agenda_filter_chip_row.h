@@ -12,11 +12,12 @@
 #include <optional>
 
 class QHBoxLayout;
-class QScrollArea;
 class QToolButton;
 class QVariantAnimation;
 
 namespace oravela {
+
+class HorizontalDragScrollView;
 
 // One sideways-scrolling line of filter chips: an "all" chip ("agenda-filter-all"), then one chip per
 // option ("agenda-filter-chip", its name in the "optionName" property), with arrows ("agenda-filter-left",
@@ -63,7 +64,7 @@ private:
     QToolButton* m_all = nullptr;
     QToolButton* m_left = nullptr;
     QToolButton* m_right = nullptr;
-    QScrollArea* m_scroll = nullptr;
+    HorizontalDragScrollView* m_scroll = nullptr;
     QWidget* m_chips = nullptr;
     QHBoxLayout* m_chipLayout = nullptr;
     QList<QToolButton*> m_chipButtons;

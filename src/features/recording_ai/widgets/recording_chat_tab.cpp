@@ -1,5 +1,6 @@
 #include "features/recording_ai/widgets/recording_chat_tab.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_action_chip.h"
@@ -175,7 +176,13 @@ QWidget* RecordingChatTab::buildChat()
     m_input->setPlaceholderText(QStringLiteral("Ex.: melhore a queixa principal, resuma em tópicos…"));
     connect(m_input, &QLineEdit::returnPressed, this, [this] { m_dialog.send(m_input->text()); });
     inputRow->addWidget(m_input, 1);
-    m_send = new AppIconButton(AppIconKind::send, QStringLiteral("Enviar"), chat);
+    // Filled: sending is the panel's main action.
+    m_send = makeFilledButton(QString(), chat);
+    m_send->setIcon(appIcon(AppIconKind::send, currentAccent().onPrimary, 18));
+    m_send->setToolTip(QStringLiteral("Enviar"));
+    m_send->setAccessibleName(QStringLiteral("Enviar"));
+    // An icon alone: as wide as it is tall, not as wide as a labelled button.
+    m_send->setFixedWidth(m_send->sizeHint().height());
     m_send->setObjectName(QStringLiteral("recordingChatSend"));
     connect(m_send, &QAbstractButton::clicked, this, [this] { m_dialog.send(m_input->text()); });
     inputRow->addWidget(m_send);

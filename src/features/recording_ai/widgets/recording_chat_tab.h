@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -53,7 +54,7 @@ private:
     QVBoxLayout* m_turns = nullptr;
     QWidget* m_sendingRow = nullptr;
     QLineEdit* m_input = nullptr;
-    AppIconButton* m_send = nullptr;
+    QPushButton* m_send = nullptr;
     QString m_promptsShown;
     QString m_chipsShown;
     QString m_turnsShown;

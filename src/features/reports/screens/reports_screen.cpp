@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -44,7 +45,7 @@ ReportsScreen::ReportsScreen(QWidget* parent)
     auto* empty = new EmptyState(QStringLiteral("Nenhum relatório disponível"),
         QStringLiteral(
             "Os relatórios seguem o seu acesso: quando um módulo for liberado para você, ele aparece aqui."));
-    empty->setIconName(QStringLiteral("bar_chart"));
+    empty->setIconName(QStringLiteral("assessment"));
     m_scaffold->setEmptyState(empty);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &ReportsScreen::rebuild);
     rebuild();
@@ -72,6 +73,9 @@ void ReportsScreen::rebuild()
     } else {
         m_tabs->setTabs(tabs);
     }
+    // The sections' icons are the registry's by name: set on the bar's tabs, kept or new.
+    for (int index = 0; index < m_sections.size(); ++index)
+        m_tabs->tabBar()->setTabIcon(index, themedIcon(m_sections[index].icon, appColors().inkSoft));
     m_tabs->setCurrentIndex(m_current);
     m_scaffold->setStatus(PageStatus::data);
     fillGrid();
@@ -131,7 +135,14 @@ QWidget* ReportsScreen::card(const ReportEntry& entry)
     texts->addWidget(makeWrappedLabel(entry.title, content, "title"));
     texts->addWidget(makeWrappedLabel(entry.description, content, "muted"));
     texts->addSpacing(4);
-    texts->addWidget(makeWrappedLabel(QStringLiteral("↳ ") + entry.locationHint, content, "caption"));
+    auto* where = new QHBoxLayout;
+    where->setSpacing(4);
+    auto* whereIcon = new QLabel(content);
+    whereIcon->setObjectName(QStringLiteral("reportCardWhereIcon"));
+    whereIcon->setPixmap(iconPixmap(u"subdirectory_arrow_right", appColors().inkMuted, 14));
+    where->addWidget(whereIcon, 0, Qt::AlignVCenter);
+    where->addWidget(makeWrappedLabel(entry.locationHint, content, "caption"), 1);
+    texts->addLayout(where);
     row->addLayout(texts, 1);
     card->setContent(content);
     connect(card, &AppSurfaceCard::clicked, this, [this, entry] { open(entry); });

@@ -23,6 +23,8 @@ std::optional<QDate> importCalendarDate(const QJsonValue& value)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
+constexpr qint64 microsPerCent = 10000;
+
 std::optional<qint64> importWholeCents(const QJsonValue& value)
 {
     const std::optional<double> amount = parseStockAmount(value);
@@ -191,26 +193,29 @@ qint64 StockAiImport::itemsTotalMicros() const
     return total;
 }
 
+// The unrounded items total against an invoice amount: 100,014 is more than a cent off 100,00.
 bool StockAiImport::valueDiverges() const
 {
-    const qint64 items = stockMicrosToCents(itemsTotalMicros());
+    const qint64 items = itemsTotalMicros();
     if (productsTotalCents)
-        return std::abs(items - *productsTotalCents) > 1;
+        return std::abs(items - *productsTotalCents * microsPerCent) > microsPerCent;
     if (invoiceTotalCents)
-        return std::abs(items - *invoiceTotalCents) > 1;
+        return std::abs(items - *invoiceTotalCents * microsPerCent) > microsPerCent;
     return false;
 }
 
 QString StockAiImport::moneyWarning() const
 {
-    const qint64 x = stockMicrosToCents(itemsTotalMicros());
+    const qint64 xMicros = itemsTotalMicros();
+    const qint64 x = stockMicrosToCents(xMicros);
     if (productsTotalCents) {
         const qint64 p = *productsTotalCents;
+        const qint64 pMicros = p * microsPerCent;
         qint64 read = 0;
         for (const StockAiImportLine* line : readyLines())
             read += line->readTotalMicros;
-        const bool edited = std::abs(stockMicrosToCents(read) - p) <= 1;
-        if (x > p + 1)
+        const bool edited = std::abs(read - pMicros) <= microsPerCent;
+        if (xMicros > pMicros + microsPerCent)
             return edited
                 ? QStringLiteral("Os itens somam %1, %2 acima dos %3 de produtos da nota, porque o valor ou a "
                                  "quantidade foi alterado aqui. Confira e escreva o motivo antes de lançar.")
@@ -218,7 +223,7 @@ QString StockAiImport::moneyWarning() const
                 : QStringLiteral("A leitura somou %1 em produtos, acima dos %2 de produtos da nota. Confira "
                                  "se algum item foi lido duas vezes.")
                       .arg(importMoney(x), importMoney(p));
-        if (x < p - 1)
+        if (xMicros < pMicros - microsPerCent)
             return edited
                 ? QStringLiteral("Os itens somam %1, %2 abaixo dos %3 de produtos da nota, porque o valor ou a "
                                  "quantidade foi alterado aqui. Se você lançou o valor realmente pago, é só "
@@ -230,12 +235,12 @@ QString StockAiImport::moneyWarning() const
                       .arg(importMoney(x), importMoney(p), importMoney(p - x));
         return {};
     }
-    if (invoiceTotalCents && std::abs(x - *invoiceTotalCents) > 1) {
+    if (invoiceTotalCents && std::abs(xMicros - *invoiceTotalCents * microsPerCent) > microsPerCent) {
         const qint64 t = *invoiceTotalCents;
         return QStringLiteral("O valor dos itens lançados (%1) é %2 que o valor da nota (%3). A diferença é de %4. "
                               "Desconto, frete ou despesa acessória na nota costumam explicar.")
-            .arg(importMoney(x), x >= t ? QStringLiteral("maior") : QStringLiteral("menor"), importMoney(t),
-                importMoney(std::abs(x - t)));
+            .arg(importMoney(x), xMicros >= t * microsPerCent ? QStringLiteral("maior") : QStringLiteral("menor"),
+                importMoney(t), importMoney(std::abs(x - t)));
     }
     return {};
 }

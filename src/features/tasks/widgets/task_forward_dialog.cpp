@@ -40,7 +40,8 @@ TaskForwardDialog::TaskForwardDialog(QWidget* context, JsonList members, std::op
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         auto* icon = new QLabel(hint);
-        icon->setPixmap(iconPixmap(u"restore", appColors().inkMuted, 16));
+        icon->setObjectName(QStringLiteral("taskForwardHintIcon"));
+        icon->setPixmap(iconPixmap(u"undo", appColors().inkMuted, 16));
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* text = new QLabel(
             QStringLiteral("Esta tarefa veio de ") + *forwardedByLabel + QStringLiteral(". Deixe assim para devolver."),
