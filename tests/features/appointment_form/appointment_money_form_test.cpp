@@ -231,11 +231,13 @@ TEST_F(AppointmentMoneyFormTest, LongReferencesAreCutAndShortcutsStackOnNarrowTa
         QWidget* plan = part<QWidget>(tab, "chargeShortcutPlan");
         QWidget* standalone = part<QWidget>(tab, "chargeShortcutStandalone");
         EXPECT_EQ(budget->y() == plan->y() && plan->y() == standalone->y(), c.sideBySide) << c.width;
-        if (c.sideBySide)
+        if (c.sideBySide) {
             EXPECT_EQ(budget->height(), standalone->height()) << c.width;
+        }
         ASSERT_TRUE(waitUntil([&] { return reference() != nullptr; })) << c.width;
-        if (c.width >= 600)
+        if (c.width >= 600) {
             EXPECT_LE(reference()->width(), 320) << c.width << " the table's reference column";
+        }
         EXPECT_EQ(reference()->toolTip(), longText) << c.width << " the cut text is whole in the tooltip";
     }
     grabToPng(tab, QStringLiteral("appointment_form_financial_stacked"));

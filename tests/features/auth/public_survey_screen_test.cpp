@@ -96,7 +96,8 @@ TEST_F(PublicSurveyScreenTest, ARefusedAnswerKeepsTheFormAndAFailedLoadOffersARe
     EXPECT_TRUE(shows(retried, QString::fromUtf8("Pesquisa de satisfação")));
     // The service's texts are shown as they came, never as markup.
     for (QLabel* label : retried->findChildren<QLabel*>()) {
-        if (label->text().contains(u'<'))
+        if (label->text().contains(u'<')) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
     }
 }

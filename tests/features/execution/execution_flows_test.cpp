@@ -318,8 +318,9 @@ TEST_F(ExecutionFlowsTest, AddedServiceIsChosenAsAnActivityOfTheCatalogue)
         ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AddedServiceForm>()) != nullptr; }));
         EXPECT_TRUE(shows(form, "Adicionar serviço"));
         EXPECT_TRUE(shows(form, "Atividade"));
-        if (c.activity)
+        if (c.activity) {
             ASSERT_TRUE(chooseOption(form->activity(), QString::fromUtf8(c.activity)));
+        }
         if (&c == &cases[0])
             grabDialogToPng(form, "added_service_form");
         ASSERT_TRUE(click(form, QString::fromUtf8(c.button)));

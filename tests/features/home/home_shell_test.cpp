@@ -528,8 +528,9 @@ TEST_F(HomeShellTest, TheTopBarsBirthdaysAndSupportAndTheSidePanelsOnNarrowWindo
     session.updateUser(withSupportSession(session.user().value_or(QJsonObject())));
     ASSERT_TRUE(waitUntil([&] { return !topBar->birthdaysButton()->isVisible(); }));
     EXPECT_FALSE(topBar->findChild<QWidget*>(QStringLiteral("quickSlotButtons"))->isVisible());
-    if (topBar->timeClockShortcut())
+    if (topBar->timeClockShortcut()) {
         EXPECT_FALSE(topBar->timeClockShortcut()->isVisible());
+    }
     save(&view, "shell_support_session_compact");
 }
 

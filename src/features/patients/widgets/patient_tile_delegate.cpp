@@ -234,7 +234,8 @@ bool PatientTileDelegate::editorEvent(
         return true;
     }
     const QJsonObject patient = index.data(JsonRecordModel::RecordRole).toJsonObject();
-    for (const QString field : { QStringLiteral("insurance_name"), QStringLiteral("status"), QStringLiteral("tags") }) {
+    for (const QString& field :
+        { QStringLiteral("insurance_name"), QStringLiteral("status"), QStringLiteral("tags") }) {
         if (const QRect area = fieldRect(option.rect, patient, field, option.font); area.contains(at)) {
             emit fieldEditRequested(index, field, area);
             return true;
