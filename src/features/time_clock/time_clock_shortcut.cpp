@@ -10,7 +10,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
-#include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/dialogs/prompt_turns.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/time_clock/models/punch_reminder.h"
 #include "features/time_clock/models/time_clock_status.h"
@@ -107,7 +107,7 @@ void TimeClockShortcut::renderButton()
 bool TimeClockShortcut::mayPopUp() const
 {
     return offersButton() && isVisible() && !m_dialogOpen && (!m_canRemind || m_canRemind())
-        && readProvider(openDialogsObserverProvider).openCount() == 0;
+        && readProvider(promptTurnsProvider).isFree();
 }
 
 QCoro::Task<void> TimeClockShortcut::refresh()
@@ -155,6 +155,8 @@ QCoro::Task<void> TimeClockShortcut::show(QString reminder)
     auto* dialog = new AppDialog(dialogParentFor(this));
     dialog->setObjectName(QStringLiteral("timeClockPunchDialog"));
     m_dialog = dialog;
+    // The other prompts that open by themselves wait while the punch is on screen, even while it is briefly hidden.
+    readProvider(promptTurnsProvider).hold(dialog);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(shortcutDialogMargin, shortcutDialogMargin, shortcutDialogMargin, shortcutDialogMargin);
     TimeClockPunchScreen::Options options;

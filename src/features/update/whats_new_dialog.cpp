@@ -7,6 +7,7 @@
 #include "core/update/changelog_service.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/prompt_turns.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "features/update/whats_new_entry_section.h"
 #include "features/update/whats_new_title.h"
@@ -114,6 +115,9 @@ QCoro::Task<void> WhatsNewDialog::maybeShow(
     QPointer<QWidget> owner(context);
     if (entries.isEmpty() || !owner)
         co_return;
+    // The news and the invitation to read them again are one turn: nothing else opens between the two.
+    QObject turn;
+    readProvider(promptTurnsProvider).hold(&turn);
     AppClock& clock = readProvider(appClockProvider);
     const std::chrono::milliseconds opened = clock.now();
     QCoro::Task<void> first = showWhatsNew(owner, entries);
@@ -132,6 +136,7 @@ QCoro::Task<void> WhatsNewDialog::maybeShow(
                 co_return;
         }
     }
+    readProvider(promptTurnsProvider).release(&turn);
     if (seen) {
         QCoro::Task<void> reporting = seen(entries.first().date);
         co_await std::move(reporting);

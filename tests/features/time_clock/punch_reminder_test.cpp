@@ -6,6 +6,7 @@
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/prompt_turns.h"
 #include "core/widgets/page/page_header.h"
 #include "features/time_clock/screens/time_clock_punch_screen.h"
 #include "features/time_clock/time_clock_shortcut.h"
@@ -123,8 +124,17 @@ TEST_F(PunchReminderTest, NotWhileSomethingElseIsOnTop)
     EXPECT_FALSE(shortcut->isDialogOpen());
     EXPECT_FALSE(readProvider(preferencesProvider).contains("punch-reminder:1:1")) << "not announced, not remembered";
     mayRemind = true;
+    // Another prompt holding the turns (news being shown, a question after a login) keeps it back too.
+    auto otherPrompt = std::make_unique<QObject>();
+    readProvider(promptTurnsProvider).hold(otherPrompt.get());
+    clock.advance(TimeClockShortcut::refreshInterval);
+    ASSERT_TRUE(waitUntil([shortcut] { return !shortcut->isRefreshing(); }));
+    EXPECT_FALSE(shortcut->isDialogOpen());
+    otherPrompt.reset();
     clock.advance(TimeClockShortcut::refreshInterval);
     ASSERT_TRUE(waitUntil([shortcut] { return shortcut->isDialogOpen(); })) << "a later tick in the window brings it";
+    // While it shows, the turns are taken: nothing else opens over it.
+    EXPECT_FALSE(readProvider(promptTurnsProvider).isFree());
     closeDialog(shortcut);
 }
 

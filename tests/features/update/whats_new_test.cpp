@@ -3,9 +3,11 @@
 
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/update/changelog_service.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/prompt_turns.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/home/home_shell.h"
 #include "features/update/whats_new_dialog.h"
@@ -122,6 +124,8 @@ TEST_F(WhatsNewTest, AQuickCloseAsksOnceAndTheDayIsRecordedWhateverTheAnswer)
     ASSERT_TRUE(dialog);
     clock.advance(3s);
     ASSERT_TRUE(click(dialog, "Entendi"));
+    // Between the news and the invitation no other prompt may take the screen.
+    EXPECT_FALSE(readProvider(promptTurnsProvider).isFree());
     AppDialog* invite = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         invite = visibleDialog<AppDialog>();
@@ -133,6 +137,7 @@ TEST_F(WhatsNewTest, AQuickCloseAsksOnceAndTheDayIsRecordedWhateverTheAnswer)
     ASSERT_TRUE(click(again, "Entendi")); // quick again, but asked only once
     ASSERT_TRUE(waitUntil([this] { return !seenDates().isEmpty(); }));
     EXPECT_FALSE(visibleDialog<AppDialog>());
+    EXPECT_TRUE(readProvider(promptTurnsProvider).isFree());
     EXPECT_EQ(seenDates(), QStringList { whatsNewDay(-1) });
 }
 
