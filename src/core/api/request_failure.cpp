@@ -2,6 +2,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/write_action.h"
+#include "core/diagnostics/error_message.h"
 
 #include <iterator>
 
@@ -148,6 +149,11 @@ bool isRequestFailure(std::exception_ptr error)
     } catch (...) {
         return false;
     }
+}
+
+QString requestFailureNotice(const QString& context, std::exception_ptr error)
+{
+    return isRequestFailure(error) ? messageFromError(error, context + u'.') : errorNotice(context, error);
 }
 
 QJsonObject failureBodyObject(std::exception_ptr error)

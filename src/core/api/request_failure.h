@@ -135,6 +135,9 @@ public:
 int failureStatus(std::exception_ptr error);
 // Whether the failure is a request's (an answer of the service, or none at all).
 bool isRequestFailure(std::exception_ptr error);
+// A failed request in the service's words, or in `context` + "." where it has none that fit; any other failure as
+// `context` and its reason.
+QString requestFailureNotice(const QString& context, std::exception_ptr error);
 // The failed request's answer as a map (its "code", "message"); empty for any other failure.
 QJsonObject failureBodyObject(std::exception_ptr error);
 

@@ -339,7 +339,9 @@ TEST_F(FinancialEntryScreenTest, ANewReceivableInInstalmentsIsSavedOnceTheServic
     service().replace(
         "POST", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "message", "Categoria inativa." } }, 422));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao criar lançamento: Categoria inativa."); }));
+    // The service's own words stand alone.
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Categoria inativa."); }));
+    EXPECT_FALSE(notices().contains("Erro ao criar lançamento: Categoria inativa."));
     EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps everything typed";
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "entryDescription")->text(), QStringLiteral("Ortodontia"));
 
@@ -395,6 +397,26 @@ TEST_F(FinancialEntryScreenTest, EditingAReceivableSendsOnlyItsStatusAndPaymentD
     EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe24"),
         (QJsonObject { { "status", "paid" }, { "paid_at", "2026-12-16" } }));
     ASSERT_TRUE(waitUntil([&] { return ready(screen) && entryOf(screen, "fe24").value(u"status") == "paid"; }));
+}
+
+TEST_F(FinancialEntryScreenTest, ARefusedEditIsToldInTheServicesWordsOrTheDialogsOwn)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("income"));
+    ASSERT_TRUE(clickRowBody(screen->incomeSchedule()->table(), QStringLiteral("fe24")));
+    FinancialEntryDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "entryStatus"), QStringLiteral("Pago")));
+    service().replace("PUT", "/v1/financial/entries/fe24", FakeAnswer::json(QJsonObject {}, 422));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Erro ao atualizar lançamento.")); }));
+    EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog";
+    service().replace("PUT", "/v1/financial/entries/fe24",
+        FakeAnswer::json(QJsonObject { { "message", "Lançamento conciliado não pode mudar." } }, 422));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Lançamento conciliado não pode mudar.")); }));
+    EXPECT_FALSE(
+        notices().contains(QStringLiteral("Erro ao atualizar lançamento: Lançamento conciliado não pode mudar.")));
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanInstalments)

@@ -3,6 +3,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/api/financial_report/financial_report_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -379,7 +380,7 @@ void FinancialEntryActions::receiveIncome(const QString& id)
         },
         [this](std::exception_ptr error) {
             m_receiving = false;
-            AppNotice::info(m_page, errorNotice(QStringLiteral("Erro ao carregar o recebimento"), error));
+            AppNotice::info(m_page, requestFailureNotice(QStringLiteral("Erro ao carregar o recebimento"), error));
         });
 }
 

@@ -1,6 +1,7 @@
 #include "features/financial/widgets/financial_entry_dialog.h"
 
 #include "core/api/financial/financial_api.h"
+#include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
@@ -313,8 +314,12 @@ void FinancialEntryDialog::addButtons()
     }
     buttons.append(m_save);
     setActions(buttons);
-    m_saveAction = new SaveAction(this, m_save,
-        isEditing() ? QStringLiteral("Erro ao atualizar lançamento") : QStringLiteral("Erro ao criar lançamento"));
+    const QString failure
+        = isEditing() ? QStringLiteral("Erro ao atualizar lançamento") : QStringLiteral("Erro ao criar lançamento");
+    m_saveAction = new SaveAction(this, m_save, failure);
+    // The service's own words stand alone; without them the dialog's sentence stands in.
+    m_saveAction->setFailureWording(
+        [failure](std::exception_ptr error) { return requestFailureNotice(failure, std::move(error)); });
     m_saveAction->lockWhileSaving(locked);
 }
 
