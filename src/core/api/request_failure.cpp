@@ -153,7 +153,9 @@ bool isRequestFailure(std::exception_ptr error)
 
 QString requestFailureNotice(const QString& context, std::exception_ptr error)
 {
-    return isRequestFailure(error) ? messageFromError(error, context + u'.') : errorNotice(context, error);
+    if (!isOutcomeUnknown(error) && isRequestFailure(error))
+        return messageFromError(error, context + u'.');
+    return errorNotice(context, error);
 }
 
 QJsonObject failureBodyObject(std::exception_ptr error)

@@ -323,7 +323,7 @@ TEST_F(ExpenseDialogsTest, ARefusedSaveKeepsTheDialogAndASuccessWithoutTheEntryI
     fillExpense(dialog, QStringLiteral("Luvas"), QStringLiteral("4590"), QStringLiteral("20122026"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar e pagar")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices().last(), QStringLiteral("Não foi possível salvar a despesa: Categoria inativa."));
+    EXPECT_EQ(notices().last(), QStringLiteral("Categoria inativa."));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(part<QLineEdit>(dialog, "expenseName")->text(), QStringLiteral("Luvas"));
     EXPECT_TRUE(part<QPushButton>(dialog, "expenseSave")->isEnabled());
@@ -468,7 +468,7 @@ TEST_F(ExpenseDialogsTest, ARefusedPaymentKeepsTheDialogWhichCannotBeLeftWhileSa
     EXPECT_TRUE(dialog->isVisible()) << "a second payment would follow a dismissed one";
     EXPECT_FALSE(part<QPushButton>(dialog, "payExpenseCancel")->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices().last(), QStringLiteral("Não foi possível registrar o pagamento: Conta bloqueada."));
+    EXPECT_EQ(notices().last(), QStringLiteral("Conta bloqueada."));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(lastBody("POST", "/v1/financial/entries/fe46/register-payment")
                      .value(u"splits")

@@ -632,9 +632,7 @@ TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
     ASSERT_TRUE(chooseOption(
         dialog->findChild<AppSelectField*>(QStringLiteral("patient-reminder-group")), QStringLiteral("Sem grupo")));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([dialog] {
-        return noticesOn(*dialog).contains(u"Não foi possível salvar o grupo: Esse grupo não está disponível.");
-    }));
+    ASSERT_TRUE(waitUntil([dialog] { return noticesOn(*dialog).contains(u"Esse grupo não está disponível."); }));
     EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog open";
     EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/reminder-group").back().json().toObject(),
         (QJsonObject { { "conversation_id", QJsonValue::Null } }));

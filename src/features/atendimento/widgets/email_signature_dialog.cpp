@@ -1,6 +1,7 @@
 #include "features/atendimento/widgets/email_signature_dialog.h"
 
 #include "core/api/profile/profile_api.h"
+#include "core/api/request_failure.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -61,6 +62,9 @@ EmailSignatureDialog::EmailSignatureDialog(QWidget* parent)
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* action = new SaveAction(this, m_save, QStringLiteral("Não foi possível salvar a assinatura"));
+    action->setFailureWording([](std::exception_ptr error) {
+        return requestFailureNotice(QStringLiteral("Não foi possível salvar a assinatura"), std::move(error));
+    });
     action->lockWhileSaving({ cancel, m_body });
     connect(action, &SaveAction::savingChanged, this,
         [this](bool saving) { m_save->setText(saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar")); });

@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -345,6 +346,9 @@ void ExpenseFormDialog::addButtons()
     buttons.append(m_save);
     setActions(buttons);
     m_saveAction = new SaveAction(this, m_save, QStringLiteral("Não foi possível salvar a despesa"));
+    m_saveAction->setFailureWording([](std::exception_ptr error) {
+        return requestFailureNotice(QStringLiteral("Não foi possível salvar a despesa"), std::move(error));
+    });
     QList<QWidget*> locked { m_cancel, fields() };
     if (m_saveAndPay)
         locked.append(m_saveAndPay);

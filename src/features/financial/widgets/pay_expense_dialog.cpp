@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
@@ -223,6 +224,9 @@ void PayExpenseDialog::addButtons()
     connect(m_submit, &QPushButton::clicked, this, &PayExpenseDialog::submit);
     setActions({ m_cancel, m_submit });
     m_saveAction = new SaveAction(this, m_submit, QStringLiteral("Não foi possível registrar o pagamento"));
+    m_saveAction->setFailureWording([](std::exception_ptr error) {
+        return requestFailureNotice(QStringLiteral("Não foi possível registrar o pagamento"), std::move(error));
+    });
     m_saveAction->lockWhileSaving({ m_cancel, fields() });
     connect(m_saveAction, &SaveAction::savingChanged, m_receipts, &ReceiptAttachmentsField::setLocked);
 }

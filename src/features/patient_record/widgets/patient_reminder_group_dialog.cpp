@@ -6,6 +6,7 @@
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
@@ -79,6 +80,10 @@ PatientReminderGroupDialog::PatientReminderGroupDialog(QWidget* context, QString
     m_cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     m_save = makeFilledButton(QStringLiteral("Salvar"), this);
     m_saveAction = new SaveAction(this, m_save, QStringLiteral("Não foi possível salvar o grupo"));
+    m_saveAction->setFailureWording([](std::exception_ptr error) {
+        const QString fallback = QStringLiteral("Não foi possível salvar o grupo. Tente novamente.");
+        return isRequestFailure(error) ? messageFromError(error, fallback) : fallback;
+    });
     m_saveAction->lockWhileSaving({ m_cancel });
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(m_changed); });
     connect(m_save, &QPushButton::clicked, this, &PatientReminderGroupDialog::save);

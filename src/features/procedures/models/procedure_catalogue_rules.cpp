@@ -237,17 +237,4 @@ std::optional<QString> repricedPendingNotice(const QJsonValue& value)
         .arg(QString::number(std::floor(number), 'f', 0));
 }
 
-QString procedureWriteFailureText(std::exception_ptr error, const QString& context)
-{
-    if (isOutcomeUnknown(error))
-        return unconfirmedSaveText(error);
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure&) {
-        return messageFromError(error, context + u'.');
-    } catch (...) {
-    }
-    return context + QStringLiteral(": ") + messageFromError(error);
-}
-
 } // namespace oravela

@@ -74,8 +74,5 @@ QString bulkDeletedNotice(qint64 deleted);
 
 // The notice of open appointments without a value that a new price reached; none below 1.
 std::optional<QString> repricedPendingNotice(const QJsonValue& value);
-// A row write's failure: a refused or failed request in the service's words (`context` and "." when it
-// gives none), anything else `context`, ": " and the reason; a write whose answer was lost says so.
-QString procedureWriteFailureText(std::exception_ptr error, const QString& context);
 
 } // namespace oravela

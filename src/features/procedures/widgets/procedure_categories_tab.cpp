@@ -1,6 +1,7 @@
 #include "features/procedures/widgets/procedure_categories_tab.h"
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
@@ -90,7 +91,7 @@ QCoro::Task<bool> promptCategory(QWidget* context, QString title, QJsonObject in
     auto* saving = new SaveAction(dialog, saveButton, QStringLiteral("Operação falhou"));
     saving->setFailureNoticeType(AppNoticeType::info);
     saving->setFailureWording(
-        [](std::exception_ptr error) { return procedureWriteFailureText(error, QStringLiteral("Operação falhou")); });
+        [](std::exception_ptr error) { return requestFailureNotice(QStringLiteral("Operação falhou"), error); });
     saving->lockWhileSaving({ cancel, name, duration, price });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(saveButton, &QPushButton::clicked, dialog, [dialog, saving, save, name, duration, price] {
@@ -269,7 +270,7 @@ void ProcedureCategoriesTab::run(std::function<QCoro::Task<>()> change)
     whileAlive(
         this, change(), [this] { load(); },
         [this](std::exception_ptr error) {
-            AppNotice::show(this, procedureWriteFailureText(error, QStringLiteral("Operação falhou")));
+            AppNotice::show(this, requestFailureNotice(QStringLiteral("Operação falhou"), error));
         });
 }
 

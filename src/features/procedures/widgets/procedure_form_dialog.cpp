@@ -3,6 +3,7 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
@@ -419,7 +420,7 @@ void ProcedureFormDialog::buildFooter()
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar procedimento"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording([](std::exception_ptr error) {
-        return procedureWriteFailureText(error, QStringLiteral("Erro ao salvar procedimento"));
+        return requestFailureNotice(QStringLiteral("Erro ao salvar procedimento"), error);
     });
     m_saveAction->lockWhileSaving({ cancel, m_pages });
 }

@@ -1,6 +1,7 @@
 #include "features/procedures/widgets/procedures_settings_tab.h"
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
@@ -758,7 +759,7 @@ void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optiona
                 this, repriced ? QStringLiteral("Valor atualizado. ") + *repriced : QStringLiteral("Valor atualizado"));
         },
         [this, procedure, typed](std::exception_ptr error) {
-            AppNotice::show(this, procedureWriteFailureText(error, QStringLiteral("Erro ao salvar valor")));
+            AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao salvar valor"), error));
             // What was typed comes back in its field, ready for another try, unless another edit began.
             const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
             if (m_priceEditor || cell.isEmpty())
@@ -786,7 +787,7 @@ void ProceduresSettingsTab::toggleStatus(const QJsonObject& procedure)
             setBusy(false);
             // The change may have been stored: the list shows again what the service holds.
             reloadKeepingPlace();
-            AppNotice::show(this, procedureWriteFailureText(error, QStringLiteral("Erro ao alterar status")));
+            AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao alterar status"), error));
         });
 }
 

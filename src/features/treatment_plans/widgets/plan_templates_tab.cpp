@@ -35,21 +35,6 @@ namespace {
 
 QString templateId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
-// A refused or failed request in the service's words (`context` and "." when it gives none); anything else
-// `context`, ": " and the reason; an answer lost says so.
-QString templateFailureText(std::exception_ptr error, const QString& context)
-{
-    if (isOutcomeUnknown(error))
-        return unconfirmedSaveText(error);
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure&) {
-        return messageFromError(error, context + u'.');
-    } catch (...) {
-    }
-    return context + QStringLiteral(": ") + messageFromError(error);
-}
-
 // "Excluir modelo" with its reason; the reason typed, or none when given up.
 QCoro::Task<std::optional<QString>> askTemplateDeletionReason(QWidget* context, QString title)
 {
@@ -189,7 +174,7 @@ void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)
             AppNotice::show(this, QStringLiteral("Modelo duplicado"));
         },
         [this](std::exception_ptr error) {
-            AppNotice::show(this, templateFailureText(error, QStringLiteral("Erro ao duplicar")));
+            AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao duplicar"), error));
         });
 }
 
@@ -212,7 +197,7 @@ void PlanTemplatesTab::remove(const QJsonObject& planTemplate)
                 [this](std::exception_ptr error) {
                     m_deleting.reset();
                     redraw();
-                    AppNotice::show(this, templateFailureText(error, QStringLiteral("Erro ao excluir")));
+                    AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao excluir"), error));
                 });
         });
 }
