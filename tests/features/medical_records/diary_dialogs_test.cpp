@@ -5,6 +5,7 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/models/diary_document_rules.h"
@@ -490,14 +491,21 @@ TEST_F(DiaryDialogsTest, LegalRetryAfterAFailedSendReusesTheContractsItMade)
 
     // The second single send is refused.
     int sends = 0;
-    service().replace("POST", "/v1/patients/{id}/contracts/{contractId}/send", [&sends](const RecordedRequest&) {
-        return ++sends == 2 ? FakeAnswer::json(QJsonObject { { "message", "WhatsApp desconectado" } }, 422)
-                            : FakeAnswer::json(QJsonObject { { "message", "ok" } });
-    });
+    bool turningWhileSent = false;
+    const auto* busy = dialog->sendButton()->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(busy);
+    service().replace("POST", "/v1/patients/{id}/contracts/{contractId}/send",
+        [&sends, &turningWhileSent, busy](const RecordedRequest&) {
+            turningWhileSent = busy->isBusy();
+            return ++sends == 2 ? FakeAnswer::json(QJsonObject { { "message", "WhatsApp desconectado" } }, 422)
+                                : FakeAnswer::json(QJsonObject { { "message", "ok" } });
+        });
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
     ASSERT_TRUE(click(dialog, "Enviar (2)"));
     waitForNotice("Erro ao enviar: WhatsApp desconectado");
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    EXPECT_TRUE(turningWhileSent) << "the send icon turns while the documents go out";
+    EXPECT_FALSE(busy->isBusy());
     const auto created = service().requestsTo("POST", "/v1/patients/1/contracts");
     ASSERT_EQ(created.size(), 2u);
     // In the templates' order, whatever the order of ticking.
@@ -538,8 +546,8 @@ TEST_F(DiaryDialogsTest, LegalBundlesSignsHereAndMarksWhatWaits)
     devService().store().update("contract_messages", "1", { { "bundle_documents", true } });
     DiaryLegalDialog* dialog = openLegal("5");
     ASSERT_TRUE(dialog);
-    EXPECT_TRUE(dialog->list()->textAt(2).endsWith("\nAguardando assinatura"));
-    EXPECT_FALSE(dialog->list()->textAt(0).contains("Aguardando"));
+    EXPECT_EQ(dialog->list()->badgeAt(2), "Aguardando assinatura");
+    EXPECT_TRUE(dialog->list()->badgeAt(0).isEmpty());
     tick(dialog->list(), "Termo de consentimento");
     tick(dialog->list(), "Contrato de tratamento");
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
@@ -557,7 +565,7 @@ TEST_F(DiaryDialogsTest, LegalBundlesSignsHereAndMarksWhatWaits)
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/5/contracts").size() > reads; }));
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/5/contracts/batch-sign-in-person").size(), 0u);
-    EXPECT_TRUE(dialog->list()->textAt(0).endsWith("\nAguardando assinatura"));
+    EXPECT_EQ(dialog->list()->badgeAt(0), "Aguardando assinatura");
     settleLayouts();
     grabToPng(dialog, "diary_legal_dialog");
 }

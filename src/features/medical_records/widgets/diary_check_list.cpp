@@ -1,5 +1,6 @@
 #include "features/medical_records/widgets/diary_check_list.h"
 
+#include "features/medical_records/widgets/diary_badge_row_delegate.h"
 #include "features/medical_records/widgets/diary_preview_row_delegate.h"
 
 #include <QScopedValueRollback>
@@ -10,6 +11,7 @@ namespace oravela {
 namespace {
 
 constexpr int checkIdRole = Qt::UserRole + 1;
+constexpr int checkBadgeRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -39,6 +41,7 @@ void DiaryCheckList::setRows(const QList<DiaryCheckRow>& rows)
     for (const DiaryCheckRow& row : rows) {
         auto* item = new QStandardItem(row.subtitle.isEmpty() ? row.title : row.title + u'\n' + row.subtitle);
         item->setData(row.id, checkIdRole);
+        item->setData(row.badge, checkBadgeRole);
         item->setToolTip(row.title.toHtmlEscaped());
         item->setEditable(false);
         item->setCheckable(true);
@@ -54,6 +57,8 @@ int DiaryCheckList::rowCount() const { return m_model->rowCount(); }
 QString DiaryCheckList::idAt(int row) const { return m_model->item(row)->data(checkIdRole).toString(); }
 
 QString DiaryCheckList::textAt(int row) const { return m_model->item(row)->text(); }
+
+QString DiaryCheckList::badgeAt(int row) const { return m_model->item(row)->data(checkBadgeRole).toString(); }
 
 bool DiaryCheckList::isChecked(int row) const { return m_model->item(row)->checkState() == Qt::Checked; }
 
@@ -89,6 +94,13 @@ void DiaryCheckList::setPreviewable()
     setItemDelegate(rows);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
+}
+
+void DiaryCheckList::setBadged()
+{
+    setItemDelegate(new DiaryBadgeRowDelegate(checkBadgeRole, this));
+    setWordWrap(false);
+    setSpacing(0);
 }
 
 QRect DiaryCheckList::previewRect(int row) const

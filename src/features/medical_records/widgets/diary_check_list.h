@@ -13,6 +13,8 @@ struct DiaryCheckRow
     QString title;
     QString subtitle {};
     bool checked = false;
+    // A short state in a gold pill at the row's end (lists set badged).
+    QString badge {};
 };
 
 // A list of items to tick, one row each (title over a muted second line), for the diary's dialogs.
@@ -27,6 +29,7 @@ public:
     int rowCount() const;
     QString idAt(int row) const;
     QString textAt(int row) const;
+    QString badgeAt(int row) const;
     bool isChecked(int row) const;
     // Ticks or unticks the row as the user would (the signal follows).
     void setChecked(int row, bool checked);
@@ -37,6 +40,8 @@ public:
     QString currentId() const;
     // Each row ends with an eye that asks for its preview; titles are cut rather than wrapped.
     void setPreviewable();
+    // Dense one-line rows with their pills, a line between rows.
+    void setBadged();
     // Where the eye of `row` is, in the viewport.
     QRect previewRect(int row) const;
 

@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/loading_state.h"
 
@@ -80,7 +81,14 @@ QPushButton* makeDiarySendButton(QWidget* parent)
 {
     QPushButton* send = makeFilledButton(QStringLiteral("Enviar"), parent);
     send->setIcon(appIcon(AppIconKind::send, Qt::white, 18));
+    new BusyButtonIcon(send, Qt::white);
     return send;
+}
+
+void showDiarySending(QPushButton* send, bool sending)
+{
+    if (auto* busy = send->findChild<BusyButtonIcon*>(QString(), Qt::FindDirectChildrenOnly))
+        busy->setBusy(sending);
 }
 
 } // namespace oravela

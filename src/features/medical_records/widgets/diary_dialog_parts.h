@@ -51,5 +51,7 @@ QCoro::Task<JsonList> settledList(QCoro::Task<JsonList> read, std::shared_ptr<st
 
 // The filled "Enviar" with its send icon.
 QPushButton* makeDiarySendButton(QWidget* parent);
+// While sending, a small turning arc takes the place of the send button's icon.
+void showDiarySending(QPushButton* send, bool sending);
 
 } // namespace oravela

@@ -190,6 +190,7 @@ void DiaryDocumentsDialog::refresh()
     const int count = selectedCount();
     m_send->setText(count > 0 ? QStringLiteral("Enviar (%1)").arg(count) : QStringLiteral("Enviar"));
     m_send->setEnabled(count > 0 && !m_sending);
+    showDiarySending(m_send, m_sending);
 }
 
 void DiaryDocumentsDialog::toggle(bool prescription, const QString& id, bool checked)

@@ -60,6 +60,7 @@ DiaryLegalDialog::DiaryLegalDialog(QWidget* context, QString patientId, QString 
         QStringLiteral("Marque os documentos e envie para assinatura do paciente."), listHost, "caption"));
     m_list = new DiaryCheckList(listHost);
     m_list->setObjectName(QStringLiteral("diaryLegalTemplates"));
+    m_list->setBadged();
     connect(m_list, &DiaryCheckList::checkChanged, this, [this](const QString& id, bool checked) {
         m_ticked.removeAll(id);
         if (checked)
@@ -121,8 +122,8 @@ void DiaryLegalDialog::fillList()
         const QString id = templateIdOf(contractTemplate);
         rows.append({ .id = id,
             .title = templateNameOf(contractTemplate),
-            .subtitle = awaitsPatientSignature(m_contracts, id) ? QStringLiteral("Aguardando assinatura") : QString(),
-            .checked = m_ticked.contains(id) });
+            .checked = m_ticked.contains(id),
+            .badge = awaitsPatientSignature(m_contracts, id) ? QStringLiteral("Aguardando assinatura") : QString() });
     }
     m_list->setRows(rows);
 }
@@ -143,6 +144,7 @@ void DiaryLegalDialog::refresh()
     const int count = int(m_ticked.size());
     m_send->setText(count > 0 ? QStringLiteral("Enviar (%1)").arg(count) : QStringLiteral("Enviar"));
     m_send->setEnabled(count > 0 && !m_sending && maySend());
+    showDiarySending(m_send, m_sending);
 }
 
 QCoro::Task<QStringList> DiaryLegalDialog::contractsOfTicked()
