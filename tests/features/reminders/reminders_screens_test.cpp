@@ -7,6 +7,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -728,6 +729,12 @@ TEST_F(RemindersTest, AHolidayIsAddedFromTheAnticipationSettings)
     EXPECT_TRUE(notices().contains(QStringLiteral("Selecione quais feriados considerar.")));
     advance->findChild<QCheckBox*>(QStringLiteral("reminder-clinic-holidays"))->click();
 
+    auto* holidaysButton = advance->findChild<QPushButton*>(QStringLiteral("reminder-clinic-holidays-open"));
+    ASSERT_TRUE(holidaysButton);
+    EXPECT_EQ(holidaysButton->icon().pixmap(18).toImage(),
+        themedIcon(u"event_note", appColors().sage700).pixmap(18).toImage());
+    settleLayouts();
+    grabToPng(advance, QStringLiteral("reminder_advance_dialog"));
     ASSERT_TRUE(click(advance, QStringLiteral("Feriados da clínica")));
     ClinicHolidaysDialog* holidays = nullptr;
     ASSERT_TRUE(waitUntil([&holidays] { return (holidays = visibleDialog<ClinicHolidaysDialog>()) != nullptr; }));

@@ -11,6 +11,7 @@
 #include "core/routing/app_router.h"
 #include "core/storage/editor_draft.h"
 #include "core/storage/preferences.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -20,6 +21,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -694,6 +696,9 @@ TEST_F(PlanFormScreenTest, TheScheduleDownloadWaitsForTheProtocolToBeSaved)
     hint = part<QLabel>(screen, "plan-schedule-pdf-hint");
     EXPECT_EQ(hint->text(),
         QStringLiteral("Há mudanças no Protocolo que ainda não foram salvas. Salve o plano antes de baixar."));
+    EXPECT_EQ(part<QPushButton>(screen, "plan-schedule-pdf")->icon().pixmap(18).toImage(),
+        themedIcon(u"event_note", appColors().ink).pixmap(18).toImage())
+        << "the schedule's calendar with notes";
     part<QPushButton>(screen, "plan-schedule-pdf")->click();
     EXPECT_TRUE(notices().contains(QStringLiteral("O cronograma sai do que está salvo, e estas semanas ainda não "
                                                   "foram salvas. Salve o plano e baixe de novo.")));

@@ -301,7 +301,7 @@ QWidget* PostVisitPanel::readyView()
     }
     if (hasPlan) {
         column->addWidget(
-            sectionTitle(QStringLiteral("calendar_month"), QStringLiteral("Plano de acompanhamento"), content));
+            sectionTitle(QStringLiteral("event_note"), QStringLiteral("Plano de acompanhamento"), content));
         column->addWidget(planCard(record.value(u"plan").toObject(), content));
     }
     if (record.value(u"contract").isObject()) {

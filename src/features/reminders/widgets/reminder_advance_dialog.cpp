@@ -1,9 +1,11 @@
 #include "features/reminders/widgets/reminder_advance_dialog.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/reminders/widgets/clinic_holidays_dialog.h"
@@ -80,9 +82,16 @@ ReminderAdvanceDialog::ReminderAdvanceDialog(QWidget* context, const ReminderAdv
     kinds->addWidget(advanceRow(m_clinic, QStringLiteral("Feriados cadastrados pela clínica"),
         QStringLiteral("Cadastre os municipais, estaduais e outros dias em que a clínica não envia.")));
     fields()->addFullWidthField(m_kinds);
-    auto* holidays = makeTextButton(QStringLiteral("Feriados da clínica"));
+    auto* holidaysHolder = new QWidget;
+    auto* holidaysLine = new QHBoxLayout(holidaysHolder);
+    holidaysLine->setContentsMargins(0, 0, 0, 0);
+    QPushButton* holidays = makeTextButton(QStringLiteral("Feriados da clínica"), holidaysHolder);
+    holidays->setObjectName(QStringLiteral("reminder-clinic-holidays-open"));
+    holidays->setIcon(themedIcon(u"event_note", appColors().sage700));
     connect(holidays, &QPushButton::clicked, this, [this] { showClinicHolidaysDialog(this); });
-    fields()->addFullWidthField(holidays);
+    holidaysLine->addWidget(holidays);
+    holidaysLine->addStretch(1);
+    fields()->addFullWidthField(holidaysHolder);
     for (QAbstractButton* control :
         std::initializer_list<QAbstractButton*> { m_weekend, m_eve, m_holidays, m_national, m_clinic })
         control->setEnabled(hasSendTime);

@@ -91,7 +91,7 @@ QList<QWidget*> badgesAndButtons(
     statusBadge->setObjectName(QStringLiteral("planCardStatus"));
     parts.append(statusBadge);
     if (planHasSchedule(plan))
-        parts.append(iconButton(QStringLiteral("calendar_month"), QStringLiteral("Baixar cronograma (PDF)"),
+        parts.append(iconButton(QStringLiteral("event_note"), QStringLiteral("Baixar cronograma (PDF)"),
             QStringLiteral("planCardSchedulePdf"), actions.schedulePdf));
     parts.append(
         iconButton(QStringLiteral("notifications"), QStringLiteral("Notificar: cria uma tarefa sobre este plano"),

@@ -299,7 +299,7 @@ QWidget* PlanProtocolStep::buildDownloadSection()
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 8, 0, 0);
     QPushButton* download = makePlanIconButton(
-        QStringLiteral("Baixar cronograma (PDF)"), QStringLiteral("calendar_month"), false, section);
+        QStringLiteral("Baixar cronograma (PDF)"), QStringLiteral("event_note"), false, section);
     download->setObjectName(QStringLiteral("plan-schedule-pdf"));
     column->addWidget(download, 0, Qt::AlignLeft);
     QLabel* hint = makeWrappedLabel(unsaved
