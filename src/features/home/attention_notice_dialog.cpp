@@ -64,8 +64,8 @@ AppDialog* buildAttentionNotice(QWidget* context, const QJsonObject& attention)
 
 QCoro::Task<void> showAttentionNotice(QWidget* context, QJsonObject attention)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(buildAttentionNotice(context, attention), attentionNoticeDialogKey);
+    auto* dialog = buildAttentionNotice(context, attention);
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, attentionNoticeDialogKey);
     Q_UNUSED(answer)
 }
 

@@ -88,11 +88,17 @@ QCoro::Task<> runRegisterPayment(RegisterPaymentJob job, QPointer<QWidget> notic
     FileApi& files = readProvider(fileApiProvider);
     const FinancialApi& financial = readProvider(financialApiProvider);
     QStringList receiptIds;
-    for (const ChosenFile& file : job.files)
-        receiptIds.append(co_await uploadStoredFile(files, file.name, file.bytes, receiptResourceType()));
-    if (job.nfseChange)
-        co_await financial.updateFinancialEntry(job.entryId, nfseModeBody(*job.nfseChange));
-    co_await financial.registerFinancialPayment(job.entryId, registerPaymentBody(job.draft, receiptIds).toJson());
+    const auto resourceType = receiptResourceType();
+    for (const ChosenFile& file : job.files) {
+        auto uploaded = co_await uploadStoredFile(files, file.name, file.bytes, resourceType);
+        receiptIds.append(std::move(uploaded));
+    }
+    if (job.nfseChange) {
+        const auto nfseBody = nfseModeBody(*job.nfseChange);
+        co_await financial.updateFinancialEntry(job.entryId, nfseBody);
+    }
+    const auto paymentBody = registerPaymentBody(job.draft, receiptIds).toJson();
+    co_await financial.registerFinancialPayment(job.entryId, paymentBody);
     if (!noticeContext)
         co_return;
     announceRegisteredPayment(
@@ -101,7 +107,8 @@ QCoro::Task<> runRegisterPayment(RegisterPaymentJob job, QPointer<QWidget> notic
 
 QCoro::Task<> runUseCredit(QString patientId, QString entryId, qint64 cents, QPointer<QWidget> noticeContext)
 {
-    co_await readProvider(patientRecordApiProvider).applyPatientCredit(patientId, creditAllocation(entryId, cents));
+    const auto allocation = creditAllocation(entryId, cents);
+    co_await readProvider(patientRecordApiProvider).applyPatientCredit(patientId, allocation);
     if (noticeContext)
         announceRegisteredPayment(noticeContext, creditNotice(cents), {});
 }

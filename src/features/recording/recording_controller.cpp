@@ -249,7 +249,8 @@ QCoro::Task<void> RecordingController::resumeRecording()
             m_notice = RecordingNotice(true, resumeFailedText());
             co_await stop();
         } else {
-            co_await finalizePaused(resumeFailedText(), true);
+            const QString failure = resumeFailedText();
+            co_await finalizePaused(failure, true);
         }
         co_return;
     }

@@ -122,7 +122,8 @@ QCoro::Task<void> TeamChatThreadController::sendMedia(QByteArray bytes, QString 
     if (m_sending)
         co_return;
     const std::optional<TeamChatUpload> upload = TeamChatUpload { bytes, fileName, mimeType };
-    co_await deliver(QString(), upload);
+    const QString noBody;
+    co_await deliver(noBody, upload);
 }
 
 QCoro::Task<void> TeamChatThreadController::deliver(QString body, std::optional<TeamChatUpload> upload)

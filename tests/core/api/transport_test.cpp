@@ -318,7 +318,8 @@ protected:
     // The returned task is dropped: the frame lives until the request ends.
     static QCoro::Task<> fetchItem(ApiCaller api, QString path, int* finished, QSet<QString>* seen)
     {
-        const ApiResponse response = co_await api.send(ApiRequest::get(path));
+        const ApiRequest request = ApiRequest::get(path);
+        const ApiResponse response = co_await api.send(request);
         seen->insert(response.json.toObject().value("id").toString());
         ++*finished;
     }

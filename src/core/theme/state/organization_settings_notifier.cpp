@@ -16,7 +16,8 @@ ApiRequest organizationRequest() { return ApiRequest::get(apiPath({ u"settings",
 
 QCoro::Task<QJsonObject> fetchOrganization(HttpClient* http)
 {
-    const ApiResponse response = co_await http->send(organizationRequest());
+    const ApiRequest request = organizationRequest();
+    const ApiResponse response = co_await http->send(request);
     co_return requireObject(response.json.toObject().value(u"organization"), QStringLiteral("organization"));
 }
 

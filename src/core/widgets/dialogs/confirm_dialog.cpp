@@ -110,8 +110,8 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
 
 QCoro::Task<bool> confirmAction(QWidget* context, ConfirmOptions options)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(buildConfirmDialog(context, options), confirmDialogKey);
+    AppDialog* dialog = buildConfirmDialog(context, options);
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, confirmDialogKey);
     co_return answer && answer->toBool();
 }
 

@@ -137,8 +137,8 @@ void UnsavedChangesPopScope::askToDiscard()
 
 QCoro::Task<bool> confirmDiscardChanges(QWidget* context)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(buildDiscardDialog(context), UnsavedChangesPopScope::dialogKey);
+    AppDialog* dialog = buildDiscardDialog(context);
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, UnsavedChangesPopScope::dialogKey);
     co_return answer && answer->toBool();
 }
 

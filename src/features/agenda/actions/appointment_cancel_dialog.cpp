@@ -66,8 +66,9 @@ QCoro::Task<std::optional<bool>> AppointmentCancelDialog::ask(
     QWidget* context, QJsonObject appointment, AppointmentCancelSave save)
 {
     auto saveRan = std::make_shared<bool>(false);
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new AppointmentCancelDialog(context, appointment, agendaCountedSave(save, saveRan)), dialogKey);
+    auto countedSave = agendaCountedSave(save, saveRan);
+    auto* dialog = new AppointmentCancelDialog(context, appointment, std::move(countedSave));
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, dialogKey);
     if (!answer || !answer->isValid())
         co_return std::nullopt;
     const bool waitlist = answer->toBool();

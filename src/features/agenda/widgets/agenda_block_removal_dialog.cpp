@@ -62,8 +62,8 @@ AppDialog* buildBlockRemovalDialog(QWidget* context, const QJsonObject& block)
 
 QCoro::Task<std::optional<AgendaBlockRemoval>> askAgendaBlockRemoval(QWidget* context, QJsonObject block)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(buildBlockRemovalDialog(context, block), agendaBlockRemovalDialogKey);
+    auto* dialog = buildBlockRemovalDialog(context, block);
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, agendaBlockRemovalDialogKey);
     if (!answer)
         co_return std::nullopt;
     co_return answer->toString() == u"one_day" ? AgendaBlockRemoval::oneDay : AgendaBlockRemoval::whole;

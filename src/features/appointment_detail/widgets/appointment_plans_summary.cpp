@@ -41,7 +41,8 @@ QCoro::Task<QList<AppointmentPlansSummary::PlanEntry>> plansSummaryLoad(QString 
         dashboards.push_back(api.getTreatmentPlanDashboard(jsonIdAsString(plan.value(u"id")).value_or(QString())));
     QList<AppointmentPlansSummary::PlanEntry> entries;
     for (qsizetype i = 0; i < kept.size(); ++i) {
-        const QJsonObject dashboard = co_await std::move(dashboards[std::size_t(i)]);
+        const auto at = std::size_t(i);
+        const QJsonObject dashboard = co_await std::move(dashboards[at]);
         entries.append({ kept.at(i), readList(dashboard, u"groups") });
     }
     co_return entries;

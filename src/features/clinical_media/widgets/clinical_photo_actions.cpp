@@ -121,8 +121,9 @@ QCoro::Task<> ClinicalPhotoActions::deletePhoto(QString photoId)
 QCoro::Task<> ClinicalPhotoActions::movePhoto(QJsonObject photo, JsonList folders)
 {
     QPointer<ClinicalPhotoActions> self(this);
+    const auto current = clinicalPhotoFolderId(photo);
     const std::optional<std::optional<QString>> chosen
-        = co_await pickClinicalPhotoFolder(m_panel, std::move(folders), clinicalPhotoFolderId(photo));
+        = co_await pickClinicalPhotoFolder(m_panel, std::move(folders), current);
     if (!self || !chosen)
         co_return;
     QJsonObject body;
@@ -175,8 +176,9 @@ QCoro::Task<> ClinicalPhotoActions::deleteFolder(QJsonObject folder)
 QCoro::Task<> ClinicalPhotoActions::openViewers(QJsonObject folder)
 {
     QPointer<ClinicalPhotoActions> self(this);
-    const bool saved
-        = co_await showClinicalPhotoFolderViewers(m_panel, folderIdOf(folder), readText(folder, u"name"), m_patientId);
+    const auto folderId = folderIdOf(folder);
+    const QString folderName = readText(folder, u"name");
+    const bool saved = co_await showClinicalPhotoFolderViewers(m_panel, folderId, folderName, m_patientId);
     if (self && saved)
         m_reload();
 }

@@ -81,8 +81,8 @@ QCoro::Task<> DeliverySettingsTab::fetch()
 QCoro::Task<> DeliverySettingsTab::send()
 {
     const DocumentDeliverySettings settings { m_whatsapp->isChecked(), m_email->isChecked(), m_message->toPlainText() };
-    co_await readProvider(patientApiProvider)
-        .savePatientOutreachSettings(QStringLiteral("documentos"), record_settings::documentDeliveryFlow(settings));
+    const auto flow = record_settings::documentDeliveryFlow(settings);
+    co_await readProvider(patientApiProvider).savePatientOutreachSettings(QStringLiteral("documentos"), flow);
 }
 
 QString DeliverySettingsTab::savedNotice() const { return QStringLiteral("Configuração de envio salva."); }

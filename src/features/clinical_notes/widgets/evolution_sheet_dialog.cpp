@@ -351,8 +351,8 @@ QCoro::Task<> EvolutionSheetDialog::toggleArchive(QJsonObject row)
     const bool archive = !row.value(u"archived").toBool();
     QPointer<EvolutionSheetDialog> self(this);
     try {
-        co_await readProvider(medicalRecordApiProvider)
-            .archiveMedicalRecord(m_patientId, evolution_sheet::text(row, u"record_id"), archive);
+        const QString recordId = evolution_sheet::text(row, u"record_id");
+        co_await readProvider(medicalRecordApiProvider).archiveMedicalRecord(m_patientId, recordId, archive);
     } catch (...) {
         if (self)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao arquivar"), std::current_exception()));

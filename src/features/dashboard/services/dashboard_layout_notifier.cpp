@@ -220,7 +220,8 @@ QCoro::Task<> DashboardLayoutNotifier::loadNow(quint64 ticket)
         replace(std::move(initial));
         co_return;
     }
-    co_await fetchAndApply(ticket, *key, readLocal(*key));
+    auto local = readLocal(*key);
+    co_await fetchAndApply(ticket, *key, std::move(local));
 }
 
 QCoro::Task<> DashboardLayoutNotifier::fetchAndApply(quint64 ticket, QString key, std::optional<QJsonObject> local)

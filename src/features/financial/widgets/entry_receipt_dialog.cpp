@@ -97,7 +97,8 @@ QCoro::Task<> showEntryReceiptDialog(QWidget* context, QJsonObject entry)
     }
     if (!opener)
         co_return;
-    co_await runAppDialog(entryReceiptDialog(opener, entry, payments), entryReceiptDialogKey);
+    auto* dialog = entryReceiptDialog(opener, entry, payments);
+    co_await runAppDialog(dialog, entryReceiptDialogKey);
 }
 
 } // namespace oravela

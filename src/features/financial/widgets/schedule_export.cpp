@@ -57,8 +57,8 @@ QCoro::Task<> exportReceitaSaudeFile(QPointer<QWidget> where, QString from, QStr
         co_return;
     }
     if (financialCents(professional, u"receipts") > 0) {
-        const QByteArray bytes
-            = co_await reports.exportReceitaSaude(from, to, financialCents(professional, u"user_id"));
+        const auto professionalId = financialCents(professional, u"user_id");
+        const QByteArray bytes = co_await reports.exportReceitaSaude(from, to, professionalId);
         saveAndOpenExport(bytes, receitaSaudeFileName(from), QStringLiteral(".csv"));
     }
     if (const std::optional<QString> skipped = receitaSaudeSkippedNotice(professional); skipped && where)

@@ -48,8 +48,8 @@ AppDialog* buildBulkStatusDialog(QWidget* context, const QString& scope)
 
 QCoro::Task<std::optional<QString>> askBulkStatusFor(QWidget* context, QString scope)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(buildBulkStatusDialog(context, scope), patientBulkStatusDialogKey);
+    auto* dialog = buildBulkStatusDialog(context, scope);
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, patientBulkStatusDialogKey);
     if (!answer || answer->toString().isEmpty())
         co_return std::nullopt;
     co_return answer->toString();

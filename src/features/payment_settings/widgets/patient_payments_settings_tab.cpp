@@ -450,7 +450,9 @@ QCoro::Task<> PatientPaymentsSettingsTab::rename(QJsonObject account)
     if (m_busy)
         co_return;
     // The dialog sends the new name itself, so it stays open until the service took it.
-    const bool renamed = co_await showAccountNameDialog(this, accountId(account), readText(account, u"label"));
+    const auto id = accountId(account);
+    const QString label = readText(account, u"label");
+    const bool renamed = co_await showAccountNameDialog(this, id, label);
     if (self && renamed)
         load();
 }

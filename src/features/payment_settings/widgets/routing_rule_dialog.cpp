@@ -134,7 +134,8 @@ void RoutingRuleDialog::loadProcedures(bool force)
 QCoro::Task<> RoutingRuleDialog::manageProcedures()
 {
     QPointer self(this);
-    co_await showAppManageDialog(this, createProceduresManageContent(), 960, 680);
+    auto content = createProceduresManageContent();
+    co_await showAppManageDialog(this, std::move(content), 960, 680);
     if (self)
         loadProcedures(true);
 }

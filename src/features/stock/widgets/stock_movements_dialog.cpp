@@ -128,7 +128,8 @@ QCoro::Task<> showStockMovementsHistory(QWidget* context, QJsonObject item)
     }
     JsonList movements;
     try {
-        auto awaitedMovements = co_await readProvider(stockApiProvider).getStockMovements(stockItemId(item));
+        const auto itemId = stockItemId(item);
+        auto awaitedMovements = co_await readProvider(stockApiProvider).getStockMovements(itemId);
         movements = std::move(awaitedMovements);
     } catch (...) {
         if (page)
