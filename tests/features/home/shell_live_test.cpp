@@ -159,6 +159,7 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
     EXPECT_EQ(bell->toolTip(), "Fechar notificações");
     EXPECT_TRUE(button(panel, "Marcar todas como lidas")->isVisible());
+    EXPECT_EQ(button(panel, "Marcar todas como lidas")->property("variant").toString(), QStringLiteral("text"));
     settleLayouts();
     grabToPng(&window(), "shell_notifications_panel");
 
