@@ -423,8 +423,10 @@ QCoro::Task<> PatientPaymentsStatementCard::refund(QJsonObject entry)
 {
     QPointer self(this);
     const qint64 refundable = std::abs(wholeCents(entry, u"value_cents"));
-    const bool refunded
-        = co_await showRefundDialog(this, readText(entry, u"charge_id"), refundable, readText(entry, u"patient_name"));
+    const QString chargeId = readText(entry, u"charge_id");
+    const QString patientName = readText(entry, u"patient_name");
+    auto asking = showRefundDialog(this, chargeId, refundable, patientName);
+    const bool refunded = co_await std::move(asking);
     if (!self || !refunded)
         co_return;
     load();
