@@ -7,6 +7,8 @@
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/team_chat/support_chat_controller.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
 
 #include <QPainter>
 
@@ -26,7 +28,14 @@ NotificationsBell::NotificationsBell(QWidget* parent)
     setObjectName(QStringLiteral("notificationsBell"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QAbstractButton::clicked, this, [this] { m_controller.toggle(); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // One side panel at a time: the chats give way to the notifications.
+        if (!m_controller.isOpen()) {
+            readProvider(supportChatProvider).close();
+            readProvider(teamChatConversationsProvider).close();
+        }
+        m_controller.toggle();
+    });
     connect(&m_controller, &Notifier::changed, this, &NotificationsBell::render);
     render();
 }

@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -39,9 +40,8 @@ NotificationsPanel::NotificationsPanel(QWidget* parent)
     titleFont.setPixelSize(16);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    m_markAll = new QPushButton(QStringLiteral("Marcar todas como lidas"), header);
-    m_markAll->setFlat(true);
-    m_markAll->setCursor(Qt::PointingHandCursor);
+    m_markAll = makeTextButton(QStringLiteral("Marcar todas como lidas"), header);
+    m_markAll->setObjectName(QStringLiteral("notificationsMarkAll"));
     connect(m_markAll, &QPushButton::clicked, this, [this] { m_controller.markAllRead(); });
     auto* close = new QToolButton(header);
     close->setAutoRaise(true);

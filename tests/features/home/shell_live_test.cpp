@@ -10,6 +10,7 @@
 #include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -23,6 +24,8 @@
 #include "features/home/palette_row_button.h"
 #include "features/home/shell_duties.h"
 #include "features/home/shell_top_bar.h"
+#include "features/team_chat/support_chat_controller.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -156,6 +159,7 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
     EXPECT_EQ(bell->toolTip(), "Fechar notificações");
     EXPECT_TRUE(button(panel, "Marcar todas como lidas")->isVisible());
+    EXPECT_EQ(button(panel, "Marcar todas como lidas")->property("variant").toString(), QStringLiteral("text"));
     settleLayouts();
     grabToPng(&window(), "shell_notifications_panel");
 
@@ -177,6 +181,26 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     EXPECT_FALSE(notifications().isOpen());
     EXPECT_EQ(bell->shownBadge(), "1");
     EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
+}
+
+// The bell opens the notifications in place of the team chat's conversations and the support chat.
+TEST_F(ShellLiveTest, TheBellClosesTheChatPanelsBeforeOpening)
+{
+    HomeShell* shell = showShell();
+    NotificationsBell* bell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
+                                  ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
+    TeamChatConversationsController& conversations = readProvider(teamChatConversationsProvider);
+    conversations.open();
+    ASSERT_TRUE(conversations.isOpen());
+    QTest::mouseClick(bell, Qt::LeftButton);
+    EXPECT_TRUE(notifications().isOpen());
+    EXPECT_FALSE(conversations.isOpen());
+    EXPECT_FALSE(readProvider(supportChatProvider).isOpen());
+    // Closing the notifications leaves the chats as they are.
+    conversations.open();
+    QTest::mouseClick(bell, Qt::LeftButton);
+    EXPECT_FALSE(notifications().isOpen());
+    EXPECT_TRUE(conversations.isOpen());
 }
 
 // The panel's rows are built as it opens: what came while it was closed is there when it opens again.

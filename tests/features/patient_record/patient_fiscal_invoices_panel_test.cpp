@@ -3,6 +3,8 @@
 
 #include "core/desktop/desktop_service.h"
 #include "core/utils/openable_link.h"
+#include "core/widgets/buttons/app_action_chip.h"
+#include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -123,8 +125,16 @@ TEST_F(PatientFiscalInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWha
     EXPECT_EQ(panel->findChildren<QCheckBox*>().size(), 2) << "only issued invoices can be chosen";
     grabToPng(&window(), "patient_record_invoices_light");
 
+    const auto chip = [panel] { return panel->findChild<AppActionChip*>(QStringLiteral("patientInvoicesSelection")); };
+    const auto resend = [panel] { return panel->findChild<AppChipShell*>(QStringLiteral("patientInvoicesResend")); };
+    ASSERT_TRUE(chip() && resend());
+    EXPECT_EQ(chip()->icon(), AppIconKind::selectAll);
+    EXPECT_EQ(resend()->leadingIcon(), AppIconKind::forwardToInbox);
+    EXPECT_FALSE(resend()->isEnabled()) << "nothing chosen yet";
     ASSERT_TRUE(click(panel, QStringLiteral("Selecionar emitidas")));
     EXPECT_EQ(panel->selection().ids(), (QStringList { "a", "c" }));
+    EXPECT_EQ(chip()->icon(), AppIconKind::deselect);
+    grabToPng(&window(), "patient_record_invoices_selected");
     ASSERT_TRUE(click(panel, QStringLiteral("Limpar seleção")));
     EXPECT_TRUE(panel->selection().isEmpty());
     ASSERT_TRUE(click(panel, QStringLiteral("Selecionar emitidas")));

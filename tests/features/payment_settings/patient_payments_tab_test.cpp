@@ -17,6 +17,7 @@
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/services/cep_lookup_service.h"
@@ -605,6 +606,36 @@ TEST_F(PatientPaymentsTabTest, TheNewestPeriodWinsOnASlowService)
     const auto asked = service().requestsTo("GET", "/v1/billing/patient-payments/statement");
     EXPECT_EQ(asked.back().queryValue("end_date"), "2026-12-16");
     EXPECT_EQ(asked.back().queryValue("start_date"), "2026-11-16");
+}
+
+// The three split totals share one line in equal boxes; on a narrow card they and the header's controls go one
+// under another, each box across the panel.
+TEST_F(PatientPaymentsTabTest, TheStatementStacksOnANarrowCard)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
+    settleLayouts();
+    const auto header = [card] { return card->findChild<ResponsiveRow*>(QStringLiteral("statementHeader")); };
+    const auto metrics = [card] { return card->findChild<ResponsiveRow*>(QStringLiteral("splitMetrics")); };
+    const auto boxes = [&] { return metrics()->findChildren<QWidget*>(QStringLiteral("splitMetric")); };
+    ASSERT_TRUE(header() && metrics());
+    ASSERT_EQ(boxes().size(), 3);
+    EXPECT_FALSE(header()->isStacked());
+    EXPECT_FALSE(metrics()->isStacked());
+    for (const QWidget* box : boxes()) {
+        EXPECT_EQ(box->y(), boxes().first()->y());
+        EXPECT_NEAR(box->width(), (metrics()->width() - 16) / 3, 1);
+    }
+    grabToPng(card, QStringLiteral("payment_settings_statement_wide"));
+
+    resizeWindow(560, 900);
+    settleLayouts();
+    EXPECT_TRUE(header()->isStacked());
+    EXPECT_TRUE(metrics()->isStacked());
+    for (const QWidget* box : boxes())
+        EXPECT_EQ(box->width(), metrics()->width());
+    grabToPng(card, QStringLiteral("payment_settings_statement_narrow"));
 }
 
 TEST_F(PatientPaymentsTabTest, APartialRefundIsTypedAsMoneyAndSentInCents)

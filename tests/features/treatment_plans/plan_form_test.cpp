@@ -564,6 +564,49 @@ TEST_F(PlanFormScreenTest, PlacingASessionOffersItsRecurrenceToTheEndOfThePlan)
     EXPECT_FALSE(planProtocolValidationError(screen->editor().state(), screen->editor().catalogues()).has_value());
 }
 
+// Declining the offer keeps only the entry placed, and that entry is still checked against the others.
+TEST_F(PlanFormScreenTest, DecliningTheRecurrenceStillWarnsOfTheSpacing)
+{
+    openNew();
+    type(part<QLineEdit>(screen, "planTitle"), QStringLiteral("Limpezas"));
+    type(part<QLineEdit>(screen, "planDuration"), QStringLiteral("2"));
+    screen->requestStep(1);
+    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar item")));
+    ASSERT_TRUE(chooseOption(
+        part<AppSelectField>(screen, "planItemProcedure"), QStringLiteral("Limpeza (profilaxia) (R$\u00A0250,00)")));
+    retype(part<QLineEdit>(screen, "planItemQuantity"), QStringLiteral("3"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(screen, "planItemFrequency"), QStringLiteral("Quinzenal")));
+    screen->requestStep(2);
+    ASSERT_EQ(screen->step(), 2);
+    const auto placeIn = [this](int week) {
+        settle();
+        QAbstractButton* add = nullptr;
+        for (QWidget* row : screen->protocolStep()->findChildren<QWidget*>(QStringLiteral("planWeekRow"))) {
+            if (row->isVisible() && row->property("month").toInt() == 1 && row->property("week").toInt() == week)
+                add = row->findChild<QAbstractButton*>("planAddToWeek");
+        }
+        ASSERT_TRUE(add);
+        add->click();
+        PlanProtocolAddDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PlanProtocolAddDialog>()) != nullptr; }));
+        answers().answerNext(confirmDialogKey, QVariant(false));
+        dialog->findChild<QPushButton*>("planProtocolOption")->click();
+        ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Concluir")));
+    };
+    placeIn(2);
+    EXPECT_EQ(screen->editor().state().entries.size(), 1) << "declined: nothing repeated";
+    EXPECT_TRUE(notices().filter(u"inferior à frequência").isEmpty()) << "no other entry yet";
+    placeIn(1);
+    EXPECT_EQ(screen->editor().state().entries.size(), 2);
+    EXPECT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("\"Limpeza (profilaxia)\": intervalo de 1 semana é inferior à "
+                                                 "frequência quinzenal (a cada 2 semanas)."));
+    }));
+    settle();
+    EXPECT_TRUE(shows(screen, QStringLiteral("Intervalos abaixo da frequência")));
+}
+
 TEST_F(PlanFormScreenTest, TheApprovalsPaymentSplitMustAddUpBeforeItIsSaved)
 {
     QWidget* host = show(new QWidget);

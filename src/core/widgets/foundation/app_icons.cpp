@@ -151,6 +151,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("shopping_bag_outlined");
     case AppIconKind::assignmentOutlined:
         return QStringLiteral("assignment_outlined");
+    case AppIconKind::forwardToInbox:
+        return QStringLiteral("forward_to_inbox");
+    case AppIconKind::selectAll:
+        return QStringLiteral("select_all");
+    case AppIconKind::deselect:
+        return QStringLiteral("deselect");
     }
     return {};
 }

@@ -80,6 +80,9 @@ enum class AppIconKind {
     shoppingBag,
     shoppingBagOutlined,
     assignmentOutlined,
+    forwardToInbox,
+    selectAll,
+    deselect,
 };
 
 // The registry name of the icon.

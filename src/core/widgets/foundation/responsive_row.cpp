@@ -26,6 +26,12 @@ void ResponsiveRow::setStackBelowWidth(int width)
     arrange();
 }
 
+void ResponsiveRow::setSideGap(int gap)
+{
+    m_sideGap = gap;
+    arrange();
+}
+
 void ResponsiveRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -41,7 +47,10 @@ void ResponsiveRow::arrange()
     const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (m_layout->direction() != direction)
         m_layout->setDirection(direction);
-    m_layout->setSpacing(stacked || ownWidth ? 12 : 8);
+    if (!stacked && m_sideGap > 0)
+        m_layout->setSpacing(m_sideGap);
+    else
+        m_layout->setSpacing(stacked || ownWidth ? 12 : 8);
 }
 
 } // namespace oravela

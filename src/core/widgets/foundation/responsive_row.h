@@ -19,6 +19,8 @@ public:
     bool isStacked() const;
     // Stacks while the row itself is narrower than `width` (12 px apart either way), whatever the window.
     void setStackBelowWidth(int width);
+    // The gap between the widgets side by side, instead of the 12 px of a row that follows its own width.
+    void setSideGap(int gap);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -28,6 +30,7 @@ private:
 
     QBoxLayout* m_layout;
     int m_stackBelow = 0;
+    int m_sideGap = 0;
 };
 
 } // namespace oravela

@@ -10,6 +10,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/plural_text.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -205,10 +206,11 @@ QWidget* PatientFiscalInvoicesPanel::buildActions(QWidget* parent)
     const bool anyIssued = std::any_of(invoices.begin(), invoices.end(), patientInvoiceIssued);
     if (anyIssued) {
         const bool all = m_selection.holdsEveryIssued(invoices);
-        QPushButton* chip
-            = makeOutlinedButton(all ? QStringLiteral("Limpar seleção") : QStringLiteral("Selecionar emitidas"), row);
+        auto* chip = new AppActionChip(all ? QStringLiteral("Limpar seleção") : QStringLiteral("Selecionar emitidas"),
+            all ? AppIconKind::deselect : AppIconKind::selectAll, {}, row);
+        chip->setObjectName(QStringLiteral("patientInvoicesSelection"));
         chip->setEnabled(!m_resending);
-        connect(chip, &QPushButton::clicked, this, [this, all] {
+        connect(chip, &AppActionChip::clicked, this, [this, all] {
             if (all)
                 m_selection.clear();
             else
@@ -218,7 +220,8 @@ QWidget* PatientFiscalInvoicesPanel::buildActions(QWidget* parent)
         line->addWidget(chip);
         const QString label = m_selection.isEmpty() ? QStringLiteral("Reenviar e-mail")
                                                     : QStringLiteral("Reenviar (%1)").arg(m_selection.ids().size());
-        auto* resend = new AppCreateButton(label, AppIconKind::arrowForward, AppCreateButtonStyle::tonal, true, row);
+        auto* resend = new AppCreateButton(label, AppIconKind::forwardToInbox, AppCreateButtonStyle::tonal, true, row);
+        resend->setObjectName(QStringLiteral("patientInvoicesResend"));
         resend->setEnabled(!m_selection.isEmpty() && !m_resending);
         connect(resend, &AppCreateButton::clicked, this, &PatientFiscalInvoicesPanel::resendSelected);
         line->addWidget(resend);

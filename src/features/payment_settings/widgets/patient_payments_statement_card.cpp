@@ -20,6 +20,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payment_settings/widgets/payment_settings_parts.h"
@@ -130,7 +131,6 @@ QWidget* splitMetric(const QString& label, qint64 cents, const QColor& color, co
     box->setStyleSheet(QStringLiteral("QFrame#splitMetric { background: white; border: 1px solid %1; border-radius: "
                                       "8px; }")
                            .arg(appColors().borderSoft.name()));
-    box->setMinimumWidth(160);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 8, 10, 8);
     row->addWidget(paymentIcon(iconName, color, 20, box));
@@ -171,11 +171,11 @@ PatientPaymentsStatementCard::PatientPaymentsStatementCard(QWidget* parent, std:
     outer->addWidget(card.card);
     m_column = card.column;
     QWidget* inside = card.column->parentWidget();
-    auto* header = new QWidget(inside);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->addWidget(paymentCardTitle(QStringLiteral("receipt"), QStringLiteral("Saldo e extrato"), header), 1);
-    m_periodField = new AppSelectField(QString(), header);
+    auto* controls = new QWidget(inside);
+    controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* controlsRow = new QHBoxLayout(controls);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    m_periodField = new AppSelectField(QString(), controls);
     m_periodField->setObjectName(QStringLiteral("statementPeriod"));
     m_periodField->setFixedWidth(180);
     m_periodField->setOptions({ { 7, QStringLiteral("Últimos 7 dias") }, { 30, QStringLiteral("Últimos 30 dias") },
@@ -187,10 +187,15 @@ PatientPaymentsStatementCard::PatientPaymentsStatementCard(QWidget* parent, std:
         m_period = value.toInt();
         load();
     });
-    headerRow->addWidget(m_periodField);
-    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
+    controlsRow->addWidget(m_periodField);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), controls);
     connect(m_refresh, &QAbstractButton::clicked, this, &PatientPaymentsStatementCard::load);
-    headerRow->addWidget(m_refresh);
+    controlsRow->addWidget(m_refresh);
+    // Below 600 px the controls go under the title.
+    auto* header = new ResponsiveRow(
+        { paymentCardTitle(QStringLiteral("receipt"), QStringLiteral("Saldo e extrato"), inside), controls }, inside);
+    header->setObjectName(QStringLiteral("statementHeader"));
+    header->setStackBelowWidth(600);
     m_column->addWidget(header);
     load();
 }
@@ -300,19 +305,23 @@ QWidget* PatientPaymentsStatementCard::splitReconciliation(const StatementLoad& 
     if (mismatches > 0) {
         titleFlow->addWidget(
             new AppBadge(plural(mismatches, QStringLiteral("divergência local"), QStringLiteral("divergências locais")),
-                BadgeTone::gold, themedIcon(u"swap_horiz", appColors().gold700), titleRow));
+                BadgeTone::gold, themedIcon(u"compare_arrows", appColors().gold700), titleRow));
     }
     column->addWidget(titleRow);
     column->addWidget(
         mutedPaymentText(QStringLiteral("Cobrança confirmada → em processamento → repassado"), 12, panel));
-    auto* metrics = new QWidget(panel);
-    auto* metricsFlow = new FlowLayout(metrics, 8, 8);
-    metricsFlow->addWidget(splitMetric(QStringLiteral("A transferir agora"), wholeCents(load.summary, u"to_send_cents"),
-        appColors().gold700, QStringLiteral("schedule"), metrics));
-    metricsFlow->addWidget(splitMetric(QStringLiteral("Repassado no período"), wholeCents(load.summary, u"done_cents"),
-        appColors().success, QStringLiteral("check_circle"), metrics));
-    metricsFlow->addWidget(splitMetric(QStringLiteral("Em processamento"),
-        wholeCents(load.summary, u"processing_cents"), appColors().blue500, QStringLiteral("sync"), metrics));
+    // Three equal boxes on one line, or each across the panel below 600 px.
+    auto* metrics = new ResponsiveRow(
+        { splitMetric(QStringLiteral("A transferir agora"), wholeCents(load.summary, u"to_send_cents"),
+              appColors().gold700, QStringLiteral("schedule_send"), panel),
+            splitMetric(QStringLiteral("Repassado no período"), wholeCents(load.summary, u"done_cents"),
+                appColors().success, QStringLiteral("task_alt"), panel),
+            splitMetric(QStringLiteral("Em processamento"), wholeCents(load.summary, u"processing_cents"),
+                appColors().blue500, QStringLiteral("sync"), panel) },
+        panel);
+    metrics->setObjectName(QStringLiteral("splitMetrics"));
+    metrics->setStackBelowWidth(600);
+    metrics->setSideGap(8);
     column->addWidget(metrics);
     if (load.truncated) {
         auto* note = plainLabel(QStringLiteral("O período tem mais de 1.000 repasses. Os totais por status abaixo "
@@ -425,7 +434,8 @@ QCoro::Task<> PatientPaymentsStatementCard::refund(QJsonObject entry)
     const qint64 refundable = std::abs(wholeCents(entry, u"value_cents"));
     const QString chargeId = readText(entry, u"charge_id");
     const QString patientName = readText(entry, u"patient_name");
-    const bool refunded = co_await showRefundDialog(this, chargeId, refundable, patientName);
+    auto asking = showRefundDialog(this, chargeId, refundable, patientName);
+    const bool refunded = co_await std::move(asking);
     if (!self || !refunded)
         co_return;
     load();

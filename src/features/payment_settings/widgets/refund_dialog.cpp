@@ -108,8 +108,9 @@ void RefundDialog::submit()
 
 QCoro::Task<bool> showRefundDialog(QWidget* context, QString chargeId, qint64 refundableCents, QString patientName)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new RefundDialog(context, std::move(chargeId), refundableCents, patientName), QStringLiteral("refund"));
+    const QString answerKey = QStringLiteral("refund");
+    auto asking = runAppDialog(new RefundDialog(context, std::move(chargeId), refundableCents, patientName), answerKey);
+    const std::optional<QVariant> answer = co_await std::move(asking);
     co_return answer && answer->toBool();
 }
 
