@@ -41,7 +41,7 @@ void SidebarFooterCell::paintEvent(QPaintEvent*)
     const QColor color = ShellPalette::white(0.85);
     painter.drawPixmap(QPointF((width() - 20) / 2.0, 6), navIconPixmap(m_icon, color, 20));
     QFont small = font();
-    small.setPixelSize(11);
+    small.setPixelSize(10);
     painter.setFont(small);
     painter.setPen(color);
     const QRect textBox(2, 28, width() - 4, 14);

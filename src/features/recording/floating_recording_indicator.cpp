@@ -71,10 +71,14 @@ void FloatingRecordingIndicator::build()
     m_icon->setFixedSize(18, 18);
     m_label = new QLabel;
     m_label->setObjectName(QStringLiteral("recordingIndicatorLabel"));
-    m_label->setToolTip(QStringLiteral("Voltar para a consulta"));
-    m_label->setCursor(Qt::PointingHandCursor);
     m_clock = new QLabel;
     m_clock->setObjectName(QStringLiteral("recordingIndicatorClock"));
+    // The state, its label and the time are one way back to the consultation.
+    for (QWidget* way : { static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_icon),
+             static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_clock) }) {
+        way->setToolTip(QStringLiteral("Voltar para a consulta"));
+        way->setCursor(Qt::PointingHandCursor);
+    }
     QFont figures = m_clock->font();
     figures.setStyleHint(QFont::Monospace);
     figures.setFamily(QStringLiteral("monospace"));
@@ -99,7 +103,7 @@ void FloatingRecordingIndicator::build()
     m_message->setMinimumWidth(260);
     m_message->setMaximumWidth(320);
     m_action = makeOutlinedButton(QString());
-    m_action->setIcon(themedIcon(u"play_circle", alertAmberDeep));
+    m_action->setIcon(themedIcon(u"play_arrow", alertAmberDeep));
     messageRow->addWidget(m_message, 1);
     messageRow->addWidget(m_action, 0, Qt::AlignVCenter);
     column->addLayout(messageRow);
@@ -139,13 +143,6 @@ void FloatingRecordingIndicator::render()
     const bool interrupted = c.isInterrupted() && !c.isBusy();
     const bool paused = (c.isPaused() || interrupted) && !c.isBusy();
     const bool alert = c.silenceWarning() || paused;
-    const QColor fill = alert ? alertAmber : recordingRed;
-    setStyleSheet(QStringLiteral("#floatingRecordingIndicator { background: %1; border-radius: %2px; }"
-                                 "#floatingRecordingIndicator QLabel { color: white; font-weight: 600; }"
-                                 "#floatingRecordingIndicator #recordingIndicatorMessage { font-weight: 400; }"
-                                 "#recordingIndicatorClock { background: %3; border-radius: 6px; padding: 1px 6px; }")
-                      .arg(fill.name(), alert ? QStringLiteral("10") : QStringLiteral("20"),
-                          (alert ? alertAmberDeep : recordingRedDeep).name()));
     m_spinner->setVisible(saving);
     m_icon->setVisible(!saving);
     m_icon->setPixmap(iconPixmap(paused ? u"pause" : alert ? u"hearing_disabled" : u"mic", Qt::white, 18));
@@ -160,8 +157,25 @@ void FloatingRecordingIndicator::render()
     m_pause->setVisible(c.isRecording() && !saving);
     m_stop->setVisible(!saving);
     renderMessage();
+    // Not alerting, the panel is one row with fully rounded ends, whatever that row's height: the styles set
+    // the texts' weight and so the size, which then gives the radius.
+    paint(alert, alert ? 10 : height() / 2);
     adjustSize();
+    if (!alert && height() / 2 != m_radius)
+        paint(alert, height() / 2);
     place();
+}
+
+void FloatingRecordingIndicator::paint(bool alert, int radius)
+{
+    m_radius = radius;
+    setStyleSheet(QStringLiteral("#floatingRecordingIndicator { background: %1; border-radius: %2px; }"
+                                 "#floatingRecordingIndicator QLabel { color: white; font-weight: 600; }"
+                                 "#floatingRecordingIndicator #recordingIndicatorMessage { font-weight: 400; }"
+                                 "#recordingIndicatorClock { background: %3; border-radius: 6px; padding: 1px 6px; }")
+                      .arg((alert ? alertAmber : recordingRed).name())
+                      .arg(radius)
+                      .arg((alert ? alertAmberDeep : recordingRedDeep).name()));
 }
 
 void FloatingRecordingIndicator::renderConverting()
@@ -254,8 +268,10 @@ void FloatingRecordingIndicator::place()
         return;
     const auto& sessions = readProvider(floatingEditorDockProvider).sessions();
     const bool pillBelow = std::ranges::any_of(sessions, &FloatingEditorSession::minimized);
-    const int right = std::clamp(67 - m_dragOffset.x(), 0, std::max(0, m_area.width() - 220));
-    const int bottom = std::clamp((pillBelow ? 56 : 16) - m_dragOffset.y(), 0, std::max(0, m_area.height() - 120));
+    // The converting pill keeps its corner: only a recording's panel is dragged.
+    const QPoint dragged = m_controller.isActive() ? m_dragOffset : QPoint();
+    const int right = std::clamp(67 - dragged.x(), 0, std::max(0, m_area.width() - 220));
+    const int bottom = std::clamp((pillBelow ? 56 : 16) - dragged.y(), 0, std::max(0, m_area.height() - 120));
     const QSize size = sizeHint();
     const QRect wanted(
         QPoint(m_area.right() - right - size.width() + 1, m_area.bottom() - bottom - size.height() + 1), size);
@@ -291,7 +307,7 @@ void FloatingRecordingIndicator::mouseReleaseEvent(QMouseEvent* event)
 
 void FloatingRecordingIndicator::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton) || !m_controller.isActive())
         return;
     const QPoint now = event->globalPosition().toPoint();
     m_dragOffset += now - m_dragFrom;

@@ -56,6 +56,7 @@ protected:
 private:
     void build();
     void render();
+    void paint(bool alert, int radius);
     void renderMessage();
     void renderConverting();
     void react();
@@ -76,6 +77,7 @@ private:
     QPoint m_dragFrom;
     QPoint m_pressedAt;
     bool m_warned = false;
+    int m_radius = 0;
     QPointer<AppDialog> m_question;
     BusySpinner* m_spinner = nullptr;
     QLabel* m_icon = nullptr;

@@ -5,8 +5,10 @@
 #include "core/api/patient/patient_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -102,6 +104,12 @@ protected:
             return nullptr;
         settleLayouts();
         grabToPng(chooser, QStringLiteral("agenda_free_slot_chooser"));
+        // Blocking the slot takes it away: its card is in the error colour, the new appointment's in the accent.
+        for (const AppChoiceCard* card : chooser->cards())
+            EXPECT_EQ(card->tone(),
+                card->text() == QString::fromUtf8("Bloquear horário") ? std::optional(appColors().danger)
+                                                                      : std::nullopt)
+                << card->text().toStdString();
         EXPECT_TRUE(click(chooser, QStringLiteral("Novo agendamento")));
         AppointmentFormDialog* form = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));

@@ -289,7 +289,7 @@ TEST(BudgetRules, TheNextOpenEntryIsTheLowestOpenInstalmentOfTheBudget)
     EXPECT_FALSE(nextOpenBudgetEntry(entries, QStringLiteral("9")));
 }
 
-TEST(RevenuePayment, SimpleModeSplitsIntoInstalmentsThatAreNeverZeroOrNegative)
+TEST(RevenuePayment, SimpleModeRoundsEachInstalmentAndNeverLeavesOneZeroOrNegative)
 {
     const QDate today(2026, 12, 16);
     const struct
@@ -297,8 +297,8 @@ TEST(RevenuePayment, SimpleModeSplitsIntoInstalmentsThatAreNeverZeroOrNegative)
         qint64 total;
         const char* count;
         QList<qint64> parts;
-    } cases[] = { { 9, "6", { 1, 1, 1, 1, 1, 4 } }, { 20000, " 3 ", { 6666, 6666, 6668 } },
-        { 10000, "3", { 3333, 3333, 3334 } }, { 100, "6", { 16, 16, 16, 16, 16, 20 } } };
+    } cases[] = { { 9, "6", { 1, 1, 1, 1, 1, 4 } }, { 20000, " 3 ", { 6667, 6667, 6666 } },
+        { 10000, "3", { 3333, 3333, 3334 } }, { 100, "6", { 17, 17, 17, 17, 17, 15 } }, { 3, "6", { 1, 1, 1 } } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         RevenuePaymentData data;

@@ -1,3 +1,4 @@
+#include "core/routing/app_router.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -125,6 +126,39 @@ TEST_F(FloatingRecordingIndicatorTest, ThePanelMovesUpOffThePagesButtonsBelowIt)
     ASSERT_TRUE(waitUntil([&] { return indicator->geometry().bottom() > 700; }));
     ASSERT_TRUE(press("Parar gravação"));
     ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+}
+
+// Dragged, the panel follows the pointer but keeps within reach; its time goes back to the consultation like its
+// label; the pill of the conversion that follows sits in its own corner whatever the panel's drag was.
+TEST_F(FloatingRecordingIndicatorTest, TheDraggedPanelStaysInReachAndTheConversionPillKeepsItsCorner)
+{
+    startRecording();
+    ASSERT_TRUE(indicator->isVisible());
+    EXPECT_EQ(indicator->geometry().right(), 1366 - 67 - 1);
+    EXPECT_EQ(indicator->geometry().bottom(), 768 - 16 - 1);
+    auto* time = findNamed<QLabel>(indicator, "recordingIndicatorClock");
+    const QPoint from = indicator->mapFromGlobal(time->mapToGlobal(time->rect().center()));
+    QTest::mousePress(indicator, Qt::LeftButton, {}, from);
+    QTest::mouseMove(indicator, from + QPoint(-200, -100));
+    EXPECT_EQ(indicator->geometry().right(), 1366 - 67 - 1 - 200);
+    EXPECT_EQ(indicator->geometry().bottom(), 768 - 16 - 1 - 100);
+    QTest::mouseMove(indicator, indicator->mapFromGlobal(QPoint(-5000, -5000)));
+    QTest::mouseRelease(indicator, Qt::LeftButton, {}, indicator->mapFromGlobal(QPoint(-5000, -5000)));
+    EXPECT_EQ(indicator->geometry().right() + 1, 220) << "its right edge stops 220 px from the left";
+    EXPECT_EQ(indicator->geometry().bottom() + 1, 120) << "its bottom edge stops 120 px from the top";
+    EXPECT_EQ(time->toolTip(), QStringLiteral("Voltar para a consulta"));
+    QTest::mouseClick(time, Qt::LeftButton);
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), consultationLocation(QStringLiteral("1")));
+    grabToPng(&window(), "recording_indicator_dragged");
+
+    ASSERT_TRUE(press("Parar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+    controller().watchConversion(QStringLiteral("1"), QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return indicator->isVisible(); }));
+    EXPECT_EQ(label(), QStringLiteral("Convertendo gravação…"));
+    EXPECT_EQ(indicator->geometry().right(), 1366 - 67 - 1);
+    EXPECT_EQ(indicator->geometry().bottom(), 768 - 16 - 1);
+    grabToPng(&window(), "recording_indicator_converting");
 }
 
 TEST_F(FloatingRecordingIndicatorTest, SilenceAsksAndTheQuestionGoesWhenAVoiceComesBack)

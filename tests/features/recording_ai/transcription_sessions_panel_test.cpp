@@ -3,6 +3,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -229,6 +230,56 @@ TEST_F(TranscriptionSessionsPanelTest, TrimSplitAndMerge)
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Gravações unidas numa só."); }));
     EXPECT_EQ(lastBody("5906", "merge"), (QJsonObject { { "session_id", "5910" } }));
     ASSERT_TRUE(waitUntil([&] { return !cardIds(panel).contains("5910"); }));
+}
+
+// A failed session explains itself and offers a retry only when it has audio; while its transcription or its
+// cut runs, the button doing it turns busy and the tools that would change the audio go away or wait.
+TEST_F(TranscriptionSessionsPanelTest, FailuresRetryAndBusyAudioWorkShowWhatTheyAreDoing)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    // The card is made again at every redraw: each look finds it anew.
+    const auto on = [&](const char* id, const char* text) {
+        TranscriptionSessionCard* found = card(panel, QString::fromUtf8(id));
+        return found ? button(found, QString::fromUtf8(text)) : nullptr;
+    };
+    const auto busy = [](QAbstractButton* shown) {
+        const BusyButtonIcon* arc = shown ? shown->findChild<BusyButtonIcon*>() : nullptr;
+        return arc && arc->isBusy();
+    };
+    ASSERT_TRUE(expand(panel, "5905"));
+    EXPECT_TRUE(shows(card(panel, "5905"),
+        "A gravação foi interrompida antes do primeiro trecho ser salvo (a aba fechou nos primeiros minutos). Não há "
+        "áudio para recuperar."));
+    EXPECT_FALSE(on("5905", "Tentar novamente")) << "nothing to transcribe without audio";
+
+    service().replace("POST", sessionPath("5903", "transcribe"), FakeAnswer::hanging());
+    ASSERT_TRUE(expand(panel, "5903"));
+    QAbstractButton* retry = on("5903", "Tentar novamente");
+    ASSERT_TRUE(retry);
+    EXPECT_FALSE(busy(retry));
+    EXPECT_TRUE(on("5903", "Cortar início e fim do áudio"));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QAbstractButton* running = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (running = on("5903", "Transcrevendo…")) != nullptr; }));
+    EXPECT_FALSE(running->isEnabled());
+    EXPECT_TRUE(busy(running));
+    EXPECT_FALSE(on("5903", "Cortar início e fim do áudio"));
+    EXPECT_FALSE(on("5903", "Duplicar gravação"));
+    grabToPng(card(panel, "5903"), "recordings_card_transcribing");
+
+    service().replace("POST", sessionPath("5906", "trim"), FakeAnswer::hanging());
+    ASSERT_TRUE(expand(panel, "5906"));
+    answers().answerNext(recordingTrimDialogKey,
+        QVariant::fromValue(RecordingTrimRange { QStringLiteral("f5911"), 12.5, QStringLiteral("f5913"), 30 }));
+    ASSERT_TRUE(click(card(panel, "5906"), "Cortar início e fim do áudio"));
+    QAbstractButton* cutting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cutting = on("5906", "Cortando o áudio…")) != nullptr; }));
+    EXPECT_FALSE(cutting->isEnabled());
+    EXPECT_TRUE(busy(cutting));
+    QAbstractButton* duplicate = on("5906", "Duplicar gravação");
+    ASSERT_TRUE(duplicate);
+    EXPECT_FALSE(duplicate->isEnabled());
+    grabToPng(card(panel, "5906"), "recordings_card_cutting");
 }
 
 TEST_F(TranscriptionSessionsPanelTest, DuplicatingAsksFirstAndOpensTheCopy)

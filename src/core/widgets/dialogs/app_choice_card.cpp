@@ -33,6 +33,12 @@ AppChoiceCard::AppChoiceCard(AppIconKind icon, const QString& title, const QStri
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
+void AppChoiceCard::setTone(const QColor& tone)
+{
+    m_tone = tone;
+    update();
+}
+
 QFont AppChoiceCard::titleFont() const
 {
     QFont font = this->font();
@@ -60,7 +66,7 @@ QSize AppChoiceCard::sizeHint() const { return { 180, heightForWidth(180) }; }
 void AppChoiceCard::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
-    const QColor primary = currentAccent().primary;
+    const QColor primary = m_tone.value_or(currentAccent().primary);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_hovered || hasFocus() ? colors.sage300 : colors.border, 2));
@@ -80,7 +86,7 @@ void AppChoiceCard::paintEvent(QPaintEvent*)
     painter.drawPixmap(iconBox.adjusted(12, 12, -12, -12).toRect(), appIconPixmap(m_icon, primary, 24));
     y += kIconBox + 12;
     painter.setFont(titleFont());
-    painter.setPen(colors.ink);
+    painter.setPen(m_tone.value_or(colors.ink));
     painter.drawText(QRect(kPadding, y, inner, titleHeight), Qt::TextWordWrap | Qt::AlignHCenter, text());
     y += titleHeight + 4;
     painter.setFont(descriptionFont());

@@ -3,6 +3,9 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QAbstractButton>
+#include <QColor>
+
+#include <optional>
 
 namespace oravela {
 
@@ -17,6 +20,9 @@ public:
 
     QString description() const { return m_description; }
     AppIconKind icon() const { return m_icon; }
+    // The icon and title in `tone` rather than the accent and ink.
+    void setTone(const QColor& tone);
+    std::optional<QColor> tone() const { return m_tone; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -34,6 +40,7 @@ private:
     AppIconKind m_icon;
     QString m_description;
     bool m_hovered = false;
+    std::optional<QColor> m_tone;
 };
 
 } // namespace oravela

@@ -50,6 +50,8 @@ AppChoiceDialog::AppChoiceDialog(
     column->addWidget(m_cardArea);
     for (const AppChoiceOption& option : options) {
         auto* card = new AppChoiceCard(option.icon, option.label, option.description, m_cardArea);
+        if (option.tone)
+            card->setTone(*option.tone);
         const QVariant value = option.value;
         connect(card, &AppChoiceCard::clicked, this, [this, value] { closeWith(value); });
         m_cards.append(card);

@@ -3,6 +3,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
 
+#include <QColor>
 #include <QList>
 #include <QVariant>
 #include <qcoro/qcorotask.h>
@@ -21,6 +22,9 @@ struct AppChoiceOption
     AppIconKind icon;
     QString label;
     QString description;
+    // The icon and label in this colour instead of the accent and ink (the error colour for a path that
+    // takes something away).
+    std::optional<QColor> tone {};
 };
 
 // A dialog that asks which of a few paths to take, as large cards: one row of equal cards when each

@@ -3,6 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
@@ -207,7 +208,8 @@ QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QStri
     const std::optional<QString> chosenRoom = givenOr(room, filters.room);
     const QList<AppChoiceOption> options {
         { QStringLiteral("appointment"), AppIconKind::add, QStringLiteral("Novo agendamento"), QString() },
-        { QStringLiteral("block"), AppIconKind::block, QString::fromUtf8("Bloquear horário"), QString() },
+        { QStringLiteral("block"), AppIconKind::block, QString::fromUtf8("Bloquear horário"), QString(),
+            appColors().danger },
     };
     auto ask = showAppChoiceDialog(page, options,
         day.toString(QStringLiteral("dd/MM/yyyy")) + QString::fromUtf8(" às ") + time,

@@ -63,8 +63,9 @@ qint64 parseCurrencyCents(const QString& text);
 // The budget payment type the model stands for ("cash", "card_installments", "recurring_pix", "boleto",
 // "mixed").
 QString revenuePaymentTypeFor(const RevenuePaymentData& data);
-// The budget's payment splits for `totalCents`. Instalments are equal whole cents with the rest on the last,
-// never zero or negative (a total of fewer cents than instalments makes fewer instalments).
+// The budget's payment splits for `totalCents`. Instalments are the total divided by the count rounded to the
+// cent with the rest on the last, never zero or negative (a total of fewer cents than instalments makes fewer
+// instalments).
 QJsonArray buildRevenuePaymentSplits(const RevenuePaymentData& data, qint64 totalCents, QDate today);
 // Whether the payment step is done for `totalCents`: a method in simple mode; in hybrid mode complete forms
 // whose amounts add up to the total within one cent.

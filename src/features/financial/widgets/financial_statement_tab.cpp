@@ -32,9 +32,9 @@ QLabel* statementLabel(const QString& text, const QString& style = {})
     return label;
 }
 
-QString statementStyle(bool bold, const QColor& color = {})
+QString statementStyle(bool bold, const QColor& color = {}, int boldWeight = 700)
 {
-    QString style = bold ? QStringLiteral("font-weight: 700;") : QString();
+    QString style = bold ? QStringLiteral("font-weight: %1;").arg(boldWeight) : QString();
     if (color.isValid())
         style += QStringLiteral("color: %1;").arg(color.name());
     return style;
@@ -69,7 +69,8 @@ QWidget* statementCategoryRow(const QJsonObject& row)
                                .arg(color->alpha()));
     }
     layout->addWidget(dot);
-    const QString style = QStringLiteral("font-size: 12px;") + statementStyle(level == 1);
+    // A group's header is semi-bold, lighter than the blocks' totals.
+    const QString style = QStringLiteral("font-size: 12px;") + statementStyle(level == 1, {}, 600);
     layout->addWidget(statementLabel(readText(row, u"name", QStringLiteral("—")), style), 1);
     layout->addWidget(statementLabel(statementPercentText(row.value(u"percent").toDouble()) + QStringLiteral("  ")
             + formatFinancialCents(statementRowCents(row)),
@@ -83,6 +84,13 @@ QFrame* statementDivider()
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: %1").arg(appColors().borderSoft.name()));
     return line;
+}
+
+QWidget* statementGap(int pixels)
+{
+    auto* gap = new QWidget;
+    gap->setFixedHeight(pixels);
+    return gap;
 }
 
 QLabel* statementHint(const QString& text)
@@ -163,12 +171,14 @@ QWidget* FinancialStatementTab::expensesCard() const
     const FinancialStatementFigures f = financialStatementFigures(m_dre);
     QList<QWidget*> rows { statementAmountRow(QStringLiteral("Total de despesas"), f.expenses, true) };
     if (f.deductible > 0 || f.nonDeductible > 0) {
+        rows.append(statementGap(4));
         rows.append(statementAmountRow(QStringLiteral("  Dedutíveis fiscalmente"), f.deductible));
         rows.append(statementAmountRow(QStringLiteral("  Não dedutíveis"), f.nonDeductible));
     }
     if (f.fixed > 0 || f.variable > 0) {
         rows.append(statementDivider());
         rows.append(statementHint(QStringLiteral("Por classificação")));
+        rows.append(statementGap(4));
         if (f.fixed > 0)
             rows.append(statementAmountRow(QStringLiteral("  Fixas"), f.fixed));
         if (f.variable > 0)
@@ -195,7 +205,7 @@ QWidget* FinancialStatementTab::resultCard() const
     const FinancialStatementFigures f = financialStatementFigures(m_dre);
     const bool profit = f.result >= 0;
     const QColor color = profit ? appColors().success : appColors().danger;
-    QWidget* margin = statementAmountRow(QStringLiteral("Margem líquida"), 0, true, color);
+    QWidget* margin = statementAmountRow(QStringLiteral("Margem líquida"), 0, false, color);
     margin->findChildren<QLabel*>().last()->setText(statementPercentText(f.margin));
     return statementCard(QStringLiteral("Resultado"),
         { statementAmountRow(QStringLiteral("Receitas"), f.revenue),
@@ -227,6 +237,7 @@ QWidget* FinancialStatementTab::executedCostsCard() const
                                              : QStringLiteral("%1 atendimentos sem valor custaram").arg(unpriced),
                 cents(u"unpriced_total_cents"), false, appColors().danger));
     }
+    rows.append(statementGap(8));
     rows.append(statementHint(cents(u"total_cents") != 0
             ? QStringLiteral("Estimativa pelo cadastro das atividades (custo por minuto, insumos e honorários). Não "
                              "entra no resultado acima: aluguel, equipe e compra de insumo já estão nas despesas.")

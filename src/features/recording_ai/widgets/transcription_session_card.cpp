@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -63,8 +64,9 @@ QWidget* failureBanner(const QString& message, bool retry, bool busy, std::funct
         QPushButton* button
             = makeOutlinedButton(busy ? QStringLiteral("Transcrevendo…") : QStringLiteral("Tentar novamente"), box);
         button->setEnabled(!busy);
-        if (!busy)
-            button->setIcon(themedIcon(u"refresh", appColors().sage700));
+        button->setIcon(themedIcon(u"refresh", appColors().sage700));
+        // While the transcription runs, the refresh icon turns into the busy arc.
+        (new BusyButtonIcon(button, appColors().inkMuted))->setBusy(busy);
         QObject::connect(button, &QPushButton::clicked, box, std::move(onRetry));
         row->addWidget(button);
     }
@@ -275,6 +277,7 @@ QWidget* TranscriptionSessionCard::buildDetails()
             trimming ? QStringLiteral("Cortando o áudio…") : QStringLiteral("Cortar início e fim do áudio"), details);
         trim->setEnabled(!trimming);
         trim->setIcon(themedIcon(u"content_cut", appColors().sage700));
+        (new BusyButtonIcon(trim, appColors().inkMuted))->setBusy(trimming);
         connect(trim, &QPushButton::clicked, this,
             [panel = &m_panel, session = m_session] { panel->actions().trimAudio(session); });
         tools->addWidget(trim);
