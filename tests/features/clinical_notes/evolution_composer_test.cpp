@@ -528,8 +528,9 @@ TEST_F(EvolutionComposerTest, TheButtonsGoUnderTheFieldsRatherThanCutThemselves)
         resizeWindow(width, 700);
         settleLayouts();
         for (QPushButton* button : save->parentWidget()->findChildren<QPushButton*>()) {
-            if (button->isVisible())
+            if (button->isVisible()) {
                 EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
         }
         EXPECT_GE(title->width(), 160);
         const int saveTop = save->mapTo(composer, QPoint(0, 0)).y();

@@ -699,8 +699,9 @@ TEST_F(DashboardScreenTest, NarrowQuickAccessScrollsSidewaysInOneLine)
             lines.insert(chip->mapTo(section, QPoint()).y());
         EXPECT_EQ(lines.size() == 1, c.oneLine) << lines.size();
         grabToPng(section, QStringLiteral("dashboard_quick_access_%1").arg(c.window));
-        if (c.oneLine)
+        if (c.oneLine) {
             EXPECT_GT(strip->horizontalScrollBar()->maximum(), 0) << "seven shortcuts do not fit 480 px";
+        }
     }
 }
 

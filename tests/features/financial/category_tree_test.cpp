@@ -104,7 +104,7 @@ protected:
 
 TEST_F(CategoryTreeTest, AnEmptyTreeOffersTheDefaultCategoriesOnlyForExpenses)
 {
-    for (const QString type : { QStringLiteral("expense"), QStringLiteral("income") }) {
+    for (const QString& type : { QStringLiteral("expense"), QStringLiteral("income") }) {
         SCOPED_TRACE(type.toStdString());
         FinancialCategorySettings* tree = openTree(type, {});
         EXPECT_TRUE(shows(tree, QStringLiteral("Nenhuma categoria criada.")));

@@ -823,8 +823,9 @@ TEST_F(FinancialPageTest, PendenciesSpinWhileLoadingThenSayWhyTheListIsEmpty)
         ASSERT_TRUE(empty);
         EXPECT_TRUE(empty->isVisible());
         for (EmptyState* other : pending->findChildren<EmptyState*>()) {
-            if (other != empty)
+            if (other != empty) {
                 EXPECT_FALSE(other->isVisible());
+            }
         }
         EXPECT_EQ(empty->title(), u"Nenhuma pendência");
         EXPECT_EQ(pending->statusText(), empty->title() + u'\n' + empty->message());

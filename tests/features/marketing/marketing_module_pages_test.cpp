@@ -432,8 +432,9 @@ TEST_F(MarketingModulePagesTest, TheLinkDialogOutlinesItsButtonsAndTightensOnlyO
         for (const char* name : { "Copiar link", "Imprimir cartaz", "Copiar link kiosk" })
             EXPECT_TRUE(findNamed<AppIconButton>(dialog, QString::fromUtf8(name))->isOutlined()) << name;
         for (AppIconButton* button : dialog->findChildren<AppIconButton*>()) {
-            if (button->toolTip() == u"Fechar")
+            if (button->toolTip() == u"Fechar") {
                 EXPECT_FALSE(button->isOutlined());
+            }
         }
         if (c.windowWidth == 1366)
             grabToPng(dialog, "nps_link_outlined");

@@ -752,8 +752,9 @@ TEST_F(SocialInboxScreenTest, TheListShowsSeveralWholeRowsInThePagesRoom)
         }
         EXPECT_GE(whole, room.wholeRows);
         for (QPushButton* action : screen->findChildren<QPushButton*>()) {
-            if (action->isVisible() && action->parentWidget()->objectName() == QStringLiteral("pageHeaderActions"))
+            if (action->isVisible() && action->parentWidget()->objectName() == QStringLiteral("pageHeaderActions")) {
                 EXPECT_EQ(action->visibleRegion().boundingRect(), action->rect()) << action->text().toStdString();
+            }
         }
         grabToPng(&window(), QStringLiteral("social_inbox_room_%1").arg(room.size.width()));
     }

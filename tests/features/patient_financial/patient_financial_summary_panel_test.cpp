@@ -504,8 +504,9 @@ TEST_F(PatientFinancialPanelTest, TheUnchargedCardKeepsItsLinesOnAShortWindow)
     ASSERT_TRUE(card && card->isVisible());
     EXPECT_GE(card->height(), card->sizeHint().height());
     for (const QPushButton* button : card->findChildren<QPushButton*>()) {
-        if (button->isVisible())
+        if (button->isVisible()) {
             EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+        }
     }
     grabToPng(&window(), "patient_financial_uncharged_short");
 }

@@ -218,8 +218,9 @@ TEST_F(ChargeDialogTest, ANewChargeHandsOverItsCodeOrPageAndARefusalChangesNothi
         const qsizetype openedBefore = desktop.opened.size();
         ASSERT_TRUE(click(dialog, QStringLiteral("Iniciar cobrança")));
         ASSERT_TRUE(waitUntil([dialog] { return !dialog->state().generating && dialog->state().changed; }));
-        if (c.notice)
+        if (c.notice) {
             EXPECT_TRUE(noticeShown(QString::fromUtf8(c.notice)));
+        }
         QCoreApplication::processEvents();
         if (c.opened) {
             ASSERT_EQ(desktop.opened.size(), openedBefore + 1);
