@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/frequency_badge.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/appointment_form/plan/plan_widget_parts.h"
 
@@ -42,7 +43,7 @@ void addPlanFrequency(QLayout* row, const QJsonObject& record, QWidget* parent)
 void addPlanStatus(QLayout* row, const SessionStatus& status, QWidget* parent)
 {
     if (status.label)
-        addPlanBadge(row, { *status.label, status.tone }, parent, status.icon, true);
+        addPlanBadge(row, { *status.label, status.tone }, parent, status.icon);
 }
 
 QString planClosedLine(const QJsonObject& plan, const ClinicClock& clock)
@@ -169,14 +170,16 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     const qint64 consumed = readInt(item, u"consumed_sessions", 0);
     SessionStatus status = planSessionStatus(item, state.day, linked, scheduled);
     if (!linked && booked && bookedCoversSelectedDate(item, booked->date(), state.day.appointmentDay))
-        status = { BadgeTone::info, AppIconKind::calendar, QStringLiteral("Indisponível") };
+        status = { BadgeTone::info, QStringLiteral("event"), QStringLiteral("Indisponível") };
 
     auto* tile = new QWidget(parent);
     tile->setObjectName(QStringLiteral("planItemTile"));
     auto* layout = new QHBoxLayout(tile);
     layout->setContentsMargins(4, 2, 4, 2);
     auto* icon = new QLabel(tile);
-    icon->setPixmap(appIconPixmap(status.icon, planToneColor(status.tone), 22));
+    icon->setObjectName(QStringLiteral("planItemStatusIcon"));
+    icon->setProperty("icon", status.icon);
+    icon->setPixmap(iconPixmap(status.icon, planToneColor(status.tone), 22));
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     layout->addLayout(body, 1);
@@ -192,14 +195,14 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     addPlanBadge(title, { readText(item, u"mode_label", QStringLiteral("Serviço")), modeTone }, tile);
     const ItemProgress progress = planItemProgress(consumed, quantity);
     if (progress.badge)
-        addPlanBadge(title, *progress.badge, tile, AppIconKind::errorOutline, true);
+        addPlanBadge(title, *progress.badge, tile, QStringLiteral("error_outline"));
     else
         title->addWidget(planText(progress.text, tile, colors.inkMuted));
     title->addWidget(planProgressRow(progress.fraction, progress.count, tile, 96, 6));
     addPlanFrequency(title, item, tile);
     if (booked && !linked)
         addPlanBadge(title, { QStringLiteral("Agendado ") + booked->toString(u"dd/MM HH:mm"), BadgeTone::info }, tile,
-            AppIconKind::calendar, true);
+            QStringLiteral("event"));
     addPlanStatus(title, status, tile);
     if (!readArray(item, u"next_composition").isEmpty()) {
         const qint64 session = consumed + readInt(item, u"booked_count", 0) + 1;

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -44,9 +45,9 @@ QColor planToneColor(BadgeTone tone)
     return colors.inkMuted;
 }
 
-void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, AppIconKind icon, bool withIcon)
+void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, const QString& icon)
 {
-    const QIcon shown = withIcon ? appIcon(icon, badgeColors(badge.tone).text, 14) : QIcon();
+    const QIcon shown = icon.isEmpty() ? QIcon() : themedIcon(icon, badgeColors(badge.tone).text);
     row->addWidget(new AppBadge(badge.label, badge.tone, shown, parent));
 }
 
