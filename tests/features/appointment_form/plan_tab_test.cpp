@@ -5,11 +5,13 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
@@ -84,6 +86,16 @@ QStringList planTabBadges(QWidget* root)
             labels.append(badge->label());
     }
     return labels;
+}
+
+// The registry name of the icon of the shown badge with this label; none when no such badge shows.
+std::optional<QString> planTabBadgeIcon(QWidget* root, const QString& label)
+{
+    for (AppBadge* badge : root->findChildren<AppBadge*>()) {
+        if (badge->isVisibleTo(root) && badge->label() == label)
+            return badge->property("icon").toString();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -176,8 +188,11 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     EXPECT_EQ(coverageAsked().back().queryValue("patient_id"), QStringLiteral("1"));
     EXPECT_TRUE(coverageAsked().back().queryValue("procedure_id").isEmpty());
     EXPECT_EQ(part<QPushButton>(dialog, "appointmentSubmit")->text(), QStringLiteral("Concluído"));
-    EXPECT_NE(button(tab, QStringLiteral("Agendar o plano todo")), nullptr);
-    EXPECT_TRUE(planTabBadges(tab).contains(u"Última sessão"));
+    QAbstractButton* whole = button(tab, QStringLiteral("Agendar o plano todo"));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->icon().pixmap(16).toImage(), themedIcon(u"event_repeat", appColors().ink).pixmap(16).toImage())
+        << "the repeat-event mark";
+    EXPECT_EQ(planTabBadgeIcon(tab, QStringLiteral("Última sessão")), QStringLiteral("priority_high"));
 
     // The service session becomes the form's activity and the main link.
     QCheckBox* resin = planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"));
@@ -470,6 +485,7 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
     EXPECT_EQ(panel->shownTitle(), QStringLiteral("Reabilitação e clareamento"));
     EXPECT_TRUE(shows(panel, QStringLiteral("Cronograma do protocolo")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Clareamento dental + Gel clareador")));
+    EXPECT_EQ(planTabBadgeIcon(panel, QStringLiteral("Editada")), QStringLiteral("edit_note"));
     EXPECT_TRUE(shows(tab, QStringLiteral("Cronograma aberto ao lado · toque para fechar")));
     EXPECT_FALSE(tableInCard());
     EXPECT_EQ(panel->width(), PlanSchedulePanel::panelWidth);
@@ -529,6 +545,7 @@ TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
     PlanTab* tab = nullptr;
     ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
+    EXPECT_EQ(planTabBadgeIcon(tab, QStringLiteral("Sessão 1/1 editada")), QStringLiteral("edit_note"));
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
 

@@ -144,7 +144,8 @@ QWidget* buildPlanCard(
     layout->addWidget(planProgressRow(planProgressFraction(done, total), planProgressText(done, total), card));
     if (!state.editing && planHasOpenWeeks(plan)) {
         QPushButton* whole = makeOutlinedButton(QStringLiteral("Agendar o plano todo"), card);
-        whole->setIcon(appIcon(AppIconKind::calendar, colors.ink, 16));
+        whole->setIcon(themedIcon(u"event_repeat", colors.ink));
+        whole->setIconSize(QSize(16, 16));
         QObject::connect(
             whole, &QPushButton::clicked, card, [schedule = actions.scheduleWholePlan, plan] { schedule(plan); });
         layout->addWidget(whole, 0, Qt::AlignLeft);
@@ -195,7 +196,7 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     addPlanBadge(title, { readText(item, u"mode_label", QStringLiteral("Serviço")), modeTone }, tile);
     const ItemProgress progress = planItemProgress(consumed, quantity);
     if (progress.badge)
-        addPlanBadge(title, *progress.badge, tile, QStringLiteral("error_outline"));
+        addPlanBadge(title, *progress.badge, tile, QStringLiteral("priority_high"));
     else
         title->addWidget(planText(progress.text, tile, colors.inkMuted));
     title->addWidget(planProgressRow(progress.fraction, progress.count, tile, 96, 6));
@@ -206,8 +207,8 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     addPlanStatus(title, status, tile);
     if (!readArray(item, u"next_composition").isEmpty()) {
         const qint64 session = consumed + readInt(item, u"booked_count", 0) + 1;
-        addPlanBadge(
-            title, { QStringLiteral("Sessão %1/%2 editada").arg(session).arg(quantity), BadgeTone::gold }, tile);
+        addPlanBadge(title, { QStringLiteral("Sessão %1/%2 editada").arg(session).arg(quantity), BadgeTone::gold },
+            tile, QStringLiteral("edit_note"));
     }
     const QString last = planDayText(state.day.clock, item.value("last_session_at"), QStringLiteral("dd/MM/yyyy"));
     body->addWidget(planText(
@@ -254,7 +255,7 @@ QWidget* buildPlanScheduleTable(QWidget* parent, const QJsonObject& plan, const 
             row->addWidget(weekLabel);
             row->addWidget(planText(readText(week, u"label", QStringLiteral("Atividade")), box), 1);
             if (week.value("composition_edited").toBool())
-                addPlanBadge(row, { QStringLiteral("Editada"), BadgeTone::gold }, box);
+                addPlanBadge(row, { QStringLiteral("Editada"), BadgeTone::gold }, box, QStringLiteral("edit_note"));
             const QJsonValue dateValue = week.contains("date") ? week.value("date") : week.value("expected_at");
             const bool firm = status == u"done" || status == u"scheduled";
             QLabel* date = planText(

@@ -48,7 +48,9 @@ QColor planToneColor(BadgeTone tone)
 void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, const QString& icon)
 {
     const QIcon shown = icon.isEmpty() ? QIcon() : themedIcon(icon, badgeColors(badge.tone).text);
-    row->addWidget(new AppBadge(badge.label, badge.tone, shown, parent));
+    auto* shownBadge = new AppBadge(badge.label, badge.tone, shown, parent);
+    shownBadge->setProperty("icon", icon);
+    row->addWidget(shownBadge);
 }
 
 QLayout* planWrapRow(QWidget* parent, QLayout* into)
