@@ -137,3 +137,21 @@ TEST(ElidedLabelTest, TheTextsOwnLineBreaksStartLinesAndTheLastLineShownSaysMore
         EXPECT_EQ(label->toolTip(), tried.cut ? tried.text : QString()) << tried.text.toStdString();
     }
 }
+
+TEST(ElidedLabelTest, AWordWiderThanTheLabelBreaksInsideItAndTheCutIsSaid)
+{
+    QWidget window;
+    auto* label = new ElidedLabel({}, &window);
+    label->setMaxLines(2);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    label->setFont(font);
+    const QString text = QStringLiteral("Clareamento dental");
+    const int lineHeight = label->fontMetrics().height();
+    label->setGeometry(0, 0, label->fontMetrics().horizontalAdvance(QStringLiteral("Clarea")), 2 * lineHeight);
+    window.show();
+    label->setText(text);
+    EXPECT_EQ(label->toolTip(), text) << "two lines of a few letters cannot hold it";
+    label->resize(label->fontMetrics().horizontalAdvance(text) + 4, 2 * lineHeight);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+}

@@ -61,6 +61,10 @@ QStringList ElidedLabel::layOutLines() const
     // A text layout breaks at line separators only; the text's own line breaks count as lines too.
     const QString text = QString(m_text).replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(text, font());
+    // A word wider than the label breaks inside itself rather than running past the edge unseen.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     layout.beginLayout();
     QStringList lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
