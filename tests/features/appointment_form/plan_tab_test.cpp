@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice_host.h"
@@ -486,6 +487,14 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
     EXPECT_TRUE(shows(panel, QStringLiteral("Cronograma do protocolo")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Clareamento dental + Gel clareador")));
     EXPECT_EQ(planTabBadgeIcon(panel, QStringLiteral("Editada")), QStringLiteral("edit_note"));
+    settleLayouts();
+    // In the narrow panel the activities give up their room: no badge is cut, no activity runs past two lines.
+    for (const AppBadge* badge : panel->findChildren<AppBadge*>())
+        EXPECT_GE(badge->width(), badge->sizeHint().width()) << badge->label().toStdString();
+    const auto activities = panel->findChildren<ElidedLabel*>(QStringLiteral("planScheduleActivity"));
+    ASSERT_FALSE(activities.isEmpty());
+    for (const ElidedLabel* activity : activities)
+        EXPECT_LE(activity->height(), 2 * activity->fontMetrics().height()) << activity->text().toStdString();
     EXPECT_TRUE(shows(tab, QStringLiteral("Cronograma aberto ao lado · toque para fechar")));
     EXPECT_FALSE(tableInCard());
     EXPECT_EQ(panel->width(), PlanSchedulePanel::panelWidth);

@@ -6,6 +6,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/frequency_badge.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/appointment_form/plan/plan_widget_parts.h"
 
@@ -22,12 +23,13 @@ namespace oravela {
 
 namespace {
 
-QFrame* planCardFrame(QWidget* parent, const QString& name)
+QFrame* planCardFrame(QWidget* parent, const QString& name, int radius = 8)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(name);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; }").arg(name, appColors().border.name()));
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: %3px; }")
+                            .arg(name, appColors().border.name())
+                            .arg(radius));
     return card;
 }
 
@@ -227,7 +229,7 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
 QWidget* buildPlanScheduleTable(QWidget* parent, const QJsonObject& plan, const ClinicClock& clock)
 {
     const AppColorsExt& colors = appColors();
-    QFrame* box = planCardFrame(parent, QStringLiteral("planScheduleTable"));
+    QFrame* box = planCardFrame(parent, QStringLiteral("planScheduleTable"), 6);
     auto* layout = new QVBoxLayout(box);
     const JsonList weeks = readList(plan, u"schedule");
     if (weeks.isEmpty()) {
@@ -253,9 +255,15 @@ QWidget* buildPlanScheduleTable(QWidget* parent, const QJsonObject& plan, const 
                 = planText(QStringLiteral("Semana ") + week.value("week").toVariant().toString(), box, colors.inkMuted);
             weekLabel->setFixedWidth(72);
             row->addWidget(weekLabel);
-            row->addWidget(planText(readText(week, u"label", QStringLiteral("Atividade")), box), 1);
-            if (week.value("composition_edited").toBool())
-                addPlanBadge(row, { QStringLiteral("Editada"), BadgeTone::gold }, box, QStringLiteral("edit_note"));
+            auto* activity = new ElidedLabel(readText(week, u"label", QStringLiteral("Atividade")), box);
+            activity->setObjectName(QStringLiteral("planScheduleActivity"));
+            activity->setMaxLines(2);
+            row->addWidget(activity, 1);
+            // The badges keep their words; the activity gives up its room first.
+            if (week.value("composition_edited").toBool()) {
+                addPlanBadge(row, { QStringLiteral("Editada"), BadgeTone::gold }, box, QStringLiteral("edit_note"))
+                    ->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            }
             const QJsonValue dateValue = week.contains("date") ? week.value("date") : week.value("expected_at");
             const bool firm = status == u"done" || status == u"scheduled";
             QLabel* date = planText(
@@ -264,6 +272,7 @@ QWidget* buildPlanScheduleTable(QWidget* parent, const QJsonObject& plan, const 
             date->setAlignment(Qt::AlignRight);
             row->addWidget(date);
             auto* badgeBox = new QHBoxLayout;
+            badgeBox->setContentsMargins(0, 0, 0, 0);
             badgeBox->addStretch(1);
             addPlanBadge(badgeBox, badge, box);
             auto* badgeHolder = new QWidget(box);

@@ -45,12 +45,13 @@ QColor planToneColor(BadgeTone tone)
     return colors.inkMuted;
 }
 
-void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, const QString& icon)
+AppBadge* addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, const QString& icon)
 {
     const QIcon shown = icon.isEmpty() ? QIcon() : themedIcon(icon, badgeColors(badge.tone).text);
     auto* shownBadge = new AppBadge(badge.label, badge.tone, shown, parent);
     shownBadge->setProperty("icon", icon);
     row->addWidget(shownBadge);
+    return shownBadge;
 }
 
 QLayout* planWrapRow(QWidget* parent, QLayout* into)
