@@ -37,7 +37,9 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -570,6 +572,50 @@ TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
     EXPECT_EQ(main.current[0].quantity, 3.0);
     EXPECT_EQ(main.base.size(), 2);
     composition->reject();
+}
+
+TEST_F(PlanTabTest, ATileIsPickedWhereverItIsPressedUnlessItsSessionIsBookedElsewhere)
+{
+    const QJsonObject free { { "id", 41 }, { "label", "Resina" }, { "session_number", 1 }, { "procedure_id", 103 } };
+    const QJsonObject booked { { "id", 42 }, { "label", "Polimento" }, { "session_number", 2 }, { "procedure_id", 103 },
+        { "scheduled_appointment_id", 900 } };
+    const QJsonObject plan { { "id", 4 }, { "title", "Plano Sorriso" },
+        { "pending_items", QJsonArray { free, booked } } };
+    service().replace(
+        "GET", "/v1/treatment-plans/coverage", FakeAnswer::json(QJsonObject { { "plans", QJsonArray { plan } } }));
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
+    const auto tileOf = [tab](const QString& session) { return planTabSessionBox(tab, session)->parentWidget(); };
+    const auto labelIn = [](QWidget* root, const QString& text) -> QWidget* {
+        for (QLabel* label : root->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisibleTo(root))
+                return label;
+        ADD_FAILURE() << "no label " << text.toStdString();
+        return root;
+    };
+
+    QWidget* taken = tileOf(QStringLiteral("Sessão 2 · Polimento"));
+    EXPECT_FALSE(taken->isEnabled()) << "booked elsewhere";
+    EXPECT_EQ(taken->findChild<QLabel*>(QStringLiteral("planItemStatusIcon"))->property("icon"), "event_busy");
+    QTest::mouseClick(labelIn(taken, QStringLiteral("Polimento")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab->link().planItemId.has_value());
+
+    QTest::mouseClick(labelIn(tileOf(QStringLiteral("Sessão 1 · Resina")), QStringLiteral("Resina")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
+    EXPECT_TRUE(planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->isChecked());
+
+    // The card's title opens its schedule as its arrow does.
+    auto* header = tab->findChild<QWidget*>(QStringLiteral("planCardHeader"));
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(labelIn(header, QStringLiteral("Plano Sorriso")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        return shows(dialog,
+            QString::fromUtf8("Este plano não tem protocolo montado — as sessões seguem a frequência "
+                              "vendida."));
+    }));
 }
 
 TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBeforeTheNotice)

@@ -8,6 +8,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "features/appointment_form/plan/plan_widget_parts.h"
 
 #include <QCheckBox>
@@ -110,8 +111,12 @@ QWidget* buildPlanCard(
     const bool open = planId && state.openSchedulePlanId == planId;
     QFrame* card = planCardFrame(parent, QStringLiteral("planCard"));
     auto* layout = new QVBoxLayout(card);
-    auto* header = new QHBoxLayout;
-    layout->addLayout(header);
+    // The whole header opens and closes the schedule, not only its arrow.
+    auto* headerRow = new PressableWidget(card);
+    headerRow->setObjectName(QStringLiteral("planCardHeader"));
+    auto* header = new QHBoxLayout(headerRow);
+    header->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(headerRow);
     auto* opener = new QToolButton(card);
     opener->setAutoRaise(true);
     if (open && state.wide)
@@ -124,8 +129,10 @@ QWidget* buildPlanCard(
     opener->setIconSize(QSize(20, 20));
     opener->setAccessibleName(QStringLiteral("Cronograma"));
     opener->setEnabled(planId.has_value());
-    QObject::connect(opener, &QToolButton::clicked, card,
-        [toggle = actions.toggleSchedule, id = planId.value_or(QString())] { toggle(id); });
+    const auto toggleSchedule = [toggle = actions.toggleSchedule, id = planId.value_or(QString())] { toggle(id); };
+    QObject::connect(opener, &QToolButton::clicked, card, toggleSchedule);
+    headerRow->setEnabled(planId.has_value());
+    QObject::connect(headerRow, &PressableWidget::clicked, card, toggleSchedule);
     header->addWidget(opener);
     QLabel* planTitle = planText(readText(plan, u"title", QStringLiteral("Plano")), card, {}, true);
     planTitle->setWordWrap(false);
@@ -175,8 +182,10 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     if (!linked && booked && bookedCoversSelectedDate(item, booked->date(), state.day.appointmentDay))
         status = { BadgeTone::info, QStringLiteral("event"), QStringLiteral("Indisponível") };
 
-    auto* tile = new QWidget(parent);
+    // Pressing anywhere on the tile picks the session, like its box; a session booked elsewhere takes nothing.
+    auto* tile = new PressableWidget(parent);
     tile->setObjectName(QStringLiteral("planItemTile"));
+    tile->setEnabled(!scheduled);
     auto* layout = new QHBoxLayout(tile);
     layout->setContentsMargins(4, 2, 4, 2);
     auto* icon = new QLabel(tile);
@@ -221,7 +230,9 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     box->setAccessibleName(
         QStringLiteral("Sessão %1 · %2").arg(item.value("session_number").toVariant().toString(), label));
     box->setEnabled(!scheduled);
-    QObject::connect(box, &QCheckBox::toggled, tile, [apply = actions.applyItem, plan, item] { apply(plan, item); });
+    const auto applyItem = [apply = actions.applyItem, plan, item] { apply(plan, item); };
+    QObject::connect(box, &QCheckBox::toggled, tile, applyItem);
+    QObject::connect(tile, &PressableWidget::clicked, tile, applyItem);
     layout->addWidget(box, 0, Qt::AlignTop);
     return tile;
 }
