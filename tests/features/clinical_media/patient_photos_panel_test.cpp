@@ -266,6 +266,9 @@ TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
     auto* dialog = visibleDialog<ClinicalPhotoCompareDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Antes · ") + olderDay + QStringLiteral(" · Face")));
+    // The two modes wear the columns and the layers.
+    EXPECT_EQ(button(dialog, QStringLiteral("Lado a lado"))->property("iconName").toString(), "view_column");
+    EXPECT_EQ(button(dialog, QString::fromUtf8("Sobreposição"))->property("iconName").toString(), "layers");
     EXPECT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
     grabToPng(dialog, QStringLiteral("clinical_photos_compare"));
 
