@@ -598,7 +598,8 @@ TEST_F(PlanTabTest, ATileIsPickedWhereverItIsPressedUnlessItsSessionIsBookedElse
 
     QWidget* taken = tileOf(QStringLiteral("Sessão 2 · Polimento"));
     EXPECT_FALSE(taken->isEnabled()) << "booked elsewhere";
-    EXPECT_EQ(taken->findChild<QLabel*>(QStringLiteral("planItemStatusIcon"))->property("icon"), "event_busy");
+    EXPECT_EQ(
+        taken->findChild<QLabel*>(QStringLiteral("planItemStatusIcon"))->property("icon").toString(), "event_busy");
     QTest::mouseClick(labelIn(taken, QStringLiteral("Polimento")), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(tab->link().planItemId.has_value());
