@@ -11,6 +11,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -19,6 +20,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -242,9 +244,17 @@ QWidget* ExecuteAppointmentDialog::buildWorkPage()
     strip->addWidget(m_tabs, 1);
     strip->addWidget(m_next);
     layout->addLayout(strip);
-    m_status = executionLabel({}, QStringLiteral("caption"), page);
+    m_statusRow = new QWidget(page);
+    auto* statusLayout = new QHBoxLayout(m_statusRow);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(6);
+    m_statusIcon = new QLabel(m_statusRow);
+    m_statusIcon->setObjectName(QStringLiteral("executionDraftStatusIcon"));
+    m_status = executionLabel({}, QStringLiteral("caption"), m_statusRow);
     m_status->setObjectName(QStringLiteral("executionDraftStatus"));
-    layout->addWidget(m_status);
+    statusLayout->addWidget(m_statusIcon, 0, Qt::AlignVCenter);
+    statusLayout->addWidget(m_status, 1);
+    layout->addWidget(m_statusRow);
     m_pages = new QStackedWidget(page);
     layout->addWidget(m_pages, 1);
     connect(m_previous, &QAbstractButton::clicked, this, [this] { goToTab(currentTabIndex() - 1); });
@@ -426,7 +436,12 @@ void ExecuteAppointmentDialog::refreshStatus()
 {
     const std::optional<QString> label = executionDraftStatusLabel(m_saver->status());
     m_status->setText(label.value_or(QString()));
-    m_status->setVisible(label.has_value());
+    const QString icon = m_saver->status().saving ? QStringLiteral("sync") : QStringLiteral("cloud_done");
+    if (m_statusIcon->property("icon").toString() != icon) {
+        m_statusIcon->setProperty("icon", icon);
+        m_statusIcon->setPixmap(iconPixmap(icon, appColors().inkMuted, 16));
+    }
+    m_statusRow->setVisible(label.has_value());
 }
 
 QCoro::Task<> ExecuteAppointmentDialog::addMaterials()

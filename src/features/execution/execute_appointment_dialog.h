@@ -120,6 +120,8 @@ private:
     AppTabBar* m_tabs = nullptr;
     AppIconButton* m_previous = nullptr;
     AppIconButton* m_next = nullptr;
+    QWidget* m_statusRow = nullptr;
+    QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;
     QStackedWidget* m_pages = nullptr;
     ExecutionMainTab* m_main = nullptr;

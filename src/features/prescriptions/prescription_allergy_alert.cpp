@@ -118,7 +118,11 @@ void PrescriptionAllergyAlert::redraw()
         m_title->setText(QStringLiteral("Paciente com alergia registrada"));
         m_message->setText(allergyHitsText(m_hits));
     }
-    setVisible(m_failed || !m_hits.isEmpty());
+    const bool warns = hasWarning();
+    const bool changed = warns != !isHidden();
+    setVisible(warns);
+    if (changed)
+        Q_EMIT warningChanged();
 }
 
 } // namespace oravela

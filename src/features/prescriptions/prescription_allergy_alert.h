@@ -35,9 +35,15 @@ public:
     void schedule();
 
     const JsonList& hits() const { return m_hits; }
+    // Whether it has something to say (matches, or a failed check); hidden otherwise.
+    bool hasWarning() const { return m_failed || !m_hits.isEmpty(); }
     bool checkFailed() const { return m_failed; }
     QLabel* message() const { return m_message; }
     QPushButton* retryButton() const { return m_retry; }
+
+Q_SIGNALS:
+    // hasWarning() changed: an owner that frames the alert hides its frame with it, so it takes no space.
+    void warningChanged();
 
 private:
     void check(bool force);

@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
@@ -45,14 +46,6 @@ protected:
 private:
     bool m_choosable;
 };
-
-QString twoLinesOf(const QString& text, const QFontMetrics& metrics, int width)
-{
-    const QStringList lines = text.split(u'\n');
-    if (lines.size() <= 2)
-        return metrics.elidedText(lines.join(u'\n'), Qt::ElideRight, width * 2);
-    return lines.at(0) + u'\n' + metrics.elidedText(lines.at(1) + QStringLiteral(" …"), Qt::ElideRight, width);
-}
 
 } // namespace
 
@@ -129,6 +122,7 @@ void RecentPrescriptionsDialog::redraw()
     auto* scroll = new QScrollArea(m_body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -149,10 +143,9 @@ QWidget* RecentPrescriptionsDialog::row(const QJsonObject& prescription, QWidget
     auto* box = new RecentPrescriptionRow(!text.isEmpty(), parent);
     box->setObjectName(QStringLiteral("recentPrescriptionRow"));
     QVBoxLayout* texts = makePrescriptionIconRow(box, QStringLiteral("medication"), 20, { 4, 8, 4, 8 }).texts;
-    auto* title = new QLabel(box);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setText(text.isEmpty() ? QStringLiteral("Receita sem texto") : twoLinesOf(text, title->fontMetrics(), 440));
+    auto* title = new ElidedLabel(text.isEmpty() ? QStringLiteral("Receita sem texto") : text, box);
+    title->setObjectName(QStringLiteral("recentPrescriptionText"));
+    title->setMaxLines(2);
     texts->addWidget(title);
     const QString subtitle = recentPrescriptionSubtitle(prescription);
     if (!subtitle.isEmpty())

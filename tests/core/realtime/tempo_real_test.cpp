@@ -2,6 +2,8 @@
 // listener, ping/pong and the alive window, change signals, drops and reconnection, the address checks.
 
 #include "core/api/notification/notification_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/realtime/clinic_realtime.h"
 #include "core/realtime/escuta_tempo_real.h"
 #include "core/realtime/realtime_address.h"
 #include "core/realtime/tempo_real.h"
@@ -11,7 +13,9 @@
 #include "service_fixture.h"
 #include "wait_for.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
+#include <QPointer>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -265,3 +269,34 @@ TEST(RealtimeAddress, OnlySecureOnTheServiceHostOrPlainOnALoopbackService)
 }
 
 } // namespace
+
+TEST_F(TempoRealTest, AClinicChangeClosesTheOldSocketAndWithoutAClinicNothingOpens)
+{
+    AuthNotifier& auth = scope().read(authProvider);
+    ClinicRealtime& realtime = scope().read(tempoRealProvider);
+    int calls = 0;
+    const auto signedOut = realtime.atual().ouvir([&] { ++calls; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(addressRequests(), 0) << "no clinic, no socket";
+    EXPECT_FALSE(realtime.atual().isOpening() || realtime.atual().isConnected());
+
+    const auto user = [](int clinic) {
+        return QJsonObject { { "id", 1 }, { "tenant", QJsonObject { { "id", clinic } } } };
+    };
+    auth.updateUser(user(7));
+    const QPointer<TempoReal> first(&realtime.atual());
+    const auto listening = first->ouvir([&] { ++calls; });
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && first && first->vivo(); }));
+    QJsonObject renamed = user(7);
+    renamed.insert("name", "Ana");
+    auth.updateUser(renamed);
+    EXPECT_EQ(&realtime.atual(), first.data()) << "the same clinic keeps its hub";
+
+    auth.updateUser(user(8));
+    EXPECT_NE(&realtime.atual(), first.data());
+    EXPECT_TRUE(!first || first->isDisposed());
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 0; }));
+    service().sendFrame("mudou");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0) << "listeners of the old hub hear nothing more";
+}

@@ -108,3 +108,50 @@ TEST(ElidedLabelTest, WrappedLinesFollowTheTextTheFontAndTheLineCountAtTheSameWi
     label->setFont(font);
     EXPECT_EQ(label->toolTip(), u"Maria Aparecida") << "the larger font cuts it";
 }
+
+TEST(ElidedLabelTest, TheTextsOwnLineBreaksStartLinesAndTheLastLineShownSaysMoreFollows)
+{
+    QWidget window;
+    auto* label = new ElidedLabel({}, &window);
+    label->setMaxLines(2);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    label->setFont(font);
+    const int lineHeight = label->fontMetrics().height();
+    label->setGeometry(0, 0, 300, 2 * lineHeight);
+    window.show();
+    struct Case
+    {
+        QString text;
+        int lines;
+        bool cut;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Dipirona\nAmoxicilina"), 2, false },
+        { QStringLiteral("Dipirona\nAmoxicilina\nIbuprofeno"), 2, true },
+        { QStringLiteral("Dipirona"), 1, false },
+    };
+    for (const Case& tried : cases) {
+        label->setText(tried.text);
+        EXPECT_EQ(label->minimumSizeHint().height(), tried.lines * lineHeight) << tried.text.toStdString();
+        EXPECT_EQ(label->toolTip(), tried.cut ? tried.text : QString()) << tried.text.toStdString();
+    }
+}
+
+TEST(ElidedLabelTest, AWordWiderThanTheLabelBreaksInsideItAndTheCutIsSaid)
+{
+    QWidget window;
+    auto* label = new ElidedLabel({}, &window);
+    label->setMaxLines(2);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    label->setFont(font);
+    const QString text = QStringLiteral("Clareamento dental");
+    const int lineHeight = label->fontMetrics().height();
+    label->setGeometry(0, 0, label->fontMetrics().horizontalAdvance(QStringLiteral("Clarea")), 2 * lineHeight);
+    window.show();
+    label->setText(text);
+    EXPECT_EQ(label->toolTip(), text) << "two lines of a few letters cannot hold it";
+    label->resize(label->fontMetrics().horizontalAdvance(text) + 4, 2 * lineHeight);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+}

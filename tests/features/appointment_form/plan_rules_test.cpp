@@ -103,29 +103,35 @@ TEST(PlanRules, SessionStatusReadsDatesInClinicTime)
         bool linked;
         QString label;
         BadgeTone tone;
+        QString icon;
+        bool scheduled = false;
     };
     // 02:00 UTC on the 10th is still the 9th in the clinic (UTC−3).
     const std::vector<Case> cases {
-        { "linked has no label", R"({"frequency": "weekly"})", true, {}, BadgeTone::success },
+        { "linked has no label", R"({"frequency": "weekly"})", true, {}, BadgeTone::success, "check_circle" },
+        { "booked elsewhere has no label", R"({"frequency": "weekly"})", false, {}, BadgeTone::neutral, "event_busy",
+            true },
         { "late protocol week, near midnight",
             R"({"protocol_next": {"status": "late", "expected_at": "2030-03-03T02:00:00Z"}})", false,
-            "Atrasado desde 02/03", BadgeTone::danger },
+            "Atrasado desde 02/03", BadgeTone::danger, "event_busy" },
         { "held back by the sold frequency", R"({"frequency": "monthly", "available_at": "2030-03-14T12:00:00Z"})",
-            false, "Disponível a partir de 14/03", BadgeTone::gold },
+            false, "Disponível a partir de 14/03", BadgeTone::gold, "schedule" },
         { "planned later in the protocol",
             R"({"protocol_next": {"status": "planned", "expected_at": "2030-03-10T02:00:00Z", "month": 3, "week": 2}})",
-            false, "Disponível a partir de 09/03 · semana 10", BadgeTone::info },
+            false, "Disponível a partir de 09/03 · semana 10", BadgeTone::info, "calendar_month" },
         { "frequency date already past", R"({"frequency": "weekly", "available_at": "2030-02-20T12:00:00Z"})", false,
-            "Atrasado desde 20/02", BadgeTone::danger },
-        { "nothing holds it back", R"({"label": "Consulta"})", false, "Disponível", BadgeTone::success },
+            "Atrasado desde 20/02", BadgeTone::danger, "event_busy" },
+        { "nothing holds it back", R"({"label": "Consulta"})", false, "Disponível", BadgeTone::success,
+            "event_available" },
     };
     PlanRulesClock clock;
     const PlanDayContext day { clock.clock, QDate(2030, 3, 4) };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SessionStatus status = planSessionStatus(planRulesJson(c.item), day, c.linked);
+        const SessionStatus status = planSessionStatus(planRulesJson(c.item), day, c.linked, c.scheduled);
         EXPECT_EQ(status.label.value_or(QString()), c.label);
         EXPECT_EQ(status.tone, c.tone);
+        EXPECT_EQ(status.icon, c.icon);
     }
     const QJsonObject lateProtocol
         = planRulesJson(R"({"protocol_next": {"status": "planned", "expected_at": "2030-03-20T02:00:00Z"}})");

@@ -5,11 +5,14 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
@@ -34,7 +37,9 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +89,16 @@ QStringList planTabBadges(QWidget* root)
             labels.append(badge->label());
     }
     return labels;
+}
+
+// The registry name of the icon of the shown badge with this label; none when no such badge shows.
+std::optional<QString> planTabBadgeIcon(QWidget* root, const QString& label)
+{
+    for (AppBadge* badge : root->findChildren<AppBadge*>()) {
+        if (badge->isVisibleTo(root) && badge->label() == label)
+            return badge->property("icon").toString();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -176,8 +191,11 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     EXPECT_EQ(coverageAsked().back().queryValue("patient_id"), QStringLiteral("1"));
     EXPECT_TRUE(coverageAsked().back().queryValue("procedure_id").isEmpty());
     EXPECT_EQ(part<QPushButton>(dialog, "appointmentSubmit")->text(), QStringLiteral("Concluído"));
-    EXPECT_NE(button(tab, QStringLiteral("Agendar o plano todo")), nullptr);
-    EXPECT_TRUE(planTabBadges(tab).contains(u"Última sessão"));
+    QAbstractButton* whole = button(tab, QStringLiteral("Agendar o plano todo"));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->icon().pixmap(16).toImage(), themedIcon(u"event_repeat", appColors().ink).pixmap(16).toImage())
+        << "the repeat-event mark";
+    EXPECT_EQ(planTabBadgeIcon(tab, QStringLiteral("Última sessão")), QStringLiteral("priority_high"));
 
     // The service session becomes the form's activity and the main link.
     QCheckBox* resin = planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"));
@@ -470,6 +488,15 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
     EXPECT_EQ(panel->shownTitle(), QStringLiteral("Reabilitação e clareamento"));
     EXPECT_TRUE(shows(panel, QStringLiteral("Cronograma do protocolo")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Clareamento dental + Gel clareador")));
+    EXPECT_EQ(planTabBadgeIcon(panel, QStringLiteral("Editada")), QStringLiteral("edit_note"));
+    settleLayouts();
+    // In the narrow panel the activities give up their room: no badge is cut, no activity runs past two lines.
+    for (const AppBadge* badge : panel->findChildren<AppBadge*>())
+        EXPECT_GE(badge->width(), badge->sizeHint().width()) << badge->label().toStdString();
+    const auto activities = panel->findChildren<ElidedLabel*>(QStringLiteral("planScheduleActivity"));
+    ASSERT_FALSE(activities.isEmpty());
+    for (const ElidedLabel* activity : activities)
+        EXPECT_LE(activity->height(), 2 * activity->fontMetrics().height()) << activity->text().toStdString();
     EXPECT_TRUE(shows(tab, QStringLiteral("Cronograma aberto ao lado · toque para fechar")));
     EXPECT_FALSE(tableInCard());
     EXPECT_EQ(panel->width(), PlanSchedulePanel::panelWidth);
@@ -529,6 +556,7 @@ TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
     PlanTab* tab = nullptr;
     ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
+    EXPECT_EQ(planTabBadgeIcon(tab, QStringLiteral("Sessão 1/1 editada")), QStringLiteral("edit_note"));
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
 
@@ -544,6 +572,51 @@ TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
     EXPECT_EQ(main.current[0].quantity, 3.0);
     EXPECT_EQ(main.base.size(), 2);
     composition->reject();
+}
+
+TEST_F(PlanTabTest, ATileIsPickedWhereverItIsPressedUnlessItsSessionIsBookedElsewhere)
+{
+    const QJsonObject free { { "id", 41 }, { "label", "Resina" }, { "session_number", 1 }, { "procedure_id", 103 } };
+    const QJsonObject booked { { "id", 42 }, { "label", "Polimento" }, { "session_number", 2 }, { "procedure_id", 103 },
+        { "scheduled_appointment_id", 900 } };
+    const QJsonObject plan { { "id", 4 }, { "title", "Plano Sorriso" },
+        { "pending_items", QJsonArray { free, booked } } };
+    service().replace(
+        "GET", "/v1/treatment-plans/coverage", FakeAnswer::json(QJsonObject { { "plans", QJsonArray { plan } } }));
+    AppointmentFormDialog* dialog = nullptr;
+    PlanTab* tab = nullptr;
+    ASSERT_TRUE(openOnMariasPlanTab(dialog, tab));
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
+    const auto tileOf = [tab](const QString& session) { return planTabSessionBox(tab, session)->parentWidget(); };
+    const auto labelIn = [](QWidget* root, const QString& text) -> QWidget* {
+        for (QLabel* label : root->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisibleTo(root))
+                return label;
+        ADD_FAILURE() << "no label " << text.toStdString();
+        return root;
+    };
+
+    QWidget* taken = tileOf(QStringLiteral("Sessão 2 · Polimento"));
+    EXPECT_FALSE(taken->isEnabled()) << "booked elsewhere";
+    EXPECT_EQ(
+        taken->findChild<QLabel*>(QStringLiteral("planItemStatusIcon"))->property("icon").toString(), "event_busy");
+    QTest::mouseClick(labelIn(taken, QStringLiteral("Polimento")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab->link().planItemId.has_value());
+
+    QTest::mouseClick(labelIn(tileOf(QStringLiteral("Sessão 1 · Resina")), QStringLiteral("Resina")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
+    EXPECT_TRUE(planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->isChecked());
+
+    // The card's title opens its schedule as its arrow does.
+    auto* header = tab->findChild<QWidget*>(QStringLiteral("planCardHeader"));
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(labelIn(header, QStringLiteral("Plano Sorriso")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        return shows(dialog,
+            QString::fromUtf8("Este plano não tem protocolo montado — as sessões seguem a frequência "
+                              "vendida."));
+    }));
 }
 
 TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBeforeTheNotice)

@@ -5,12 +5,14 @@
 #include "features/auth/impersonate_screen.h"
 #include "features/auth/invite_accept_screen.h"
 #include "features/auth/verify_email_screen.h"
+#include "features/auth/widgets/busy_push_button.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 
 #include "screenshot.h"
 #include "widget_driver.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -117,6 +119,30 @@ TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
     EXPECT_TRUE(session.isAuthenticated());
     EXPECT_EQ(service().requestsTo("POST", "/v1/access/invite/accept").back().json().toObject(),
         (QJsonObject { { "token", "conv/1" }, { "name", "" }, { "password", "12345678" } }));
+}
+
+TEST_F(AuthScreenTest, WhileTheInvitationIsSentNeitherButtonReacts)
+{
+    service().on("POST", "/v1/access/invite/accept", FakeAnswer::hanging());
+    InviteAcceptScreen screen("conv/2");
+    showScreen(screen);
+    type(field(&screen, "Nome"), "Ana");
+    type(field(&screen, "Senha"), "12345678");
+    type(field(&screen, "Confirmar senha"), "12345678");
+    QSignalSpy navigation(&screen, &InviteAcceptScreen::navigationRequested);
+    click(&screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/access/invite/accept").empty(); }));
+    auto* submit = screen.findChild<BusyPushButton*>();
+    ASSERT_NE(submit, nullptr);
+    EXPECT_TRUE(submit->isBusy()) << "the spinner stands for the label";
+    EXPECT_FALSE(submit->isEnabled());
+    QAbstractButton* login = button(&screen, QString::fromUtf8("Já tenho conta — entrar"));
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(login->isEnabled());
+    QTest::mouseClick(login, Qt::LeftButton);
+    QTest::mouseClick(submit, Qt::LeftButton);
+    EXPECT_EQ(navigation.count(), 0);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/access/invite/accept").size(), 1u);
 }
 
 TEST_F(AuthScreenTest, SupportLinkOpensTheSessionOrOffersARetry)

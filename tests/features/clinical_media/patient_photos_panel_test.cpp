@@ -266,6 +266,9 @@ TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
     auto* dialog = visibleDialog<ClinicalPhotoCompareDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Antes · ") + olderDay + QStringLiteral(" · Face")));
+    // The two modes wear the columns and the layers.
+    EXPECT_EQ(button(dialog, QStringLiteral("Lado a lado"))->property("iconName").toString(), "view_column");
+    EXPECT_EQ(button(dialog, QString::fromUtf8("Sobreposição"))->property("iconName").toString(), "layers");
     EXPECT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
     grabToPng(dialog, QStringLiteral("clinical_photos_compare"));
 
@@ -705,9 +708,17 @@ TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)
     EXPECT_EQ(previous->toolTip(), QStringLiteral("Foto anterior"));
     EXPECT_EQ(
         viewer->findChild<QWidget*>(QStringLiteral("imageViewerNext"))->toolTip(), QStringLiteral("Próxima foto"));
+    auto* next = viewer->findChild<QWidget*>(QStringLiteral("imageViewerNext"));
+    // Opened on the last photo: only the way back.
+    EXPECT_TRUE(previous->isVisible());
+    EXPECT_FALSE(next->isVisible());
     QTest::mouseClick(previous, Qt::LeftButton);
     ASSERT_EQ(viewer->currentIndex(), 0);
     EXPECT_TRUE(viewer->footer()->text().startsWith(QStringLiteral("1/2"))) << "the band follows the step";
+    EXPECT_FALSE(previous->isVisible()) << "the first photo has nothing before it";
+    EXPECT_TRUE(next->isVisible());
+    QTest::keyClick(viewer, Qt::Key_Left);
+    EXPECT_EQ(viewer->currentIndex(), 0) << "the keys stop at the ends too";
     viewer->close();
 }
 

@@ -244,6 +244,7 @@ TEST_F(ExecuteDialogTest, TheDraftKeepsNotesLotsAndAddedWorkAcrossCloseAndReopen
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Em andamento salvo por"); }));
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("às 11:30 — outra pessoa pode continuar de outro computador")))
         << "the clinic's time of the save";
+    EXPECT_EQ(dialog->findChild<QLabel*>("executionDraftStatusIcon")->property("icon").toString(), "cloud_done");
     ASSERT_TRUE(chooseLot(lotPickerOf(dialog, "si15"), "lt22"));
     // Closed before the pause ends: the close sends the latest work once.
     ASSERT_TRUE(click(dialog, "Cancelar"));
@@ -260,6 +261,21 @@ TEST_F(ExecuteDialogTest, TheDraftKeepsNotesLotsAndAddedWorkAcrossCloseAndReopen
     clock.advance(5s);
     EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/47/execution-draft").size(), 2u)
         << "restoring saves nothing";
+}
+
+TEST_F(ExecuteDialogTest, TheDraftLineSaysSavingWithTheSyncMarkWhileThePutRuns)
+{
+    service().replace("PUT", "/v1/appointments/{id}/execution-draft", FakeAnswer::hanging());
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(shows(dialog, QString::fromUtf8("Salvando…")));
+    type(dialog->findChild<ExecutionMainTab*>()->notesField(), "Sem intercorrências");
+    clock.advance(1200ms);
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QString::fromUtf8("Salvando…")); }));
+    const auto* mark = dialog->findChild<QLabel*>("executionDraftStatusIcon");
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->property("icon").toString(), "sync");
+    grabToPng(dialog, QStringLiteral("execution_draft_saving"));
 }
 
 TEST_F(ExecuteDialogTest, AFailedLoadShowsTheErrorAndNeitherSavesNorExecutesUntilARetryLoads)

@@ -10,11 +10,13 @@
 #include "features/marketing/social/media_filter_preview.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSlider>
@@ -276,12 +278,20 @@ TEST_F(MediaCropDialogTest, CropFourFiveTurnAdjustAndFinishAsPng)
     QTest::mouseClick(chip(dialog, QStringLiteral("4:5")), Qt::LeftButton);
     EXPECT_EQ(view->cropRect(), QRect(60, 0, 80, 100));
     // A turn starts a fresh crop on the turned picture with the same ratio.
+    EXPECT_EQ(chip(dialog, QStringLiteral("Girar"))->iconName(), "rotate_right");
     QTest::mouseClick(chip(dialog, QStringLiteral("Girar")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->cropView()->picture().size() == QSize(100, 200); }));
+    EXPECT_FALSE(chip(dialog, QStringLiteral("Girar"))->isBusy());
     EXPECT_EQ(dialog->cropView()->cropRect(), QRect(0, 37, 100, 125));
     ASSERT_TRUE(click(dialog, QStringLiteral("Avançar")));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->isAdjusting(); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Filtros e ajustes")));
+    for (const auto& [caption, icon] : { std::pair { "Brilho", "brightness_6" }, std::pair { "Contraste", "contrast" },
+             std::pair { "Saturação", "water_drop" } }) {
+        const auto* mark = findNamed<QLabel>(dialog, QString::fromUtf8(caption) + "Icon");
+        ASSERT_TRUE(mark) << caption;
+        EXPECT_EQ(mark->property("icon").toString(), icon) << caption;
+    }
     QTest::mouseClick(chip(dialog, QStringLiteral("Sépia")), Qt::LeftButton);
     EXPECT_TRUE(chip(dialog, QStringLiteral("Sépia"))->isSelected());
     auto* brightness = findNamed<QSlider>(dialog, QStringLiteral("Brilho"));
@@ -337,6 +347,8 @@ TEST_F(MediaCropDialogTest, CancelGivesNothingAndAnUnreadablePictureCannotBeCrop
     held = std::make_unique<HeldPool>();
     QTest::mouseClick(chip(dialog, QStringLiteral("Girar")), Qt::LeftButton);
     EXPECT_FALSE(chip(dialog, QStringLiteral("Girar"))->isEnabled());
+    EXPECT_TRUE(chip(dialog, QStringLiteral("Girar"))->isBusy()) << "a spinner stands for the icon while it turns";
+    grabToPng(chip(dialog, QStringLiteral("Girar")), QStringLiteral("media_crop_rotating_chip"));
     dialog->reject();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_FALSE(result->has_value());

@@ -148,10 +148,13 @@ TEST_F(ComposerModesTest, TheAllergyAlertNamesDipironaAndNeverReadsAFailureAsNon
 {
     open("prescricao");
     ASSERT_NE(alert(), nullptr);
+    settleLayouts();
+    EXPECT_FALSE(alert()->parentWidget()->isVisible()) << "with nothing to say the alert takes no room";
     composer()->body()->compose(Delta().insert(QStringLiteral("Dipirona 500 mg")), TextSelection::collapsed(0));
     clock.advance(std::chrono::milliseconds(800));
     ASSERT_TRUE(waitUntil([this] { return alert()->isVisible(); }));
     EXPECT_TRUE(shows(alert(), "Paciente com alergia registrada"));
+    EXPECT_TRUE(alert()->parentWidget()->isVisible());
     grabToPng(&window(), "documents_allergy_alert_1366");
 
     service().replace("POST", "/v1/patients/{id}/prescriptions/allergy-check", FakeAnswer::dropped());

@@ -9,11 +9,13 @@
 #include "core/routing/route_table.h"
 #include "core/screens/screen_registry.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/payment_account/outflow_code_dialog.h"
 #include "features/payment_account/screens/receipts_screen.h"
@@ -466,6 +468,10 @@ TEST_F(ReceiptsScreenTest, ReceivingByPixMakesAKeyAndQrCodes)
     EXPECT_FALSE(dialog->descriptionField()->isVisible()) << "no key to make a QR code with";
     EXPECT_EQ(dialog->qrCodes().size(), 2);
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("R$\u00a0250,00")));
+    const auto* create = dialog->findChild<QPushButton*>(QStringLiteral("pixCreateKey"));
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->icon().pixmap(18).toImage(), themedIcon(u"add", appColors().surface).pixmap(18).toImage())
+        << "the button says it adds";
     ASSERT_TRUE(click(dialog, QStringLiteral("Criar chave Pix")));
     ASSERT_TRUE(noticeShown(QStringLiteral("Chave Pix criada.")));
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && dialog->keys().size() == 1; }));

@@ -7,6 +7,8 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/page/empty_state.h"
 #include "features/platform_admin/models/platform_tenants.h"
 #include "features/platform_admin/screens/platform_admin_screen.h"
 #include "features/platform_admin/widgets/platform_presence_avatar.h"
@@ -176,6 +178,7 @@ TEST_F(PlatformAdminScreenTest, TheStaffSearchesClinicsOpensOneAndEntersAsAUserT
     type(screen->searchField(), "xyz");
     ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::empty; }));
     EXPECT_TRUE(shows(screen, "Nenhuma clínica encontrada"));
+    EXPECT_EQ(screen->findChild<EmptyState*>()->iconName(), "domain") << "a building";
     EXPECT_TRUE(screen->searchField()->isVisible());
     screen->searchField()->clear();
     ASSERT_TRUE(waitUntil([screen] { return screen->rows().size() == 3; }));
@@ -240,6 +243,23 @@ TEST_F(PlatformAdminScreenTest, AnAvatarEntersAtOnceAndNoOtherEntryStartsMeanwhi
     }
     clickWidget(rowOf(screen, QString::fromUtf8("Clínica Demonstração"))->avatars().back());
     EXPECT_EQ(screen->enteringId(), u"1") << "a second avatar starts nothing";
+}
+
+TEST_F(PlatformAdminScreenTest, ALongOwnerNameIsCutAndAbsentValuesShowTheirStandIns)
+{
+    const QString owner = QString::fromUtf8("Maria Aparecida da Conceição Albuquerque de Figueiredo Sobrinho");
+    const QJsonArray tenants { QJsonObject { { "id", 1 }, { "name", "Sol" }, { "owner_name", owner } },
+        QJsonObject { { "id", 2 }, { "name", "Lua" } } };
+    service().replace("GET", "/v1/platform/tenants", FakeAnswer::json(QJsonObject { { "data", tenants } }));
+    PlatformAdminScreen* screen = open();
+    ASSERT_TRUE(waitUntil([screen] { return screen->rows().size() == 2; }));
+    settleLayouts();
+    const auto* cut = rowOf(screen, "Sol")->findChild<ElidedLabel*>("platformTenantOwner");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->toolTip(), owner) << "cut with an ellipsis, the whole name on hover";
+    PlatformTenantRow* bare = rowOf(screen, "Lua");
+    for (const char* shown : { "—", "nunca acessou", "0" })
+        EXPECT_TRUE(shows(bare, QString::fromUtf8(shown))) << shown;
 }
 
 TEST_F(PlatformAdminScreenTest, AFailedFirstLoadIsSaidAndAFailedRefreshChangesNothing)

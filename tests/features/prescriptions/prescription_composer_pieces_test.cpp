@@ -6,6 +6,7 @@
 #include "core/state/value_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/documents/prescription_medications_composer.h"
 #include "features/prescriptions/memed_prescription_view.h"
 #include "features/prescriptions/prescription_allergy_alert.h"
@@ -141,6 +142,11 @@ TEST_F(PrescriptionComposerPiecesTest, RecentPrescriptionsListTheLastTenAndGiveT
     for (int i = 0; i < 25; ++i)
         prescriptions.append(QJsonObject { { "id", i }, { "instructions", QStringLiteral("Receita %1").arg(i) } });
     prescriptions.replace(1, QJsonObject { { "id", 1 }, { "instructions", "   " } });
+    const auto medication = [](const char* name) { return QJsonObject { { "name", name }, { "dosage", "1 cp" } }; };
+    prescriptions.replace(3,
+        QJsonObject { { "id", 3 },
+            { "medications",
+                QJsonArray { medication("Dipirona"), medication("Amoxicilina"), medication("Ibuprofeno") } } });
     service().replace(
         "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", prescriptions } }));
     std::optional<std::optional<QJsonObject>> chosen;
@@ -155,6 +161,11 @@ TEST_F(PrescriptionComposerPiecesTest, RecentPrescriptionsListTheLastTenAndGiveT
     grabToPng(dialog, "recent_prescriptions");
     const auto rows = dialog->findChildren<QWidget*>("recentPrescriptionRow");
     ASSERT_EQ(rows.size(), 10);
+    // Three medications are three lines: the row shows two, the second ending in "…", the rest as a tooltip.
+    const auto* threeLines = rows.at(3)->findChild<ElidedLabel*>("recentPrescriptionText");
+    ASSERT_NE(threeLines, nullptr);
+    EXPECT_LE(threeLines->height(), 2 * threeLines->fontMetrics().height());
+    EXPECT_EQ(threeLines->toolTip(), "Dipirona: 1 cp\nAmoxicilina: 1 cp\nIbuprofeno: 1 cp");
     QTest::mouseClick(rows.at(1), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(chosen) << "a prescription without text cannot be chosen";
     QTest::mouseClick(rows.at(2), Qt::LeftButton, {}, QPoint(10, 10));

@@ -120,6 +120,12 @@ TEST_F(MemberProfileScreenTest, WithoutTheAccessRightTheTeamIsNeverAskedFor)
     EXPECT_TRUE(shows(screen, QStringLiteral("Sem permissão")));
     EXPECT_TRUE(shows(screen, QStringLiteral("Você não tem permissão para editar este profissional.")));
     EXPECT_EQ(screen->section(), nullptr);
+    // Only the way back stays, an arrow.
+    const auto* back = screen->findChild<AppIconButton*>(QStringLiteral("memberBack"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_EQ(back->iconName(), "arrow_back");
+    EXPECT_FALSE(screen->findChild<AppIconButton*>(QStringLiteral("memberRefresh"))->isVisible());
     EXPECT_TRUE(service().requestsTo("GET", QStringLiteral("/v1/access/members")).empty());
     EXPECT_TRUE(service().requestsTo("GET", QStringLiteral("/v1/access/permissions-catalog")).empty());
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
@@ -47,6 +48,19 @@ void ConversationFilterChip::setIconName(const QString& name)
     update();
 }
 
+void ConversationFilterChip::setBusy(bool busy)
+{
+    if (busy && !m_spinner)
+        m_spinner = new BusySpinner(filterChipIconSize, accent(), this);
+    if (!m_spinner)
+        return;
+    m_spinner->move(12, (height() - filterChipIconSize) / 2);
+    m_spinner->setVisible(busy);
+    update();
+}
+
+bool ConversationFilterChip::isBusy() const { return m_spinner && !m_spinner->isHidden(); }
+
 QColor ConversationFilterChip::accent() const { return m_accent.isValid() ? m_accent : currentAccent().primary; }
 
 QFont ConversationFilterChip::labelFont() const
@@ -80,8 +94,9 @@ void ConversationFilterChip::paintEvent(QPaintEvent*)
     int x = 12;
     if (!m_iconName.isEmpty()) {
         const QColor iconColor = m_selected ? color : colors.inkMuted;
-        painter.drawPixmap(
-            x, (height() - filterChipIconSize) / 2, iconPixmap(m_iconName, iconColor, filterChipIconSize));
+        if (!isBusy())
+            painter.drawPixmap(
+                x, (height() - filterChipIconSize) / 2, iconPixmap(m_iconName, iconColor, filterChipIconSize));
         x += filterChipIconSize + 4;
     }
     QFont font = labelFont();

@@ -6,6 +6,8 @@
 
 namespace oravela {
 
+class BusySpinner;
+
 // A small rounded chip of a conversation list's filter rows: outlined when not chosen; tinted, bordered and
 // labelled in its accent colour (the theme's primary when none is given) when chosen.
 class ConversationFilterChip : public QAbstractButton
@@ -20,6 +22,10 @@ public:
     void setAccent(const QColor& accent);
     // An icon of the registry by name (14 px), before the label.
     void setIconName(const QString& name);
+    const QString& iconName() const { return m_iconName; }
+    // A small spinner in place of the icon while the chip's work runs.
+    void setBusy(bool busy);
+    bool isBusy() const;
     QSize sizeHint() const override;
 
 protected:
@@ -35,6 +41,7 @@ private:
     QColor m_accent;
     QString m_iconName;
     bool m_hovered = false;
+    BusySpinner* m_spinner = nullptr;
 };
 
 } // namespace oravela

@@ -70,6 +70,19 @@ void ImageViewerDialog::setStepTips(const QString& previous, const QString& next
     m_next->setAccessibleName(next);
 }
 
+void ImageViewerDialog::setStepsStopAtEnds(bool stop)
+{
+    m_stopsAtEnds = stop;
+    updateSteps();
+}
+
+void ImageViewerDialog::updateSteps()
+{
+    const bool several = m_items.size() > 1;
+    m_previous->setVisible(several && (!m_stopsAtEnds || m_current > 0));
+    m_next->setVisible(several && (!m_stopsAtEnds || m_current < int(m_items.size()) - 1));
+}
+
 void ImageViewerDialog::setFooter(std::function<QString(int index)> text)
 {
     if (!m_footer) {
@@ -150,9 +163,7 @@ QWidget* ImageViewerDialog::buildBody()
     m_next = headerIcon(AppIconKind::chevronRight, QStringLiteral("Próxima"), "imageViewerNext", body);
     connect(m_next, &QAbstractButton::clicked, this, &ImageViewerDialog::showNext);
     row->addWidget(m_next);
-    const bool several = m_items.size() > 1;
-    m_previous->setVisible(several);
-    m_next->setVisible(several);
+    updateSteps();
     return body;
 }
 
@@ -180,21 +191,30 @@ void ImageViewerDialog::showIndex(int index)
         showMessage(QStringLiteral("Nenhuma imagem para mostrar."));
         return;
     }
-    m_current = std::clamp(index, 0, int(m_items.size()) - 1);
+    const int shown = std::clamp(index, 0, int(m_items.size()) - 1);
+    // At an end a step changes nothing.
+    if (shown == m_current && m_stopsAtEnds && index != shown)
+        return;
+    m_current = shown;
+    updateSteps();
     loadCurrent();
     Q_EMIT currentChanged(m_current);
 }
 
-// Stepping wraps around, so the keys never stop at an end.
+// Stepping wraps around unless told to stop at the ends, so the keys never stop at an end by default.
 void ImageViewerDialog::showNext()
 {
-    if (m_items.size() > 1)
+    if (m_stopsAtEnds)
+        showIndex(m_current + 1);
+    else if (m_items.size() > 1)
         showIndex((m_current + 1) % int(m_items.size()));
 }
 
 void ImageViewerDialog::showPrevious()
 {
-    if (m_items.size() > 1)
+    if (m_stopsAtEnds)
+        showIndex(m_current - 1);
+    else if (m_items.size() > 1)
         showIndex((m_current + int(m_items.size()) - 1) % int(m_items.size()));
 }
 

@@ -50,6 +50,9 @@ public:
     void addHeaderWidget(QWidget* widget);
     // The tooltips of the previous and next buttons, for a caller that names what it steps through.
     void setStepTips(const QString& previous, const QString& next);
+    // Stepping stops at the first and the last image instead of going round; each button shows only where a
+    // step is possible.
+    void setStepsStopAtEnds(bool stop);
     // A band under the image with this text for the image shown, kept up to date as the user steps.
     void setFooter(std::function<QString(int index)> text);
     QLabel* footer() const { return m_footer; }
@@ -68,9 +71,11 @@ private:
     void showMessage(const QString& text);
     void onRemoteReady(const QUrl& url);
     void updateHeader();
+    void updateSteps();
 
     QList<ImageViewerItem> m_items;
     int m_current = 0;
+    bool m_stopsAtEnds = false;
     QUrl m_waitingFor;
     QHBoxLayout* m_headerExtras = nullptr;
     ElidedLabel* m_title = nullptr;

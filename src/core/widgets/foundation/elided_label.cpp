@@ -58,16 +58,25 @@ QStringList ElidedLabel::layOutLines() const
 {
     if (m_maxLines == 1)
         return { fontMetrics().elidedText(m_text, Qt::ElideRight, width()) };
-    QTextLayout layout(m_text, font());
+    // A text layout breaks at line separators only; the text's own line breaks count as lines too.
+    const QString text = QString(m_text).replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font());
+    // A word wider than the label breaks inside itself rather than running past the edge unseen.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     layout.beginLayout();
     QStringList lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width());
         if (lines.size() == m_maxLines - 1) {
-            lines.append(fontMetrics().elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width()));
+            QString rest = text.mid(line.textStart());
+            if (const qsizetype end = rest.indexOf(QChar::LineSeparator); end >= 0)
+                rest = rest.left(end).trimmed() + u'…';
+            lines.append(fontMetrics().elidedText(rest, Qt::ElideRight, width()));
             break;
         }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     return lines;

@@ -5,7 +5,10 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/frequency_badge.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "features/appointment_form/plan/plan_widget_parts.h"
 
 #include <QCheckBox>
@@ -21,12 +24,13 @@ namespace oravela {
 
 namespace {
 
-QFrame* planCardFrame(QWidget* parent, const QString& name)
+QFrame* planCardFrame(QWidget* parent, const QString& name, int radius = 8)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(name);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; }").arg(name, appColors().border.name()));
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: %3px; }")
+                            .arg(name, appColors().border.name())
+                            .arg(radius));
     return card;
 }
 
@@ -42,7 +46,7 @@ void addPlanFrequency(QLayout* row, const QJsonObject& record, QWidget* parent)
 void addPlanStatus(QLayout* row, const SessionStatus& status, QWidget* parent)
 {
     if (status.label)
-        addPlanBadge(row, { *status.label, status.tone }, parent, status.icon, true);
+        addPlanBadge(row, { *status.label, status.tone }, parent, status.icon);
 }
 
 QString planClosedLine(const QJsonObject& plan, const ClinicClock& clock)
@@ -107,8 +111,12 @@ QWidget* buildPlanCard(
     const bool open = planId && state.openSchedulePlanId == planId;
     QFrame* card = planCardFrame(parent, QStringLiteral("planCard"));
     auto* layout = new QVBoxLayout(card);
-    auto* header = new QHBoxLayout;
-    layout->addLayout(header);
+    // The whole header opens and closes the schedule, not only its arrow.
+    auto* headerRow = new PressableWidget(card);
+    headerRow->setObjectName(QStringLiteral("planCardHeader"));
+    auto* header = new QHBoxLayout(headerRow);
+    header->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(headerRow);
     auto* opener = new QToolButton(card);
     opener->setAutoRaise(true);
     if (open && state.wide)
@@ -121,8 +129,10 @@ QWidget* buildPlanCard(
     opener->setIconSize(QSize(20, 20));
     opener->setAccessibleName(QStringLiteral("Cronograma"));
     opener->setEnabled(planId.has_value());
-    QObject::connect(opener, &QToolButton::clicked, card,
-        [toggle = actions.toggleSchedule, id = planId.value_or(QString())] { toggle(id); });
+    const auto toggleSchedule = [toggle = actions.toggleSchedule, id = planId.value_or(QString())] { toggle(id); };
+    QObject::connect(opener, &QToolButton::clicked, card, toggleSchedule);
+    headerRow->setEnabled(planId.has_value());
+    QObject::connect(headerRow, &PressableWidget::clicked, card, toggleSchedule);
     header->addWidget(opener);
     QLabel* planTitle = planText(readText(plan, u"title", QStringLiteral("Plano")), card, {}, true);
     planTitle->setWordWrap(false);
@@ -143,7 +153,8 @@ QWidget* buildPlanCard(
     layout->addWidget(planProgressRow(planProgressFraction(done, total), planProgressText(done, total), card));
     if (!state.editing && planHasOpenWeeks(plan)) {
         QPushButton* whole = makeOutlinedButton(QStringLiteral("Agendar o plano todo"), card);
-        whole->setIcon(appIcon(AppIconKind::calendar, colors.ink, 16));
+        whole->setIcon(themedIcon(u"event_repeat", colors.ink));
+        whole->setIconSize(QSize(16, 16));
         QObject::connect(
             whole, &QPushButton::clicked, card, [schedule = actions.scheduleWholePlan, plan] { schedule(plan); });
         layout->addWidget(whole, 0, Qt::AlignLeft);
@@ -169,14 +180,18 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     const qint64 consumed = readInt(item, u"consumed_sessions", 0);
     SessionStatus status = planSessionStatus(item, state.day, linked, scheduled);
     if (!linked && booked && bookedCoversSelectedDate(item, booked->date(), state.day.appointmentDay))
-        status = { BadgeTone::info, AppIconKind::calendar, QStringLiteral("Indisponível") };
+        status = { BadgeTone::info, QStringLiteral("event"), QStringLiteral("Indisponível") };
 
-    auto* tile = new QWidget(parent);
+    // Pressing anywhere on the tile picks the session, like its box; a session booked elsewhere takes nothing.
+    auto* tile = new PressableWidget(parent);
     tile->setObjectName(QStringLiteral("planItemTile"));
+    tile->setEnabled(!scheduled);
     auto* layout = new QHBoxLayout(tile);
     layout->setContentsMargins(4, 2, 4, 2);
     auto* icon = new QLabel(tile);
-    icon->setPixmap(appIconPixmap(status.icon, planToneColor(status.tone), 22));
+    icon->setObjectName(QStringLiteral("planItemStatusIcon"));
+    icon->setProperty("icon", status.icon);
+    icon->setPixmap(iconPixmap(status.icon, planToneColor(status.tone), 22));
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     layout->addLayout(body, 1);
@@ -192,19 +207,19 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     addPlanBadge(title, { readText(item, u"mode_label", QStringLiteral("Serviço")), modeTone }, tile);
     const ItemProgress progress = planItemProgress(consumed, quantity);
     if (progress.badge)
-        addPlanBadge(title, *progress.badge, tile, AppIconKind::errorOutline, true);
+        addPlanBadge(title, *progress.badge, tile, QStringLiteral("priority_high"));
     else
         title->addWidget(planText(progress.text, tile, colors.inkMuted));
     title->addWidget(planProgressRow(progress.fraction, progress.count, tile, 96, 6));
     addPlanFrequency(title, item, tile);
     if (booked && !linked)
         addPlanBadge(title, { QStringLiteral("Agendado ") + booked->toString(u"dd/MM HH:mm"), BadgeTone::info }, tile,
-            AppIconKind::calendar, true);
+            QStringLiteral("event"));
     addPlanStatus(title, status, tile);
     if (!readArray(item, u"next_composition").isEmpty()) {
         const qint64 session = consumed + readInt(item, u"booked_count", 0) + 1;
-        addPlanBadge(
-            title, { QStringLiteral("Sessão %1/%2 editada").arg(session).arg(quantity), BadgeTone::gold }, tile);
+        addPlanBadge(title, { QStringLiteral("Sessão %1/%2 editada").arg(session).arg(quantity), BadgeTone::gold },
+            tile, QStringLiteral("edit_note"));
     }
     const QString last = planDayText(state.day.clock, item.value("last_session_at"), QStringLiteral("dd/MM/yyyy"));
     body->addWidget(planText(
@@ -215,7 +230,9 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     box->setAccessibleName(
         QStringLiteral("Sessão %1 · %2").arg(item.value("session_number").toVariant().toString(), label));
     box->setEnabled(!scheduled);
-    QObject::connect(box, &QCheckBox::toggled, tile, [apply = actions.applyItem, plan, item] { apply(plan, item); });
+    const auto applyItem = [apply = actions.applyItem, plan, item] { apply(plan, item); };
+    QObject::connect(box, &QCheckBox::toggled, tile, applyItem);
+    QObject::connect(tile, &PressableWidget::clicked, tile, applyItem);
     layout->addWidget(box, 0, Qt::AlignTop);
     return tile;
 }
@@ -223,7 +240,7 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
 QWidget* buildPlanScheduleTable(QWidget* parent, const QJsonObject& plan, const ClinicClock& clock)
 {
     const AppColorsExt& colors = appColors();
-    QFrame* box = planCardFrame(parent, QStringLiteral("planScheduleTable"));
+    QFrame* box = planCardFrame(parent, QStringLiteral("planScheduleTable"), 6);
     auto* layout = new QVBoxLayout(box);
     const JsonList weeks = readList(plan, u"schedule");
     if (weeks.isEmpty()) {
@@ -249,9 +266,15 @@ QWidget* buildPlanScheduleTable(QWidget* parent, const QJsonObject& plan, const 
                 = planText(QStringLiteral("Semana ") + week.value("week").toVariant().toString(), box, colors.inkMuted);
             weekLabel->setFixedWidth(72);
             row->addWidget(weekLabel);
-            row->addWidget(planText(readText(week, u"label", QStringLiteral("Atividade")), box), 1);
-            if (week.value("composition_edited").toBool())
-                addPlanBadge(row, { QStringLiteral("Editada"), BadgeTone::gold }, box);
+            auto* activity = new ElidedLabel(readText(week, u"label", QStringLiteral("Atividade")), box);
+            activity->setObjectName(QStringLiteral("planScheduleActivity"));
+            activity->setMaxLines(2);
+            row->addWidget(activity, 1);
+            // The badges keep their words; the activity gives up its room first.
+            if (week.value("composition_edited").toBool()) {
+                addPlanBadge(row, { QStringLiteral("Editada"), BadgeTone::gold }, box, QStringLiteral("edit_note"))
+                    ->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            }
             const QJsonValue dateValue = week.contains("date") ? week.value("date") : week.value("expected_at");
             const bool firm = status == u"done" || status == u"scheduled";
             QLabel* date = planText(
@@ -260,6 +283,7 @@ QWidget* buildPlanScheduleTable(QWidget* parent, const QJsonObject& plan, const 
             date->setAlignment(Qt::AlignRight);
             row->addWidget(date);
             auto* badgeBox = new QHBoxLayout;
+            badgeBox->setContentsMargins(0, 0, 0, 0);
             badgeBox->addStretch(1);
             addPlanBadge(badgeBox, badge, box);
             auto* badgeHolder = new QWidget(box);

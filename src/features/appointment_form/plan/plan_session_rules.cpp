@@ -78,31 +78,31 @@ bool bookedCoversSelectedDate(const QJsonObject& item, const QDate& bookedDay, c
 SessionStatus planSessionStatus(const QJsonObject& record, const PlanDayContext& day, bool linked, bool scheduled)
 {
     if (linked)
-        return { BadgeTone::success, AppIconKind::check, std::nullopt };
+        return { BadgeTone::success, QStringLiteral("check_circle"), std::nullopt };
     if (scheduled)
-        return { BadgeTone::neutral, AppIconKind::calendar, std::nullopt };
+        return { BadgeTone::neutral, QStringLiteral("event_busy"), std::nullopt };
     const bool hasProtocol = record.value("protocol_next").isObject();
     const QJsonObject protocol = readMap(record, u"protocol_next");
     const std::optional<QDateTime> expected = planClinicTime(day.clock, protocol.value("expected_at"));
     const QString protocolStatus = readText(protocol, u"status");
     if (protocolStatus == u"late") {
-        return { BadgeTone::danger, AppIconKind::calendar,
+        return { BadgeTone::danger, QStringLiteral("event_busy"),
             expected ? QStringLiteral("Atrasado desde ") + expected->toString(u"dd/MM") : QStringLiteral("Atrasado") };
     }
     const std::optional<ItemReadiness> readiness = itemReadiness(record, day);
     const QString available = planDayText(day.clock, record.value("available_at"), QStringLiteral("dd/MM"));
     if (readiness && !readiness->ready)
-        return { BadgeTone::gold, AppIconKind::clock, QStringLiteral("Disponível a partir de ") + available };
+        return { BadgeTone::gold, QStringLiteral("schedule"), QStringLiteral("Disponível a partir de ") + available };
     if (protocolStatus == u"planned" && expected && *expected > QDateTime(day.appointmentDay, QTime(0, 0))) {
-        return { BadgeTone::info, AppIconKind::calendar,
+        return { BadgeTone::info, QStringLiteral("calendar_month"),
             QStringLiteral("Disponível a partir de %1 · semana %2")
                 .arg(expected->toString(u"dd/MM"))
                 .arg(planRulesProtocolWeek(protocol)) };
     }
     const std::optional<QDate> availableDay = planClinicDay(day.clock, record.value("available_at"));
     if (!hasProtocol && readiness && availableDay && *availableDay < day.clock.today())
-        return { BadgeTone::danger, AppIconKind::calendar, QStringLiteral("Atrasado desde ") + available };
-    return { BadgeTone::success, AppIconKind::calendar, QStringLiteral("Disponível") };
+        return { BadgeTone::danger, QStringLiteral("event_busy"), QStringLiteral("Atrasado desde ") + available };
+    return { BadgeTone::success, QStringLiteral("event_available"), QStringLiteral("Disponível") };
 }
 
 std::optional<PlanBadge> planRemainingBadge(qint64 remaining, qint64 total)

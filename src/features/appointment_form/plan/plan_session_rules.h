@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/theme/badge_tone.h"
-#include "core/widgets/foundation/app_icons.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -28,10 +27,11 @@ std::optional<QDateTime> planClinicTime(const ClinicClock& clock, const QJsonVal
 std::optional<QDate> planClinicDay(const ClinicClock& clock, const QJsonValue& value);
 QString planDayText(const ClinicClock& clock, const QJsonValue& value, const QString& pattern);
 
+// The icon is a registry name: the calendar's state (busy, of the month, ticked) is part of the status.
 struct SessionStatus
 {
     BadgeTone tone = BadgeTone::success;
-    AppIconKind icon = AppIconKind::calendar;
+    QString icon = QStringLiteral("event_available");
     std::optional<QString> label {};
 };
 

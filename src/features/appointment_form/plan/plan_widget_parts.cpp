@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -44,10 +45,13 @@ QColor planToneColor(BadgeTone tone)
     return colors.inkMuted;
 }
 
-void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, AppIconKind icon, bool withIcon)
+AppBadge* addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, const QString& icon)
 {
-    const QIcon shown = withIcon ? appIcon(icon, badgeColors(badge.tone).text, 14) : QIcon();
-    row->addWidget(new AppBadge(badge.label, badge.tone, shown, parent));
+    const QIcon shown = icon.isEmpty() ? QIcon() : themedIcon(icon, badgeColors(badge.tone).text);
+    auto* shownBadge = new AppBadge(badge.label, badge.tone, shown, parent);
+    shownBadge->setProperty("icon", icon);
+    row->addWidget(shownBadge);
+    return shownBadge;
 }
 
 QLayout* planWrapRow(QWidget* parent, QLayout* into)

@@ -11,11 +11,13 @@ class QWidget;
 
 namespace oravela {
 
+class AppBadge;
+
 // Small pieces the plan cards share.
 QLabel* planText(const QString& text, QWidget* parent, const QColor& color = {}, bool bold = false);
 QColor planToneColor(BadgeTone tone);
-void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, AppIconKind icon = AppIconKind::check,
-    bool withIcon = false);
+// `icon`: a registry name, none when empty.
+AppBadge* addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, const QString& icon = {});
 // A row of parts that wraps onto more lines when the card is narrow.
 QLayout* planWrapRow(QWidget* parent, QLayout* into);
 // A rounded bar at `fraction` followed by its text.

@@ -219,6 +219,7 @@ void ClinicalPhotoActions::openLightbox(const JsonList& photos, int index)
         items.append({ clinicalPhotoDetails(photo), QUrl(readText(photo, u"download_url")), {} });
     ImageViewerDialog* viewer = showImageViewer(m_panel, items, index);
     viewer->setStepTips(QStringLiteral("Foto anterior"), QStringLiteral("Próxima foto"));
+    viewer->setStepsStopAtEnds(true);
     viewer->setFooter([photos](int shown) { return clinicalPhotoLightboxBand(photos, shown); });
 }
 

@@ -71,9 +71,11 @@ private:
     QLabel* m_right;
 };
 
-QPushButton* segment(const QString& text, QWidget* parent)
+QPushButton* segment(const QString& text, const QString& icon, QWidget* parent)
 {
     QPushButton* button = makeOutlinedButton(text, parent);
+    button->setIcon(themedIcon(icon, Qt::white));
+    button->setProperty("iconName", icon);
     button->setCheckable(true);
     button->setAutoExclusive(true);
     button->setStyleSheet(QStringLiteral(
@@ -119,8 +121,8 @@ QWidget* ClinicalPhotoCompareDialog::buildHeader()
     QLabel* title = whiteLabel(QStringLiteral("Comparar fotos"), header);
     title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: 600;"));
     flow->addWidget(title);
-    m_sideButton = segment(QStringLiteral("Lado a lado"), header);
-    m_overlayButton = segment(QStringLiteral("Sobreposição"), header);
+    m_sideButton = segment(QStringLiteral("Lado a lado"), QStringLiteral("view_column"), header);
+    m_overlayButton = segment(QStringLiteral("Sobreposição"), QStringLiteral("layers"), header);
     connect(m_sideButton, &QPushButton::clicked, this, [this] { setMode(Mode::sideBySide); });
     connect(m_overlayButton, &QPushButton::clicked, this, [this] { setMode(Mode::overlay); });
     flow->addWidget(m_sideButton);

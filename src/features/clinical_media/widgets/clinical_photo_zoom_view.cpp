@@ -1,7 +1,6 @@
 #include "features/clinical_media/widgets/clinical_photo_zoom_view.h"
 
 #include "core/widgets/files/image_viewer_dialog.h"
-#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "features/clinical_media/models/clinical_photo_zoom.h"
@@ -71,8 +70,8 @@ void ClinicalPhotoZoomView::paintMissing(QPainter& painter) const
 {
     constexpr int icon = 48;
     painter.setOpacity(0.54);
-    painter.drawPixmap(QRect((width() - icon) / 2, (height() - icon) / 2, icon, icon),
-        appIconPixmap(AppIconKind::image, Qt::white, icon));
+    painter.drawPixmap(
+        QRect((width() - icon) / 2, (height() - icon) / 2, icon, icon), iconPixmap(u"broken_image", Qt::white, icon));
     painter.setOpacity(1);
 }
 
@@ -105,7 +104,7 @@ void ClinicalPhotoZoomView::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(handle);
-    painter.drawPixmap(handle.adjusted(8, 8, -8, -8), iconPixmap(u"swap_horiz", QColor(0x21, 0x21, 0x21), 20));
+    painter.drawPixmap(handle.adjusted(8, 8, -8, -8), iconPixmap(u"compare_arrows", QColor(0x21, 0x21, 0x21), 20));
 }
 
 void ClinicalPhotoZoomView::wheelEvent(QWheelEvent* event)

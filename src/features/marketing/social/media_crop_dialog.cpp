@@ -86,7 +86,7 @@ QWidget* MediaCropDialog::buildCrop()
         m_aspectChips.append(chip);
     }
     m_rotate = new ConversationFilterChip(QStringLiteral("Girar"), chips);
-    m_rotate->setIconName(QStringLiteral("refresh"));
+    m_rotate->setIconName(QStringLiteral("rotate_right"));
     connect(m_rotate, &ConversationFilterChip::clicked, this, &MediaCropDialog::rotate);
     flow->addWidget(m_rotate);
     column->addWidget(chips);
@@ -129,8 +129,9 @@ QWidget* MediaCropDialog::buildAdjust()
     rowLayout->addStretch(1);
     scroll->setWidget(row);
     column->addWidget(scroll);
-    column->addWidget(sliderRow(QStringLiteral("tune"), QStringLiteral("Brilho"), &ColorAdjustment::brightness));
-    column->addWidget(sliderRow(QStringLiteral("palette"), QStringLiteral("Contraste"), &ColorAdjustment::contrast));
+    column->addWidget(
+        sliderRow(QStringLiteral("brightness_6"), QStringLiteral("Brilho"), &ColorAdjustment::brightness));
+    column->addWidget(sliderRow(QStringLiteral("contrast"), QStringLiteral("Contraste"), &ColorAdjustment::contrast));
     column->addWidget(
         sliderRow(QStringLiteral("water_drop"), QStringLiteral("Saturação"), &ColorAdjustment::saturation));
     auto* buttons = new QHBoxLayout;
@@ -153,6 +154,8 @@ QWidget* MediaCropDialog::sliderRow(const QString& icon, const QString& caption,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* mark = new QLabel(row);
+    mark->setObjectName(caption + QStringLiteral("Icon"));
+    mark->setProperty("icon", icon);
     mark->setPixmap(iconPixmap(icon, appColors().inkMuted, 18));
     auto* label = new QLabel(caption, row);
     label->setTextFormat(Qt::PlainText);
@@ -187,7 +190,7 @@ void MediaCropDialog::refresh()
     for (qsizetype i = 0; i < m_aspectChips.size(); ++i)
         m_aspectChips[i]->setSelected(aspectOptions[size_t(i)].ratio == m_ratio);
     m_rotate->setEnabled(!m_rotating && !m_cropping);
-    m_rotate->setIconName(m_rotating ? QStringLiteral("hourglass") : QStringLiteral("refresh"));
+    m_rotate->setBusy(m_rotating);
     m_cancel->setEnabled(!m_cropping);
     m_next->setEnabled(!m_cropping && !m_rotating);
     m_next->setText(m_cropping ? QStringLiteral("Recortando…") : QStringLiteral("Avançar"));

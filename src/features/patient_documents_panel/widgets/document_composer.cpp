@@ -183,6 +183,8 @@ void DocumentComposer::build()
             m_state->inputs().patientId, m_modes->edits(),
             [modes] { return modes ? modes->prescriptionText() : QString(); }, content);
         connect(m_modes, &PrescriptionModes::modeChanged, alert, &PrescriptionAllergyAlert::schedule);
+        m_allergyAlert = alert;
+        connect(alert, &PrescriptionAllergyAlert::warningChanged, this, &DocumentComposer::refreshModeRows);
         // The alert shows and hides itself; the row takes it away in "Memed".
         m_allergyRow = new QWidget(content);
         auto* alertRow = new QVBoxLayout(m_allergyRow);
@@ -480,8 +482,10 @@ void DocumentComposer::refreshModeRows()
     if (!m_modes)
         return;
     const bool memed = m_modes->mode() == PrescriptionModes::Mode::memed;
-    for (QWidget* row : { m_titleFrame->parentWidget(), m_tagsAndTools, m_allergyRow, m_buttonsRow })
+    for (QWidget* row : { m_titleFrame->parentWidget(), m_tagsAndTools, m_buttonsRow })
         row->setVisible(!memed);
+    // Without a warning the alert's row goes too, so no empty gap stays under the editor.
+    m_allergyRow->setVisible(!memed && m_allergyAlert && m_allergyAlert->hasWarning());
     m_saveTopicModel->setVisible(m_modes->mode() == PrescriptionModes::Mode::assisted);
     m_saveTopicModel->setEnabled(!m_saving && !m_modes->namedMedications().isEmpty());
     placeModeSwitch();

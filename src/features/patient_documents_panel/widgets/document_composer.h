@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppFieldFrame;
+class PrescriptionAllergyAlert;
 class AppIconButton;
 class AppSelectField;
 class BusySpinner;
@@ -118,6 +119,7 @@ private:
     PrescriptionModes* m_modes = nullptr;
     ReportModes* m_reportModes = nullptr;
     QWidget* m_allergyRow = nullptr;
+    QPointer<PrescriptionAllergyAlert> m_allergyAlert;
     JsonList m_professionals;
     std::optional<qint64> m_professionalId;
     std::optional<QJsonObject> m_openDoc;

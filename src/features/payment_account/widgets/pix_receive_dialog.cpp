@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/payment_account/models/pix_receiving_rules.h"
 #include "features/payment_account/widgets/charge_text.h"
@@ -348,6 +349,7 @@ void PixReceiveDialog::renderKeys()
         if (m_canManage) {
             QPushButton* create = makeFilledButton(QStringLiteral("Criar chave Pix"), box);
             create->setObjectName(QStringLiteral("pixCreateKey"));
+            create->setIcon(themedIcon(u"add", appColors().surface));
             create->setEnabled(!m_busy);
             connect(create, &QPushButton::clicked, this, [this] { run(createKey()); });
             box->layout()->addWidget(create);

@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -92,7 +93,7 @@ void PlatformAdminScreen::build()
     m_scaffold->setScrollable(true);
     m_scaffold->setContent(content);
     auto* empty = new EmptyState(QStringLiteral("Nenhuma clínica encontrada"));
-    empty->setIconName(QStringLiteral("store"));
+    empty->setIconName(appIconName(AppIconKind::building));
     m_scaffold->setEmptyState(empty);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &PlatformAdminScreen::load);
 }

@@ -32,7 +32,7 @@ PlatformPresenceAvatar::PlatformPresenceAvatar(const QJsonObject& user, int size
     dot->setGeometry(size - 10, size - 10, 10, 10);
     dot->setStyleSheet(
         QStringLiteral("#platformPresenceDot { background: %1; border: 2px solid %2; border-radius: 5px; }")
-            .arg((platformUserOnline(user) ? QColor::fromRgb(0x5A8B6C) : appColors().border).name(),
+            .arg((platformUserOnline(user) ? appColors().success : appColors().border).name(),
                 appColors().surface.name()));
     dot->raise();
     setToolTip(readText(user, u"name") + QStringLiteral(" · ")

@@ -45,7 +45,10 @@ PlatformTenantRow::PlatformTenantRow(const QJsonObject& tenant, const QString& e
     name->setMinimumWidth(200);
     row->addWidget(name, 1);
     const QString owner = readText(tenant, u"owner_name");
-    row->addWidget(platformCellLabel(owner.isEmpty() ? QStringLiteral("—") : owner, ownerWidth, this));
+    auto* ownerCell = new ElidedLabel(owner.isEmpty() ? QStringLiteral("—") : owner, this);
+    ownerCell->setObjectName(QStringLiteral("platformTenantOwner"));
+    ownerCell->setFixedWidth(ownerWidth);
+    row->addWidget(ownerCell);
     row->addWidget(platformCellLabel(
         platformTenantLastSeen(tenant, readProvider(clinicClockProvider)), lastSeenWidth, this, "muted"));
     row->addWidget(presenceCell(enteringId));

@@ -58,6 +58,7 @@ void MemberProfileScreen::build()
     m_header = new PageHeader(QStringLiteral("Perfil"));
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para Profissionais"));
     back->setObjectName(QStringLiteral("memberBack"));
+    back->setIconName(QStringLiteral("arrow_back"));
     connect(back, &QAbstractButton::clicked, this, [this] { goBackAsking(); });
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("memberRefresh"));
