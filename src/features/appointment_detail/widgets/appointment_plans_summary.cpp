@@ -5,10 +5,12 @@
 #include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/empty_state.h"
@@ -209,14 +211,27 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
     }
     if (m_wide) {
         auto* grid = new QGridLayout;
+        grid->setVerticalSpacing(0);
+        auto* headBand = new QWidget(card);
+        headBand->setObjectName(QStringLiteral("appointmentPlanTableHead"));
+        headBand->setAutoFillBackground(true);
+        QPalette band = headBand->palette();
+        band.setColor(QPalette::Window, appColors().background);
+        headBand->setPalette(band);
+        grid->addWidget(headBand, 0, 0, 1, 5);
         const QStringList heads { QStringLiteral("Item"), QStringLiteral("Vendidas"), QStringLiteral("Feitas"),
             QStringLiteral("Agendadas"), QString::fromUtf8("Disponíveis") };
-        for (int c = 0; c < heads.size(); ++c)
-            grid->addWidget(
-                plansSummaryWeighted(heads.at(c), card, QFont::Bold), 0, c, c ? Qt::AlignCenter : Qt::AlignLeft);
+        for (int c = 0; c < heads.size(); ++c) {
+            QLabel* head = plansSummaryWeighted(heads.at(c), card, QFont::Bold);
+            head->setContentsMargins(4, 6, 4, 6);
+            grid->addWidget(head, 0, c, c ? Qt::AlignCenter : Qt::AlignLeft);
+        }
         int row = 1;
         for (const QJsonObject& group : entry.groups) {
-            grid->addWidget(makeWrappedLabel(readText(group, u"label", QStringLiteral("Item")), card), row, 0);
+            grid->addWidget(new DividerLine(card), row++, 0, 1, 5);
+            QLabel* name = makeWrappedLabel(readText(group, u"label", QStringLiteral("Item")), card);
+            name->setContentsMargins(4, 6, 4, 6);
+            grid->addWidget(name, row, 0);
             int c = 1;
             for (const QStringView key : { u"sold", u"executed", u"scheduled", u"unscheduled" })
                 grid->addWidget(makeWrappedLabel(plansSummaryCount(group, key), card), row, c++, Qt::AlignCenter);
@@ -231,10 +246,7 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
     bool first = true;
     for (const QJsonObject& group : entry.groups) {
         if (!first) {
-            auto* rule = new QFrame(card);
-            rule->setFrameShape(QFrame::HLine);
-            rule->setObjectName(QStringLiteral("appointmentPlanGroupRule"));
-            column->addWidget(rule);
+            column->addWidget(new DividerLine(card));
         }
         first = false;
         column->addLayout(buildGroupBlock(group, card));
