@@ -2,9 +2,12 @@
 // with "… ver tudo" opening the whole value, empty values as "-", and no pencil to edit.
 
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/medical_records/models/important_info.h"
 #include "features/medical_records/widgets/patient_important_info_bar.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -38,6 +41,14 @@ TEST_F(PatientImportantInfoBarTest, AReaderSeesCutValuesWholeOnAskingAndNoPencil
     EXPECT_EQ(bar->findChild<QPushButton*>(QStringLiteral("importantInfoMore_allergies")), nullptr);
     EXPECT_EQ(value("medications_in_use"), QString(90, u'b'));
     EXPECT_EQ(value("important_notes"), u"-");
+    QStringList icons;
+    for (const ImportantInfoItem& item : importantInfoItems()) {
+        icons.append(item.icon);
+        EXPECT_TRUE(hasIcon(item.icon)) << item.icon.toStdString();
+    }
+    EXPECT_EQ(icons, QStringList({ "bloodtype_outlined", "warning_amber", "medication_outlined", "info_outline" }))
+        << "the outlined shapes";
+    grabToPng(bar, "patient_important_info_bar");
 
     ASSERT_TRUE(click(bar, QString::fromUtf8("… ver tudo")));
     AppDialog* whole = nullptr;
