@@ -11,6 +11,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/patients/postcode_lookup.h"
 #include "features/stock/screens/suppliers_screen.h"
@@ -342,6 +343,29 @@ TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeep
     page->load();
     ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
     EXPECT_FALSE(visibleDialog<SupplierDetailsDialog>()) << "the address opens the supplier once";
+}
+
+TEST_F(SuppliersTest, AFailedFirstLoadOfTheDetailsOffersARetryInsteadOfEmptyLists)
+{
+    service().injectFault("GET", "/v1/suppliers/su1/purchases", { FakeFault::Kind::truncatedJson });
+    openPage(QStringLiteral("su1"));
+    SupplierDetailsDialog* details = nullptr;
+    ASSERT_TRUE(waitUntil([&details] {
+        details = visibleDialog<SupplierDetailsDialog>();
+        return details && details->state().status() == LoadStatus::failed;
+    }));
+    auto* error = details->findChild<ErrorState*>(QStringLiteral("supplierDetailsError"));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->message().startsWith(u"Erro ao carregar dados do fornecedor: "))
+        << error->message().toStdString();
+    EXPECT_FALSE(shows(details, QStringLiteral("Nenhuma compra registrada"))) << "a failure is not an empty history";
+
+    ASSERT_TRUE(click(details, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([details] { return details->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(details->purchases()->model()->rowCount(), 2);
+    EXPECT_TRUE(shows(details, QStringLiteral("R$\u00a02.340,00")));
 }
 
 TEST_F(SuppliersTest, OnlyHttpsAttachmentsOpen)
