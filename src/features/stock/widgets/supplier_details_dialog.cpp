@@ -214,15 +214,20 @@ QWidget* SupplierDetailsDialog::purchasesPage()
 {
     auto* summary = new QWidget;
     summary->setObjectName(QStringLiteral("supplierPurchasesSummary"));
+    summary->setAttribute(Qt::WA_StyledBackground);
+    summary->setStyleSheet(QStringLiteral("#supplierPurchasesSummary { background: %1; border-radius: 10px; }")
+                               .arg(appColors().sage50.name()));
     auto* row = new QHBoxLayout(summary);
     row->setContentsMargins(16, 12, 16, 12);
     const auto metric = [summary, row](const QString& label) {
         auto* box = new QVBoxLayout;
         auto* caption = new QLabel(label, summary);
-        caption->setProperty("textRole", QStringLiteral("muted"));
+        caption->setProperty("textRole", QStringLiteral("caption"));
         auto* value = new QLabel(summary);
         value->setTextFormat(Qt::PlainText);
-        value->setProperty("textRole", QStringLiteral("emphasis"));
+        QFont semibold = value->font();
+        semibold.setWeight(QFont::DemiBold);
+        value->setFont(semibold);
         box->addWidget(caption);
         box->addWidget(value);
         row->addLayout(box, 1);
