@@ -11,6 +11,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -19,12 +20,14 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_form_screen.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/execution/execution_signature.h"
+#include "features/execution/models/execution_draft_status.h"
 #include "features/execution/models/execution_numbers.h"
 #include "features/execution/models/execution_photo_upload.h"
 #include "features/execution/services/execution_draft_saver.h"
@@ -161,7 +164,7 @@ void ExecuteAppointmentDialog::buildFrame()
     auto* layout = new QVBoxLayout(this);
     if (!m_embedding.embedded) {
         auto* title = new AppDialogTitle(QStringLiteral("Executar serviço"), this);
-        title->setNamedIcon(QStringLiteral("medication"), currentAccent().primary);
+        title->setNamedIcon(QStringLiteral("vaccines"), currentAccent().primary);
         title->setCloseAction([this] { reject(); });
         layout->addWidget(title);
         layout->addWidget(new DividerLine(this));
@@ -174,10 +177,10 @@ void ExecuteAppointmentDialog::buildFrame()
     layout->addWidget(m_services);
     // A page of a visit adds services through the visit's own bar: one of its own would add them here.
     m_services->setVisible(!m_embedding.embedded);
-    m_permission = executionLabel(
+    m_permission = executionDangerBanner(QStringLiteral("lock"),
         QStringLiteral("Seu perfil não tem a marcação \"Executar agendamentos\", então este atendimento não pode ser "
                        "concluído. Peça a um administrador da clínica em Configurações > Equipe e acesso."),
-        QStringLiteral("danger"), this);
+        this);
     layout->addWidget(m_permission);
     m_states = new QStackedWidget(this);
     m_states->addWidget(buildLoadingPage());
@@ -242,9 +245,17 @@ QWidget* ExecuteAppointmentDialog::buildWorkPage()
     strip->addWidget(m_tabs, 1);
     strip->addWidget(m_next);
     layout->addLayout(strip);
-    m_status = executionLabel({}, QStringLiteral("caption"), page);
+    m_statusRow = new QWidget(page);
+    auto* statusLine = new QHBoxLayout(m_statusRow);
+    statusLine->setContentsMargins(0, 0, 0, 0);
+    statusLine->setSpacing(6);
+    m_statusMark = new QLabel(m_statusRow);
+    m_statusMark->setObjectName(QStringLiteral("executionDraftStatusMark"));
+    statusLine->addWidget(m_statusMark);
+    m_status = executionLabel({}, QStringLiteral("caption"), m_statusRow);
     m_status->setObjectName(QStringLiteral("executionDraftStatus"));
-    layout->addWidget(m_status);
+    statusLine->addWidget(m_status, 1);
+    layout->addWidget(m_statusRow);
     m_pages = new QStackedWidget(page);
     layout->addWidget(m_pages, 1);
     connect(m_previous, &QAbstractButton::clicked, this, [this] { goToTab(currentTabIndex() - 1); });
@@ -362,7 +373,7 @@ void ExecuteAppointmentDialog::buildTabs()
         { QStringLiteral("Histórico (%1)").arg(composition.procedureHistory.size()), AppIconKind::history },
         { QStringLiteral("Triagem"), AppIconKind::assignment }, { QStringLiteral("Evolução"), AppIconKind::trendingUp },
         { QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()), AppIconKind::inventory },
-        { QStringLiteral("Controle"), AppIconKind::verified } });
+        { QStringLiteral("Controle"), AppIconKind::factCheck } });
     connectTabs();
 }
 
@@ -426,7 +437,12 @@ void ExecuteAppointmentDialog::refreshStatus()
 {
     const std::optional<QString> label = executionDraftStatusLabel(m_saver->status());
     m_status->setText(label.value_or(QString()));
-    m_status->setVisible(label.has_value());
+    const QString icon = executionDraftStatusIcon(m_saver->status());
+    if (m_statusMark->property("icon").toString() != icon) {
+        m_statusMark->setProperty("icon", icon);
+        m_statusMark->setPixmap(iconPixmap(icon, appColors().inkMuted, 16));
+    }
+    m_statusRow->setVisible(label.has_value());
 }
 
 QCoro::Task<> ExecuteAppointmentDialog::addMaterials()

@@ -80,6 +80,7 @@ enum class AppIconKind {
     shoppingBag,
     shoppingBagOutlined,
     assignmentOutlined,
+    factCheck,
 };
 
 // The registry name of the icon.
