@@ -4,9 +4,12 @@
 #include "core/api/patient_file/clinical_photo_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/plural_text.h"
@@ -18,15 +21,18 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_media/models/clinical_photo_gallery.h"
 #include "features/clinical_media/widgets/clinical_photo_actions.h"
 #include "features/clinical_media/widgets/clinical_photo_delegate.h"
+#include "features/clinical_media/widgets/clinical_photo_folder_sheet.h"
 #include "features/clinical_media/widgets/clinical_photo_folder_tree.h"
 #include "features/clinical_media/widgets/clinical_photo_list_model.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -142,25 +148,34 @@ void PatientPhotosPanel::build()
     m_body->addWidget(loading);
 
     auto* content = new QWidget(m_body);
-    auto* row = new QHBoxLayout(content);
+    auto* outerColumn = new QVBoxLayout(content);
+    outerColumn->setContentsMargins(0, 0, 0, 0);
+    outerColumn->setSpacing(12);
+    // A mobile window has no room for the tree beside the gallery: this button opens it in a sheet.
+    m_folderButton = makeOutlinedButton(QString(), content);
+    m_folderButton->setObjectName(QStringLiteral("clinicalPhotoFolderButton"));
+    m_folderButton->setIcon(themedIcon(u"folder", currentAccent().primary));
+    auto* expand = new QLabel(m_folderButton);
+    expand->setPixmap(iconPixmap(u"expand_more", currentAccent().primary, 18));
+    auto* buttonRow = new QHBoxLayout(m_folderButton);
+    buttonRow->setContentsMargins(0, 0, 12, 0);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(expand);
+    connect(m_folderButton, &QPushButton::clicked, this, &PatientPhotosPanel::openFolderSheet);
+    outerColumn->addWidget(m_folderButton);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
+    outerColumn->addLayout(row, 1);
     QFrame* treeCard = card(content);
+    m_treeCard = treeCard;
     treeCard->setFixedWidth(240);
     auto* treeLayout = new QVBoxLayout(treeCard);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     m_tree = new ClinicalPhotoFolderTree(treeCard);
     treeLayout->addWidget(m_tree);
     row->addWidget(treeCard);
-    connect(m_tree, &ClinicalPhotoFolderTree::folderChosen, this, &PatientPhotosPanel::openFolder);
-    connect(m_tree, &ClinicalPhotoFolderTree::createRequested, this, [this] { m_actions->createFolder(); });
-    connect(m_tree, &ClinicalPhotoFolderTree::trashRequested, this, [this] { m_actions->openTrash(); });
-    connect(m_tree, &ClinicalPhotoFolderTree::renameRequested, this,
-        [this](const QJsonObject& folder) { m_actions->renameFolder(folder); });
-    connect(m_tree, &ClinicalPhotoFolderTree::viewersRequested, this,
-        [this](const QJsonObject& folder) { m_actions->openViewers(folder); });
-    connect(m_tree, &ClinicalPhotoFolderTree::deleteRequested, this,
-        [this](const QJsonObject& folder) { m_actions->deleteFolder(folder); });
+    connectTree(m_tree, [] {});
 
     auto* main = new QVBoxLayout;
     main->setSpacing(12);
@@ -286,6 +301,60 @@ void PatientPhotosPanel::redraw()
 void PatientPhotosPanel::redrawTree()
 {
     m_tree->setInputs({ folders(), photos(), m_openFolder, m_rights.canEdit, m_rights.canAdd, m_rights.canDelete });
+    m_folderButton->setText(QStringLiteral("Pasta: %1 (%2)")
+                                .arg(clinicalPhotoFolderName(folders(), m_openFolder))
+                                .arg(clinicalPhotosInFolder(photos(), m_openFolder)));
+    applyWidthClass();
+}
+
+// `first` runs before each of the tree's choices (the sheet closes itself there).
+void PatientPhotosPanel::connectTree(ClinicalPhotoFolderTree* tree, const std::function<void()>& first)
+{
+    connect(tree, &ClinicalPhotoFolderTree::folderChosen, this, [this, first](std::optional<QString> folderId) {
+        first();
+        openFolder(std::move(folderId));
+    });
+    connect(tree, &ClinicalPhotoFolderTree::createRequested, this, [this, first] {
+        first();
+        m_actions->createFolder();
+    });
+    connect(tree, &ClinicalPhotoFolderTree::trashRequested, this, [this, first] {
+        first();
+        m_actions->openTrash();
+    });
+    connect(tree, &ClinicalPhotoFolderTree::renameRequested, this, [this, first](const QJsonObject& folder) {
+        first();
+        m_actions->renameFolder(folder);
+    });
+    connect(tree, &ClinicalPhotoFolderTree::viewersRequested, this, [this, first](const QJsonObject& folder) {
+        first();
+        m_actions->openViewers(folder);
+    });
+    connect(tree, &ClinicalPhotoFolderTree::deleteRequested, this, [this, first](const QJsonObject& folder) {
+        first();
+        m_actions->deleteFolder(folder);
+    });
+}
+
+void PatientPhotosPanel::applyWidthClass()
+{
+    const bool mobile = AppBreakpoints::isMobile(this);
+    m_treeCard->setVisible(!mobile);
+    m_folderButton->setVisible(mobile);
+}
+
+// The sheet shows the folders as they were when it opened.
+void PatientPhotosPanel::openFolderSheet()
+{
+    auto* sheet = new ClinicalPhotoFolderSheet(
+        this, { folders(), photos(), m_openFolder, m_rights.canEdit, m_rights.canAdd, m_rights.canDelete });
+    const QPointer<ClinicalPhotoFolderSheet> guard(sheet);
+    connectTree(sheet->tree(), [guard] {
+        if (guard)
+            guard->forceReject();
+    });
+    whileAlive(
+        this, runAppDialog(sheet, QStringLiteral("clinical_photo_folder_sheet")), [](std::optional<QVariant>) {});
 }
 
 void PatientPhotosPanel::redrawToolbar()
@@ -430,6 +499,7 @@ void PatientPhotosPanel::layoutGrid()
 void PatientPhotosPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    applyWidthClass();
     layoutGrid();
 }
 

@@ -74,6 +74,9 @@ private:
     void redrawToolbar();
     void redrawGallery();
     void redrawTree();
+    void connectTree(ClinicalPhotoFolderTree* tree, const std::function<void()>& first);
+    void applyWidthClass();
+    void openFolderSheet();
     void layoutGrid();
     void openFolder(std::optional<QString> folderId);
     void onPhotoClicked(int row, int part, QPoint globalPos, bool grid);
@@ -99,6 +102,8 @@ private:
     ClinicalPhotoActions* m_actions = nullptr;
     QStackedWidget* m_body = nullptr;
     ClinicalPhotoFolderTree* m_tree = nullptr;
+    QWidget* m_treeCard = nullptr;
+    QPushButton* m_folderButton = nullptr;
     QWidget* m_toolbar = nullptr;
     FlowLayout* m_toolbarLayout = nullptr;
     QWidget* m_filterCard = nullptr;

@@ -27,6 +27,7 @@
 #include "features/documents/document_form_screen.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/execution/execution_signature.h"
+#include "features/execution/models/execution_draft_status.h"
 #include "features/execution/models/execution_numbers.h"
 #include "features/execution/models/execution_photo_upload.h"
 #include "features/execution/services/execution_draft_saver.h"
@@ -163,7 +164,7 @@ void ExecuteAppointmentDialog::buildFrame()
     auto* layout = new QVBoxLayout(this);
     if (!m_embedding.embedded) {
         auto* title = new AppDialogTitle(QStringLiteral("Executar serviço"), this);
-        title->setNamedIcon(QStringLiteral("medication"), currentAccent().primary);
+        title->setNamedIcon(QStringLiteral("vaccines"), currentAccent().primary);
         title->setCloseAction([this] { reject(); });
         layout->addWidget(title);
         layout->addWidget(new DividerLine(this));
@@ -176,10 +177,10 @@ void ExecuteAppointmentDialog::buildFrame()
     layout->addWidget(m_services);
     // A page of a visit adds services through the visit's own bar: one of its own would add them here.
     m_services->setVisible(!m_embedding.embedded);
-    m_permission = executionLabel(
+    m_permission = executionDangerBanner(QStringLiteral("lock"),
         QStringLiteral("Seu perfil não tem a marcação \"Executar agendamentos\", então este atendimento não pode ser "
                        "concluído. Peça a um administrador da clínica em Configurações > Equipe e acesso."),
-        QStringLiteral("danger"), this);
+        this);
     layout->addWidget(m_permission);
     m_states = new QStackedWidget(this);
     m_states->addWidget(buildLoadingPage());
@@ -245,15 +246,15 @@ QWidget* ExecuteAppointmentDialog::buildWorkPage()
     strip->addWidget(m_next);
     layout->addLayout(strip);
     m_statusRow = new QWidget(page);
-    auto* statusLayout = new QHBoxLayout(m_statusRow);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusLayout->setSpacing(6);
-    m_statusIcon = new QLabel(m_statusRow);
-    m_statusIcon->setObjectName(QStringLiteral("executionDraftStatusIcon"));
+    auto* statusLine = new QHBoxLayout(m_statusRow);
+    statusLine->setContentsMargins(0, 0, 0, 0);
+    statusLine->setSpacing(6);
+    m_statusMark = new QLabel(m_statusRow);
+    m_statusMark->setObjectName(QStringLiteral("executionDraftStatusMark"));
+    statusLine->addWidget(m_statusMark);
     m_status = executionLabel({}, QStringLiteral("caption"), m_statusRow);
     m_status->setObjectName(QStringLiteral("executionDraftStatus"));
-    statusLayout->addWidget(m_statusIcon, 0, Qt::AlignVCenter);
-    statusLayout->addWidget(m_status, 1);
+    statusLine->addWidget(m_status, 1);
     layout->addWidget(m_statusRow);
     m_pages = new QStackedWidget(page);
     layout->addWidget(m_pages, 1);
@@ -372,7 +373,7 @@ void ExecuteAppointmentDialog::buildTabs()
         { QStringLiteral("Histórico (%1)").arg(composition.procedureHistory.size()), AppIconKind::history },
         { QStringLiteral("Triagem"), AppIconKind::assignment }, { QStringLiteral("Evolução"), AppIconKind::trendingUp },
         { QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()), AppIconKind::inventory },
-        { QStringLiteral("Controle"), AppIconKind::verified } });
+        { QStringLiteral("Controle"), AppIconKind::factCheck } });
     connectTabs();
 }
 
@@ -436,10 +437,10 @@ void ExecuteAppointmentDialog::refreshStatus()
 {
     const std::optional<QString> label = executionDraftStatusLabel(m_saver->status());
     m_status->setText(label.value_or(QString()));
-    const QString icon = m_saver->status().saving ? QStringLiteral("sync") : QStringLiteral("cloud_done");
-    if (m_statusIcon->property("icon").toString() != icon) {
-        m_statusIcon->setProperty("icon", icon);
-        m_statusIcon->setPixmap(iconPixmap(icon, appColors().inkMuted, 16));
+    const QString icon = executionDraftStatusIcon(m_saver->status());
+    if (m_statusMark->property("icon").toString() != icon) {
+        m_statusMark->setProperty("icon", icon);
+        m_statusMark->setPixmap(iconPixmap(icon, appColors().inkMuted, 16));
     }
     m_statusRow->setVisible(label.has_value());
 }

@@ -114,14 +114,14 @@ private:
     ExecutionForm m_form;
     ExecutionDraftSaver* m_saver;
     ExecutionServicesRow* m_services = nullptr;
-    QLabel* m_permission = nullptr;
+    QWidget* m_permission = nullptr;
     QStackedWidget* m_states = nullptr;
     QLabel* m_failure = nullptr;
     AppTabBar* m_tabs = nullptr;
     AppIconButton* m_previous = nullptr;
     AppIconButton* m_next = nullptr;
     QWidget* m_statusRow = nullptr;
-    QLabel* m_statusIcon = nullptr;
+    QLabel* m_statusMark = nullptr;
     QLabel* m_status = nullptr;
     QStackedWidget* m_pages = nullptr;
     ExecutionMainTab* m_main = nullptr;

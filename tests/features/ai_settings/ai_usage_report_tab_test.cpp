@@ -5,7 +5,9 @@
 #include "core/api/ai_settings/ai_settings_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/ai_settings/models/ai_usage_report.h"
 #include "features/ai_settings/screens/ai_usage_report_tab.h"
@@ -103,6 +105,12 @@ TEST_F(AiUsageReportTest, TheLastThirtyClinicDaysAtStartEvenAfterUtcMidnight)
     EXPECT_EQ(riskChips(tab).first(), QString::fromUtf8("Risco Médio@color: #80602f;"));
     EXPECT_EQ(riskChips(tab).last(), QString::fromUtf8("Risco —@color: #6f7873;"));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("17/11/26 11:10")));
+    QStringList totalIcons;
+    for (const KpiCard* card : tab->findChildren<KpiCard*>()) {
+        totalIcons.append(card->iconName());
+        EXPECT_TRUE(hasIcon(card->iconName())) << card->iconName().toStdString();
+    }
+    EXPECT_EQ(totalIcons, QStringList({ "auto_awesome", "people_outline", "mic", "summarize", "memory" }));
     grabToPng(&window(), "ai_usage_1366");
     resizeWindow(1024, 700);
     settleLayouts();

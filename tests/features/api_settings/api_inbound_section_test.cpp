@@ -3,8 +3,10 @@
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/api_settings/models/inbound_integration_display.h"
@@ -90,14 +92,14 @@ TEST(InboundIntegrationTexts, IconsBadgesAndShortcutsByKeyAndStatus)
         { "ads_leads", "available", "campaign", "Disponível", BadgeTone::info, "Configurar" },
         // A screen that is not offered yet has no way in, even with a route.
         { "fiscal", "coming_soon", "receipt", "Em breve", BadgeTone::neutral, nullptr },
-        { "social", "weird", "hub", "Disponível", BadgeTone::info, "Configurar" },
-        { "devices", "connected", "medical_services", "Conectado", BadgeTone::success, "Gerenciar" },
+        { "social", "weird", "share", "Disponível", BadgeTone::info, "Configurar" },
+        { "devices", "connected", "monitor_heart", "Conectado", BadgeTone::success, "Gerenciar" },
         // Keys without a screen here, and keys this program does not know, never get a button.
         { "memed", "connected", "medication", "Conectado", BadgeTone::success, nullptr },
         { "financial", nullptr, "account_balance", "Disponível", BadgeTone::info, nullptr },
         { "forms", "connected", "assignment", "Conectado", BadgeTone::success, nullptr },
         { "erp", "available", "calculate", "Disponível", BadgeTone::info, nullptr },
-        { "typeform", "connected", "extension", "Conectado", BadgeTone::success, nullptr },
+        { "typeform", "connected", "cable", "Conectado", BadgeTone::success, nullptr },
     };
     for (const auto& c : cases) {
         QJsonObject integration { { "key", c.key } };
@@ -105,6 +107,7 @@ TEST(InboundIntegrationTexts, IconsBadgesAndShortcutsByKeyAndStatus)
             integration.insert("status", c.status);
         EXPECT_EQ(InboundIntegrationDisplay::iconName(QString::fromLatin1(c.key)), QString::fromLatin1(c.icon))
             << c.key;
+        EXPECT_TRUE(hasIcon(InboundIntegrationDisplay::iconName(QString::fromLatin1(c.key)))) << c.key;
         const InboundIntegrationDisplay::Badge badge = InboundIntegrationDisplay::badge(integration);
         EXPECT_EQ(badge.label, QString::fromUtf8(c.badge)) << c.key;
         EXPECT_EQ(badge.tone, c.tone) << c.key;
@@ -146,6 +149,9 @@ TEST_F(InboundTest, EntradaComesFirstWithTheServiceStatesAndItsShortcutsNavigate
     ASSERT_TRUE(social);
     EXPECT_EQ(social->findChild<StatusBadge*>()->label(), QString::fromUtf8("Disponível"));
     EXPECT_FALSE(button(tileOf(section, QStringLiteral("ERP da contabilidade")), QStringLiteral("Configurar")));
+    // The request button wears the add-link icon.
+    EXPECT_EQ(section->requestButton()->icon().pixmap(18, 18).toImage(),
+        themedIcon(u"add_link", appColors().inkSoft).pixmap(18, 18).toImage());
     grabToPng(&window(), "api_inbound_1366");
     resizeWindow(1024, 700);
     settleLayouts();

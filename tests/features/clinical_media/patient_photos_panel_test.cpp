@@ -25,6 +25,7 @@
 #include "features/clinical_media/models/clinical_photo_gallery.h"
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_media/widgets/clinical_photo_compare_dialog.h"
+#include "features/clinical_media/widgets/clinical_photo_folder_sheet.h"
 #include "features/clinical_media/widgets/clinical_photo_folder_trash_dialog.h"
 #include "features/clinical_media/widgets/clinical_photo_upload_dialog.h"
 #include "features/clinical_media/widgets/clinical_photo_zoom_view.h"
@@ -244,6 +245,45 @@ TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
     EXPECT_TRUE(panel->findChild<QListView*>(QStringLiteral("clinicalPhotoList"))->isVisible());
     EXPECT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
     grabToPng(&window(), QStringLiteral("clinical_photos_list_1024"));
+}
+
+TEST_F(PatientPhotosPanelTest, AMobileWindowChoosesFoldersInASheet)
+{
+    resizeWindow(480, 800);
+    auto* panel = show(new PatientPhotosPanel(QStringLiteral("1"), { true, true, true }));
+    auto* folderButton = panel->findChild<QPushButton*>(QStringLiteral("clinicalPhotoFolderButton"));
+    ASSERT_TRUE(folderButton);
+    ASSERT_TRUE(waitUntil([folderButton] { return folderButton->text() == u"Pasta: Soltas (2)"; }));
+    EXPECT_TRUE(folderButton->isVisible());
+    EXPECT_EQ(button(panel, QStringLiteral("Tratamento facial")), nullptr) << "no tree beside the gallery";
+    const auto openSheet = [folderButton] {
+        QTest::mouseClick(folderButton, Qt::LeftButton);
+        ClinicalPhotoFolderSheet* sheet = nullptr;
+        EXPECT_TRUE(waitUntil([&sheet] { return (sheet = visibleDialog<ClinicalPhotoFolderSheet>()) != nullptr; }));
+        return sheet;
+    };
+
+    ClinicalPhotoFolderSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_LE(sheet->height(), int(window().height() * ClinicalPhotoFolderSheet::heightShare));
+    EXPECT_EQ(sheet->frameGeometry().bottom(), window().frameGeometry().bottom()) << "along the window's bottom edge";
+    grabToPng(&window(), QStringLiteral("clinical_photos_mobile_480"));
+    grabToPng(sheet, QStringLiteral("clinical_photos_sheet_480"));
+    ASSERT_TRUE(click(sheet, QStringLiteral("Tratamento facial")));
+    EXPECT_TRUE(waitUntil([] { return !visibleDialog<ClinicalPhotoFolderSheet>(); })) << "the choice closes the sheet";
+    EXPECT_EQ(visibleIds(panel), (QStringList { "5802", "5801" }));
+    EXPECT_EQ(folderButton->text(), QStringLiteral("Pasta: Tratamento facial (2)"));
+
+    sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(iconButton(sheet, QStringLiteral("Lixeira de pastas")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<ClinicalPhotoFolderTrashDialog>() != nullptr; }));
+    EXPECT_FALSE(visibleDialog<ClinicalPhotoFolderSheet>());
+    visibleDialog<ClinicalPhotoFolderTrashDialog>()->reject();
+
+    resizeWindow(1024, 700);
+    EXPECT_TRUE(waitUntil([folderButton] { return !folderButton->isVisible(); }));
+    EXPECT_NE(button(panel, QStringLiteral("Tratamento facial")), nullptr) << "the tree is back beside the gallery";
 }
 
 TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)

@@ -244,7 +244,10 @@ TEST_F(ExecuteDialogTest, TheDraftKeepsNotesLotsAndAddedWorkAcrossCloseAndReopen
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Em andamento salvo por"); }));
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("às 11:30 — outra pessoa pode continuar de outro computador")))
         << "the clinic's time of the save";
-    EXPECT_EQ(dialog->findChild<QLabel*>("executionDraftStatusIcon")->property("icon").toString(), "cloud_done");
+    auto* statusMark = dialog->findChild<QLabel*>(QStringLiteral("executionDraftStatusMark"));
+    ASSERT_TRUE(statusMark);
+    EXPECT_EQ(statusMark->property("icon").toString(), u"cloud_done") << "saved: the cloud with its tick";
+    EXPECT_FALSE(statusMark->pixmap().isNull());
     ASSERT_TRUE(chooseLot(lotPickerOf(dialog, "si15"), "lt22"));
     // Closed before the pause ends: the close sends the latest work once.
     ASSERT_TRUE(click(dialog, "Cancelar"));
@@ -272,7 +275,7 @@ TEST_F(ExecuteDialogTest, TheDraftLineSaysSavingWithTheSyncMarkWhileThePutRuns)
     type(dialog->findChild<ExecutionMainTab*>()->notesField(), "Sem intercorrências");
     clock.advance(1200ms);
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QString::fromUtf8("Salvando…")); }));
-    const auto* mark = dialog->findChild<QLabel*>("executionDraftStatusIcon");
+    const auto* mark = dialog->findChild<QLabel*>("executionDraftStatusMark");
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->property("icon").toString(), "sync");
     grabToPng(dialog, QStringLiteral("execution_draft_saving"));
@@ -342,6 +345,30 @@ TEST_F(ExecuteDialogTest, TheTabsCarryTheirIconsAndTheExecuteButtonSpinsWhileSen
     ASSERT_TRUE(waitUntil([bar] { return bar->showsSpinner(); }));
     EXPECT_FALSE(bar->executeButton()->isEnabled());
     EXPECT_EQ(bar->executeButton()->text(), QString::fromUtf8("Executar serviço")) << "the label stays";
+}
+
+TEST_F(ExecuteDialogTest, WithoutTheExecuteMarkABannerSaysWhyUntilTheReloadedUserHasIt)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    // The user as reloaded after the dialog opened, without the mark.
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    auto* banner = dialog->findChild<QWidget*>(QStringLiteral("executionDangerBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->isVisible());
+    auto* mark = banner->findChild<QLabel*>(QStringLiteral("executionBannerMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->property("icon").toString(), u"lock");
+    EXPECT_TRUE(shows(banner, QStringLiteral("Seu perfil não tem a marcação \"Executar agendamentos\"")));
+    dialog->goToTab(ExecuteAppointmentDialog::control);
+    auto* bar = dialog->findChild<ExecutionActionBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->executeButton()->isEnabled());
+    grabToPng(dialog, "execute_dialog_without_permission");
+
+    changeUser({ { "permissions", QJsonArray { "agenda.view", "agenda.execute" } } });
+    EXPECT_TRUE(waitUntil([bar] { return bar->executeButton()->isEnabled(); }));
+    EXPECT_FALSE(banner->isVisible());
 }
 
 // "Executar e assinar" stores the execution once and then takes the guide to the patient; when the guide

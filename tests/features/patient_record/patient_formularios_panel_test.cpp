@@ -2,10 +2,13 @@
 // form sent as a copied personal link, a concierge send, and the status rules.
 
 #include "core/async/while_alive.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_record/models/patient_form_sends.h"
 #include "features/patient_record/patient_forms_panel.h"
@@ -33,6 +36,14 @@ namespace {
 class PatientFormulariosPanelTest : public ScreenTest
 {
 protected:
+    // Whether the button wears the registry's icon of that name (both drawn in the accent, 18 px).
+    static bool wears(QAbstractButton* button, QStringView icon)
+    {
+        return button && hasIcon(icon)
+            && button->icon().pixmap(18, 18).toImage()
+            == themedIcon(icon, currentAccent().primary).pixmap(18, 18).toImage();
+    }
+
     PatientFormulariosPanel* open(const QString& id = QStringLiteral("1"))
     {
         session();
@@ -92,6 +103,8 @@ TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
     EXPECT_TRUE(shows(dialog, QStringLiteral("[Losartana, AAS]")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("—")));
     EXPECT_FALSE(button(dialog, QString::fromUtf8("Ir para Formulários"))) << "the panel is the forms tab itself";
+    EXPECT_TRUE(wears(button(dialog, QStringLiteral("Salvar ou imprimir")), u"print_outlined"));
+    grabToPng(dialog, "patient_form_answers");
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar ou imprimir")));
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
@@ -164,6 +177,7 @@ TEST_F(PatientFormulariosPanelTest, TheAnswersDialogLeadsToTheFormsTabWhenAskedT
     }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("<b>Alergias?</b>"))) << "a question is shown as it was written";
     EXPECT_FALSE(button(dialog, QStringLiteral("Salvar ou imprimir"))) << "no send, no PDF";
+    EXPECT_TRUE(wears(button(dialog, QString::fromUtf8("Ir para Formulários")), u"fact_check_outlined"));
     ASSERT_TRUE(click(dialog, QString::fromUtf8("Ir para Formulários")));
     ASSERT_TRUE(waitUntil([&] { return wentToForms; }));
 }

@@ -11,12 +11,14 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/patients/postcode_lookup.h"
 #include "features/stock/screens/suppliers_screen.h"
 #include "features/stock/services/cnpj_lookup_service.h"
 #include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/suppliers_manager.h"
+#include "features/stock/widgets/supplier_attachment_dialog.h"
 #include "features/stock/widgets/supplier_details_dialog.h"
 #include "features/stock/widgets/supplier_form_dialog.h"
 #include "features/stock/widgets/supplier_purchase_dialog.h"
@@ -29,6 +31,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -318,7 +321,23 @@ TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeep
     ASSERT_TRUE(details);
     EXPECT_TRUE(shows(details, QStringLiteral("R$\u00a02.340,00"))) << "the service's total";
     EXPECT_EQ(details->purchases()->model()->rowCount(), 2);
+    auto* total = details->findChild<QLabel*>(QStringLiteral("supplierPurchasesTotal"));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->font().weight(), QFont::DemiBold) << "the summary's values are semibold";
     grabToPng(details, "supplier_details");
+    // The create button follows the tab.
+    const struct
+    {
+        const char* chip;
+        const char* create;
+    } tabs[] = { { "Itens que vende", "Vincular item" }, { "Anexos", "Novo anexo" },
+        { "Histórico de compras", "Nova compra" } };
+    auto* create = details->findChild<QPushButton*>(QStringLiteral("supplierDetailsCreate"));
+    ASSERT_TRUE(create);
+    for (const auto& tab : tabs) {
+        ASSERT_TRUE(click(details, QString::fromUtf8(tab.chip))) << tab.chip;
+        EXPECT_EQ(create->text(), QString::fromUtf8(tab.create));
+    }
 
     service().replace("POST", "/v1/suppliers/su1/purchases",
         FakeAnswer::json(QJsonObject { { "message", "Fornecedor bloqueado." } }, 422));
@@ -342,6 +361,70 @@ TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeep
     page->load();
     ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
     EXPECT_FALSE(visibleDialog<SupplierDetailsDialog>()) << "the address opens the supplier once";
+}
+
+TEST_F(SuppliersTest, AFailedFirstLoadOfTheDetailsOffersARetryInsteadOfEmptyLists)
+{
+    service().injectFault("GET", "/v1/suppliers/su1/purchases", { FakeFault::Kind::truncatedJson });
+    openPage(QStringLiteral("su1"));
+    SupplierDetailsDialog* details = nullptr;
+    ASSERT_TRUE(waitUntil([&details] {
+        details = visibleDialog<SupplierDetailsDialog>();
+        return details && details->state().status() == LoadStatus::failed;
+    }));
+    auto* error = details->findChild<ErrorState*>(QStringLiteral("supplierDetailsError"));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->message().startsWith(u"Erro ao carregar dados do fornecedor: "))
+        << error->message().toStdString();
+    EXPECT_FALSE(shows(details, QStringLiteral("Nenhuma compra registrada"))) << "a failure is not an empty history";
+
+    ASSERT_TRUE(click(details, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([details] { return details->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(details->purchases()->model()->rowCount(), 2);
+    EXPECT_TRUE(shows(details, QStringLiteral("R$\u00a02.340,00")));
+}
+
+TEST_F(SuppliersTest, AnAttachmentFallsBackOnAnAddressWhenUploadsAreOff)
+{
+    for (const bool storage : { true, false }) {
+        if (!storage)
+            service().replace("GET", "/v1/files/config", FakeAnswer::json(QJsonObject { { "enabled", false } }));
+        openPage(QStringLiteral("su1"));
+        SupplierDetailsDialog* details = waitForDetails();
+        ASSERT_TRUE(details);
+        ASSERT_TRUE(click(details, QStringLiteral("Anexos")));
+        ASSERT_TRUE(click(details, QStringLiteral("Novo anexo")));
+        SupplierAttachmentDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<SupplierAttachmentDialog>()) != nullptr; }));
+        auto* pick = form->findChild<QPushButton*>(QStringLiteral("attachmentPick"));
+        ASSERT_TRUE(pick);
+        EXPECT_EQ(pick->text(), u"Selecionar arquivo");
+        EXPECT_FALSE(pick->icon().isNull()) << "the upload icon";
+        EXPECT_EQ(pick->isEnabled(), storage);
+        EXPECT_EQ(shows(form, QStringLiteral("Upload indisponível: armazenamento não configurado. Use URL externa.")),
+            !storage);
+        if (storage) {
+            grabToPng(form, "supplier_attachment_form");
+            form->reject();
+            details->reject();
+            ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierDetailsDialog>(); }));
+            continue;
+        }
+        ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+        EXPECT_TRUE(waitUntil(
+            [form] { return noticesOn(*form).contains(QStringLiteral("Selecione um arquivo ou informe uma URL.")); }));
+        EXPECT_TRUE(form->isVisible());
+        type(form->findChild<QLineEdit*>(QStringLiteral("attachmentName")), QStringLiteral(" Contrato "));
+        type(form->findChild<QLineEdit*>(QStringLiteral("attachmentUrl")),
+            QStringLiteral(" https://loja.exemplo/c.pdf "));
+        ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierAttachmentDialog>(); }));
+        EXPECT_EQ(*lastBody("POST", "/v1/suppliers/su1/attachments"),
+            (QJsonObject { { "name", "Contrato" }, { "file_url", "https://loja.exemplo/c.pdf" } }));
+        EXPECT_TRUE(waitUntil([details] { return noticesOn(*details).contains(QStringLiteral("Anexo registrado.")); }));
+    }
 }
 
 TEST_F(SuppliersTest, OnlyHttpsAttachmentsOpen)

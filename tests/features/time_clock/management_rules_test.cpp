@@ -47,6 +47,11 @@ TEST(TimeClockMembers, WeeklyLabelAndBadges)
     EXPECT_EQ(badgeLabels(jsonOf(R"({"has_pin": true, "setting": {"enabled": true, "require_geolocation": true,
         "location_policy": "warn"}})")),
         (QStringList { "Ativo", "Local", "Avisa fora", "PIN" }));
+    QStringList icons;
+    for (const TimeClockMemberBadge& badge : timeClockMemberBadges(jsonOf(R"({"has_pin": true, "setting":
+        {"enabled": true, "require_selfie": true, "require_geolocation": true, "location_policy": "block"}})")))
+        icons.append(badge.icon);
+    EXPECT_EQ(icons, (QStringList { "", "photo_camera", "place", "my_location", "pin" }));
     // An overnight segment and times that do not read add nothing; one-digit hours read.
     EXPECT_EQ(badgeLabels(jsonOf(R"({"setting": {"enabled": true, "require_selfie": true, "location_policy": "block",
         "schedule": {"1": [{"start": "22:00", "end": "06:00"}, {"start": "8:00", "end": "12:30"}],

@@ -157,6 +157,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("select_all");
     case AppIconKind::deselect:
         return QStringLiteral("deselect");
+    case AppIconKind::factCheck:
+        return QStringLiteral("fact_check_outlined");
     }
     return {};
 }

@@ -83,6 +83,7 @@ enum class AppIconKind {
     forwardToInbox,
     selectAll,
     deselect,
+    factCheck,
 };
 
 // The registry name of the icon.

@@ -193,7 +193,7 @@ QWidget* AiUsageReportTab::buildFilters()
         auto* chip = new AppTabChip(label, period == m_period, std::nullopt);
         chip->setObjectName(QStringLiteral("aiUsagePeriod"));
         if (period == AiUsagePeriod::custom)
-            chip->setIconName(QStringLiteral("calendar_month"));
+            chip->setIconName(QStringLiteral("date_range"));
         connect(chip, &QAbstractButton::clicked, this, [this, period] { setPeriod(period); });
         m_chips.append(chip);
         strip.append(chip);
@@ -299,10 +299,10 @@ void AiUsageReportTab::showReport()
     const QJsonObject& report = *m_report;
     const QList<std::tuple<QString, const char16_t*, AppIconKind, QString>> totals {
         { QStringLiteral("Registros de IA"), u"entries", AppIconKind::description, QStringLiteral("auto_awesome") },
-        { QStringLiteral("Pacientes"), u"patients", AppIconKind::description, QStringLiteral("people") },
+        { QStringLiteral("Pacientes"), u"patients", AppIconKind::description, QStringLiteral("people_outline") },
         { QString::fromUtf8("Gravações"), u"recordings", AppIconKind::mic, QStringLiteral("mic") },
-        { QStringLiteral("Resumos"), u"summaries", AppIconKind::description, QStringLiteral("notes") },
-        { QStringLiteral("Chamadas de IA"), u"ai_calls", AppIconKind::description, QStringLiteral("psychology") },
+        { QStringLiteral("Resumos"), u"summaries", AppIconKind::description, QStringLiteral("summarize") },
+        { QStringLiteral("Chamadas de IA"), u"ai_calls", AppIconKind::description, QStringLiteral("memory") },
     };
     QList<KpiCard*> cards;
     for (const auto& [label, key, icon, iconName] : totals) {

@@ -20,10 +20,10 @@ const QHash<QString, KnownIntegration>& knownIntegrations()
         { QStringLiteral("ads_leads"), { "campaign", "/crm/meta-leads" } },
         { QStringLiteral("fiscal"), { "receipt", "/fiscal" } },
         { QStringLiteral("memed"), { "medication", nullptr } },
-        { QStringLiteral("social"), { "hub", "/marketing/redes-sociais" } },
+        { QStringLiteral("social"), { "share", "/marketing/redes-sociais" } },
         { QStringLiteral("financial"), { "account_balance", nullptr } },
         { QStringLiteral("forms"), { "assignment", nullptr } },
-        { QStringLiteral("devices"), { "medical_services", "/configuracoes/equipamentos" } },
+        { QStringLiteral("devices"), { "monitor_heart", "/configuracoes/equipamentos" } },
         { QStringLiteral("erp"), { "calculate", nullptr } },
     };
     return known;
@@ -41,7 +41,7 @@ bool InboundIntegrationDisplay::isConnected(const QJsonObject& integration)
 QString InboundIntegrationDisplay::iconName(const QString& key)
 {
     const auto found = knownIntegrations().constFind(key);
-    return found == knownIntegrations().cend() ? QStringLiteral("extension") : QString::fromLatin1(found->icon);
+    return found == knownIntegrations().cend() ? QStringLiteral("cable") : QString::fromLatin1(found->icon);
 }
 
 std::optional<QString> InboundIntegrationDisplay::route(const QString& key)

@@ -166,7 +166,7 @@ QWidget* ApiInboundSection::requestCard()
         "caption"));
     row->addLayout(texts, 1);
     m_request = makeOutlinedButton(QString::fromUtf8("Solicitar integração"), body);
-    m_request->setIcon(themedIcon(u"link", appColors().inkSoft));
+    m_request->setIcon(themedIcon(u"add_link", appColors().inkSoft));
     connect(m_request, &QPushButton::clicked, this, [this] { requestIntegration(); });
     row->addWidget(m_request, 0, Qt::AlignVCenter);
     card->setContent(body);

@@ -4,9 +4,14 @@
 #include "core/async/while_alive.h"
 #include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
@@ -15,6 +20,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -48,14 +54,44 @@ QCoro::Task<QList<AppointmentPlansSummary::PlanEntry>> plansSummaryLoad(QString 
     co_return entries;
 }
 
+// The table shows the count as the service sent it, fractions included.
 QString plansSummaryCount(const QJsonObject& group, QStringView key)
 {
-    return QString::number(jsonWholePart(group.value(key)).value_or(0));
+    const QJsonValue value = group.value(key);
+    return value.isDouble() ? QString::number(value.toDouble()) : QStringLiteral("0");
 }
 
 QString plansSummaryWord(qint64 count, const char* one, const char* many)
 {
     return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
+}
+
+QLabel* plansSummaryWeighted(const QString& text, QWidget* parent, QFont::Weight weight)
+{
+    QLabel* label = makeWrappedLabel(text, parent);
+    QFont font = label->font();
+    font.setWeight(weight);
+    label->setFont(font);
+    return label;
+}
+
+QLayout* buildGroupBlock(const QJsonObject& group, QWidget* card)
+{
+    const auto count = [&group](QStringView key) { return jsonWholePart(group.value(key)).value_or(0); };
+    auto* row = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(plansSummaryWeighted(readText(group, u"label", QStringLiteral("Item")), card, QFont::DemiBold));
+    auto* counts = makeWrappedLabel(plansSummaryWord(count(u"sold"), "vendida", "vendidas") + QString::fromUtf8(" · ")
+            + plansSummaryWord(count(u"executed"), "feita", "feitas") + QString::fromUtf8(" · ")
+            + plansSummaryWord(count(u"scheduled"), "agendada", "agendadas"),
+        card, "muted");
+    counts->setObjectName(QStringLiteral("appointmentPlanCounts"));
+    texts->addWidget(counts);
+    row->addLayout(texts, 1);
+    row->addWidget(new AppBadge(plansSummaryWord(count(u"unscheduled"), "disponível", "disponíveis"),
+                       BadgeTone::neutral, {}, card),
+        0, Qt::AlignRight | Qt::AlignVCenter);
+    return row;
 }
 
 } // namespace
@@ -106,6 +142,7 @@ QWidget* AppointmentPlansSummary::buildLink(QWidget* parent)
 {
     QPushButton* link = makeTextButton(QString::fromUtf8("Ver todos os planos no prontuário"), parent);
     link->setObjectName(QStringLiteral("appointmentPlansLink"));
+    link->setIcon(appIcon(AppIconKind::openInNew, currentAccent().primary, 18));
     connect(link, &QPushButton::clicked, this, [this] { emit recordRequested(patientPlansTabPath(m_patientId)); });
     return link;
 }
@@ -128,6 +165,7 @@ void AppointmentPlansSummary::showLoaded()
             QString::fromUtf8("Plano aguardando aprovação, rascunho ou já encerrado fica na aba Tratamento do "
                               "prontuário."),
             PageStateIconKind::inbox, this);
+        empty->setIconName(QStringLiteral("assignment"));
         empty->setObjectName(QStringLiteral("appointmentPlansEmpty"));
         empty->setAction(buildLink(empty));
         showState(empty);
@@ -154,7 +192,8 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
     card->setObjectName(QStringLiteral("appointmentPlanCard"));
     card->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(card);
-    auto* title = makeWrappedLabel(readText(entry.plan, u"title", QStringLiteral("Plano")), card, "sectionTitle");
+    auto* title = makeWrappedLabel(readText(entry.plan, u"title", QStringLiteral("Plano")), card, "subtitle");
+    title->setObjectName(QStringLiteral("appointmentPlanTitle"));
     column->addWidget(title);
     QStringList facts;
     const std::optional<QDate> started = parseServiceDate(entry.plan.value(u"started_at"));
@@ -173,13 +212,27 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
     }
     if (m_wide) {
         auto* grid = new QGridLayout;
+        grid->setVerticalSpacing(0);
+        auto* headBand = new QWidget(card);
+        headBand->setObjectName(QStringLiteral("appointmentPlanTableHead"));
+        headBand->setAutoFillBackground(true);
+        QPalette band = headBand->palette();
+        band.setColor(QPalette::Window, appColors().background);
+        headBand->setPalette(band);
+        grid->addWidget(headBand, 0, 0, 1, 5);
         const QStringList heads { QStringLiteral("Item"), QStringLiteral("Vendidas"), QStringLiteral("Feitas"),
             QStringLiteral("Agendadas"), QString::fromUtf8("Disponíveis") };
-        for (int c = 0; c < heads.size(); ++c)
-            grid->addWidget(makeWrappedLabel(heads.at(c), card, "caption"), 0, c, c ? Qt::AlignCenter : Qt::AlignLeft);
+        for (int c = 0; c < heads.size(); ++c) {
+            QLabel* head = plansSummaryWeighted(heads.at(c), card, QFont::Bold);
+            head->setContentsMargins(4, 6, 4, 6);
+            grid->addWidget(head, 0, c, c ? Qt::AlignCenter : Qt::AlignLeft);
+        }
         int row = 1;
         for (const QJsonObject& group : entry.groups) {
-            grid->addWidget(makeWrappedLabel(readText(group, u"label", QStringLiteral("Item")), card), row, 0);
+            grid->addWidget(new DividerLine(card), row++, 0, 1, 5);
+            QLabel* name = makeWrappedLabel(readText(group, u"label", QStringLiteral("Item")), card);
+            name->setContentsMargins(4, 6, 4, 6);
+            grid->addWidget(name, row, 0);
             int c = 1;
             for (const QStringView key : { u"sold", u"executed", u"scheduled", u"unscheduled" })
                 grid->addWidget(makeWrappedLabel(plansSummaryCount(group, key), card), row, c++, Qt::AlignCenter);
@@ -191,18 +244,13 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
         column->addLayout(grid);
         return card;
     }
+    bool first = true;
     for (const QJsonObject& group : entry.groups) {
-        const auto count = [&group](QStringView key) { return jsonWholePart(group.value(key)).value_or(0); };
-        column->addWidget(makeWrappedLabel(readText(group, u"label", QStringLiteral("Item")), card));
-        auto* counts = makeWrappedLabel(plansSummaryWord(count(u"sold"), "vendida", "vendidas")
-                + QString::fromUtf8(" · ") + plansSummaryWord(count(u"executed"), "feita", "feitas")
-                + QString::fromUtf8(" · ") + plansSummaryWord(count(u"scheduled"), "agendada", "agendadas"),
-            card, "muted");
-        counts->setObjectName(QStringLiteral("appointmentPlanCounts"));
-        column->addWidget(counts);
-        column->addWidget(new AppBadge(plansSummaryWord(count(u"unscheduled"), "disponível", "disponíveis"),
-                              BadgeTone::neutral, {}, card),
-            0, Qt::AlignLeft);
+        if (!first) {
+            column->addWidget(new DividerLine(card));
+        }
+        first = false;
+        column->addLayout(buildGroupBlock(group, card));
     }
     return card;
 }

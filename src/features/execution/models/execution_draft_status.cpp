@@ -24,4 +24,9 @@ std::optional<QString> executionDraftStatusLabel(const ExecutionDraftStatus& sta
         + QStringLiteral(" — outra pessoa pode continuar de outro computador");
 }
 
+QString executionDraftStatusIcon(const ExecutionDraftStatus& status)
+{
+    return status.saving ? QStringLiteral("sync") : QStringLiteral("cloud_done");
+}
+
 } // namespace oravela

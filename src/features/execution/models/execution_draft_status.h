@@ -21,5 +21,7 @@ struct ExecutionDraftStatus
 ExecutionDraftStatus executionDraftStatusOf(const QJsonObject& draft, const std::optional<QDateTime>& now);
 // None when nothing was stored yet.
 std::optional<QString> executionDraftStatusLabel(const ExecutionDraftStatus& status);
+// The line's icon: syncing while saving, the cloud with a tick once saved.
+QString executionDraftStatusIcon(const ExecutionDraftStatus& status);
 
 } // namespace oravela

@@ -83,8 +83,7 @@ void ExecutionActionBar::apply()
     if (m_state.submitting)
         m_execute->setIcon(blankIcon());
     else
-        m_execute->setIcon(
-            narrow ? QIcon() : themedIcon(QStringLiteral("medical_services"), currentAccent().onPrimary));
+        m_execute->setIcon(narrow ? QIcon() : themedIcon(QStringLiteral("vaccines"), currentAccent().onPrimary));
     m_executeSign->setIcon(narrow ? QIcon() : themedIcon(QStringLiteral("draw"), currentAccent().primary));
     m_spinner->move(iconLeft(m_execute), (m_execute->height() - m_spinner->height()) / 2);
     m_spinner->setVisible(m_state.submitting && m_state.lastTab);

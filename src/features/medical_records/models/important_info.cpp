@@ -13,10 +13,11 @@ constexpr int importantInfoPreviewLength = 90;
 const QList<ImportantInfoItem>& importantInfoItems()
 {
     static const QList<ImportantInfoItem> items {
-        { QStringLiteral("blood_type"), QStringLiteral("Tipo sanguíneo"), QStringLiteral("bloodtype") },
+        { QStringLiteral("blood_type"), QStringLiteral("Tipo sanguíneo"), QStringLiteral("bloodtype_outlined") },
         { QStringLiteral("allergies"), QStringLiteral("Alergias"), QStringLiteral("warning_amber") },
-        { QStringLiteral("medications_in_use"), QStringLiteral("Medicações em uso"), QStringLiteral("medication") },
-        { QStringLiteral("important_notes"), QStringLiteral("Outros"), QStringLiteral("info") },
+        { QStringLiteral("medications_in_use"), QStringLiteral("Medicações em uso"),
+            QStringLiteral("medication_outlined") },
+        { QStringLiteral("important_notes"), QStringLiteral("Outros"), QStringLiteral("info_outline") },
     };
     return items;
 }

@@ -127,13 +127,13 @@ public:
         QList<QPushButton*> actions;
         if (toForms) {
             QPushButton* forms = makeTextButton(QString::fromUtf8("Ir para Formulários"), this);
-            forms->setIcon(appIcon(AppIconKind::checklist, currentAccent().primary, 18));
+            forms->setIcon(themedIcon(u"fact_check_outlined", currentAccent().primary));
             connect(forms, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("forms")); });
             actions.append(forms);
         }
         if (printable) {
             QPushButton* print = makeTextButton(QStringLiteral("Salvar ou imprimir"), this);
-            print->setIcon(themedIcon(u"print", currentAccent().primary));
+            print->setIcon(themedIcon(u"print_outlined", currentAccent().primary));
             connect(print, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("print")); });
             actions.append(print);
         }
@@ -208,9 +208,9 @@ RecordCardContent patientFormSendCard(bool showAnswers)
         return RecordCardPill { status.label, badgeColors(status.tone).text };
     };
     if (showAnswers)
-        content.actions
-            = { RecordAction { QStringLiteral("answers"), QStringLiteral("visibility"), QStringLiteral("Ver respostas"),
-                false, [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } };
+        content.actions = { RecordAction { QStringLiteral("answers"), QStringLiteral("visibility_outlined"),
+            QStringLiteral("Ver respostas"), false,
+            [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } };
     return content;
 }
 
@@ -243,9 +243,9 @@ QList<DataColumn> patientFormSendColumns(bool showAnswers)
             [](const QJsonObject& send) { return send.value(u"completed_at"); }),
     };
     if (showAnswers) {
-        DataColumn answers = DataColumn::actionButtons(
-            { RecordAction { QStringLiteral("answers"), QStringLiteral("visibility"), QStringLiteral("Ver respostas"),
-                false, [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } });
+        DataColumn answers = DataColumn::actionButtons({ RecordAction { QStringLiteral("answers"),
+            QStringLiteral("visibility_outlined"), QStringLiteral("Ver respostas"), false,
+            [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } });
         answers.key = QStringLiteral("actions");
         columns.append(answers);
     }

@@ -5,11 +5,14 @@
 #include "core/async/while_alive.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/supplier_details_rules.h"
 
@@ -50,6 +53,7 @@ SupplierAttachmentDialog::SupplierAttachmentDialog(
     setObjectName(QStringLiteral("supplierAttachmentDialog"));
     m_pick = makeOutlinedButton(QStringLiteral("Selecionar arquivo"));
     m_pick->setObjectName(QStringLiteral("attachmentPick"));
+    m_pick->setIcon(themedIcon(u"upload", currentAccent().primary));
     m_pick->setEnabled(!m_storageOff);
     connect(m_pick, &QPushButton::clicked, this, &SupplierAttachmentDialog::pickFile);
     fields()->addFullWidthField(m_pick);

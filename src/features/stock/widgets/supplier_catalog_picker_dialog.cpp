@@ -25,7 +25,7 @@ SupplierCatalogPickerDialog::SupplierCatalogPickerDialog(QWidget* context, JsonL
     , m_items(std::move(items))
 {
     setObjectName(QStringLiteral("supplierCatalogPicker"));
-    resize(int(DialogMetrics::dialogWidth(context, 440)), 520);
+    resize(int(DialogMetrics::dialogWidth(context, 440)), 420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);

@@ -23,6 +23,7 @@
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "features/stock/models/supplier_details_rules.h"
 #include "features/stock/supplier_details.h"
 #include "features/stock/widgets/supplier_attachment_dialog.h"
@@ -176,6 +177,11 @@ SupplierDetailsDialog::SupplierDetailsDialog(QWidget* context, QJsonObject suppl
     m_tabs->addWidget(attachmentsPage());
     tabsColumn->addWidget(m_tabs, 1);
     m_body->addWidget(tabsPage);
+    // A first load that failed offers a retry rather than lists that only look empty.
+    m_error = new ErrorState(QString());
+    m_error->setObjectName(QStringLiteral("supplierDetailsError"));
+    connect(m_error, &ErrorState::retryRequested, this, &SupplierDetailsDialog::load);
+    m_body->addWidget(m_error);
     m_body->setMinimumHeight(460);
     column->addWidget(m_body, 1);
 
@@ -208,15 +214,20 @@ QWidget* SupplierDetailsDialog::purchasesPage()
 {
     auto* summary = new QWidget;
     summary->setObjectName(QStringLiteral("supplierPurchasesSummary"));
+    summary->setAttribute(Qt::WA_StyledBackground);
+    summary->setStyleSheet(QStringLiteral("#supplierPurchasesSummary { background: %1; border-radius: 10px; }")
+                               .arg(appColors().sage50.name()));
     auto* row = new QHBoxLayout(summary);
     row->setContentsMargins(16, 12, 16, 12);
     const auto metric = [summary, row](const QString& label) {
         auto* box = new QVBoxLayout;
         auto* caption = new QLabel(label, summary);
-        caption->setProperty("textRole", QStringLiteral("muted"));
+        caption->setProperty("textRole", QStringLiteral("caption"));
         auto* value = new QLabel(summary);
         value->setTextFormat(Qt::PlainText);
-        value->setProperty("textRole", QStringLiteral("emphasis"));
+        QFont semibold = value->font();
+        semibold.setWeight(QFont::DemiBold);
+        value->setFont(semibold);
         box->addWidget(caption);
         box->addWidget(value);
         row->addLayout(box, 1);
@@ -290,8 +301,11 @@ void SupplierDetailsDialog::showTab(Tab tab)
 void SupplierDetailsDialog::load()
 {
     loadInto(this, m_state, fetchSupplierDetails(m_supplierId), [this](std::exception_ptr error) {
-        if (error)
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar dados do fornecedor"), error));
+        if (error) {
+            const QString text = errorNotice(QStringLiteral("Erro ao carregar dados do fornecedor"), error);
+            m_error->setMessage(text);
+            AppNotice::show(this, text);
+        }
         redraw();
     });
     redraw();
@@ -300,7 +314,12 @@ void SupplierDetailsDialog::load()
 void SupplierDetailsDialog::redraw()
 {
     // Only the first load shows the spinner; later ones keep the lists on screen until they are answered.
-    m_body->setCurrentIndex(m_state.hasValue() || m_state.status() == LoadStatus::failed ? 1 : 0);
+    if (m_state.hasValue())
+        m_body->setCurrentIndex(1);
+    else if (m_state.status() == LoadStatus::failed)
+        m_body->setCurrentIndex(2);
+    else
+        m_body->setCurrentIndex(0);
     const SupplierDetailsData data = m_state.hasValue() ? *m_state.value() : SupplierDetailsData();
     m_count->setText(QString::number(data.purchases.size()));
     m_total->setText(formatCents(data.totalCents));

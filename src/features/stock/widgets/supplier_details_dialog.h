@@ -17,6 +17,7 @@ namespace oravela {
 class AppTabChipBar;
 class DataCardList;
 class EmptyState;
+class ErrorState;
 
 // What the details dialog loads at once.
 struct SupplierDetailsData
@@ -69,6 +70,7 @@ private:
     LoadState<SupplierDetailsData> m_state;
     AppTabChipBar* m_chips = nullptr;
     QStackedWidget* m_body = nullptr;
+    ErrorState* m_error = nullptr;
     QStackedWidget* m_tabs = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_total = nullptr;

@@ -13,6 +13,18 @@
 
 namespace oravela {
 
+namespace {
+
+// Section headers are spaced capitals, set apart from the rows' titles.
+QFont sectionFont(const QFont& base)
+{
+    QFont font = pixelFont(base, 11, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    return font;
+}
+
+} // namespace
+
 TeamChatPanelDelegate::TeamChatPanelDelegate(const TeamChatPanelModel& model, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_model(model)
@@ -46,7 +58,7 @@ void TeamChatPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->fillRect(QRect(box.left(), box.center().y(), box.width(), 1), colors.borderSoft);
         break;
     case TeamChatPanelRow::Kind::section:
-        painter->setFont(pixelFont(option.font, 11, QFont::Bold));
+        painter->setFont(sectionFont(option.font));
         painter->setPen(colors.inkMuted);
         painter->drawText(box.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, line.title);
         if (!line.action.isEmpty())
@@ -71,7 +83,7 @@ void TeamChatPanelDelegate::paintAction(
     const QFont font = pixelFont(option.font, 13, QFont::DemiBold);
     const int width = QFontMetrics(font).horizontalAdvance(label);
     const QRect text(option.rect.right() - 16 - width, option.rect.top(), width, option.rect.height());
-    painter.drawPixmap(text.left() - 22, text.center().y() - 9, iconPixmap(u"groups", currentAccent().primary, 18));
+    painter.drawPixmap(text.left() - 22, text.center().y() - 9, iconPixmap(u"group_add", currentAccent().primary, 18));
     painter.setFont(font);
     painter.setPen(currentAccent().primary);
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label);

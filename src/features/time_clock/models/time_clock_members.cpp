@@ -60,7 +60,7 @@ QList<TimeClockMemberBadge> timeClockMemberBadges(const QJsonObject& member)
         else if (policy == u"warn")
             badges.append({ QStringLiteral("Avisa fora"), QStringLiteral("my_location") });
         if (member.value(u"has_pin").toBool(false))
-            badges.append({ QStringLiteral("PIN"), QStringLiteral("lock") });
+            badges.append({ QStringLiteral("PIN"), QStringLiteral("pin") });
     } else {
         badges.append({ QStringLiteral("Fora do ponto") });
     }
