@@ -153,6 +153,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("assignment_outlined");
     case AppIconKind::archive:
         return QStringLiteral("archive");
+    case AppIconKind::uploadFile:
+        return QStringLiteral("upload_file");
     }
     return {};
 }

@@ -81,6 +81,7 @@ enum class AppIconKind {
     shoppingBagOutlined,
     assignmentOutlined,
     archive,
+    uploadFile,
 };
 
 // The registry name of the icon.
