@@ -20,6 +20,7 @@
 #include "features/print_templates/widgets/print_template_tabs.h"
 
 #include "chosen_file_picker.h"
+#include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -35,6 +36,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -237,6 +239,32 @@ TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayou
         u"QR Code do documento assinado aparece em");
     EXPECT_FALSE(part<AppSelectField>(screen, QStringLiteral("select_qr_position"))->isHidden());
     EXPECT_TRUE(part<QWidget>(screen, QStringLiteral("flag_qr_verification_text"))->parentWidget()->isHidden());
+}
+
+TEST_F(PrintTemplateBuilderTest, AClickOnAHelpIconShowsItsTextAMomentLater)
+{
+    ManualClock clock;
+    scope().overrideWithValue<AppClock>(appClockProvider, clock);
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("501"));
+    screen->tabs()->setCurrentTab(1);
+    if (!screen->layout().flag(QStringLiteral("show_clinic_data")))
+        part<QAbstractButton>(screen, QStringLiteral("flag_show_clinic_data"))->click();
+    if (!screen->layout().flag(QStringLiteral("clinic_logo")))
+        part<QAbstractButton>(screen, QStringLiteral("flag_clinic_logo"))->click();
+    // The logo's own label carries its help as an icon, as the groups do.
+    const QString logoHelp = QStringLiteral(
+        "Se ficar vazio, o modelo usa a logo cadastrada na identidade da clínica (Configurações > Instituição).");
+    QAbstractButton* info = nullptr;
+    for (QAbstractButton* candidate : screen->findChildren<QAbstractButton*>(QStringLiteral("helpIcon")))
+        if (candidate->toolTip() == logoHelp)
+            info = candidate;
+    ASSERT_NE(info, nullptr);
+    info->click();
+    clock.advance(std::chrono::milliseconds(150));
+    EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == logoHelp);
+    clock.advance(std::chrono::milliseconds(50));
+    EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == logoHelp; }));
+    QToolTip::hideText();
 }
 
 TEST_F(PrintTemplateBuilderTest, ASaveIsRefusedOrFailsWithoutLosingTheEdits)
