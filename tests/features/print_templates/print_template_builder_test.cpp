@@ -232,6 +232,14 @@ TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayou
     // Opacity stops are not whole multiples of the step.
     EXPECT_EQ(LayoutControls::sliderStops({ 2, 100, 5 }), 19);
     EXPECT_EQ(LayoutControls::sliderValue({ 2, 100, 5 }, 4), 23);
+    // Dragging the thumb shows what it would store in a bubble over it.
+    auto* opacity = part<QSlider>(screen, QStringLiteral("slider_watermark_opacity"));
+    opacity->setSliderDown(true);
+    opacity->setSliderPosition(4);
+    EXPECT_EQ(QToolTip::text(), u"23%");
+    opacity->setSliderDown(false);
+    EXPECT_EQ(screen->layout().number(QStringLiteral("watermark_opacity")), 23);
+    QToolTip::hideText();
 
     // The QR position stays in view with its switch off, worded for signed documents.
     part<QAbstractButton>(screen, QStringLiteral("flag_show_patient_qr"))->click();
