@@ -6,14 +6,18 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -96,7 +100,7 @@ QColor examTint(QColor color)
 QWidget* examCardIcon(const QString& name, QWidget* parent)
 {
     auto* icon = new QLabel(parent);
-    icon->setPixmap(iconPixmap(name, appColors().sage600, 18));
+    icon->setPixmap(iconPixmap(name, currentAccent().primary, 18));
     return icon;
 }
 
@@ -215,8 +219,8 @@ void PatientExamsPanel::build()
     if (!m_rights.requestsOnly)
         addFilter();
     if (const qint64 pending = readInt(reply(), u"pending_count"); pending > 0)
-        m_column->addWidget(
-            examNoticeBox(QStringLiteral("hourglass"), examPendingNotice(pending), examTint(appColors().gold200)));
+        m_column->addWidget(examNoticeBox(
+            QStringLiteral("pending_actions"), examPendingNotice(pending), examTint(appColors().gold200)));
     addRequests(filteredExamRequests(requests, m_filter), examResultsByRequest(results));
     if (m_filter != ExamRequestFilter::withoutResult && !m_rights.requestsOnly)
         addResults(results, readList(reply(), u"tags"));
@@ -234,7 +238,7 @@ void PatientExamsPanel::addHeader()
         1);
     if (m_rights.canTag) {
         auto* attach = new AppCreateButton(
-            QStringLiteral("Anexar resultado"), AppIconKind::attachFile, AppCreateButtonStyle::tonal, true, header);
+            QStringLiteral("Anexar resultado"), AppIconKind::uploadFile, AppCreateButtonStyle::tonal, true, header);
         attach->setObjectName(QStringLiteral("examAttachResult"));
         attach->setEnabled(!m_busy);
         connect(attach, &QAbstractButton::clicked, this, [this] { m_actions->addExam(std::nullopt); });
@@ -251,6 +255,7 @@ QWidget* PatientExamsPanel::compareControl()
         auto* running = makeFilledButton(QStringLiteral("Gerando comparativo"));
         running->setObjectName(QStringLiteral("examComparing"));
         running->setEnabled(false);
+        (new BusyButtonIcon(running, appColors().surface))->setBusy(true);
         return running;
     }
     const std::optional<QJsonObject> tag = examCompareTag(readList(reply(), u"tags"), m_selectedTab);
@@ -379,7 +384,7 @@ QWidget* PatientExamsPanel::requestActions(const QJsonObject& request, const Jso
         row->addWidget(button);
     };
     if (m_rights.canTag && hearsRepeats())
-        add(QStringLiteral("Repetir pedido"), QStringLiteral("refresh"),
+        add(QStringLiteral("Repetir pedido"), QStringLiteral("replay"),
             [this, request] { m_actions->repeatRequest(request); });
     const QJsonValue document = request.value(u"document_id");
     if (m_rights.canTag && document.isString() && readInt(request, u"results_count") == 0)
@@ -414,7 +419,7 @@ void PatientExamsPanel::addResults(const JsonList& results, const JsonList& tags
         && mayManageExamTags(readProvider(authProvider).user())) {
         QPushButton* manage = makeTextButton(QStringLiteral("Etiquetas"), bar);
         manage->setObjectName(QStringLiteral("examTagsManage"));
-        manage->setIcon(themedIcon(u"sell", appColors().sage600));
+        manage->setIcon(themedIcon(u"label", appColors().sage600));
         manage->setToolTip(QStringLiteral("Gerenciar tags de exame"));
         connect(manage, &QPushButton::clicked, this, [this] { m_actions->manageTags(); });
         row->addWidget(manage, 0, Qt::AlignTop);
@@ -433,8 +438,8 @@ QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     auto* first = new QHBoxLayout;
-    first->addWidget(examCardIcon(
-        readBool(result, u"text_only") ? QStringLiteral("description") : QStringLiteral("attach_file"), card));
+    first->addWidget(
+        examCardIcon(readBool(result, u"text_only") ? QStringLiteral("notes") : QStringLiteral("attach_file"), card));
     first->addWidget(new ElidedLabel(readText(result, u"file_name", QStringLiteral("Arquivo")), card), 1);
     first->addWidget(tagChip(result, tags, card));
     auto* eye = new QLabel(card);
@@ -461,12 +466,23 @@ QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList
 
 QWidget* PatientExamsPanel::tagChip(const QJsonObject& result, const JsonList& tags, QWidget* parent)
 {
-    QPushButton* tag = makeTextButton(examResultTagName(result), parent);
+    // A badge: neutral without a tag, sage with one; a button with a drop-down arrow where it can be changed.
+    const BadgeTone tone = result.value(u"tag").isObject() ? BadgeTone::sage : BadgeTone::neutral;
+    if (!m_rights.canTag || tags.isEmpty()) {
+        auto* badge = new AppBadge(examResultTagName(result), tone, {}, parent);
+        badge->setObjectName(QStringLiteral("examResultTag"));
+        return badge;
+    }
+    const BadgeColors colors = badgeColors(tone);
+    auto* tag = new QPushButton(examResultTagName(result), parent);
     tag->setObjectName(QStringLiteral("examResultTag"));
-    tag->setEnabled(m_rights.canTag && !tags.isEmpty());
-    if (!tag->isEnabled())
-        return tag;
-    tag->setIcon(appIcon(AppIconKind::dropDown, appColors().sage600, 16));
+    tag->setCursor(Qt::PointingHandCursor);
+    tag->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
+                       " padding: 0px 6px 0px 10px; min-height: 0px; font-size: 12px; font-weight: 600; }")
+            .arg(colors.fill.name(QColor::HexArgb), colors.text.name()));
+    tag->setIcon(appIcon(AppIconKind::dropDown, colors.text, 16));
+    tag->setFixedHeight(24);
     tag->setLayoutDirection(Qt::RightToLeft);
     tag->setToolTip(QStringLiteral("Trocar a etiqueta"));
     connect(tag, &QPushButton::clicked, this, [this, tag, result, tags] {

@@ -10,8 +10,11 @@
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/execution/execute_appointment_dialog.h"
@@ -35,20 +38,29 @@ namespace oravela {
 
 namespace {
 
-QString multiStatusMark(MultiServiceExecutionDialog::ItemStatus status)
+// The running service turns a spinner in place of its mark.
+QString multiStatusIcon(MultiServiceExecutionDialog::ItemStatus status)
 {
     using S = MultiServiceExecutionDialog::ItemStatus;
     switch (status) {
     case S::success:
-        return QString::fromUtf8("✔");
+        return QStringLiteral("check_circle");
     case S::error:
-        return QString::fromUtf8("✖");
+        return QStringLiteral("cancel");
     case S::running:
-        return QString::fromUtf8("…");
     case S::pending:
         break;
     }
-    return QString::fromUtf8("○");
+    return QStringLiteral("radio_button_unchecked");
+}
+
+QColor multiChipInk(MultiServiceExecutionDialog::ItemStatus status, bool current)
+{
+    using S = MultiServiceExecutionDialog::ItemStatus;
+    const AppColorsExt& colors = appColors();
+    if (current)
+        return currentAccent().onPrimary;
+    return status == S::success ? colors.success : status == S::error ? colors.danger : colors.ink;
 }
 
 QString multiStatusName(MultiServiceExecutionDialog::ItemStatus status)
@@ -85,8 +97,9 @@ QString multiChipStyle()
                           " background: %2; color: %3; }"
                           "QPushButton[serviceStatus=\"success\"] { color: %4; background: %5; border-color: %6; }"
                           "QPushButton[serviceStatus=\"error\"] { color: %7; background: %8; border-color: %9; }"
-                          "QPushButton[serviceStatus]:checked { color: %10; background: %11; border-color: %11;"
-                          " font-weight: 600; }")
+                          "QPushButton[serviceStatus]:checked { color: %10; background: %11; border-color: %11; }"
+                          // Bold by a property rather than :checked, so that the chip is measured bold.
+                          "QPushButton[serviceStatus][current=\"true\"] { font-weight: 600; }")
         .arg(colors.border.name(), colors.surface.name(), colors.ink.name(), colors.success.name(),
             multiRgba(colors.success, 10), multiRgba(colors.success, 40), colors.danger.name(),
             multiRgba(colors.danger, 8), multiRgba(colors.danger, 40))
@@ -124,16 +137,20 @@ QWidget* MultiServiceExecutionDialog::buildHeader(const QString& patientName)
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(header);
+    icon->setPixmap(iconPixmap(u"vaccines", currentAccent().primary, 24));
+    row->addWidget(icon);
     m_title = executionLabel({}, QStringLiteral("title"), header);
     m_title->setWordWrap(false);
     row->addWidget(m_title, 1);
-    QLabel* patient = executionLabel(patientName, QStringLiteral("subtitle"), header);
+    auto* patient = new AppBadge(patientName, BadgeTone::neutral, themedIcon(u"person", appColors().ink), header);
     patient->setObjectName(QStringLiteral("multiServicePatient"));
-    patient->setWordWrap(false);
     row->addWidget(patient);
     m_counter = executionLabel({}, QStringLiteral("caption"), header);
     m_counter->setObjectName(QStringLiteral("multiServiceCounter"));
     m_counter->setWordWrap(false);
+    m_counter->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 6px; padding: 2px 8px; }")
+                                 .arg(appColors().border.name()));
     row->addWidget(m_counter);
     m_close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
     connect(m_close, &QAbstractButton::clicked, this, &MultiServiceExecutionDialog::reject);
@@ -144,8 +161,12 @@ QWidget* MultiServiceExecutionDialog::buildHeader(const QString& patientName)
 QWidget* MultiServiceExecutionDialog::buildServicesBar()
 {
     auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("multiServiceBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(
+        QStringLiteral("#multiServiceBar { background: %1; }").arg(multiRgba(currentAccent().primary, 5)));
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(8, 4, 8, 4);
     auto* scroll = new QScrollArea(bar);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -158,9 +179,12 @@ QWidget* MultiServiceExecutionDialog::buildServicesBar()
     row->addWidget(scroll, 1);
     m_add = new AppIconButton(AppIconKind::add, QStringLiteral("Adicionar serviço à execução"), bar);
     m_add->setObjectName(QStringLiteral("multiServiceAdd"));
+    m_add->setIconName(QStringLiteral("add_circle"));
+    m_add->setIconColor(currentAccent().primary);
     connect(m_add, &QAbstractButton::clicked, this, [this] { addService(); });
     row->addWidget(m_add);
     m_copyTriage = makeTextButton(QStringLiteral("Copiar triagem"), bar);
+    m_copyTriage->setIcon(themedIcon(u"content_copy", currentAccent().primary));
     connect(m_copyTriage, &QPushButton::clicked, this, [this] {
         ExecuteAppointmentDialog* page = m_pages.value(m_currentIndex);
         copyNoteToOthers(QStringLiteral("triage"), page ? page->triageText() : QString());
@@ -183,8 +207,11 @@ QWidget* MultiServiceExecutionDialog::buildFooter()
     m_cancel = makeTextButton(QStringLiteral("Cancelar"), footer);
     connect(m_cancel, &QPushButton::clicked, this, &MultiServiceExecutionDialog::reject);
     m_sign = makeOutlinedButton(QStringLiteral("Concluir e assinar"), footer);
+    m_sign->setIcon(themedIcon(u"draw", currentAccent().primary));
     connect(m_sign, &QPushButton::clicked, this, [this] { concludeAndSign(); });
     m_conclude = makeFilledButton({}, footer);
+    m_conclude->setIcon(themedIcon(u"check", currentAccent().onPrimary));
+    m_concludeBusy = new BusyButtonIcon(m_conclude, currentAccent().onPrimary);
     connect(m_conclude, &QPushButton::clicked, this, [this] { concludeAll(std::nullopt); });
     row->addWidget(m_cancel);
     row->addWidget(m_sign);
@@ -219,12 +246,16 @@ void MultiServiceExecutionDialog::rebuildChips()
         delete item;
     }
     for (int index = 0; index < m_appointments.size(); ++index) {
-        auto* chip = new QPushButton(multiStatusMark(m_statuses[index]) + QStringLiteral(" %1  ").arg(index + 1)
-                + multiServiceLabel(m_appointments[index]),
-            m_chips->parentWidget());
+        auto* chip = new QPushButton(
+            QStringLiteral("%1  ").arg(index + 1) + multiServiceLabel(m_appointments[index]), m_chips->parentWidget());
+        const QColor ink = multiChipInk(m_statuses[index], index == m_currentIndex);
+        chip->setIcon(themedIcon(multiStatusIcon(m_statuses[index]), ink));
+        if (m_statuses[index] == ItemStatus::running)
+            (new BusyButtonIcon(chip, ink))->setBusy(true);
         chip->setObjectName(QStringLiteral("service-chip-%1").arg(index));
         chip->setProperty("serviceStatus", multiStatusName(m_statuses[index]));
         chip->setCheckable(true);
+        chip->setProperty("current", index == m_currentIndex);
         chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         chip->setChecked(index == m_currentIndex);
         chip->setEnabled(!m_concluding);
@@ -245,6 +276,7 @@ void MultiServiceExecutionDialog::refresh()
     m_counter->setText(QStringLiteral("%1 / %2").arg(m_currentIndex + 1).arg(count));
     m_conclude->setText(
         m_concluding ? QStringLiteral("Concluindo...") : QStringLiteral("Concluir atendimento (%1)").arg(count));
+    m_concludeBusy->setBusy(m_concluding);
     for (QWidget* control :
         std::initializer_list<QWidget*> { m_close, m_add, m_copyTriage, m_cancel, m_sign, m_conclude })
         control->setEnabled(!m_concluding);

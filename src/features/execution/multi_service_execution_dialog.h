@@ -18,6 +18,7 @@ class QStackedWidget;
 namespace oravela {
 
 class AppIconButton;
+class BusyButtonIcon;
 class ExecuteAppointmentDialog;
 
 // Several services of one patient's visit executed together: one execute page per service, kept alive
@@ -81,6 +82,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_sign = nullptr;
     QPushButton* m_conclude = nullptr;
+    BusyButtonIcon* m_concludeBusy = nullptr;
 };
 
 // Opens the dialog; the number of services executed, or nothing when none was.

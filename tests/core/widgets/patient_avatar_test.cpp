@@ -5,14 +5,20 @@
 #include "core/routing/patient_paths.h"
 #include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/data/patient_link.h"
+#include "core/widgets/data/patient_photo_dialog.h"
+#include "core/widgets/files/zoomable_image_view.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "service_fixture.h"
 #include "wait_for.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace oravela;
@@ -77,6 +83,55 @@ TEST_F(PatientAvatarTest, PhotoWhenItLoadsLetterWhenItFails)
     EXPECT_TRUE(avatar.toolTip().isEmpty());
     for (const RecordedRequest& request : service().requests())
         EXPECT_TRUE(request.path.startsWith(QStringLiteral("/photos/"))) << request.path.toStdString();
+}
+
+PatientPhotoDialog* openPhotoDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<PatientPhotoDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+TEST_F(PatientAvatarTest, ClickedPhotoOpensAtItsOwnSizeZoomsAndClosesOnAClickNotADrag)
+{
+    service().on("GET", "/photos/ana.png", FakeAnswer::text(pngBytes(), 200, "image/png"));
+    PatientAvatar avatar(QStringLiteral("Ana"), photoAt("/photos/ana.png"), 20, true);
+    avatar.show();
+    ASSERT_TRUE(waitUntil([&] { return avatar.offersEnlarge(); }));
+    EXPECT_EQ(avatar.cursor().shape(), Qt::BitmapCursor);
+    QLabel magnifier;
+    magnifier.setPixmap(avatar.cursor().pixmap().scaled(96, 96));
+    grabToPng(&magnifier, QStringLiteral("patient_avatar_enlarge_cursor"));
+
+    QTest::mouseClick(&avatar, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openPhotoDialog() != nullptr; }));
+    QPointer<PatientPhotoDialog> dialog = openPhotoDialog();
+    ASSERT_NE(dialog->view(), nullptr);
+    EXPECT_EQ(dialog->view()->imageSize(), QSize(8, 8));
+    EXPECT_DOUBLE_EQ(dialog->view()->zoom(), 1.0);
+    grabDialogToPng(dialog, QStringLiteral("patient_photo_viewer"));
+    dialog->view()->zoomBy(2);
+    EXPECT_DOUBLE_EQ(dialog->view()->zoom(), 2.0);
+
+    QWidget* photo = dialog->view()->viewport();
+    const QPoint middle = photo->rect().center();
+    QTest::mousePress(photo, Qt::LeftButton, {}, middle);
+    QTest::mouseRelease(photo, Qt::LeftButton, {}, middle + QPoint(QApplication::startDragDistance() + 5, 0));
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(photo, Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+}
+
+TEST_F(PatientAvatarTest, PhotoThatCannotBeOpenedSaysSo)
+{
+    service().on("GET", "/photos/missing.png", FakeAnswer::text("no", 404));
+    PatientPhotoDialog dialog(nullptr, QUrl(photoAt("/photos/missing.png")));
+    EXPECT_EQ(dialog.view(), nullptr);
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->text(), QStringLiteral("Não foi possível abrir a foto."));
+    EXPECT_EQ(dialog.layout()->contentsMargins(), QMargins(24, 24, 24, 24));
 }
 
 TEST(PatientLinkTest, UnderlinedOnlyWithAColour)

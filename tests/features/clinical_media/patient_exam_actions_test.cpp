@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -401,7 +402,10 @@ TEST_F(PatientExamActionsTest, ComparesTheBloodTestsByAiAndSavesTheReport)
     QTest::mouseClick(compare, Qt::LeftButton);
     ExamCompareMarkersDialog* markers = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (markers = visibleDialog<ExamCompareMarkersDialog>()) != nullptr; }));
-    EXPECT_NE(findNamed<QAbstractButton>(panel, "examComparing"), nullptr) << "Gerando comparativo";
+    auto* comparing = findNamed<QAbstractButton>(panel, "examComparing");
+    ASSERT_NE(comparing, nullptr) << "Gerando comparativo";
+    const BusyButtonIcon* spinner = comparing->findChild<BusyButtonIcon*>();
+    EXPECT_TRUE(spinner && spinner->isBusy()) << "a spinner turns while the comparison is made";
     EXPECT_TRUE(shows(markers, "1 coleta · g/dL"));
     auto* all = findNamed<QCheckBox>(markers, "examMarkersAll");
     EXPECT_EQ(all->text(), "Desmarcar todos");

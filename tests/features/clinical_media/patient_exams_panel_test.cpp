@@ -99,6 +99,13 @@ TEST_F(PatientExamsPanelTest, ListsRequestsAndTheResultsOfATab)
     EXPECT_TRUE(shows(panel, QStringLiteral("Perfil lipídico")));
     EXPECT_FALSE(shows(panel, QStringLiteral("Hemograma e glicemia")));
     EXPECT_FALSE(shows(panel, QStringLiteral("Resultados")));
+
+    // The panel above gives way to one for a reader. Without the right to tag, the tag is only shown: nothing to press.
+    auto* reader = show(new PatientExamsPanel(QStringLiteral("1"), { false, false }));
+    ASSERT_TRUE(waitUntil([reader] { return shows(reader, QStringLiteral("Resultados")); }));
+    QWidget* readOnlyTag = findNamed<QWidget>(reader, QStringLiteral("examResultTag"));
+    ASSERT_NE(readOnlyTag, nullptr);
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(readOnlyTag), nullptr);
 }
 
 TEST_F(PatientExamsPanelTest, AResultMovesToAnotherTagAndIsDeleted)

@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/execution_followups.h"
 #include "features/execution/execution_signature.h"
@@ -27,6 +28,8 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 
 #include <memory>
 
@@ -189,16 +192,42 @@ TEST_F(ExecutionFlowsTest, AFailedServiceStaysRedAndTheNextRunSendsOnlyIt)
     MultiServiceExecutionDialog* dialog = openVisit({ "95", "96" });
     ASSERT_NE(dialog, nullptr);
     auto calls = std::make_shared<int>(0);
-    service().replace("POST", "/v1/appointments/96/execute", [calls](const RecordedRequest&) {
-        return ++*calls == 1 ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500)
-                             : FakeAnswer::json(QJsonObject { { "executed", true } });
-    });
+    // What the dialog shows while the second service is being sent: spinners on its chip and on the button.
+    const auto spinning = [](const QAbstractButton* button) {
+        const BusyButtonIcon* busy = button ? button->findChild<BusyButtonIcon*>() : nullptr;
+        return busy && busy->isBusy();
+    };
+    // Chips are made again at each change; the ones replaced wait hidden for their deletion.
+    const auto chip = [](const QWidget* dialog, const QString& name) -> QPushButton* {
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>(name))
+            if (!candidate->isHidden())
+                return candidate;
+        return nullptr;
+    };
+    auto whileSending = std::make_shared<QStringList>();
+    service().replace("POST", "/v1/appointments/96/execute",
+        [calls, whileSending, spinning, chip, dialog = QPointer(dialog)](const RecordedRequest&) {
+            if (*calls == 0 && dialog) {
+                QPushButton* conclude = nullptr;
+                for (QPushButton* candidate : dialog->findChildren<QPushButton*>())
+                    if (candidate->text() == u"Concluindo...")
+                        conclude = candidate;
+                whileSending->append(spinning(conclude) ? "button turns" : "button still");
+                whileSending->append(spinning(chip(dialog, "service-chip-1")) ? "chip turns" : "chip still");
+                whileSending->append(spinning(chip(dialog, "service-chip-0")) ? "done chip turns" : "done chip still");
+            }
+            return ++*calls == 1 ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500)
+                                 : FakeAnswer::json(QJsonObject { { "executed", true } });
+        });
     ASSERT_TRUE(click(dialog, "Concluir atendimento (2)"));
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains(QStringLiteral("1 de 2 falharam. Revise os erros e tente novamente.")); }));
+    EXPECT_EQ(*whileSending, QStringList({ "button turns", "chip turns", "done chip still" }));
     EXPECT_EQ(dialog->statusOf(0), MultiServiceExecutionDialog::ItemStatus::success);
     EXPECT_EQ(dialog->statusOf(1), MultiServiceExecutionDialog::ItemStatus::error);
+    EXPECT_FALSE(spinning(button(dialog, "Concluir atendimento (2)")));
     EXPECT_FALSE(result->has_value()) << "the dialog stays open";
+    grabToPng(dialog, "multi_service_one_failed");
 
     ASSERT_TRUE(click(dialog, "Concluir atendimento (2)"));
     ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));

@@ -20,6 +20,7 @@
 #include "features/print_templates/widgets/print_template_tabs.h"
 
 #include "chosen_file_picker.h"
+#include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -35,6 +36,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -230,6 +232,14 @@ TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayou
     // Opacity stops are not whole multiples of the step.
     EXPECT_EQ(LayoutControls::sliderStops({ 2, 100, 5 }), 19);
     EXPECT_EQ(LayoutControls::sliderValue({ 2, 100, 5 }, 4), 23);
+    // Dragging the thumb shows what it would store in a bubble over it.
+    auto* opacity = part<QSlider>(screen, QStringLiteral("slider_watermark_opacity"));
+    opacity->setSliderDown(true);
+    opacity->setSliderPosition(4);
+    EXPECT_EQ(QToolTip::text(), u"23%");
+    opacity->setSliderDown(false);
+    EXPECT_EQ(screen->layout().number(QStringLiteral("watermark_opacity")), 23);
+    QToolTip::hideText();
 
     // The QR position stays in view with its switch off, worded for signed documents.
     part<QAbstractButton>(screen, QStringLiteral("flag_show_patient_qr"))->click();
@@ -237,6 +247,32 @@ TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayou
         u"QR Code do documento assinado aparece em");
     EXPECT_FALSE(part<AppSelectField>(screen, QStringLiteral("select_qr_position"))->isHidden());
     EXPECT_TRUE(part<QWidget>(screen, QStringLiteral("flag_qr_verification_text"))->parentWidget()->isHidden());
+}
+
+TEST_F(PrintTemplateBuilderTest, AClickOnAHelpIconShowsItsTextAMomentLater)
+{
+    ManualClock clock;
+    scope().overrideWithValue<AppClock>(appClockProvider, clock);
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("501"));
+    screen->tabs()->setCurrentTab(1);
+    if (!screen->layout().flag(QStringLiteral("show_clinic_data")))
+        part<QAbstractButton>(screen, QStringLiteral("flag_show_clinic_data"))->click();
+    if (!screen->layout().flag(QStringLiteral("clinic_logo")))
+        part<QAbstractButton>(screen, QStringLiteral("flag_clinic_logo"))->click();
+    // The logo's own label carries its help as an icon, as the groups do.
+    const QString logoHelp = QStringLiteral(
+        "Se ficar vazio, o modelo usa a logo cadastrada na identidade da clínica (Configurações > Instituição).");
+    QAbstractButton* info = nullptr;
+    for (QAbstractButton* candidate : screen->findChildren<QAbstractButton*>(QStringLiteral("helpIcon")))
+        if (candidate->toolTip() == logoHelp)
+            info = candidate;
+    ASSERT_NE(info, nullptr);
+    info->click();
+    clock.advance(std::chrono::milliseconds(150));
+    EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == logoHelp);
+    clock.advance(std::chrono::milliseconds(50));
+    EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == logoHelp; }));
+    QToolTip::hideText();
 }
 
 TEST_F(PrintTemplateBuilderTest, ASaveIsRefusedOrFailsWithoutLosingTheEdits)

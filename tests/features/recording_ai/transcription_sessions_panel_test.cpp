@@ -1,9 +1,11 @@
 #include "core/desktop/desktop_service.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -17,6 +19,7 @@
 #include "features/recording_ai/widgets/transcription_session_card.h"
 
 #include "../recording/recording_bench.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -173,6 +177,40 @@ TEST_F(TranscriptionSessionsPanelTest, ListsFiltersAndFollowsARecordingElsewhere
         settleLayouts();
         grabToPng(&window(), QStringLiteral("recordings_tab_%1").arg(size.width()));
     }
+}
+
+// No recording at all and none left by the filters are told apart, each with its own words and icon.
+TEST_F(TranscriptionSessionsPanelTest, AnEmptyListAndAListTheFiltersEmptyAreToldApart)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    auto* search = panel->findChild<FilterBar*>();
+    ASSERT_NE(search, nullptr);
+    type(search->searchField(), "nada parecido");
+    ASSERT_TRUE(waitUntil([&] { return countBadge(panel) == "0 de 10"; }));
+    EXPECT_TRUE(waitUntil([&] { return shows(panel, QStringLiteral("Nenhuma gravação encontrada")); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Ajuste os filtros ou limpe a busca para ver outras gravações.")));
+    EXPECT_TRUE(cardIds(panel).isEmpty());
+
+    service().replace("GET", "/v1/patients/1/transcription-sessions",
+        FakeAnswer::json(QJsonObject { { "sessions", QJsonArray {} } }));
+    search->searchField()->clearAction()->trigger();
+    QAbstractButton* refresh = nullptr;
+    for (QAbstractButton* candidate : panel->findChildren<QAbstractButton*>())
+        if (candidate->toolTip() == u"Atualizar")
+            refresh = candidate;
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, QStringLiteral("Nenhuma gravação ainda")); }));
+    EXPECT_TRUE(shows(panel,
+        QStringLiteral(
+            "Inicie uma gravação na aba Evolução para registrar a consulta. As transcrições aparecerão aqui.")));
+    EXPECT_TRUE(countBadge(panel).isEmpty()) << "no count without sessions";
+    auto* icon = findNamed<QLabel>(panel, "sessionsEmptyIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->pixmap().deviceIndependentSize().toSize(), QSize(48, 48));
+    EXPECT_GT(paintedPixels(icon->pixmap(), currentAccent().primary).solid, 20);
+    EXPECT_EQ(paintedPixels(icon->pixmap(), currentAccent().primary).offColor, 0);
+    grabToPng(panel, QStringLiteral("recordings_tab_empty"));
 }
 
 // A poll that brings the same list keeps the header's buttons: the trash stays under the keyboard and takes

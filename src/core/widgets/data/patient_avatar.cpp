@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/patient_photo_dialog.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QMouseEvent>
@@ -80,8 +81,9 @@ void PatientAvatar::updateAffordance()
 {
     const bool enlarge = offersEnlarge();
     setToolTip(enlarge ? QStringLiteral("Ver foto ampliada") : QString());
+    // A magnifier rather than a hand: the click enlarges, it does not navigate.
     if (enlarge)
-        setCursor(Qt::PointingHandCursor);
+        setCursor(QCursor(iconPixmap(u"zoom_in", palette().color(QPalette::WindowText), 24), 10, 10));
     else
         unsetCursor();
 }

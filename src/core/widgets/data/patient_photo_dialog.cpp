@@ -1,10 +1,11 @@
 #include "core/widgets/data/patient_photo_dialog.h"
 
+#include "core/widgets/files/zoomable_image_view.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
-#include <QEvent>
+#include <QApplication>
 #include <QLabel>
-#include <QScrollArea>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -22,24 +23,27 @@ PatientPhotoDialog::PatientPhotoDialog(QWidget* context, const QUrl& photo)
         return;
     }
     column->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* label = new QLabel;
-    label->setPixmap(QPixmap::fromImage(*image));
-    label->setCursor(Qt::PointingHandCursor);
-    label->installEventFilter(this);
-    scroll->setWidget(label);
-    column->addWidget(scroll);
-    m_photo = label;
+    m_view = new ZoomableImageView;
+    m_view->setImage(*image);
+    m_view->showActualSize();
+    m_view->viewport()->installEventFilter(this);
+    column->addWidget(m_view);
     if (QWidget* window = dialogParentFor(context))
         resize(image->size().boundedTo(window->size() * 0.9));
 }
 
 bool PatientPhotoDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_photo && event->type() == QEvent::MouseButtonRelease) {
-        accept();
-        return true;
+    if (!m_view || watched != m_view->viewport())
+        return AppDialog::eventFilter(watched, event);
+    // A click closes; a drag pans the photo and keeps it open.
+    if (event->type() == QEvent::MouseButtonPress)
+        m_pressedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (event->type() == QEvent::MouseButtonRelease && m_pressedAt) {
+        const QPoint moved = static_cast<QMouseEvent*>(event)->position().toPoint() - *m_pressedAt;
+        m_pressedAt.reset();
+        if (moved.manhattanLength() < QApplication::startDragDistance())
+            accept();
     }
     return AppDialog::eventFilter(watched, event);
 }

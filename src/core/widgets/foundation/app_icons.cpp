@@ -159,6 +159,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("deselect");
     case AppIconKind::factCheck:
         return QStringLiteral("fact_check_outlined");
+    case AppIconKind::archive:
+        return QStringLiteral("archive");
+    case AppIconKind::uploadFile:
+        return QStringLiteral("upload_file");
     }
     return {};
 }

@@ -84,6 +84,8 @@ enum class AppIconKind {
     selectAll,
     deselect,
     factCheck,
+    archive,
+    uploadFile,
 };
 
 // The registry name of the icon.

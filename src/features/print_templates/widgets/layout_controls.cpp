@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -168,6 +171,19 @@ QWidget* LayoutControls::slider(
         const QSignalBlocker quiet(bar);
         bar->setValue(int(std::lround((clamped - range.min) * sliderStops(range) / double(range.max - range.min))));
     };
+    // While the thumb is dragged a bubble over it tells the value it would store.
+    connect(bar, &QSlider::sliderMoved, bar, [bar, range](int stop) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = stop;
+        option.sliderValue = stop;
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar);
+        QToolTip::showText(bar->mapToGlobal(QPoint(thumb.center().x(), thumb.top())),
+            QString::number(sliderValue(range, stop)) + range.unit, bar);
+    });
     connect(bar, &QSlider::valueChanged, this, [this, key, range](int stop) {
         if (m_syncing)
             return;

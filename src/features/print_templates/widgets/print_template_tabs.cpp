@@ -1,6 +1,8 @@
 #include "features/print_templates/widgets/print_template_tabs.h"
 
+#include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/app_clock.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -12,10 +14,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -150,19 +154,33 @@ QWidget* PrintTemplateTabs::groupTitle(const QString& label, const QString& help
     text->setTextFormat(Qt::PlainText);
     text->setStyleSheet(QStringLiteral("font-weight: 600; letter-spacing: 1px;"));
     line->addWidget(text);
-    if (!help.isEmpty()) {
-        auto* info = new QToolButton(row);
-        info->setIcon(themedIcon(u"info", appColors().inkMuted));
-        info->setAutoRaise(true);
-        info->setToolTip(help);
-        line->addWidget(info);
-    }
+    if (!help.isEmpty())
+        line->addWidget(helpIcon(help, row));
     line->addStretch(1);
     if (!anchorName.isEmpty()) {
         row->setObjectName(QStringLiteral("anchor_") + anchorName);
         m_anchors.insert(anchorName, row);
     }
     return row;
+}
+
+QWidget* PrintTemplateTabs::helpIcon(const QString& help, QWidget* parent)
+{
+    auto* info = new QToolButton(parent);
+    info->setObjectName(QStringLiteral("helpIcon"));
+    info->setIcon(themedIcon(u"info", appColors().inkMuted));
+    info->setAutoRaise(true);
+    info->setToolTip(help);
+    // A click shows the help a moment later and keeps it up long enough to read a paragraph.
+    connect(info, &QToolButton::clicked, this, [this, info, help] {
+        m_helpDelay
+            = readProvider(appClockProvider)
+                  .start(std::chrono::milliseconds(200), TimerRepeat::once, [info = QPointer(info), help] {
+                      if (info)
+                          QToolTip::showText(info->mapToGlobal(info->rect().bottomLeft()), help, info, {}, 12000);
+                  });
+    });
+    return info;
 }
 
 QWidget* PrintTemplateTabs::sideBySide(QWidget* first, QWidget* second)
@@ -357,9 +375,14 @@ void PrintTemplateTabs::buildHeaderTab(QVBoxLayout* column)
     auto* logo = new QWidget;
     auto* logoColumn = new QVBoxLayout(logo);
     logoColumn->setContentsMargins(0, 0, 0, 0);
-    auto* logoLabel = new QLabel(QStringLiteral("Logo deste modelo (opcional)"));
-    logoLabel->setToolTip(QStringLiteral("Se ficar vazio, o modelo usa a logo cadastrada na identidade da clínica "
-                                         "(Configurações > Instituição)."));
+    auto* logoLabel = new QWidget;
+    auto* logoLine = new QHBoxLayout(logoLabel);
+    logoLine->setContentsMargins(0, 0, 0, 0);
+    logoLine->addWidget(new QLabel(QStringLiteral("Logo deste modelo (opcional)"), logoLabel));
+    logoLine->addWidget(helpIcon(QStringLiteral("Se ficar vazio, o modelo usa a logo cadastrada na identidade da "
+                                                "clínica (Configurações > Instituição)."),
+        logoLabel));
+    logoLine->addStretch(1);
     logoColumn->addWidget(logoLabel);
     logoColumn->addWidget(imagePicker(QStringLiteral("logo"), QStringLiteral("Usar logo da clínica"),
         QStringLiteral("Logo do modelo. Toque para alterar.")));

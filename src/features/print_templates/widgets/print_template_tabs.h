@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QScrollArea;
 class QStackedWidget;
@@ -14,6 +15,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppTabBar;
+class ClockTimer;
 class LayoutControls;
 
 // The document template's four editing tabs ("Layout", "Cabeçalho", "Conteúdo", "Rodapé"). Every
@@ -39,6 +41,8 @@ public:
 private:
     QVBoxLayout* addTab(QWidget* pages);
     QWidget* groupTitle(const QString& label, const QString& help = {}, const QString& anchorName = {});
+    // An information icon that shows `help` when clicked.
+    QWidget* helpIcon(const QString& help, QWidget* parent);
     QWidget* imagePicker(const QString& key, const QString& empty, const QString& accessible);
     QWidget* imageAdjustments(const QString& image);
     QWidget* sideBySide(QWidget* first, QWidget* second);
@@ -57,6 +61,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     QList<QScrollArea*> m_scrolls;
     QHash<QString, QWidget*> m_anchors;
+    std::unique_ptr<ClockTimer> m_helpDelay;
 };
 
 } // namespace oravela

@@ -3,6 +3,7 @@
 #include "core/api/transcription/transcription_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/utils/after_next_frame.h"
@@ -14,6 +15,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -62,7 +64,8 @@ QWidget* emptySessionsCard(bool noneAtAll, QWidget* parent)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     auto* icon = new QLabel(card);
-    icon->setPixmap(iconPixmap(noneAtAll ? u"mic" : u"filter_alt_off", appColors().sage600, 48));
+    icon->setObjectName(QStringLiteral("sessionsEmptyIcon"));
+    icon->setPixmap(iconPixmap(noneAtAll ? u"mic_none" : u"filter_alt_off", currentAccent().primary, 48));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = new QLabel(
         noneAtAll ? QStringLiteral("Nenhuma gravação ainda") : QStringLiteral("Nenhuma gravação encontrada"), card);
@@ -341,10 +344,14 @@ void PatientTranscriptionSessionsPanel::renderHeader()
                                        render();
                                    },
                                .icon = AppIconKind::mic },
-        { .label = QStringLiteral("Arquivadas"), .selected = m_filters.showArchived, .onTap = [this] {
-             m_filters.showArchived = true;
-             render();
-         } } });
+        { .label = QStringLiteral("Arquivadas"),
+            .selected = m_filters.showArchived,
+            .onTap =
+                [this] {
+                    m_filters.showArchived = true;
+                    render();
+                },
+            .icon = AppIconKind::archive } });
     m_filterBar->setHasActiveFilters(m_filters.active());
 }
 
