@@ -438,6 +438,7 @@ TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
     panel->modeTabs()->setCurrentIndex(1);
     PatientDocumentHistory* history = panel->ownHistory();
     ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    const std::size_t libraryReads = service().requestsTo("GET", "/v1/documents").size();
     answers().answerNext(DocumentSigning::delegateKey, QVariantMap { { "signer_id", 3 }, { "note", "  " } });
     answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Solicitar assinatura de outro profissional"));
@@ -454,6 +455,8 @@ TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
         }
         return false;
     }));
+    // The library beside the history shows the document's new state too.
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > libraryReads; }));
 }
 
 } // namespace

@@ -386,6 +386,10 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
         if (self)
             refreshAfterSignature();
     }
+    if (!prescription && self && m_reloadLibrary) {
+        QCoro::Task<bool> reloading = m_reloadLibrary();
+        co_await std::move(reloading);
+    }
     co_return true;
 }
 
