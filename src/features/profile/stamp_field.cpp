@@ -113,10 +113,12 @@ void StampField::render()
     const bool image = isImage();
     m_modes->setItems({ { .label = QStringLiteral("Digitar"),
                             .selected = !image,
-                            .onTap = [this] { m_actions.modeChanged(QStringLiteral("text")); } },
-        { .label = QStringLiteral("Imagem"), .selected = image, .onTap = [this] {
-             m_actions.modeChanged(QStringLiteral("image"));
-         } } });
+                            .onTap = [this] { m_actions.modeChanged(QStringLiteral("text")); },
+                            .icon = AppIconKind::textFields },
+        { .label = QStringLiteral("Imagem"),
+            .selected = image,
+            .onTap = [this] { m_actions.modeChanged(QStringLiteral("image")); },
+            .icon = AppIconKind::image } });
     m_imageSide->setVisible(image);
     const bool hasImage = !m_imageAddress.isEmpty();
     m_unreadable->setVisible(hasImage && !m_preview);

@@ -151,6 +151,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("shopping_bag_outlined");
     case AppIconKind::assignmentOutlined:
         return QStringLiteral("assignment_outlined");
+    case AppIconKind::textFields:
+        return QStringLiteral("text_fields");
     }
     return {};
 }

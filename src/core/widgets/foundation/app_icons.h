@@ -80,6 +80,7 @@ enum class AppIconKind {
     shoppingBag,
     shoppingBagOutlined,
     assignmentOutlined,
+    textFields,
 };
 
 // The registry name of the icon.
