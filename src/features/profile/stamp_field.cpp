@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/files/remote_image_thumbnail.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -11,11 +12,24 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+// Keeps the icon's room, so the label stays put while the ring turns there.
+QIcon blankIcon()
+{
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+} // namespace
 
 StampField::StampField(Actions actions, QWidget* parent)
     : QWidget(parent)
@@ -42,7 +56,13 @@ StampField::StampField(Actions actions, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     m_pick = makeOutlinedButton(QString(), m_imageSide);
-    m_pick->setIcon(themedIcon(u"upload", appColors().sage700));
+    // While an image goes up or away, a ring turns where the upload icon stands.
+    m_pickSpinner = new BusySpinner(16, appColors().sage700, m_pick);
+    m_pickSpinner->setObjectName(QStringLiteral("stampPickSpinner"));
+    auto* pickInside = new QHBoxLayout(m_pick);
+    pickInside->setContentsMargins(16, 0, 0, 0);
+    pickInside->addWidget(m_pickSpinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_pickSpinner->hide();
     connect(m_pick, &QPushButton::clicked, this, [this] { m_actions.pick(); });
     buttons->addWidget(m_pick);
     m_remove = makeTextButton(QStringLiteral("Remover"), m_imageSide);
@@ -124,6 +144,8 @@ void StampField::render()
     m_unreadable->setVisible(hasImage && !m_preview);
     m_pick->setText(hasImage ? QStringLiteral("Trocar imagem") : QStringLiteral("Enviar JPG ou PNG"));
     m_pick->setEnabled(!m_busy);
+    m_pick->setIcon(m_busy ? blankIcon() : themedIcon(u"upload", appColors().sage700));
+    m_pickSpinner->setVisible(m_busy);
     m_remove->setVisible(hasImage);
     m_remove->setEnabled(!m_busy);
     if (m_editor)

@@ -11,6 +11,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppSegmentedBar;
+class BusySpinner;
 class RemoteImageThumbnail;
 class RichTextController;
 class RichTextEditor;
@@ -57,6 +58,7 @@ private:
     RemoteImageThumbnail* m_preview = nullptr;
     QLabel* m_unreadable = nullptr;
     QPushButton* m_pick = nullptr;
+    BusySpinner* m_pickSpinner = nullptr;
     QPushButton* m_remove = nullptr;
     QVBoxLayout* m_editorSlot = nullptr;
     RichTextEditor* m_editor = nullptr;

@@ -1,9 +1,12 @@
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/practice_areas_editor.h"
+#include "features/profile/stamp_field.h"
 #include "features/profile/widgets/notification_pref_actions.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -141,6 +144,41 @@ TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
     auto* mineOnly = new NotificationPrefActions(
         false, [] {}, [] {}, page);
     EXPECT_FALSE(mineOnly->companyButton());
+}
+
+// An image on its way: the one button takes no press and turns a ring in place of its upload icon.
+TEST_F(ProfileFieldsTest, TheStampImageSideWhileAnImageGoesUp)
+{
+    QStringList modes;
+    int picks = 0;
+    auto* stamp = new StampField(
+        { .modeChanged = [&](const QString& mode) { modes.append(mode); }, .pick = [&] { ++picks; }, .remove = [] {} },
+        page);
+    stamp->resize(480, 200);
+    stamp->show();
+    EXPECT_FALSE(stamp->editor()) << "no typed stamp without its document";
+    ASSERT_TRUE(click(stamp, QStringLiteral("Imagem")));
+    EXPECT_EQ(modes, QStringList { QStringLiteral("image") });
+    stamp->setMode(QStringLiteral("image"));
+    auto* spinner = findNamed<BusySpinner>(stamp, QStringLiteral("stampPickSpinner"));
+    ASSERT_TRUE(spinner);
+    QList<QSize> hints;
+    for (const bool busy : { true, false }) {
+        SCOPED_TRACE(busy);
+        stamp->setBusy(busy);
+        QAbstractButton* pick = button(stamp, QStringLiteral("Enviar JPG ou PNG"));
+        ASSERT_TRUE(pick);
+        EXPECT_EQ(pick->isEnabled(), !busy);
+        EXPECT_EQ(spinner->isVisible(), busy);
+        // The ring takes the icon's room: the label does not move under it.
+        hints.append(pick->sizeHint());
+        EXPECT_FALSE(button(stamp, QStringLiteral("Remover")));
+        EXPECT_FALSE(shows(stamp, QStringLiteral("Não foi possível carregar o carimbo.")));
+        grabToPng(stamp, busy ? QStringLiteral("stamp-image-busy") : QStringLiteral("stamp-image"));
+    }
+    EXPECT_EQ(hints.first(), hints.last());
+    ASSERT_TRUE(click(stamp, QStringLiteral("Enviar JPG ou PNG")));
+    EXPECT_EQ(picks, 1);
 }
 
 } // namespace oravela::tests
