@@ -164,8 +164,8 @@ void ReceivePatientPaymentDialog::addPaymentFields()
 
     auto* date = new AppDateField(QStringLiteral("Data do pagamento"));
     date->setObjectName(QStringLiteral("receiveDate"));
-    const auto [first, last] = paymentDateLimits(m_paidAt);
-    date->setLimits(first, last);
+    // Payments received since the program's first year may still be booked, never one still to come.
+    date->setLimits(QDate(2020, 1, 1), m_paidAt);
     date->setValue(m_paidAt);
     connect(date, &AppDateField::valueChanged, this, [this, date](QDate day) {
         if (day.isValid())

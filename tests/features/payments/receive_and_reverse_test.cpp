@@ -4,6 +4,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
@@ -73,6 +74,10 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
     EXPECT_FALSE(part<QCheckBox>(dialog, "receiveEntry-fe25")->isChecked());
     EXPECT_TRUE(part<QCheckBox>(dialog, "receiveEntry-fe1")->isChecked());
     EXPECT_FALSE(part<QCheckBox>(dialog, "receiveEntry-fe13")); // already paid
+    // Any day from the program's first year up to today, none ahead.
+    const auto* day = part<AppDateField>(dialog, "receiveDate");
+    EXPECT_EQ(day->firstDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(day->lastDate(), QDate(2026, 12, 16));
 
     type(part<QLineEdit>(dialog, "receive-amount"), "40000");
     EXPECT_EQ(part<QLabel>(dialog, "receiveAllocation-fe1")->text(), "Quita");
