@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/payment_methods.h"
@@ -102,7 +103,7 @@ ReceivePatientPaymentDialog::ReceivePatientPaymentDialog(
     : AppFormDialog(context, QStringLiteral("Receber valor"), FormDialogSizing { 820, 1100 })
     , m_patientId(std::move(patientId))
     , m_open(receivableEntriesInOrder(entries))
-    , m_chosen(initiallyChosenEntries(m_open, financialToday()))
+    , m_chosen(initiallyChosenEntries(m_open, readProvider(clinicClockProvider).now()))
     , m_onPrint(std::move(onPrint))
     , m_paidAt(financialToday())
 {
