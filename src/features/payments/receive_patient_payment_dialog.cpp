@@ -84,8 +84,10 @@ QString chargeSubtitle(const QJsonObject& entry)
 {
     QStringList parts;
     const QJsonObject appointment = readMap(entry, u"appointment");
-    std::optional<QDate> day = serviceClinicDay(
-        appointment.contains(u"starts_at") ? appointment.value(u"starts_at") : entry.value(u"due_date"));
+    // A null start (an appointment not yet placed) gives way to the due day, as a missing one does.
+    const QJsonValue start = appointment.value(u"starts_at");
+    std::optional<QDate> day
+        = serviceClinicDay(start.isNull() || start.isUndefined() ? entry.value(u"due_date") : start);
     if (!day)
         day = serviceClinicDay(entry.value(u"created_at"));
     if (day)

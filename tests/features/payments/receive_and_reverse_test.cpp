@@ -121,6 +121,33 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
     EXPECT_TRUE(printed.isEmpty());
 }
 
+// Each charge row: its title, then its day (the appointment's start, else the due day, else the creation),
+// whether it was carried out and what is still open.
+TEST_F(ReceiveAndReverseTest, EachChargeRowSaysItsDayAndWhatIsOpen)
+{
+    const JsonList entries {
+        QJsonObject { { "id", "a" }, { "description", "Consulta" }, { "amount_cents", 5000 }, { "status", "pending" },
+            { "appointment", QJsonObject { { "status", "completed" }, { "starts_at", "2026-12-10T13:00:00Z" } } },
+            { "due_date", "2026-12-20" } },
+        QJsonObject { { "id", "b" }, { "amount_cents", 7000 }, { "paid_amount_cents", 2000 }, { "status", "partial" },
+            { "appointment", QJsonObject { { "status", "scheduled" }, { "starts_at", QJsonValue::Null } } },
+            { "due_date", "2026-12-12" } },
+        QJsonObject { { "id", "c" }, { "description", "Retorno" }, { "amount_cents", 3000 }, { "status", "pending" },
+            { "due_date", "fim do mês" }, { "created_at", "2026-11-30T15:00:00Z" } },
+        QJsonObject { { "id", "d" }, { "description", "Exame" }, { "amount_cents", 1000 }, { "status", "pending" } }
+    };
+    auto* dialog = await<ReceivePatientPaymentDialog>(showReceivePatientPaymentDialog(host(), "1", entries));
+    for (const char* text : { "Consulta", "10/12/2026 · Realizado · Em aberto R$\u00a050,00", "Cobrança",
+             "12/12/2026 · Não realizado · Em aberto R$\u00a050,00", "Retorno",
+             "30/11/2026 · Não realizado · Em aberto R$\u00a030,00", "Exame",
+             "Não realizado · Em aberto R$\u00a010,00" }) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(shows(dialog, QString::fromUtf8(text)));
+    }
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+}
+
 TEST_F(ReceiveAndReverseTest, UndoingAReceiptAsksForAReasonAndOpensTheEntry)
 {
     changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read" } } });
