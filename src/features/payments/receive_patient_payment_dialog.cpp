@@ -17,6 +17,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -114,7 +115,7 @@ ReceivePatientPaymentDialog::ReceivePatientPaymentDialog(
     addAllocationSection();
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("receiveNotes"));
-    m_notes->setFixedHeight(3 * m_notes->fontMetrics().lineSpacing() + 18);
+    keepTextAreaLines(m_notes, 1, 3);
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Observações (opcional)"), m_notes));
 
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));

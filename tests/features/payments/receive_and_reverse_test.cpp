@@ -148,6 +148,24 @@ TEST_F(ReceiveAndReverseTest, EachChargeRowSaysItsDayAndWhatIsOpen)
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
 }
 
+// The notes take one line until more is typed, and scroll past the third.
+TEST_F(ReceiveAndReverseTest, TheNotesGrowFromOneLineToThree)
+{
+    auto* dialog = await<ReceivePatientPaymentDialog>(showReceivePatientPaymentDialog(host(), "1", {}));
+    auto* notes = part<QPlainTextEdit>(dialog, "receiveNotes");
+    QList<int> heights;
+    for (const char* text : { "", "um\ndois", "um\ndois\ntrês", "um\ndois\ntrês\nquatro\ncinco" }) {
+        notes->setPlainText(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        heights.append(notes->height());
+    }
+    EXPECT_LT(heights.at(0), heights.at(1));
+    EXPECT_LT(heights.at(1), heights.at(2));
+    EXPECT_EQ(heights.at(2), heights.at(3));
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+}
+
 TEST_F(ReceiveAndReverseTest, UndoingAReceiptAsksForAReasonAndOpensTheEntry)
 {
     changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read" } } });
