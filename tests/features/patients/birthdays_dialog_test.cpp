@@ -7,6 +7,7 @@
 #include "core/utils/plural_text.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
@@ -201,6 +202,34 @@ TEST_F(BirthdaysDialogTest, AFailedLoadOffersARetryAndAnEmptyMonthSaysSo)
         << "nothing to export";
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(dialog, "birthdays_dialog_empty_dark");
+}
+
+// A failed export says so and leaves the list; while the file is made the button takes no press and turns a
+// ring in place of its download icon.
+TEST_F(BirthdaysDialogTest, AnExportUnderWayTurnsItsRingAndAFailedOneSaysSo)
+{
+    BirthdaysDialog* dialog = open();
+    const JsonList listed = tiles(dialog);
+    ASSERT_FALSE(listed.isEmpty());
+    auto* exportButton = dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"));
+    auto* ring = exportButton->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+
+    service().replace("GET", "/v1/patients/birthdays/export", FakeAnswer::json(QJsonObject(), 500));
+    exportButton->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não consegui gerar o arquivo. Tente de novo."); }));
+    EXPECT_EQ(tiles(dialog), listed);
+    EXPECT_TRUE(exportButton->isEnabled());
+    EXPECT_FALSE(ring->isBusy());
+
+    service().replace("GET", "/v1/patients/birthdays/export", FakeAnswer::hanging());
+    exportButton->click();
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/patients/birthdays/export").size() == 2; }));
+    EXPECT_TRUE(ring->isBusy());
+    EXPECT_FALSE(exportButton->isEnabled());
+    EXPECT_TRUE(exportButton->isVisible());
+    grabToPng(dialog, "birthdays_dialog_exporting");
+    dialog->reject();
 }
 
 TEST_F(BirthdaysDialogTest, NoExportWithoutTheExportRight)

@@ -17,6 +17,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -78,17 +79,16 @@ QWidget* BirthdaysDialog::buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(birthdaysIconLabel(QStringLiteral("redeem"), appColors().gold600, 24, header));
+    row->addWidget(birthdaysIconLabel(QStringLiteral("cake"), appColors().gold600, 24, header));
     m_title = new QLabel(header);
     m_title->setObjectName(QStringLiteral("birthdaysTitle"));
     m_title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(m_title, 1);
-    m_exportSpinner = new BusySpinner(18, appColors().sage600, header);
-    m_exportSpinner->hide();
-    row->addWidget(m_exportSpinner);
     m_export = makeTextButton(QStringLiteral("Exportar"), header);
     m_export->setObjectName(QStringLiteral("birthdaysExport"));
     m_export->setIcon(themedIcon(QStringLiteral("download"), appColors().sage600));
+    // While the file is made, a ring turns where the download icon stands.
+    m_exportBusy = new BusyButtonIcon(m_export, appColors().sage600);
     connect(m_export, &QPushButton::clicked, this, &BirthdaysDialog::exportList);
     row->addWidget(m_export);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
@@ -150,7 +150,7 @@ QWidget* BirthdaysDialog::buildBody()
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(
-        birthdaysIconLabel(QStringLiteral("redeem"), appColors().inkMuted, 40, empty), 0, Qt::AlignCenter);
+        birthdaysIconLabel(QStringLiteral("celebration"), appColors().inkMuted, 40, empty), 0, Qt::AlignCenter);
     m_empty = new QLabel(empty);
     m_empty->setProperty("textRole", QStringLiteral("muted"));
     emptyColumn->addWidget(m_empty, 0, Qt::AlignCenter);
@@ -236,7 +236,7 @@ void BirthdaysDialog::redraw()
     m_monthList->setValue(m_customMonth);
     m_export->setVisible(!loading && !failed && !patients.isEmpty() && canExport());
     m_export->setEnabled(!m_exporting);
-    m_exportSpinner->setVisible(m_exporting && m_export->isVisible());
+    m_exportBusy->setBusy(m_exporting);
     m_empty->setText(QStringLiteral("Nenhum aniversariante ") + period + u'.');
     if (loading)
         m_body->setCurrentIndex(birthdaysLoadingPage);
