@@ -8,6 +8,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
@@ -59,19 +60,22 @@ TEST(BirthdayMonths, TodayComesFirstAndContactsReadWithDefaults)
         QJsonObject patient;
         const char* day;
         const char* phone;
-        QStringList lines;
+        QList<BirthdayMonths::ContactLine> lines;
         const char* today;
     } cases[] = {
         { QJsonObject { { "day", 7 }, { "phone", "(11) 90000-0000" }, { "is_today", true } }, "07",
-            "+55 (11) 90000-0000", { "☎ +55 (11) 90000-0000" }, "Hoje! 🎉" },
+            "+55 (11) 90000-0000", { { "call", "+55 (11) 90000-0000" } }, "Hoje! 🎉" },
         { QJsonObject { { "day", 21 }, { "phone", "555-0100" }, { "phone_country_code", "+1" }, { "email", "a@b.c" } },
-            "21", "+1 555-0100", { "☎ +1 555-0100", "✉ a@b.c" }, "" },
-        { QJsonObject { { "email", "a@b.c" }, { "is_today", false } }, "--", "", { "✉ a@b.c" }, "" },
+            "21", "+1 555-0100", { { "call", "+1 555-0100" }, { "mail", "a@b.c" } }, "" },
+        { QJsonObject { { "email", "a@b.c" }, { "is_today", false } }, "--", "", { { "mail", "a@b.c" } }, "" },
+        { QJsonObject { { "day", 1 }, { "email", "" } }, "01", "", {}, "" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BirthdayMonths::dayText(c.patient), QString::fromUtf8(c.day));
         EXPECT_EQ(BirthdayMonths::phoneText(c.patient), QString::fromUtf8(c.phone));
         EXPECT_EQ(BirthdayMonths::contactLines(c.patient), c.lines);
+        for (const BirthdayMonths::ContactLine& line : c.lines)
+            EXPECT_FALSE(iconPixmap(line.icon, Qt::black, 14).isNull()) << "drawn from the registry";
         EXPECT_EQ(BirthdayMonths::todayMark(c.patient), QString::fromUtf8(c.today));
     }
 }
