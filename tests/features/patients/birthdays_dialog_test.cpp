@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
 #include "features/patients/widgets/birthdays_dialog.h"
@@ -234,6 +235,28 @@ TEST_F(BirthdaysDialogTest, AnExportUnderWayTurnsItsRingAndAFailedOneSaysSo)
     EXPECT_TRUE(exportButton->isVisible());
     grabToPng(dialog, "birthdays_dialog_exporting");
     dialog->reject();
+}
+
+// The month tabs stand in one row on a normal window; on a compact one they keep one line that scrolls
+// sideways, the month list included.
+TEST_F(BirthdaysDialogTest, TheMonthTabsKeepOneScrollingLineOnACompactWindow)
+{
+    for (const int width : { 1280, 420 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 800);
+        BirthdaysDialog* dialog = open();
+        auto* strip = dialog->findChild<FilterStrip*>();
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->isScrolling(), width < 600);
+        dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(3)->click();
+        ASSERT_TRUE(settled(dialog));
+        auto* months = dialog->findChild<AppChipSelect*>(QStringLiteral("birthdaysMonthList"));
+        EXPECT_TRUE(months->isVisible());
+        EXPECT_TRUE(strip->isAncestorOf(months));
+        grabToPng(dialog, QStringLiteral("birthdays_dialog_tabs_%1").arg(width));
+        dialog->reject();
+        delete dialog;
+    }
 }
 
 TEST_F(BirthdaysDialogTest, NoExportWithoutTheExportRight)

@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
@@ -83,6 +84,8 @@ QWidget* BirthdaysDialog::buildHeader()
     m_title = new QLabel(header);
     m_title->setObjectName(QStringLiteral("birthdaysTitle"));
     m_title->setProperty("textRole", QStringLiteral("subtitle"));
+    // On a narrow dialog the title wraps rather than running under "Exportar".
+    m_title->setWordWrap(true);
     row->addWidget(m_title, 1);
     m_export = makeTextButton(QStringLiteral("Exportar"), header);
     m_export->setObjectName(QStringLiteral("birthdaysExport"));
@@ -99,23 +102,18 @@ QWidget* BirthdaysDialog::buildHeader()
 
 QWidget* BirthdaysDialog::buildTabs()
 {
-    auto* strip = new QWidget(this);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     const int now = currentMonth();
     QStringList labels;
     for (int offset = 0; offset < 3; ++offset)
         labels.append(BirthdayMonths::capitalizedName(BirthdayMonths::monthAt(now, offset)));
     labels.append(QStringLiteral("Escolher mês"));
     for (int tab = 0; tab < labels.size(); ++tab) {
-        auto* chip = new AppTabChip(labels.at(tab), tab == 0, std::nullopt, strip);
+        auto* chip = new AppTabChip(labels.at(tab), tab == 0, std::nullopt, this);
         chip->setObjectName(QStringLiteral("birthdaysTab"));
         connect(chip, &AppTabChip::clicked, this, [this, tab] { select(tab); });
         m_tabs.append(chip);
-        row->addWidget(chip);
     }
-    m_monthList = new AppChipSelect(QString(), strip);
+    m_monthList = new AppChipSelect(QString(), this);
     m_monthList->setObjectName(QStringLiteral("birthdaysMonthList"));
     QList<AppSelectOption> months;
     for (int month = 1; month <= 12; ++month)
@@ -123,9 +121,10 @@ QWidget* BirthdaysDialog::buildTabs()
     m_monthList->setOptions(months);
     connect(m_monthList, &AppChipSelect::valueChanged, this,
         [this](const QVariant& value) { select(birthdaysCustomTab, value.toInt()); });
-    row->addWidget(m_monthList);
-    row->addStretch(1);
-    return strip;
+    // Wraps on normal windows; one line that scrolls sideways on compact ones.
+    QList<QWidget*> children(m_tabs.begin(), m_tabs.end());
+    children.append(m_monthList);
+    return new FilterStrip(children, 8, 8, this);
 }
 
 QWidget* BirthdaysDialog::buildBody()
