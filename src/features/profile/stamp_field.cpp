@@ -2,34 +2,21 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/files/remote_image_thumbnail.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/profile/widgets/focus_leave_watcher.h"
+#include "features/profile/widgets/stamp_preview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-// Keeps the icon's room, so the label stays put while the ring turns there.
-QIcon blankIcon()
-{
-    QPixmap blank(16, 16);
-    blank.fill(Qt::transparent);
-    return QIcon(blank);
-}
-
-} // namespace
 
 StampField::StampField(Actions actions, QWidget* parent)
     : QWidget(parent)
@@ -51,18 +38,12 @@ StampField::StampField(Actions actions, QWidget* parent)
     imageColumn->setContentsMargins(0, 0, 0, 0);
     m_previewSlot = new QVBoxLayout;
     imageColumn->addLayout(m_previewSlot);
-    m_unreadable = makeWrappedLabel(QStringLiteral("Não foi possível carregar o carimbo."), m_imageSide, "muted");
-    imageColumn->addWidget(m_unreadable);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     m_pick = makeOutlinedButton(QString(), m_imageSide);
+    m_pick->setIcon(themedIcon(u"upload", appColors().sage700));
     // While an image goes up or away, a ring turns where the upload icon stands.
-    m_pickSpinner = new BusySpinner(16, appColors().sage700, m_pick);
-    m_pickSpinner->setObjectName(QStringLiteral("stampPickSpinner"));
-    auto* pickInside = new QHBoxLayout(m_pick);
-    pickInside->setContentsMargins(16, 0, 0, 0);
-    pickInside->addWidget(m_pickSpinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    m_pickSpinner->hide();
+    m_pickBusy = new BusyButtonIcon(m_pick, appColors().sage700);
     connect(m_pick, &QPushButton::clicked, this, [this] { m_actions.pick(); });
     buttons->addWidget(m_pick);
     m_remove = makeTextButton(QStringLiteral("Remover"), m_imageSide);
@@ -112,12 +93,10 @@ void StampField::setImageAddress(const QString& address)
     m_imageAddress = address;
     delete m_preview;
     m_preview = nullptr;
-    // Only an https address is fetched; any other is said to be unreadable.
-    const QUrl url(address);
-    if (!address.isEmpty() && url.scheme() == u"https" && url.userInfo().isEmpty()) {
-        m_preview = new RemoteImageThumbnail(url, 96, m_imageSide);
-        m_preview->setFocusPolicy(Qt::NoFocus);
-        m_previewSlot->addWidget(m_preview, 0, Qt::AlignLeft);
+    // Only an https address or the service's own is fetched; any other is said to be unreadable.
+    if (!address.isEmpty()) {
+        m_preview = new StampPreview(QUrl(address), m_imageSide);
+        m_previewSlot->addWidget(m_preview);
     }
     render();
 }
@@ -141,11 +120,9 @@ void StampField::render()
             .icon = AppIconKind::image } });
     m_imageSide->setVisible(image);
     const bool hasImage = !m_imageAddress.isEmpty();
-    m_unreadable->setVisible(hasImage && !m_preview);
     m_pick->setText(hasImage ? QStringLiteral("Trocar imagem") : QStringLiteral("Enviar JPG ou PNG"));
     m_pick->setEnabled(!m_busy);
-    m_pick->setIcon(m_busy ? blankIcon() : themedIcon(u"upload", appColors().sage700));
-    m_pickSpinner->setVisible(m_busy);
+    m_pickBusy->setBusy(m_busy);
     m_remove->setVisible(hasImage);
     m_remove->setEnabled(!m_busy);
     if (m_editor)
