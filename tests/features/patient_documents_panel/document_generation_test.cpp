@@ -7,6 +7,7 @@
 #include "core/rich_text/rich_text_controller.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -143,6 +144,34 @@ protected:
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
 };
+
+// Before storing, the question of who signs: a pen, a person search and a document, each with its path;
+// cancelling it stores nothing.
+TEST_F(DocumentGenerationTest, WhoSignsIsAskedWithEachPathsMark)
+{
+    open("laudo");
+    const std::size_t stored = service().requestsTo("POST", "/v1/documents").size();
+    panel->composer()->body()->compose(Delta().insert(QStringLiteral("Pele sem lesões.")), TextSelection::collapsed(0));
+    QTest::mouseClick(panel->composer()->generateButton(), Qt::LeftButton);
+    AppChoiceDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&question] { return (question = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(question, "Quem assina o documento"));
+    QList<std::tuple<QString, AppIconKind, QString>> shown;
+    for (const AppChoiceCard* card : question->cards())
+        shown.append({ card->text(), card->icon(), card->description() });
+    const QList<std::tuple<QString, AppIconKind, QString>> expected {
+        { "Eu mesmo, agora", AppIconKind::draw, "Escolhe o certificado e assina na próxima tela." },
+        { "Solicitar assinatura de outro profissional", AppIconKind::personSearch,
+            "O profissional recebe a solicitação e assina por você." },
+        { "Sem assinatura", AppIconKind::description, "Só gera o documento." },
+    };
+    EXPECT_EQ(shown, expected);
+    grabToPng(question, "document_sign_path_question");
+    question->reject();
+    ASSERT_TRUE(waitUntil([&question] { return !visibleDialog<AppChoiceDialog>(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), stored);
+}
 
 // Signed with the A1 certificate from the preview: the ready dialog shows the file made with the print
 // template chosen there, and sends it with that template too.

@@ -153,6 +153,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("assignment_outlined");
     case AppIconKind::textFields:
         return QStringLiteral("text_fields");
+    case AppIconKind::personSearch:
+        return QStringLiteral("person_search");
     }
     return {};
 }

@@ -81,6 +81,7 @@ enum class AppIconKind {
     shoppingBagOutlined,
     assignmentOutlined,
     textFields,
+    personSearch,
 };
 
 // The registry name of the icon.

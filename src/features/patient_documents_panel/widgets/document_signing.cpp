@@ -114,7 +114,7 @@ QCoro::Task<std::optional<SignPath>> DocumentSigning::askSignPath()
     QCoro::Task<std::optional<QVariant>> asking = showAppChoiceDialog(m_context,
         { { int(SignPath::self), AppIconKind::draw, QStringLiteral("Eu mesmo, agora"),
               QStringLiteral("Escolhe o certificado e assina na próxima tela.") },
-            { int(SignPath::delegate), AppIconKind::personAdd,
+            { int(SignPath::delegate), AppIconKind::personSearch,
                 QStringLiteral("Solicitar assinatura de outro profissional"),
                 QStringLiteral("O profissional recebe a solicitação e assina por você.") },
             { int(SignPath::none), AppIconKind::description, QStringLiteral("Sem assinatura"),
