@@ -184,6 +184,18 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
     auto* cards = preview->findChild<CertificateCards*>();
     ASSERT_NE(cards, nullptr);
     EXPECT_EQ(cards->kinds(), (QStringList { "a1", "birdid", "vidaas" }));
+    // Every card carries a radio mark; the chosen one's is filled, the others' alike and empty.
+    QList<QImage> chosenMarks;
+    QList<QImage> otherMarks;
+    for (const QPushButton* card : cards->findChildren<QPushButton*>(QStringLiteral("certificateCard"))) {
+        const QImage mark = card->icon().pixmap(20, 20).toImage();
+        EXPECT_FALSE(mark.isNull());
+        (card->isChecked() ? chosenMarks : otherMarks).append(mark);
+    }
+    ASSERT_EQ(chosenMarks.size(), 1);
+    ASSERT_EQ(otherMarks.size(), 2);
+    EXPECT_EQ(otherMarks.at(0), otherMarks.at(1));
+    EXPECT_NE(chosenMarks.at(0), otherMarks.at(0));
     EXPECT_TRUE(shows(preview, "Data do documento"));
     grabToPng(preview, "document_preview_step_1366");
     ASSERT_TRUE(chooseOption(preview->templateField(), "Papel timbrado"));
