@@ -145,8 +145,8 @@ protected:
     DownloadsFolder downloads { folder.path() };
 };
 
-// Before storing, the question of who signs: a pen, a person search and a document, each with its path;
-// cancelling it stores nothing.
+// Before storing, the question of who signs: rows with a pen, a person search and a document, each with its
+// path; "Cancelar" stores nothing.
 TEST_F(DocumentGenerationTest, WhoSignsIsAskedWithEachPathsMark)
 {
     open("laudo");
@@ -156,6 +156,11 @@ TEST_F(DocumentGenerationTest, WhoSignsIsAskedWithEachPathsMark)
     AppChoiceDialog* question = nullptr;
     ASSERT_TRUE(waitUntil([&question] { return (question = visibleDialog<AppChoiceDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(question, "Quem assina o documento"));
+    // Three rows, one under the other, in a dialog of the standard 480 width.
+    EXPECT_LE(question->width(), 480);
+    for (const AppChoiceCard* card : question->cards())
+        EXPECT_TRUE(card->isRowForm());
+    EXPECT_LT(question->cards().at(0)->geometry().bottom(), question->cards().at(1)->geometry().top());
     QList<std::tuple<QString, AppIconKind, QString>> shown;
     for (const AppChoiceCard* card : question->cards())
         shown.append({ card->text(), card->icon(), card->description() });
@@ -167,8 +172,8 @@ TEST_F(DocumentGenerationTest, WhoSignsIsAskedWithEachPathsMark)
     };
     EXPECT_EQ(shown, expected);
     grabToPng(question, "document_sign_path_question");
-    question->reject();
-    ASSERT_TRUE(waitUntil([&question] { return !visibleDialog<AppChoiceDialog>(); }));
+    ASSERT_TRUE(click(question, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppChoiceDialog>(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), stored);
 }

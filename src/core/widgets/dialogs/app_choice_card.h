@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace oravela {
 
 // One large card of a choice dialog: an icon on a tinted square, a bold title and a muted description,
@@ -16,6 +18,9 @@ public:
     AppChoiceCard(AppIconKind icon, const QString& title, const QString& description, QWidget* parent = nullptr);
 
     QString description() const { return m_description; }
+    // A row instead of a card: the icon on the left, the title and description left-aligned beside it.
+    void setRowForm(bool row);
+    bool isRowForm() const { return m_row; }
     AppIconKind icon() const { return m_icon; }
 
     QSize sizeHint() const override;
@@ -28,12 +33,14 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void paintRow(QPainter& painter, const QColor& primary) const;
     QFont titleFont() const;
     QFont descriptionFont() const;
 
     AppIconKind m_icon;
     QString m_description;
     bool m_hovered = false;
+    bool m_row = false;
 };
 
 } // namespace oravela

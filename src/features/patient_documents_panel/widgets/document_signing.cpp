@@ -111,7 +111,7 @@ void DocumentSigning::refreshAfterSignature()
 QCoro::Task<std::optional<SignPath>> DocumentSigning::askSignPath()
 {
     const bool prescription = isPrescription();
-    QCoro::Task<std::optional<QVariant>> asking = showAppChoiceDialog(m_context,
+    QCoro::Task<std::optional<QVariant>> asking = showAppChoiceList(m_context,
         { { int(SignPath::self), AppIconKind::draw, QStringLiteral("Eu mesmo, agora"),
               QStringLiteral("Escolhe o certificado e assina na próxima tela.") },
             { int(SignPath::delegate), AppIconKind::personSearch,
@@ -119,7 +119,7 @@ QCoro::Task<std::optional<SignPath>> DocumentSigning::askSignPath()
                 QStringLiteral("O profissional recebe a solicitação e assina por você.") },
             { int(SignPath::none), AppIconKind::description, QStringLiteral("Sem assinatura"),
                 prescription ? QStringLiteral("Só gera a receita.") : QStringLiteral("Só gera o documento.") } },
-        QString(), prescription ? QStringLiteral("Quem assina a receita") : QStringLiteral("Quem assina o documento"));
+        prescription ? QStringLiteral("Quem assina a receita") : QStringLiteral("Quem assina o documento"));
     const std::optional<QVariant> answer = co_await std::move(asking);
     if (!answer)
         co_return std::nullopt;
