@@ -15,11 +15,15 @@ QString returnDueLabel(int count, const QString& one, const QString& many)
 
 std::optional<ReturnDue> returnDueFrom(const QString& text, const QDate& from)
 {
-    // Digits, spaces and the word boundary are read in the ASCII sense, as the unit must not run on into
-    // letters or digits; letter case is folded for accented letters too.
+    // Digits and the word boundary are read in the ASCII sense, as the unit must not run on into letters or
+    // digits; letter case is folded for accented letters too. White space also takes the Unicode spaces
+    // (no-break and the like) that notes pasted from elsewhere carry.
+    static const QString space = QStringLiteral(
+        "[\\s\\x{00A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]");
     static const QRegularExpression pattern(
-        QStringLiteral("retorn(?:o|ar)\\s+(?:em|com|de|após|apos|para|daqui\\s+a)?\\s*(\\d{1,3})\\s*"
-                       "(dias?|semanas?|m[eê]s(?:es)?|meses)\\b"),
+        QStringLiteral("retorn(?:o|ar)%1+(?:em|com|de|após|apos|para|daqui%1+a)?%1*(\\d{1,3})%1*"
+                       "(dias?|semanas?|m[eê]s(?:es)?|meses)\\b")
+            .arg(space),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch() || !from.isValid())

@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/payment_methods.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -83,8 +85,10 @@ QString chargeSubtitle(const QJsonObject& entry)
 {
     QStringList parts;
     const QJsonObject appointment = readMap(entry, u"appointment");
-    std::optional<QDate> day = serviceClinicDay(
-        appointment.contains(u"starts_at") ? appointment.value(u"starts_at") : entry.value(u"due_date"));
+    // A null start (an appointment not yet placed) gives way to the due day, as a missing one does.
+    const QJsonValue start = appointment.value(u"starts_at");
+    std::optional<QDate> day
+        = serviceClinicDay(start.isNull() || start.isUndefined() ? entry.value(u"due_date") : start);
     if (!day)
         day = serviceClinicDay(entry.value(u"created_at"));
     if (day)
@@ -102,7 +106,7 @@ ReceivePatientPaymentDialog::ReceivePatientPaymentDialog(
     : AppFormDialog(context, QStringLiteral("Receber valor"), FormDialogSizing { 820, 1100 })
     , m_patientId(std::move(patientId))
     , m_open(receivableEntriesInOrder(entries))
-    , m_chosen(initiallyChosenEntries(m_open, financialToday()))
+    , m_chosen(initiallyChosenEntries(m_open, readProvider(clinicClockProvider).now()))
     , m_onPrint(std::move(onPrint))
     , m_paidAt(financialToday())
 {
@@ -111,7 +115,7 @@ ReceivePatientPaymentDialog::ReceivePatientPaymentDialog(
     addAllocationSection();
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("receiveNotes"));
-    m_notes->setFixedHeight(3 * m_notes->fontMetrics().lineSpacing() + 18);
+    keepTextAreaLines(m_notes, 1, 3);
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Observações (opcional)"), m_notes));
 
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
@@ -164,8 +168,8 @@ void ReceivePatientPaymentDialog::addPaymentFields()
 
     auto* date = new AppDateField(QStringLiteral("Data do pagamento"));
     date->setObjectName(QStringLiteral("receiveDate"));
-    const auto [first, last] = paymentDateLimits(m_paidAt);
-    date->setLimits(first, last);
+    // Payments received since the program's first year may still be booked, never one still to come.
+    date->setLimits(QDate(2020, 1, 1), m_paidAt);
     date->setValue(m_paidAt);
     connect(date, &AppDateField::valueChanged, this, [this, date](QDate day) {
         if (day.isValid())

@@ -2,12 +2,13 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/files/remote_image_thumbnail.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/profile/widgets/focus_leave_watcher.h"
+#include "features/profile/widgets/stamp_preview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,12 +38,12 @@ StampField::StampField(Actions actions, QWidget* parent)
     imageColumn->setContentsMargins(0, 0, 0, 0);
     m_previewSlot = new QVBoxLayout;
     imageColumn->addLayout(m_previewSlot);
-    m_unreadable = makeWrappedLabel(QStringLiteral("Não foi possível carregar o carimbo."), m_imageSide, "muted");
-    imageColumn->addWidget(m_unreadable);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     m_pick = makeOutlinedButton(QString(), m_imageSide);
     m_pick->setIcon(themedIcon(u"upload", appColors().sage700));
+    // While an image goes up or away, a ring turns where the upload icon stands.
+    m_pickBusy = new BusyButtonIcon(m_pick, appColors().sage700);
     connect(m_pick, &QPushButton::clicked, this, [this] { m_actions.pick(); });
     buttons->addWidget(m_pick);
     m_remove = makeTextButton(QStringLiteral("Remover"), m_imageSide);
@@ -92,12 +93,10 @@ void StampField::setImageAddress(const QString& address)
     m_imageAddress = address;
     delete m_preview;
     m_preview = nullptr;
-    // Only an https address is fetched; any other is said to be unreadable.
-    const QUrl url(address);
-    if (!address.isEmpty() && url.scheme() == u"https" && url.userInfo().isEmpty()) {
-        m_preview = new RemoteImageThumbnail(url, 96, m_imageSide);
-        m_preview->setFocusPolicy(Qt::NoFocus);
-        m_previewSlot->addWidget(m_preview, 0, Qt::AlignLeft);
+    // Only an https address or the service's own is fetched; any other is said to be unreadable.
+    if (!address.isEmpty()) {
+        m_preview = new StampPreview(QUrl(address), m_imageSide);
+        m_previewSlot->addWidget(m_preview);
     }
     render();
 }
@@ -113,15 +112,17 @@ void StampField::render()
     const bool image = isImage();
     m_modes->setItems({ { .label = QStringLiteral("Digitar"),
                             .selected = !image,
-                            .onTap = [this] { m_actions.modeChanged(QStringLiteral("text")); } },
-        { .label = QStringLiteral("Imagem"), .selected = image, .onTap = [this] {
-             m_actions.modeChanged(QStringLiteral("image"));
-         } } });
+                            .onTap = [this] { m_actions.modeChanged(QStringLiteral("text")); },
+                            .icon = AppIconKind::textFields },
+        { .label = QStringLiteral("Imagem"),
+            .selected = image,
+            .onTap = [this] { m_actions.modeChanged(QStringLiteral("image")); },
+            .icon = AppIconKind::image } });
     m_imageSide->setVisible(image);
     const bool hasImage = !m_imageAddress.isEmpty();
-    m_unreadable->setVisible(hasImage && !m_preview);
     m_pick->setText(hasImage ? QStringLiteral("Trocar imagem") : QStringLiteral("Enviar JPG ou PNG"));
     m_pick->setEnabled(!m_busy);
+    m_pickBusy->setBusy(m_busy);
     m_remove->setVisible(hasImage);
     m_remove->setEnabled(!m_busy);
     if (m_editor)

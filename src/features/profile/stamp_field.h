@@ -11,9 +11,10 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppSegmentedBar;
-class RemoteImageThumbnail;
+class BusyButtonIcon;
 class RichTextController;
 class RichTextEditor;
+class StampPreview;
 
 // "Carimbo": the stamp that goes with the signature on documents, typed as rich text or sent as an image.
 // The control only shows and asks; its owner saves, uploads and removes.
@@ -54,9 +55,9 @@ private:
     AppSegmentedBar* m_modes = nullptr;
     QWidget* m_imageSide = nullptr;
     QVBoxLayout* m_previewSlot = nullptr;
-    RemoteImageThumbnail* m_preview = nullptr;
-    QLabel* m_unreadable = nullptr;
+    StampPreview* m_preview = nullptr;
     QPushButton* m_pick = nullptr;
+    BusyButtonIcon* m_pickBusy = nullptr;
     QPushButton* m_remove = nullptr;
     QVBoxLayout* m_editorSlot = nullptr;
     RichTextEditor* m_editor = nullptr;

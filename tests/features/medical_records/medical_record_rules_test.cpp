@@ -57,6 +57,7 @@ TEST(MedicalRecordRules, ReturnDueFromTheFirstPhrase)
         { "RETORNO APÓS 1 MÊS", QDate(2025, 1, 10), ReturnDue { QDate(2025, 2, 10), QStringLiteral("1 mês") } },
         { "Orientado repouso e retorno em 1 dia.", QDate(2024, 12, 31),
             ReturnDue { QDate(2025, 1, 1), QStringLiteral("1 dia") } },
+        { "retorno\u00a0em\u202f15\u2003dias", march10, ReturnDue { QDate(2025, 3, 25), QStringLiteral("15 dias") } },
         { "retorno 12 meses", march10, ReturnDue { QDate(2026, 3, 10), QStringLiteral("12 meses") } },
         { "retorno em 400 dias", march10, ReturnDue { march10.addDays(400), QStringLiteral("400 dias") } },
         { "retorno em 57 semanas", march10, ReturnDue { march10.addDays(399), QStringLiteral("57 semanas") } },

@@ -7,6 +7,7 @@
 #include "core/rich_text/rich_text_controller.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -144,6 +145,39 @@ protected:
     DownloadsFolder downloads { folder.path() };
 };
 
+// Before storing, the question of who signs: rows with a pen, a person search and a document, each with its
+// path; "Cancelar" stores nothing.
+TEST_F(DocumentGenerationTest, WhoSignsIsAskedWithEachPathsMark)
+{
+    open("laudo");
+    const std::size_t stored = service().requestsTo("POST", "/v1/documents").size();
+    panel->composer()->body()->compose(Delta().insert(QStringLiteral("Pele sem lesões.")), TextSelection::collapsed(0));
+    QTest::mouseClick(panel->composer()->generateButton(), Qt::LeftButton);
+    AppChoiceDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&question] { return (question = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(question, "Quem assina o documento"));
+    // Three rows, one under the other, in a dialog of the standard 480 width.
+    EXPECT_LE(question->width(), 480);
+    for (const AppChoiceCard* card : question->cards())
+        EXPECT_TRUE(card->isRowForm());
+    EXPECT_LT(question->cards().at(0)->geometry().bottom(), question->cards().at(1)->geometry().top());
+    QList<std::tuple<QString, AppIconKind, QString>> shown;
+    for (const AppChoiceCard* card : question->cards())
+        shown.append({ card->text(), card->icon(), card->description() });
+    const QList<std::tuple<QString, AppIconKind, QString>> expected {
+        { "Eu mesmo, agora", AppIconKind::draw, "Escolhe o certificado e assina na próxima tela." },
+        { "Solicitar assinatura de outro profissional", AppIconKind::personSearch,
+            "O profissional recebe a solicitação e assina por você." },
+        { "Sem assinatura", AppIconKind::description, "Só gera o documento." },
+    };
+    EXPECT_EQ(shown, expected);
+    grabToPng(question, "document_sign_path_question");
+    ASSERT_TRUE(click(question, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppChoiceDialog>(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), stored);
+}
+
 // Signed with the A1 certificate from the preview: the ready dialog shows the file made with the print
 // template chosen there, and sends it with that template too.
 TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDialog)
@@ -155,6 +189,18 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
     auto* cards = preview->findChild<CertificateCards*>();
     ASSERT_NE(cards, nullptr);
     EXPECT_EQ(cards->kinds(), (QStringList { "a1", "birdid", "vidaas" }));
+    // Every card carries a radio mark; the chosen one's is filled, the others' alike and empty.
+    QList<QImage> chosenMarks;
+    QList<QImage> otherMarks;
+    for (const QPushButton* card : cards->findChildren<QPushButton*>(QStringLiteral("certificateCard"))) {
+        const QImage mark = card->icon().pixmap(20, 20).toImage();
+        EXPECT_FALSE(mark.isNull());
+        (card->isChecked() ? chosenMarks : otherMarks).append(mark);
+    }
+    ASSERT_EQ(chosenMarks.size(), 1);
+    ASSERT_EQ(otherMarks.size(), 2);
+    EXPECT_EQ(otherMarks.at(0), otherMarks.at(1));
+    EXPECT_NE(chosenMarks.at(0), otherMarks.at(0));
     EXPECT_TRUE(shows(preview, "Data do documento"));
     grabToPng(preview, "document_preview_step_1366");
     ASSERT_TRUE(chooseOption(preview->templateField(), "Papel timbrado"));
@@ -438,6 +484,7 @@ TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
     panel->modeTabs()->setCurrentIndex(1);
     PatientDocumentHistory* history = panel->ownHistory();
     ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    const std::size_t libraryReads = service().requestsTo("GET", "/v1/documents").size();
     answers().answerNext(DocumentSigning::delegateKey, QVariantMap { { "signer_id", 3 }, { "note", "  " } });
     answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Solicitar assinatura de outro profissional"));
@@ -454,6 +501,8 @@ TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
         }
         return false;
     }));
+    // The library beside the history shows the document's new state too.
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > libraryReads; }));
 }
 
 } // namespace

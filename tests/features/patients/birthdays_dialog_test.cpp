@@ -7,7 +7,10 @@
 #include "core/utils/plural_text.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
 #include "features/patients/widgets/birthdays_dialog.h"
@@ -58,19 +61,22 @@ TEST(BirthdayMonths, TodayComesFirstAndContactsReadWithDefaults)
         QJsonObject patient;
         const char* day;
         const char* phone;
-        QStringList lines;
+        QList<BirthdayMonths::ContactLine> lines;
         const char* today;
     } cases[] = {
         { QJsonObject { { "day", 7 }, { "phone", "(11) 90000-0000" }, { "is_today", true } }, "07",
-            "+55 (11) 90000-0000", { "☎ +55 (11) 90000-0000" }, "Hoje! 🎉" },
+            "+55 (11) 90000-0000", { { "call", "+55 (11) 90000-0000" } }, "Hoje! 🎉" },
         { QJsonObject { { "day", 21 }, { "phone", "555-0100" }, { "phone_country_code", "+1" }, { "email", "a@b.c" } },
-            "21", "+1 555-0100", { "☎ +1 555-0100", "✉ a@b.c" }, "" },
-        { QJsonObject { { "email", "a@b.c" }, { "is_today", false } }, "--", "", { "✉ a@b.c" }, "" },
+            "21", "+1 555-0100", { { "call", "+1 555-0100" }, { "mail", "a@b.c" } }, "" },
+        { QJsonObject { { "email", "a@b.c" }, { "is_today", false } }, "--", "", { { "mail", "a@b.c" } }, "" },
+        { QJsonObject { { "day", 1 }, { "email", "" } }, "01", "", {}, "" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BirthdayMonths::dayText(c.patient), QString::fromUtf8(c.day));
         EXPECT_EQ(BirthdayMonths::phoneText(c.patient), QString::fromUtf8(c.phone));
         EXPECT_EQ(BirthdayMonths::contactLines(c.patient), c.lines);
+        for (const BirthdayMonths::ContactLine& line : c.lines)
+            EXPECT_FALSE(iconPixmap(line.icon, Qt::black, 14).isNull()) << "drawn from the registry";
         EXPECT_EQ(BirthdayMonths::todayMark(c.patient), QString::fromUtf8(c.today));
     }
 }
@@ -201,6 +207,56 @@ TEST_F(BirthdaysDialogTest, AFailedLoadOffersARetryAndAnEmptyMonthSaysSo)
         << "nothing to export";
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(dialog, "birthdays_dialog_empty_dark");
+}
+
+// A failed export says so and leaves the list; while the file is made the button takes no press and turns a
+// ring in place of its download icon.
+TEST_F(BirthdaysDialogTest, AnExportUnderWayTurnsItsRingAndAFailedOneSaysSo)
+{
+    BirthdaysDialog* dialog = open();
+    const JsonList listed = tiles(dialog);
+    ASSERT_FALSE(listed.isEmpty());
+    auto* exportButton = dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"));
+    auto* ring = exportButton->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+
+    service().replace("GET", "/v1/patients/birthdays/export", FakeAnswer::json(QJsonObject(), 500));
+    exportButton->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não consegui gerar o arquivo. Tente de novo."); }));
+    EXPECT_EQ(tiles(dialog), listed);
+    EXPECT_TRUE(exportButton->isEnabled());
+    EXPECT_FALSE(ring->isBusy());
+
+    service().replace("GET", "/v1/patients/birthdays/export", FakeAnswer::hanging());
+    exportButton->click();
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/patients/birthdays/export").size() == 2; }));
+    EXPECT_TRUE(ring->isBusy());
+    EXPECT_FALSE(exportButton->isEnabled());
+    EXPECT_TRUE(exportButton->isVisible());
+    grabToPng(dialog, "birthdays_dialog_exporting");
+    dialog->reject();
+}
+
+// The month tabs stand in one row on a normal window; on a compact one they keep one line that scrolls
+// sideways, the month list included.
+TEST_F(BirthdaysDialogTest, TheMonthTabsKeepOneScrollingLineOnACompactWindow)
+{
+    for (const int width : { 1280, 420 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 800);
+        BirthdaysDialog* dialog = open();
+        auto* strip = dialog->findChild<FilterStrip*>();
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->isScrolling(), width < 600);
+        dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(3)->click();
+        ASSERT_TRUE(settled(dialog));
+        auto* months = dialog->findChild<AppChipSelect*>(QStringLiteral("birthdaysMonthList"));
+        EXPECT_TRUE(months->isVisible());
+        EXPECT_TRUE(strip->isAncestorOf(months));
+        grabToPng(dialog, QStringLiteral("birthdays_dialog_tabs_%1").arg(width));
+        dialog->reject();
+        delete dialog;
+    }
 }
 
 TEST_F(BirthdaysDialogTest, NoExportWithoutTheExportRight)

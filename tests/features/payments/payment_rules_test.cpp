@@ -9,6 +9,8 @@
 #include "features/payments/models/resplit_plan.h"
 #include "features/payments/patient_receipt.h"
 
+#include "machine_time_zone.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -381,7 +383,7 @@ TEST(PaymentRules, PatientChargesInPaymentOrder)
     // Carried out first; then by day; a tie by due day and then id, whatever order the service sent.
     EXPECT_EQ(rulesIds(open), QStringList({ "done", "late", "a-tie", "b-tie", "left", "tomorrow" }));
     EXPECT_EQ(patientOpenCents(open.at(4)), 2500);
-    const QSet<QString> chosen = initiallyChosenEntries(open, QDate(2026, 12, 16));
+    const QSet<QString> chosen = initiallyChosenEntries(open, QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
     EXPECT_EQ(chosen, QSet<QString>({ "done", "late", "a-tie", "b-tie", "left" }));
 
     struct AllocationCase
@@ -405,6 +407,23 @@ TEST(PaymentRules, PatientChargesInPaymentOrder)
     EXPECT_EQ(receiptEntryAfterReceive({ { "done", 100 } }), "done");
     EXPECT_EQ(receiptEntryAfterReceive({ { "done", 100 }, { "late", 1 } }), std::nullopt);
     EXPECT_EQ(allocateInOrder(open, {}, 5000), QList<PatientAllocation>());
+}
+
+// Opened at 10:00 on the clinic's clock (São Paulo, three hours behind UTC), whatever the computer's zone.
+TEST(PaymentRules, ChargesDueBeforeTheOpeningStartChosen)
+{
+    const tests::MachineTimeZone clinicZone("America/Sao_Paulo");
+    const JsonList open = rulesEntries(R"([
+        {"id": "today", "due_date": "2026-12-16"},
+        {"id": "this morning", "due_date": "2026-12-16T12:00:00Z"},
+        {"id": "this evening", "due_date": "2026-12-16T21:00:00Z"},
+        {"id": "tomorrow", "due_date": "2026-12-17"},
+        {"id": "unreadable", "due_date": "fim do mês"},
+        {"id": "no due day"},
+        {"id": "carried out, due next month", "due_date": "2027-01-16",
+         "appointment": {"status": "completed"}}])");
+    EXPECT_EQ(initiallyChosenEntries(open, QDateTime(QDate(2026, 12, 16), QTime(10, 0))),
+        QSet<QString>({ "today", "this morning", "carried out, due next month" }));
 }
 
 TEST(PaymentRules, WhoMayUndoAReceipt)

@@ -4,6 +4,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
@@ -73,6 +74,10 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
     EXPECT_FALSE(part<QCheckBox>(dialog, "receiveEntry-fe25")->isChecked());
     EXPECT_TRUE(part<QCheckBox>(dialog, "receiveEntry-fe1")->isChecked());
     EXPECT_FALSE(part<QCheckBox>(dialog, "receiveEntry-fe13")); // already paid
+    // Any day from the program's first year up to today, none ahead.
+    const auto* day = part<AppDateField>(dialog, "receiveDate");
+    EXPECT_EQ(day->firstDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(day->lastDate(), QDate(2026, 12, 16));
 
     type(part<QLineEdit>(dialog, "receive-amount"), "40000");
     EXPECT_EQ(part<QLabel>(dialog, "receiveAllocation-fe1")->text(), "Quita");
@@ -114,6 +119,51 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
     EXPECT_TRUE(noticesOn(window()).contains("Pagamento registrado. Ficou R$\u00a042,00 de crédito."));
     EXPECT_EQ(demoEntry("fe91").value("status"), "paid");
     EXPECT_TRUE(printed.isEmpty());
+}
+
+// Each charge row: its title, then its day (the appointment's start, else the due day, else the creation),
+// whether it was carried out and what is still open.
+TEST_F(ReceiveAndReverseTest, EachChargeRowSaysItsDayAndWhatIsOpen)
+{
+    const JsonList entries {
+        QJsonObject { { "id", "a" }, { "description", "Consulta" }, { "amount_cents", 5000 }, { "status", "pending" },
+            { "appointment", QJsonObject { { "status", "completed" }, { "starts_at", "2026-12-10T13:00:00Z" } } },
+            { "due_date", "2026-12-20" } },
+        QJsonObject { { "id", "b" }, { "amount_cents", 7000 }, { "paid_amount_cents", 2000 }, { "status", "partial" },
+            { "appointment", QJsonObject { { "status", "scheduled" }, { "starts_at", QJsonValue::Null } } },
+            { "due_date", "2026-12-12" } },
+        QJsonObject { { "id", "c" }, { "description", "Retorno" }, { "amount_cents", 3000 }, { "status", "pending" },
+            { "due_date", "fim do mês" }, { "created_at", "2026-11-30T15:00:00Z" } },
+        QJsonObject { { "id", "d" }, { "description", "Exame" }, { "amount_cents", 1000 }, { "status", "pending" } }
+    };
+    auto* dialog = await<ReceivePatientPaymentDialog>(showReceivePatientPaymentDialog(host(), "1", entries));
+    for (const char* text : { "Consulta", "10/12/2026 · Realizado · Em aberto R$\u00a050,00", "Cobrança",
+             "12/12/2026 · Não realizado · Em aberto R$\u00a050,00", "Retorno",
+             "30/11/2026 · Não realizado · Em aberto R$\u00a030,00", "Exame",
+             "Não realizado · Em aberto R$\u00a010,00" }) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(shows(dialog, QString::fromUtf8(text)));
+    }
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+}
+
+// The notes take one line until more is typed, and scroll past the third.
+TEST_F(ReceiveAndReverseTest, TheNotesGrowFromOneLineToThree)
+{
+    auto* dialog = await<ReceivePatientPaymentDialog>(showReceivePatientPaymentDialog(host(), "1", {}));
+    auto* notes = part<QPlainTextEdit>(dialog, "receiveNotes");
+    QList<int> heights;
+    for (const char* text : { "", "um\ndois", "um\ndois\ntrês", "um\ndois\ntrês\nquatro\ncinco" }) {
+        notes->setPlainText(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        heights.append(notes->height());
+    }
+    EXPECT_LT(heights.at(0), heights.at(1));
+    EXPECT_LT(heights.at(1), heights.at(2));
+    EXPECT_EQ(heights.at(2), heights.at(3));
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
 }
 
 TEST_F(ReceiveAndReverseTest, UndoingAReceiptAsksForAReasonAndOpensTheEntry)

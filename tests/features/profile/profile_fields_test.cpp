@@ -1,14 +1,19 @@
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/practice_areas_editor.h"
+#include "features/profile/stamp_field.h"
 #include "features/profile/widgets/notification_pref_actions.h"
+#include "features/profile/widgets/stamp_preview.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -141,6 +146,96 @@ TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
     auto* mineOnly = new NotificationPrefActions(
         false, [] {}, [] {}, page);
     EXPECT_FALSE(mineOnly->companyButton());
+}
+
+// An image on its way: the one button takes no press and turns a ring in place of its upload icon.
+TEST_F(ProfileFieldsTest, TheStampImageSideWhileAnImageGoesUp)
+{
+    QStringList modes;
+    int picks = 0;
+    auto* stamp = new StampField(
+        { .modeChanged = [&](const QString& mode) { modes.append(mode); }, .pick = [&] { ++picks; }, .remove = [] {} },
+        page);
+    stamp->resize(480, 200);
+    stamp->show();
+    EXPECT_FALSE(stamp->editor()) << "no typed stamp without its document";
+    ASSERT_TRUE(click(stamp, QStringLiteral("Imagem")));
+    EXPECT_EQ(modes, QStringList { QStringLiteral("image") });
+    stamp->setMode(QStringLiteral("image"));
+    auto* ring = button(stamp, QStringLiteral("Enviar JPG ou PNG"))->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+    QList<QSize> hints;
+    for (const bool busy : { true, false }) {
+        SCOPED_TRACE(busy);
+        stamp->setBusy(busy);
+        QAbstractButton* pick = button(stamp, QStringLiteral("Enviar JPG ou PNG"));
+        ASSERT_TRUE(pick);
+        EXPECT_EQ(pick->isEnabled(), !busy);
+        EXPECT_EQ(ring->isBusy(), busy);
+        // The ring takes the icon's room: the label does not move under it.
+        hints.append(pick->sizeHint());
+        EXPECT_FALSE(button(stamp, QStringLiteral("Remover")));
+        EXPECT_FALSE(shows(stamp, QStringLiteral("Não foi possível carregar o carimbo.")));
+        grabToPng(stamp, busy ? QStringLiteral("stamp-image-busy") : QStringLiteral("stamp-image"));
+    }
+    EXPECT_EQ(hints.first(), hints.last());
+    ASSERT_TRUE(click(stamp, QStringLiteral("Enviar JPG ou PNG")));
+    EXPECT_EQ(picks, 1);
+}
+
+// A stored stamp shows whole in its box; one that cannot be loaded, or lives where nothing is fetched, says so.
+TEST_F(ProfileFieldsTest, TheStampImageShowsWholeOrSaysItCannotBeLoaded)
+{
+    QImage wide(300, 60, QImage::Format_ARGB32);
+    wide.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    service().on("GET", "/files/stamp.png", FakeAnswer::text(png, 200, "image/png"));
+    auto* stamp = new StampField({ .modeChanged = [](const QString&) {}, .pick = [] {}, .remove = [] {} }, page);
+    stamp->resize(480, 320);
+    stamp->show();
+    stamp->setMode(QStringLiteral("image"));
+    const QString origin = service().origin().toString();
+    const struct
+    {
+        QString address;
+        bool loads;
+    } cases[] = {
+        { origin + QStringLiteral("/files/stamp.png"), true },
+        { origin + QStringLiteral("/files/missing.png"), false },
+        { QStringLiteral("http://192.168.0.9/stamp.png"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        stamp->setImageAddress(c.address);
+        auto* preview = stamp->findChild<StampPreview*>();
+        ASSERT_TRUE(preview);
+        ASSERT_TRUE(
+            waitUntil([&] { return preview->isVisible() && (preview->showsImage() || preview->isUnreadable()); }));
+        EXPECT_EQ(preview->showsImage(), c.loads);
+        EXPECT_EQ(shows(stamp, QStringLiteral("Não foi possível carregar o carimbo.")), !c.loads);
+        EXPECT_EQ(preview->height(), 96);
+        EXPECT_TRUE(button(stamp, QStringLiteral("Trocar imagem")));
+        EXPECT_TRUE(button(stamp, QStringLiteral("Remover")));
+        if (c.loads) {
+            // Scaled to fit: the stamp keeps its 5:1 shape whole inside the box, on white.
+            const QImage drawn = preview->grab().toImage();
+            int across = 0;
+            int down = 0;
+            for (int x = 0; x < drawn.width(); ++x)
+                across += drawn.pixelColor(x, drawn.height() / 2) == QColor(Qt::darkBlue) ? 1 : 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                down += drawn.pixelColor(drawn.width() / 2, y) == QColor(Qt::darkBlue) ? 1 : 0;
+            ASSERT_GT(down, 0);
+            EXPECT_NEAR(double(across) / down, 5.0, 0.2);
+            EXPECT_LT(across, drawn.width());
+            EXPECT_LT(down, drawn.height());
+            EXPECT_EQ(drawn.pixelColor(2, drawn.height() / 2), QColor(Qt::white));
+            grabToPng(stamp, QStringLiteral("stamp-image-shown"));
+        }
+    }
 }
 
 } // namespace oravela::tests

@@ -20,6 +20,9 @@ int wrappedHeight(const QFont& font, const QString& text, int width)
         .height();
 }
 
+// In the row form the texts stand right of the icon box.
+int rowTextWidth(int width) { return width - 2 * kPadding - kIconBox - 12; }
+
 } // namespace
 
 AppChoiceCard::AppChoiceCard(AppIconKind icon, const QString& title, const QString& description, QWidget* parent)
@@ -54,14 +57,32 @@ QFont AppChoiceCard::descriptionFont() const
     return font;
 }
 
+void AppChoiceCard::setRowForm(bool row)
+{
+    m_row = row;
+    updateGeometry();
+    update();
+}
+
 int AppChoiceCard::heightForWidth(int width) const
 {
+    if (m_row) {
+        const int inner = rowTextWidth(width);
+        const int texts
+            = wrappedHeight(titleFont(), text(), inner) + 4 + wrappedHeight(descriptionFont(), m_description, inner);
+        return 2 * 12 + std::max(kIconBox, texts);
+    }
     const int inner = width - 2 * kPadding;
     return kPadding * 2 + kIconBox + 12 + wrappedHeight(titleFont(), text(), inner) + 4
         + wrappedHeight(descriptionFont(), m_description, inner);
 }
 
-QSize AppChoiceCard::sizeHint() const { return { 180, heightForWidth(180) }; }
+QSize AppChoiceCard::sizeHint() const
+{
+    // A row stands across a dialog of some 430 px of content.
+    const int width = m_row ? 430 : 180;
+    return { width, heightForWidth(width) };
+}
 
 void AppChoiceCard::paintEvent(QPaintEvent*)
 {
@@ -74,6 +95,10 @@ void AppChoiceCard::paintEvent(QPaintEvent*)
         isDown() ? colors.sage50 : (m_hovered ? blendColor(colors.surface, colors.sage50, 0.5) : colors.surface));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
 
+    if (m_row) {
+        paintRow(painter, primary);
+        return;
+    }
     const int inner = width() - 2 * kPadding;
     const int titleHeight = wrappedHeight(titleFont(), text(), inner);
     const int descriptionHeight = wrappedHeight(descriptionFont(), m_description, inner);
@@ -92,6 +117,28 @@ void AppChoiceCard::paintEvent(QPaintEvent*)
     painter.setFont(descriptionFont());
     painter.setPen(colors.inkMuted);
     painter.drawText(QRect(kPadding, y, inner, descriptionHeight), Qt::TextWordWrap | Qt::AlignHCenter, m_description);
+}
+
+void AppChoiceCard::paintRow(QPainter& painter, const QColor& primary) const
+{
+    const AppColorsExt& colors = appColors();
+    const int inner = rowTextWidth(width());
+    const int titleHeight = wrappedHeight(titleFont(), text(), inner);
+    const int descriptionHeight = wrappedHeight(descriptionFont(), m_description, inner);
+    const QRectF iconBox(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(primary, 0.10));
+    painter.drawRoundedRect(iconBox, 8, 8);
+    painter.drawPixmap(iconBox.adjusted(12, 12, -12, -12).toRect(), appIconPixmap(m_icon, primary, 24));
+    const int left = int(iconBox.right()) + 12;
+    int y = (height() - titleHeight - 4 - descriptionHeight) / 2;
+    painter.setFont(titleFont());
+    painter.setPen(colors.ink);
+    painter.drawText(QRect(left, y, inner, titleHeight), Qt::TextWordWrap | Qt::AlignLeft, text());
+    y += titleHeight + 4;
+    painter.setFont(descriptionFont());
+    painter.setPen(colors.inkMuted);
+    painter.drawText(QRect(left, y, inner, descriptionHeight), Qt::TextWordWrap | Qt::AlignLeft, m_description);
 }
 
 void AppChoiceCard::enterEvent(QEnterEvent* event)

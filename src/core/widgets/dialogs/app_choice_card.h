@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace oravela {
 
 // One large card of a choice dialog: an icon on a tinted square, a bold title and a muted description,
@@ -19,6 +21,9 @@ public:
     AppChoiceCard(AppIconKind icon, const QString& title, const QString& description, QWidget* parent = nullptr);
 
     QString description() const { return m_description; }
+    // A row instead of a card: the icon on the left, the title and description left-aligned beside it.
+    void setRowForm(bool row);
+    bool isRowForm() const { return m_row; }
     AppIconKind icon() const { return m_icon; }
     // The icon and title in `tone` rather than the accent and ink.
     void setTone(const QColor& tone);
@@ -34,6 +39,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void paintRow(QPainter& painter, const QColor& primary) const;
     QFont titleFont() const;
     QFont descriptionFont() const;
 
@@ -41,6 +47,7 @@ private:
     QString m_description;
     bool m_hovered = false;
     std::optional<QColor> m_tone;
+    bool m_row = false;
 };
 
 } // namespace oravela

@@ -1,10 +1,14 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -27,6 +31,7 @@ QWidget* titleBlock(const QString& title, const QString& subtitle)
     auto* subtitleLabel = new QLabel(subtitle);
     subtitleLabel->setProperty("textRole", QStringLiteral("muted"));
     subtitleLabel->setWordWrap(true);
+    subtitleLabel->setVisible(!subtitle.isEmpty());
     column->addWidget(titleLabel);
     column->addWidget(subtitleLabel);
     return block;
@@ -48,6 +53,46 @@ AppChoiceDialog::AppChoiceDialog(
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(titleBlock(title, subtitle)));
     column->addWidget(m_cardArea);
+    addCards(options);
+    arrangeCards();
+}
+
+AppChoiceDialog::AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle,
+    const QString& title, const AppChoiceListForm& listForm)
+    : AppDialog(dialogParentFor(context))
+    , m_cardArea(new QWidget)
+    , m_listForm(true)
+{
+    setObjectName(QStringLiteral("appChoiceDialog"));
+    setWindowTitle(title);
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, listForm.width)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, kDialogPadding);
+    column->setSpacing(16);
+    column->addWidget(new AppDialogTitle(titleBlock(title, subtitle)));
+    // The rows scroll when the window is too low for them all.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("appChoiceRows"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    m_cardArea->setObjectName(QStringLiteral("appChoiceRowsContent"));
+    m_cardArea->setStyleSheet(QStringLiteral("#appChoiceRowsContent { background: transparent; }"));
+    scroll->setWidget(m_cardArea);
+    column->addWidget(scroll, 1);
+    addCards(options);
+    for (AppChoiceCard* card : std::as_const(m_cards))
+        card->setRowForm(true);
+    arrangeCards();
+    auto* cancel = makeTextButton(listForm.cancelLabel);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    column->addWidget(new DialogActions({ cancel }, this));
+}
+
+void AppChoiceDialog::addCards(const QList<AppChoiceOption>& options)
+{
     for (const AppChoiceOption& option : options) {
         auto* card = new AppChoiceCard(option.icon, option.label, option.description, m_cardArea);
         if (option.tone)
@@ -56,7 +101,6 @@ AppChoiceDialog::AppChoiceDialog(
         connect(card, &AppChoiceCard::clicked, this, [this, value] { closeWith(value); });
         m_cards.append(card);
     }
-    arrangeCards();
 }
 
 bool AppChoiceDialog::fitsInOneRow(int contentWidth, int optionCount)
@@ -67,7 +111,7 @@ bool AppChoiceDialog::fitsInOneRow(int contentWidth, int optionCount)
 void AppChoiceDialog::arrangeCards()
 {
     const int contentWidth = width() - 2 * kDialogPadding;
-    const bool inRow = fitsInOneRow(contentWidth, int(m_cards.size()));
+    const bool inRow = !m_listForm && fitsInOneRow(contentWidth, int(m_cards.size()));
     if (m_arranged && inRow == m_inRow)
         return;
     m_arranged = true;
@@ -75,7 +119,7 @@ void AppChoiceDialog::arrangeCards()
     delete m_cardArea->layout();
     auto* layout = new QBoxLayout(inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, m_cardArea);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kCardGap);
+    layout->setSpacing(m_listForm ? 8 : kCardGap);
     for (AppChoiceCard* card : m_cards)
         layout->addWidget(card, 1);
 }
@@ -90,6 +134,16 @@ QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(
     QWidget* context, QList<AppChoiceOption> options, QString subtitle, QString title)
 {
     co_return co_await runAppDialog(new AppChoiceDialog(context, options, subtitle, title), AppChoiceDialog::dialogKey);
+}
+
+QCoro::Task<std::optional<QVariant>> showAppChoiceList(
+    QWidget* context, QList<AppChoiceOption> options, QString title, AppChoiceListForm listForm)
+{
+    auto* dialog = new AppChoiceDialog(context, options, QString(), title, listForm);
+    const QString key = AppChoiceDialog::dialogKey;
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, key);
+    auto answer = co_await std::move(asking);
+    co_return answer;
 }
 
 } // namespace oravela

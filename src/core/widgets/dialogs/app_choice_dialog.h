@@ -27,6 +27,14 @@ struct AppChoiceOption
     std::optional<QColor> tone {};
 };
 
+// The list form of the choice dialog: the options as rows, one under the other, in a scrolling column of a
+// dialog of the given width, with one text button that closes it without a choice.
+struct AppChoiceListForm
+{
+    int width = 480;
+    QString cancelLabel = QStringLiteral("Cancelar");
+};
+
 // A dialog that asks which of a few paths to take, as large cards: one row of equal cards when each
 // can be at least 120 px wide, else a column. At most 448 px wide for two options, 600 for more.
 class AppChoiceDialog : public AppDialog
@@ -39,6 +47,8 @@ public:
 
     AppChoiceDialog(
         QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle, const QString& title);
+    AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle,
+        const QString& title, const AppChoiceListForm& listForm);
 
     const QList<AppChoiceCard*>& cards() const { return m_cards; }
     bool cardsInOneRow() const { return m_inRow; }
@@ -50,15 +60,20 @@ protected:
 
 private:
     void arrangeCards();
+    void addCards(const QList<AppChoiceOption>& options);
 
     QList<AppChoiceCard*> m_cards;
     QWidget* m_cardArea;
     bool m_inRow = false;
     bool m_arranged = false;
+    bool m_listForm = false;
 };
 
 // Opens the choice dialog and answers the chosen option's value; nullopt when dismissed.
 QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(
     QWidget* context, QList<AppChoiceOption> options, QString subtitle, QString title);
+// The same in its list form.
+QCoro::Task<std::optional<QVariant>> showAppChoiceList(
+    QWidget* context, QList<AppChoiceOption> options, QString title, AppChoiceListForm listForm = {});
 
 } // namespace oravela

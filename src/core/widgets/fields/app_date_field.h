@@ -30,6 +30,7 @@ public:
     // The day the picker opens on while no date is set (the computer's today unless told).
     void setInitialDate(QDate day);
     void setClearTip(const QString& tip);
+    QDate firstDate() const { return m_first; }
     QDate lastDate() const { return m_last; }
 
     AppFieldBox* box() const { return m_box; }

@@ -163,6 +163,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("archive");
     case AppIconKind::uploadFile:
         return QStringLiteral("upload_file");
+    case AppIconKind::textFields:
+        return QStringLiteral("text_fields");
+    case AppIconKind::personSearch:
+        return QStringLiteral("person_search");
     }
     return {};
 }

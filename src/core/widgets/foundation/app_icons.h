@@ -86,6 +86,8 @@ enum class AppIconKind {
     factCheck,
     archive,
     uploadFile,
+    textFields,
+    personSearch,
 };
 
 // The registry name of the icon.

@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QGridLayout>
@@ -61,6 +62,7 @@ CertificateCards::CertificateCards(
         card->setProperty("kind", option.kind);
         card->setCheckable(true);
         card->setCursor(Qt::PointingHandCursor);
+        card->setIconSize(QSize(20, 20));
         connect(card, &QPushButton::clicked, this, [this, kind = option.kind] {
             setSelected(kind);
             if (m_chosen)
@@ -85,7 +87,11 @@ void CertificateCards::setSelected(const QString& kind)
     m_selected = kind;
     for (QWidget* card : std::as_const(m_cards)) {
         const bool on = card->property("kind").toString() == kind;
-        static_cast<QPushButton*>(card)->setChecked(on);
+        auto* button = static_cast<QPushButton*>(card);
+        button->setChecked(on);
+        // A radio mark before the label, filled on the chosen card.
+        button->setIcon(on ? themedIcon(u"radio_button_checked", currentAccent().primary)
+                           : themedIcon(u"radio_button_unchecked", appColors().inkMuted));
         card->setStyleSheet(cardStyle(on));
     }
 }

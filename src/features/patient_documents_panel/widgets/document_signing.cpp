@@ -111,15 +111,15 @@ void DocumentSigning::refreshAfterSignature()
 QCoro::Task<std::optional<SignPath>> DocumentSigning::askSignPath()
 {
     const bool prescription = isPrescription();
-    QCoro::Task<std::optional<QVariant>> asking = showAppChoiceDialog(m_context,
+    QCoro::Task<std::optional<QVariant>> asking = showAppChoiceList(m_context,
         { { int(SignPath::self), AppIconKind::draw, QStringLiteral("Eu mesmo, agora"),
               QStringLiteral("Escolhe o certificado e assina na próxima tela.") },
-            { int(SignPath::delegate), AppIconKind::personAdd,
+            { int(SignPath::delegate), AppIconKind::personSearch,
                 QStringLiteral("Solicitar assinatura de outro profissional"),
                 QStringLiteral("O profissional recebe a solicitação e assina por você.") },
             { int(SignPath::none), AppIconKind::description, QStringLiteral("Sem assinatura"),
                 prescription ? QStringLiteral("Só gera a receita.") : QStringLiteral("Só gera o documento.") } },
-        QString(), prescription ? QStringLiteral("Quem assina a receita") : QStringLiteral("Quem assina o documento"));
+        prescription ? QStringLiteral("Quem assina a receita") : QStringLiteral("Quem assina o documento"));
     const std::optional<QVariant> answer = co_await std::move(asking);
     if (!answer)
         co_return std::nullopt;
@@ -385,6 +385,10 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
         }
         if (self)
             refreshAfterSignature();
+    }
+    if (!prescription && self && m_reloadLibrary) {
+        QCoro::Task<bool> reloading = m_reloadLibrary();
+        co_await std::move(reloading);
     }
     co_return true;
 }

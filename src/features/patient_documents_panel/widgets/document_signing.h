@@ -45,6 +45,8 @@ public:
     void setRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
     // While a cloud signature runs the composer is locked.
     void setBusy(std::function<void(bool)> busy) { m_busy = std::move(busy); }
+    // A document sent to a colleague changes its state in the library too; awaited before the request ends.
+    void setReloadLibrary(std::function<QCoro::Task<bool>()> reload) { m_reloadLibrary = std::move(reload); }
 
     QCoro::Task<std::optional<SignPath>> askSignPath();
     // Both providers' configurations, read together; a refused one (403) marks the right as missing.
@@ -68,6 +70,7 @@ private:
     QPointer<DocumentsPanelState> m_state;
     std::function<void()> m_refresh;
     std::function<void(bool)> m_busy;
+    std::function<QCoro::Task<bool>()> m_reloadLibrary;
     std::optional<QJsonObject> m_vidaasConfig;
     std::optional<QJsonObject> m_birdIdConfig;
 };

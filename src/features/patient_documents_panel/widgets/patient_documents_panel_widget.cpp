@@ -199,6 +199,7 @@ void PatientDocumentsPanel::wireGeneration()
     m_signing = new DocumentSigning(this, m_state);
     m_signing->setRefresh([this] { whileAlive(this, refreshHistory(), [] {}); });
     m_signing->setBusy([this](bool busy) { m_composer->setSaving(busy); });
+    m_signing->setReloadLibrary([this] { return m_library->loadList(); });
     m_generation = new DocumentGeneration(this, m_state, m_signing);
     m_generation->setApplySnapshot([this](QJsonObject snapshot) { m_composer->applyEditorSnapshot(snapshot); });
     m_generation->setRefresh([this] { return refreshHistory(); });

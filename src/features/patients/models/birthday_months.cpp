@@ -60,13 +60,13 @@ QString phoneText(const QJsonObject& patient)
     return (code.isEmpty() ? QStringLiteral("+55") : code) + u' ' + AppMasks::formatPhone(phone);
 }
 
-QStringList contactLines(const QJsonObject& patient)
+QList<ContactLine> contactLines(const QJsonObject& patient)
 {
-    QStringList lines;
+    QList<ContactLine> lines;
     if (const QString phone = phoneText(patient); !phone.isEmpty())
-        lines.append(QStringLiteral("☎ ") + phone);
+        lines.append({ QStringLiteral("call"), phone });
     if (const QString email = patient.value(u"email").toString(); !email.isEmpty())
-        lines.append(QStringLiteral("✉ ") + email);
+        lines.append({ QStringLiteral("mail"), email });
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,17 @@ JsonList todayFirst(const JsonList& patients);
 QString dayText(const QJsonObject& patient);
 // "+55 (11) 9…" with the country code defaulting to Brazil's; empty without a phone.
 QString phoneText(const QJsonObject& patient);
-// The lines under the name: "☎ <phone>" and "✉ <e-mail>", those the patient has.
-QStringList contactLines(const QJsonObject& patient);
+// One line under the name: the registry icon drawn before it and its text.
+struct ContactLine
+{
+    QString icon;
+    QString text;
+
+    bool operator==(const ContactLine&) const = default;
+};
+
+// The lines under the name: the phone (phone icon) and the e-mail (mail icon), those the patient has.
+QList<ContactLine> contactLines(const QJsonObject& patient);
 // "Hoje! 🎉" beside the name of a patient whose birthday is today; empty otherwise.
 QString todayMark(const QJsonObject& patient);
 

@@ -4,6 +4,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/patients/models/birthday_months.h"
 #include "features/patients/widgets/patient_avatar_painter.h"
@@ -19,6 +20,7 @@ constexpr int birthdayPaddingY = 10;
 constexpr int birthdayAvatar = 40;
 constexpr int birthdaySpacing = 12;
 constexpr int birthdayDateWidth = 44;
+constexpr int birthdayContactIcon = 14;
 
 int birthdayTextHeight(const QFont& base, qsizetype lines)
 {
@@ -60,7 +62,7 @@ void BirthdayTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         tile.right() - birthdayPaddingX - birthdayDateWidth + 1, tile.top(), birthdayDateWidth, tile.height());
     const int left = int(avatar.right()) + birthdaySpacing;
     const int width = date.left() - birthdaySpacing - left;
-    const QStringList lines = BirthdayMonths::contactLines(patient);
+    const QList<BirthdayMonths::ContactLine> lines = BirthdayMonths::contactLines(patient);
     int y = tile.top() + (tile.height() - birthdayTextHeight(option.font, lines.size())) / 2;
     const QFont nameFont
         = pixelFont(option.font, option.font.pixelSize() > 0 ? option.font.pixelSize() : 14, QFont::DemiBold);
@@ -85,11 +87,17 @@ void BirthdayTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFont small = pixelFont(option.font, 12, QFont::Normal);
     painter->setFont(small);
     painter->setPen(colors.inkMuted);
-    for (const QString& line : lines) {
+    const int lineHeight = QFontMetrics(small).height();
+    const int textLeft = left + birthdayContactIcon + 4;
+    const int textWidth = std::max(0, width - birthdayContactIcon - 4);
+    for (const BirthdayMonths::ContactLine& line : lines) {
         y += 2;
-        painter->drawText(QRect(left, y, width, QFontMetrics(small).height()), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(small).elidedText(line, Qt::ElideRight, width));
-        y += QFontMetrics(small).height();
+        painter->drawPixmap(
+            QRect(left, y + (lineHeight - birthdayContactIcon) / 2, birthdayContactIcon, birthdayContactIcon),
+            iconPixmap(line.icon, colors.inkMuted, birthdayContactIcon, painter->device()->devicePixelRatioF()));
+        painter->drawText(QRect(textLeft, y, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(small).elidedText(line.text, Qt::ElideRight, textWidth));
+        y += lineHeight;
     }
 
     const QFont dayFont = pixelFont(option.font, 22, QFont::Bold);

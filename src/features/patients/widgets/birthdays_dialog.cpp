@@ -17,9 +17,11 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
@@ -78,17 +80,18 @@ QWidget* BirthdaysDialog::buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(birthdaysIconLabel(QStringLiteral("redeem"), appColors().gold600, 24, header));
+    row->addWidget(birthdaysIconLabel(QStringLiteral("cake"), appColors().gold600, 24, header));
     m_title = new QLabel(header);
     m_title->setObjectName(QStringLiteral("birthdaysTitle"));
     m_title->setProperty("textRole", QStringLiteral("subtitle"));
+    // On a narrow dialog the title wraps rather than running under "Exportar".
+    m_title->setWordWrap(true);
     row->addWidget(m_title, 1);
-    m_exportSpinner = new BusySpinner(18, appColors().sage600, header);
-    m_exportSpinner->hide();
-    row->addWidget(m_exportSpinner);
     m_export = makeTextButton(QStringLiteral("Exportar"), header);
     m_export->setObjectName(QStringLiteral("birthdaysExport"));
     m_export->setIcon(themedIcon(QStringLiteral("download"), appColors().sage600));
+    // While the file is made, a ring turns where the download icon stands.
+    m_exportBusy = new BusyButtonIcon(m_export, appColors().sage600);
     connect(m_export, &QPushButton::clicked, this, &BirthdaysDialog::exportList);
     row->addWidget(m_export);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
@@ -99,23 +102,18 @@ QWidget* BirthdaysDialog::buildHeader()
 
 QWidget* BirthdaysDialog::buildTabs()
 {
-    auto* strip = new QWidget(this);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     const int now = currentMonth();
     QStringList labels;
     for (int offset = 0; offset < 3; ++offset)
         labels.append(BirthdayMonths::capitalizedName(BirthdayMonths::monthAt(now, offset)));
     labels.append(QStringLiteral("Escolher mês"));
     for (int tab = 0; tab < labels.size(); ++tab) {
-        auto* chip = new AppTabChip(labels.at(tab), tab == 0, std::nullopt, strip);
+        auto* chip = new AppTabChip(labels.at(tab), tab == 0, std::nullopt, this);
         chip->setObjectName(QStringLiteral("birthdaysTab"));
         connect(chip, &AppTabChip::clicked, this, [this, tab] { select(tab); });
         m_tabs.append(chip);
-        row->addWidget(chip);
     }
-    m_monthList = new AppChipSelect(QString(), strip);
+    m_monthList = new AppChipSelect(QString(), this);
     m_monthList->setObjectName(QStringLiteral("birthdaysMonthList"));
     QList<AppSelectOption> months;
     for (int month = 1; month <= 12; ++month)
@@ -123,9 +121,10 @@ QWidget* BirthdaysDialog::buildTabs()
     m_monthList->setOptions(months);
     connect(m_monthList, &AppChipSelect::valueChanged, this,
         [this](const QVariant& value) { select(birthdaysCustomTab, value.toInt()); });
-    row->addWidget(m_monthList);
-    row->addStretch(1);
-    return strip;
+    // Wraps on normal windows; one line that scrolls sideways on compact ones.
+    QList<QWidget*> children(m_tabs.begin(), m_tabs.end());
+    children.append(m_monthList);
+    return new FilterStrip(children, 8, 8, this);
 }
 
 QWidget* BirthdaysDialog::buildBody()
@@ -150,7 +149,7 @@ QWidget* BirthdaysDialog::buildBody()
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(
-        birthdaysIconLabel(QStringLiteral("redeem"), appColors().inkMuted, 40, empty), 0, Qt::AlignCenter);
+        birthdaysIconLabel(QStringLiteral("celebration"), appColors().inkMuted, 40, empty), 0, Qt::AlignCenter);
     m_empty = new QLabel(empty);
     m_empty->setProperty("textRole", QStringLiteral("muted"));
     emptyColumn->addWidget(m_empty, 0, Qt::AlignCenter);
@@ -236,7 +235,7 @@ void BirthdaysDialog::redraw()
     m_monthList->setValue(m_customMonth);
     m_export->setVisible(!loading && !failed && !patients.isEmpty() && canExport());
     m_export->setEnabled(!m_exporting);
-    m_exportSpinner->setVisible(m_exporting && m_export->isVisible());
+    m_exportBusy->setBusy(m_exporting);
     m_empty->setText(QStringLiteral("Nenhum aniversariante ") + period + u'.');
     if (loading)
         m_body->setCurrentIndex(birthdaysLoadingPage);

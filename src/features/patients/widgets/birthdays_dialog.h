@@ -19,7 +19,7 @@ class JsonRecordModel;
 
 class AppChipSelect;
 class AppTabChip;
-class BusySpinner;
+class BusyButtonIcon;
 
 // The clinic's patients whose birthday falls in a month (this one, the next two, or one picked from the
 // list), today's first, with their contacts; a user with the export right saves the month as CSV. Choosing
@@ -60,7 +60,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QPushButton* m_export = nullptr;
-    BusySpinner* m_exportSpinner = nullptr;
+    BusyButtonIcon* m_exportBusy = nullptr;
     QList<AppTabChip*> m_tabs;
     AppChipSelect* m_monthList = nullptr;
     QStackedWidget* m_body = nullptr;

@@ -90,12 +90,13 @@ JsonList receivableEntriesInOrder(const JsonList& entries)
     return ordered;
 }
 
-QSet<QString> initiallyChosenEntries(const JsonList& open, QDate today)
+QSet<QString> initiallyChosenEntries(const JsonList& open, const QDateTime& now)
 {
+    const ClinicMoment opened { now.date(), now.time() };
     QSet<QString> chosen;
     for (const QJsonObject& entry : open) {
-        const std::optional<QDate> due = serviceClinicDay(entry.value(u"due_date"));
-        if (isRealizedCharge(entry) || (due && *due <= today))
+        const std::optional<ClinicMoment> due = clinicMomentOf(entry.value(u"due_date"));
+        if (isRealizedCharge(entry) || (due && *due < opened))
             chosen.insert(financialEntryId(entry).value_or(QString()));
     }
     return chosen;

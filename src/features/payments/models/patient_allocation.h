@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -21,8 +22,9 @@ qint64 patientOpenCents(const QJsonObject& entry);
 // the service sent.
 JsonList receivableEntriesInOrder(const JsonList& entries);
 
-// Chosen at opening: charges of appointments carried out, and those due up to `today` (the clinic's day).
-QSet<QString> initiallyChosenEntries(const JsonList& open, QDate today);
+// Chosen at opening: charges of appointments carried out, and those due before `now` (the clinic's wall
+// clock); a due day alone counts from its midnight, so a charge due today is chosen.
+QSet<QString> initiallyChosenEntries(const JsonList& open, const QDateTime& now);
 
 struct PatientAllocation
 {
