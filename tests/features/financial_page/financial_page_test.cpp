@@ -43,10 +43,12 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -480,7 +482,7 @@ TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
     ASSERT_TRUE(tile);
     EXPECT_TRUE(shownTexts(tile).join(' ').contains(QStringLiteral("Saldo -R$")))
         << shownTexts(tile).join(' ').toStdString();
-    ASSERT_TRUE(click(tile, QStringLiteral("Editar")));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(8, tile->height() / 2));
     BankAccountDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BankAccountDialog>()) != nullptr; }));
     settleLayouts();
@@ -500,6 +502,51 @@ TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
     EXPECT_FALSE(body.contains(u"balance_date"));
     EXPECT_EQ(body.value(u"name"), QJsonValue("Santander renomeada"));
     QTest::keyClick(dialog, Qt::Key_Escape);
+}
+
+TEST_F(FinancialPageTest, AnAccountOpensOnAClickAndItsMenuEditsOrDeletesIt)
+{
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    QWidget* accounts = screen->settings()->accounts();
+    QWidget* tile = accounts->findChild<QWidget*>(QStringLiteral("bankAccount_ba2"));
+    ASSERT_TRUE(tile);
+    EXPECT_FALSE(shows(tile, QStringLiteral("Editar"))) << "the actions wait in the menu";
+    settleLayouts();
+    grabToPng(accounts, "financial_bank_accounts");
+    // The menu: what it offers, and each entry doing what it says.
+    const auto openMenu = [&]() -> QMenu* {
+        tile->findChild<QAbstractButton*>(QStringLiteral("bankAccountMenu"))->click();
+        QMenu* menu = nullptr;
+        waitUntil([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        });
+        return menu;
+    };
+    QMenu* menu = openMenu();
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({ "Editar", "Excluir" }));
+    menu->actions().value(0)->trigger();
+    menu->close();
+    BankAccountDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BankAccountDialog>()) != nullptr; }));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<BankAccountDialog>(); }));
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    menu->actions().value(1)->trigger();
+    menu->close();
+    QDialog* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = visibleDialog<QDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(confirm, QStringLiteral("Excluir conta")));
+    const QStringList asked = shownTexts(confirm);
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const QString& text) {
+        return text.startsWith(u"Remover \"") && text.endsWith(u"\"?");
+    })) << asked.join(u'|').toStdString();
+    confirm->reject();
 }
 
 TEST_F(FinancialPageTest, TheBankAccountDialogSaysUnderItsFieldsWhatTheyDo)
@@ -528,7 +575,11 @@ TEST_F(FinancialPageTest, TheBankAccountDialogSaysUnderItsFieldsWhatTheyDo)
         SCOPED_TRACE(c.name);
         QWidget* where = c.editing ? accounts->findChild<QWidget*>(QStringLiteral("bankAccount_ba2")) : accounts;
         ASSERT_TRUE(where);
-        ASSERT_TRUE(click(where, c.editing ? QStringLiteral("Editar") : QStringLiteral("Adicionar")));
+        if (c.editing) {
+            QTest::mouseClick(where, Qt::LeftButton, {}, QPoint(8, where->height() / 2));
+        } else {
+            ASSERT_TRUE(click(where, QStringLiteral("Adicionar")));
+        }
         BankAccountDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BankAccountDialog>()) != nullptr; }));
         settleLayouts();

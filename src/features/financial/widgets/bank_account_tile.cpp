@@ -7,24 +7,39 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/widgets/bank_account_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 BankAccountTile::BankAccountTile(const QJsonObject& account, bool canDelete, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
+    , m_account(account)
+    , m_canDelete(canDelete)
 {
     setObjectName(QStringLiteral("bankAccount_") + jsonIdAsString(account.value(u"id")).value_or(QString()));
+    setCursor(Qt::PointingHandCursor);
+    const AppColorsExt& colors = appColors();
     auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 6, 0, 6);
+    row->setSpacing(12);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(iconPixmap(u"account_balance", colors.sage700, 22));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
     auto* name = new QLabel(account.value(u"name").toString());
     name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(QStringLiteral("font-weight: 600"));
@@ -33,17 +48,47 @@ BankAccountTile::BankAccountTile(const QJsonObject& account, bool canDelete, QWi
     subtitle->setObjectName(QStringLiteral("bankAccountSubtitle"));
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
+    subtitle->setStyleSheet(QStringLiteral("color: %1").arg(colors.inkMuted.name()));
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
-    QPushButton* edit = makeTextButton(QStringLiteral("Editar"));
-    connect(edit, &QPushButton::clicked, this, [this, account] { emit editRequested(account); });
-    row->addWidget(edit);
-    if (canDelete) {
-        QPushButton* remove = makeTextButton(QStringLiteral("Excluir"));
-        connect(remove, &QPushButton::clicked, this, [this, account] { emit deleteRequested(account); });
-        row->addWidget(remove);
+    auto* menu = new AppIconButton(AppIconKind::dropDown, QStringLiteral("Ações da conta"), this, 20, 36);
+    menu->setIconName(QStringLiteral("more_vert"));
+    menu->setObjectName(QStringLiteral("bankAccountMenu"));
+    connect(menu, &QAbstractButton::clicked, this, &BankAccountTile::showMenu);
+    m_menuButton = menu;
+    row->addWidget(menu, 0, Qt::AlignVCenter);
+    connect(this, &PressableWidget::clicked, this, [this] { emit editRequested(m_account); });
+}
+
+void BankAccountTile::showMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("bankAccountActions"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Editar"), this, [this] { emit editRequested(m_account); });
+    if (m_canDelete)
+        menu->addAction(QStringLiteral("Excluir"), this, [this] { emit deleteRequested(m_account); });
+    menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+}
+
+QWidget* bankAccountList(const JsonList& accounts, bool canDelete, QObject* receiver,
+    std::function<void(const QJsonObject&)> edit, std::function<void(const QJsonObject&)> remove)
+{
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const QJsonObject& account : accounts) {
+        if (column->count() > 0)
+            column->addWidget(new DividerLine(list));
+        auto* tile = new BankAccountTile(account, canDelete, list);
+        QObject::connect(tile, &BankAccountTile::editRequested, receiver, edit);
+        QObject::connect(tile, &BankAccountTile::deleteRequested, receiver, remove);
+        column->addWidget(tile);
     }
+    auto* card = new AppSurfaceCard;
+    card->setContent(list);
+    return card;
 }
 
 void editBankAccount(

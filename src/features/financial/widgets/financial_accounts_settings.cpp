@@ -158,15 +158,11 @@ void FinancialAccountsSettings::showAccounts(const JsonList& accounts, bool canD
         empty->show();
         return;
     }
-    for (const QJsonObject& account : accounts) {
-        auto* tile = new BankAccountTile(account, canDelete);
-        connect(tile, &BankAccountTile::editRequested, this, [this](const QJsonObject& a) { editAccount(a); });
-        connect(tile, &BankAccountTile::deleteRequested, this, &FinancialAccountsSettings::deleteAccount);
-        auto* card = new AppSurfaceCard;
-        card->setContent(tile);
-        m_listLayout->addWidget(card);
-        card->show();
-    }
+    QWidget* list = bankAccountList(
+        accounts, canDelete, this, [this](const QJsonObject& a) { editAccount(a); },
+        [this](const QJsonObject& a) { deleteAccount(a); });
+    m_listLayout->addWidget(list);
+    list->show();
 }
 
 void FinancialAccountsSettings::savePricing()

@@ -129,17 +129,13 @@ QWidget* ReconciliationTab::buildAccounts()
         [this] { editBankAccount(this, this, std::nullopt, [this] { emit reloadRequested(); }); });
     header->addWidget(create);
     column->addLayout(header);
-    if (m_inputs.accounts.isEmpty())
+    if (m_inputs.accounts.isEmpty()) {
         column->addWidget(reconciliationHint(QStringLiteral("Nenhuma conta bancária cadastrada.")));
-    for (const QJsonObject& account : m_inputs.accounts) {
-        auto* tile = new BankAccountTile(account, m_inputs.canDelete);
-        connect(tile, &BankAccountTile::editRequested, this,
-            [this](const QJsonObject& a) { editBankAccount(this, this, a, [this] { emit reloadRequested(); }); });
-        connect(tile, &BankAccountTile::deleteRequested, this,
-            [this](const QJsonObject& a) { deleteBankAccount(this, this, a, [this] { emit reloadRequested(); }); });
-        auto* card = new AppSurfaceCard;
-        card->setContent(tile);
-        column->addWidget(card);
+    } else {
+        column->addWidget(bankAccountList(
+            m_inputs.accounts, m_inputs.canDelete, this,
+            [this](const QJsonObject& a) { editBankAccount(this, this, a, [this] { emit reloadRequested(); }); },
+            [this](const QJsonObject& a) { deleteBankAccount(this, this, a, [this] { emit reloadRequested(); }); }));
     }
     return box;
 }
