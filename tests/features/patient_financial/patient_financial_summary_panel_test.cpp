@@ -5,6 +5,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
@@ -13,6 +14,8 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/page/error_state.h"
@@ -344,6 +347,15 @@ TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
     EXPECT_TRUE(shows(dialog, "Recibo — Consulta de avaliação — Maria Aparecida da Silva"));
     EXPECT_TRUE(shows(dialog, "Pago em 09/11/2026 · R$\u00a0250,00 · Cartão de débito"));
     EXPECT_TRUE(shows(dialog, "Comprovante anexado"));
+    const QList<QWidget*> items = dialog->findChildren<QWidget*>(QStringLiteral("entryPaymentItem"));
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(
+        items.first()->parentWidget()->findChildren<DividerLine*>(Qt::FindDirectChildrenOnly).size(), items.size() - 1)
+        << "a line between the items";
+    auto* print = dialog->findChild<QPushButton*>(QStringLiteral("entryPaymentsPrint"));
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->icon().pixmap(18).toImage(), themedIcon(u"print", appColors().sage700).pixmap(18).toImage());
+    grabToPng(dialog, "entry_payments_receipt");
     QList<QAbstractButton*> files;
     for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
         if (b->toolTip().startsWith("pix-"))

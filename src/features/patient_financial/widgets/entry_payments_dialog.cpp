@@ -7,10 +7,13 @@
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "domain/financial/financial_entry.h"
@@ -87,6 +90,8 @@ EntryPaymentsDialog::EntryPaymentsDialog(QWidget* context, Inputs inputs)
     QList<QPushButton*> actions;
     if (m_inputs.receiptView && canPrintPatientReceipt(m_inputs.entry)) {
         QPushButton* print = makeOutlinedButton(QStringLiteral("Imprimir recibo"), this);
+        print->setObjectName(QStringLiteral("entryPaymentsPrint"));
+        print->setIcon(themedIcon(u"print", appColors().sage700));
         connect(print, &QPushButton::clicked, this,
             [this] { whileAlive(this, showPatientReceiptPdf(this, m_inputs.entry), [] {}); });
         actions.append(print);
@@ -102,7 +107,10 @@ EntryPaymentsDialog::~EntryPaymentsDialog() = default;
 void EntryPaymentsDialog::addItem(QVBoxLayout* list, const QString& title, const QString& details, const QString& notes,
     const QString& receiptUrl, const JsonList& files)
 {
+    if (list->count() > 0)
+        list->addWidget(new DividerLine(list->parentWidget()));
     auto* item = new QWidget(list->parentWidget());
+    item->setObjectName(QStringLiteral("entryPaymentItem"));
     auto* row = new QHBoxLayout(item);
     row->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
