@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/platform_admin/models/platform_tenants.h"
@@ -198,6 +199,11 @@ TEST_F(PlatformAdminScreenTest, TheStaffSearchesClinicsOpensOneAndEntersAsAUserT
         roles.append(badge->label());
     EXPECT_TRUE(roles.contains(QString::fromUtf8("Proprietário"))) << roles.join(", ").toStdString();
     EXPECT_TRUE(roles.contains(QStringLiteral("Equipe")));
+    const QList<QWidget*> userRows = sheet->findChildren<QWidget*>(QStringLiteral("tenantUserRow"));
+    ASSERT_GE(userRows.size(), 2);
+    EXPECT_EQ(userRows.first()->parentWidget()->findChildren<DividerLine*>(Qt::FindDirectChildrenOnly).size(),
+        userRows.size() - 1)
+        << "a line between the users";
     settleLayouts();
     grabToPng(sheet, "platform_admin_users");
 

@@ -5,12 +5,14 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/platform_admin/models/platform_tenants.h"
@@ -30,6 +32,7 @@ TenantUsersDialog::TenantUsersDialog(QWidget* context, QJsonObject tenant)
 {
     setObjectName(QStringLiteral("tenantUsersDialog"));
     fields()->addFullWidthField(makeWrappedLabel(QStringLiteral("Escolha um usuário para impersonar"), this, "muted"));
+    fields()->addFullWidthField(new DividerLine(this));
     m_body = new QWidget;
     m_column = new QVBoxLayout(m_body);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -96,8 +99,11 @@ void TenantUsersDialog::redraw()
         m_column->addWidget(text);
         return;
     }
-    for (const QJsonObject& user : *m_users)
+    for (const QJsonObject& user : *m_users) {
+        if (m_column->count() > 0)
+            m_column->addWidget(new DividerLine(m_body));
         m_column->addWidget(userRow(user));
+    }
 }
 
 QWidget* TenantUsersDialog::userRow(const QJsonObject& user)
@@ -120,7 +126,7 @@ QWidget* TenantUsersDialog::userRow(const QJsonObject& user)
     texts->addWidget(makeWrappedLabel(readText(user, u"email"), row, "muted"));
     QLabel* presence = makeWrappedLabel(platformPresenceLine(user, readProvider(clinicClockProvider)), row, "caption");
     if (platformUserOnline(user))
-        presence->setStyleSheet(QStringLiteral("color: #5A8B6C;"));
+        presence->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().success.name()));
     texts->addWidget(presence);
     layout->addLayout(texts, 1);
     const QString id = platformUserId(user);
