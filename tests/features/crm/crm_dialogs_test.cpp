@@ -199,7 +199,14 @@ TEST_F(CrmDialogsTest, AConvertedLeadListsItsOpenQuotesWhichOpenTheRecord)
     CrmLeadEditorDialog* editor = openEditor(screen, "Igor Santos");
     ASSERT_TRUE(editor);
     EXPECT_TRUE(shows(editor, "Orçamentos em aberto"));
-    ASSERT_TRUE(click(editor, "Harmonização facial — Negociado · R$\u00A03.200,00"));
+    // Each quote an entry: its title over its stage and value.
+    QWidget* quote = editor->findChild<QWidget*>(QStringLiteral("crmEditorQuote"));
+    ASSERT_TRUE(quote);
+    EXPECT_TRUE(shows(quote, "Harmonização facial"));
+    EXPECT_TRUE(shows(quote, "Negociado · R$\u00A03.200,00"));
+    settleLayouts();
+    grabToPng(quote->parentWidget(), "crm_lead_editor_quotes");
+    QTest::mouseClick(quote, Qt::LeftButton, {}, QPoint(quote->width() / 2, quote->height() / 2));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
     EXPECT_EQ(router().current().location(), u"/pacientes/1/prontuario?tab=planos&plan=8");
 }
@@ -215,7 +222,10 @@ TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
     retype(editor->nameField(), QStringLiteral("Igor S."));
     ASSERT_TRUE(click(editor, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return !sent("PUT", "/v1/crm/leads/l4").empty(); }));
-    ASSERT_TRUE(click(editor, "Harmonização facial — Negociado · R$\u00A03.200,00"));
+    QWidget* quote = editor->findChild<QWidget*>(QStringLiteral("crmEditorQuote"));
+    ASSERT_TRUE(quote);
+    EXPECT_FALSE(quote->isEnabled());
+    QTest::mouseClick(quote, Qt::LeftButton, {}, QPoint(quote->width() / 2, quote->height() / 2));
     EXPECT_TRUE(editor->isVisible()) << "the quote would close the editor and drop its save";
     EXPECT_EQ(router().current().location().toStdString(), before.toStdString());
     const QList<QWidget*> fields { editor->statusSelect(), editor->stageSelect(), editor->responsibleSelect(),

@@ -9,10 +9,12 @@
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -21,6 +23,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_dialogs.h"
@@ -206,16 +209,22 @@ void CrmLeadEditorDialog::addQuotes()
     auto* title = new QLabel(QStringLiteral("Orçamentos em aberto"), block);
     title->setProperty("textRole", QStringLiteral("title"));
     column->addWidget(title);
+    const AppColorsExt& colors = appColors();
     for (const QJsonObject& quote : m_quotes) {
         const QString name = readText(quote, u"title");
-        QPushButton* entry = makeTextButton(
-            (name.isEmpty() ? QStringLiteral("Orçamento") : name) + QStringLiteral(" — ") + crmQuoteSummary(quote),
-            block);
+        auto* icon = new QLabel(block);
+        icon->setPixmap(iconPixmap(u"request_quote", colors.sage700, 20));
+        auto* open = new QLabel(block);
+        open->setPixmap(iconPixmap(u"open_in_new", colors.inkMuted, 18));
+        auto* entry = new AppInteractiveListRow(
+            makeWrappedLabel(name.isEmpty() ? QStringLiteral("Orçamento") : name, block), open, block);
         entry->setObjectName(QStringLiteral("crmEditorQuote"));
-        entry->setIcon(themedIcon(QStringLiteral("request_quote"), palette().color(QPalette::ButtonText)));
+        entry->setLeading(icon);
+        entry->setSubtitle(makeWrappedLabel(crmQuoteSummary(quote), block, "caption"));
+        entry->setClickable(true);
         entry->setToolTip(QStringLiteral("Abrir no prontuário"));
-        connect(entry, &QPushButton::clicked, this, [this, quote] { openQuote(quote); });
-        column->addWidget(entry, 0, Qt::AlignLeft);
+        connect(entry, &AppInteractiveListRow::clicked, this, [this, quote] { openQuote(quote); });
+        column->addWidget(entry);
     }
     fields()->addFullWidthField(block);
 }
