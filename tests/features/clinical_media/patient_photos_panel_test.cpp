@@ -14,6 +14,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -355,7 +356,16 @@ TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
 TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
 {
     int attempts = 0;
-    service().replace("POST", photoRoute, [this, &attempts](const RecordedRequest& request) {
+    QStringList sendLabels;
+    bool turning = true;
+    service().replace("POST", photoRoute, [this, &attempts, &sendLabels, &turning](const RecordedRequest& request) {
+        // What the send button says while each photo is on its way.
+        if (auto* send = qobject_cast<QPushButton*>(
+                visibleDialog<ClinicalPhotoUploadDialog>()->findChild<QWidget*>("clinicalPhotoUploadSend"))) {
+            sendLabels.append(send->text());
+            const auto* busy = send->findChild<BusyButtonIcon*>();
+            turning = turning && busy && busy->isBusy();
+        }
         if (++attempts == 3)
             return FakeAnswer::json(QJsonObject { { "message", "Armazenamento indisponível." } }, 503);
         QJsonObject photo = request.json().toObject();
@@ -381,6 +391,8 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
     ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao enviar fotos")).isEmpty(); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(sendLabels, QStringList({ "Enviando 0/5…", "Enviando 1/5…", "Enviando 2/5…" }));
+    EXPECT_TRUE(turning) << "a small ring turns in place of the upload icon while sending";
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
     ASSERT_TRUE(waitUntil([dialog = QPointer(dialog)] { return !dialog; }));

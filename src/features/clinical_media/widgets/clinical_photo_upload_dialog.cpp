@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -15,6 +16,8 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/notices/storage_upload_banner.h"
 #include "core/widgets/select/app_select_field.h"
@@ -42,7 +45,8 @@ ClinicalPhotoUploadDialog::ClinicalPhotoUploadDialog(QWidget* context, ClinicalP
     m_cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_send = makeFilledButton(QStringLiteral("Enviar"));
     m_send->setObjectName(QStringLiteral("clinicalPhotoUploadSend"));
-    m_send->setIcon(appIcon(AppIconKind::send, Qt::white, 18));
+    m_send->setIcon(appIcon(AppIconKind::upload, Qt::white, 18));
+    m_sendBusy = new BusyButtonIcon(m_send, Qt::white);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_send, &QPushButton::clicked, this, [this] { submit(); });
     setActions({ m_cancel, m_send });
@@ -56,7 +60,7 @@ void ClinicalPhotoUploadDialog::buildFields()
     grid->addFullWidthField(new StorageUploadBanner(m_inputs.storageEnabled));
     m_pickButton = makeOutlinedButton(QStringLiteral("Selecionar fotos"));
     m_pickButton->setObjectName(QStringLiteral("clinicalPhotoPick"));
-    m_pickButton->setIcon(appIcon(AppIconKind::image, QColor(), 18));
+    m_pickButton->setIcon(themedIcon(u"add_photo_alternate", appColors().sage700));
     connect(m_pickButton, &QPushButton::clicked, this, [this] { pick(); });
     grid->addFullWidthField(m_pickButton);
     m_dateField = new AppPickerField(QStringLiteral("Data"), QStringLiteral("Selecionar"), AppIconKind::calendar);
@@ -184,6 +188,7 @@ void ClinicalPhotoUploadDialog::showProgress()
         return;
     m_send->setText(m_uploading ? QStringLiteral("Enviando %1/%2…").arg(m_sentCount).arg(m_files.size())
                                 : QStringLiteral("Enviar"));
+    m_sendBusy->setBusy(m_uploading);
 }
 
 QCoro::Task<bool> showClinicalPhotoUploadDialog(QWidget* context, ClinicalPhotoUploadInputs inputs)

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 class AppPickerField;
 class AppSelectField;
 
@@ -58,6 +60,7 @@ private:
     QPlainTextEdit* m_description = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_send = nullptr;
+    BusyButtonIcon* m_sendBusy = nullptr;
 };
 
 // Opens the upload; true when every chosen photo was recorded.
