@@ -8,6 +8,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -226,6 +227,9 @@ TEST_F(PatientExamActionsTest, AttachesResultsFromTheHeaderAndNamesTheOneThatFai
     // New rows take "Outros"; the first moves to the clinic's "Radiografia".
     EXPECT_EQ(dialog->rows().front()->tagId(), "5805");
     ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog->rows().front(), "examUploadTag"), "Radiografia"));
+    auto* typeButton = qobject_cast<AppCreateButton*>(button(dialog, "Digitar resultado"));
+    ASSERT_TRUE(typeButton);
+    EXPECT_EQ(typeButton->leadingIcon(), AppIconKind::notes) << "the lines of a typed text";
     ASSERT_TRUE(click(dialog, "Digitar resultado"));
     PickedExamFile* typed = dialog->rows().back();
     EXPECT_FALSE(dialog->attachButton()->isEnabled()) << "a typed result with nothing typed";

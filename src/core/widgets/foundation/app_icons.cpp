@@ -167,6 +167,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("text_fields");
     case AppIconKind::personSearch:
         return QStringLiteral("person_search");
+    case AppIconKind::notes:
+        return QStringLiteral("notes");
     }
     return {};
 }

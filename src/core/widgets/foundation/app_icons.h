@@ -88,6 +88,7 @@ enum class AppIconKind {
     uploadFile,
     textFields,
     personSearch,
+    notes,
 };
 
 // The registry name of the icon.

@@ -57,7 +57,7 @@ void ExamUploadDialog::buildChoosers()
     row->addWidget(m_pickButton);
     if (m_inputs.patientId) {
         auto* typed = new AppCreateButton(
-            QStringLiteral("Digitar resultado"), AppIconKind::description, AppCreateButtonStyle::tonal, true, choosers);
+            QStringLiteral("Digitar resultado"), AppIconKind::notes, AppCreateButtonStyle::tonal, true, choosers);
         connect(typed, &QAbstractButton::clicked, this, [this] { addRow(std::nullopt); });
         row->addWidget(typed);
     }

@@ -78,7 +78,7 @@ PickedExamFile::PickedExamFile(
         return;
     }
     m_writeResult = makeTextButton(QStringLiteral("Escrever o resultado em texto"), this);
-    m_writeResult->setIcon(themedIcon(u"description", appColors().sage600));
+    m_writeResult->setIcon(themedIcon(u"notes", appColors().sage600));
     connect(m_writeResult, &QPushButton::clicked, this, [this] { openResult(); });
     m_resultHost->addWidget(m_writeResult, 0, Qt::AlignLeft);
 }
