@@ -201,6 +201,12 @@ TEST_F(RegisterPaymentDialogTest, PartialPaymentMovesTheBalanceWithInterest)
     retype(row->amountInput(), "15000");
     EXPECT_TRUE(shows(dialog, "Faltam R$\u00a0100,00"));
     part<AppSwitch>(dialog, "reconcileBalance")->click();
+    EXPECT_TRUE(shows(dialog, "Cria nova(s) parcela(s) com o que faltou; esta fecha pelo valor pago."));
+    // The seeded instalment's due day can be left open from its own field.
+    auto* due = part<QWidget>(dialog, "balanceDue");
+    const QList<QAbstractButton*> dueButtons = due->findChildren<QAbstractButton*>();
+    EXPECT_TRUE(std::any_of(dueButtons.begin(), dueButtons.end(),
+        [](const QAbstractButton* b) { return b->toolTip() == u"Deixar sem vencimento (em aberto)"; }));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "interestType"), "% (porcentagem)"));
     // A percentage field: 5 is 5 %, of the 100,00 left.
     type(part<QLineEdit>(dialog, "interestPercent"), "5");

@@ -55,6 +55,7 @@ BalanceInstallmentRow::BalanceInstallmentRow(const BalanceDraft& installment, QD
     connect(m_amount, &QLineEdit::textChanged, this, [this] { Q_EMIT changed(); });
     m_due->setObjectName(QStringLiteral("balanceDue"));
     m_due->setHint(QStringLiteral("Em aberto"));
+    m_due->setClearTip(QStringLiteral("Deixar sem vencimento (em aberto)"));
     const auto [first, last] = paymentDateLimits(today, true);
     m_due->setLimits(first, last);
     m_due->setValue(m_installment.dueDate.value_or(QDate()));
