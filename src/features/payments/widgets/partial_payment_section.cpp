@@ -64,8 +64,8 @@ PartialPaymentSection::PartialPaymentSection(QDate today, std::function<qint64()
     auto* reconcileRow = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->addWidget(switchCaption(QStringLiteral("Reconciliar saldo restante"), content));
-    QLabel* subtitle
-        = switchCaption(QStringLiteral("Cria nova(s) parcela(s) com o que faltou; esta fecha pelo valor pago."), content);
+    QLabel* subtitle = switchCaption(
+        QStringLiteral("Cria nova(s) parcela(s) com o que faltou; esta fecha pelo valor pago."), content);
     subtitle->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(subtitle);
     reconcileRow->addLayout(texts, 1);

@@ -298,8 +298,8 @@ QWidget* PlanProtocolStep::buildDownloadSection()
     auto* section = new QWidget(m_content);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 8, 0, 0);
-    QPushButton* download = makePlanIconButton(
-        QStringLiteral("Baixar cronograma (PDF)"), QStringLiteral("event_note"), false, section);
+    QPushButton* download
+        = makePlanIconButton(QStringLiteral("Baixar cronograma (PDF)"), QStringLiteral("event_note"), false, section);
     download->setObjectName(QStringLiteral("plan-schedule-pdf"));
     column->addWidget(download, 0, Qt::AlignLeft);
     QLabel* hint = makeWrappedLabel(unsaved
