@@ -7,6 +7,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "domain/appointments/appointment_status.h"
 #include "features/agenda/models/agenda_grouping.h"
@@ -183,6 +184,9 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (0)"));
     EXPECT_FALSE(runSelected->isEnabled());
     EXPECT_EQ(runAll->text(), QString::fromUtf8("Executar todos os executáveis (2)"));
+    EXPECT_EQ(runSelected->icon().pixmap(18).toImage(),
+        themedIcon(u"playlist_play", agendaStatusColor(QStringLiteral("scheduled"))).pixmap(18).toImage());
+    EXPECT_EQ(runAll->icon().pixmap(18).toImage(), themedIcon(u"play_arrow", Qt::white).pixmap(18).toImage());
     ASSERT_EQ(list->model()->rowCount(), 3);
     const QModelIndex second = list->model()->index(1, 0);
     EXPECT_EQ(second.data(agendaTagRole).toString(), u"2 de 3");

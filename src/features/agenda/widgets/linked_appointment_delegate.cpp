@@ -51,7 +51,7 @@ void paintLinkedRowOpen(QPainter& painter, const QStyleOptionViewItem& option)
     const QRect button = linkedRowOpenRect(option);
     const QRect icon(
         button.left() + 8, button.center().y() - linkedRowIconSide / 2, linkedRowIconSide, linkedRowIconSide);
-    themedIcon(u"visibility", accent).paint(&painter, icon);
+    themedIcon(u"open_in_new", accent).paint(&painter, icon);
     painter.setPen(accent);
     painter.drawText(
         button.adjusted(8 + linkedRowIconSide + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, linkedRowOpenText());

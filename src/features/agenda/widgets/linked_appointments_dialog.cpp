@@ -60,10 +60,10 @@ LinkedAppointmentsDialog::LinkedAppointmentsDialog(JsonList appointments, QWidge
     buttons->addStretch(1);
     m_runSelected = makeOutlinedButton(QString(), this);
     m_runSelected->setObjectName(QStringLiteral("linkedRunSelected"));
-    m_runSelected->setIcon(themedIcon(u"done_all", agendaStatusColor(QStringLiteral("scheduled"))));
+    m_runSelected->setIcon(themedIcon(u"playlist_play", agendaStatusColor(QStringLiteral("scheduled"))));
     m_runAll = makeFilledButton(QString(), this);
     m_runAll->setObjectName(QStringLiteral("linkedRunAll"));
-    m_runAll->setIcon(themedIcon(u"arrow_forward", Qt::white));
+    m_runAll->setIcon(themedIcon(u"play_arrow", Qt::white));
     buttons->addWidget(m_runSelected);
     buttons->addSpacing(8);
     buttons->addWidget(m_runAll);
