@@ -1,6 +1,7 @@
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 
 #include "core/theme/app_colors.h"
+#include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -390,10 +391,12 @@ void AdditionalServicesSection::addAssignmentFields(
         names.append(effective);
     names.removeAll(QString());
     names.removeDuplicates();
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
     QList<AppSelectOption> professionals;
     for (const QString& name : names)
-        professionals.append({ name, name });
+        professionals.append({ name, professionalDisplayName(m_context.members, name), {},
+            avatarUrlForMemberName(m_context.members, name).value_or(QString()), true });
+    std::stable_sort(professionals.begin(), professionals.end(),
+        [](const AppSelectOption& a, const AppSelectOption& b) { return a.label.toLower() < b.label.toLower(); });
     auto* professional = new AppSelectField(QStringLiteral("Profissional"), editor);
     professional->setObjectName(rowName("prof", index));
     professional->setOptions(professionals);
@@ -405,8 +408,11 @@ void AdditionalServicesSection::addAssignmentFields(
 
     const std::optional<QString> effectiveRoom = additionalRoom(row, m_context.mainRoom());
     QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
-    for (const QString& name : m_context.rooms)
-        rooms.append({ name, name });
+    for (const QString& name : m_context.rooms) {
+        AppSelectOption option { name, name };
+        option.color = m_context.roomColors.value(name);
+        rooms.append(option);
+    }
     if (effectiveRoom && !m_context.rooms.contains(*effectiveRoom))
         rooms.append({ *effectiveRoom, *effectiveRoom });
     auto* room = new AppSelectField(QStringLiteral("Sala"), editor);
