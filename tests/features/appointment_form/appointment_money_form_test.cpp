@@ -463,6 +463,9 @@ TEST_F(AppointmentMoneyFormTest, AFurtherActivityOffersTheTeamByDisplayNameAndRo
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     AppSelectField* professional = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (professional = part<AppSelectField>(section, "addsvc_prof_0")) != nullptr; }));
+    auto* remove = qobject_cast<AppIconButton*>(moneyIconButton(section, "Remover"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->iconName(), "remove_circle");
 
     // Sorted by the name shown, not by the stored one; members without an agenda are not offered.
     QStringList labels;

@@ -6,6 +6,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/models/activity_cascade.h"
 
@@ -182,6 +183,7 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
     header->addWidget(
         additionalLabel(QStringLiteral("Atividade adicional %1").arg(index + 1), QStringLiteral("muted"), editor), 1);
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), editor, 20, 32);
+    remove->setIconName(QStringLiteral("remove_circle"));
     header->addWidget(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
     layout->addWidget(buildPlanHint(editor, row, index));
@@ -235,7 +237,7 @@ QWidget* AdditionalServicesSection::buildPlanHint(QWidget* editor, const Additio
     auto* layout = new QHBoxLayout(hint);
     layout->setContentsMargins(0, 4, 0, 0);
     auto* icon = new QLabel(hint);
-    icon->setPixmap(appIconPixmap(AppIconKind::autoAwesome, appColors().inkMuted, 14));
+    icon->setPixmap(iconPixmap(u"lightbulb", appColors().inkMuted, 14));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
     QLabel* text
         = additionalLabel(QStringLiteral("Se é uma sessão do plano, marque ela na aba Plano: entra aqui já vinculada."),
@@ -444,7 +446,7 @@ QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int 
     auto* layout = new QHBoxLayout(tile);
     layout->setContentsMargins(12, 6, 4, 6);
     auto* check = new QLabel(tile);
-    check->setPixmap(appIconPixmap(AppIconKind::check, green, 20));
+    check->setPixmap(iconPixmap(u"check_circle", green, 20));
     layout->addWidget(check);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -463,6 +465,7 @@ QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int 
         }
     });
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), tile, 18, 32);
+    remove->setIconName(QStringLiteral("remove_circle"));
     layout->addWidget(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
     return tile;
