@@ -9,8 +9,8 @@ class QHBoxLayout;
 namespace oravela {
 
 // The bottom row of the appointment detail: the main call to action, two quick actions, "Editar", the
-// rest under "Mais ações", and "Fechar". Narrower than 640 px the labels shorten and the quick actions
-// open the more menu.
+// rest under "Mais ações", and "Fechar". Narrower than 640 px the labels shorten and the quick actions,
+// "Editar" and "Mais ações" become icon buttons.
 class DetailActionsBar final : public QWidget
 {
     Q_OBJECT
