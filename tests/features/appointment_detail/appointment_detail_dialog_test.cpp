@@ -957,6 +957,17 @@ TEST_F(AppointmentDetailDialogTest, TheBarShowsItsActionsWithIconsAndKeepsQuickA
                 "Cancelar", "Excluir" }));
         more->close();
     }
+
+    // Squeezed, the compact label is cut with an ellipsis and the whole label stays in its tooltip.
+    bar.resize(360, 80);
+    settleLayouts();
+    auto* primary = findNamed<QPushButton>(&bar, "appointmentDetailPrimary");
+    ASSERT_TRUE(primary);
+    EXPECT_TRUE(primary->text().endsWith(QChar(0x2026))) << primary->text().toStdString();
+    EXPECT_EQ(primary->toolTip(), "Executar serviço");
+    bar.resize(639, 80);
+    settleLayouts();
+    EXPECT_EQ(primary->text(), "Executar");
 }
 
 TEST_F(AppointmentDetailDialogTest, FitsSmallWindowsWithTheBarStacked)

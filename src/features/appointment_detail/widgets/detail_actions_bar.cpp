@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QMenu>
@@ -115,9 +116,19 @@ void DetailActionsBar::resizeEvent(QResizeEvent* event)
     }
 }
 
+bool DetailActionsBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_compactLead && event->type() == QEvent::Resize) {
+        const int room = m_compactLead->width() - 2 * 16;
+        m_compactLead->setText(m_compactLead->fontMetrics().elidedText(m_compactLabel, Qt::ElideRight, room));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DetailActionsBar::rebuild()
 {
     detailBarClear(m_row);
+    m_compactLead = nullptr;
     // An empty label makes an icon button; its label is then its tooltip and accessible name.
     const auto button = [this](const QString& label, const QString& tip, const QString& icon, bool filled) {
         QPushButton* b = filled ? makeFilledButton(label, this) : makeOutlinedButton(label, this);
@@ -148,6 +159,9 @@ void DetailActionsBar::rebuild()
             lead->setIcon(QIcon());
             lead->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             m_row->setStretchFactor(lead, 1);
+            m_compactLead = lead;
+            m_compactLabel = lead->text();
+            lead->installEventFilter(this);
         }
         lead->setObjectName(QStringLiteral("appointmentDetailPrimary"));
         connect(lead, &QPushButton::clicked, this, [this, record] {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QPushButton;
 
 namespace oravela {
 
@@ -28,6 +29,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -37,6 +39,9 @@ private:
     DetailActionsPlan m_plan;
     QHBoxLayout* m_row = nullptr;
     bool m_stacked = false;
+    // The compact primary button and its whole compact label, cut with "…" to the button's width.
+    QPushButton* m_compactLead = nullptr;
+    QString m_compactLabel;
 };
 
 } // namespace oravela
