@@ -1296,10 +1296,15 @@ void AppointmentFormDialog::makeMoneyPanel()
 {
     const AppointmentFormModel& model = *m_model;
     const AppointmentFormInputs& inputs = model.inputs();
+    QHash<QString, QColor> roomColors;
+    for (const QJsonObject& record : inputs.roomObjects)
+        if (const std::optional<QColor> color = tryParseHexColor(readText(record, u"color")))
+            roomColors.insert(readText(record, u"name"), *color);
     AppointmentMoneyContext context { .procedures = inputs.procedures,
         .categories = inputs.procedureCategories,
         .members = inputs.members,
         .rooms = inputs.rooms,
+        .roomColors = std::move(roomColors),
         .defaultRooms = inputs.defaultRoomByProfessional,
         .mainProfessional = [&model] { return model.values().professionalName; },
         .mainRoom = [&model] { return model.values().room; },

@@ -36,7 +36,7 @@ BankSelectField::BankSelectField(const QString& bankName, const QString& label, 
     // The list is already the matches; the completer only shows them and takes the pick.
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(8);
-    m_completer->popup()->setMaximumWidth(420);
+    m_completer->popup()->setMaximumSize(420, 320);
     m_edit->setCompleter(m_completer);
     CompletionListPlacement::keepInView(m_completer);
     suggest(false);

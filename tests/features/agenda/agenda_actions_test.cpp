@@ -379,7 +379,7 @@ TEST_F(AgendaActionsTest, MenuListsTheActionsAndConfirmsAndDeletes)
     QStringList texts;
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
         if (button->isVisible())
-            texts.append(button->text());
+            texts.append(button->text().isEmpty() ? button->toolTip() : button->text());
     }
     QMenu* menu = openMore(dialog);
     ASSERT_TRUE(menu);

@@ -23,6 +23,7 @@
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/models/detail_overdue_count.h"
+#include "features/appointment_detail/widgets/detail_actions_bar.h"
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/prescriptions/prescriptions_panel.h"
 #include "features/prescriptions/widgets/prescription_row.h"
@@ -167,11 +168,19 @@ protected:
         return nullptr;
     }
 
-    // Clicks the bar's button with this label, or its entry in the more menu (where a narrow bar puts
-    // the quick actions).
+    // Clicks the bar's button with this label, or its entry in the more menu.
+    // A button of the bar by its label, or by its tooltip when it shows only an icon.
+    static QPushButton* barButton(QWidget* dialog, const QString& label)
+    {
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>())
+            if (candidate->isVisible() && (candidate->text() == label || candidate->toolTip() == label))
+                return candidate;
+        return nullptr;
+    }
+
     static bool pick(AppointmentDetailDialog* dialog, const QString& label)
     {
-        if (QAbstractButton* shown = button(dialog, label)) {
+        if (QAbstractButton* shown = barButton(dialog, label)) {
             shown->click();
             return true;
         }
@@ -509,7 +518,7 @@ TEST_F(AppointmentDetailDialogTest, WithoutAPatientNothingOfAPatientIsAsked)
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Sem acesso às receitas deste paciente")));
     ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Exames")));
     EXPECT_TRUE(shows(dialog, "Sem acesso aos exames deste paciente"));
-    EXPECT_FALSE(button(dialog, "WhatsApp")) << "no contact without a patient";
+    EXPECT_FALSE(barButton(dialog, "WhatsApp")) << "no contact without a patient";
     findNamed<QPushButton>(dialog, "appointmentDetailMore")->click();
     QMenu* more = nullptr;
     ASSERT_TRUE(waitUntil([&more] { return (more = visibleMenu("appointmentDetailMoreMenu")) != nullptr; }));
@@ -887,6 +896,78 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
     const std::optional<AppointmentDetailChoice> choice = result();
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->appointment.value("id"), "a2");
+}
+
+TEST_F(AppointmentDetailDialogTest, TheBarShowsItsActionsWithIconsAndKeepsQuickActionsOnANarrowBar)
+{
+    DetailActionsBar bar;
+    const QJsonObject waiting { { "status", "waiting" }, { "patient_id", "p1" },
+        { "telemedicine", QJsonObject { { "id", "t1" } } } };
+    bar.setPlan(detailActionsPlan(waiting, QStringLiteral("execute_service")));
+    QList<AppointmentDetailAction> chosen;
+    QObject::connect(&bar, &DetailActionsBar::actionChosen, &bar,
+        [&chosen](AppointmentDetailAction action) { chosen.append(action); });
+    struct Width
+    {
+        int width;
+        bool stacked;
+        QStringList labelled;
+        QStringList iconsOnly;
+    };
+    const Width widths[] {
+        { 640, false, { "Executar serviço", "Chamar na TV", "Iniciar teleconsulta", "Editar", "Mais ações", "Fechar" },
+            {} },
+        { 639, true, { "Executar", "Fechar" }, { "Chamar na TV", "Iniciar teleconsulta", "Editar", "Mais ações" } },
+    };
+    for (const Width& w : widths) {
+        SCOPED_TRACE(w.width);
+        bar.resize(w.width, 80);
+        bar.show();
+        settleLayouts();
+        EXPECT_EQ(bar.isStacked(), w.stacked);
+        for (const QString& label : w.labelled) {
+            QPushButton* shown = barButton(&bar, label);
+            ASSERT_TRUE(shown) << label.toStdString();
+            EXPECT_EQ(shown->text(), label);
+        }
+        for (const QString& tip : w.iconsOnly) {
+            QPushButton* shown = barButton(&bar, tip);
+            ASSERT_TRUE(shown) << tip.toStdString();
+            EXPECT_TRUE(shown->text().isEmpty()) << tip.toStdString();
+            EXPECT_FALSE(shown->icon().isNull()) << tip.toStdString();
+            EXPECT_GE(shown->minimumWidth(), 44);
+        }
+        barButton(&bar, "Chamar na TV")->click();
+        ASSERT_EQ(chosen.size(), 1);
+        EXPECT_EQ(chosen.takeFirst(), AppointmentDetailAction::callOnPanel);
+
+        // The more menu holds the rest only, each with its icon.
+        barButton(&bar, "Mais ações")->click();
+        QMenu* more = nullptr;
+        ASSERT_TRUE(waitUntil([&more] { return (more = visibleMenu("appointmentDetailMoreMenu")) != nullptr; }));
+        QStringList entries;
+        for (QAction* action : more->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries.append(action->text());
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        }
+        EXPECT_EQ(entries,
+            (QStringList { "Enviar link", "WhatsApp", "Faltou", "Imprimir pulseira", "Lista de espera", "Criar tarefa",
+                "Cancelar", "Excluir" }));
+        more->close();
+    }
+
+    // Squeezed, the compact label is cut with an ellipsis and the whole label stays in its tooltip.
+    bar.resize(360, 80);
+    settleLayouts();
+    auto* primary = findNamed<QPushButton>(&bar, "appointmentDetailPrimary");
+    ASSERT_TRUE(primary);
+    EXPECT_TRUE(primary->text().endsWith(QChar(0x2026))) << primary->text().toStdString();
+    EXPECT_EQ(primary->toolTip(), "Executar serviço");
+    bar.resize(639, 80);
+    settleLayouts();
+    EXPECT_EQ(primary->text(), "Executar");
 }
 
 TEST_F(AppointmentDetailDialogTest, FitsSmallWindowsWithTheBarStacked)

@@ -450,6 +450,44 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     EXPECT_FALSE(sent.contains("supplies"));
 }
 
+TEST_F(AppointmentMoneyFormTest, AFurtherActivityOffersTheTeamByDisplayNameAndRoomsInTheirColours)
+{
+    AppointmentFormInputs inputs = moneyFormInputs();
+    inputs.members.append(QJsonObject { { "id", 3 }, { "name", "Dr. Carlos Prado" }, { "display_name", "Abel Prado" },
+        { "avatar_url", "https://fotos.test/abel.png" } });
+    inputs.members.append(QJsonObject { { "id", 4 }, { "name", "Recepção" }, { "has_agenda", false } });
+    inputs.roomObjects[1].insert("color", "#3366CC");
+    AppointmentFormDialog* dialog = open(std::move(inputs));
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    AppSelectField* professional = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (professional = part<AppSelectField>(section, "addsvc_prof_0")) != nullptr; }));
+    auto* remove = qobject_cast<AppIconButton*>(moneyIconButton(section, "Remover"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->iconName(), "remove_circle");
+
+    // Sorted by the name shown, not by the stored one; members without an agenda are not offered.
+    QStringList labels;
+    for (const AppSelectOption& option : professional->options())
+        labels.append(option.label);
+    EXPECT_EQ(labels, (QStringList { "Abel Prado", "Dr. Bruno Lima", "Dra. Ana Souza" }));
+    EXPECT_EQ(professional->options().first().avatarUrl, "https://fotos.test/abel.png");
+    EXPECT_TRUE(professional->options().first().showAvatar);
+
+    const QList<AppSelectOption> rooms = part<AppSelectField>(section, "addsvc_room_0")->options();
+    ASSERT_EQ(rooms.size(), 3);
+    EXPECT_FALSE(rooms.at(1).color.isValid());
+    EXPECT_EQ(rooms.at(2).color, QColor("#3366CC"));
+
+    ASSERT_TRUE(chooseOption(professional, QStringLiteral("Abel Prado")));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Consulta de avaliação")));
+    const QJsonObject sent = submitted(dialog);
+    EXPECT_EQ(
+        sent.value("service_assignments").toArray().at(1).toObject().value("professional_name"), "Dr. Carlos Prado");
+}
+
 TEST_F(AppointmentMoneyFormTest, MaterialsArePickedFromTheStockWithExactQuantities)
 {
     const QJsonArray supplies { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },

@@ -325,6 +325,8 @@ TEST_F(FinancialNoticesTest, TheBankFieldSuggestsBanksAndTakesAnyText)
     field->showAllAction()->trigger();
     EXPECT_EQ(field->suggestions().size(), 49);
     ASSERT_TRUE(waitUntil([&] { return field->completer()->popup()->isVisible(); }));
+    EXPECT_LE(field->completer()->popup()->width(), 420);
+    EXPECT_LE(field->completer()->popup()->height(), 320);
     grabToPng(&window(), "bank_select_field");
     QAbstractItemView* popup = field->completer()->popup();
     popup->setCurrentIndex(popup->model()->index(27, 0));
@@ -334,4 +336,28 @@ TEST_F(FinancialNoticesTest, TheBankFieldSuggestsBanksAndTakesAnyText)
     retype(field->edit(), QStringLiteral("Cooperativa Local"));
     EXPECT_TRUE(field->suggestions().isEmpty());
     EXPECT_EQ(changed.last().first().toString(), QStringLiteral("Cooperativa Local"));
+}
+
+TEST_F(FinancialNoticesTest, TheBankFieldFindsBanksByCodeOrUnaccentedNameAndListsAllOnDemand)
+{
+    auto* field = show(new BankSelectField(QString()));
+    EXPECT_EQ(field->suggestions().size(), 49);
+    const std::pair<QString, QStringList> cases[] {
+        { QStringLiteral("341"), { "341 - Itaú Unibanco" } },
+        { QStringLiteral("caixa economica"), { "104 - Caixa Econômica Federal" } },
+        { QStringLiteral("  BRB "), { "070 - BRB - Banco de Brasília" } },
+    };
+    for (const auto& [typed, found] : cases) {
+        retype(field->edit(), typed);
+        EXPECT_EQ(field->suggestions(), found) << typed.toStdString();
+    }
+    // "Ver bancos" lists every bank in order whatever was typed; the next keystroke filters again.
+    retype(field->edit(), QStringLiteral("ban"));
+    field->showAllAction()->trigger();
+    ASSERT_EQ(field->suggestions().size(), 49);
+    EXPECT_EQ(field->suggestions().first(), "001 - Banco do Brasil");
+    EXPECT_EQ(field->suggestions().last(), "756 - Sicoob");
+    QTest::keyClick(field->edit(), 'e');
+    EXPECT_EQ(field->text(), "bane");
+    EXPECT_EQ(field->suggestions(), QStringList({ "021 - Banestes", "047 - Banese" }));
 }

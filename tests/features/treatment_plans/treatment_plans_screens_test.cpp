@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_record/models/patient_record_tabs.h"
@@ -172,6 +173,19 @@ TEST_F(TreatmentPlansScreensTest, ALongListReachesTheCardsNewestFirst)
     EXPECT_EQ(readText(shown.front(), u"title"), u"Plano 83") << "December 28th, the first sent";
 }
 
+namespace {
+
+// The icon of the empty placeholder the page shows.
+QString shownEmptyIcon(QWidget* screen)
+{
+    for (EmptyState* empty : screen->findChildren<EmptyState*>())
+        if (empty->isVisible())
+            return empty->iconName();
+    return {};
+}
+
+} // namespace
+
 // Without plans the page tells whether the filters hid them: a search that finds nothing offers no first plan,
 // and the empty list of each mode leads to the editor of its kind, however often the page redrew meanwhile.
 TEST_F(TreatmentPlansScreensTest, AnEmptyListSaysWhetherTheFiltersHidThePlansAndOffersTheFirstOfItsKind)
@@ -183,9 +197,11 @@ TEST_F(TreatmentPlansScreensTest, AnEmptyListSaysWhetherTheFiltersHidThePlansAnd
     const auto ready = [screen] { return screen->state().status() == LoadStatus::ready; };
     ASSERT_TRUE(waitUntil(ready));
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum plano ainda")));
+    EXPECT_EQ(shownEmptyIcon(screen), "assignment");
 
     screen->setSearch(QStringLiteral("Botox"));
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum item encontrado")));
+    EXPECT_EQ(shownEmptyIcon(screen), "search_off");
     EXPECT_FALSE(shows(screen, QStringLiteral("Criar o primeiro plano")));
     screen->setSearch(QStringLiteral("Botox "));
     screen->setSearch(QString());
@@ -196,6 +212,7 @@ TEST_F(TreatmentPlansScreensTest, AnEmptyListSaysWhetherTheFiltersHidThePlansAnd
     screen->switchMode(true);
     ASSERT_TRUE(waitUntil(ready));
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum modelo ainda")));
+    EXPECT_EQ(shownEmptyIcon(screen), "content_copy");
     ASSERT_TRUE(click(screen, QStringLiteral("Criar o primeiro modelo")));
     EXPECT_EQ(location(), QStringLiteral("/planos/novo?template=true"));
 }

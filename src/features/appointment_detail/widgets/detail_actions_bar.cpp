@@ -1,7 +1,10 @@
 #include "features/appointment_detail/widgets/detail_actions_bar.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/icon_registry.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QMenu>
@@ -30,6 +33,58 @@ QString detailBarShortLabel(const DetailActionsPlan& plan)
     if (plan.lead == DetailActionsPlan::Lead::record)
         return QString::fromUtf8("Prontuário");
     return plan.primary == AppointmentDetailAction::startCare ? QStringLiteral("Iniciar") : QStringLiteral("Executar");
+}
+
+// The registry icon of each action the bar offers.
+QString detailActionIcon(AppointmentDetailAction action)
+{
+    using A = AppointmentDetailAction;
+    switch (action) {
+    case A::callOnPanel:
+        return QStringLiteral("campaign");
+    case A::startTelemedicine:
+        return QStringLiteral("videocam");
+    case A::sendTelemedicineLink:
+        return QStringLiteral("link");
+    case A::whatsapp:
+        return QStringLiteral("chat");
+    case A::confirm:
+        return QStringLiteral("check_circle");
+    case A::sendConfirmation:
+        return QStringLiteral("send");
+    case A::checkIn:
+        return QStringLiteral("hourglass");
+    case A::revertToScheduled:
+        return QStringLiteral("undo");
+    case A::markCompleted:
+        return QStringLiteral("done_all");
+    case A::noShow:
+        return QStringLiteral("person_off");
+    case A::emitNfse:
+        return QStringLiteral("receipt");
+    case A::printWristband:
+        return QStringLiteral("card_membership");
+    case A::addToWaitlist:
+        return QStringLiteral("playlist_add");
+    case A::cancel:
+        return QStringLiteral("event_busy");
+    case A::remove:
+        return QStringLiteral("delete");
+    case A::startCare:
+    case A::startCareNewTab:
+        return QStringLiteral("play_circle");
+    case A::complete:
+        return QStringLiteral("vaccines");
+    default:
+        return QStringLiteral("task_alt");
+    }
+}
+
+// The telemedicine and panel calls keep their label on a wide bar; the other quick actions are icons.
+bool detailInlineKeepsLabel(AppointmentDetailAction action)
+{
+    return action == AppointmentDetailAction::startTelemedicine
+        || action == AppointmentDetailAction::sendTelemedicineLink || action == AppointmentDetailAction::callOnPanel;
 }
 
 } // namespace
@@ -61,16 +116,35 @@ void DetailActionsBar::resizeEvent(QResizeEvent* event)
     }
 }
 
+bool DetailActionsBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_compactLead && event->type() == QEvent::Resize) {
+        const int room = m_compactLead->width() - 2 * 16;
+        m_compactLead->setText(m_compactLead->fontMetrics().elidedText(m_compactLabel, Qt::ElideRight, room));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DetailActionsBar::rebuild()
 {
     detailBarClear(m_row);
-    const auto button = [this](const QString& label, const QString& tip, bool filled) {
+    m_compactLead = nullptr;
+    // An empty label makes an icon button; its label is then its tooltip and accessible name.
+    const auto button = [this](const QString& label, const QString& tip, const QString& icon, bool filled) {
         QPushButton* b = filled ? makeFilledButton(label, this) : makeOutlinedButton(label, this);
         b->setToolTip(tip);
+        b->setAccessibleName(tip);
+        b->setIcon(themedIcon(icon, filled ? appColors().surface : appColors().inkMuted));
+        b->setIconSize(QSize(18, 18));
         // Each button keeps its whole label; the stretch before "Fechar" takes what is left.
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-        if (m_stacked)
+        if (m_stacked || label.isEmpty())
             b->setMinimumSize(44, 44);
+        if (label.isEmpty()) {
+            // The icon alone: square, without the label's side padding.
+            b->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
+            b->setFixedSize(44, 44);
+        }
         m_row->addWidget(b);
         b->show();
         return b;
@@ -78,7 +152,17 @@ void DetailActionsBar::rebuild()
     if (m_plan.lead != DetailActionsPlan::Lead::none) {
         const bool record = m_plan.lead == DetailActionsPlan::Lead::record;
         const QString full = record ? QString::fromUtf8("Lançar no prontuário") : detailPrimaryLabel(m_plan.primary);
-        QPushButton* lead = button(m_stacked ? detailBarShortLabel(m_plan) : full, full, true);
+        const QString icon = record ? QStringLiteral("description") : detailActionIcon(m_plan.primary);
+        QPushButton* lead = button(m_stacked ? detailBarShortLabel(m_plan) : full, full, icon, true);
+        if (m_stacked) {
+            // The compact label shares the width the icon buttons leave.
+            lead->setIcon(QIcon());
+            lead->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            m_row->setStretchFactor(lead, 1);
+            m_compactLead = lead;
+            m_compactLabel = lead->text();
+            lead->installEventFilter(this);
+        }
         lead->setObjectName(QStringLiteral("appointmentDetailPrimary"));
         connect(lead, &QPushButton::clicked, this, [this, record] {
             if (record)
@@ -87,22 +171,26 @@ void DetailActionsBar::rebuild()
                 emit actionChosen(m_plan.primary);
         });
     }
-    // A narrow bar has no room for labelled quick actions: they lead the more menu instead.
-    for (const DetailActionEntry& entry : m_stacked ? QList<DetailActionEntry> {} : m_plan.inlineEntries) {
-        QPushButton* quick = button(entry.label, entry.label, false);
+    for (const DetailActionEntry& entry : m_plan.inlineEntries) {
+        const bool labelled = !m_stacked && detailInlineKeepsLabel(entry.action);
+        QPushButton* quick
+            = button(labelled ? entry.label : QString(), entry.label, detailActionIcon(entry.action), false);
         quick->setObjectName(QStringLiteral("appointmentDetailInline"));
         connect(quick, &QPushButton::clicked, this, [this, action = entry.action] { emit actionChosen(action); });
     }
-    QPushButton* edit = button(QStringLiteral("Editar"), QStringLiteral("Editar"), false);
+    QPushButton* edit = button(
+        m_stacked ? QString() : QStringLiteral("Editar"), QStringLiteral("Editar"), QStringLiteral("edit"), false);
     edit->setObjectName(QStringLiteral("appointmentDetailEdit"));
     connect(edit, &QPushButton::clicked, this, [this] { emit actionChosen(AppointmentDetailAction::edit); });
     if (!moreEntries().isEmpty()) {
-        QPushButton* more = button(m_stacked ? QString::fromUtf8("⋯") : QString::fromUtf8("Mais ações"),
-            QString::fromUtf8("Mais ações"), false);
+        QPushButton* more = button(m_stacked ? QString() : QString::fromUtf8("Mais ações"),
+            QString::fromUtf8("Mais ações"), QStringLiteral("more_vert"), false);
         more->setObjectName(QStringLiteral("appointmentDetailMore"));
         connect(more, &QPushButton::clicked, this, [this, more] { openMore(more); });
     }
-    m_row->addStretch(1);
+    if (!m_stacked || m_plan.lead == DetailActionsPlan::Lead::none)
+        m_row->addStretch(1);
+    // The kit has no tonal button: outlined stands in on the wide bar.
     QPushButton* close = m_stacked ? makeTextButton(QStringLiteral("Fechar"), this)
                                    : makeOutlinedButton(QStringLiteral("Fechar"), this);
     close->setObjectName(QStringLiteral("appointmentDetailCloseButton"));
@@ -113,10 +201,7 @@ void DetailActionsBar::rebuild()
     close->show();
 }
 
-QList<DetailActionEntry> DetailActionsBar::moreEntries() const
-{
-    return m_stacked ? m_plan.inlineEntries + m_plan.moreEntries : m_plan.moreEntries;
-}
+QList<DetailActionEntry> DetailActionsBar::moreEntries() const { return m_plan.moreEntries; }
 
 void DetailActionsBar::openMore(QWidget* anchor)
 {
@@ -129,7 +214,9 @@ void DetailActionsBar::openMore(QWidget* anchor)
         if (entry.danger && !dangerShown && !menu->actions().isEmpty())
             menu->addSeparator();
         dangerShown = dangerShown || entry.danger;
-        menu->addAction(entry.label, this, [this, action = entry.action] { emit actionChosen(action); });
+        const QColor tint = entry.danger ? appColors().danger : appColors().inkMuted;
+        menu->addAction(themedIcon(detailActionIcon(entry.action), tint), entry.label, this,
+            [this, action = entry.action] { emit actionChosen(action); });
     }
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }

@@ -5,12 +5,13 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QPushButton;
 
 namespace oravela {
 
 // The bottom row of the appointment detail: the main call to action, two quick actions, "Editar", the
-// rest under "Mais ações", and "Fechar". Narrower than 640 px the labels shorten and the quick actions
-// open the more menu.
+// rest under "Mais ações", and "Fechar". Narrower than 640 px the labels shorten and the quick actions,
+// "Editar" and "Mais ações" become icon buttons.
 class DetailActionsBar final : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -37,6 +39,9 @@ private:
     DetailActionsPlan m_plan;
     QHBoxLayout* m_row = nullptr;
     bool m_stacked = false;
+    // The compact primary button and its whole compact label, cut with "…" to the button's width.
+    QPushButton* m_compactLead = nullptr;
+    QString m_compactLabel;
 };
 
 } // namespace oravela

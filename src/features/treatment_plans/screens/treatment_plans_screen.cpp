@@ -263,8 +263,9 @@ void TreatmentPlansScreen::redraw()
     // Its segments are made anew by each setItems: only a change of mode gives them.
     if (m_modeShown != m_templates) {
         m_modeShown = m_templates;
-        m_mode->setItems({ { QStringLiteral("Planos"), !m_templates, [this] { switchMode(false); }, std::nullopt },
-            { QStringLiteral("Modelos"), m_templates, [this] { switchMode(true); }, AppIconKind::copy } });
+        m_mode->setItems(
+            { { QStringLiteral("Planos"), !m_templates, [this] { switchMode(false); }, AppIconKind::assignment },
+                { QStringLiteral("Modelos"), m_templates, [this] { switchMode(true); }, AppIconKind::copy } });
     }
     m_create->setText(m_templates ? QStringLiteral("Novo modelo") : QStringLiteral("Novo plano"));
     m_refresh->setEnabled(m_state.status() != LoadStatus::loading);
@@ -301,14 +302,17 @@ void TreatmentPlansScreen::showEmptyState()
 EmptyState* TreatmentPlansScreen::buildEmptyState()
 {
     if (hasActiveFilters()) {
-        return new EmptyState(QStringLiteral("Nenhum item encontrado"),
-            QStringLiteral("Ajuste a busca ou os filtros aplicados."), PageStateIconKind::search);
+        auto* none = new EmptyState(
+            QStringLiteral("Nenhum item encontrado"), QStringLiteral("Ajuste a busca ou os filtros aplicados."));
+        none->setIconName(QStringLiteral("search_off"));
+        return none;
     }
     auto* empty = m_templates
         ? new EmptyState(QStringLiteral("Nenhum modelo ainda"),
             QStringLiteral("Um modelo é um plano pronto que você reaproveita para novos pacientes."))
         : new EmptyState(QStringLiteral("Nenhum plano ainda"),
             QStringLiteral("Um plano reúne os procedimentos e os valores combinados com o paciente."));
+    empty->setIconName(m_templates ? QStringLiteral("content_copy") : QStringLiteral("assignment"));
     QPushButton* first = makeFilledButton(
         m_templates ? QStringLiteral("Criar o primeiro modelo") : QStringLiteral("Criar o primeiro plano"));
     connect(first, &QPushButton::clicked, this, [target = createLocation()] { plansGo(target); });

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QColor>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -20,6 +21,8 @@ struct AppointmentMoneyContext
     JsonList categories {};
     JsonList members {};
     QStringList rooms {};
+    // Room name → the colour of its record (rooms without one are absent).
+    QHash<QString, QColor> roomColors {};
     // Professional name → the room they usually work in.
     QHash<QString, QString> defaultRooms {};
     std::function<QString()> mainProfessional {};

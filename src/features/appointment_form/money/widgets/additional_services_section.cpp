@@ -1,10 +1,12 @@
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 
 #include "core/theme/app_colors.h"
+#include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/models/activity_cascade.h"
 
@@ -181,6 +183,7 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
     header->addWidget(
         additionalLabel(QStringLiteral("Atividade adicional %1").arg(index + 1), QStringLiteral("muted"), editor), 1);
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), editor, 20, 32);
+    remove->setIconName(QStringLiteral("remove_circle"));
     header->addWidget(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
     layout->addWidget(buildPlanHint(editor, row, index));
@@ -234,7 +237,7 @@ QWidget* AdditionalServicesSection::buildPlanHint(QWidget* editor, const Additio
     auto* layout = new QHBoxLayout(hint);
     layout->setContentsMargins(0, 4, 0, 0);
     auto* icon = new QLabel(hint);
-    icon->setPixmap(appIconPixmap(AppIconKind::autoAwesome, appColors().inkMuted, 14));
+    icon->setPixmap(iconPixmap(u"lightbulb", appColors().inkMuted, 14));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
     QLabel* text
         = additionalLabel(QStringLiteral("Se é uma sessão do plano, marque ela na aba Plano: entra aqui já vinculada."),
@@ -390,10 +393,12 @@ void AdditionalServicesSection::addAssignmentFields(
         names.append(effective);
     names.removeAll(QString());
     names.removeDuplicates();
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
     QList<AppSelectOption> professionals;
     for (const QString& name : names)
-        professionals.append({ name, name });
+        professionals.append({ name, professionalDisplayName(m_context.members, name), {},
+            avatarUrlForMemberName(m_context.members, name).value_or(QString()), true });
+    std::stable_sort(professionals.begin(), professionals.end(),
+        [](const AppSelectOption& a, const AppSelectOption& b) { return a.label.toLower() < b.label.toLower(); });
     auto* professional = new AppSelectField(QStringLiteral("Profissional"), editor);
     professional->setObjectName(rowName("prof", index));
     professional->setOptions(professionals);
@@ -405,8 +410,11 @@ void AdditionalServicesSection::addAssignmentFields(
 
     const std::optional<QString> effectiveRoom = additionalRoom(row, m_context.mainRoom());
     QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
-    for (const QString& name : m_context.rooms)
-        rooms.append({ name, name });
+    for (const QString& name : m_context.rooms) {
+        AppSelectOption option { name, name };
+        option.color = m_context.roomColors.value(name);
+        rooms.append(option);
+    }
     if (effectiveRoom && !m_context.rooms.contains(*effectiveRoom))
         rooms.append({ *effectiveRoom, *effectiveRoom });
     auto* room = new AppSelectField(QStringLiteral("Sala"), editor);
@@ -438,7 +446,7 @@ QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int 
     auto* layout = new QHBoxLayout(tile);
     layout->setContentsMargins(12, 6, 4, 6);
     auto* check = new QLabel(tile);
-    check->setPixmap(appIconPixmap(AppIconKind::check, green, 20));
+    check->setPixmap(iconPixmap(u"check_circle", green, 20));
     layout->addWidget(check);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -457,6 +465,7 @@ QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int 
         }
     });
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), tile, 18, 32);
+    remove->setIconName(QStringLiteral("remove_circle"));
     layout->addWidget(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
     return tile;
