@@ -275,8 +275,10 @@ void CardFormDialog::save()
 
 QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveCard save, QString note)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new CardFormDialog(context, std::move(save), note), CardFormDialog::dialogKey);
+    // The dialog's arguments live in this frame, not in the awaited expression.
+    auto* dialog = new CardFormDialog(context, std::move(save), note);
+    QCoro::Task<std::optional<QVariant>> showing = runAppDialog(dialog, CardFormDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(showing);
     if (!answer)
         co_return std::nullopt;
     co_return answer->toBool();
