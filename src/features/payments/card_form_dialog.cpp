@@ -2,6 +2,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/diagnostics/secret_redaction.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
@@ -186,6 +187,8 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     // The save action also refuses every way out while the card is being stored, so the caller is never
     // told "not saved" about a card the service keeps.
     m_saveAction->lockWhileSaving({ m_cancelButton, static_cast<QWidget*>(dialogTitle()) });
+    // The notice tells the reason alone; the box in the form names what failed.
+    m_saveAction->setFailureWording([](std::exception_ptr error) { return messageFromError(error); });
     connect(m_saveAction, &SaveAction::failed, this, &CardFormDialog::showFailure);
     connect(this, &QDialog::finished, this, &CardFormDialog::wipeCardInputs);
     QTimer::singleShot(0, m_number, [number = m_number] { number->setFocus(Qt::OtherFocusReason); });
@@ -253,9 +256,9 @@ QJsonObject CardFormDialog::cardMap() const
     };
 }
 
-void CardFormDialog::showFailure(const QString& notice)
+void CardFormDialog::showFailure(const QString& reason)
 {
-    m_failure->setText(notice);
+    m_failure->setText(kFailureContext + QStringLiteral(": ") + reason);
     m_failureBox->show();
 }
 
@@ -275,8 +278,10 @@ void CardFormDialog::save()
 
 QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveCard save, QString note)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new CardFormDialog(context, std::move(save), note), CardFormDialog::dialogKey);
+    // The dialog's arguments live in this frame, not in the awaited expression.
+    auto* dialog = new CardFormDialog(context, std::move(save), note);
+    QCoro::Task<std::optional<QVariant>> showing = runAppDialog(dialog, CardFormDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(showing);
     if (!answer)
         co_return std::nullopt;
     co_return answer->toBool();

@@ -47,7 +47,7 @@ private:
     QLineEdit* addInput(const QString& label, const char* name, bool fullRow = false);
     AppFieldFrame* frameOf(const QLineEdit* input) const { return m_frames.value(input); }
     QJsonObject cardMap() const;
-    void showFailure(const QString& notice);
+    void showFailure(const QString& reason);
     void wipeCardInputs();
 
     SaveCard m_save;

@@ -103,7 +103,10 @@ MemedPrescriptionView::MemedPrescriptionView(QString url, std::function<void()> 
     column->setSpacing(16);
     column->addStretch(1);
     auto* icon = new QLabel(this);
-    icon->setPixmap(themedIcon(QStringLiteral("open_in_new"), appColors().inkSoft).pixmap(48, 48));
+    const QString browserIcon = QStringLiteral("public");
+    icon->setObjectName(QStringLiteral("memedBrowserIcon"));
+    icon->setProperty("icon", browserIcon);
+    icon->setPixmap(themedIcon(browserIcon, appColors().inkSoft).pixmap(48, 48));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* text = new QLabel(QStringLiteral("A prescrição Memed abre no navegador."), this);
     text->setTextFormat(Qt::PlainText);

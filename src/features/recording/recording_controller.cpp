@@ -159,13 +159,14 @@ QCoro::Task<void> RecordingController::start(QByteArray deviceId, QString patien
             recorderError = std::current_exception();
         }
         if (recorderError) {
-            // The microphone's reason is what the user needs, even when the cancel fails too.
+            // A cancel that fails leaves the session open on the service: that is the failure to tell.
+            std::exception_ptr passedOn = recorderError;
             try {
                 co_await m_services.transcriptions.cancelPatientTranscriptionSession(patientId, sessionId);
             } catch (...) {
-                logRecordingFailure("Cancelamento da sessão falhou: ", std::current_exception());
+                passedOn = std::current_exception();
             }
-            std::rethrow_exception(recorderError);
+            std::rethrow_exception(passedOn);
         }
         m_sessionId = sessionId;
         m_patientId = patientId;

@@ -202,6 +202,7 @@ TEST(AgendaDayGrid, WideningCollapsedPackagesAndDurations)
     EXPECT_EQ(package->packageMembers.size(), 3);
     EXPECT_TRUE(package->collapsed);
     EXPECT_EQ(dayGridBadgeText(*package), u"3");
+    EXPECT_EQ(dayGridBadgeMark(*package), u"layers") << "the row stands for the whole package";
 
     // Expanded: each row is one member and lasts its own time.
     input.appointments = input.allAppointments;
@@ -211,6 +212,7 @@ TEST(AgendaDayGrid, WideningCollapsedPackagesAndDurations)
     ASSERT_NE(member, expanded.cend());
     EXPECT_FALSE(member->collapsed);
     EXPECT_EQ(dayGridBadgeText(*member), u"2/3") << "an expanded row tells its place in the package";
+    EXPECT_EQ(dayGridBadgeMark(*member), u"link");
     EXPECT_EQ(member->durationMinutes, 30);
     EXPECT_FALSE(member->endLabel.has_value());
 }

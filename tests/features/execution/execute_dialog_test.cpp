@@ -153,6 +153,16 @@ TEST_F(ExecuteDialogTest, ExecutesADoseTrackedProcedureFromAnotherLotAndTheServi
     dialog->goToTab(ExecuteAppointmentDialog::control);
     auto* control = dialog->findChild<ExecutionControlTab*>();
     ASSERT_TRUE(waitUntil([control] { return control->performerField()->options().size() > 1; }));
+    // The materials table: a rule under its header and under each line.
+    QWidget* materials = nullptr;
+    for (QLabel* label : control->findChildren<QLabel*>())
+        if (label->isVisibleTo(dialog) && label->text().startsWith(u"Materiais ("))
+            materials = label->parentWidget()->parentWidget();
+    ASSERT_NE(materials, nullptr);
+    EXPECT_TRUE(shows(materials, "PRODUTO"));
+    const qsizetype lines = materials->findChildren<DividerLine*>().size();
+    EXPECT_GE(lines, 2) << "the header's rule and one per line";
+    grabToPng(materials, QStringLiteral("execute_control_materials"));
     const double before = stockOf("stock_items", "si15");
 
     ASSERT_TRUE(execute(dialog));

@@ -209,6 +209,15 @@ TEST_F(ExecutionPagesTest, TheGuidePreviewRendersWhatIsOnScreen)
                           "no modelo de impressão da clínica.")));
     const auto* performer = dialog->findChild<ExecutionControlTab*>()->performerField();
     EXPECT_GT(card->mapTo(dialog, QPoint()).y(), performer->mapTo(dialog, QPoint()).y()) << "after the blocks";
+    // Each block's title row starts with its mark; the guide's button carries the PDF mark.
+    QStringList marks;
+    for (const QLabel* mark : dialog->findChild<ExecutionControlTab*>()->findChildren<QLabel*>("executionTitleMark"))
+        if (mark->isVisibleTo(dialog))
+            marks.append(mark->property("icon").toString());
+    EXPECT_EQ(marks.join(u' '), u"medical_services assignment trending_up inventory_2 badge");
+    auto* previewButton = button(card, "Visualizar guia");
+    ASSERT_NE(previewButton, nullptr);
+    EXPECT_EQ(previewButton->property("iconName").toString(), u"picture_as_pdf");
     grabToPng(dialog, "execute_control_summary_1366");
     if (auto* scroll = qobject_cast<QScrollArea*>(card->parentWidget()->parentWidget()->parentWidget()))
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

@@ -4,11 +4,13 @@
 
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -174,6 +176,13 @@ TEST_F(FiscalScreenTest, OpensOnTheEmptyStateWhenTheClinicHasNoInvoices)
     ASSERT_NE(clear, nullptr);
     EXPECT_FALSE(clear->isVisible()) << "no filter is on to clear";
     EXPECT_EQ(findNamed<AppBadge>(screen, "fiscalCount")->label(), u"0 notas");
+    // The header's create action and the invoices tab carry the receipt mark.
+    EXPECT_EQ(findNamed<AppCreateButton>(screen, "fiscalEmit")->leadingIcon(), AppIconKind::receipt);
+    const auto* tabs = findNamed<AppTabBar>(screen, "fiscalTabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::receipt);
+    EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::settings);
+    grabToPng(screen, "fiscal_empty_1366");
 }
 
 TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)

@@ -275,6 +275,11 @@ TEST_F(PrescriptionComposerPiecesTest, TheMemedViewOpensOnlyTheServicesAddresses
 {
     auto* view = show(new MemedPrescriptionView(QStringLiteral("https://memed.oravela.dev/prescricao/nova"), {}));
     EXPECT_FALSE(view->doneButton()->isEnabled()) << "nothing to tell without a host";
+    const auto* icon = view->findChild<QLabel*>(QStringLiteral("memedBrowserIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->property("icon").toString(), u"public") << "a browser (globe) mark above the text";
+    EXPECT_EQ(view->openButton()->text(), u"Abrir no navegador");
+    grabToPng(view, QStringLiteral("memed_prescription_view"));
     view->openButton()->click();
     view->openButton()->click();
     EXPECT_EQ(desktop.opened.size(), 2);

@@ -1,6 +1,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/transcription/transcription_api.h"
 #include "core/audio/audio_capture.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/recording_session_flag.h"
 #include "core/state/recording_session_snapshot.h"
 #include "core/state/session_end_notifier.h"
@@ -184,9 +185,10 @@ TEST_F(RecordingControllerTest, StartFailuresLeaveTheControllerIdle)
         try {
             waitForTask(controller().start({}, QStringLiteral("1"), QStringLiteral("Ana")));
             ADD_FAILURE() << "the start succeeded";
-        } catch (const PlainFailure& failure) {
-            // The microphone's reason reaches the user, never the cancel's.
-            EXPECT_EQ(failure.message(), QStringLiteral("Microfone ocupado por outro programa."));
+        } catch (...) {
+            // The microphone's reason, unless the cancel failed too: then the session is still open there.
+            EXPECT_EQ(messageFromError(std::current_exception()),
+                c.cancelFails ? QStringLiteral("Falha") : QStringLiteral("Microfone ocupado por outro programa."));
         }
         EXPECT_GT(service().requests().size(), cancelsBefore);
         EXPECT_FALSE(controller().isActive());

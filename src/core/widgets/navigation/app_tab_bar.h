@@ -41,6 +41,8 @@ public:
     int currentIndex() const;
 
     QTabBar* tabBar() const;
+    // The icon given to the tab at `index` (none for a tab without one or with a custom content).
+    std::optional<AppIconKind> tabIconKind(int index) const { return m_icons.value(index); }
     HorizontalDragScrollView* strip() const { return m_strip; }
     bool leftArrowVisible() const;
     bool rightArrowVisible() const;

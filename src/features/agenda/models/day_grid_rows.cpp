@@ -262,6 +262,11 @@ QString dayGridBadgeText(const DayGridRow& row)
     return QStringLiteral("%1/%2").arg(own - row.packageMembers.cbegin() + 1).arg(total);
 }
 
+QString dayGridBadgeMark(const DayGridRow& row)
+{
+    return row.collapsed ? QStringLiteral("layers") : QStringLiteral("link");
+}
+
 QList<DayGridRow> buildDayGridRows(const DayGridInput& input, const ClinicClock& clock, ClinicTimeMemo* times)
 {
     ClinicTimeMemo ownTimes(clock);

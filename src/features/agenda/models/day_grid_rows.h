@@ -58,6 +58,9 @@ struct DayGridRow
 bool dayGridBlocksEveryone(const QJsonObject& block, const DayGridInput& input);
 // A package row's badge: the total when the package shows as this row, else "position/total".
 QString dayGridBadgeText(const DayGridRow& row);
+// The mark before that text: stacked layers for a row that stands for the whole package, a chain link for
+// one appointment of an expanded package.
+QString dayGridBadgeMark(const DayGridRow& row);
 // `times`, when given, keeps the clinic times read across builds (a view rebuilding the same day).
 QList<DayGridRow> buildDayGridRows(
     const DayGridInput& input, const ClinicClock& clock, ClinicTimeMemo* times = nullptr);

@@ -676,11 +676,12 @@ void AgendaDayGridView::paintGroupBadge(
     painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int mark = compact ? 12 : 14;
-    painter.drawPixmap(badge.left() + 4, badge.center().y() - mark / 2,
-        iconPixmap(row.collapsed ? u"inventory_2" : u"link", package, mark));
+    const int side = compact ? 4 : 6;
+    painter.drawPixmap(
+        badge.left() + side, badge.center().y() - mark / 2, iconPixmap(dayGridBadgeMark(row), package, mark));
     painter.setPen(package);
     painter.setFont(agendaFont(font(), compact ? 0.8 : 0.85, QFont::Bold));
-    painter.drawText(badge.adjusted(mark + 5, 0, -2, 0), Qt::AlignCenter, dayGridBadgeText(row));
+    painter.drawText(badge.adjusted(side + mark, 0, -side + 2, 0), Qt::AlignCenter, dayGridBadgeText(row));
 }
 
 void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRect& rect) const
@@ -748,7 +749,7 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
     if (!badge.isEmpty()) {
         paintGroupBadge(painter, row, badge, twin);
     } else if (!layers.isEmpty()) {
-        painter.drawPixmap(layers.topLeft(), iconPixmap(u"inventory_2", agendaPrimaryColor(), layers.width()));
+        painter.drawPixmap(layers.topLeft(), iconPixmap(u"layers", agendaPrimaryColor(), layers.width()));
     }
     painter.setFont(agendaFont(font(), 0.85));
     painter.setPen(colors.inkMuted);

@@ -103,6 +103,15 @@ QMap<QString, QList<ControlGuideRow>> controlGuideRows(const ExecutionForm& form
     return sections;
 }
 
+QLabel* boldCaption(const QString& text, QWidget* parent)
+{
+    QLabel* label = executionLabel(text, QStringLiteral("caption"), parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
 } // namespace
 
 ExecutionControlTab::ExecutionControlTab(ExecutionForm& form, QJsonObject appointment, QWidget* parent)
@@ -145,7 +154,9 @@ QWidget* ExecutionControlTab::buildGuideCard(QWidget* parent)
         QStringLiteral("muted"), card));
     row->addLayout(texts, 1);
     auto* preview = makeOutlinedButton(QStringLiteral("Visualizar guia"), card);
-    preview->setIcon(themedIcon(QStringLiteral("description"), currentAccent().primary));
+    const QString pdfIcon = QStringLiteral("picture_as_pdf");
+    preview->setProperty("iconName", pdfIcon);
+    preview->setIcon(themedIcon(pdfIcon, currentAccent().primary));
     connect(preview, &QPushButton::clicked, this, &ExecutionControlTab::previewRequested);
     row->addWidget(preview, 0, Qt::AlignVCenter);
     return card;
@@ -165,8 +176,9 @@ void ExecutionControlTab::rebuild()
                 + (plan->value(u"remaining_sessions").toDouble() == 1.0 ? QStringLiteral(" sessão restante")
                                                                         : QStringLiteral(" sessões restantes"))
             : QStringLiteral("Sessão inclusa no plano.");
-        layout->addWidget(block(plan ? readText(*plan, u"title", QStringLiteral("Plano de tratamento"))
-                                     : QStringLiteral("Plano de tratamento"),
+        layout->addWidget(block(QStringLiteral("card_membership"),
+            plan ? readText(*plan, u"title", QStringLiteral("Plano de tratamento"))
+                 : QStringLiteral("Plano de tratamento"),
             { text(remaining, true) }));
     }
     layout->addWidget(proceduresBlock());
@@ -178,13 +190,13 @@ void ExecutionControlTab::rebuild()
             dose.append(text(m_form.texts.dose.trimmed() + u' ' + m_form.texts.doseUnit.trimmed()));
         if (!dose.isEmpty() && m_form.doseNeedsJustification() && !m_form.texts.doseJustification.trimmed().isEmpty())
             dose.append(text(QStringLiteral("Justificativa: ") + m_form.texts.doseJustification.trimmed()));
-        layout->addWidget(block(QStringLiteral("Dosagem aplicada"), dose));
+        layout->addWidget(block(QStringLiteral("medication"), QStringLiteral("Dosagem aplicada"), dose));
     }
     const QString triage = m_form.texts.triage.trimmed();
-    layout->addWidget(block(QStringLiteral("Triagem"),
+    layout->addWidget(block(QStringLiteral("assignment"), QStringLiteral("Triagem"),
         { triage.isEmpty() ? text(QStringLiteral("Sem triagem registrada."), true) : text(triage) }));
     const QString evolution = m_form.texts.evolution.trimmed();
-    layout->addWidget(block(QStringLiteral("Evolução"),
+    layout->addWidget(block(QStringLiteral("trending_up"), QStringLiteral("Evolução"),
         { evolution.isEmpty() ? text(QStringLiteral("Sem evolução registrada."), true) : text(evolution) }));
     layout->addWidget(materialsBlock());
     layout->addWidget(performerBlock());
@@ -195,12 +207,12 @@ void ExecutionControlTab::rebuild()
     m_body->show();
 }
 
-QWidget* ExecutionControlTab::block(const QString& title, const QList<QWidget*>& content)
+QWidget* ExecutionControlTab::block(const QString& icon, const QString& title, const QList<QWidget*>& content)
 {
     auto* card = new QFrame(m_body);
     card->setProperty("appCard", true);
     auto* layout = new QVBoxLayout(card);
-    layout->addWidget(executionLabel(title, QStringLiteral("subtitle"), card));
+    layout->addWidget(executionIconTitle(icon, title, card));
     for (QWidget* widget : content) {
         widget->setParent(card);
         layout->addWidget(widget);
@@ -220,7 +232,7 @@ QWidget* ExecutionControlTab::proceduresBlock()
         lines.append(text(QStringLiteral("+ ") + readText(extra, u"service", QStringLiteral("Serviço"))));
     if (const QString why = m_form.texts.justification.trimmed(); !why.isEmpty())
         lines.append(text(QStringLiteral("Justificativa: ") + why));
-    return block(QStringLiteral("Procedimentos"), lines);
+    return block(QStringLiteral("medical_services"), QStringLiteral("Procedimentos"), lines);
 }
 
 QWidget* ExecutionControlTab::materialsBlock()
@@ -230,8 +242,9 @@ QWidget* ExecutionControlTab::materialsBlock()
     for (int row = 0; row < m_form.supplies.size(); ++row)
         count += m_form.supplies.quantity(row) > 0 ? 1 : 0;
     const QString title = QStringLiteral("Materiais (%1)").arg(count);
+    const QString icon = QStringLiteral("inventory_2");
     if (sections.isEmpty())
-        return block(title,
+        return block(icon, title,
             { text(
                 QStringLiteral("Nenhum material será consumido. Usou material do estoque? Adicione na aba Materiais. "
                                "Para vir preenchido sempre, cadastre a composição da atividade em Configurações > "
@@ -244,11 +257,12 @@ QWidget* ExecutionControlTab::materialsBlock()
         = { QStringLiteral("PRODUTO"), QStringLiteral("QTD"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE") };
     for (int column = 0; column < 4; ++column) {
         grid->setColumnStretch(column, stretches[column]);
-        grid->addWidget(executionLabel(headers[column], QStringLiteral("caption"), table), 0, column);
+        grid->addWidget(boldCaption(headers[column], table), 0, column);
     }
-    int line = 1;
+    grid->addWidget(new DividerLine(table), 1, 0, 1, 4);
+    int line = 2;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        grid->addWidget(executionLabel(section.key().toUpper(), QStringLiteral("caption"), table), line++, 0, 1, 4);
+        grid->addWidget(boldCaption(section.key().toUpper(), table), line++, 0, 1, 4);
         for (const ControlGuideRow& row : section.value()) {
             const QString cells[]
                 = { row.component ? QStringLiteral("   • ") + row.name : row.name, row.quantity, row.lot, row.expiry };
@@ -256,10 +270,11 @@ QWidget* ExecutionControlTab::materialsBlock()
                 grid->addWidget(
                     executionLabel(cells[column], row.component ? QStringLiteral("muted") : QString(), table), line,
                     column);
+            grid->addWidget(new DividerLine(table), ++line, 0, 1, 4);
             ++line;
         }
     }
-    return block(title, { table });
+    return block(icon, title, { table });
 }
 
 QWidget* ExecutionControlTab::performerBlock()
@@ -277,7 +292,7 @@ QWidget* ExecutionControlTab::performerBlock()
     connect(m_performer, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_form.setPerformer(value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong()));
     });
-    return block(QStringLiteral("Responsável"), { m_performer });
+    return block(QStringLiteral("badge"), QStringLiteral("Responsável"), { m_performer });
 }
 
 } // namespace oravela

@@ -31,7 +31,7 @@ Q_SIGNALS:
     void previewRequested();
 
 private:
-    QWidget* block(const QString& title, const QList<QWidget*>& content);
+    QWidget* block(const QString& icon, const QString& title, const QList<QWidget*>& content);
     QWidget* text(const QString& text, bool muted = false);
     QWidget* proceduresBlock();
     QWidget* materialsBlock();

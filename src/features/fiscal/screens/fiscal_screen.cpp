@@ -58,7 +58,7 @@ FiscalScreen::FiscalScreen(QWidget* parent)
     // status the scaffold starts in and leaves at once.
     m_scaffold->setStatus(PageStatus::loading);
     m_scaffold->setHeader(buildHeader());
-    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Notas"), AppIconKind::description },
+    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Notas"), AppIconKind::receipt },
         AppTab { QStringLiteral("Configuração"), AppIconKind::settings } });
     m_tabs->setObjectName(QStringLiteral("fiscalTabs"));
     m_scaffold->setToolbar(m_tabs);
@@ -95,7 +95,7 @@ PageHeader* FiscalScreen::buildHeader()
     header->setSubtitle(QStringLiteral("Emissão e gestão de NFS-e"));
     m_countBadge = new CountBadge(0, QStringLiteral("nota"), QStringLiteral("notas"), BadgeTone::sage);
     m_countBadge->setObjectName(QStringLiteral("fiscalCount"));
-    m_emitButton = new AppCreateButton(QStringLiteral("Emitir NFS-e"), AppIconKind::add);
+    m_emitButton = new AppCreateButton(QStringLiteral("Emitir NFS-e"), AppIconKind::receipt);
     m_emitButton->setObjectName(QStringLiteral("fiscalEmit"));
     connect(m_emitButton, &AppCreateButton::clicked, this, &FiscalScreen::openEmit);
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
