@@ -511,6 +511,7 @@ TEST_F(SocialPostFormTest, WhileTheAiWritesItsButtonTurnsAndCannotBePressedAgain
     EXPECT_FALSE(generating->isEnabled());
     ASSERT_TRUE(generating->findChild<BusyButtonIcon*>());
     EXPECT_TRUE(generating->findChild<BusyButtonIcon*>()->isBusy()) << "a turning arc in place of the sparkle";
+    grabToPng(dialog, "social_post_generating");
     EXPECT_TRUE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
 }
 
