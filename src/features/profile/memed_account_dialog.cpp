@@ -14,12 +14,15 @@
 #include "core/widgets/fields/completion_list_placement.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/profile/models/profile_rules.h"
 
 #include <QCompleter>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,13 +81,23 @@ MemedAccountDialog::MemedAccountDialog(QWidget* context, QStringList missingFiel
     auto* linked = new QWidget;
     auto* linkedLayout = new QVBoxLayout(linked);
     linkedLayout->setContentsMargins(0, 0, 0, 0);
-    linkedLayout->addWidget(makeWrappedLabel(QStringLiteral("Sua conta Memed está vinculada. Ao prescrever, a receita "
-                                                            "abre na Memed já no seu nome."),
-        linked));
+    auto* linkedLine = new QHBoxLayout;
+    linkedLine->setSpacing(8);
+    auto* mark = new QLabel(linked);
+    mark->setObjectName(QStringLiteral("memedLinkedMark"));
+    mark->setPixmap(iconPixmap(appIconName(AppIconKind::verified), appColors().success, 22));
+    linkedLine->addWidget(mark, 0, Qt::AlignTop);
+    linkedLine->addWidget(makeWrappedLabel(QStringLiteral("Sua conta Memed está vinculada. Ao prescrever, a receita "
+                                                          "abre na Memed já no seu nome."),
+                              linked),
+        1, Qt::AlignTop);
+    linkedLayout->addLayout(linkedLine);
     linkedLayout->addWidget(
         makeWrappedLabel(QStringLiteral("O acesso é reconhecido pelo CPF e pelo registro do "
                                         "conselho do seu perfil. Mudou algum deles? Vincule de novo."),
             linked, "muted"));
+    // The texts stay together at the top however tall the form view makes the page.
+    linkedLayout->addStretch(1);
     m_views->addWidget(linked);
     m_unconfiguredText = makeWrappedLabel(QString(), nullptr);
     m_views->addWidget(m_unconfiguredText);
@@ -140,6 +153,8 @@ void MemedAccountDialog::render()
     if (!m_loading)
         view = (!m_configured || m_loadFailed) ? memedUnconfiguredView : (m_linked ? memedLinkedView : memedFormView);
     m_views->setCurrentIndex(view);
+    // While the account is read the dialog holds only its spinner.
+    dialogTitle()->setVisible(view != memedLoadingView);
     dialogTitle()->setText(view == memedFormView || view == memedLoadingView ? QStringLiteral("Vincular conta Memed")
                                                                              : QStringLiteral("Assinatura pela Memed"));
     m_intro->setText(m_missing.isEmpty()

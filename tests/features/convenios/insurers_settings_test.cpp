@@ -2,6 +2,8 @@
 // development service: a new payer of another kind, an ANS operator found in the list, deactivating, a refused
 // delete, and cells of the price table that save as they are left.
 
+#include "core/theme/app_colors.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/data/count_badge.h"
@@ -105,6 +107,26 @@ TEST_F(InsurersSettingsTest, ListsTheThreeKindsWithTheirCounts)
     grabToPng(&window(), "insurers_tab");
     resizeWindow(1024, 700);
     grabToPng(&window(), "insurers_tab_1024");
+}
+
+// The status is drawn in the colours of the theme shown: a dark theme gets its own green and grey.
+TEST_F(InsurersSettingsTest, TheStatusTakesItsToneInEitherTheme)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    const RecordCardContent content = tab->cardContent();
+    const QJsonObject active { { "id", "a" }, { "name", "Ativo" } };
+    const QJsonObject inactive { { "id", "i" }, { "name", "Inativo" }, { "is_active", false } };
+    for (const ThemeMode mode : { ThemeMode::dark, ThemeMode::light }) {
+        readProvider(themeModeProvider).set(mode);
+        QCoreApplication::processEvents();
+        const AppColorsExt& colors = appColors();
+        EXPECT_EQ(content.pill(active)->color, colors.success) << int(mode);
+        EXPECT_EQ(content.pill(inactive)->color, colors.inkSoft) << int(mode);
+        EXPECT_EQ(content.circleColor(active, 0), colors.success) << int(mode);
+        EXPECT_EQ(content.circleColor(inactive, 0), colors.inkMuted) << int(mode);
+        grabToPng(&window(), mode == ThemeMode::dark ? "insurers_tab_dark" : "insurers_tab_light");
+    }
+    EXPECT_NE(AppColorsExt::light().success, AppColorsExt::dark().success);
 }
 
 // Without the settings rights only the price table is offered; "settings.delete" alone adds only "Excluir". A

@@ -13,6 +13,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/marketing/models/media_picture.h"
 #include "features/marketing/models/social_media_list.h"
@@ -493,6 +494,25 @@ TEST_F(SocialPostFormTest, AFailedGenerationKeepsTheTextAndSaysWhy)
     EXPECT_EQ(content->toPlainText(), u"Meu rascunho");
     EXPECT_FALSE(dialog->isGenerating());
     EXPECT_TRUE(button(dialog, QStringLiteral("Gerar com IA"))->isEnabled());
+}
+
+TEST_F(SocialPostFormTest, WhileTheAiWritesItsButtonTurnsAndCannotBePressedAgain)
+{
+    service().replace("POST", "/v1/marketing/social-posts/generate", FakeAnswer::hanging());
+    SocialPostsScreen* screen = open();
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo post")));
+    SocialPostFormDialog* dialog = form();
+    ASSERT_TRUE(dialog);
+    answers().answerNext(socialPostBriefKey, QStringLiteral("Promoção"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Gerar com IA")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isGenerating(); }));
+    QAbstractButton* generating = button(dialog, QStringLiteral("Gerando…"));
+    ASSERT_TRUE(generating);
+    EXPECT_FALSE(generating->isEnabled());
+    ASSERT_TRUE(generating->findChild<BusyButtonIcon*>());
+    EXPECT_TRUE(generating->findChild<BusyButtonIcon*>()->isBusy()) << "a turning arc in place of the sparkle";
+    grabToPng(dialog, "social_post_generating");
+    EXPECT_TRUE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
 }
 
 TEST_F(SocialPostFormTest, TheFormAndTheCropDialogFitTheSmallestWindowInBothThemes)

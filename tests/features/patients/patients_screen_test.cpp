@@ -5,6 +5,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -55,6 +57,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,6 +66,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace oravela;
@@ -793,6 +797,40 @@ TEST_F(PatientInlineEditTest, TheNarrowTilesEditInsuranceStatusAndTags)
     ASSERT_TRUE(waitUntil([&] { return (tags = visibleDialog<PatientTagsDialog>()) != nullptr; }));
     tags->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientTagsDialog>() == nullptr; }));
+}
+
+TEST_F(PatientInlineEditTest, TheNarrowTilesInsuranceCarriesTheIdBadgeMark)
+{
+    const QJsonArray rows { QJsonObject {
+        { "id", 1 }, { "full_name", "Ana Souza" }, { "insurance_name", "Unimed" }, { "status", "Ativo" } } };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 1 } }));
+    resizeWindow(720, 800);
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(
+        waitUntil([&] { return shownTable(screen)->model()->rowCount() == 1 && tilesOf(screen)->isVisible(); }));
+    settleLayouts();
+    auto* delegate = static_cast<PatientTileDelegate*>(tilesOf(screen)->itemDelegate());
+    const QRect insurance = delegate->fieldRect(
+        tileRect(screen, "1"), firstRow(screen), QStringLiteral("insurance_name"), tilesOf(screen)->font());
+    ASSERT_FALSE(insurance.isEmpty());
+    constexpr int side = 14;
+    const QRect mark(insurance.left(), insurance.center().y() - side / 2, side, side);
+    const QImage shown = tilesOf(screen)->viewport()->grab(mark).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(shown.pixelColor(0, 0));
+    {
+        QPainter painter(&expected);
+        painter.drawPixmap(0, 0, iconPixmap(u"badge", appColors().inkMuted, side, 1.0));
+    }
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24)
+                ++differing;
+        }
+    EXPECT_LE(differing, 4) << "the insurance line starts with the ID-badge mark, not a payment card";
 }
 
 TEST_F(PatientInlineEditTest, ALateRefusalNeverUndoesANewerChange)

@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -37,6 +38,7 @@
 #include "chosen_file_picker.h"
 #include "dev_context.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -46,6 +48,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -395,6 +398,38 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)
     ASSERT_TRUE(click(dialog, "Vincular conta"));
     EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(true));
     EXPECT_TRUE(notices().contains("Conta Memed vinculada."));
+}
+
+TEST_F(SelfProfileScreenTest, TheMemedDialogShowsALinkedAccountUnderItsMarkAfterASpinnerAlone)
+{
+    SelfProfileScreen* screen = open();
+    service().replace("GET", "/v1/profile/memed", FakeAnswer::hanging());
+    auto reading = showMemedAccountDialog(screen);
+    MemedAccountDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) != nullptr; }));
+    EXPECT_TRUE(dialog->isLoading());
+    EXPECT_FALSE(dialog->dialogTitle()->isVisible()) << "nothing but the spinner while the account is read";
+    EXPECT_FALSE(shows(dialog, "Vincular conta Memed"));
+    dialog->reject();
+    EXPECT_EQ(waitForTask(std::move(reading)), std::nullopt);
+
+    service().replace("GET", "/v1/profile/memed",
+        FakeAnswer::json(QJsonObject { { "configured", true }, { "linked", true }, { "message", QJsonValue::Null },
+            { "missing_fields", QJsonArray {} } }));
+    auto shown = showMemedAccountDialog(screen);
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
+    EXPECT_TRUE(dialog->dialogTitle()->isVisible());
+    EXPECT_TRUE(shows(dialog, "Assinatura pela Memed"));
+    EXPECT_TRUE(
+        shows(dialog, "Sua conta Memed está vinculada. Ao prescrever, a receita abre na Memed já no seu nome."));
+    auto* mark = findNamed<QLabel>(dialog, QStringLiteral("memedLinkedMark"));
+    ASSERT_TRUE(mark && mark->isVisible()) << "the verified mark beside the linked account";
+    const PaintedPixels painted = paintedPixels(mark->pixmap(), appColors().success);
+    EXPECT_GT(painted.solid, 0);
+    EXPECT_EQ(painted.offColor, 0);
+    grabToPng(dialog, "memed_account_linked");
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(true));
 }
 
 // While the link is on its way the data cannot change and the dialog cannot be left; a refusal gives both

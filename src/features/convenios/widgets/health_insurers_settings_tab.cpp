@@ -8,6 +8,8 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
@@ -30,8 +32,11 @@ namespace oravela {
 
 namespace {
 
-const QColor insurerActiveGreen = QColor::fromRgba(0xFF5A8B6C);
-const QColor insurerInactiveGrey = QColor::fromRgba(0xFF6F7873);
+// Read at every paint, so the card follows the theme: the status's tone, success or neutral.
+QColor insurerStatusColor(const QJsonObject& insurer)
+{
+    return badgeColors(healthInsurerIsActive(insurer) ? BadgeTone::success : BadgeTone::neutral).text;
+}
 
 QString insurerCardSubtitle(const QJsonObject& insurer)
 {
@@ -116,15 +121,15 @@ RecordCardContent HealthInsurersSettingsTab::cardContent()
 {
     RecordCardContent content;
     content.circleColor = [](const QJsonObject& insurer, int) {
-        return healthInsurerIsActive(insurer) ? insurerActiveGreen : insurerInactiveGrey;
+        return healthInsurerIsActive(insurer) ? appColors().success : appColors().inkMuted;
     };
     content.icon = [](const QJsonObject&) { return QStringLiteral("verified_user"); };
     content.title = [](const QJsonObject& insurer) { return readText(insurer, u"name"); };
     content.subtitle = insurerCardSubtitle;
     content.pill = [](const QJsonObject& insurer) {
         return healthInsurerIsActive(insurer)
-            ? RecordCardPill { QStringLiteral("Ativo"), insurerActiveGreen, QStringLiteral("check_circle") }
-            : RecordCardPill { QStringLiteral("Inativo"), insurerInactiveGrey, QStringLiteral("cancel") };
+            ? RecordCardPill { QStringLiteral("Ativo"), insurerStatusColor(insurer), QStringLiteral("check_circle") }
+            : RecordCardPill { QStringLiteral("Inativo"), insurerStatusColor(insurer), QStringLiteral("cancel") };
     };
     const auto writable = [this](const QJsonObject&) { return canWrite(); };
     content.actions = {

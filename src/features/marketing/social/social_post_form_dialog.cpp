@@ -14,7 +14,7 @@
 #include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/safe_file_picker.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -124,9 +124,8 @@ QWidget* SocialPostFormDialog::buildContent()
     m_generate = makeTextButton(QStringLiteral("Gerar com IA"), box);
     m_generate->setIcon(themedIcon(u"auto_awesome", appColors().sage600));
     connect(m_generate, &QPushButton::clicked, this, &SocialPostFormDialog::generate);
-    m_generatingSpinner = new BusySpinner(14, appColors().sage600, box);
-    m_generatingSpinner->hide();
-    row->addWidget(m_generatingSpinner);
+    // The sparkle gives way to a turning arc while the text is written.
+    m_generatingIcon = new BusyButtonIcon(m_generate, appColors().sage600);
     row->addWidget(m_generate);
     row->addStretch(1);
     column->addLayout(row);
@@ -188,7 +187,7 @@ void SocialPostFormDialog::refresh()
 {
     m_generate->setEnabled(!m_generating);
     m_generate->setText(m_generating ? QStringLiteral("Gerando…") : QStringLiteral("Gerar com IA"));
-    m_generatingSpinner->setVisible(m_generating);
+    m_generatingIcon->setBusy(m_generating);
     if (m_strip)
         m_strip->setUploading(m_uploading);
     // A post saved mid-upload would leave without the file on its way.

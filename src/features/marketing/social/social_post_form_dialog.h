@@ -16,7 +16,7 @@ class QPushButton;
 namespace oravela {
 
 class AppPickerField;
-class BusySpinner;
+class BusyButtonIcon;
 class AppSelectField;
 class ConversationFilterChip;
 class SaveAction;
@@ -78,7 +78,7 @@ private:
     bool m_generating = false;
     QPlainTextEdit* m_content = nullptr;
     QPushButton* m_generate = nullptr;
-    BusySpinner* m_generatingSpinner = nullptr;
+    BusyButtonIcon* m_generatingIcon = nullptr;
     QList<ConversationFilterChip*> m_chips;
     SocialMediaList* m_media = nullptr;
     SocialMediaStrip* m_strip = nullptr;

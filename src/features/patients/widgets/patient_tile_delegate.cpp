@@ -180,7 +180,7 @@ void PatientTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
-// The insurance with its card icon, the status and the tags; those the user may change end in an arrow.
+// The insurance with its ID-badge icon, the status and the tags; those the user may change end in an arrow.
 void PatientTileDelegate::paintEditableLines(
     QPainter& painter, const Lines& lines, const QJsonObject& patient, const QFont& font) const
 {
@@ -194,7 +194,7 @@ void PatientTileDelegate::paintEditableLines(
     };
     if (!lines.insurance.isEmpty()) {
         const QRect icon(lines.insurance.left(), lines.insurance.center().y() - tileIcon / 2, tileIcon, tileIcon);
-        painter.drawPixmap(icon, iconPixmap(u"credit_card", colors.inkMuted, tileIcon, ratio));
+        painter.drawPixmap(icon, iconPixmap(u"badge", colors.inkMuted, tileIcon, ratio));
         const QString insurance = insuranceOf(patient);
         const QString shown = insurance.isEmpty() ? QStringLiteral("-") : insurance;
         QRect text = lines.insurance.adjusted(tileIcon + 4, 0, 0, 0);
