@@ -492,6 +492,10 @@ TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreW
     EXPECT_EQ(line.serviceCategoryId, "4");
     EXPECT_EQ(line.serviceSubcategoryId, "6501");
 
+    const QList<QPushButton*> stockLinks = screen->findChildren<QPushButton*>(QStringLiteral("plan-add-stock-items"));
+    ASSERT_FALSE(stockLinks.isEmpty());
+    for (const QPushButton* link : stockLinks)
+        EXPECT_FALSE(link->icon().isNull()) << "the stock link wears the inventory icon";
     answers().answerNext(stockPickerDialogKey, QVariant::fromValue(StockPickList { { "si15", 2500 } }));
     ASSERT_TRUE(click(screen, QStringLiteral("Do estoque")));
     ASSERT_TRUE(waitUntil([this] { return screen->editor().state().items.size() == 2; }));
