@@ -54,6 +54,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -473,6 +475,12 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
     snap(&window(), "plan_form_small_composition");
     EXPECT_TRUE(mainButton()->isVisible());
     EXPECT_LE(mainButton()->mapTo(&window(), QPoint(mainButton()->width(), mainButton()->height())).x(), 1024);
+
+    // A new line is brought into view: the page slides to its end.
+    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar item")));
+    QScrollBar* bar = part<QScrollArea>(screen, "planFormBody")->verticalScrollBar();
+    EXPECT_TRUE(waitUntil([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }))
+        << bar->value() << " of " << bar->maximum();
 }
 
 TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreWhole)
