@@ -21,8 +21,9 @@ public:
     virtual QCoro::Task<void> play() = 0;
 };
 
-// The chat's short tone, also the recording's silence chime.
+// The chat's short tone, also the recording's silence chime, at half the device volume for both.
 QUrl messageToneAsset();
+inline constexpr double messageToneVolume = 0.5;
 
 // The sound effect of the media library on `asset`; fails at once without the library or a sound device.
 std::unique_ptr<TonePlayer> makeMediaTonePlayer(QUrl asset, double volume);

@@ -86,7 +86,7 @@ void RecordingChime::play()
     // The tone's player is made on the first chime only.
     if (!m_tone)
         m_tone = std::make_unique<NotificationTone>(
-            readProvider(appClockProvider), [] { return makeMediaTonePlayer(messageToneAsset(), 1.0); });
+            readProvider(appClockProvider), [] { return makeMediaTonePlayer(messageToneAsset(), messageToneVolume); });
     playChime(*m_tone);
 }
 

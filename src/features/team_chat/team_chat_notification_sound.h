@@ -9,6 +9,6 @@ namespace oravela {
 // stand-in player behind it.
 extern const Provider<NotificationTone> teamChatNotificationSoundProvider;
 
-inline constexpr double teamChatToneVolume = 0.5;
+inline constexpr double teamChatToneVolume = messageToneVolume;
 
 } // namespace oravela

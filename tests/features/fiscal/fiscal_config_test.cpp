@@ -11,6 +11,7 @@
 #include "features/fiscal/screens/fiscal_screen.h"
 #include "features/fiscal/widgets/fiscal_config_tab.h"
 #include "features/fiscal/widgets/fiscal_profile_form.h"
+#include "features/fiscal/widgets/fiscal_provider_status_card.h"
 #include "features/patients/postcode_lookup.h"
 
 #include "chosen_file_picker.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -111,6 +113,47 @@ protected:
 };
 
 } // namespace
+
+// The status card as it reads before the first load, once the service says it is ready, for eNotas and for
+// the national issuer's restricted production.
+TEST_F(FiscalConfigTest, TheStatusCardSumsUpWhatIsDoneAndWhatIsMissing)
+{
+    const auto badgeTexts = [](QWidget* card) {
+        QStringList texts;
+        for (const AppBadge* badge : card->findChildren<AppBadge*>())
+            texts.append(badge->label());
+        return texts;
+    };
+    const auto headerIcon
+        = [](QWidget* card) { return findNamed<QLabel>(card, "fiscalStatusIcon")->property("iconName").toString(); };
+    auto* empty = show(new FiscalProviderStatusCard(FiscalStatus {}));
+    EXPECT_TRUE(shows(empty, QStringLiteral("Integração fiscal em configuração")));
+    EXPECT_EQ(headerIcon(empty), u"settings_suggest");
+    EXPECT_EQ(badgeTexts(empty),
+        QStringList({ "Provedor pendente", "Perfil pendente", "Adesão pendente", "Sem certificado" }));
+    EXPECT_FALSE(shows(empty, QStringLiteral("Titular: ")));
+    EXPECT_FALSE(shows(empty, QStringLiteral("Ambiente de teste")));
+
+    FiscalStatus ready;
+    ready.readyToEmitFlag = true;
+    ready.provider = QStringLiteral("enotas");
+    ready.empresaProvisioned = true;
+    ready.message = QStringLiteral("Tudo certo com a prefeitura.");
+    auto* card = show(new FiscalProviderStatusCard(ready));
+    EXPECT_TRUE(shows(card, QStringLiteral("Pronto para emitir NFS-e")));
+    EXPECT_TRUE(shows(card, QStringLiteral("Tudo certo com a prefeitura.")));
+    EXPECT_EQ(headerIcon(card), u"verified");
+    EXPECT_EQ(badgeTexts(card).mid(2), QStringList({ "Empresa no eNotas", "Sem certificado" }));
+
+    for (const auto& [ambiente, shown] : { std::pair { "producao", false }, std::pair { "homologacao", true } }) {
+        FiscalStatus nacional;
+        nacional.ambiente = QString::fromLatin1(ambiente);
+        auto* row = show(new FiscalProviderStatusCard(nacional));
+        EXPECT_EQ(shows(row, QStringLiteral("Ambiente de teste (produção restrita)")), shown) << ambiente;
+        if (shown)
+            grabToPng(row, "fiscal_status_card_test_environment_light");
+    }
+}
 
 TEST_F(FiscalConfigTest, AnEmitterThatCannotBeReadLocksItsFormAndNothingIsSavedOverIt)
 {

@@ -317,6 +317,11 @@ TEST(FiscalCertificate, OneBadgeInTwoWordings)
     EXPECT_EQ(card(expired)->text, u"Certificado expirado");
     EXPECT_EQ(uploader(expired)->text, u"Expirado");
     EXPECT_EQ(uploader(expired)->tone, BadgeTone::danger);
+    EXPECT_EQ(card(std::nullopt)->icon, u"error_outline");
+    EXPECT_EQ(card(expired)->icon, u"error_outline");
+    EXPECT_EQ(card(soon)->icon, u"workspace_premium");
+    EXPECT_EQ(uploader(later)->icon, u"workspace_premium");
+    EXPECT_EQ(uploader(expired)->icon, u"workspace_premium");
 }
 
 TEST(FiscalProfileRecord, ReadsWithDefaultsAndWritesEveryKey)

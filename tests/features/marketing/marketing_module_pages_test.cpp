@@ -19,6 +19,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
@@ -728,12 +729,17 @@ TEST_F(MarketingModulePagesTest, TheBuilderOpensTheBrowserWithAOneUseCodeOrSaysT
     wallClock().setNow(wallClock().now().addSecs(61));
     EXPECT_EQ(redeem(codes.at(1)), 410) << "good for a minute";
 
-    // A refused hand-off opens nothing and says so.
+    EXPECT_EQ(findNamed<QLabel>(builder, "lpBuilderIcon")->property("iconName"), QStringLiteral("open_in_browser"));
+
+    // A refused hand-off opens nothing and says so; the button turns while the service is asked.
     service().replace("POST", "/v1/marketing/landing-pages/{id}/builder-handoff",
-        FakeAnswer::json(QJsonObject { { "message", "Sem permissão." } }, 403));
+        FakeAnswer::json(QJsonObject { { "message", "Sem permissão." } }, 403).after(std::chrono::milliseconds(300)));
     ASSERT_TRUE(click(builder, QStringLiteral("Abrir no navegador")));
+    EXPECT_TRUE(builder->builderView()->findChild<BusyButtonIcon*>()->isBusy());
+    EXPECT_FALSE(button(builder, QStringLiteral("Abrir no navegador"))->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return !builder->builderView()->isAsking(); }));
     EXPECT_EQ(m_desktop.opened.size(), 2);
+    EXPECT_FALSE(builder->builderView()->findChild<BusyButtonIcon*>()->isBusy());
     EXPECT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Sem permissão."); }))
         << noticesOn(window()).join(u'|').toStdString();
 

@@ -406,12 +406,29 @@ TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
     grabToPng(dialog, "patient_record_app_invite_light");
     ASSERT_TRUE(click(dialog, QStringLiteral("Copiar link")));
     EXPECT_EQ(QApplication::clipboard()->text(), u"https://app.example.com/convite/demo-1");
+    EXPECT_TRUE(notices().contains(QStringLiteral("Link copiado.")));
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
 
     EXPECT_EQ(PatientAppInviteDialog::headlineFor(QJsonObject { { "sent", "true" } }),
         u"O WhatsApp da clínica está desconectado. Copie o link e mande ao paciente.");
     EXPECT_EQ(PatientAppInviteDialog::headlineFor(QJsonObject { { "sent", true }, { "channel", "email" } }),
         u"Convite enviado por e-mail.");
+    EXPECT_EQ(PatientAppInviteDialog::headlineFor(QJsonObject { { "sent", true } }),
+        u"Convite enviado pelo WhatsApp do paciente.");
+}
+
+TEST_F(PatientDetailScreenTest, AFailedAppInvitationSaysWhyAndOpensNoDialog)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    service().replace("POST", "/v1/patients/{id}/app-invite",
+        FakeAnswer::json(QJsonObject { { "message", "Paciente sem telefone nem e-mail." } }, 422));
+    for (auto* button : screen->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Mais ações" && button->isVisible())
+            button->click();
+    }
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Convidar para o app")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Paciente sem telefone nem e-mail."); }));
+    EXPECT_EQ(visibleDialog<PatientAppInviteDialog>(), nullptr);
 }
 
 TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
@@ -521,6 +538,9 @@ TEST_F(PatientDetailScreenTest, TheRefusalNoticeWritesTheLocalDayAndTime)
     int fixes = 0;
     auto* notice = show(new WhatsAppRefusedNotice(QDateTime(QDate(2026, 3, 5), QTime(14, 30)), [&fixes] { ++fixes; }));
     EXPECT_TRUE(shows(notice, QStringLiteral("O WhatsApp recusou o envio em 05/03 às 14:30. Confirmação")));
+    EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("patientRecordNoticeIcon"))->property("iconName"),
+        QStringLiteral("phonelink_erase"));
+    grabToPng(notice, "patient_record_whatsapp_refused_light");
     ASSERT_TRUE(click(notice, QStringLiteral("Corrigir o telefone")));
     EXPECT_EQ(fixes, 1);
 }

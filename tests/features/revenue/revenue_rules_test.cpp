@@ -11,7 +11,9 @@
 
 #include <QJsonArray>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace oravela;
 
@@ -248,6 +250,35 @@ TEST(RevenueRules, PlanPendenciesNameWhatBlocksTheRevenueInOrder)
     ASSERT_EQ(form.pendencies().size(), 1);
     EXPECT_EQ(form.pendencies().first().message,
         money("Valor das formas de pagamento (R$ 99,98) diferente do valor final (R$ 100,00)"));
+    form.payment.splits.first().amountText = money("R$ 100,00");
+    form.title = QStringLiteral("   ");
+    EXPECT_TRUE(form.paymentComplete());
+    EXPECT_FALSE(form.canSave()) << "a complete payment without a title is not saved";
+}
+
+// Only what the user would lose asks before closing the plan wizard: prices and payment choices alone do not.
+TEST(RevenueRules, APlanWizardIsWorthKeepingOnlyForATitleAnItemASellerOrNotes)
+{
+    const std::vector<std::pair<const char*, std::function<void(PlanRevenueForm&)>>> cases {
+        { "title", [](PlanRevenueForm& form) { form.title = QStringLiteral("Plano"); } },
+        { "empty item", [](PlanRevenueForm& form) { form.items = { PlanItem {} }; } },
+        { "seller", [](PlanRevenueForm& form) { form.soldBy = 2; } },
+        { "notes", [](PlanRevenueForm& form) { form.notes = QStringLiteral("Retorno em março"); } },
+    };
+    for (const auto& [name, change] : cases) {
+        PlanRevenueForm form = planWithCatalogue();
+        EXPECT_FALSE(form.isDirty()) << name;
+        change(form);
+        EXPECT_TRUE(form.isDirty()) << name;
+    }
+    PlanRevenueForm priced = planWithCatalogue();
+    priced.title = QStringLiteral("  ");
+    priced.notes = QStringLiteral(" ");
+    priced.feesText = money("R$ 50,00");
+    priced.finalText = money("R$ 300,00");
+    priced.payment.setMode(QStringLiteral("hybrid"), revenueRulesToday);
+    priced.payment.splits.first().method = QStringLiteral("pix");
+    EXPECT_FALSE(priced.isDirty());
 }
 
 TEST(RevenueRules, AServiceWithoutAPriceDropsThePriceThePreviousOneBrought)

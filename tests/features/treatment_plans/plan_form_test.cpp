@@ -54,6 +54,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -473,6 +475,12 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
     snap(&window(), "plan_form_small_composition");
     EXPECT_TRUE(mainButton()->isVisible());
     EXPECT_LE(mainButton()->mapTo(&window(), QPoint(mainButton()->width(), mainButton()->height())).x(), 1024);
+
+    // A new line is brought into view: the page slides to its end.
+    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar item")));
+    QScrollBar* bar = part<QScrollArea>(screen, "planFormBody")->verticalScrollBar();
+    EXPECT_TRUE(waitUntil([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }))
+        << bar->value() << " of " << bar->maximum();
 }
 
 TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreWhole)
@@ -492,6 +500,10 @@ TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreW
     EXPECT_EQ(line.serviceCategoryId, "4");
     EXPECT_EQ(line.serviceSubcategoryId, "6501");
 
+    const QList<QPushButton*> stockLinks = screen->findChildren<QPushButton*>(QStringLiteral("plan-add-stock-items"));
+    ASSERT_FALSE(stockLinks.isEmpty());
+    for (const QPushButton* link : stockLinks)
+        EXPECT_FALSE(link->icon().isNull()) << "the stock link wears the inventory icon";
     answers().answerNext(stockPickerDialogKey, QVariant::fromValue(StockPickList { { "si15", 2500 } }));
     ASSERT_TRUE(click(screen, QStringLiteral("Do estoque")));
     ASSERT_TRUE(waitUntil([this] { return screen->editor().state().items.size() == 2; }));

@@ -5,7 +5,7 @@ namespace oravela {
 std::optional<FiscalCertificateLook> fiscalCertificateLook(
     const std::optional<FiscalCertificateInfo>& certificate, const QDateTime& now, FiscalCertificateWording wording)
 {
-    const QString seal = QStringLiteral("verified_user");
+    const QString seal = QStringLiteral("workspace_premium");
     const bool card = wording == FiscalCertificateWording::statusCard;
     if (!certificate) {
         if (!card)

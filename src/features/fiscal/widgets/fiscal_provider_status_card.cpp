@@ -43,7 +43,10 @@ FiscalProviderStatusCard::FiscalProviderStatusCard(const FiscalStatus& status, Q
     headerLine->setContentsMargins(0, 0, 0, 0);
     headerLine->setSpacing(10);
     auto* icon = new QLabel(header);
-    icon->setPixmap(iconPixmap(ready ? u"verified_user" : u"tune", ready ? colors.success : pendingAccent, 24));
+    const QString iconName = ready ? QStringLiteral("verified") : QStringLiteral("settings_suggest");
+    icon->setObjectName(QStringLiteral("fiscalStatusIcon"));
+    icon->setProperty("iconName", iconName);
+    icon->setPixmap(iconPixmap(iconName, ready ? colors.success : pendingAccent, 24));
     headerLine->addWidget(icon);
     auto* title = new QLabel(
         ready ? QStringLiteral("Pronto para emitir NFS-e") : QStringLiteral("Integração fiscal em configuração"),

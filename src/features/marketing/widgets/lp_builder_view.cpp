@@ -9,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/marketing/models/landing_page_links.h"
@@ -29,7 +30,9 @@ LpBuilderView::LpBuilderView(QString pageId, QString tenantId, QWidget* parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
     auto* icon = new QLabel(this);
-    icon->setPixmap(iconPixmap(u"open_in_new", appColors().inkMuted, 48));
+    icon->setObjectName(QStringLiteral("lpBuilderIcon"));
+    icon->setProperty("iconName", QStringLiteral("open_in_browser"));
+    icon->setPixmap(iconPixmap(u"open_in_browser", appColors().inkMuted, 48));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* text = new QLabel(QStringLiteral("O construtor visual abre no navegador."), this);
     QFont font = text->font();
@@ -40,6 +43,8 @@ LpBuilderView::LpBuilderView(QString pageId, QString tenantId, QWidget* parent)
     m_open = makeFilledButton(QStringLiteral("Abrir no navegador"), this);
     m_open->setObjectName(QStringLiteral("lpBuilderOpen"));
     m_open->setIcon(themedIcon(u"open_in_new", Qt::white));
+    // The code is asked of the service first: the icon turns while it comes.
+    m_busy = new BusyButtonIcon(m_open, Qt::white);
     connect(m_open, &QPushButton::clicked, this, &LpBuilderView::open);
     column->addWidget(m_open, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -78,6 +83,7 @@ void LpBuilderView::setAsking(bool asking)
 {
     m_asking = asking;
     m_open->setEnabled(!asking);
+    m_busy->setBusy(asking);
 }
 
 } // namespace oravela

@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 // The builder's panel: what happens and "Abrir no navegador", which asks the service for a one-use hand-off
 // code each time it is pressed and opens the web builder with it. The session's token never goes into the
 // address: it would stay in the browser's history.
@@ -27,6 +29,7 @@ private:
     QString m_pageId;
     QString m_tenantId;
     QPushButton* m_open = nullptr;
+    BusyButtonIcon* m_busy = nullptr;
     bool m_asking = false;
 };
 

@@ -10,8 +10,7 @@
 namespace oravela {
 
 WhatsAppRefusedNotice::WhatsAppRefusedNotice(const QDateTime& refusedAt, std::function<void()> onFix, QWidget* parent)
-    : PatientRecordNotice(appIconName(AppIconKind::errorOutline),
-        QStringLiteral("O número deste paciente não tem WhatsApp"),
+    : PatientRecordNotice(QStringLiteral("phonelink_erase"), QStringLiteral("O número deste paciente não tem WhatsApp"),
         { QStringLiteral("O WhatsApp recusou o envio em ")
             + clinicTimeOfInstant(refusedAt).toString(QStringLiteral("dd/MM 'às' HH:mm"))
             + QStringLiteral(". Confirmação e lembrete não saem para ele até o telefone ser corrigido no cadastro.") },

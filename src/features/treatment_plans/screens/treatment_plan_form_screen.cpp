@@ -22,6 +22,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -171,8 +172,7 @@ QWidget* TreatmentPlanFormScreen::buildEditorCard()
     }
     connect(m_composition, &PlanCompositionStep::lineAppended, this, [this] {
         // Once laid out, the new line is at the end.
-        afterNextFrame(
-            this, [this] { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum()); });
+        glideToEnd(m_scroll);
     });
     m_scroll->setWidget(m_stack);
     column->addWidget(m_scroll, 1);

@@ -6,10 +6,13 @@
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router_waits.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -36,6 +39,7 @@ QPushButton* compositionStockLink(QWidget* parent)
     QPushButton* link = makeTextButton(QStringLiteral("Do estoque"), parent);
     link->setObjectName(QStringLiteral("plan-add-stock-items"));
     link->setToolTip(QStringLiteral("Adicionar produtos do estoque"));
+    link->setIcon(themedIcon(u"inventory_2", currentAccent().primary));
     return link;
 }
 
