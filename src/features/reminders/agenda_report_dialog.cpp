@@ -12,6 +12,7 @@
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -342,14 +343,19 @@ QWidget* AgendaReportDialog::waitingPage()
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
+    // The pages share the height of the tallest tab: centred across, a little below the tabs.
+    column->setContentsMargins(24, 64, 24, 24);
     if (m_report.isLoading()) {
-        column->addWidget(makeWrappedLabel(QStringLiteral("Carregando o relatório..."), page, "muted"));
-        return page;
+        column->addWidget(new BusySpinner(32, appColors().sage600, page), 0, Qt::AlignCenter);
+    } else {
+        QLabel* failure = makeWrappedLabel(QStringLiteral("Não foi possível carregar o relatório."), page);
+        failure->setAlignment(Qt::AlignCenter);
+        column->addWidget(failure);
+        auto* retry = makeTextButton(QStringLiteral("Tentar de novo"), page);
+        connect(retry, &QPushButton::clicked, this, &AgendaReportDialog::load);
+        column->addWidget(retry, 0, Qt::AlignHCenter);
     }
-    column->addWidget(makeWrappedLabel(QStringLiteral("Não foi possível carregar o relatório."), page));
-    auto* retry = makeTextButton(QStringLiteral("Tentar de novo"), page);
-    connect(retry, &QPushButton::clicked, this, &AgendaReportDialog::load);
-    column->addWidget(retry, 0, Qt::AlignLeft);
+    column->addStretch();
     return page;
 }
 

@@ -16,6 +16,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -612,6 +613,29 @@ TEST_F(RemindersTest, UnreadableCountsAreSaidUnknownAndNeverReassure)
         EXPECT_FALSE(shows(view, QStringLiteral("Nenhuma consulta")));
         EXPECT_FALSE(shows(view, QStringLiteral(" 0 ")));
     }
+}
+
+// Before any report: a spinner while the first is read; a failure says so and offers another try.
+TEST_F(RemindersTest, AFailedFirstReportOffersAnotherTry)
+{
+    int asked = 0;
+    service().replace("GET", "/v1/agenda/report", [&asked](const RecordedRequest&) {
+        ++asked;
+        return asked == 1 ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500)
+                          : FakeAnswer::json(QJsonObject { { "summary", QJsonObject { { "total", 3 } } } });
+    });
+    auto* dialog = new AgendaReportDialog(&window(), today(), 0);
+    dialog->show();
+    const QList<BusySpinner*> spinners = dialog->findChildren<BusySpinner*>();
+    EXPECT_TRUE(std::any_of(spinners.begin(), spinners.end(), [](const BusySpinner* s) { return s->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return shows(dialog, QStringLiteral("Não foi possível carregar o relatório.")); }));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Agendamentos no período"))) << "a failure is not an empty report";
+    grabToPng(dialog, QStringLiteral("agenda_report_first_failure"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar de novo")));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    EXPECT_EQ(asked, 2);
+    delete dialog;
 }
 
 TEST_F(RemindersTest, TheReportExportsItsPdfWithoutTheGrouping)
