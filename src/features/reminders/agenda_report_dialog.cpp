@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -173,6 +174,8 @@ AgendaReportDialog::AgendaReportDialog(QWidget* context, QDate day, int initialT
     , m_refresh(makeFilledButton(QStringLiteral("Atualizar")))
 {
     setObjectName(QStringLiteral("agendaReportDialog"));
+    m_export->setIcon(themedIcon(QStringLiteral("picture_as_pdf"), appColors().ink));
+    m_refresh->setIcon(themedIcon(QStringLiteral("refresh"), Qt::white));
     // Sending by hand is an agenda change: only for who may update the agenda.
     m_coverage->setSendingEnabled(
         canTenantAction(readProvider(authProvider).user(), QStringLiteral("agenda"), QStringLiteral("update")));

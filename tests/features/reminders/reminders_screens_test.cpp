@@ -643,6 +643,11 @@ TEST_F(RemindersTest, TheReportExportsItsPdfWithoutTheGrouping)
     auto* dialog = new AgendaReportDialog(&window(), today(), 0);
     dialog->show();
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    for (const char* action : { "Exportar PDF", "Atualizar" }) {
+        QAbstractButton* shown = button(dialog, QString::fromUtf8(action));
+        ASSERT_TRUE(shown) << action;
+        EXPECT_FALSE(shown->icon().isNull()) << action;
+    }
     ASSERT_TRUE(click(dialog, QStringLiteral("Exportar PDF")));
     EXPECT_TRUE(dialog->isExporting());
     DocumentPrintPreviewDialog* preview = nullptr;
