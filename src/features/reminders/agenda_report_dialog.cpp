@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -145,9 +146,12 @@ QWidget* indicators(const QJsonObject& summary)
             waiting });
 }
 
-QString professionalTotals(const QJsonArray& professionals)
+// One small text per professional, wrapped as the card's width allows.
+QWidget* professionalTotals(const QJsonArray& professionals)
 {
-    QStringList parts;
+    auto* totals = new QWidget;
+    auto* flow = new FlowLayout(totals, 12, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
     for (const QJsonValue& value : professionals) {
         const QJsonObject entry = value.toObject();
         QString part
@@ -155,9 +159,12 @@ QString professionalTotals(const QJsonArray& professionals)
                   .arg(entry.value(u"label").toString(QStringLiteral("—")), agendaReportCount(entry, u"count"));
         if (entry.value(u"avg_wait_minutes").isDouble())
             part += QStringLiteral(" · %1 min de espera").arg(agendaFigure(entry, u"avg_wait_minutes"));
-        parts.append(part);
+        auto* label = new QLabel(part, totals);
+        label->setTextFormat(Qt::PlainText);
+        label->setProperty("textRole", QStringLiteral("muted"));
+        flow->addWidget(label);
     }
-    return parts.join(QStringLiteral("   "));
+    return totals;
 }
 
 } // namespace
@@ -403,8 +410,7 @@ QWidget* AgendaReportDialog::generalPage()
     auto* professionalsColumn = new QVBoxLayout(professionals);
     professionalsColumn->setContentsMargins(0, 0, 0, 0);
     professionalsColumn->addWidget(makeAgendaLineChart(lines("professional_series"), QStringLiteral("Média"), nullptr));
-    professionalsColumn->addWidget(
-        makeWrappedLabel(professionalTotals(report.value(u"by_professional").toArray()), professionals, "muted"));
+    professionalsColumn->addWidget(professionalTotals(report.value(u"by_professional").toArray()));
     column->addWidget(reportCard(QStringLiteral("Quem mais agendou"),
         QStringLiteral("Agendamentos por colaborador no período, com a média por colaborador."), professionals));
     column->addWidget(reportCard(QStringLiteral("Salas de maior movimento"),

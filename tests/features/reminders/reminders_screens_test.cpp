@@ -53,6 +53,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -635,6 +636,26 @@ TEST_F(RemindersTest, AFailedFirstReportOffersAnotherTry)
     ASSERT_TRUE(click(dialog, QStringLiteral("Tentar de novo")));
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
     EXPECT_EQ(asked, 2);
+    delete dialog;
+}
+
+// Each professional's total is a text of its own, the wait only where the service gave one.
+TEST_F(RemindersTest, TheProfessionalTotalsAreOneTextEach)
+{
+    const QJsonArray professionals { QJsonObject { { "label", "Ana" }, { "count", 5 }, { "avg_wait_minutes", 7.9 } },
+        QJsonObject { { "label", "Bruno" }, { "count", 2 } } };
+    service().replace("GET", "/v1/agenda/report",
+        FakeAnswer::json(
+            QJsonObject { { "summary", QJsonObject { { "total", 7 } } }, { "by_professional", professionals } }));
+    auto* dialog = new AgendaReportDialog(&window(), today(), 0);
+    dialog->show();
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Quem mais agendou")); }));
+    QStringList totals;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().contains(QRegularExpression(QStringLiteral("^\\w+: \\d+ agendamentos"))))
+            totals.append(label->text());
+    }
+    EXPECT_EQ(totals, (QStringList { "Ana: 5 agendamentos · 7 min de espera", "Bruno: 2 agendamentos" }));
     delete dialog;
 }
 
