@@ -266,9 +266,9 @@ RecordCardContent TermTemplatesTab::cardContent() const
     content.titleBadges = [this](const QJsonObject& record) {
         QList<RecordCardBadge> badges;
         if (record.value(u"auto_dispatch").toBool(false))
-            badges.append({ QStringLiteral("Envio automático"), BadgeTone::success });
+            badges.append({ QStringLiteral("Envio automático"), BadgeTone::success, QStringLiteral("send") });
         if (const QString layout = printTemplateName(record); !layout.isEmpty())
-            badges.append({ layout, BadgeTone::info });
+            badges.append({ layout, BadgeTone::info, QStringLiteral("print") });
         return badges;
     };
     content.actions = {
