@@ -156,8 +156,8 @@ TermTemplatesTab::TermTemplatesTab(QWidget* parent)
     header->setActions({ m_count, m_create });
     m_scaffold->setHeader(header);
     m_scaffold->setContent(buildBody());
-    m_scaffold->setEmptyState(new EmptyState(
-        QStringLiteral("Nenhum documento cadastrado."), QStringLiteral("Crie o primeiro para usar no prontuário.")));
+    m_scaffold->setEmptyState(
+        new EmptyState(QStringLiteral("Nenhum documento cadastrado. Crie o primeiro para usar no prontuário.")));
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;

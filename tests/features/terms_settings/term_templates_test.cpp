@@ -119,6 +119,7 @@ TEST_F(TermTemplatesTest, AClinicWithoutTemplatesShowsTheEmptyState)
         FakeAnswer::json(QJsonObject { { "templates", QJsonArray {} } }));
     TermTemplatesTab* tab = openTab(PageStatus::empty);
     EXPECT_TRUE(shownNames(tab).isEmpty());
+    EXPECT_TRUE(shows(tab, QStringLiteral("Nenhum documento cadastrado. Crie o primeiro para usar no prontuário.")));
     EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("termTemplatesCount"))->isVisible()) << "no count";
     QAbstractButton* create = button(tab, QStringLiteral("Novo documento"));
     ASSERT_TRUE(create) << "the first template can be created from the empty page";
