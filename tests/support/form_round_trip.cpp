@@ -17,6 +17,7 @@
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
@@ -48,6 +49,14 @@
 namespace oravela::tests {
 
 namespace {
+
+// A segment of a segmented choice is on while selected; any other button while checked.
+bool roundTripIsOn(const QAbstractButton* button)
+{
+    if (const auto* segment = qobject_cast<const SegmentButton*>(button))
+        return segment->isSelected();
+    return button->isChecked();
+}
 
 QString roundTripTrace(const RoundTripField& field) { return field.name + QStringLiteral(" (") + field.key + u')'; }
 
@@ -282,7 +291,7 @@ std::optional<QString> roundTripShown(QWidget* root, const RoundTripField& field
         break;
     case RoundTripInput::check:
         if (auto* check = roundTripPart<QAbstractButton>(root, name))
-            return check->isChecked() ? QStringLiteral("sim") : QStringLiteral("não");
+            return roundTripIsOn(check) ? QStringLiteral("sim") : QStringLiteral("não");
         break;
     case RoundTripInput::patient:
         if (auto* picker = roundTripPart<PatientPickerField>(root, name))
@@ -400,12 +409,12 @@ void roundTripPickCheck(QWidget* root, const RoundTripField& field, const QStrin
 {
     auto* check = roundTripPart<QAbstractButton>(root, name);
     ASSERT_NE(check, nullptr) << name.toStdString();
-    if (check->isChecked() == (field.typed == u"sim"))
+    if (roundTripIsOn(check) == (field.typed == u"sim"))
         return;
     QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, roundTripClickPoint(check));
     // A plain button standing for a choice (a colour swatch) is pressed, not checked.
     if (check->isCheckable()) {
-        EXPECT_EQ(check->isChecked(), field.typed == u"sim") << name.toStdString() << " did not take the click";
+        EXPECT_EQ(roundTripIsOn(check), field.typed == u"sim") << name.toStdString() << " did not take the click";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "domain/financial/financial_entry.h"
 #include "features/payments/models/receipt_reversal_rules.h"
 
@@ -65,7 +66,7 @@ ReverseReceiptDialog::ReverseReceiptDialog(QWidget* context, QJsonObject entry)
     fields()->addFullWidthField(explanation);
     m_reason->setObjectName(QStringLiteral("reversalReason"));
     m_reason->setPlaceholderText(QStringLiteral("Ex.: recebimento lançado no item errado"));
-    m_reason->setFixedHeight(3 * m_reason->fontMetrics().lineSpacing() + 18);
+    keepTextAreaLines(m_reason, 2, 4);
     connect(m_reason, &QPlainTextEdit::textChanged, this, [this] {
         if (m_reason->toPlainText().size() > reversalReasonLimit) {
             QString text = m_reason->toPlainText().left(reversalReasonLimit);

@@ -12,6 +12,9 @@
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -143,9 +146,12 @@ QWidget* indicators(const QJsonObject& summary)
             waiting });
 }
 
-QString professionalTotals(const QJsonArray& professionals)
+// One small text per professional, wrapped as the card's width allows.
+QWidget* professionalTotals(const QJsonArray& professionals)
 {
-    QStringList parts;
+    auto* totals = new QWidget;
+    auto* flow = new FlowLayout(totals, 12, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
     for (const QJsonValue& value : professionals) {
         const QJsonObject entry = value.toObject();
         QString part
@@ -153,9 +159,12 @@ QString professionalTotals(const QJsonArray& professionals)
                   .arg(entry.value(u"label").toString(QStringLiteral("—")), agendaReportCount(entry, u"count"));
         if (entry.value(u"avg_wait_minutes").isDouble())
             part += QStringLiteral(" · %1 min de espera").arg(agendaFigure(entry, u"avg_wait_minutes"));
-        parts.append(part);
+        auto* label = new QLabel(part, totals);
+        label->setTextFormat(Qt::PlainText);
+        label->setProperty("textRole", QStringLiteral("muted"));
+        flow->addWidget(label);
     }
-    return parts.join(QStringLiteral("   "));
+    return totals;
 }
 
 } // namespace
@@ -172,6 +181,8 @@ AgendaReportDialog::AgendaReportDialog(QWidget* context, QDate day, int initialT
     , m_refresh(makeFilledButton(QStringLiteral("Atualizar")))
 {
     setObjectName(QStringLiteral("agendaReportDialog"));
+    m_export->setIcon(themedIcon(QStringLiteral("picture_as_pdf"), appColors().ink));
+    m_refresh->setIcon(themedIcon(QStringLiteral("refresh"), Qt::white));
     // Sending by hand is an agenda change: only for who may update the agenda.
     m_coverage->setSendingEnabled(
         canTenantAction(readProvider(authProvider).user(), QStringLiteral("agenda"), QStringLiteral("update")));
@@ -342,14 +353,19 @@ QWidget* AgendaReportDialog::waitingPage()
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
+    // The pages share the height of the tallest tab: centred across, a little below the tabs.
+    column->setContentsMargins(24, 64, 24, 24);
     if (m_report.isLoading()) {
-        column->addWidget(makeWrappedLabel(QStringLiteral("Carregando o relatório..."), page, "muted"));
-        return page;
+        column->addWidget(new BusySpinner(32, appColors().sage600, page), 0, Qt::AlignCenter);
+    } else {
+        QLabel* failure = makeWrappedLabel(QStringLiteral("Não foi possível carregar o relatório."), page);
+        failure->setAlignment(Qt::AlignCenter);
+        column->addWidget(failure);
+        auto* retry = makeTextButton(QStringLiteral("Tentar de novo"), page);
+        connect(retry, &QPushButton::clicked, this, &AgendaReportDialog::load);
+        column->addWidget(retry, 0, Qt::AlignHCenter);
     }
-    column->addWidget(makeWrappedLabel(QStringLiteral("Não foi possível carregar o relatório."), page));
-    auto* retry = makeTextButton(QStringLiteral("Tentar de novo"), page);
-    connect(retry, &QPushButton::clicked, this, &AgendaReportDialog::load);
-    column->addWidget(retry, 0, Qt::AlignLeft);
+    column->addStretch();
     return page;
 }
 
@@ -394,8 +410,7 @@ QWidget* AgendaReportDialog::generalPage()
     auto* professionalsColumn = new QVBoxLayout(professionals);
     professionalsColumn->setContentsMargins(0, 0, 0, 0);
     professionalsColumn->addWidget(makeAgendaLineChart(lines("professional_series"), QStringLiteral("Média"), nullptr));
-    professionalsColumn->addWidget(
-        makeWrappedLabel(professionalTotals(report.value(u"by_professional").toArray()), professionals, "muted"));
+    professionalsColumn->addWidget(professionalTotals(report.value(u"by_professional").toArray()));
     column->addWidget(reportCard(QStringLiteral("Quem mais agendou"),
         QStringLiteral("Agendamentos por colaborador no período, com a média por colaborador."), professionals));
     column->addWidget(reportCard(QStringLiteral("Salas de maior movimento"),

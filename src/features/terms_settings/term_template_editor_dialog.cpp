@@ -243,7 +243,7 @@ QWidget* TermTemplateEditorDialog::buildContentBlock()
     m_sheetToggle->setObjectName(QStringLiteral("termTemplateSheetToggle"));
     connect(m_sheetToggle, &QPushButton::clicked, this, &TermTemplateEditorDialog::toggleSheetView);
     header->addWidget(m_sheetToggle);
-    QPushButton* printed = textButton(QStringLiteral("Ver impresso"), u"print", block);
+    QPushButton* printed = textButton(QStringLiteral("Ver impresso"), u"picture_as_pdf", block);
     printed->setObjectName(QStringLiteral("termTemplatePrinted"));
     connect(printed, &QPushButton::clicked, this, &TermTemplateEditorDialog::previewPrint);
     header->addWidget(printed);

@@ -156,8 +156,8 @@ TermTemplatesTab::TermTemplatesTab(QWidget* parent)
     header->setActions({ m_count, m_create });
     m_scaffold->setHeader(header);
     m_scaffold->setContent(buildBody());
-    m_scaffold->setEmptyState(new EmptyState(
-        QStringLiteral("Nenhum documento cadastrado."), QStringLiteral("Crie o primeiro para usar no prontuário.")));
+    m_scaffold->setEmptyState(
+        new EmptyState(QStringLiteral("Nenhum documento cadastrado. Crie o primeiro para usar no prontuário.")));
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;
@@ -266,9 +266,9 @@ RecordCardContent TermTemplatesTab::cardContent() const
     content.titleBadges = [this](const QJsonObject& record) {
         QList<RecordCardBadge> badges;
         if (record.value(u"auto_dispatch").toBool(false))
-            badges.append({ QStringLiteral("Envio automático"), BadgeTone::success });
+            badges.append({ QStringLiteral("Envio automático"), BadgeTone::success, QStringLiteral("send") });
         if (const QString layout = printTemplateName(record); !layout.isEmpty())
-            badges.append({ layout, BadgeTone::info });
+            badges.append({ layout, BadgeTone::info, QStringLiteral("print") });
         return badges;
     };
     content.actions = {

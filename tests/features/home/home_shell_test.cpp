@@ -17,6 +17,7 @@
 #include "features/auth/impersonation_strip.h"
 #include "features/auth/login_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
+#include "features/home/access_request_launcher.h"
 #include "features/home/global_search_bar_button.h"
 #include "features/home/home_shell.h"
 #include "features/home/mobile_bottom_nav.h"
@@ -582,6 +583,30 @@ TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
     ASSERT_TRUE(waitUntil([&] { return button(&view, "Voltar") != nullptr; }));
     click(&view, "Voltar");
     EXPECT_EQ(router().current().location(), u"/dashboard");
+}
+
+// Access is asked for from the refusal only where a module can be requested, and for that module.
+TEST_F(HomeShellTest, TheRefusalOffersAnAccessRequestOnlyForRequestableModules)
+{
+    signIn(receptionUser());
+    QStringList asked;
+    scope().read(accessRequestLauncherProvider).install([&asked](QWidget*, const QString& key, const QString& label) {
+        asked.append(key + u'|' + label);
+    });
+    router().go("/relatorios");
+    RouterView view;
+    view.resize(1280, 800);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return button(&view, "Voltar") != nullptr; }));
+    EXPECT_EQ(button(&view, "Solicitar acesso"), nullptr) << "reports cannot be requested";
+
+    router().go("/financeiro");
+    ASSERT_TRUE(waitUntil([&] { return button(&view, "Solicitar acesso") != nullptr; }));
+    EXPECT_EQ(button(&view, "Solicitar acesso")->property("variant"), "filled");
+    EXPECT_FALSE(button(&view, "Solicitar acesso")->icon().isNull()) << "the open padlock";
+    EXPECT_FALSE(button(&view, "Voltar")->property("variant").isValid()) << "outlined";
+    click(&view, "Solicitar acesso");
+    EXPECT_EQ(asked, QStringList { "financeiro|Financeiro" });
 }
 
 // The dialogs observer belongs to the scope and outlives the view that gave it the router: once the view is

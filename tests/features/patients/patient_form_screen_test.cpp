@@ -20,6 +20,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
@@ -34,6 +35,7 @@
 #include "features/patients/form/patient_origin_section.h"
 #include "features/patients/form/patient_personal_section.h"
 #include "features/patients/form/patient_photo_picker.h"
+#include "features/patients/form/patient_referral_block.h"
 #include "features/patients/form/patient_responsible_section.h"
 #include "features/patients/form/patient_yes_no_question.h"
 #include "features/patients/patient_form_dialog.h"
@@ -451,6 +453,42 @@ TEST_F(PatientFormScreenTest, APatientSavedUntouchedStaysAsStoredWithItsConsentU
     ASSERT_TRUE(click(fresh, QStringLiteral("Cadastrar paciente")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_FALSE(saves("POST", "/v1/patients").back().json().toObject().contains(u"ai_assistants_enabled"));
+}
+
+// Who referred is one segmented choice: a record without a type shows the patient picker; "Outro" takes a name.
+TEST_F(PatientFormScreenTest, TheReferralKindIsASegmentedChoice)
+{
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormScreen* form = formOf(openDialog(inputs));
+    PatientReferralBlock* referral = originOf(form)->referral();
+    ASSERT_TRUE(referral->isVisible());
+    EXPECT_TRUE(referral->findChild<AppSegmentedBar*>(QStringLiteral("patientReferralKinds")));
+    const QWidget* picker = referral->findChild<QWidget*>(QStringLiteral("patientReferralPatient"));
+    const QWidget* partnership = referral->findChild<QWidget*>(QStringLiteral("patientReferralPartnership"));
+    const QWidget* note = referral->note();
+    const struct
+    {
+        const char* kind;
+        const QWidget* shown;
+    } cases[] = { { "partnership", partnership }, { "other", note }, { "patient", picker }, { "other", note } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QWidget* segment = referral->segment(QString::fromLatin1(c.kind));
+        ASSERT_TRUE(segment);
+        QTest::mouseClick(segment, Qt::LeftButton);
+        for (const QWidget* field : { picker, partnership, note })
+            EXPECT_EQ(field->isVisible(), field == c.shown);
+    }
+    type(referral->note(), QStringLiteral("Dra. Helena"));
+    grabToPng(referral, QStringLiteral("patient_form_referral_other"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar alterações")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    const auto puts = saves("PUT", "/v1/patients/1");
+    ASSERT_EQ(puts.size(), 1u);
+    const QJsonObject sent = puts.front().json().toObject();
+    EXPECT_EQ(sent.value(u"referral_type"), QJsonValue("other"));
+    EXPECT_EQ(sent.value(u"referral_note"), QJsonValue("Dra. Helena"));
 }
 
 TEST_F(PatientFormScreenTest, FailedSaveKeepsTheDialogOpenWithEverythingTyped)

@@ -166,6 +166,26 @@ TEST_F(ReceiveAndReverseTest, TheNotesGrowFromOneLineToThree)
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
 }
 
+// The reason takes two lines until more is typed, and scrolls past the fourth.
+TEST_F(ReceiveAndReverseTest, TheReversalReasonGrowsFromTwoLinesToFour)
+{
+    changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read" } } });
+    auto* dialog = await<ReverseReceiptDialog>(showReverseReceiptDialog(host(), demoEntry("fe2")));
+    auto* reason = part<QPlainTextEdit>(dialog, "reversalReason");
+    QList<int> heights;
+    for (const char* text : { "", "um\ndois", "um\ndois\ntrês", "um\ndois\ntrês\nquatro", "1\n2\n3\n4\n5\n6" }) {
+        reason->setPlainText(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        heights.append(reason->height());
+    }
+    EXPECT_EQ(heights.at(0), heights.at(1)) << "two lines from the start";
+    EXPECT_LT(heights.at(1), heights.at(2));
+    EXPECT_LT(heights.at(2), heights.at(3));
+    EXPECT_EQ(heights.at(3), heights.at(4));
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+}
+
 TEST_F(ReceiveAndReverseTest, UndoingAReceiptAsksForAReasonAndOpensTheEntry)
 {
     changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read" } } });

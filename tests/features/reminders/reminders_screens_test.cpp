@@ -16,6 +16,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -52,6 +53,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -614,11 +616,59 @@ TEST_F(RemindersTest, UnreadableCountsAreSaidUnknownAndNeverReassure)
     }
 }
 
+// Before any report: a spinner while the first is read; a failure says so and offers another try.
+TEST_F(RemindersTest, AFailedFirstReportOffersAnotherTry)
+{
+    int asked = 0;
+    service().replace("GET", "/v1/agenda/report", [&asked](const RecordedRequest&) {
+        ++asked;
+        return asked == 1 ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500)
+                          : FakeAnswer::json(QJsonObject { { "summary", QJsonObject { { "total", 3 } } } });
+    });
+    auto* dialog = new AgendaReportDialog(&window(), today(), 0);
+    dialog->show();
+    const QList<BusySpinner*> spinners = dialog->findChildren<BusySpinner*>();
+    EXPECT_TRUE(std::any_of(spinners.begin(), spinners.end(), [](const BusySpinner* s) { return s->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return shows(dialog, QStringLiteral("Não foi possível carregar o relatório.")); }));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Agendamentos no período"))) << "a failure is not an empty report";
+    grabToPng(dialog, QStringLiteral("agenda_report_first_failure"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar de novo")));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    EXPECT_EQ(asked, 2);
+    delete dialog;
+}
+
+// Each professional's total is a text of its own, the wait only where the service gave one.
+TEST_F(RemindersTest, TheProfessionalTotalsAreOneTextEach)
+{
+    const QJsonArray professionals { QJsonObject { { "label", "Ana" }, { "count", 5 }, { "avg_wait_minutes", 7.9 } },
+        QJsonObject { { "label", "Bruno" }, { "count", 2 } } };
+    service().replace("GET", "/v1/agenda/report",
+        FakeAnswer::json(
+            QJsonObject { { "summary", QJsonObject { { "total", 7 } } }, { "by_professional", professionals } }));
+    auto* dialog = new AgendaReportDialog(&window(), today(), 0);
+    dialog->show();
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Quem mais agendou")); }));
+    QStringList totals;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().contains(QRegularExpression(QStringLiteral("^\\w+: \\d+ agendamentos"))))
+            totals.append(label->text());
+    }
+    EXPECT_EQ(totals, (QStringList { "Ana: 5 agendamentos · 7 min de espera", "Bruno: 2 agendamentos" }));
+    delete dialog;
+}
+
 TEST_F(RemindersTest, TheReportExportsItsPdfWithoutTheGrouping)
 {
     auto* dialog = new AgendaReportDialog(&window(), today(), 0);
     dialog->show();
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    for (const char* action : { "Exportar PDF", "Atualizar" }) {
+        QAbstractButton* shown = button(dialog, QString::fromUtf8(action));
+        ASSERT_TRUE(shown) << action;
+        EXPECT_FALSE(shown->icon().isNull()) << action;
+    }
     ASSERT_TRUE(click(dialog, QStringLiteral("Exportar PDF")));
     EXPECT_TRUE(dialog->isExporting());
     DocumentPrintPreviewDialog* preview = nullptr;

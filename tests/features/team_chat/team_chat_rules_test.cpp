@@ -140,7 +140,12 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MentionMarkupTest,
         MentionCase { "empty name", "oi @[](5) fim", { plainSegment("oi @[](5) fim") } },
         MentionCase { "letter in the id", "@[Ana](1a)", { plainSegment("@[Ana](1a)") } },
         MentionCase { "id past 64 bits", "a @[Ana](12345678901234567890) b",
-            { plainSegment("a @[Ana](12345678901234567890) b") } }),
+            { plainSegment("a @[Ana](12345678901234567890) b") } },
+        MentionCase { "at the start", "@[Ana](1) chegou", { mentionSegment("Ana", 1), plainSegment(" chegou") } },
+        MentionCase { "at the end", "fale com @[Ana](1)", { plainSegment("fale com "), mentionSegment("Ana", 1) } },
+        MentionCase { "bracket in the name", "@[Ana ]B](1)", { plainSegment("@[Ana ]B](1)") } },
+        MentionCase { "same id two names", "@[Ana](1) e @[Ana Paula](1)",
+            { mentionSegment("Ana", 1), plainSegment(" e "), mentionSegment("Ana Paula", 1) } }),
     [](const auto& info) {
         QString name = QString::fromLatin1(info.param.name);
         name.replace(u' ', u'_');

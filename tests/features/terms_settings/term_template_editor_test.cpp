@@ -4,12 +4,14 @@
 
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -314,6 +316,8 @@ TEST_F(TermTemplateEditorTest, PreviewsSendTheStoredTextAndAnEmptyEditorOpensNot
     TermTemplateEditorDialog* dialog = editor();
     ASSERT_TRUE(dialog);
     const size_t before = service().requestsTo("POST", "/v1/documents/preview-pdf").size();
+    const QImage pdfMark = themedIcon(u"picture_as_pdf", appColors().ink).pixmap(18).toImage();
+    EXPECT_EQ(button(dialog, QStringLiteral("Ver impresso"))->icon().pixmap(18).toImage(), pdfMark);
     click(dialog, QStringLiteral("Ver impresso"));
     EXPECT_TRUE(noticesOn(*dialog).contains(QStringLiteral("Escreva o conteúdo antes de ver como fica impresso.")));
     EXPECT_FALSE(visibleDialog<DocumentPrintPreviewDialog>());

@@ -83,12 +83,43 @@ TEST_F(TermTemplatesTest, AFailedFirstReadIsAnErrorWithARetryNotAnEmptyList)
     EXPECT_EQ(shownNames(tab), QStringList { "Termo A" });
 }
 
+// The automatic sending and a known print template show as badges with their icons; an unknown one is left out.
+TEST_F(TermTemplatesTest, TheCardBadgesCarryTheSendAndPrintIcons)
+{
+    service().replace("GET", "/v1/settings/print-templates",
+        FakeAnswer::json(QJsonObject { { "templates",
+            QJsonArray {
+                QJsonObject { { "id", "p1" }, { "name", "Folha A4" }, { "template_type", "document" } } } } }));
+    service().replace("GET", "/v1/settings/term-contract-templates",
+        FakeAnswer::json(QJsonObject { { "templates",
+            QJsonArray { QJsonObject { { "id", "a" }, { "name", "Termo A" }, { "auto_dispatch", true },
+                             { "print_template_id", "p1" } },
+                QJsonObject { { "id", "b" }, { "name", "Termo B" }, { "print_template_id", "gone" } } } } }));
+    TermTemplatesTab* tab = openTab();
+    grabToPng(&window(), "term_templates_badges");
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    ASSERT_TRUE(cards);
+    const RecordCardContent& content = cards->delegate()->content();
+    const struct
+    {
+        int row;
+        QStringList badges;
+    } cases[] = { { 0, { "Envio automático|send", "Folha A4|print" } }, { 1, {} } };
+    for (const auto& c : cases) {
+        QStringList badges;
+        for (const RecordCardBadge& badge : content.titleBadges(tab->filteredTemplates().at(c.row)))
+            badges.append(badge.label + u'|' + badge.icon);
+        EXPECT_EQ(badges, c.badges) << c.row;
+    }
+}
+
 TEST_F(TermTemplatesTest, AClinicWithoutTemplatesShowsTheEmptyState)
 {
     service().replace("GET", "/v1/settings/term-contract-templates",
         FakeAnswer::json(QJsonObject { { "templates", QJsonArray {} } }));
     TermTemplatesTab* tab = openTab(PageStatus::empty);
     EXPECT_TRUE(shownNames(tab).isEmpty());
+    EXPECT_TRUE(shows(tab, QStringLiteral("Nenhum documento cadastrado. Crie o primeiro para usar no prontuário.")));
     EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("termTemplatesCount"))->isVisible()) << "no count";
     QAbstractButton* create = button(tab, QStringLiteral("Novo documento"));
     ASSERT_TRUE(create) << "the first template can be created from the empty page";

@@ -26,6 +26,8 @@ struct RecordCardBadge
 {
     QString label;
     BadgeTone tone = BadgeTone::neutral;
+    // A name of the icon registry drawn before the label; none when empty.
+    QString icon = {};
 };
 
 // A short text on a line of its own under the subtitle, which may answer a click like an icon button (a value

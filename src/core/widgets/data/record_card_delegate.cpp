@@ -269,12 +269,15 @@ void RecordCardDelegate::paintTitleBadges(
 {
     int left = line.left();
     for (const RecordCardBadge& badge : badges) {
-        const QSize size = badgePill::size(font, badge.label, false);
+        const bool withIcon = !badge.icon.isEmpty();
+        const QSize size = badgePill::size(font, badge.label, withIcon);
         // A badge that does not fit whole is left out rather than cut.
         if (left + size.width() > line.right() + 1)
             return;
         const QRect pill(QPoint(left, line.top() + (line.height() - size.height()) / 2), size);
-        badgePill::paint(painter, pill, badge.label, badgeColors(badge.tone), font, QIcon());
+        const BadgeColors colors = badgeColors(badge.tone);
+        badgePill::paint(
+            painter, pill, badge.label, colors, font, withIcon ? themedIcon(badge.icon, colors.text) : QIcon());
         left = pill.right() + 1 + spacing / 2;
     }
 }

@@ -27,6 +27,7 @@ public:
     enum class Part { none, card, pill, button, link };
 
     RecordCardDelegate(RecordCardContent content, QAbstractItemView* view);
+    const RecordCardContent& content() const { return m_content; }
 
     void setContent(RecordCardContent content);
     void setShowPill(bool show);

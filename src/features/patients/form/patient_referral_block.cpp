@@ -1,16 +1,15 @@
 #include "features/patients/form/patient_referral_block.h"
 
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_select_choices.h"
 #include "features/patients/form/patient_text_field.h"
 #include "features/patients/models/patient_form_values.h"
 #include "features/patients/patient_picker_field.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace oravela {
 
@@ -25,22 +24,15 @@ PatientReferralBlock::PatientReferralBlock(QWidget* parent)
     layout->setSpacing(8);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(new QLabel(QStringLiteral("Quem indicou?"), this));
+    auto* title = new QLabel(QStringLiteral("Quem indicou?"), this);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    row->addWidget(title);
     row->addSpacing(8);
-    auto* group = new QButtonGroup(this);
-    const QList<QPair<QString, QString>> kinds { { QStringLiteral("patient"), QStringLiteral("Paciente") },
-        { QStringLiteral("partnership"), QStringLiteral("Parceria") },
-        { QStringLiteral("other"), QStringLiteral("Outro") } };
-    for (const auto& [type, text] : kinds) {
-        auto* button = new QPushButton(text, this);
-        button->setCheckable(true);
-        button->setObjectName(QStringLiteral("patientReferral-") + type);
-        button->setProperty("referralType", type);
-        group->addButton(button);
-        row->addWidget(button);
-        m_segments.append(button);
-        connect(button, &QPushButton::clicked, this, [this, type] { setType(type); });
-    }
+    AppSegmentedBarOptions options;
+    options.bottomSpacing = 0;
+    m_segments = new AppSegmentedBar({}, options, this);
+    m_segments->setObjectName(QStringLiteral("patientReferralKinds"));
+    row->addWidget(m_segments);
     row->addStretch(1);
     layout->addLayout(row);
     layout->addWidget(m_patient);
@@ -58,11 +50,11 @@ PatientReferralBlock::PatientReferralBlock(QWidget* parent)
     setType(std::nullopt);
 }
 
-QPushButton* PatientReferralBlock::segment(const QString& type) const
+QWidget* PatientReferralBlock::segment(const QString& type) const
 {
-    for (QPushButton* button : m_segments) {
-        if (button->property("referralType").toString() == type)
-            return button;
+    for (QWidget* segment : m_segments->segments()) {
+        if (segment->objectName() == QStringLiteral("patientReferral-") + type)
+            return segment;
     }
     return nullptr;
 }
@@ -73,7 +65,17 @@ void PatientReferralBlock::setType(const std::optional<QString>& type)
 {
     m_type = type;
     const QString shown = type.value_or(QStringLiteral("patient"));
-    segment(shown)->setChecked(true);
+    static const QList<QPair<QString, QString>> kinds { { QStringLiteral("patient"), QStringLiteral("Paciente") },
+        { QStringLiteral("partnership"), QStringLiteral("Parceria") },
+        { QStringLiteral("other"), QStringLiteral("Outro") } };
+    QList<AppSegmentedItem> items;
+    for (const auto& [kind, text] : kinds) {
+        items.append({ .label = text,
+            .selected = kind == shown,
+            .onTap = [this, kind] { setType(kind); },
+            .objectName = QStringLiteral("patientReferral-") + kind });
+    }
+    m_segments->setItems(items);
     m_patient->setVisible(shown == u"patient");
     m_partnership->setVisible(shown == u"partnership");
     m_note->setVisible(shown == u"other");

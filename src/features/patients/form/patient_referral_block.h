@@ -8,10 +8,10 @@
 #include <optional>
 
 class QLineEdit;
-class QPushButton;
 
 namespace oravela {
 
+class AppSegmentedBar;
 class AppSelectField;
 class PatientPickerField;
 class PatientTextField;
@@ -31,13 +31,13 @@ public:
     void write(const PatientFormValues& values);
     void read(PatientFormValues& values) const;
 
-    QPushButton* segment(const QString& type) const;
+    QWidget* segment(const QString& type) const;
     QLineEdit* note() const;
 
 private:
     void setType(const std::optional<QString>& type);
 
-    QList<QPushButton*> m_segments;
+    AppSegmentedBar* m_segments;
     PatientPickerField* m_patient;
     AppSelectField* m_partnership;
     PatientTextField* m_note;
