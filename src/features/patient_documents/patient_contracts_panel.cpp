@@ -16,6 +16,7 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -520,7 +521,7 @@ QWidget* PatientContractsPanel::buildActions(const QJsonObject& contract)
     const QString original = textOf(contract, u"original_pdf_url");
     if (!original.isEmpty())
         add(QStringLiteral("description"), QStringLiteral("Abrir PDF original"),
-            [this, original] { openLink(original); });
+            [this, original] { openLink(original, QStringLiteral("PDF original")); });
     const QString signedPdf = textOf(contract, u"signed_pdf_url");
     if (!signedPdf.isEmpty())
         add(QStringLiteral("assignment"), QStringLiteral("Abrir PDF assinado"),
@@ -533,7 +534,7 @@ QWidget* PatientContractsPanel::buildActions(const QJsonObject& contract)
     const QString link = textOf(contract, u"autentique_signature_link");
     if (!link.isEmpty())
         add(QStringLiteral("link"), QStringLiteral("Copiar link de assinatura"),
-            [this, link] { copyLink(link, QStringLiteral("Link de assinatura")); });
+            [this, link] { copyLink(link, QStringLiteral("Link")); });
     auto* more = new AppIconButton(AppIconKind::description, QStringLiteral("Mais ações"), strip, 18, 32);
     more->setIconName(QStringLiteral("more_vert"));
     connect(more, &AppIconButton::clicked, this, [this, contract, more] { openRowMenu(contract, more); });
@@ -593,17 +594,21 @@ void PatientContractsPanel::scrollToHighlight()
     });
 }
 
-void PatientContractsPanel::openLink(const QString& address)
+void PatientContractsPanel::openLink(const QString& address, const QString& label)
 {
-    // Addresses come from the service: only those fit for the browser leave the program.
-    if (!openServiceLink(address))
-        AppNotice::error(this, QStringLiteral("Não foi possível abrir o PDF."));
+    if (address.isEmpty())
+        return;
+    // Addresses come from the service: one unfit for the browser reads as invalid and stays in the program.
+    if (!openableLink(address))
+        AppNotice::info(this, QStringLiteral("URL do %1 inválida").arg(label));
+    else if (!openServiceLink(address))
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir o %1").arg(label));
 }
 
 void PatientContractsPanel::copyLink(const QString& address, const QString& label)
 {
-    if (copyToClipboard(address, this))
-        AppNotice::info(this, label + QStringLiteral(" copiado."));
+    if (!address.isEmpty() && copyToClipboard(address, this))
+        AppNotice::info(this, label + QStringLiteral(" copiado"));
 }
 
 void PatientContractsPanel::preview(const QJsonObject& contract)
@@ -665,7 +670,7 @@ QCoro::Task<> PatientContractsPanel::openSignedPdf(QJsonObject contract)
         if (!self)
             co_return;
     }
-    openLink(textOf(contract, u"signed_pdf_url"));
+    openLink(textOf(contract, u"signed_pdf_url"), QStringLiteral("PDF assinado"));
 }
 
 QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)

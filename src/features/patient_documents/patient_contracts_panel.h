@@ -94,7 +94,7 @@ private:
     QWidget* buildEmpty();
     void scrollToHighlight();
     void openRowMenu(const QJsonObject& contract, QWidget* anchor);
-    void openLink(const QString& address);
+    void openLink(const QString& address, const QString& label);
     void copyLink(const QString& address, const QString& label);
     void preview(const QJsonObject& contract);
     QCoro::Task<> print(QJsonObject contract);

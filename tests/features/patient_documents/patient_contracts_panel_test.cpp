@@ -57,9 +57,10 @@ public:
     bool openInBrowser(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    bool opens = true;
 };
 
 class PatientContractsPanelTest : public ScreenTest
@@ -744,5 +745,38 @@ TEST_F(PatientContractsPanelTest, TheSignedPdfOpensFromTheStoredFileElseFromItsA
         ASSERT_TRUE(clickTip(rowOf(panel, QStringLiteral("5401")), QStringLiteral("Abrir PDF assinado")));
         ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
         EXPECT_EQ(desktop.opened.front().toString(), c.opened);
+    }
+}
+
+// What the user is told about an address: one unfit to open reads as invalid and never leaves the program,
+// one the system cannot open is said so, and a copy names what went to the clipboard.
+TEST_F(PatientContractsPanelTest, OpeningAndCopyingAddressesSayWhatHappened)
+{
+    const struct
+    {
+        const char* name;
+        const char* address;
+        bool systemOpens;
+        const char* tip;
+        const char* notice;
+        bool reachesSystem;
+    } cases[] = {
+        { "unparsable", "arquivo sem endereço", true, "Abrir PDF original", "URL do PDF original inválida", false },
+        { "refused", "https://arquivos.oravela.dev/c.pdf", false, "Abrir PDF original",
+            "Não foi possível abrir o PDF original", true },
+        { "signature link", "https://assinar.oravela.dev/x", true, "Copiar link de assinatura", "Link copiado", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        devService().store().update(QStringLiteral("patient_contracts"), QStringLiteral("5403"),
+            { { "original_pdf_url", QString::fromUtf8(c.address) },
+                { "autentique_signature_link", QString::fromUtf8(c.address) } });
+        desktop.opened.clear();
+        desktop.opens = c.systemOpens;
+        PatientContractsPanel* panel = open(QStringLiteral("1"));
+        const QString notice = QString::fromUtf8(c.notice);
+        ASSERT_TRUE(clickTip(rowOf(panel, QStringLiteral("5403")), QString::fromUtf8(c.tip)));
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(notice); }));
+        EXPECT_EQ(!desktop.opened.isEmpty(), c.reachesSystem);
     }
 }
