@@ -20,6 +20,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_clickable_table_row.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
@@ -196,9 +197,8 @@ void PatientContractsPanel::buildHeader(QVBoxLayout* column)
     titles->addWidget(title);
     row->addLayout(titles);
     row->addStretch(1);
-    m_count = new QLabel(header);
+    m_count = new AppBadge(QString(), BadgeTone::neutral, {}, header);
     m_count->setObjectName(QStringLiteral("contractsCount"));
-    m_count->setProperty("textRole", QStringLiteral("muted"));
     row->addWidget(m_count);
     if (canManage()) {
         auto* sendNew = new AppCreateButton(
@@ -207,7 +207,7 @@ void PatientContractsPanel::buildHeader(QVBoxLayout* column)
         row->addWidget(sendNew);
         m_sendNew = sendNew;
         QPushButton* attach = makeOutlinedButton(QStringLiteral("Anexar documento assinado"), header);
-        attach->setIcon(themedIcon(u"attach_file", palette().color(QPalette::ButtonText)));
+        attach->setIcon(themedIcon(u"upload_file", palette().color(QPalette::ButtonText)));
         connect(attach, &QPushButton::clicked, this, [this] { attachSignedDocument(this); });
         row->addWidget(attach);
         m_attach = attach;
@@ -224,6 +224,7 @@ void PatientContractsPanel::buildFilters(QVBoxLayout* column)
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("contractsRefresh"));
     connect(refresh, &AppIconButton::clicked, this, [this] { load(); });
+    m_refresh = refresh;
     m_filterBar->setTrailing(refresh);
     connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
         m_filters.search = text;
@@ -389,7 +390,8 @@ void PatientContractsPanel::redraw()
     m_filterBar->setHasActiveFilters(m_filters.active());
     const JsonList shown = shownContracts();
     m_count->setVisible(!m_contracts.isEmpty());
-    m_count->setText(QStringLiteral("%1 de %2").arg(shown.size()).arg(m_contracts.size()));
+    m_count->setLabel(QStringLiteral("%1 de %2").arg(shown.size()).arg(m_contracts.size()));
+    m_refresh->setEnabled(!m_loading && !m_busy);
     redrawFilters();
     m_highlightRow = nullptr;
     m_tableTermWidth = 0;
@@ -524,10 +526,10 @@ QWidget* PatientContractsPanel::buildActions(const QJsonObject& contract)
             [this, original] { openLink(original, QStringLiteral("PDF original")); });
     const QString signedPdf = textOf(contract, u"signed_pdf_url");
     if (!signedPdf.isEmpty())
-        add(QStringLiteral("assignment"), QStringLiteral("Abrir PDF assinado"),
+        add(QStringLiteral("picture_as_pdf"), QStringLiteral("Abrir PDF assinado"),
             [this, contract] { openSignedPdf(contract); });
     if (canManage() && (status == u"draft" || status == u"pending")) {
-        auto* join = add(QStringLiteral("attach_file"), QStringLiteral("Assinar na hora ou anexar assinado"),
+        auto* join = add(QStringLiteral("upload_file"), QStringLiteral("Assinar na hora ou anexar assinado"),
             [this, contract] { showJuntarDialog(this, contract); });
         join->setEnabled(!m_busy);
     }

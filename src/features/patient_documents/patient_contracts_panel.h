@@ -17,7 +17,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppBadge;
 class AppChipSelect;
+class AppIconButton;
 class ClinicClock;
 class FilterBar;
 
@@ -120,7 +122,8 @@ private:
     bool m_highlightScrolled = false;
     int m_generation = 0;
     int m_tableTermWidth = 0;
-    QLabel* m_count = nullptr;
+    AppBadge* m_count = nullptr;
+    AppIconButton* m_refresh = nullptr;
     QWidget* m_sendNew = nullptr;
     QPushButton* m_attach = nullptr;
     FilterBar* m_filterBar = nullptr;

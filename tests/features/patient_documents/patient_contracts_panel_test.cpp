@@ -1,6 +1,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -107,6 +108,12 @@ protected:
         return nullptr;
     }
 
+    static QString countOf(PatientContractsPanel* panel)
+    {
+        auto* count = panel->findChild<AppBadge*>(QStringLiteral("contractsCount"));
+        return count && count->isVisible() ? count->label() : QString();
+    }
+
     static QString badgeOf(QWidget* row)
     {
         auto* badge = row ? row->findChild<StatusBadge*>() : nullptr;
@@ -169,7 +176,7 @@ TEST_F(PatientContractsPanelTest, TheListShowsEachStageNewestFirstAndNarrowsByFi
     EXPECT_EQ(rowNames(panel),
         (QStringList { "Termo de uso de imagem (rascunho)", "Contrato de tratamento ortodôntico",
             "Termo de consentimento para clareamento", "Contrato de tratamento ortodôntico (antigo)" }));
-    EXPECT_TRUE(shows(panel, QStringLiteral("4 de 4")));
+    EXPECT_EQ(countOf(panel), u"4 de 4");
     for (const auto& [id, badge] : { std::pair { "5401", "Assinado" }, std::pair { "5402", "Pendente de juntada" },
              std::pair { "5403", "Rascunho" }, std::pair { "5404", "Recusado" } }) {
         SCOPED_TRACE(id);
@@ -183,7 +190,7 @@ TEST_F(PatientContractsPanelTest, TheListShowsEachStageNewestFirstAndNarrowsByFi
     EXPECT_EQ(rowNames(panel),
         (QStringList { "Contrato de tratamento ortodôntico", "Contrato de tratamento ortodôntico (antigo)" }))
         << "the category's label is searched";
-    EXPECT_TRUE(shows(panel, QStringLiteral("2 de 4")));
+    EXPECT_EQ(countOf(panel), u"2 de 4");
     retype(panel->filterBar()->searchField(), QString());
     ASSERT_TRUE(waitUntil([&] { return panel->shownContracts().size() == 4; }));
 
@@ -779,4 +786,35 @@ TEST_F(PatientContractsPanelTest, OpeningAndCopyingAddressesSayWhatHappened)
         ASSERT_TRUE(waitUntil([&] { return notices().contains(notice); }));
         EXPECT_EQ(!desktop.opened.isEmpty(), c.reachesSystem);
     }
+}
+
+// The header counts the shown contracts of all in a neutral badge; refreshing waits while a load or an action
+// runs, so the two never overlap from the same button.
+TEST_F(PatientContractsPanelTest, TheHeaderCountsInABadgeAndRefreshWaitsForTheRunningWork)
+{
+    const auto refresh = [](PatientContractsPanel* panel) {
+        return panel->findChild<AppIconButton*>(QStringLiteral("contractsRefresh"));
+    };
+    service().replace("GET", "/v1/patients/77/contracts", FakeAnswer::hanging());
+    auto* loading = show(new PatientContractsPanel({ QStringLiteral("77"), QStringLiteral("Paciente") }));
+    ASSERT_TRUE(loading->isLoading());
+    EXPECT_FALSE(refresh(loading)->isEnabled()) << "while the first load runs";
+    delete loading;
+
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    auto* count = panel->findChild<AppBadge*>(QStringLiteral("contractsCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->tone(), BadgeTone::neutral);
+    EXPECT_EQ(count->label(), QStringLiteral("%1 de %1").arg(panel->contracts().size()));
+    EXPECT_TRUE(refresh(panel)->isEnabled());
+
+    service().replace("GET", "/v1/patients/{id}/contracts/{contractId}/pdf", FakeAnswer::hanging());
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Imprimir")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isBusy(); }));
+    EXPECT_FALSE(refresh(panel)->isEnabled()) << "while printing";
 }
