@@ -14,6 +14,7 @@
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/utils/openable_link.h"
@@ -25,6 +26,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -214,6 +216,7 @@ void PatientContractsPanel::buildHeader(QVBoxLayout* column)
         showAttachLabel();
     }
     column->addWidget(header);
+    m_header = header;
 }
 
 void PatientContractsPanel::buildFilters(QVBoxLayout* column)
@@ -400,8 +403,14 @@ void PatientContractsPanel::redraw()
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The first load shows nothing but its spinner: no header or filters over a list that is not there yet.
+    m_header->setVisible(!m_loading);
+    m_filterBar->setVisible(!m_loading);
     if (m_loading) {
-        column->addWidget(new QLabel(QStringLiteral("Carregando…"), list), 0, Qt::AlignCenter);
+        auto* spinner = new BusySpinner(32, appColors().sage700, list);
+        spinner->setObjectName(QStringLiteral("contractsLoading"));
+        column->addStretch(1);
+        column->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (shown.isEmpty()) {
         auto* card = new AppSurfaceCard(list);
         card->setObjectName(QStringLiteral("contractsEmptyCard"));

@@ -127,6 +127,7 @@ private:
     QWidget* m_sendNew = nullptr;
     QPushButton* m_attach = nullptr;
     FilterBar* m_filterBar = nullptr;
+    QWidget* m_header = nullptr;
     AppChipSelect* m_creatorChip = nullptr;
     QProgressBar* m_progress = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
@@ -799,7 +800,12 @@ TEST_F(PatientContractsPanelTest, TheHeaderCountsInABadgeAndRefreshWaitsForTheRu
     auto* loading = show(new PatientContractsPanel({ QStringLiteral("77"), QStringLiteral("Paciente") }));
     ASSERT_TRUE(loading->isLoading());
     EXPECT_FALSE(refresh(loading)->isEnabled()) << "while the first load runs";
-    delete loading;
+    auto* spinner = loading->findChild<BusySpinner*>(QStringLiteral("contractsLoading"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(shows(loading, QStringLiteral("Contratos e termos"))) << "the first load shows only its spinner";
+    EXPECT_FALSE(loading->filterBar()->isVisible());
+    grabToPng(loading, "contracts_loading_1366");
 
     PatientContractsPanel* panel = open(QStringLiteral("1"));
     auto* count = panel->findChild<AppBadge*>(QStringLiteral("contractsCount"));
