@@ -335,46 +335,41 @@ QCoro::Task<> PatientContractsPanel::loadSettings(int generation)
     }
 }
 
-// Whether the service signs with the professional's A1 certificate or a cloud certificate. A configuration the
-// service did not give is not offered; one it gave in a shape this program cannot read is told.
+// Whether the service signs with the professional's A1 certificate or a cloud certificate, asked one after
+// another. A configuration the service did not give is not offered; one it gave in a shape this program cannot
+// read is told and ends the run, the ones not asked yet keeping what they were.
 QCoro::Task<> PatientContractsPanel::loadSigning(int generation)
 {
     QPointer<PatientContractsPanel> self(this);
-    std::optional<QCoro::Task<std::optional<QJsonObject>>> vidaas;
-    std::optional<QCoro::Task<std::optional<QJsonObject>>> birdId;
-    std::optional<QCoro::Task<std::optional<QJsonObject>>> local;
-    {
-        const RequestOwnerGuard owner(this);
-        vidaas.emplace(signingConfig(readProvider(signatureApiProvider).getVidaasConfig()));
-        birdId.emplace(signingConfig(readProvider(signatureApiProvider).getBirdIdConfig()));
-        local.emplace(signingConfig(readProvider(signatureApiProvider).getLocalPadesConfig()));
-    }
-    std::optional<QJsonObject> vidaasConfig;
-    std::optional<QJsonObject> birdIdConfig;
-    std::optional<QJsonObject> localConfig;
-    std::exception_ptr unreadable;
-    try {
-        auto awaitedVidaasConfig = co_await std::move(*vidaas);
-        vidaasConfig = std::move(awaitedVidaasConfig);
-        auto awaitedBirdIdConfig = co_await std::move(*birdId);
-        birdIdConfig = std::move(awaitedBirdIdConfig);
-        auto awaitedLocalConfig = co_await std::move(*local);
-        localConfig = std::move(awaitedLocalConfig);
-    } catch (...) {
-        unreadable = std::current_exception();
-    }
-    if (!self || generation != m_generation)
-        co_return;
     const auto offers = [](const std::optional<QJsonObject>& config, QStringView key) {
         return config && config->value(key) == QJsonValue(true);
     };
-    m_vidaasConfig = vidaasConfig;
-    m_birdIdConfig = birdIdConfig;
-    m_vidaas = offers(vidaasConfig, u"pades_available");
-    m_birdId = offers(birdIdConfig, u"pades_available");
-    m_localA1 = offers(localConfig, u"available");
-    if (unreadable)
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar contratos"), unreadable));
+    const auto ask = [this](QCoro::Task<QJsonObject> (SignatureApi::*request)() const) {
+        const RequestOwnerGuard owner(this);
+        return signingConfig((readProvider(signatureApiProvider).*request)());
+    };
+    try {
+        QCoro::Task<std::optional<QJsonObject>> vidaas = ask(&SignatureApi::getVidaasConfig);
+        auto vidaasConfig = co_await std::move(vidaas);
+        if (!self || generation != m_generation)
+            co_return;
+        m_vidaasConfig = vidaasConfig;
+        m_vidaas = offers(vidaasConfig, u"pades_available");
+        QCoro::Task<std::optional<QJsonObject>> birdId = ask(&SignatureApi::getBirdIdConfig);
+        auto birdIdConfig = co_await std::move(birdId);
+        if (!self || generation != m_generation)
+            co_return;
+        m_birdIdConfig = birdIdConfig;
+        m_birdId = offers(birdIdConfig, u"pades_available");
+        QCoro::Task<std::optional<QJsonObject>> local = ask(&SignatureApi::getLocalPadesConfig);
+        auto localConfig = co_await std::move(local);
+        if (!self || generation != m_generation)
+            co_return;
+        m_localA1 = offers(localConfig, u"available");
+    } catch (...) {
+        if (self && generation == m_generation)
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao carregar contratos"), std::current_exception()));
+    }
 }
 
 void PatientContractsPanel::setBusy(bool busy)

@@ -824,3 +824,29 @@ TEST_F(PatientContractsPanelTest, TheHeaderCountsInABadgeAndRefreshWaitsForTheRu
     ASSERT_TRUE(waitUntil([panel] { return panel->isBusy(); }));
     EXPECT_FALSE(refresh(panel)->isEnabled()) << "while printing";
 }
+
+// The signing services are asked one after another: one out of reach is only not offered, while a reply that
+// cannot be read is told and leaves the ones after it unasked.
+TEST_F(PatientContractsPanelTest, SigningServicesAreAskedInTurnAndAnUnreadableReplyStopsThem)
+{
+    service().replace("GET", "/v1/birdid/config", FakeAnswer::dropped());
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->signsWithLocalA1(); }));
+    const QStringList entries = menuEntriesOf(rowOf(panel, QStringLiteral("5403")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Assinar com VIDaaS (ICP-Brasil)")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Assinar com BirdID (ICP-Brasil)")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Assinar com certificado A1")));
+    EXPECT_TRUE(notices().isEmpty());
+
+    service().replace("GET", "/v1/vidaas/config", FakeAnswer::json(QJsonArray { 1 }));
+    service().clearRequests();
+    PatientContractsPanel* unreadable = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([this] {
+        return !notices().isEmpty() && notices().last().startsWith(QStringLiteral("Erro ao carregar contratos"));
+    }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/vidaas/config").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/birdid/config").empty());
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/pades/local/config").empty());
+    EXPECT_FALSE(unreadable->signsWithLocalA1());
+    EXPECT_FALSE(unreadable->contracts().isEmpty()) << "the list of the run stays";
+}
