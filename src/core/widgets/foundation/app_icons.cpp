@@ -167,6 +167,14 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("text_fields");
     case AppIconKind::personSearch:
         return QStringLiteral("person_search");
+    case AppIconKind::alignLeft:
+        return QStringLiteral("format_align_left");
+    case AppIconKind::alignCenter:
+        return QStringLiteral("format_align_center");
+    case AppIconKind::alignJustify:
+        return QStringLiteral("format_align_justify");
+    case AppIconKind::alignRight:
+        return QStringLiteral("format_align_right");
     }
     return {};
 }

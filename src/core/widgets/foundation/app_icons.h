@@ -88,6 +88,10 @@ enum class AppIconKind {
     uploadFile,
     textFields,
     personSearch,
+    alignLeft,
+    alignCenter,
+    alignJustify,
+    alignRight,
 };
 
 // The registry name of the icon.
