@@ -155,7 +155,6 @@ PatientContractsPanel::PatientContractsPanel(PatientContractsInputs inputs, QWid
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
     m_progress->hide();
-    column->addWidget(m_progress);
     buildHeader(column);
     buildFilters(column);
     m_scroll = new QScrollArea(this);
@@ -380,7 +379,10 @@ void PatientContractsPanel::setBusy(bool busy)
 
 void PatientContractsPanel::redraw()
 {
+    // Over the top edge rather than in the column: the header does not move while an action runs.
+    m_progress->setGeometry(0, 0, width(), m_progress->height());
     m_progress->setVisible(m_busy);
+    m_progress->raise();
     if (m_sendNew)
         m_sendNew->setEnabled(!m_busy);
     if (m_attach)
@@ -440,6 +442,7 @@ int PatientContractsPanel::tableTermWidth() const
 void PatientContractsPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_progress->setGeometry(0, 0, width(), m_progress->height());
     showAttachLabel();
     if (!m_loading && !shownContracts().isEmpty() && tableTermWidth() != m_tableTermWidth)
         redraw();

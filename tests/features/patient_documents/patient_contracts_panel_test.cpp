@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -820,9 +821,22 @@ TEST_F(PatientContractsPanelTest, TheHeaderCountsInABadgeAndRefreshWaitsForTheRu
         if (candidate->toolTip() == u"Mais ações")
             more = candidate;
     }
+    QLabel* overline = nullptr;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label->text() == u"COMPLIANCE")
+            overline = label;
+    }
+    ASSERT_NE(overline, nullptr);
+    const int overlineTop = overline->mapTo(panel, QPoint(0, 0)).y();
     ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Imprimir")));
     ASSERT_TRUE(waitUntil([panel] { return panel->isBusy(); }));
     EXPECT_FALSE(refresh(panel)->isEnabled()) << "while printing";
+    settleLayouts();
+    auto* bar = panel->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, panel->width(), bar->height())) << "across the top edge";
+    EXPECT_EQ(overline->mapTo(panel, QPoint(0, 0)).y(), overlineTop) << "the header stays where it was";
 }
 
 // The signing services are asked one after another: one out of reach is only not offered, while a reply that
