@@ -29,6 +29,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -49,6 +50,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -599,7 +601,20 @@ void PatientContractsPanel::scrollToHighlight()
         if (!self || !self->m_highlightRow)
             return;
         const int top = self->m_highlightRow->mapTo(self->m_list, QPoint(0, 0)).y();
-        self->m_scroll->verticalScrollBar()->setValue(top - self->m_scroll->viewport()->height() / 10);
+        QScrollBar* bar = self->m_scroll->verticalScrollBar();
+        const int target = std::clamp(top - self->m_scroll->viewport()->height() / 10, 0, bar->maximum());
+        if (motionReduced()) {
+            bar->setValue(target);
+            return;
+        }
+        auto* glide = new QVariantAnimation(self->m_scroll);
+        glide->setDuration(300);
+        glide->setEasingCurve(QEasingCurve::InOutCubic);
+        glide->setStartValue(bar->value());
+        glide->setEndValue(target);
+        connect(glide, &QVariantAnimation::valueChanged, bar,
+            [bar](const QVariant& value) { bar->setValue(value.toInt()); });
+        glide->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }
 

@@ -44,6 +44,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -516,9 +518,20 @@ TEST_F(PatientContractsPanelTest, TheEditorManagesThePrintTemplates)
 
 TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)
 {
+    resizeWindow(1366, 330);
     PatientContractsPanel* panel = open(QStringLiteral("1"), QStringLiteral("5404"));
     ASSERT_TRUE(panel->highlightedRow());
     EXPECT_EQ(panel->highlightedRow()->property("contractId").toString(), QStringLiteral("5404"));
+    // The marked row glides up to a tenth of the list's height from its top.
+    auto* scroll = panel->highlightedRow()->parentWidget()->parentWidget()->parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(scroll);
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "a list taller than its room";
+    const int rowTop = panel->highlightedRow()->mapTo(area->widget(), QPoint(0, 0)).y();
+    const int expected = std::clamp(rowTop - area->viewport()->height() / 10, 0, bar->maximum());
+    ASSERT_GT(expected, 0);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == expected; }));
 }
 
 TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLink)
