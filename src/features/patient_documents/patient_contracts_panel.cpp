@@ -35,6 +35,7 @@
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/widgets/contract_flows.h"
@@ -184,38 +185,31 @@ JsonList PatientContractsPanel::shownContracts() const
     return filterContracts(m_contracts, m_filters, readProvider(clinicClockProvider));
 }
 
+// The page header of the kit: its actions beside the title from 960 px, under it when narrower.
 void PatientContractsPanel::buildHeader(QVBoxLayout* column)
 {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    auto* overline = new QLabel(QStringLiteral("COMPLIANCE"), header);
+    auto* header = new PageHeader(QStringLiteral("Contratos e termos"), this);
+    header->setObjectName(QStringLiteral("contractsHeader"));
+    auto* overline = new QLabel(QStringLiteral("COMPLIANCE"));
     overline->setProperty("textRole", QStringLiteral("caption"));
-    titles->addWidget(overline);
-    auto* title = new QLabel(QStringLiteral("Contratos e termos"), header);
-    title->setProperty("textRole", QStringLiteral("title"));
-    titles->addWidget(title);
-    row->addLayout(titles);
-    row->addStretch(1);
-    m_count = new AppBadge(QString(), BadgeTone::neutral, {}, header);
+    header->setAbove(overline);
+    m_count = new AppBadge(QString(), BadgeTone::neutral);
     m_count->setObjectName(QStringLiteral("contractsCount"));
-    row->addWidget(m_count);
+    QList<QWidget*> actions { m_count };
     if (canManage()) {
         auto* sendNew = new AppCreateButton(
-            QStringLiteral("Enviar novo"), AppIconKind::send, AppCreateButtonStyle::primary, true, header);
+            QStringLiteral("Enviar novo"), AppIconKind::send, AppCreateButtonStyle::primary, true);
         connect(sendNew, &AppCreateButton::clicked, this, [this] { openSendPicker(this); });
-        row->addWidget(sendNew);
         m_sendNew = sendNew;
-        QPushButton* attach = makeOutlinedButton(QStringLiteral("Anexar documento assinado"), header);
+        QPushButton* attach = makeOutlinedButton(QStringLiteral("Anexar documento assinado"));
         attach->setIcon(themedIcon(u"upload_file", palette().color(QPalette::ButtonText)));
         connect(attach, &QPushButton::clicked, this, [this] { attachSignedDocument(this); });
-        row->addWidget(attach);
         m_attach = attach;
+        actions << sendNew << attach;
         showAttachLabel();
     }
+    header->setActions(actions);
+    header->setWideFrom(960);
     column->addWidget(header);
     m_header = header;
 }

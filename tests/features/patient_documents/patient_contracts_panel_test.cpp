@@ -11,9 +11,11 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -684,6 +686,27 @@ TEST_F(PatientContractsPanelTest, ACompactWindowShortensTheAttachButton)
         resizeWindow(c.width, 768);
         settleLayouts();
         EXPECT_TRUE(button(panel, QString::fromUtf8(c.label)) != nullptr);
+    }
+    // From 960 px the actions stand beside the title; narrower, under it.
+    auto* header = panel->findChild<PageHeader*>(QStringLiteral("contractsHeader"));
+    ASSERT_NE(header, nullptr);
+    for (const auto& [width, beside] : { std::pair { 959, false }, std::pair { 1100, true } }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 768);
+        settleLayouts();
+        EXPECT_EQ(header->isWide(), beside);
+        QWidget* attach = button(panel, QStringLiteral("Anexar documento assinado"));
+        ASSERT_NE(attach, nullptr);
+        QWidget* title = nullptr;
+        for (ElidedLabel* candidate : header->findChildren<ElidedLabel*>()) {
+            if (candidate->isVisible() && candidate->text() == u"Contratos e termos")
+                title = candidate;
+        }
+        ASSERT_NE(title, nullptr);
+        const int titleBottom = title->mapTo(panel, QPoint(0, title->height())).y();
+        EXPECT_EQ(attach->mapTo(panel, QPoint(0, 0)).y() >= titleBottom, !beside);
+        if (!beside)
+            grabToPng(panel, "contracts_header_959");
     }
 }
 
