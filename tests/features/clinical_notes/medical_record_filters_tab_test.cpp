@@ -157,6 +157,15 @@ TEST_F(MedicalRecordFiltersTabTest, AFailedLoadOffersRetryAndSavesNothingUntilLo
     EXPECT_TRUE(tab->saveButton()->isEnabled());
     EXPECT_FALSE(checked(tab, "historySubTab_medico"));
     EXPECT_FALSE(checked(tab, "historyOnlyMine"));
+
+    // While the save runs the button keeps its words and turns its save icon into a ring.
+    EXPECT_EQ(tab->saveButton()->icon().name(), "save");
+    service().replace("PUT", "/v1/record-filter-preferences", FakeAnswer::hanging());
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([tab] { return tab->isSaving(); }));
+    EXPECT_FALSE(tab->saveButton()->isEnabled());
+    EXPECT_EQ(tab->saveButton()->text(), "Salvar meu filtro");
+    EXPECT_NE(tab->saveButton()->icon().name(), "save");
 }
 
 TEST_F(MedicalRecordFiltersTabTest, StoredProcedureChoicesThisTabDoesNotOfferGoBackUnchanged)

@@ -106,6 +106,7 @@ MedicalRecordFiltersTab::MedicalRecordFiltersTab(QWidget* parent)
     m_sections.insert(QStringLiteral("procedimentos"), buildProceduresSection());
     connect(&readProvider(textAlignmentPreferenceProvider), &Notifier::changed, this,
         &MedicalRecordFiltersTab::showAlignment);
+    setSaveIcon(QStringLiteral("save"));
     showSection(m_section);
     load();
 }
